@@ -1,0 +1,11 @@
+// Storage areas filled by the command folder. Each area is one plain struct; the
+// folder's aggregate below is a member of Globals (core/globals.h), so every
+// area is reached as kest::globals().command.<area>.
+#pragma once
+
+namespace kest {
+
+struct CommandState {
+};
+
+}  // namespace kest

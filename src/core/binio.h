@@ -1,0 +1,126 @@
+// Little-endian binary records with checked lengths. Nothing here reads past
+// the end of a buffer or a file: every read reports whether it had the bytes.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/word.h"
+
+namespace kest {
+
+// Reads numbers from a byte buffer at explicit offsets (0-based).
+class ByteReader {
+public:
+    ByteReader(const uint8_t* data, size_t size) : d_(data), n_(size) {}
+    explicit ByteReader(const std::vector<uint8_t>& v) : d_(v.data()), n_(v.size()) {}
+    size_t size() const { return n_; }
+    bool has(size_t off, size_t len) const { return off <= n_ && len <= n_ - off; }
+    // Each getter returns false (and leaves out unchanged) when the bytes are missing.
+    bool i16(size_t off, int16_t& out) const {
+        if (!has(off, 2)) return false;
+        out = int16_t(uint16_t(d_[off] | (d_[off + 1] << 8)));
+        return true;
+    }
+    bool u16(size_t off, uint16_t& out) const {
+        if (!has(off, 2)) return false;
+        out = uint16_t(d_[off] | (d_[off + 1] << 8));
+        return true;
+    }
+    bool i32(size_t off, int32_t& out) const {
+        uint32_t u;
+        if (!u32(off, u)) return false;
+        out = int32_t(u);
+        return true;
+    }
+    bool u32(size_t off, uint32_t& out) const {
+        if (!has(off, 4)) return false;
+        out = uint32_t(d_[off]) | uint32_t(d_[off + 1]) << 8 | uint32_t(d_[off + 2]) << 16 |
+              uint32_t(d_[off + 3]) << 24;
+        return true;
+    }
+    bool f32(size_t off, float& out) const {
+        uint32_t u;
+        if (!u32(off, u)) return false;
+        std::memcpy(&out, &u, 4);
+        return true;
+    }
+    bool word(size_t off, Word& out) const {
+        uint32_t u;
+        if (!u32(off, u)) return false;
+        out = Word(u);
+        return true;
+    }
+    const uint8_t* data() const { return d_; }
+
+private:
+    const uint8_t* d_;
+    size_t n_;
+};
+
+// Appends or patches little-endian numbers in a byte buffer.
+class ByteWriter {
+public:
+    std::vector<uint8_t> bytes;
+    void i16(int16_t v) { u16(uint16_t(v)); }
+    void u16(uint16_t v) {
+        bytes.push_back(uint8_t(v));
+        bytes.push_back(uint8_t(v >> 8));
+    }
+    void i32(int32_t v) { u32(uint32_t(v)); }
+    void u32(uint32_t v) {
+        for (int k = 0; k < 4; ++k) bytes.push_back(uint8_t(v >> (8 * k)));
+    }
+    void f32(float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        u32(u);
+    }
+    void word(Word w) { u32(w.value); }
+    void pad(size_t n, uint8_t fill = 0) { bytes.insert(bytes.end(), n, fill); }
+    void putI16(size_t off, int16_t v) {
+        bytes[off] = uint8_t(uint16_t(v));
+        bytes[off + 1] = uint8_t(uint16_t(v) >> 8);
+    }
+    void putI32(size_t off, int32_t v) {
+        for (int k = 0; k < 4; ++k) bytes[off + k] = uint8_t(uint32_t(v) >> (8 * k));
+    }
+    void putF32(size_t off, float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        putI32(off, int32_t(u));
+    }
+};
+
+// A file of fixed-length records numbered from 1, opened read-only.
+// readRecord fails (false) for a record that is not wholly in the file.
+class DirectAccessFile {
+public:
+    DirectAccessFile() = default;
+    ~DirectAccessFile();
+    DirectAccessFile(const DirectAccessFile&) = delete;
+    DirectAccessFile& operator=(const DirectAccessFile&) = delete;
+
+    bool open(const std::filesystem::path& p, size_t recordLength);  // never creates
+    void close();
+    bool isOpen() const { return f_ != nullptr; }
+    void setRecordLength(size_t n) { len_ = n; }
+    size_t recordLength() const { return len_; }
+    uint64_t fileSize() const { return size_; }
+    // Reads record rec (1-based) of the current length into out.
+    bool readRecord(int64_t rec, std::vector<uint8_t>& out);
+    // Reads count bytes at a byte offset.
+    bool readAt(uint64_t offset, size_t count, std::vector<uint8_t>& out);
+
+private:
+    std::FILE* f_ = nullptr;
+    size_t len_ = 0;
+    uint64_t size_ = 0;
+};
+
+// Whole-file helpers.
+bool readWholeFile(const std::filesystem::path& p, std::vector<uint8_t>& out);
+
+}  // namespace kest

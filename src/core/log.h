@@ -1,0 +1,22 @@
+// The one logger of the program. It owns "KESTOVARN.LOG" in the installation
+// folder, opened on first use (or by openLog at start-up) and kept open for
+// the whole run.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace kest {
+
+void openLog();                      // opens (truncates) KESTOVARN.LOG
+void closeLog();
+void logLine(std::string_view text); // one line, flushed
+// Routine trace: "<name> start" / "<name> end" when bit 0 of the debug trace
+// flag is set.
+void setTraceFlag(int flag);
+int traceFlag();
+void traceStart(std::string_view routine);
+void traceEnd(std::string_view routine);
+// The lines written since the log was opened (tests read what was logged).
+const std::string& logContents();
+
+}  // namespace kest

@@ -1,0 +1,55 @@
+// Test main: every test case runs with a fresh Globals object, in its own
+// scratch installation folder, with questions to the user answered by their
+// defaults.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <memory>
+
+#include "common/test_support.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "platform/dialogs.h"
+
+namespace kest::test {
+void setScratchDir(const std::filesystem::path& p);
+}
+
+namespace {
+namespace fs = std::filesystem;
+
+class FreshState : public ::testing::EmptyTestEventListener {
+    fs::path dir_;
+    void OnTestStart(const ::testing::TestInfo& info) override {
+        std::string name = std::string("kest-") + std::to_string(::getpid()) + "-" + info.test_suite_name() + "-" +
+                           info.name();
+        for (auto& c : name)
+            if (c == '/') c = '_';
+        dir_ = fs::temp_directory_path() / name;
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        fs::create_directories(dir_);
+        kest::setInstallRoot(dir_);
+        kest::test::setScratchDir(dir_);
+        kest::resetGlobals();
+        kest::openLog();
+        kest::platform::setInteractive(false);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        kest::closeLog();
+        std::error_code ec;
+        if (!std::getenv("KEST_KEEP_SCRATCH")) fs::remove_all(dir_, ec);
+    }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshState);
+    return RUN_ALL_TESTS();
+}

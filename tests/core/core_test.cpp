@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/test_support.h"
+#include "core/binio.h"
+#include "core/grid.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "core/word.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+
+namespace kest {
+namespace {
+
+TEST(Word, PadsComparesAndReadsFamilies) {
+    Word h("HGHT");
+    EXPECT_EQ(h, Word("HGHT"));
+    EXPECT_NE(h, Word("HGH"));
+    EXPECT_EQ(Word("X").str(), "X   ");
+    EXPECT_TRUE(Word().isBlank());
+    // The byte order is the file order: "A" in the lowest byte.
+    EXPECT_EQ(Word("ALAT").value, 0x54414C41u);
+    EXPECT_TRUE(Word("FH+1").first2("FH"));
+    EXPECT_TRUE(Word("LST3").first3("LST"));
+    EXPECT_EQ(Word("LST3").digit4(), 3);
+    EXPECT_EQ(Word("HGHT").digit4(), -1);
+}
+
+TEST(Grid, OneBasedAccessFirstIndexFastest) {
+    Grid g(6, 0.0f);
+    at(g, 3, 2, 1) = 5.0f;
+    at(g, 3, 1, 2) = 7.0f;
+    EXPECT_EQ(g[1], 5.0f);
+    EXPECT_EQ(g[3], 7.0f);
+    EXPECT_TRUE(isMissing(kMissing));
+    EXPECT_FALSE(isMissing(1.0e29f));
+}
+
+TEST(TextIo, FixedFormatsMatchFortranRules) {
+    struct Case { std::string got, want; };
+    const Case cases[] = {
+        {fmtI(42, 5), "   42"},     {fmtI(-42, 3), "-42"},     {fmtI(12345, 4), "****"},
+        {fmtF(3.14159, 7, 2), "   3.14"}, {fmtF(-0.001, 6, 2), "  0.00"}, {fmtF(1234.5, 5, 1), "*****"},
+        {fmtF(0.5, 3, 2), ".50"},  {fmtE(12345.0, 10, 3), " 0.123E+05"}, {fmtE(-0.00123, 10, 2), " -0.12E-02"},
+        {fmtA("AB", 4), "AB  "},   {fmtA("ABCDEF", 4), "ABCD"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(TextIo, ColumnsAndImpliedDecimals) {
+    EXPECT_EQ(columns("ABCDEF", 2, 4), "BCD");
+    EXPECT_EQ(columns("AB", 2, 4), "B  ");
+    EXPECT_EQ(readI("  12 34", 1, 4), 12);
+    EXPECT_EQ(readI("    ", 1, 4), 0);
+    EXPECT_FALSE(readI("12x4", 1, 4).has_value());
+    EXPECT_DOUBLE_EQ(*readF(" 1234", 1, 5, 2), 12.34);
+    EXPECT_DOUBLE_EQ(*readF(" 12.5", 1, 5, 2), 12.5);
+}
+
+TEST(TextIo, AtomicWriteReplacesWholeFile) {
+    auto p = test::scratchDir() / "a.txt";
+    ASSERT_TRUE(writeLinesAtomic(p, {"one", "two"}));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(readLines(p, lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
+    EXPECT_FALSE(std::filesystem::exists(test::scratchDir() / "a.txt.tmp~"));
+    // A target in a missing folder fails and leaves nothing behind.
+    EXPECT_FALSE(writeFileAtomic(test::scratchDir() / "nope" / "b.txt", "x"));
+}
+
+TEST(BinIo, ReaderRefusesBytesPastTheEnd) {
+    std::vector<uint8_t> b = {1, 2, 3, 4, 5};
+    ByteReader r(b);
+    int32_t v = 0;
+    ASSERT_TRUE(r.i32(0, v));
+    EXPECT_EQ(v, 0x04030201);
+    EXPECT_FALSE(r.i32(2, v));
+    EXPECT_FALSE(r.i32(size_t(-1), v));
+    int16_t s = 0;
+    EXPECT_TRUE(r.i16(3, s));
+    EXPECT_EQ(s, 0x0504);
+}
+
+TEST(BinIo, DirectAccessRecordsAndShortFiles) {
+    auto p = test::scratchDir() / "rec.bin";
+    test::writeText("rec.bin", "abcdefghij");  // 10 bytes: two whole records of 4
+    DirectAccessFile f;
+    ASSERT_TRUE(f.open(p, 4));
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(f.readRecord(2, out));
+    EXPECT_EQ(std::string(out.begin(), out.end()), "efgh");
+    EXPECT_FALSE(f.readRecord(3, out));  // only 2 bytes left
+    EXPECT_FALSE(f.readRecord(0, out));
+    DirectAccessFile g;
+    EXPECT_FALSE(g.open(test::scratchDir() / "missing.bin", 4));
+    EXPECT_FALSE(std::filesystem::exists(test::scratchDir() / "missing.bin"));
+}
+
+TEST(Paths, WindowsNamesMapBelowInstallFolderWithCaseFallback) {
+    test::writeText("USER/kestcfg.dat", "x");
+    EXPECT_EQ(mapPath("USER\\KESTCFG.DAT"), test::scratchDir() / "USER" / "kestcfg.dat");
+    EXPECT_EQ(mapPath("user\\KestCfg.Dat"), test::scratchDir() / "USER" / "kestcfg.dat");
+    EXPECT_EQ(mapPath("\\KESTOVARN\\ANIMATE\\F001.BMP"),
+              test::scratchDir() / "KESTOVARN" / "ANIMATE" / "F001.BMP");
+    EXPECT_EQ(mapPath("C:\\DATA\\X.DAT  "), test::scratchDir() / "DATA" / "X.DAT");
+    EXPECT_EQ(mapPath("..\\..\\etc\\passwd"), test::scratchDir() / "etc" / "passwd");
+}
+
+TEST(Log, LinesReachTheLogFile) {
+    logLine("HELLO");
+    EXPECT_NE(test::readText(test::scratchDir() / "KESTOVARN.LOG").find("HELLO\n"), std::string::npos);
+}
+
+TEST(Platform, DirectoryListingFiltersAndDeletes) {
+    test::writeText("D/a.qav", "");
+    test::writeText("D/B.QAV", "");
+    test::writeText("D/c.txt", "");
+    auto l = platform::listDirectory(test::scratchDir() / "D", "*.QAV");
+    EXPECT_EQ(l, (std::vector<std::string>{"B.QAV", "a.qav"}));
+    EXPECT_EQ(platform::countDirectory(test::scratchDir() / "D", "*.*"), 3);
+    EXPECT_TRUE(platform::directoryExists(test::scratchDir() / "D"));
+    EXPECT_TRUE(platform::deleteFile(test::scratchDir() / "D" / "c.txt"));
+    EXPECT_FALSE(platform::fileExists(test::scratchDir() / "D" / "c.txt"));
+}
+
+TEST(Platform, MessageBoxWithoutAnyoneAnswersDefaultAndLogs) {
+    auto a = platform::messageBox(platform::MessageKind::Question, "Error", "Delete files?",
+                                  platform::Answer::No);
+    EXPECT_EQ(a, platform::Answer::No);
+    EXPECT_NE(logContents().find("Delete files?"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kest
