@@ -1,11 +1,44 @@
-// Storage areas filled by the maps folder. Each area is one plain struct; the
-// folder's aggregate below is a member of Globals (core/globals.h), so every
-// area is reached as kest::globals().maps.<area>.
+// Storage areas filled by the maps folder (and, for MapProjection, by the grid
+// reader when a file is opened). Reached as kest::globals().maps.<area>.
 #pragma once
+#include <array>
+#include <cstdint>
+
+#include "core/word.h"
 
 namespace kest {
 
+// How the grid of the open file lies on the earth. Longitudes are degrees,
+// west-positive. The working copies are what the plan-view transforms use;
+// the others come from the grid definition and are rewritten by the subset
+// choice for the plotted (possibly thinned) grid.
+struct MapProjection {
+    float workOrient = 0.0f;     // working ORIENT
+    float workPoleI = 0.0f;      // working pole column, added after W3FB04
+    float workPoleJ = 0.0f;      // working pole row
+    float workXmeshl = 0.0f;     // working XMESHL (km)
+    float workTrulat = 0.0f;     // working TRULAT
+    int16_t nx16 = 0, ny16 = 0;  // grid dimensions (16-bit copies)
+    int32_t nx = 0, ny = 0;
+    float ORIENT = 0.0f;
+    float poleI = 0.0f, poleJ = 0.0f;  // XI, YJ
+    float XMESHL = 0.0f;               // km; negative: southern polar stereographic
+    float TRULAT = 0.0f;
+    Word projectionCodeCopy;
+    float meshMetres = 0.0f;
+    int32_t IXS = 0, IXE = 0, IYS = 0, IYE = 0;  // grid bounds in the file
+    Word modelId;
+    Word ProjectionCode;          // "NPST", "LTLN", "NLCC", "MERC"
+    int16_t readerWord = 0;
+    float LAT1 = 0.0f, LON1 = 0.0f;  // NLCC: first grid point (LON1 west-positive)
+    float ConstantRowInterval = 0.0f;  // metres between rows (LTLN and MERC), else 0
+    int32_t projColumns = 0, projRows = 0;
+};
+
 struct MapsState {
+    MapProjection mapProjection;
+    int32_t WafsLatLonFlag = 0;
+    std::array<int32_t, 100> GridDescription{};  // GRIB grid-description words 1-100 at [0..99]
 };
 
 }  // namespace kest
