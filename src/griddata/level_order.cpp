@@ -1,7 +1,7 @@
 #include "griddata/level_order.h"
 
 #include <algorithm>
-#include <cmath>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
