@@ -44,7 +44,8 @@ inline constexpr int kInitialSpecBadLine = 2;      // a field that is no number,
 
 // Reads the file and writes the lines "LVL,BTM,TOP,IFHR,HR1,HR2,LYR?,TIM?=",
 // "NPLVL,PLVL= " and "NTIM,TINC,TIM=" to the log. On failure problem names the
-// file, the line and what is wrong with it; spec holds what was read so far.
+// file, the line and what is wrong with it, and the result holds what was read
+// so far.
 int readInitialDisplaySpec(InitialDisplaySpec& spec, std::string& problem);
 
 // A level list line: the count in columns 1-2, then that many 4-character
