@@ -154,6 +154,7 @@ namespace {
 // message did not split into its fields.
 bool loadDateWords(DateTextState& st) {
     st.loaded = true;
+    st.unavailableText = trimRight(labelMessage(102));
     std::string f[7];
     if (labelSplitFields(labelMessage(101), 3, 10, f) != '0') return false;
     for (int i = 0; i < 3; ++i) st.unitWords[size_t(i + 1)] = f[i];
@@ -171,15 +172,14 @@ bool loadDateWords(DateTextState& st) {
 std::string FMTDAT(int mode, int hour, int width) {
     auto& st = globals().output.dateTexts;
     if (!st.loaded && !loadDateWords(st)) {
-        std::string msg = trimRight(labelMessage(102));
         labelMessage(999);
-        return fmtA(msg, width);
+        return fmtA(st.unavailableText, width);
     }
     DateWords w;
     w.unitWords = st.unitWords;
     w.monthNames = st.monthNames;
     w.dayNames = st.dayNames;
-    w.unavailableText = labelMessage(102);
+    w.unavailableText = st.unavailableText;
     RunTime run = labelRunTime();
     bool before = false;
     std::string text = composeDateText(mode, hour, run, w, width, &before);

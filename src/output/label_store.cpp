@@ -186,7 +186,8 @@ void storeError(std::string_view routine, int status) {
     labelReadError(routine, "UNIT=" + fmtI(kStoreUnit, 2), status);
 }
 
-// Fortran-style free-format reading of the user label file.
+// Free-format reading of the user label file: values separated by blanks or
+// commas, a text value in quotes when it holds blanks or commas.
 
 // One character value: quoted (a doubled quote stands for itself) or up to
 // the next blank or comma. An empty line gives an empty text.

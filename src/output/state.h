@@ -88,6 +88,7 @@ struct DateTextState {
     std::array<std::string, 4> unitWords{};   // [1..3], trimmed
     std::array<std::string, 13> monthNames{}; // [1..12]
     std::array<std::string, 8> dayNames{};    // [1..7], Sunday first
+    std::string unavailableText;              // shown when no date can be made
 };
 
 // Values the label lines read from the storage areas of other folders. The
