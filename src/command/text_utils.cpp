@@ -1,6 +1,7 @@
 #include "command/text_utils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "command/message_file.h"
@@ -205,6 +206,38 @@ std::string RDERR(std::string_view routine, std::string_view file, int ioStatus)
         logLine(std::string(ioStatus == -1 ? "245 " : "98 ") + report);
     }
     return report;
+}
+
+std::optional<double> familyNumberWord(Word w) {
+    const char c1 = w.at(0), c2 = w.at(1), c3 = w.at(2), c4 = w.at(3);
+    double dflt = 0.0;
+    if (c1 == 'C') dflt = 0.0;
+    else if (c1 == 'G') dflt = -9.0E31;
+    else if (c1 == 'L') dflt = 9.0E31;
+    else return std::nullopt;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const int d2 = c2 - '0', d3 = c3 - '0', d4 = c4 - '0';
+    const bool named = (c1 == 'C' && c2 == 'I') || (c1 == 'G' && c2 == 'T') || (c1 == 'L' && c2 == 'T');
+    double v = dflt;
+    if (named && c3 == 'N') {
+        if (digit(c4)) v = d4;
+    } else if (named || c2 == '-') {
+        if (!digit(c4)) v = dflt;
+        else if (c3 == '+') v = std::pow(10.0, d4);
+        else if (c3 == '-') v = std::pow(10.0, -d4);
+        else if (c3 == '.') v = d4 * 0.1;
+        else if (digit(c3)) v = 10.0 * d3 + d4;
+    } else if (digit(c2)) {
+        // Without a digit in the fourth place the word carries no number.
+        if (!digit(c4)) v = dflt;
+        else if (digit(c3)) v = 100.0 * d2 + 10.0 * d3 + d4;
+        else if (c3 == '+') v = d2 * std::pow(10.0, d4);
+        else if (c3 == '-') v = d2 * std::pow(10.0, -d4);
+    } else {
+        return std::nullopt;
+    }
+    if (c2 == '-' && v != dflt) v = -v;
+    return v;
 }
 
 std::string IN2CHR(int value) {

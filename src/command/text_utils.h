@@ -3,6 +3,7 @@
 // separated fields (PARSE1, reported by PARSERR), upper-casing (UPRCAS,
 // UPRCS1), the report of a failed read (RDERR) and a number text (IN2CHR).
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,14 @@ void PARSERR(char flag, std::string_view text);
 // The 34-character report of a failed read: file (20), routine (8) and, but
 // for end of file (-1), the status as four digits. Logged when tracing.
 std::string RDERR(std::string_view routine, std::string_view file, int ioStatus);
+
+// The number a word of the contour-interval and plot-limit families carries
+// (first character "C" interval, "G" lower limit, "L" upper limit), for the
+// setting words: "CIN5" 5, "CI+2" 100, "CI-1" 0.1, "CI.5" 0.5, "CI25" 25,
+// "C5+3" 5000, "C250" 250, "C-25" -25. A word of the family without a number
+// gives the family's default (0, -9.0E31, 9.0E31); nullopt when the word is
+// not a number word. ("CINH" and "CINT" are told apart by the caller.)
+std::optional<double> familyNumberWord(Word w);
 
 // The value as a right-justified four-character text (last four digits;
 // four blanks for 0).
