@@ -1,6 +1,8 @@
 #include "command/command_line.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 
 #include "app/backing_images.h"
 #include "app/graphics_parms.h"
