@@ -191,8 +191,16 @@ DrawSurface::DrawSurface(int widthPixels, int heightPixels, Colour background) :
 DrawSurface::~DrawSurface() {
     if (g_current == this) g_current = nullptr;
 }
-DrawSurface::DrawSurface(DrawSurface&&) noexcept = default;
-DrawSurface& DrawSurface::operator=(DrawSurface&&) noexcept = default;
+DrawSurface::DrawSurface(DrawSurface&& o) noexcept : d_(std::move(o.d_)) {
+    if (g_current == &o) g_current = this;
+}
+DrawSurface& DrawSurface::operator=(DrawSurface&& o) noexcept {
+    if (this != &o) {
+        d_ = std::move(o.d_);
+        if (g_current == &o) g_current = this;
+    }
+    return *this;
+}
 
 int DrawSurface::width() const { return d_->w(); }
 int DrawSurface::height() const { return d_->h(); }

@@ -80,6 +80,19 @@ TEST(PatternTable, LoadsEntriesInFileOrder) {
     // the built-in dash patterns are copied
     EXPECT_EQ(kernel().LinePatternTable[7][0], 8);
     EXPECT_EQ(kernel().LinePatternTable[7][1], -4);
+
+    // the same entries without the comment lines load the same table
+    const auto withComments = t;
+    writeText("DATA/spclpatntbl.dat",
+              "TYPE 1400\n10 6\n1 205\n0 0\nTYPE 1200\n"
+              "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22\n1205\n1\nTYPE X\n5\n1\n0\n");
+    DINIT();
+    for (size_t i = 0; i < t.size(); ++i) {
+        EXPECT_EQ(t[i].type, withComments[i].type) << i;
+        EXPECT_EQ(t[i].lengths, withComments[i].lengths) << i;
+        EXPECT_EQ(t[i].codes, withComments[i].codes) << i;
+        EXPECT_EQ(t[i].attributes, withComments[i].attributes) << i;
+    }
 }
 
 TEST(PatternTable, MissingTruncatedAndOverfullFiles) {
