@@ -227,14 +227,20 @@ BuildResult buildQav(QavFile f) {
     for (const auto& fl : f.fields)
         if (fl.values.size() != npts) return bad("field " + fl.param.str() + " has the wrong number of values");
 
+    // order[k]: the caller's index of the k-th field written.
+    std::vector<size_t> order(f.fields.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
     if (f.version == 1 && f.arrangeVersion1Probe && f.fields.size() >= 2) {
         auto isProbe = [](const Field& x) { return x.param == Word("ALAT") || x.param == Word("MSG0"); };
         if (!isProbe(f.fields[1])) {
             auto it = std::find_if(f.fields.begin(), f.fields.end(), isProbe);
             if (it != f.fields.end()) {
+                const size_t from = size_t(it - f.fields.begin());
                 Field moved = std::move(*it);
                 f.fields.erase(it);
                 f.fields.insert(f.fields.begin() + 1, std::move(moved));
+                order.erase(order.begin() + long(from));
+                order.insert(order.begin() + 1, from);
             }
         }
     }
@@ -364,7 +370,7 @@ BuildResult buildQav(QavFile f) {
                 Placement pl;
                 pl.slot = int32_t(blk * nent + p + 2);
                 pl.record = rec;
-                pl.fieldIndex = size_t(k);
+                pl.fieldIndex = order[size_t(k)];
                 r.layout.placements.push_back(pl);
             } else {
                 put32(e + 0, emptyParam());
@@ -382,8 +388,9 @@ BuildResult buildQav(QavFile f) {
     }
 
     // Grids.
-    for (const Placement& pl : r.layout.placements) {
-        const Field& fl = f.fields[pl.fieldIndex];
+    for (size_t k = 0; k < r.layout.placements.size(); ++k) {
+        const Placement& pl = r.layout.placements[k];
+        const Field& fl = f.fields[k];
         PackedGrid pg;
         std::string why;
         if (!packGrid(fl.values, nx, ny, fl.packing, pg, &why))

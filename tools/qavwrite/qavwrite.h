@@ -82,7 +82,7 @@ struct QavFile {
 struct Placement {
     int32_t slot = 0;
     int64_t record = 0;
-    size_t fieldIndex = 0;  // index into QavFile::fields (after any rearranging)
+    size_t fieldIndex = 0;  // index of the field in QavFile::fields as given
 };
 
 struct Layout {
