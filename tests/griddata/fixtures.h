@@ -147,10 +147,14 @@ inline void expectEveryFieldFound(const qav::QavFile& f, const qav::Layout& layo
         EXPECT_EQ(record, pl.record);
         auto d = decodeQavGrid(bytes, record, cf.GridRecordLength, cf.recordsPerGrid, cf.NX, cf.NY);
         ASSERT_TRUE(d.ok);
+        // Within half a packing step, give or take the rounding of the
+        // 32-bit sums (two units in the last place).
         double worst = 0.0;
-        for (size_t k = 0; k < d.values.size(); ++k)
-            worst = std::max(worst, std::fabs(double(d.values[k]) - double(fl.values[k])));
-        EXPECT_LE(worst, 0.5 * d.step + 1e-3);
+        for (size_t k = 0; k < d.values.size(); ++k) {
+            const double slack = 0.5 * d.step + 2.0 * std::ldexp(std::fabs(double(fl.values[k])), -23);
+            worst = std::max(worst, std::fabs(double(d.values[k]) - double(fl.values[k])) / slack);
+        }
+        EXPECT_LE(worst, 1.0);
     }
 }
 

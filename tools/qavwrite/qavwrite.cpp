@@ -117,7 +117,9 @@ bool packGrid(const std::vector<float>& values, int32_t nx, int32_t ny, Packing 
         // Steps: each needed difference lies within half a step of a true
         // difference, so the codes must reach half a step beyond the range.
         const double span = dmax - dmin;
-        double s = std::max(span / (base181 ? 175.0 : 95.0), std::max(maxAbs * std::ldexp(1.0, -17), 1e-30));
+        // At least a few units in the last place of the largest value, so that
+        // the codes can always correct the rounding of the 32-bit sums.
+        double s = std::max(span / (base181 ? 175.0 : 95.0), std::max(maxAbs * std::ldexp(1.0, -20), 1e-30));
         bool ok = false;
         for (int attempt = 0; attempt < 200 && !ok; ++attempt, s *= 1.25) {
             double lo = dmin - s;
