@@ -407,3 +407,26 @@ TEST_F(GridOpen, TableHolds99FilesAndListsThemWithLetters) {
 
 }  // namespace
 }  // namespace kest
+
+namespace kest {
+namespace {
+
+TEST_F(GridOpen, FuzzSeedsAreFilesThatOpen) {
+    // The fuzz target starts from these files: each must open cleanly, so
+    // that the fuzzer explores from working files.
+    const auto seeds = test::sourceDir() / "fuzz" / "seeds" / "grid_open";
+    int count = 0;
+    for (const auto& e : std::filesystem::directory_iterator(seeds)) {
+        SCOPED_TRACE(e.path().filename().string());
+        resetGlobals();
+        std::filesystem::copy_file(e.path(), test::scratchDir() / "SEED.QAV",
+                                   std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(test::openNew("SEED.QAV"), 0);
+        EXPECT_EQ(test::lookUpSlot(Word("ALAT"), Word(" SFC"), 0) > 0, true);
+        ++count;
+    }
+    EXPECT_GE(count, 4);
+}
+
+}  // namespace
+}  // namespace kest
