@@ -30,21 +30,25 @@ inline std::vector<float> analyticField(size_t k, int nx, int ny) {
     return v;
 }
 
-// Grid description of a latitude/longitude grid (type 0): first point at
-// (lat1, lon1) in thousandths of a degree, increments di and dj.
-inline std::array<int32_t, 100> latLonDescription(int nx, int ny, int32_t lat1, int32_t lon1, int32_t di, int32_t dj) {
+// Grid description of a latitude/longitude grid (type 0) in the words of the
+// standard grid table, which describe the grid north row first: word 4 the
+// northern and word 7 the southern latitude (row 1 of the stored grid), word
+// 5 the first longitude, words 9 and 10 the increments, all in thousandths of
+// a degree.
+inline std::array<int32_t, 100> latLonDescription(int nx, int ny, int32_t south, int32_t lon1, int32_t di,
+                                                  int32_t dj) {
     std::array<int32_t, 100> g{};
     g[0] = 0;
     g[1] = nx;
     g[2] = ny;
-    g[3] = lat1;
+    g[3] = south + (ny - 1) * dj;
     g[4] = lon1;
     g[5] = 128;
-    g[6] = lat1 + (ny - 1) * dj;
+    g[6] = south;
     g[7] = lon1 + (nx - 1) * di;
     g[8] = di;
     g[9] = dj;
-    g[10] = 64;
+    g[10] = 0;
     return g;
 }
 

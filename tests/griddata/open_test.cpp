@@ -102,22 +102,21 @@ TEST_F(GridOpen, FixturesOfBothVersionsOpenWithTheirGeometryAndInventory) {
         EXPECT_EQ(cf().runDay, 2);
 
         // Geometry: version 1 from MAPTYPE.DAT (5 degrees of 111.1111 km),
-        // version 2 from the stored latitude/longitude description
-        // (first longitude 0: ORIENT = -0 - 88; 5000 thousandths a step).
+        // version 2 from the stored latitude/longitude description (first
+        // longitude 0: ORIENT = -0 - 88; 5000 thousandths a step; row 1 at
+        // the southern latitude of word 7).
         const auto& mp = globals().maps.mapProjection;
         EXPECT_EQ(mp.ProjectionCode, Word("LTLN"));
         EXPECT_EQ(mp.IXS, 1);
         EXPECT_EQ(mp.IXE, c.nx);
         EXPECT_EQ(mp.IYE, c.ny);
+        EXPECT_FLOAT_EQ(mp.XMESHL, 555.5555f);
+        EXPECT_FLOAT_EQ(mp.TRULAT, -90.0f);
         if (c.version == 1) {
             EXPECT_FLOAT_EQ(mp.ORIENT, 0.0f);
-            EXPECT_FLOAT_EQ(mp.XMESHL, 555.5555f);
-            EXPECT_FLOAT_EQ(mp.TRULAT, -90.0f);
             EXPECT_EQ(globals().griddata.flags.WafsGridFlag, 1);
         } else {
             EXPECT_FLOAT_EQ(mp.ORIENT, -88.0f);
-            EXPECT_FLOAT_EQ(mp.XMESHL, 555.5555f);
-            EXPECT_FLOAT_EQ(mp.TRULAT, -90.0f + (c.ny - 1) * 5.0f);
             EXPECT_EQ(globals().griddata.flags.WafsGridFlag, 0);
         }
         EXPECT_FLOAT_EQ(mp.ConstantRowInterval, 555555.5f);

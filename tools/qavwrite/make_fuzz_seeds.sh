@@ -35,7 +35,7 @@ cat > "$work/prob" <<LIST
 ALAT SFC 0 grids.raw 0 0 0 0
 PROB 500 12 grids.raw 320 2 0.5 1.5
 LIST
-gds=0,10,8,-90000,0,128,-55000,45000,5000,5000,64
+gds=0,10,8,-55000,0,128,-90000,45000,5000,5000,0
 "$qw" --out "$out/v2-blocks.qav" --version 2 --model TST --grid-number 255 --nx 10 --ny 8 --gds $gds \
   --nent 3 --manifest "$work/list" >/dev/null
 "$qw" --out "$out/v2-prob.qav" --version 2 --model TST --grid-number 255 --nx 10 --ny 8 --gds $gds \
