@@ -48,6 +48,7 @@ struct FixtureCase {
     bool probability;
     qav::EmptySlot empty;
     int expectBlocks;        // directory records the writer makes (0: don't check)
+    bool padLastBlock = false;  // grid records also behind the empty trailing slots
 };
 
 TEST_F(GridOpen, FixturesOfBothVersionsOpenWithTheirGeometryAndInventory) {
@@ -55,7 +56,7 @@ TEST_F(GridOpen, FixturesOfBothVersionsOpenWithTheirGeometryAndInventory) {
         {"v2 one block, one record a grid", 2, 72, 37, 0, 0, false, qav::EmptySlot::Blank, 1},
         {"v2 several blocks, 3 records a grid", 2, 30, 20, 5, 3, false, qav::EmptySlot::Blank, 7},
         {"v2 probabilities, empty trailing slots", 2, 72, 37, 40, 0, true, qav::EmptySlot::Zero, 1},
-        {"v1 one block, empty trailing slots", 1, 72, 37, 35, 0, false, qav::EmptySlot::Code9999, 1},
+        {"v1 one block, empty trailing slots", 1, 72, 37, 35, 0, false, qav::EmptySlot::Code9999, 1, true},
         {"v1 several blocks, 3 records a grid", 1, 72, 37, 6, 3, false, qav::EmptySlot::Blank, 6},
     };
     for (const auto& c : cases) {
@@ -67,6 +68,7 @@ TEST_F(GridOpen, FixturesOfBothVersionsOpenWithTheirGeometryAndInventory) {
         f.recordsPerGrid = c.recordsPerGrid;
         f.probability = c.probability;
         f.emptySlot = c.empty;
+        f.padLastBlock = c.padLastBlock;
         if (c.probability) {
             for (size_t k = 0; k < f.fields.size(); ++k) {
                 f.fields[k].event = int16_t(1 + k % 3);

@@ -85,6 +85,10 @@ TEST(QavLayout, FieldsFollowTheirDirectoryRecords) {
     EXPECT_EQ(got, (std::vector<std::pair<int, int64_t>>{{2, 2}, {3, 3}, {4, 4}, {5, 5}, {7, 7}, {8, 8}}));
     EXPECT_EQ(r.layout.nrec, 8);
     EXPECT_EQ(r.layout.directoryRecords, 2);
+    // Padding the last block writes the grid records of its empty slots too.
+    f.padLastBlock = true;
+    EXPECT_EQ(qav::buildQav(f).layout.nrec, 10);
+    f.padLastBlock = false;
     // Record 6 repeats the header with NENT and NREC.
     ByteReader br(r.bytes);
     int32_t nent = 0, nrec = 0;

@@ -257,11 +257,9 @@ BuildResult buildQav(QavFile f) {
     if (f.recordsPerGrid > 0) {
         g = recordGeometry(f.version, nx, ny, f.recordsPerGrid);
     } else {
-        int32_t o = 1;
-        for (;; ++o) {
+        for (int32_t o = 1;; ++o) {
             g = recordGeometry(f.version, nx, ny, o);
-            int32_t minNent = std::max<int32_t>(2, f.nent);
-            if (g.length <= kMaxRecordLength && directoryBytes(minNent) <= g.length) break;
+            if (g.length <= kMaxRecordLength) break;
             if (o > 100000) return bad("grid too large for any record layout");
         }
     }

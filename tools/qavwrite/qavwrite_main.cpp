@@ -40,13 +40,23 @@ namespace {
 using namespace kest;
 
 const char* kUsage =
-    "usage: qavwrite --out FILE --nx NX --ny NY --manifest LIST [--version 1|2] [--model XXX]\n"
-    "                [--grid-number N] [--bounds W,E,S,N] [--gds w1,w2,...] [--run YYYYMMDDHH]\n"
-    "                [--nent N] [--records-per-grid O] [--packing 100|181|181a] [--probability]\n"
+    "usage: qavwrite --out FILE --nx NX --ny NY --manifest LIST [options]\n"
+    "  --version 1|2          file version (default 2)\n"
+    "  --model XXX            three characters of the model name (default AVN)\n"
+    "  --grid-number N        GRIB grid number in the fourth byte of the model id (default 255)\n"
+    "  --bounds W,E,S,N       grid index bounds (default 1,NX,1,NY)\n"
+    "  --gds w1,w2,...        version 2 grid description words 1.. (the rest 0)\n"
+    "  --run YYYYMMDDHH       run date and hour (default 1987010200)\n"
+    "  --nent N               slots per directory record, header included (default: as many as fit)\n"
+    "  --records-per-grid O   records per grid (default: one when it fits, else the fewest that do)\n"
+    "  --packing 100|181|181a packing of every grid (default 181; 181a adds the 'A'/'a' marker)\n"
+    "  --probability          version 2 ensemble-probability file\n"
     "manifest lines: PARM LEVL FHR RAWFILE BYTEOFFSET [EVENT THRESHOLD1 THRESHOLD2]\n"
+    "  ('#' starts a comment line; EVENT and the thresholds with --probability only)\n"
     "  '_' in a code stands for a blank; short parameters are padded on the right,\n"
-    "  short levels on the left (500 -> \" 500\"); RAWFILE holds NX*NY little-endian\n"
-    "  32-bit reals at BYTEOFFSET, first index fastest, row 1 first.\n";
+    "  short levels on the left (500 -> \" 500\"); RAWFILE (relative to the manifest's\n"
+    "  folder) holds NX*NY little-endian 32-bit reals at BYTEOFFSET, first index\n"
+    "  fastest, row 1 first. Version 1 needs an ALAT or MSG0 field (moved to slot 2).\n";
 
 [[noreturn]] void die(const std::string& why) {
     std::cerr << "qavwrite: " << why << "\n";
