@@ -47,6 +47,9 @@ struct MapsState {
     int32_t WafsLatLonFlag = 0;
     std::array<int32_t, 100> GridDescription{};  // GRIB grid-description words 1-100 at [0..99]
     MapFileSelection mapFileSelection;
+    // Set by the grid-file opener when a grid of another size or type was
+    // opened in plan view: the next map background drawn is stored anew.
+    int32_t MapBackgroundRefreshFlag = 0;  // 0 clear, -1 set
 };
 
 }  // namespace kest
