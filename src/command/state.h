@@ -2,6 +2,7 @@
 // the folder's aggregate below is a member of Globals (core/globals.h), so
 // every area is reached as kest::globals().command.<area>.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct MessageArea {
 
 struct CommandState {
     MessageArea messageArea;
+    // Bit 0 set: setting the plan area keeps the message line.
+    int32_t MessageKeepSwitch = 0;
 };
 
 }  // namespace kest
