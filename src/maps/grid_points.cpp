@@ -102,7 +102,9 @@ void GAUSSLAT(int jmax, double* abscissas, double* weights) {
             double dp = jmax * (pn1 - x * pn) / (1.0 - x * x);
             double dx = pn / dp;
             x -= dx;
-            if (std::fabs(dx) <= 1e-6) break;
+            // Iterated to double precision (a correction of 1E-6 still leaves
+            // errors of 1E-7 in the weights next to the poles).
+            if (std::fabs(dx) <= 1e-15) break;
         }
         legendre(jmax, x, pn, pn1);
         double w = 2.0 * (1.0 - x * x) / (jmax * pn1 * jmax * pn1);
