@@ -7,10 +7,28 @@
 //   rm(lat) = (RE/dx) cos(T)^(1-n) (1+n)^n / n * (cos(lat) / (1 + H sin(lat)))^n
 // and the angle about the apex is n (elon - elonv). The cone constants are
 // kept between calls and recomputed only when a parameter changes.
+//
+// The per-point work uses the branch-free single-precision functions of
+// fast_math.h (relative errors near 2E-7, well under a thousandth of a grid
+// length), so that the array forms vectorise; the linear parts are done in
+// double.
 #include <algorithm>
 #include <cmath>
 
+#include "maps/fast_math.h"
 #include "maps/projections.h"
+
+#if defined(__GNUC__)
+#define KEST_INLINE inline __attribute__((always_inline))
+#else
+#define KEST_INLINE inline
+#endif
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#define KEST_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define KEST_CLONES
+#endif
 
 namespace kest {
 namespace {
@@ -23,20 +41,27 @@ struct ConeConstants {
     bool valid = false;
     float trulat = 0, orient = 0, xmeshl = 0, lat1 = 0, lon1 = 0;
     double h = 1.0;
-    double elonv = 0.0;   // east longitude of the orientation meridian
-    double an = 0.0;      // cone constant n
-    double scale = 0.0;   // rm(lat) = scale * (cos(lat) / (1 + H sin(lat)))^n
+    double elonv = 0.0;     // east longitude of the orientation meridian
+    double an = 0.0;        // cone constant n
+    double scale = 0.0;     // rm(lat) = scale * (cos(lat) / (1 + H sin(lat)))^n
     double polei = 0.0, polej = 0.0;  // the apex in grid coordinates
-    double thing = 0.0;   // half the angle of the cone's opening in the plane
     double invScale = 0.0;  // 1 / scale, for the inverse
-    double invAn = 0.0;
+    double invAn = 0.0;     // 1 / n
 };
 
+// Nearest integer of |x| < 2^51.
+KEST_INLINE double roundNear(double x) {
+    const double magic = 6755399441055744.0;  // 1.5 * 2^52
+    return (x + magic) - magic;
+}
+
 // Brings an east longitude within 180 degrees of ref.
-double near(double elon, double ref) {
-    while (elon - ref > 180.0) elon -= 360.0;
-    while (elon - ref < -180.0) elon += 360.0;
-    return elon;
+KEST_INLINE double near(double elon, double ref) {
+    const double turns = roundNear((elon - ref) * (1.0 / 360.0));
+    double v = elon - 360.0 * turns;
+    v = v - ref > 180.0 ? v - 360.0 : v;
+    v = v - ref < -180.0 ? v + 360.0 : v;
+    return v;
 }
 
 // Returns true when the constants were recomputed in this call.
@@ -52,7 +77,7 @@ bool setup(ConeConstants& c, float lat1, float lon1, float xmeshl, float orient,
     c.lon1 = lon1;
     c.h = trulat > 0.0f ? 1.0 : -1.0;
     c.elonv = 360.0 - orient;
-    double elon1 = near(360.0 - lon1, c.elonv);
+    const double elon1 = near(360.0 - lon1, c.elonv);
     const double rebydx = kEarthKm / xmeshl;
     const double t = trulat * kDtr;
     c.an = c.h * std::sin(t);
@@ -64,7 +89,6 @@ bool setup(ConeConstants& c, float lat1, float lon1, float xmeshl, float orient,
     const double arg = c.an * (elon1 - c.elonv) * kDtr;
     c.polei = 1.0 - c.h * rmll * std::sin(arg);
     c.polej = 1.0 + rmll * std::cos(arg);
-    c.thing = kPi - c.an * kPi;
     return true;
 }
 
@@ -76,49 +100,83 @@ ConeConstants& inverseConstants() {
     static ConeConstants c;
     return c;
 }
+
+KEST_INLINE void coneForward(const ConeConstants& c, float alat, float along, float& xi, float& yj) {
+    const double lat = alat < -90.0f ? -90.0 : (alat > 90.0f ? 90.0 : double(alat));
+    const double elon = near(360.0 - double(along), c.elonv);
+    // cos(lat) / (1 + H sin(lat)) = tan(a / 2) = sin(a) / (1 + cos(a)) with a
+    // the angular distance from the pole at the apex, formed in double so
+    // that it keeps its relative precision next to that pole.
+    float sa, ca;
+    fastmath::sinCos(float((90.0 - c.h * lat) * kDtr), sa, ca);
+    const float t = sa / (1.0f + ca);
+    const double rm = t > 0.0f ? c.scale * double(fastmath::pow(t, float(c.an))) : 0.0;
+    float s, co;
+    fastmath::sinCos(float(c.an * (elon - c.elonv) * kDtr), s, co);
+    xi = float(c.polei + c.h * rm * double(s));
+    yj = float(c.polej - rm * double(co));
+}
+
+// Returns false for a point beyond the cone's opening: the angle about the
+// apex must stay below n pi in magnitude (the wedge opposite the
+// orientation meridian is no point of the earth).
+KEST_INLINE bool coneInverse(const ConeConstants& c, float xi, float yj, float& alat, float& along) {
+    const double xx = double(xi) - c.polei;
+    const double yy = c.polej - double(yj);
+    const double theta = double(fastmath::atan2(float(c.h * xx), float(yy)));
+    const double r2 = xx * xx + yy * yy;
+    const bool apex = r2 == 0.0;
+    const bool inside = (std::fabs(theta) < c.an * kPi) | apex;
+    double elon = c.elonv + kRtd * theta * c.invAn + 720.0;
+    double turns = roundNear(elon * (1.0 / 360.0));
+    turns = turns * 360.0 > elon ? turns - 1.0 : turns;
+    elon -= 360.0 * turns;
+    // (cos(lat) / (1 + H sin(lat)))^n = r / scale
+    const float q = std::sqrt(float(r2)) * float(c.invScale);
+    const float t = fastmath::pow(apex ? 1.0f : q, float(c.invAn));
+    double lat = c.h * (90.0 - 2.0 * kRtd * double(fastmath::atan(t)));
+    lat = apex ? c.h * 90.0 : lat;
+    elon = apex ? c.elonv : elon;
+    double lon = 360.0 - elon;
+    lon = lon >= 360.0 ? lon - 360.0 : lon;
+    alat = inside ? float(lat) : 999.0f;
+    along = inside ? float(lon) : 999.0f;
+    return inside;
+}
 }  // namespace
 
 void W3FBC4(float alat, float along, float lat1, float lon1, float xmeshl, float orient, float trulat, float& xi,
             float& yj) {
     ConeConstants& c = forwardConstants();
     setup(c, lat1, lon1, xmeshl, orient, trulat);
-    const double lat = std::clamp(double(alat), -90.0, 90.0);
-    const double elon = near(360.0 - along, c.elonv);
-    // cos(lat) / (1 + H sin(lat)) = tan(pi/4 - H lat/2)
-    const double rm = c.scale * std::pow(std::tan(kPi / 4.0 - c.h * lat * (kDtr / 2.0)), c.an);
-    const double arg = c.an * (elon - c.elonv) * kDtr;
-    xi = float(c.polei + c.h * rm * std::sin(arg));
-    yj = float(c.polej - rm * std::cos(arg));
+    coneForward(c, alat, along, xi, yj);
 }
 
 void W3FBC5(float xi, float yj, float lat1, float lon1, float xmeshl, float orient, float trulat, float& alat,
             float& along, int& status) {
     ConeConstants& c = inverseConstants();
     const bool fresh = setup(c, lat1, lon1, xmeshl, orient, trulat);
-    status = 0;
-    const double xx = xi - c.polei;
-    const double yy = c.polej - yj;
-    if (std::fabs(std::atan2(xx, -yy)) <= c.thing) {
-        alat = 999.0f;
-        along = 999.0f;
-        status = fresh ? 2 : 11;
-        return;
-    }
-    const double r2 = xx * xx + yy * yy;
-    double elon, lat;
-    if (r2 == 0.0) {
-        lat = c.h * 90.0;
-        elon = c.elonv;
-    } else {
-        elon = std::fmod(c.elonv + kRtd * std::atan2(c.h * xx, yy) * c.invAn + 360.0, 360.0);
-        // (cos(lat) / (1 + H sin(lat)))^n = r / scale
-        const double t = std::pow(std::sqrt(r2) * c.invScale, c.invAn);
-        lat = c.h * kRtd * (kPi / 2.0 - 2.0 * std::atan(t));
-    }
-    double lon = 360.0 - elon;
-    if (lon >= 360.0) lon -= 360.0;
-    alat = float(lat);
-    along = float(lon);
+    status = coneInverse(c, xi, yj, alat, along) ? 0 : (fresh ? 2 : 11);
+}
+
+KEST_CLONES
+void W3FBC4N(int n, const float* alat, const float* along, float lat1, float lon1, float xmeshl, float orient,
+             float trulat, float* xi, float* yj) {
+    ConeConstants& cr = forwardConstants();
+    setup(cr, lat1, lon1, xmeshl, orient, trulat);
+    const ConeConstants c = cr;
+#pragma omp simd
+    for (int k = 0; k < n; ++k) coneForward(c, alat[k], along[k], xi[k], yj[k]);
+}
+
+KEST_CLONES
+void W3FBC5N(int n, const float* xi, const float* yj, float lat1, float lon1, float xmeshl, float orient,
+             float trulat, float* alat, float* along) {
+    ConeConstants& cr = inverseConstants();
+    setup(cr, lat1, lon1, xmeshl, orient, trulat);
+    const ConeConstants c = cr;
+#pragma omp simd
+    for (int k = 0; k < n; ++k) coneInverse(c, xi[k], yj[k], alat[k], along[k]);
 }
 
 }  // namespace kest

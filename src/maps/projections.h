@@ -43,6 +43,19 @@ void W3FBC4(float alat, float along, float lat1, float lon1, float xmeshl, float
 void W3FBC5(float xi, float yj, float lat1, float lon1, float xmeshl, float orient, float trulat, float& alat,
             float& along, int& status);
 
+// The Lambert conformal kernels over arrays of n points (the same results as
+// point by point; faster for long point lists).
+void W3FBC4N(int n, const float* alat, const float* along, float lat1, float lon1, float xmeshl, float orient,
+             float trulat, float* xi, float* yj);
+void W3FBC5N(int n, const float* xi, const float* yj, float lat1, float lon1, float xmeshl, float orient,
+             float trulat, float* alat, float* along);
+
+// The dispatchers over arrays of n points.
+void W3FB04N(int n, const float* alat, const float* along, float xmeshl, float orient, float lat1, float lon1,
+             float trulat, Word projectionCode, float* xi, float* yj);
+void W3FB05N(int n, const float* xi, const float* yj, float xmeshl, float orient, float lat1, float lon1,
+             float trulat, Word projectionCode, float* alat, float* along);
+
 // Mercator from a grid description (word 1 must be 1): word 2 IM, 4 and 5 the
 // first point, 8 the longitude of the last point, 9 the true latitude (all in
 // millidegrees, east-positive), 11 the scanning mode, 13 DY in metres.
