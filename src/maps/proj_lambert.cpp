@@ -102,44 +102,46 @@ ConeConstants& inverseConstants() {
 }
 
 KEST_INLINE void coneForward(const ConeConstants& c, float alat, float along, float& xi, float& yj) {
-    const double lat = alat < -90.0f ? -90.0 : (alat > 90.0f ? 90.0 : double(alat));
-    const double elon = near(360.0 - double(along), c.elonv);
+    const float lat = alat < -90.0f ? -90.0f : (alat > 90.0f ? 90.0f : alat);
     // cos(lat) / (1 + H sin(lat)) = tan(a / 2) = sin(a) / (1 + cos(a)) with a
-    // the angular distance from the pole at the apex, formed in double so
-    // that it keeps its relative precision next to that pole.
+    // the angular distance from the pole at the apex (90 - H lat is exact
+    // next to that pole, where the distance matters most).
     float sa, ca;
-    fastmath::sinCos(float((90.0 - c.h * lat) * kDtr), sa, ca);
+    fastmath::sinCos((90.0f - float(c.h) * lat) * float(kDtr), sa, ca);
     const float t = sa / (1.0f + ca);
-    const double rm = t > 0.0f ? c.scale * double(fastmath::pow(t, float(c.an))) : 0.0;
+    const float rm = t > 0.0f ? float(c.scale) * fastmath::pow(t, float(c.an)) : 0.0f;
+    // The longitude difference is formed in double: the longitudes are
+    // hundreds of degrees, the difference must keep a fraction of a metre.
+    const double dlon = near(360.0 - double(along), c.elonv) - c.elonv;
     float s, co;
-    fastmath::sinCos(float(c.an * (elon - c.elonv) * kDtr), s, co);
-    xi = float(c.polei + c.h * rm * double(s));
-    yj = float(c.polej - rm * double(co));
+    fastmath::sinCos(float(c.an * kDtr * dlon), s, co);
+    xi = float(c.polei + double(float(c.h) * rm * s));
+    yj = float(c.polej - double(rm * co));
 }
 
 // Returns false for a point beyond the cone's opening: the angle about the
 // apex must stay below n pi in magnitude (the wedge opposite the
 // orientation meridian is no point of the earth).
 KEST_INLINE bool coneInverse(const ConeConstants& c, float xi, float yj, float& alat, float& along) {
-    const double xx = double(xi) - c.polei;
-    const double yy = c.polej - double(yj);
-    const double theta = double(fastmath::atan2(float(c.h * xx), float(yy)));
-    const double r2 = xx * xx + yy * yy;
-    const bool apex = r2 == 0.0;
-    const bool inside = (std::fabs(theta) < c.an * kPi) | apex;
-    double elon = c.elonv + kRtd * theta * c.invAn + 720.0;
+    const float xx = float(double(xi) - c.polei);
+    const float yy = float(c.polej - double(yj));
+    const float theta = fastmath::atan2(float(c.h) * xx, yy);
+    const float r2 = xx * xx + yy * yy;
+    const bool apex = r2 == 0.0f;
+    const bool inside = (std::fabs(theta) < float(c.an * kPi)) | apex;
+    double elon = c.elonv + double(theta) * (kRtd * c.invAn) + 720.0;
     double turns = roundNear(elon * (1.0 / 360.0));
     turns = turns * 360.0 > elon ? turns - 1.0 : turns;
     elon -= 360.0 * turns;
     // (cos(lat) / (1 + H sin(lat)))^n = r / scale
-    const float q = std::sqrt(float(r2)) * float(c.invScale);
+    const float q = std::sqrt(r2) * float(c.invScale);
     const float t = fastmath::pow(apex ? 1.0f : q, float(c.invAn));
-    double lat = c.h * (90.0 - 2.0 * kRtd * double(fastmath::atan(t)));
-    lat = apex ? c.h * 90.0 : lat;
+    float lat = float(c.h) * (90.0f - float(2.0 * kRtd) * fastmath::atan(t));
+    lat = apex ? float(c.h) * 90.0f : lat;
     elon = apex ? c.elonv : elon;
     double lon = 360.0 - elon;
     lon = lon >= 360.0 ? lon - 360.0 : lon;
-    alat = inside ? float(lat) : 999.0f;
+    alat = inside ? lat : 999.0f;
     along = inside ? float(lon) : 999.0f;
     return inside;
 }

@@ -84,7 +84,7 @@ std::unique_ptr<Proj> projFor(int n, PlaneToGrid& p) {
 // both directions, and go from the earth to the grid and back unchanged.
 TEST(Projections, AgreeWithProjOverStandardGrids) {
     const std::vector<int> grids = {5, 27, 104, 213, 240,   // polar stereographic
-                                    211, 212, 218, 221,     // Lambert conformal
+                                    211, 212, 218, 221, 227,  // Lambert conformal
                                     1, 8, 204, 208,         // Mercator
                                     2, 3, 4, 234};          // latitude/longitude
     for (int n : grids) {
