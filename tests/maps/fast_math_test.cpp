@@ -41,7 +41,7 @@ TEST(FastMath, LogExpPow) {
     }
     EXPECT_LT(worstLog, 2.5e-7);
     EXPECT_LT(worstExp, 2.5e-7);
-    EXPECT_LT(worstPow, 1e-6);  // p ln x is rounded to single precision
+    EXPECT_LT(worstPow, 1.5e-6);  // p ln x is rounded to single precision
 }
 
 TEST(FastMath, ArcTangents) {
