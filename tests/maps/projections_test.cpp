@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -114,6 +115,37 @@ TEST(Projections, AgreeWithProjOverStandardGrids) {
                 EXPECT_NEAR(blat, lat, 1e-4) << "round trip";
                 EXPECT_NEAR(lonDiff(-blon, lonEast), 0.0, 1e-4) << "round trip";
             }
+        }
+    }
+}
+
+// The array forms of the dispatchers give what point-by-point calls give.
+TEST(Projections, ArrayFormsMatchPointByPoint) {
+    for (int n : {212, 104, 204, 3}) {
+        SCOPED_TRACE("grid " + std::to_string(n));
+        test::useStandardGrid(n);
+        const MapProjection& mp = globals().maps.mapProjection;
+        std::vector<float> lat, lon;
+        for (float a = -10.0f; a <= 80.0f; a += 7.5f)
+            for (float b = -170.0f; b <= 180.0f; b += 12.5f) {
+                lat.push_back(a);
+                lon.push_back(b);
+            }
+        const int count = int(lat.size());
+        std::vector<float> xi(lat.size()), yj(lat.size()), blat(lat.size()), blon(lat.size());
+        W3FB04N(count, lat.data(), lon.data(), mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT, mp.ProjectionCode,
+                xi.data(), yj.data());
+        W3FB05N(count, xi.data(), yj.data(), mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT, mp.ProjectionCode,
+                blat.data(), blon.data());
+        for (int k = 0; k < count; ++k) {
+            float x = 0, y = 0, la = 0, lo = 0;
+            W3FB04(lat[size_t(k)], lon[size_t(k)], mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT, mp.ProjectionCode,
+                   x, y);
+            W3FB05(x, y, mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT, mp.ProjectionCode, la, lo);
+            EXPECT_NEAR(xi[size_t(k)], x, 1e-4f * std::max(1.0f, std::fabs(x)));
+            EXPECT_NEAR(yj[size_t(k)], y, 1e-4f * std::max(1.0f, std::fabs(y)));
+            EXPECT_NEAR(blat[size_t(k)], la, 1e-4f);
+            EXPECT_NEAR(blon[size_t(k)], lo, 1e-3f);
         }
     }
 }
