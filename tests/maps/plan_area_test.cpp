@@ -261,3 +261,17 @@ TEST_F(PlanAreaTest, SectionSetUpLeavesTheWindowUnsetAndTheFileAlone) {
 
 }  // namespace
 }  // namespace kest
+
+namespace kest {
+namespace {
+// Before any grid is open the projection is all zeros: setting an area must
+// still return, with bounds that are plain numbers.
+TEST(PlanAreaNoGrid, ReturnsWithoutAGrid) {
+    int status = 0;
+    SETQCN(40.0f, 100.0f, 30.0f, status);
+    SETQCN(999.0f, 999.0f, 999.0f, status);
+    SETQCN(990.0f, 990.0f, 990.0f, status);
+    SUCCEED();  // returned, and the sanitizer build saw no undefined conversion
+}
+}  // namespace
+}  // namespace kest
