@@ -3,6 +3,7 @@
 // every area is reached as kest::globals().command.<area>.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -9,6 +9,8 @@
 #include "core/word.h"
 #include "griddata/record_file.h"
 
+#include <cstdint>
+
 namespace kest {
 
 // The open grid file: its header, record layout, run date and the open-file
@@ -96,7 +98,15 @@ struct InventoryCache {
     bool tableReset = false;  // the file table was cleared in this run
 };
 
+// The plotted window of the full file grid (first plotted column and row) and
+// its real edges in grid coordinates; overlays are placed with it.
+struct PlotSubsetWindow {
+    int16_t IYNTH = 0, IYSTH = 0, IXWST = 0, IXEST = 0;
+    float XLLFT = 9.9e31f, YLLFT = 9.9e31f, XURHT = 9.9e31f, YURHT = 9.9e31f;
+};
+
 struct GridDataState {
+    PlotSubsetWindow plotSubsetWindow;
     CurrentGridFile currentGridFile;
     GridFileFlags flags;
     FieldInventory fieldInventory;

@@ -4,14 +4,31 @@
 #pragma once
 #include <cstdint>
 
+#include <cstdint>
+
 namespace kest {
 
+// The state of the current plan-view picture: plot count, contour interval,
+// the plotted window of grid indices (whole grid) and the overlay colour.
 struct PlotState {
-    int16_t OverlayColourIndex = 0;  // text of colour code 0 takes plot colour entry index + 1
+    int32_t PlotCount = 0;
+    float ContourInterval = 0.0f;
+    int16_t IYNTH = 0, IYSTH = 0, IXWST = 0, IXEST = 0;
+    int32_t VectorDisplayMode = 0;
+    int32_t OverlayColourIndex = 0;  // 0: the next plot opens a new picture
+    int16_t ThinningStep = 0;
+};
+
+// Limits of drawn contour levels, plotted values and vector speeds;
+// -9.0E31 and 9.0E31 mean no limit.
+struct PlotScaleState {
+    float ContourLowerLimit = -9.0e31f;
+    float ContourUpperLimit = 9.0e31f;
 };
 
 struct PlanViewState {
     PlotState plotState;
+    PlotScaleState plotScaleState;
 };
 
 }  // namespace kest

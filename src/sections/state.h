@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include <cstdint>
+
 namespace kest {
 
 // Section mode of the display: both modes are 1 in plan view; during a cross
