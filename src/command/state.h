@@ -2,6 +2,7 @@
 // the folder's aggregate below is a member of Globals (core/globals.h), so
 // every area is reached as kest::globals().command.<area>.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,14 @@ struct MessageArea {
     int messageLineCounter = 1;  // the next message row
 };
 
+// Single state words that several folders read.
+struct StateScalars {
+    int32_t VirtualTemperatureCorrection = 0;  // bit 0: parcels use virtual temperature ("VTMP")
+};
+
 struct CommandState {
     MessageArea messageArea;
+    StateScalars stateScalars;
 };
 
 }  // namespace kest

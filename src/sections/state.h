@@ -3,9 +3,20 @@
 // area is reached as kest::globals().sections.<area>.
 #pragma once
 
+#include <vector>
+
+#include "core/word.h"
+
 namespace kest {
 
+// The level codes of the current cross or time section, in section order
+// (at most 1000).
+struct SectionLevelList {
+    std::vector<Word> levels;
+};
+
 struct SectionsState {
+    SectionLevelList sectionLevelList;
 };
 
 }  // namespace kest

@@ -3,9 +3,20 @@
 // area is reached as kest::globals().soundings.<area>.
 #pragma once
 
+#include <cstdint>
+
 namespace kest {
 
+// The plot rectangle of the sounding diagram in pixels, then the temperature
+// span and the skew of the diagram.
+struct DiagramFrame {
+    int32_t left = 0, bottom = 0, right = 0, top = 0;
+    float temperatureSpan = 0.0f;
+    float skew = 0.0f;
+};
+
 struct SoundingsState {
+    DiagramFrame diagramFrame;
 };
 
 }  // namespace kest
