@@ -39,10 +39,22 @@ int layerHolding(const float* p, int n, float pp) {
 
 // Walks the sounding upward in 1 hPa steps from the layer holding `from`,
 // passing over points at or below `from`, comparing the environment with the
-// saturated parcel on OS value osParcel. `found(te, tp)` says whether a point
-// is the level sought. Gives up within 5 hPa of the top.
-template <class Found>
-void walkUp(const float* p, const float* t, const float* td, int n, float from, float osParcel, Found found,
+// saturated parcel on OS value osParcel. Looking for the LFC the level is
+// the first point where the environment is not warmer than the parcel; for
+// the EL the first where it is not colder. Gives up within 5 hPa of the top.
+//
+// Points where the level provably cannot lie are not evaluated, so the walk
+// costs a few dozen parcel temperatures instead of one per hPa, and finds the
+// level the full walk finds. Within a layer the environment's slope dTe/dp
+// lies between geMin and geMax (it is linear in ln p); the parcel's slope
+// lies between 0 and that of the dry adiabat, 0.286 T/p; TSA is exact to
+// 0.03 K. For the LFC the environment's excess te - tp can then shrink by at
+// most geMax per hPa (the parcel cools, never warms, upward); for the EL the
+// parcel's excess tp - te by at most (dry slope - geMin). A point that misses
+// by d rules out the next (d - 0.1)/rate points.
+enum class Level { kLfc, kEl };
+
+void walkUp(const float* p, const float* t, const float* td, int n, float from, float osParcel, Level level,
             float& outP, float& outT, float& outTd) {
     const int k = layerHolding(p, n, from);
     if (k == 0) {
@@ -50,6 +62,7 @@ void walkUp(const float* p, const float* t, const float* td, int n, float from, 
         return;
     }
     const bool vt = virtualCorrection();
+    const double top = p[n - 1];
     for (int m = k; m <= n - 1; ++m) {
         const double pl = p[m - 1], pu = p[m];
         if (!(pl > pu) || !(pu > 0.0)) continue;  // no depth to interpolate across
@@ -59,21 +72,38 @@ void walkUp(const float* p, const float* t, const float* td, int n, float from, 
             tu = TMKC(TVRK(t[m], td[m], p[m]));
         }
         const double lnl = std::log(pl), span = std::log(pu) - lnl;
-        for (int j = 0; j < 1050; ++j) {
+        const double c = (tu - tl) / span;  // dTe/d ln p
+        const double geMax = c > 0.0 ? c / pu : c / pl, geMin = c > 0.0 ? c / pl : c / pu;
+        const double limit = std::max(pu, top + 5.0);  // the walk must evaluate every point at or below it
+        int j = 0;
+        while (j < 1050) {
             const double pp = pl - j;
-            if (pp >= from) continue;
+            if (pp >= from) {
+                ++j;
+                continue;
+            }
             const double f = (std::log(pp) - lnl) / span;
             const double te = tl + f * (tu - tl);
             const double tde = td[m - 1] + f * (double(td[m]) - td[m - 1]);
             const double tp = TSA(osParcel, float(pp));
-            if (found(te, tp)) {
+            const double miss = level == Level::kLfc ? te - tp : tp - te;
+            if (miss <= 0.0) {
                 outP = float(pp);
                 outT = float(te);
                 outTd = float(tde);
                 return;
             }
-            if (std::fabs(p[n - 1] - pp) <= 5.0) return;
+            if (std::fabs(top - pp) <= 5.0) return;
             if (pp <= pu) break;
+            double step = 1.0;
+            if (miss > 0.1) {
+                const double gpMax = 0.3 * (tp + kC2K16 + 1.0) / pu;
+                const double rate = std::max(0.0, level == Level::kLfc ? geMax : gpMax - geMin);
+                const double room = std::ceil(pp - limit);  // skipped points stay above the limit
+                const double ruledOut = rate > 0.0 ? (miss - 0.1) / rate : room;
+                step = std::max(1.0, std::min({ruledOut, room, 1050.0}));
+            }
+            j += int(step);
         }
     }
 }
@@ -290,16 +320,14 @@ void FREECL(const float* p, const float* t, const float* td, int n, float lclP, 
     lfcP = lfcT = lfcTd = kNoValue;
     if (lclT > 200.0f) lclT = float(lclT - kC2K16);
     if (traceFlag() & 1) logLine("FREECL: TDLCL = " + freeValue(envTdLcl));
-    walkUp(p, t, td, n, lclP, wetliftOs(lclP, lclT), [](double te, double tp) { return te <= tp; }, lfcP, lfcT,
-           lfcTd);
+    walkUp(p, t, td, n, lclP, wetliftOs(lclP, lclT), Level::kLfc, lfcP, lfcT, lfcTd);
 }
 
 void EQLEV(const float* p, const float* t, const float* td, int n, float lclP, float lclT, float lfcP,
            float& lfcT, float& elP, float& elT, float& elTd) {
     elP = elT = elTd = kNoValue;
     if (lfcT > 200.0f) lfcT = float(lfcT - kC2K16);
-    walkUp(p, t, td, n, lfcP, wetliftOs(lclP, lclT), [](double te, double tp) { return te >= tp; }, elP, elT,
-           elTd);
+    walkUp(p, t, td, n, lfcP, wetliftOs(lclP, lclT), Level::kEl, elP, elT, elTd);
 }
 
 int CALCCONVECT(int selector, int aglFlag, const float* p, float* t, float* td, const float* z, int n,

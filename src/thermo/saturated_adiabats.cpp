@@ -25,6 +25,18 @@ inline double wsK(double tk, double p) {
     const double es = esatK(tk);
     return 622.0 * es / (p - es);
 }
+
+// The same in single precision, the precision the saturated-adiabat search
+// was designed for; TSA runs it a dozen times per call and the parcel engine
+// calls TSA hundreds of times per sounding.
+constexpr float kLn10f = 2.3025851f;
+inline float wsKf(float tk, float p) {
+    const float log10e = 23.832241f - 5.02808f * std::log10(tk) -
+                         1.3816e-7f * std::exp(kLn10f * (11.344f - 0.0303998f * tk)) +
+                         8.1328e-3f * std::exp(kLn10f * (3.49149f - 1302.8844f / tk)) - 2949.076f / tk;
+    const float es = std::exp(kLn10f * log10e);
+    return 622.0f * es / (p - es);
+}
 }  // namespace
 
 // Stipanuk (1973): OS = theta exp(2.6518986 ws/TK) - 273.16 (deg C), theta =
@@ -41,16 +53,16 @@ float OS(float t, float p) {
 // around 253.16 K; stops early when the residual is below 1e-7.
 float TSA(float os, float p) {
     if (p <= 0.0f) return kNoValue;
-    const double a = toKelvinBelow(os, 220.0);
-    const double pf = std::pow(1000.0 / p, 0.286);
-    double tg = 253.16, d = 120.0;
+    const float a = float(toKelvinBelow(os, 220.0));
+    const float pf = std::pow(1000.0f / p, 0.286f);
+    float tg = 253.16f, d = 120.0f;
     for (int pass = 0; pass < 12; ++pass) {
-        d *= 0.5;
-        const double x = a * std::exp(-2.6518986 * wsK(tg, p) / tg) - tg * pf;
-        if (std::fabs(x) < 1.0e-7) break;
-        tg += x >= 0.0 ? d : -d;
+        d *= 0.5f;
+        const float x = a * std::exp(-2.6518986f * wsKf(tg, p) / tg) - tg * pf;
+        if (std::fabs(x) < 1.0e-7f) break;
+        tg += x >= 0.0f ? d : -d;
     }
-    return float(tg - kC2K16);
+    return float(double(tg) - kC2K16);
 }
 
 // The saturated parcel at (p, T deg C) lifted (or lowered) to p2 (deg C).
