@@ -23,7 +23,10 @@ namespace kest {
 // value runs every step including the energy integrals.
 // aglFlag 1: the parcel, LCL, CCL, LFC and EL heights are given above the
 // ground (the height of level 1); otherwise in the frame of z. The maximum
-// parcel level stays in the frame of z.
+// parcel level stays in the frame of z. The LCL height is the parcel's height
+// plus its dry-adiabatic rise to the LCL, so that every height (and the
+// energy integrals, which mix the LCL with the sounding's levels) shares the
+// frame of z.
 // levelIndex: the level (1-based) of the given-level parcel (ParcelChoice 3).
 // t and td are only read, except that a value above 200 met by OW is turned
 // into Celsius in place.

@@ -384,7 +384,7 @@ TEST(ParcelEngine, HeightsAboveGroundAndKelvinInput) {
     EXPECT_NEAR(rk.cape, rc.cape, 1.0);
 }
 
-TEST(ParcelEngine, DrylifAndCcl) {
+TEST(ParcelEngine, DryliftAndCcl) {
     // DRYLIFT with T = Td stops at once: the LCL is the parcel itself.
     float t = 15.0f, lclP = 0, lclT = 0, lclZ = -1;
     DRYLIFT(850.0f, t, 15.0f, 1, lclP, lclT, lclZ);
