@@ -67,6 +67,11 @@ struct EvaluatorStandIn {
     std::vector<int> answers;
 };
 
+// Single state words that several folders read.
+struct StateScalars {
+    int32_t VirtualTemperatureCorrection = 0;  // bit 0: parcels use virtual temperature ("VTMP")
+};
+
 struct CommandState {
     MessageArea messageArea;
     MessageFileState messageFile;
@@ -78,6 +83,7 @@ struct CommandState {
     std::string ShellCommandLine;   // shared 90-character work text
     CommandLinks links;             // the neighbouring routines this folder calls
     EvaluatorStandIn evaluatorStandIn;
+    StateScalars stateScalars;
 };
 
 }  // namespace kest

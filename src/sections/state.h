@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+#include <vector>
+
+#include "core/word.h"
+
 namespace kest {
 
 // Section mode of the display: both modes are 1 in plan view; during a cross
@@ -16,8 +20,15 @@ struct SectionAndDisplayState {
     int16_t TimeSectionMode = 1;
 };
 
+// The level codes of the current cross or time section, in section order
+// (at most 1000).
+struct SectionLevelList {
+    std::vector<Word> levels;
+};
+
 struct SectionsState {
     SectionAndDisplayState sectionAndDisplayState;
+    SectionLevelList sectionLevelList;
 };
 
 }  // namespace kest
