@@ -42,7 +42,10 @@ void projectionFromDescription(int version, const std::array<int32_t, 100>& g, i
     res.gridType = type;
     if (type == 0) {
         st.ProjectionCode = Word("LTLN");
-        st.ORIENT = (version == 1 ? thousandths(w(5)) : -thousandths(w(5))) - 88.0f;
+        // The latitude/longitude kernel takes 89 degrees off every longitude
+        // before comparing it with ORIENT, so the reference is the first
+        // longitude less 89: column 1 then lies on the first longitude.
+        st.ORIENT = (version == 1 ? thousandths(w(5)) : -thousandths(w(5))) - 89.0f;
         st.XI = st.YJ = 1.0f;
         st.XMESHL = float(w(9)) * 0.1111111f;
         st.TRULAT = thousandths(w(7));

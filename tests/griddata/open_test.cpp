@@ -2,6 +2,8 @@
 // failures of the open and the reuse of cached inventories.
 #include <gtest/gtest.h>
 
+#include "maps/projections.h"
+
 #include <fstream>
 
 #include "command/state.h"
@@ -105,7 +107,7 @@ TEST_F(GridOpen, FixturesOfBothVersionsOpenWithTheirGeometryAndInventory) {
 
         // Geometry: version 1 from MAPTYPE.DAT (5 degrees of 111.1111 km),
         // version 2 from the stored latitude/longitude description (first
-        // longitude 0: ORIENT = -0 - 88; 5000 thousandths a step; row 1 at
+        // longitude 0: ORIENT = -0 - 89; 5000 thousandths a step; row 1 at
         // the southern latitude of word 7).
         const auto& mp = globals().maps.mapProjection;
         EXPECT_EQ(mp.ProjectionCode, Word("LTLN"));
@@ -118,8 +120,18 @@ TEST_F(GridOpen, FixturesOfBothVersionsOpenWithTheirGeometryAndInventory) {
             EXPECT_FLOAT_EQ(mp.ORIENT, 0.0f);
             EXPECT_EQ(globals().griddata.flags.WafsGridFlag, 1);
         } else {
-            EXPECT_FLOAT_EQ(mp.ORIENT, -88.0f);
+            EXPECT_FLOAT_EQ(mp.ORIENT, -89.0f);
             EXPECT_EQ(globals().griddata.flags.WafsGridFlag, 0);
+            // Grid point (1, 1) lies on the first longitude and latitude of
+            // the description, (c.nx, c.ny) on the last ones.
+            float lat = 0, lon = 0;
+            W3FB05(0.0f, 0.0f, mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT, mp.ProjectionCode, lat, lon);
+            EXPECT_NEAR(lat, -90.0f, 1e-3);
+            EXPECT_NEAR(lon, 0.0f, 1e-3);
+            W3FB05(float(c.nx - 1), float(c.ny - 1), mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT,
+                   mp.ProjectionCode, lat, lon);
+            EXPECT_NEAR(lat, -90.0f + 5.0f * float(c.ny - 1), 1e-2);
+            EXPECT_NEAR(lon, -5.0f * float(c.nx - 1), 1e-2);  // west-positive: east longitudes negative
         }
         EXPECT_FLOAT_EQ(mp.ConstantRowInterval, 555555.5f);
         EXPECT_EQ(globals().griddata.gridGeometry.lastColumn, c.nx);
@@ -383,7 +395,7 @@ TEST_F(GridOpen, OtherGridInPlanViewSetsUpAnewAndIsRefusedDuringASection) {
     EXPECT_EQ(openNew("B.QAV"), -1);
     EXPECT_EQ(row(3), ">>>>- Forecast data file                    different SIZE/TYPE -<<<<");
     EXPECT_EQ(globals().maps.MapBackgroundRefreshFlag, -1);
-    EXPECT_FLOAT_EQ(globals().maps.mapProjection.ORIENT, -98.0f);
+    EXPECT_FLOAT_EQ(globals().maps.mapProjection.ORIENT, -99.0f);
     EXPECT_NE(logContents().find("GRIDMATCH: LATLON/MERCATOR LONGITUDE DIFFERENT "), std::string::npos);
 }
 
