@@ -3,6 +3,7 @@
 // area is reached as kest::globals().app.<area>.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "core/word.h"
@@ -19,12 +20,25 @@ struct InitialSpecs {
     int hourMode = 0;
 };
 
+// Colour values are r + 256 g + 65536 b.
+struct ColourState {
+    int32_t BackgroundColour = 0;               // blanks text boxes, symbol halos, the sky-cover disc
+    std::array<int32_t, 38> PlotColourTable{};  // plot colour code k at [k - 1]
+};
+
+struct WindowGeometry {
+    int32_t width = 0, height = 0;  // pixels of the current window or panel
+};
+
 struct AppState {
     std::string statusBarField1;  // the text shown in field 1 of the status bar
     bool OverlayToggle = false;   // "Overlay with Previous Display" pressed for the next line
     bool FourPanelFlag = false;
     bool AutomaticModeFlag = false;  // the unattended run from the command line
     InitialSpecs initialSpecs;
+    ColourState colourState;
+    std::array<int32_t, 8> SymbolColours{};  // symbol colour word k at [k - 1]
+    WindowGeometry windowGeometry;
 };
 
 }  // namespace kest

@@ -1,11 +1,138 @@
-// Storage areas filled by the graphics folder. Each area is one plain struct; the
-// folder's aggregate below is a member of Globals (core/globals.h), so every
-// area is reached as kest::globals().graphics.<area>.
+// Storage areas of the graphics kernel, the four-layer vector drawing package
+// (application, device, driver and hardware layers) that draws station
+// models, symbols, fronts, trajectories and sounding wind columns. Reached as
+// kest::globals().graphics.<area>. Every record starts at zero; the kernel's
+// initialisation routines (GINIT, DINIT, HINIT) set the fields they own.
 #pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
 
 namespace kest {
 
+// Attributes the application layer keeps.
+struct GraphicsAttributeTable {
+    int32_t MajorColour = 0;
+    int32_t MinorColour = 0;
+    int32_t AppLineType = 0;
+    int32_t AppLineTypeMode = 0;   // 1 software line types, 2 device line types
+    int32_t AppLineWidth = 0;
+    int32_t AppLineWidthMode = 0;  // 1 software widths, 2 device widths
+};
+
+// The clipping rectangle in device pixels and the sign of each axis: x is
+// left of the window when (x - xmin) * sx < 0, right of it when
+// (x - xmax) * sx > 0, and likewise for y.
+struct DeviceClipWindow {
+    int32_t xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    int32_t sx = 0, sy = 0;
+};
+
+constexpr int kSpecialLinePatterns = 50;  // rows of the special-line pattern table
+constexpr int kPatternElements = 20;      // elements of each list of a row
+
+struct SpecialLinePattern {
+    int32_t type = 0;
+    std::array<int32_t, kPatternElements> lengths{};  // >= 1000000 absolute, else scaled
+    std::array<int32_t, kPatternElements> codes{};
+    std::array<int32_t, kPatternElements> attributes{};
+};
+
+// State shared by the device, driver and hardware layers.
+struct GraphicsKernelState {
+    // device line
+    int32_t DevLineType = 0;
+    int32_t DevLineTypeMode = 0;   // 1 software dashes, 2 device line types
+    int32_t DevLineWidth = 0;
+    int32_t DevLineWidthMode = 0;  // 1 software thick lines, 2 device widths
+    // capabilities
+    int32_t DeviceLineTypes = 0;
+    int32_t DeviceLineWidths = 0;
+    int32_t ColourCount = 0;
+    // dashes: patterns of line types 0..9 (row p+1 for pattern p), dash units
+    std::array<std::array<int32_t, 8>, 10> LinePatternTable{};
+    int32_t DashMultiplier = 0;
+    float DashScale = 0.0f;  // pixels per dash unit
+    std::array<float, 8> DashLengths{};
+    int32_t DashCount = 0;
+    int32_t DashIndex = 0;
+    float DashRemaining = 0.0f;
+    bool DashPenDown = false;
+    bool DashDot = false;
+    // sizes
+    float SymbolUnit = 0.0f;
+    float ArrowUnit = 0.0f;
+    float ArrowHeadUnit = 0.0f;
+    float BarbUnit = 0.0f;
+    float MarkerSize = 0.0f;
+    float MarkerScale = 0.0f;
+    float TextScale = 0.0f;
+    float WeatherUnit = 0.0f;
+    float PatternScale = 0.0f;
+    float CurveScale = 0.0f;
+    float DeviceAspectScale = 0.0f;
+    // symbol state
+    float SymbolSizeFactor = 0.0f;
+    float BarbSize = 0.0f;
+    float WeatherSize = 0.0f;
+    float PastWeatherSize = 0.0f;
+    float TendencySize = 0.0f;
+    int32_t WeatherWidth = 0;
+    float SpecialSymbolSize = 0.0f;
+    int32_t SpecialSymbolWidth = 0;
+    // special line
+    int32_t SpecialLineType = 0;
+    int32_t SpecialLineStroke = 0;     // kink position of arrow lines, percent
+    int32_t SpecialLineDirection = 0;  // side of the pattern; negative reverses it
+    float SpecialLineSize = 0.0f;
+    int32_t SpecialLineWidth = 0;      // 0 draws nothing
+    // fill
+    float FillSize = 0.0f;
+    int32_t FillType = 0;
+    // smoothing
+    int32_t SmoothType = 0;
+    float SmoothDensity = 0.0f;
+    // fronts
+    int32_t FrontCode = 0;
+    // text
+    float TextSize = 0.0f;
+    int32_t TextFont = 0;           // units digit 1 or 2 chooses the stroke font
+    int32_t TextMode = 0;           // 2: device text (no stroke text)
+    int32_t TextBorder = 0;         // box code h t u
+    int32_t TextJustification = 0;  // 1 left, 3 right, else centred
+    // clip
+    DeviceClipWindow clip;
+    // special-line patterns loaded from "DATA\spclpatntbl.dat"
+    std::array<SpecialLinePattern, kSpecialLinePatterns> SpecialLinePatternTable{};
+};
+
+constexpr int kLinePointCapacity = 10000;
+
+// Integer pixel coordinates of one line handed from the device layer to the
+// driver layer.
+struct LinePointBuffers {
+    std::vector<int32_t> x = std::vector<int32_t>(kLinePointCapacity);
+    std::vector<int32_t> y = std::vector<int32_t>(kLinePointCapacity);
+};
+
+// What the layers remember for themselves between calls.
+struct GraphicsLayerMemory {
+    // GSLINE: the four line values DSLINE last returned.
+    int32_t lastLineType = 0, lastLineTypeMode = 0, lastLineWidth = 0, lastLineWidthMode = 0;
+    // GSSPCL: requested special-symbol size and width, and what DSSPCL returned.
+    float appSpecialSize = 0.0f;
+    int32_t appSpecialWidth = 0;
+    float lastSpecialSize = 0.0f;
+    int32_t lastSpecialWidth = 0;
+    // DTEXT: the colour of the last text.
+    int32_t textColour = 0;
+};
+
 struct GraphicsState {
+    GraphicsAttributeTable attributes;
+    GraphicsKernelState kernel;
+    LinePointBuffers linePoints;
+    GraphicsLayerMemory memory;
 };
 
 }  // namespace kest

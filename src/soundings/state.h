@@ -2,10 +2,19 @@
 // folder's aggregate below is a member of Globals (core/globals.h), so every
 // area is reached as kest::globals().soundings.<area>.
 #pragma once
+#include <cstdint>
 
 namespace kest {
 
+// While the hodograph trace draws, its labels take the colour of the height
+// layer being drawn.
+struct HodographTraceState {
+    int32_t HodographTraceFlag = 0;    // 1 while the trace draws
+    int32_t HodographLayerColour = 0;  // r + 256 g + 65536 b
+};
+
 struct SoundingsState {
+    HodographTraceState hodographTrace;
 };
 
 }  // namespace kest

@@ -1,0 +1,106 @@
+#include "graphics/hardware.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/globals.h"
+#include "platform/draw_surface.h"
+
+namespace kest {
+
+void HINIT() {
+    auto& k = globals().graphics.kernel;
+    const auto& win = globals().app.windowGeometry;
+    k.DevLineType = 1;
+    k.DeviceLineTypes = 1;
+    k.DeviceLineWidths = 1;
+    k.DashMultiplier = 1;
+    k.ColourCount = 32;
+    k.clip.sx = win.width < 0 ? -1 : 1;
+    k.clip.sy = win.height < 0 ? -1 : 1;
+    k.DeviceAspectScale = 1.0f;
+    k.SymbolUnit = 1.0f;
+    k.ArrowUnit = 5.0f;
+    k.ArrowHeadUnit = 25.0f;
+    k.BarbUnit = 20.0f;
+    k.MarkerSize = 1.0f;
+    k.MarkerScale = 1.0f;
+    k.TextScale = 1.0f;
+    k.BarbSize = 1.0f;
+    k.WeatherUnit = 2.0f;
+    k.PatternScale = 2.0f;
+    k.SpecialLineSize = 1.0f;
+    k.DashScale = 4.0f;
+    k.CurveScale = 30.0f;
+}
+
+int HLINE(int n, const float* x, const float* y, int mode) {
+    DrawSurface* s = currentSurface();
+    if (!s) return 0;
+    const auto& k = globals().graphics.kernel;
+    // A width the driver layer builds from offset strokes is drawn with thin
+    // strokes; otherwise every stroke would carry the full width again.
+    s->setLineWidth(k.DevLineWidthMode == 1 ? 1 : k.DevLineWidth);
+    if (mode == 0) {
+        if (n >= 1) s->moveTo(x[0], y[0]);
+    } else {
+        for (int i = 0; i < n; ++i) s->lineTo(x[i], y[i]);
+    }
+    s->setLineWidth(1);
+    return 0;
+}
+
+int HFILL(int n, const int32_t* ix, const int32_t* iy) {
+    DrawSurface* s = currentSurface();
+    if (!s || n < 3) return 0;
+    std::vector<double> ux(static_cast<size_t>(n)), uy(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        float fx, fy;
+        KitPixelsToUnits(ix[i], iy[i], fx, fy);
+        ux[size_t(i)] = fx;
+        uy[size_t(i)] = fy;
+    }
+    s->fillPolygon(ux.data(), uy.data(), n);
+    return 0;
+}
+
+void IGrColourN(int32_t colour) {
+    if (DrawSurface* s = currentSurface()) s->setColour(Colour(uint32_t(colour) & 0xFFFFFFu));
+}
+
+void KitPixelsToUnits(int32_t px, int32_t py, float& ux, float& uy) {
+    DrawSurface* s = currentSurface();
+    if (!s) {
+        ux = float(px);
+        uy = float(py);
+        return;
+    }
+    double dx, dy;
+    s->pixelsToUnits(px, py, dx, dy);
+    ux = float(dx);
+    uy = float(dy);
+}
+
+void KitUnitsToPixels(float ux, float uy, int32_t& px, int32_t& py) {
+    double dx = ux, dy = uy;
+    if (DrawSurface* s = currentSurface()) s->unitsToPixels(ux, uy, dx, dy);
+    px = int32_t(std::lround(dx));
+    py = int32_t(std::lround(dy));
+}
+
+void HUNITS(float& x1, float& y1, float& x2, float& y2) {
+    DrawSurface* s = currentSurface();
+    if (!s) {
+        x1 = y1 = 0.0f;
+        x2 = y2 = 1.0f;
+        return;
+    }
+    double a, b, c, d;
+    s->units(a, b, c, d);
+    x1 = float(a);
+    y1 = float(b);
+    x2 = float(c);
+    y2 = float(d);
+}
+
+}  // namespace kest

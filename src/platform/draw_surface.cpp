@@ -1,0 +1,441 @@
+#include "platform/draw_surface.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QString>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <optional>
+
+#include "platform/draw_surface_qt.h"
+
+namespace kest {
+
+namespace {
+
+QColor toQColor(Colour c) { return QColor(colourRed(c), colourGreen(c), colourBlue(c)); }
+
+Colour fromQRgb(QRgb v) { return rgbColour(qRed(v), qGreen(v), qBlue(v)); }
+
+Qt::PenStyle toPenStyle(LineStyle s) {
+    switch (s) {
+    case LineStyle::Dotted: return Qt::DotLine;
+    case LineStyle::Dashed: return Qt::DashLine;
+    case LineStyle::DashDot: return Qt::DashDotLine;
+    case LineStyle::LongDash: return Qt::CustomDashLine;
+    case LineStyle::Solid: break;
+    }
+    return Qt::SolidLine;
+}
+
+// The picture format named by the extension of a file name.
+const char* formatOf(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    for (auto& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    if (ext == ".bmp") return "BMP";
+    if (ext == ".png") return "PNG";
+    return nullptr;
+}
+
+DrawSurface* g_current = nullptr;
+
+}  // namespace
+
+struct DrawSurface::Impl {
+    QImage image;
+    std::optional<QPainter> painter;
+    // Plot area in device pixels and the user units spread over it.
+    double areaF[4] = {0, 0, 1, 1};
+    double unitsR[4] = {0, 0, 1, 1};
+    Colour colour = 0;
+    LineStyle style = LineStyle::Solid;
+    int width = 1;
+    bool antialias = true;
+    int textHeight = 12;
+    bool textFixed = false;
+    // Pending polyline (device pixels) and the pen position.
+    std::vector<QPointF> pending;
+    bool recording = false;
+    std::vector<DrawnPrimitive> recorded;
+
+    int w() const { return image.width(); }
+    int h() const { return image.height(); }
+
+    QPainter& paint() {
+        if (!painter) {
+            painter.emplace(&image);
+            painter->setRenderHint(QPainter::Antialiasing, antialias);
+        }
+        return *painter;
+    }
+    void endPaint() { painter.reset(); }
+
+    // Device pixel (y up) to a point of the image (y down).
+    QPointF toImage(double px, double py) const { return QPointF(px + 0.5, double(h()) - 0.5 - py); }
+
+    void toPixels(double ux, double uy, double& px, double& py) const {
+        const double ax1 = areaF[0] * w() - 0.5, ax2 = areaF[2] * w() - 0.5;
+        const double ay1 = areaF[1] * h() - 0.5, ay2 = areaF[3] * h() - 0.5;
+        const double du = unitsR[2] - unitsR[0], dv = unitsR[3] - unitsR[1];
+        px = du != 0.0 ? ax1 + (ux - unitsR[0]) / du * (ax2 - ax1) : ax1;
+        py = dv != 0.0 ? ay1 + (uy - unitsR[1]) / dv * (ay2 - ay1) : ay1;
+    }
+    void toUnits(double px, double py, double& ux, double& uy) const {
+        const double ax1 = areaF[0] * w() - 0.5, ax2 = areaF[2] * w() - 0.5;
+        const double ay1 = areaF[1] * h() - 0.5, ay2 = areaF[3] * h() - 0.5;
+        ux = ax2 != ax1 ? unitsR[0] + (px - ax1) / (ax2 - ax1) * (unitsR[2] - unitsR[0]) : unitsR[0];
+        uy = ay2 != ay1 ? unitsR[1] + (py - ay1) / (ay2 - ay1) * (unitsR[3] - unitsR[1]) : unitsR[1];
+    }
+
+    QPen pen() const {
+        QPen p(toQColor(colour));
+        p.setWidth(std::max(width, 1));
+        p.setStyle(toPenStyle(style));
+        if (style == LineStyle::LongDash) p.setDashPattern({8.0, 3.0});
+        p.setCapStyle(Qt::RoundCap);
+        p.setJoinStyle(Qt::RoundJoin);
+        return p;
+    }
+
+    void record(DrawnPrimitive::Kind kind, const std::vector<QPointF>& pts, const std::string& text = {}) {
+        if (!recording) return;
+        DrawnPrimitive d;
+        d.kind = kind;
+        d.colour = colour;
+        d.width = width;
+        d.style = style;
+        d.text = text;
+        for (const auto& p : pts) {
+            d.x.push_back(p.x());
+            d.y.push_back(p.y());
+        }
+        recorded.push_back(std::move(d));
+    }
+
+    // Paints a polyline given in device pixels; coinciding points make a dot.
+    void paintPolyline(const std::vector<QPointF>& pts) {
+        if (pts.size() < 2) return;
+        record(DrawnPrimitive::Polyline, pts);
+        QPainter& p = paint();
+        const bool dot = std::all_of(pts.begin(), pts.end(), [&](const QPointF& q) { return q == pts.front(); });
+        if (dot) {
+            const QPointF c = toImage(pts.front().x(), pts.front().y());
+            p.setPen(Qt::NoPen);
+            p.setBrush(toQColor(colour));
+            if (width <= 1) {
+                p.drawRect(QRectF(c.x() - 0.5, c.y() - 0.5, 1.0, 1.0));
+            } else {
+                const double r = width * 0.5;
+                p.drawEllipse(c, r, r);
+            }
+            return;
+        }
+        QPolygonF poly;
+        poly.reserve(qsizetype(pts.size()));
+        for (const auto& q : pts) poly << toImage(q.x(), q.y());
+        p.setPen(pen());
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(poly);
+    }
+
+    void flush() {
+        if (pending.size() >= 2) paintPolyline(pending);
+        if (!pending.empty()) pending.erase(pending.begin(), pending.end() - 1);
+    }
+};
+
+QImage& surfaceImage(DrawSurface& s) {
+    s.d_->flush();
+    s.d_->endPaint();
+    return s.d_->image;
+}
+
+DrawSurface::DrawSurface(int widthPixels, int heightPixels, Colour background) : d_(std::make_unique<Impl>()) {
+    d_->image = QImage(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32);
+    d_->image.fill(toQColor(background));
+    d_->unitsR[0] = -0.5;
+    d_->unitsR[1] = -0.5;
+    d_->unitsR[2] = d_->w() - 0.5;
+    d_->unitsR[3] = d_->h() - 0.5;
+}
+
+DrawSurface::~DrawSurface() {
+    if (g_current == this) g_current = nullptr;
+}
+DrawSurface::DrawSurface(DrawSurface&&) noexcept = default;
+DrawSurface& DrawSurface::operator=(DrawSurface&&) noexcept = default;
+
+int DrawSurface::width() const { return d_->w(); }
+int DrawSurface::height() const { return d_->h(); }
+
+void DrawSurface::clear(Colour c) {
+    d_->pending.clear();
+    d_->endPaint();
+    d_->image.fill(toQColor(c));
+}
+
+void DrawSurface::fillRect(double x1, double y1, double x2, double y2, Colour c) {
+    d_->flush();
+    double px1, py1, px2, py2;
+    d_->toPixels(x1, y1, px1, py1);
+    d_->toPixels(x2, y2, px2, py2);
+    const QPointF a = d_->toImage(std::min(px1, px2), std::max(py1, py2));
+    const QPointF b = d_->toImage(std::max(px1, px2), std::min(py1, py2));
+    // Whole pixels between the two corners, both included.
+    QRectF r(QPointF(a.x() - 0.5, a.y() - 0.5), QPointF(b.x() + 0.5, b.y() + 0.5));
+    d_->paint().fillRect(r, toQColor(c));
+}
+
+void DrawSurface::setArea(double fx1, double fy1, double fx2, double fy2) {
+    d_->flush();
+    d_->areaF[0] = fx1;
+    d_->areaF[1] = fy1;
+    d_->areaF[2] = fx2;
+    d_->areaF[3] = fy2;
+}
+
+void DrawSurface::setUnits(double x1, double y1, double x2, double y2) {
+    d_->flush();
+    d_->unitsR[0] = x1;
+    d_->unitsR[1] = y1;
+    d_->unitsR[2] = x2;
+    d_->unitsR[3] = y2;
+}
+
+void DrawSurface::area(double& fx1, double& fy1, double& fx2, double& fy2) const {
+    fx1 = d_->areaF[0];
+    fy1 = d_->areaF[1];
+    fx2 = d_->areaF[2];
+    fy2 = d_->areaF[3];
+}
+
+void DrawSurface::units(double& x1, double& y1, double& x2, double& y2) const {
+    x1 = d_->unitsR[0];
+    y1 = d_->unitsR[1];
+    x2 = d_->unitsR[2];
+    y2 = d_->unitsR[3];
+}
+
+void DrawSurface::unitsToPixels(double ux, double uy, double& px, double& py) const { d_->toPixels(ux, uy, px, py); }
+void DrawSurface::pixelsToUnits(double px, double py, double& ux, double& uy) const { d_->toUnits(px, py, ux, uy); }
+
+void DrawSurface::setColour(Colour c) {
+    if (c == d_->colour) return;
+    d_->flush();
+    d_->colour = c;
+}
+Colour DrawSurface::colour() const { return d_->colour; }
+
+void DrawSurface::setLineStyle(LineStyle s) {
+    if (s == d_->style) return;
+    d_->flush();
+    d_->style = s;
+}
+LineStyle DrawSurface::lineStyle() const { return d_->style; }
+
+void DrawSurface::setLineWidth(int pixels) {
+    pixels = std::max(pixels, 1);
+    if (pixels == d_->width) return;
+    d_->flush();
+    d_->width = pixels;
+}
+int DrawSurface::lineWidth() const { return d_->width; }
+
+void DrawSurface::setAntialiasing(bool on) {
+    d_->flush();
+    d_->antialias = on;
+    if (d_->painter) d_->painter->setRenderHint(QPainter::Antialiasing, on);
+}
+
+void DrawSurface::moveTo(double ux, double uy) {
+    d_->flush();
+    double px, py;
+    d_->toPixels(ux, uy, px, py);
+    d_->pending.assign(1, QPointF(px, py));
+}
+
+void DrawSurface::lineTo(double ux, double uy) {
+    double px, py;
+    d_->toPixels(ux, uy, px, py);
+    d_->pending.emplace_back(px, py);
+}
+
+void DrawSurface::flush() { d_->flush(); }
+
+void DrawSurface::polyline(const double* x, const double* y, int n) {
+    d_->flush();
+    std::vector<QPointF> pts;
+    for (int i = 0; i < n; ++i) {
+        double px, py;
+        d_->toPixels(x[i], y[i], px, py);
+        pts.emplace_back(px, py);
+    }
+    d_->paintPolyline(pts);
+}
+
+void DrawSurface::fillPolygon(const double* x, const double* y, int n) {
+    d_->flush();
+    if (n < 3) return;
+    std::vector<QPointF> pts;
+    QPolygonF poly;
+    for (int i = 0; i < n; ++i) {
+        double px, py;
+        d_->toPixels(x[i], y[i], px, py);
+        pts.emplace_back(px, py);
+        poly << d_->toImage(px, py);
+    }
+    d_->record(DrawnPrimitive::Polygon, pts);
+    QPainter& p = d_->paint();
+    // The outline in the fill colour makes the boundary pixels part of the fill.
+    QPen pen(toQColor(d_->colour));
+    pen.setWidth(1);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(toQColor(d_->colour));
+    p.drawPolygon(poly, Qt::OddEvenFill);
+}
+
+void DrawSurface::marker(double ux, double uy, MarkerKind kind, int sizePixels) {
+    d_->flush();
+    double px, py;
+    d_->toPixels(ux, uy, px, py);
+    d_->record(DrawnPrimitive::Marker, {QPointF(px, py)});
+    const QPointF c = d_->toImage(px, py);
+    const double r = std::max(sizePixels, 1) * 0.5;
+    QPainter& p = d_->paint();
+    QPen pen(toQColor(d_->colour));
+    pen.setWidth(1);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    switch (kind) {
+    case MarkerKind::Dot:
+        p.setPen(Qt::NoPen);
+        p.setBrush(toQColor(d_->colour));
+        p.drawEllipse(c, r, r);
+        break;
+    case MarkerKind::Plus:
+        p.drawLine(QPointF(c.x() - r, c.y()), QPointF(c.x() + r, c.y()));
+        p.drawLine(QPointF(c.x(), c.y() - r), QPointF(c.x(), c.y() + r));
+        break;
+    case MarkerKind::Cross:
+        p.drawLine(QPointF(c.x() - r, c.y() - r), QPointF(c.x() + r, c.y() + r));
+        p.drawLine(QPointF(c.x() - r, c.y() + r), QPointF(c.x() + r, c.y() - r));
+        break;
+    case MarkerKind::Circle: p.drawEllipse(c, r, r); break;
+    case MarkerKind::Square: p.drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r)); break;
+    case MarkerKind::Triangle:
+        p.drawPolygon(QPolygonF({QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y() + r), QPointF(c.x() - r, c.y() + r)}));
+        break;
+    case MarkerKind::Diamond:
+        p.drawPolygon(QPolygonF({QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y()), QPointF(c.x(), c.y() + r),
+                                 QPointF(c.x() - r, c.y())}));
+        break;
+    case MarkerKind::Star: {
+        QPolygonF star;
+        for (int k = 0; k < 10; ++k) {
+            const double a = M_PI / 2 + k * M_PI / 5;
+            const double rr = (k % 2 == 0) ? r : r * 0.4;
+            star << QPointF(c.x() + rr * std::cos(a), c.y() - rr * std::sin(a));
+        }
+        p.drawPolygon(star);
+        break;
+    }
+    }
+}
+
+void DrawSurface::setTextStyle(int heightPixels, bool fixedPitch) {
+    d_->textHeight = std::max(heightPixels, 1);
+    d_->textFixed = fixedPitch;
+}
+
+namespace {
+QFont makeFont(int height, bool fixed) {
+    QFont f(fixed ? QStringLiteral("Monospace") : QStringLiteral("Sans Serif"));
+    f.setStyleHint(fixed ? QFont::TypeWriter : QFont::SansSerif);
+    f.setFixedPitch(fixed);
+    f.setPixelSize(height);
+    return f;
+}
+}  // namespace
+
+void DrawSurface::text(double ux, double uy, std::string_view s, double angleDegrees, TextAlign align) {
+    d_->flush();
+    double px, py;
+    d_->toPixels(ux, uy, px, py);
+    d_->record(DrawnPrimitive::Text, {QPointF(px, py)}, std::string(s));
+    const QString qs = QString::fromLatin1(s.data(), qsizetype(s.size()));
+    const QFont font = makeFont(d_->textHeight, d_->textFixed);
+    const double wpx = QFontMetricsF(font).horizontalAdvance(qs);
+    double dx = 0.0;
+    if (align == TextAlign::Centre) dx = -wpx / 2;
+    if (align == TextAlign::Right) dx = -wpx;
+    QPainter& p = d_->paint();
+    p.save();
+    p.setFont(font);
+    p.setPen(toQColor(d_->colour));
+    p.translate(d_->toImage(px, py));
+    p.rotate(-angleDegrees);
+    p.drawText(QPointF(dx, 0.0), qs);
+    p.restore();
+}
+
+double DrawSurface::textWidthPixels(std::string_view s) const {
+    const QString qs = QString::fromLatin1(s.data(), qsizetype(s.size()));
+    return QFontMetricsF(makeFont(d_->textHeight, d_->textFixed)).horizontalAdvance(qs);
+}
+
+double DrawSurface::textLineHeightPixels() const {
+    return QFontMetricsF(makeFont(d_->textHeight, d_->textFixed)).height();
+}
+
+Colour DrawSurface::pixel(int px, int py) const {
+    d_->flush();
+    d_->endPaint();
+    const int iy = d_->h() - 1 - py;
+    if (px < 0 || px >= d_->w() || iy < 0 || iy >= d_->h()) return 0;
+    return fromQRgb(d_->image.pixel(px, iy));
+}
+
+int DrawSurface::save(const std::filesystem::path& file) {
+    const char* fmt = formatOf(file);
+    if (!fmt) return 1;
+    d_->flush();
+    d_->endPaint();
+    return d_->image.save(QString::fromStdString(file.string()), fmt) ? 0 : 2;
+}
+
+int DrawSurface::load(const std::filesystem::path& file) {
+    const char* fmt = formatOf(file);
+    if (!fmt) return 1;
+    QImage pic;
+    if (!pic.load(QString::fromStdString(file.string()), fmt)) return 2;
+    d_->flush();
+    d_->record(DrawnPrimitive::Image, {}, file.string());
+    d_->paint().drawImage(QPointF(0, 0), pic);
+    return 0;
+}
+
+void DrawSurface::setRecording(bool on) {
+    d_->flush();
+    d_->recording = on;
+}
+
+const std::vector<DrawnPrimitive>& DrawSurface::recorded() {
+    d_->flush();
+    return d_->recorded;
+}
+
+void DrawSurface::clearRecorded() {
+    d_->flush();
+    d_->recorded.clear();
+}
+
+DrawSurface* currentSurface() { return g_current; }
+void setCurrentSurface(DrawSurface* s) { g_current = s; }
+
+}  // namespace kest

@@ -1,0 +1,137 @@
+// The drawing surface of one panel: a picture in memory that the system's code
+// draws on with a pen, lines, filled polygons, markers and text, and that is
+// saved to or loaded from a BMP or PNG file. The window code paints it on the
+// screen; without a display it is drawn exactly the same way.
+//
+// Coordinates. The surface has two frames:
+//  - device pixels: x to the right, y upward, (0, 0) the centre of the
+//    bottom-left pixel, one unit per pixel;
+//  - plot units: a rectangle of user units (setUnits) spread over the plot
+//    area (setArea, fractions of the surface measured from its bottom-left
+//    corner). Until set, the area is the whole surface and the units are its
+//    pixels.
+// Every drawing call takes plot units; unitsToPixels/pixelsToUnits convert.
+//
+// Pen. moveTo and lineTo are gathered into one polyline that is painted when
+// the pen lifts (the next moveTo), when an attribute changes, before any other
+// drawing call, and before the picture is read or saved. A polyline whose
+// points all coincide is painted as a dot of the line width.
+//
+// Colours are 32-bit values r + 256 g + 65536 b (each 0..255), the packing of
+// the colour words of the settings and colour tables.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QImage;
+
+namespace kest {
+
+using Colour = uint32_t;
+
+constexpr Colour rgbColour(int r, int g, int b) {
+    return Colour(r & 255) | (Colour(g & 255) << 8) | (Colour(b & 255) << 16);
+}
+constexpr int colourRed(Colour c) { return int(c & 255); }
+constexpr int colourGreen(Colour c) { return int((c >> 8) & 255); }
+constexpr int colourBlue(Colour c) { return int((c >> 16) & 255); }
+
+enum class LineStyle { Solid, Dotted, Dashed, DashDot, LongDash };
+enum class MarkerKind { Dot, Plus, Cross, Circle, Square, Triangle, Diamond, Star };
+enum class TextAlign { Left, Centre, Right };
+
+// One painted primitive in device pixels, kept while recording is on (tests
+// compare drawn geometry with worked-out expectations through it).
+struct DrawnPrimitive {
+    enum Kind { Polyline, Polygon, Marker, Text, Image } kind = Polyline;
+    Colour colour = 0;
+    int width = 1;
+    LineStyle style = LineStyle::Solid;
+    std::vector<double> x, y;
+    std::string text;
+};
+
+class DrawSurface {
+public:
+    DrawSurface(int widthPixels, int heightPixels, Colour background = rgbColour(255, 255, 255));
+    ~DrawSurface();
+    DrawSurface(DrawSurface&&) noexcept;
+    DrawSurface& operator=(DrawSurface&&) noexcept;
+    DrawSurface(const DrawSurface&) = delete;
+    DrawSurface& operator=(const DrawSurface&) = delete;
+
+    int width() const;
+    int height() const;
+    // Fills the whole surface with the colour (the pending polyline is dropped).
+    void clear(Colour c);
+    // Fills the rectangle between two corners in plot units.
+    void fillRect(double x1, double y1, double x2, double y2, Colour c);
+
+    // Plot area as fractions 0..1 of the surface, (0, 0) bottom-left, and the
+    // user units that span it.
+    void setArea(double fx1, double fy1, double fx2, double fy2);
+    void setUnits(double x1, double y1, double x2, double y2);
+    void area(double& fx1, double& fy1, double& fx2, double& fy2) const;
+    void units(double& x1, double& y1, double& x2, double& y2) const;
+    void unitsToPixels(double ux, double uy, double& px, double& py) const;
+    void pixelsToUnits(double px, double py, double& ux, double& uy) const;
+
+    // Attributes: changing one paints the pending polyline first.
+    void setColour(Colour c);
+    Colour colour() const;
+    void setLineStyle(LineStyle s);
+    LineStyle lineStyle() const;
+    void setLineWidth(int pixels);  // below 1 counts as 1
+    int lineWidth() const;
+    void setAntialiasing(bool on);  // on by default
+
+    // Pen in plot units.
+    void moveTo(double ux, double uy);
+    void lineTo(double ux, double uy);
+    void flush();  // paints the pending polyline
+
+    // Shapes in plot units (n points each).
+    void polyline(const double* x, const double* y, int n);
+    void fillPolygon(const double* x, const double* y, int n);
+    void marker(double ux, double uy, MarkerKind kind, int sizePixels);
+
+    // Text in the current colour: height of a line in pixels, fixed-pitch or
+    // proportional face; angle in degrees counterclockwise; the point is the
+    // left, centre or right end of the baseline.
+    void setTextStyle(int heightPixels, bool fixedPitch);
+    void text(double ux, double uy, std::string_view s, double angleDegrees = 0.0,
+              TextAlign align = TextAlign::Left);
+    double textWidthPixels(std::string_view s) const;
+    double textLineHeightPixels() const;
+
+    // Colour of a device pixel; 0 outside the surface.
+    Colour pixel(int px, int py) const;
+
+    // Pictures: the format follows the extension (".bmp" or ".png", any case).
+    // save: 0 written, 1 unknown extension, 2 not written. load draws the
+    // picture with its top-left corner on the surface's top-left corner:
+    // 0 loaded, 1 unknown extension, 2 missing or unreadable.
+    int save(const std::filesystem::path& file);
+    int load(const std::filesystem::path& file);
+
+    // Recording of painted primitives (off by default).
+    void setRecording(bool on);
+    const std::vector<DrawnPrimitive>& recorded();  // flushes first
+    void clearRecorded();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+    friend QImage& surfaceImage(DrawSurface& s);
+};
+
+// The surface the system's drawing goes to (the current panel); null when
+// none is set, in which case drawing calls are dropped.
+DrawSurface* currentSurface();
+void setCurrentSurface(DrawSurface* s);
+
+}  // namespace kest
