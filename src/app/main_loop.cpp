@@ -129,6 +129,8 @@ void MainLoop::commandBarGo(const std::string& fieldText) {
     }
     app.PreviousCommandLine = " " + line.substr(0, 89);
     app.CommandLine = line;
+    // The rows under the command bar belong to the previous command.
+    globals().command.messageArea.rows.clear();
     DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
     if (DrawSurface* s = currentSurface()) s->setArea(0.0, 0.0, 1.0, 1.0);
     endOfMessage();

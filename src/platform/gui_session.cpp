@@ -8,17 +8,30 @@
 namespace kest::platform {
 namespace {
 
+bool g_loopRunning = false;
+QtMessageHandler previousHandler = nullptr;
+
 bool setInEnvironment(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
 }
 
+// The offscreen platform says, for every window, which window-manager hints
+// it cannot honour; nobody needs to read that.
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith("This plugin does not support")) return;
+    if (previousHandler) previousHandler(type, context, message);
+}
+
 }  // namespace
+
+bool eventLoopRunning() { return g_loopRunning; }
 
 GuiSession::GuiSession(int& argc, char** argv) {
     if (!setInEnvironment("QT_QPA_PLATFORM") && !setInEnvironment("DISPLAY") &&
         !setInEnvironment("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler = qInstallMessageHandler(quietOffscreen);
     app_ = std::make_unique<QApplication>(argc, argv);
 }
 
@@ -39,10 +52,15 @@ std::vector<std::string> GuiSession::arguments() const {
 std::unique_ptr<ShellWindow> GuiSession::createMainWindow(ShellListener& listener) {
     auto w = std::make_unique<MainWindow>(listener, displayAvailable());
     w->show();
-    w->animationWindow()->show();
+    w->showAnimationWindowWhenUsed();
     return w;
 }
 
-int GuiSession::exec() { return QApplication::exec(); }
+int GuiSession::exec() {
+    g_loopRunning = true;
+    const int status = QApplication::exec();
+    g_loopRunning = false;
+    return status;
+}
 
 }  // namespace kest::platform

@@ -12,6 +12,9 @@ class QApplication;
 
 namespace kest::platform {
 
+// True while GuiSession::exec runs the event loop.
+bool eventLoopRunning();
+
 class GuiSession {
 public:
     // Starts the platform. Where no platform is named (QT_QPA_PLATFORM) and

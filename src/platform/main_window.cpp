@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -16,6 +17,7 @@
 #include <algorithm>
 
 #include "platform/command_bar_dialog.h"
+#include "platform/gui_session.h"
 #include "platform/panel_widget.h"
 
 namespace kest::platform {
@@ -48,8 +50,16 @@ MainWindow::MainWindow(ShellListener& listener, bool displayAvailable) : listene
     messageRows_->setMinimumHeight(2 * messageRows_->fontMetrics().lineSpacing() + 6);
     graphics_ = new GraphicsArea(central);
     graphics_->setResizeHandler([this] { graphicsResized(); });
+    auto separator = [central] {
+        auto* line = new QFrame(central);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        return line;
+    };
     column->addWidget(commandBar_);
+    column->addWidget(separator());
     column->addWidget(messageRows_);
+    column->addWidget(separator());
     column->addWidget(graphics_, 1);
     setCentralWidget(central);
 
@@ -127,6 +137,8 @@ std::string MainWindow::commandField() { return commandBar_->fieldText().toStdSt
 void MainWindow::setCommandField(std::string_view text) { commandBar_->setFieldText(fromStd(text)); }
 
 void MainWindow::moveAnimationWindow(int x, int y) { animation_->move(x, y); }
+
+void MainWindow::showAnimationWindowWhenUsed() { animation_->setVisible(!animationBar_->actions().isEmpty()); }
 
 // ---------------------------------------------------------------------------
 // Messages to the listener.
@@ -220,7 +232,9 @@ void MainWindow::wakeWaits() {
 void MainWindow::endEventLoop(int exitStatus) {
     ending_ = true;
     wakeWaits();
-    QCoreApplication::exit(exitStatus);
+    // Only a running event loop is ended: an exit asked for while none runs
+    // would make every later wait return at once.
+    if (eventLoopRunning()) QCoreApplication::exit(exitStatus);
 }
 
 // ---------------------------------------------------------------------------

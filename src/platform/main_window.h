@@ -42,6 +42,10 @@ public:
     void pause(double seconds) override;
     void endEventLoop(int exitStatus) override;
 
+    // Shows the "Animation Control" window once its toolbar has buttons (an
+    // empty one would only cover part of the main window).
+    void showAnimationWindowWhenUsed();
+
     // For the window's tests.
     CommandBarDialog* commandBar() const { return commandBar_; }
     GraphicsArea* graphicsArea() const { return graphics_; }

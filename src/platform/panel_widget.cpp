@@ -18,6 +18,10 @@ PanelWidget::PanelWidget(int number, QWidget* parent) : QWidget(parent) {
     caption_ = new QLabel(this);
     caption_->setAlignment(Qt::AlignCenter);
     caption_->setAutoFillBackground(true);
+    QPalette pal = caption_->palette();
+    pal.setColor(QPalette::Window, QColor(225, 225, 225));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    caption_->setPalette(pal);
     caption_->hide();
 }
 
