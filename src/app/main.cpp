@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/main_loop.h"
+#include "app/panels.h"
 #include "app/startup.h"
 #include "platform/gui_session.h"
 
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
         },
         loop);
     if (status == kest::kEnterMainLoop) status = gui.exec();
+    kest::releasePanels();
     return status;
 }

@@ -81,6 +81,7 @@ bool MainLoop::running() const {
 int MainLoop::enter() {
     if (!beginPass()) return globals().app.exitStatus;
     globals().app.mainLoopRunning = true;
+    followWindowSize();
     showOnWindow();
     return kEnterMainLoop;
 }

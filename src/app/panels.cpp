@@ -231,6 +231,25 @@ void repaintPanels() {
     if (globals().app.window) globals().app.window->refreshPanels();
 }
 
+void followWindowSize() {
+    const int count = panelCount();
+    if (count == 0 || !globals().app.window) return;
+    const auto sizes = sizesFor(count, false);
+    for (int k = 1; k <= count; ++k) {
+        const DrawSurface* s = panelSurface(k);
+        if (s->width() != sizes[size_t(k - 1)].width || s->height() != sizes[size_t(k - 1)].height) {
+            repaintPanels();
+            return;
+        }
+    }
+}
+
+void releasePanels() {
+    if (auto* w = globals().app.window) w->attachSurfaces({});
+    setCurrentSurface(nullptr);
+    panels().surfaces.clear();
+}
+
 void DMPXYMAP() {
     if (tracing()) logLine("dmpxymap start");
     auto& p = panels();

@@ -51,6 +51,14 @@ void switchToOnePanel();
 // and loaded from its backing image; the current panel stays current.
 void repaintPanels();
 
+// Rebuilds the panels from their backing images when the window's panels
+// have another size than their pictures (a resize the shell did not see).
+void followWindowSize();
+
+// Detaches the panels from the window and releases their pictures (at the
+// program's end, while the platform still runs).
+void releasePanels();
+
 // Loads the map background of the current display kind into the current
 // panel, which erases the picture there.
 void DMPXYMAP();

@@ -84,6 +84,14 @@ TEST_F(Gui, MainWindowOpensWithItsTitleCommandBarAndStatusBar) {
     EXPECT_EQ(main->animationWindow()->size(), QSize(160, 30));
     ASSERT_EQ(main->graphicsArea()->panelCount(), 1);
     EXPECT_EQ(panelWidget(1)->drawingSize(), QSize(panelSurface(1)->width(), panelSurface(1)->height()));
+
+    // A typed line reaches the command processor: its recording stand-in of
+    // the evaluator receives the set.
+    globals().command.links.DOIT = CommandLinks().DOIT;
+    type("hght 500");
+    ASSERT_EQ(globals().command.evaluatorStandIn.received.size(), 1u);
+    const RecordedSet& set = globals().command.evaluatorStandIn.received[0];
+    EXPECT_EQ(set.words, (std::vector<std::string>{"HGHT", " 500"}));
 }
 
 TEST_F(Gui, TypedLineAndGoReachTheCommandProcessorAndDrawIntoThePanel) {
