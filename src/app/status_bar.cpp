@@ -10,9 +10,9 @@
 namespace kest {
 
 void WRITESTATUSBAR() {
-    const std::string& spec = globals().command.SpecificationLine;
-    std::string line = fmtA(spec, 100);
-    if (spec.empty() || line[99] != ' ') line = fmtA(kEmptySpecificationLine, 92);
+    const std::string& written = globals().command.SpecificationLine;
+    std::string line = fmtA(written, 100);
+    if (written.empty() || line[99] != ' ') line = fmtA(kEmptySpecificationLine, 92);
     auto& app = globals().app;
     app.statusBarField1 = line;
     if (app.window) app.window->setStatusText(trimRight(line));

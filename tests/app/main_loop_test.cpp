@@ -120,6 +120,12 @@ TEST_F(MainLoopTest, SettingsAreReadAgainBeforeEveryMessage) {
     EXPECT_EQ(globals().settings.colourTable.MapBackgroundColour, 10 + 256 * 20 + 65536 * 30);
     EXPECT_EQ(globals().app.colourState.BackgroundColour, 10 + 256 * 20 + 65536 * 30);
 
+    // A line that holds no numbers reads as 0: black, and the program goes on.
+    setSettingsLine(41, "white as snow");
+    loop.commandBarStop();
+    EXPECT_EQ(globals().settings.colourTable.MapBackgroundColour, 0);
+    EXPECT_FALSE(globals().app.ended);
+
     // A settings file that disappears ends the program at the next message.
     std::filesystem::remove(scratchDir() / "USER/KESTCFG.DAT");
     loop.commandBarStop();
