@@ -19,7 +19,7 @@
 namespace kest::chart {
 
 constexpr int kWidth = 1500;
-constexpr int kHeight = 1200;
+constexpr int kHeight = 1480;
 
 inline void label(int x, int y, const std::string& text, float size = 1.3f) {
     IGrColourN(rgbColour(90, 90, 90));
@@ -63,7 +63,7 @@ inline void drawChartSheet(DrawSurface& surface) {
     // Present weather, ten to a row, large.
     heading(20, kHeight - 22, "PRESENT WEATHER WW 00-99 AND 103 104 105 107 201 202 203");
     k.WeatherUnit = 4.5f;
-    k.WeatherWidth = 2;
+    k.WeatherWidth = 3;
     const int cellW = 62, cellH = 54, top = kHeight - 50;
     auto weather = [&](int code, int cx, int cy) {
         label(cx - 28, cy + 22, std::to_string(code), 1.1f);
@@ -76,7 +76,7 @@ inline void drawChartSheet(DrawSurface& surface) {
     for (int i = 0; i < 7; ++i) weather(extras[i], 20 + cellW * i + cellW / 2, top - cellH * 10 - cellH / 2);
     // The same at the size of a station model.
     k.WeatherUnit = 2.0f;
-    k.WeatherWidth = 1;
+    k.WeatherWidth = 2;
     label(470, top - cellH * 10 - 8, "STATION SIZE 60-99:");
     for (int code = 60; code < 100; ++code) {
         const float c = float(code), x = float(470 + 20 * ((code - 60) % 20)),
@@ -88,12 +88,15 @@ inline void drawChartSheet(DrawSurface& surface) {
     const int rx = 690;
     heading(rx, kHeight - 22, "PAST WEATHER W 3-9");
     k.WeatherUnit = 4.5f;
+    int32_t a1, a2, a3, a4;
+    DSLINE(0, 0, 3, 0, a1, a2, a3, a4);
     for (int code = 3; code <= 9; ++code) {
         const int cx = rx + 30 + 60 * (code - 3), cy = kHeight - 75;
         label(cx - 28, cy + 22, std::to_string(code), 1.1f);
         const float c = float(code), x = float(cx), y = float(cy);
         GPWTH(1, &c, &x, &y, &zero, &zero);
     }
+    DSLINE(0, 0, 1, 0, a1, a2, a3, a4);
     heading(rx, kHeight - 130, "SPECIAL SYMBOLS 0-13");
     GSSPCL(1.2f, 2);
     GSCOLR(int32_t(rgbColour(0, 120, 0)));
@@ -201,7 +204,7 @@ inline void drawChartSheet(DrawSurface& surface) {
         else if (fronts[i].code / 100 == 6)
             GSCOLR(colours[4]);
         else
-            GSCOLR(int32_t(rgbColour(0, 0, 0)));
+            GSCOLR(int32_t(rgbColour(40, 40, 40)));
         k.FrontCode = fronts[i].code;
         GFRNT(table.data(), 1, 8);
     }

@@ -154,11 +154,10 @@ def broken_bars(ys, x1=-4, x2=4, gap=1):
     return f
 
 
-def wave(y=0, x1=-4, x2=4):
-    # the freezing mark: one hump up, one down
-    w = (x2 - x1) // 4
-    return L((x1, y), (x1 + w // 2, y + 2), (x1 + w + w // 2, y + 2), (x1 + 2 * w, y),
-             (x1 + 2 * w + w // 2, y - 2), (x1 + 3 * w + w // 2, y - 2), (x2, y))
+def wave(y=0, x1=-4):
+    # the freezing mark, 8 units wide: one hump up, one down
+    return L((x1, y), (x1 + 1, y + 2), (x1 + 3, y + 2), (x1 + 4, y), (x1 + 5, y - 2), (x1 + 7, y - 2),
+             (x1 + 8, y))
 
 
 def circle(r, x=0, y=0, filled=False):
@@ -210,7 +209,7 @@ W[5] = L((0, 0), (-1, 1), (-3, 1), (-4, 0), (-3, -1), (-1, -1), (0, 0), (1, 1), 
          (1, -1), (0, 0))                          # haze
 W[6] = ess()                                       # widespread dust in suspension
 W[7] = ess() + L((0, -5), (0, 5))                  # dust or sand raised by wind
-W[8] = ess() + L((-2, 3), (-3, 4), (-4, 3), (-3, 2)) + L((2, -3), (3, -4), (4, -3), (3, -2))  # dust whirls
+W[8] = ess() + L((2, 3), (1, 2), (0, 3)) + L((-2, -3), (-1, -2), (0, -3))  # dust whirls: curled ends
 W[9] = ess() + L((-3, 5), (-4, 3), (-4, -3), (-3, -5)) + L((3, 5), (4, 3), (4, -3), (3, -5))  # duststorm in sight
 W[10] = L((-3, -1), (3, -1)) + L((-3, 1), (3, 1))  # mist
 W[11] = broken_bars([1, -1], -5, 5, 1)             # shallow fog in patches
@@ -227,9 +226,9 @@ W[20] = comma(-1, 1) + bracket()
 W[21] = dot(-1, 0) + bracket()
 W[22] = star(-1, 0, 2) + bracket()
 W[23] = dot(-1, 2) + star(-1, -2, 1) + bracket()
-W[24] = wave(0, -5, 2) + bracket()
+W[24] = wave(0, -5) + L((4, 4), (5, 4), (5, -4), (4, -4))
 W[25] = dot(-1, 3) + shower(1, 3, -4).at(-1, 0) + bracket()
-W[26] = star(-1, 3, 1) + shower(1, 3, -4).at(-1, 0) + bracket()
+W[26] = star(-1, 3, 2) + shower(0, 3, -5).at(-1, 0) + bracket()
 W[27] = small_triangle(-1, 3) + shower(1, 3, -4).at(-1, 0) + bracket()
 W[28] = bars([2, 0, -2], -5, 2) + bracket()
 W[29] = thunder(-5, -5, 4, 1) + bracket(3)
@@ -264,8 +263,8 @@ W[49] = fog + L((-2, -4), (0, -5), (2, -4))        # depositing rime, sky not di
 # 50-59: drizzle
 for n in range(6):
     W[50 + n] = rain_like(comma_el, n)
-W[56] = wave(0) + comma(-2, 1)                     # freezing drizzle, slight
-W[57] = wave(0) + comma(-2, 1) + comma(2, -1)  # freezing drizzle, moderate or heavy
+W[56] = wave(0) + comma(-2, 0)                     # freezing drizzle, slight
+W[57] = wave(0) + comma(-2, 0) + comma(2, 0)  # freezing drizzle, moderate or heavy
 W[58] = comma(0, 3) + dot(0, -2)                   # drizzle and rain, slight
 W[59] = comma(0, 4) + dot(0, 0) + comma(0, -2)     # drizzle and rain, moderate or heavy
 # 60-69: rain
@@ -273,11 +272,16 @@ for n in range(6):
     W[60 + n] = rain_like(dot, n)
 W[66] = wave(0) + dot(-2, 0)                       # freezing rain, slight
 W[67] = wave(0) + dot(-2, 0) + dot(2, 0)           # freezing rain, moderate or heavy
-W[68] = dot(0, 3) + star(0, -2, 1)                 # rain or drizzle and snow, slight
-W[69] = dot(0, 4) + star(0, 0, 1) + dot(0, -4)     # rain or drizzle and snow, moderate or heavy
+W[68] = dot(0, 3) + star(0, -2, 2)                 # rain or drizzle and snow, slight
+W[69] = dot(0, 4) + star(0, 0, 2) + dot(0, -4)     # rain or drizzle and snow, moderate or heavy
 # 70-79: solid precipitation
 for n in range(6):
     W[70 + n] = rain_like(star_el, n)
+# the stars drawn larger where there is room
+W[70] = star(0, 0, 2)
+W[71] = star(-3, 0, 2) + star(3, 0, 2)
+W[72] = star(0, 3, 2) + star(0, -3, 2)
+W[73] = star(0, 3, 2) + star(-3, -2, 2) + star(3, -2, 2)
 W[76] = L((-5, 0), (5, 0)) + L((-3, 2), (-5, 0), (-3, -2)) + L((3, 2), (5, 0), (3, -2))  # diamond dust
 W[77] = L((-2, -2), (2, -2), (0, 2), (-2, -2)) + L((-4, 0), (4, 0))   # snow grains
 W[78] = star(0, 0, 2) + L((-5, 0), (-2, 0)) + L((2, 0), (5, 0))      # isolated star-like crystals
@@ -288,8 +292,8 @@ W[81] = dot(0, 3) + shower(bar=True)
 W[82] = dot(0, 5) + dot(0, 3) + shower(bar=True)   # violent
 W[83] = dot(0, 5) + star(0, 3, 1) + shower(1, 3, -4)
 W[84] = dot(0, 5) + star(0, 3, 1) + shower(1, 3, -4, bar=True)
-W[85] = star(0, 3, 1) + shower()
-W[86] = star(0, 3, 1) + shower(bar=True)
+W[85] = star(0, 3, 2) + shower(0, 3, -5)
+W[86] = star(0, 3, 2) + shower(0, 3, -5, bar=True)
 W[87] = small_triangle(0, 3) + shower()            # snow pellets or small hail
 W[88] = small_triangle(0, 3) + shower(bar=True)
 W[89] = small_triangle(0, 3, True) + shower()      # hail
