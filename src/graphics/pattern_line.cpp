@@ -303,7 +303,10 @@ int IPATLN(int n, const int32_t* x, const int32_t* y) {
             ay = cy;
             startSet = false;
             j = (j + 1) % count;
-            d = remaining == d ? 0.0 : d - c;
+            // What is left of the segment after the element: nothing when the
+            // element ended on the vertex (within the walk's tolerance, so
+            // that rounding leaves no sliver of a next element there).
+            d = (remaining == d || d - c < 0.005) ? 0.0 : d - c;
             remaining = el[size_t(j)].length;
         }
     }
