@@ -164,7 +164,12 @@ int DPTND(int& n, const float* code, const float* x, const float* y, const int32
         DTEXT(0, x[0], y[0], text, length, 0.0f, textX, textY);
         k.TextSize = textSize;
         symbolX = roundHalfAway(float((2 * length + 1) * k.clip.sx + textX) / ratio) - 11;
+        // The figure stands as far beyond the end of the text whatever its
+        // length: 17 symbol units from the last character's end to the
+        // figure's centre (slot 13 after three characters, 11 after two, 9
+        // after the single "0").
         if (length == 2) symbolX += 2;
+        if (length == 1) symbolX += 5;
     }
     IPTND(characteristic, roundHalfAway(x[0]), roundHalfAway(y[0]), symbolX, yOffset[0], k.SymbolUnit * 13.2f);
     return 0;

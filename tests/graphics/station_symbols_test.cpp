@@ -163,8 +163,10 @@ TEST(Tendency, FiguresOfTheCharacteristics) {
 
 TEST(Tendency, ChangeTextAndSymbolPlace) {
     // Offsets (8, 1), text size 1, tendency size 2.2: the text goes to slot
-    // (4, 0); the symbol's x slot is round((2 n + 1 + 4) x 2.2) - 11: 13 for
-    // three characters, 4 for one; without a change value it stays 8. The
+    // (4, 0), from 11 symbol units on; the symbol's x slot is
+    // round((2 n + 1 + 4) x 2.2) - 11: 13 (46 units) for three characters,
+    // 17 units beyond the text's end; the single "0" gets the same distance,
+    // slot 9 (32 units); without a change value the slot stays 8. The
     // symbol size is 13.2: main stroke half-length 6.6, second stroke 5.28.
     struct Case {
         float code;
@@ -174,7 +176,7 @@ TEST(Tendency, ChangeTextAndSymbolPlace) {
     const std::vector<Case> cases = {
         {3023.0f, "+23", {{139, 104}, {142, 100}, {150, 110}}},  // slot 13: centre (146, 105)
         {7010.0f, "-10", {{150, 100}, {142, 110}}},
-        {2000.0f, "0", {{110, 100}, {118, 110}}},                // slot 4: centre (114, 105)
+        {2000.0f, "0", {{128, 100}, {136, 110}}},                // slot 9: centre (132, 105)
         {5999.0f, "", {{135, 104}, {132, 100}, {124, 110}}},     // slot 8: centre (128, 105)
     };
     for (const auto& c : cases) {
@@ -273,6 +275,25 @@ TEST(Colours, SettersAndSymbolColoursOfTheApplicationLayer) {
     GPWTH(1, &past, &x, &y, &zero, &zero);
     ASSERT_FALSE(cv.surface.recorded().empty());
     EXPECT_EQ(cv.surface.recorded().back().colour, kSymbol);
+}
+
+TEST(StationModelSizes, InPlotUnitsOfTheSquareArea) {
+    // A plot area twice as wide as high, units 0..2 by 0..1: the normalised
+    // square is 1 by 0.5 and the x scale 1 / 2, so every size is scaled by 2.
+    Canvas cv(400, 200);
+    cv.surface.setUnits(0.0, 0.0, 2.0, 1.0);
+    float mw, mh, tw, th, bw, bh;
+    GQSYSZ(mw, mh, tw, th, bw, bh);
+    EXPECT_FLOAT_EQ(mw, 14.0f);
+    EXPECT_FLOAT_EQ(tw, 14.0f);
+    EXPECT_FLOAT_EQ(th, 18.0f);
+    EXPECT_FLOAT_EQ(bw, 40.0f);  // BarbSize 1 x BarbUnit 20 x 2
+    // once a barb has been drawn the barb size is 2.2
+    const float x = 100.0f, y = 100.0f, speed = 10.0f, dir = 0.0f;
+    DBARB(1, &x, &y, &speed, &dir);
+    GQSYSZ(mw, mh, tw, th, bw, bh);
+    EXPECT_FLOAT_EQ(bw, 88.0f);
+    EXPECT_FLOAT_EQ(bh, 88.0f);
 }
 
 }  // namespace

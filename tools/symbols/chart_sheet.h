@@ -119,12 +119,13 @@ inline void drawChartSheet(DrawSurface& surface) {
     k.SymbolUnit = 1.0f;
     heading(rx, kHeight - 350, "PRESSURE TENDENCY A 0-8 WITH CHANGE");
     const int tendency[] = {23, 1015, 2030, 3023, 4000, 5999, 6012, 7010, 8040};
+    // placed as in a station model: text at slot 4, the figure beyond it
     for (int i = 0; i < 9; ++i) {
-        const int cx = rx + 10 + 85 * i, cy = kHeight - 395;
-        label(cx, cy + 24, std::to_string(tendency[i]), 1.1f);
+        const int cx = rx - 10 + 85 * i, cy = kHeight - 400;
+        label(cx + 10, cy + 24, std::to_string(tendency[i]), 1.1f);
         const float c = float(tendency[i]), x = float(cx), y = float(cy);
-        const int32_t ox = 0;
-        GPTND(1, &c, &x, &y, &ox, &zero);
+        const int32_t ox = 8, oy = 1;
+        GPTND(1, &c, &x, &y, &ox, &oy);
     }
     // A station model: cover, weather, tendency, past weather, barb, values.
     heading(rx, kHeight - 440, "STATION MODEL");
