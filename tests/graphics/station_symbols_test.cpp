@@ -111,7 +111,9 @@ TEST(SymbolTables, EveryFigureStaysOnItsGrid) {
         const int n = row[0];
         ASSERT_GE(n, 0) << what;
         ASSERT_LE(n, length - 1) << what;
-        if (n > 0) EXPECT_LT(row[1], 0) << what << ": a figure starts with a new stroke";
+        if (n > 0) {
+            EXPECT_LT(row[1], 0) << what << ": a figure starts with a new stroke";
+        }
         for (int i = 1; i <= n; ++i) {
             if (row[i] == 0) continue;
             const int a = std::abs(row[i]) % 10000;

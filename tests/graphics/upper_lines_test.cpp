@@ -110,8 +110,11 @@ TEST(PlainLine, MorePointsThanTheBuffersHoldAreDrawnInPieces) {
     EXPECT_EQ(lines.front().front(), (Pt{20, 20}));
     EXPECT_EQ(lines.back().back(), (Pt{int(x.back()), int(y.back())}));
     // the pieces meet: each begins where the one before ended
-    for (size_t i = 1; i < lines.size(); ++i)
-        if (lines[i - 1].size() > 2) EXPECT_EQ(lines[i].front(), lines[i - 1].back());
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i - 1].size() > 2) {
+            EXPECT_EQ(lines[i].front(), lines[i - 1].back());
+        }
+    }
 }
 
 // A surface whose plot units are east longitude and latitude.
