@@ -38,11 +38,22 @@ struct OpenFileChoice {
     int32_t AutomaticModeFlag = 0; // not 0 while the unattended run from the command line lasts
 };
 
+// The panel windows: the handle of panel k at panel[k - 1] and the handle
+// of the panel that receives the drawing ("WIN1" to "WIN4" choose it).
+struct PanelWindowHandles {
+    std::array<int32_t, 4> panel{1, 2, 3, 4};
+    int32_t current = 1;
+};
+
 struct AppState {
     OpenFileChoice openFileChoice;
     std::string statusBarField1;  // the text shown in field 1 of the status bar
     bool OverlayToggle = false;   // "Overlay with Previous Display" pressed for the next line
     bool FourPanelFlag = false;
+    PanelWindowHandles panelWindowHandles;
+    // -1 after "ALWN": animation, screen print and picture saving take the
+    // whole main window.
+    int32_t AllPanelsFlag = 0;
     InitialSpecs initialSpecs;
     ColourState colourState;
     std::array<int32_t, 8> SymbolColours{};  // symbol colour word k at [k - 1]
