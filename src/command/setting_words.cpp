@@ -160,8 +160,9 @@ bool promptWord(FlgsetCall& c) {
     const bool alone = c.n == 1;
     int st = 0;
     if (alone && w == Word("SLVL")) {
-        WTQAVLN(1, std::string(52, ' ') + "____");
-        WTQAVLN(2, " INPUT DESIRED LEVEL (4 CHARACTERS-RIGHT JUSTIFIED):");
+        // Row 2 first: writing row 2 clears row 1 as well.
+        WTQAVLN(2, std::string(52, ' ') + "____");
+        WTQAVLN(1, " INPUT DESIRED LEVEL (4 CHARACTERS-RIGHT JUSTIFIED):");
         const std::string answer = GETCOMMAND(st);
         Word level(answer.substr(0, 4));
         logLine("IGLCUR= " + level.str());
@@ -172,8 +173,8 @@ bool promptWord(FlgsetCall& c) {
         return true;
     }
     if (alone && w == Word("SLYR")) {
-        WTQAVLN(1, std::string(55, ' ') + "____ ____");
-        WTQAVLN(2, " INPUT BOTTOM/TOP OF LAYER (2 X 4 CHARS-RIGHT JUSTIFY):");
+        WTQAVLN(2, std::string(55, ' ') + "____ ____");
+        WTQAVLN(1, " INPUT BOTTOM/TOP OF LAYER (2 X 4 CHARS-RIGHT JUSTIFY):");
         const std::string answer = fmtA(GETCOMMAND(st), 80);
         std::array<Word, 2> layer{Word(answer.substr(0, 4)), Word(answer.substr(5, 4))};
         logLine("IGL1X,IGL2X=" + layer[0].str() + " " + layer[1].str());
