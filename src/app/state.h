@@ -61,6 +61,13 @@ struct PanelSet {
     int BackgroundRedrawFlag = 0;
 };
 
+// The panel windows: the handle of panel k at panel[k - 1] and the handle
+// of the panel that receives the drawing ("WIN1" to "WIN4" choose it).
+struct PanelWindowHandles {
+    std::array<int32_t, 4> panel{1, 2, 3, 4};
+    int32_t current = 1;
+};
+
 struct AppState {
     OpenFileChoice openFileChoice;
     // The command line handed to the command processor and its status.
@@ -74,6 +81,10 @@ struct AppState {
     std::string PreviousCommandLine = std::string(90, ' ');
     bool FourPanelFlag = false;
     std::string AutoMacroName;       // the last argument, run as a command line
+    PanelWindowHandles panelWindowHandles;
+    // -1 after "ALWN": animation, screen print and picture saving take the
+    // whole main window.
+    int32_t AllPanelsFlag = 0;
     InitialSpecs initialSpecs;
     InitialDisplaySpec initialDisplaySpec;  // all three lines of USER\INITGRID.SPC
     Word SavedLevelCode;

@@ -26,9 +26,21 @@ struct PlotScaleState {
     float ContourUpperLimit = 9.0e31f;
 };
 
+// Working values of the contour display that the setting words choose:
+// the most levels one contouring may draw ("CNUM"; the tracer clamps it to
+// 50..200), the half-width of the tracer's smoothing ("CNSM", "KSMO"; 0 = the
+// tracer's default) and the label format code ("5DGT", "DM+2", "MOD5"; 0 =
+// automatic, back to 0 after every command set).
+struct ContourControlBlock {
+    int32_t ContourSmoothing = 0;
+    int32_t MaxContourLevels = 0;
+    int32_t LabelDigitsCode = 0;
+};
+
 struct PlanViewState {
     PlotState plotState;
     PlotScaleState plotScaleState;
+    ContourControlBlock contourControlBlock;
 };
 
 }  // namespace kest
