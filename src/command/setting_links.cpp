@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/panels.h"
 #include "core/log.h"
 #include "maps/plan_area_hooks.h"
 
@@ -33,6 +34,6 @@ SettingWordLinks::SettingWordLinks()
       }),
       SETCOLR([](int16_t) { notLinked("SETCOLR"); }),
       CLRSCRN([] { ::kest::CLRSCRN(); }),
-      selectPanel([](int) { notLinked("panel selection"); }) {}
+      selectPanel([](int panel) { setCurrentPanel(panel); }) {}
 
 }  // namespace kest
