@@ -2,10 +2,150 @@
 // folder's aggregate below is a member of Globals (core/globals.h), so every
 // area is reached as kest::globals().output.<area>.
 #pragma once
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/word.h"
 
 namespace kest {
 
+// One field request as the request log "KESTLBL.GRD" holds it: the hours and
+// levels of the fetch (-999 / "-999" when a second one is absent) and the
+// number of the grid file in the open-file table.
+struct FieldRequest {
+    int hour1 = -999;
+    int hour2 = -999;
+    Word level1{"-999"};
+    Word level2{"-999"};
+    int fileNumber = 0;
+    friend bool operator==(const FieldRequest&, const FieldRequest&) = default;
+};
+
+// One label request of the current command set: a three-letter code ("LTM",
+// "LPL", ...) and the label line it goes to (1 to 29).
+struct LabelRequest {
+    std::string code = "   ";
+    int line = 0;
+};
+
+// The label routines' own storage area.
+struct LabelState {
+    static constexpr int kMaxRequests = 12;
+    static constexpr int kMaxFlightLevels = 15;
+
+    int requestCount = 0;
+    std::array<LabelRequest, kMaxRequests> requests{};
+    // Record buffer of the label store: the last line GETLBL returned.
+    int recordLength = 0;
+    std::string recordText = std::string(132, ' ');
+    // User label text of "USER\KESTLBL.USR" (at most 80 characters) and its
+    // trimmed length.
+    std::string userText;
+    int userTextLength = 0;
+    // Flight-level table: pressure-level texts (I4, " 250") and flight-level
+    // texts (I4.3 without leading blanks, "340").
+    int flightLevelCount = 0;
+    std::array<std::string, kMaxFlightLevels> pressureTexts{};
+    std::array<std::string, kMaxFlightLevels> flightLevelTexts{};
+    // Hemisphere-letter choice of the degree texts: (kind 1) latitude +, -,
+    // longitude +, -; (kind 2) the same. Indices into hemisphereLetters.
+    std::array<int, 8> degreeTextIndices{1, 2, 4, 3, 1, 2, 3, 4};
+    // North, south, east, west letters (from the message file).
+    std::array<char, 4> hemisphereLetters{' ', ' ', ' ', ' '};
+
+    bool definitionLineOff = false;
+    bool pendingTextFlag = false;
+    bool setJoinedFlag = false;
+    bool afterReplayFlag = false;
+
+    // Walking state of GETLBL, kept between its calls.
+    int walkNextGroup = -1;
+    int walkPrevious = 0;
+    int walkLineIndex = 0;
+    int walkLineCount = 0;
+    bool walkLastGroup = true;
+    // Reading state of the pending-text file, kept between calls.
+    int pendingIndex = 0;
+    int pendingCount = 0;
+    // Whether the missing user label file has been reported already.
+    bool userFileReported = false;
+};
+
+// What WRTLBL keeps between calls.
+struct LabelLineState {
+    bool firstCall = true;
+    std::array<std::string, 12> captions{};  // 1-based use: captions[1..11]
+    bool labelCarry = false;
+    FieldRequest savedFirstRequest;
+    int labelRow = 1;
+};
+
+// The word tables of the date texts, loaded from the message file once.
+struct DateTextState {
+    bool loaded = false;
+    std::array<std::string, 4> unitWords{};   // [1..3], trimmed
+    std::array<std::string, 13> monthNames{}; // [1..12]
+    std::array<std::string, 8> dayNames{};    // [1..7], Sunday first
+    std::string unavailableText;              // shown when no date can be made
+};
+
+// Values the label lines read from the storage areas of other folders. The
+// accessor functions of output/label_inputs.h return these until they are
+// connected to the real areas; tests fill them.
+struct LabelInputs {
+    int runYear = 0, runMonth = 0, runDay = 0, runHour = 0;
+    int currentFileNumber = 1;
+    // Grid file names by number in the open-file table (index 0 unused).
+    std::vector<std::string> gridFileNames;
+    Word modelId;
+    int forecastHour = 0;
+    std::array<int, 2> hourPair{0, 0};
+    Word currentLevel;
+    std::array<Word, 2> layerLevels{};
+    int crossSectionMode = 1;
+    int timeSectionMode = 1;
+    std::array<Word, 2> sectionStations{};  // blank when given by position
+    float gridMinimum = 0, gridMaximum = 0, gridMean = 0, gridStdDev = 0;
+    bool ensembleProbabilityFlag = false;
+    int statusTagOn = 1;
+    std::string statusTag = "V:KSN-V30    ";
+    int pageRecordingSwitch = 0;
+    int textRows = 30;
+    // The field request record: first and last word index of the current
+    // command set, the logged and last-grid flags, the current request.
+    int setFirstWord = 1;
+    int setLastWord = 1;
+    bool requestLogged = false;
+    bool lastGridUsed = false;
+    FieldRequest currentRequest;
+    // Label lines copied into or read back from a page.
+    struct PageLine {
+        int length = 0;
+        std::string text;
+    };
+    std::vector<std::pair<int, int>> pageBlocks;  // (line count, row)
+    std::vector<PageLine> pageLinesWritten;
+    std::vector<PageLine> pageLinesToRead;
+    size_t pageReadPosition = 0;
+};
+
+// The text rows the label routines drew, in order, and what each row shows.
+struct LabelDrawing {
+    struct Call {
+        int row = 0;
+        std::string text;
+    };
+    std::vector<Call> calls;
+};
+
 struct OutputState {
+    LabelState labelState;
+    LabelLineState labelLines;
+    DateTextState dateTexts;
+    LabelInputs labelInputs;
+    LabelDrawing labelDrawing;
 };
 
 }  // namespace kest

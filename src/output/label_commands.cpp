@@ -1,0 +1,50 @@
+#include "output/label_commands.h"
+
+#include <algorithm>
+
+#include "command/message_rows.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/textio.h"
+#include "output/label_draw.h"
+#include "output/label_inputs.h"
+#include "output/label_store.h"
+
+namespace kest {
+
+std::string labelRequestRefusal(int storedCount, std::string_view code, int crossSectionMode,
+                                int timeSectionMode) {
+    if (storedCount >= LabelState::kMaxRequests)
+        return "TOO MANY LABEL REQUESTS. CMD,MAX=  " + fmtA(code, 3) + fmtI(LabelState::kMaxRequests, 2);
+    const bool planView = crossSectionMode < 2 && timeSectionMode < 2;
+    if (planView && (code == "LLL" || code == "LSN")) return "LLL#/LSN# NOT ALLOWED WITH PLAN VIEW";
+    if (!planView && (code == "LPL" || code == "LFL")) return "LPL#/LFL# NOT ALLOWED WITH TIME/CROSS SECTION";
+    return {};
+}
+
+void LBLCMD(std::string_view code, int line) {
+    auto& ls = globals().output.labelState;
+    LabelSectionState sec = labelSectionState();
+    std::string refusal = labelRequestRefusal(ls.requestCount, code, sec.crossSectionMode, sec.timeSectionMode);
+    if (!refusal.empty()) {
+        logLine("LBLCMD: " + refusal);
+        drawLabelText(0, fmtA(refusal, 80));
+        TWAIT(-3);
+        return;
+    }
+    auto& r = ls.requests[size_t(ls.requestCount)];
+    r.code = fmtA(code, 3);
+    r.line = std::clamp(line, 1, 29);
+    ++ls.requestCount;
+}
+
+void CLBLFLG() {
+    auto& ls = globals().output.labelState;
+    setLabelRequestLogged(false);
+    setLabelLastGridUsed(false);
+    ls.pendingTextFlag = false;
+    ls.requestCount = 0;
+    if (!restartRequestLog()) labelReadError("CLBLFLG", "KESTLBL.GRD", 1);
+}
+
+}  // namespace kest

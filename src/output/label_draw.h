@@ -1,0 +1,11 @@
+// The one place where the label routines put a text line on the window: a
+// text row of the current window, its band cleared first. Until the pen layer
+// takes it over, the lines are recorded in globals().output.labelDrawing.
+#pragma once
+#include <string_view>
+
+namespace kest {
+
+void drawLabelText(int row, std::string_view text);
+
+}  // namespace kest

@@ -1,0 +1,98 @@
+// What the label lines and date texts read from, and write to, the storage
+// areas and services of other folders. Every access goes through one of these
+// small functions, so that connecting the labels to the grid file, field
+// selection, section, contour and page storage is a change of these bodies
+// only. Until then they serve the values of globals().output.labelInputs.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/word.h"
+#include "output/state.h"
+
+namespace kest {
+
+struct RunTime {
+    int year = 0, month = 0, day = 0, hour = 0;
+};
+
+// Grid file: run time, current file number, model identifier, and the
+// 45-character name of file number n of the open-file table.
+RunTime labelRunTime();
+int labelCurrentFileNumber();
+Word labelModelId();
+std::string labelGridFileName(int fileNumber);
+
+// Field selection.
+struct LabelFieldSelection {
+    int forecastHour = 0;
+    int hourPair[2] = {0, 0};
+    Word currentLevel;
+    Word layerLevels[2];
+};
+LabelFieldSelection labelFieldSelection();
+
+// Section modes (1 when no such section is being built) and the station
+// identifiers of the section's end points or point (blank when given by
+// latitude and longitude).
+struct LabelSectionState {
+    int crossSectionMode = 1;
+    int timeSectionMode = 1;
+    Word station1, station2;
+};
+LabelSectionState labelSectionState();
+
+// Statistics of the grid last contoured or plotted.
+struct LabelGridStatistics {
+    float minimum = 0, maximum = 0, mean = 0, stdDev = 0;
+};
+LabelGridStatistics labelGridStatistics();
+
+bool labelEnsembleProbabilityFlag();
+// The status tag: on/off word and the 13-character version tag.
+int labelStatusTagOn();
+std::string labelStatusTag();
+// 1 while a page is being recorded.
+int labelPageRecordingSwitch();
+// Number of text rows of the current window.
+int labelTextRows();
+
+// The field request record of the current command set.
+int labelSetFirstWord();
+int labelSetLastWord();
+void setLabelSetLastWord(int index);
+bool labelRequestLogged();
+void setLabelRequestLogged(bool on);
+bool labelLastGridUsed();
+void setLabelLastGridUsed(bool on);
+void setLabelCurrentRequest(const FieldRequest& r);
+
+// Page file: the label-block pen record (line count and row), one label line
+// record written, and the next label line record of the open page read back
+// (false when there is none or it cannot be read).
+void labelPageBlock(int lineCount, int row);
+bool labelPageWriteLine(int length, std::string_view text132);
+bool labelPageReadLine(int& length, std::string& text132);
+
+// Message N of "DATA\MESSAGES.FTN" (77 characters, blank-padded). This reader
+// stands in for the command processor's message reader and is to be replaced
+// by it; message 999 (close the file) is accepted and does nothing here.
+std::string labelMessage(int n);
+
+// Splits text at commas into count fields of at most width characters
+// (blanks before a field skipped). Returns '0' when exactly count fields were
+// read and none was cut, otherwise '1' (a field cut), '2'/'4' (too few),
+// '3'/'5' (too many). Stands in for the command processor's comma splitter.
+char labelSplitFields(std::string_view text, int count, int width, std::string* fields);
+
+// Report of a failed file access: a log line naming the routine, the file and
+// the I/O status. Stands in for the command processor's read-error report.
+void labelReadError(std::string_view routine, std::string_view file, int status);
+
+// Degree text of a latitude (len 5) or longitude (len 6; negative len: signed
+// text without letter) with its hemisphere letter, and the longitude brought
+// into -180..180. Stand in for the projection folder's degree-text routines.
+std::string labelDegreeText(float value, int len, int kind, char& hemisphere);
+float labelLongitudeLimit(float longitude);
+
+}  // namespace kest

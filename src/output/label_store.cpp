@@ -1,0 +1,648 @@
+// Label store "KESTLBL.DAT", pending texts "KESTLBL.TMP", request log
+// "KESTLBL.GRD" and the user label table "USER\KESTLBL.USR".
+#include "output/label_store.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include "core/binio.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "output/label_draw.h"
+#include "output/label_inputs.h"
+#include "platform/dialogs.h"
+
+namespace kest {
+
+namespace {
+
+constexpr int kRecordLength = 136;
+constexpr int kTextLength = 132;
+constexpr int kStoreUnit = 38;  // the store's unit number in error reports
+constexpr long kMaxRecord = 1000000;  // a record number beyond this is corrupt
+constexpr int kPendingRecordLength = 137;  // 136 characters and a line end
+constexpr int kMaxPendingLines = 9999;
+
+LabelState& state() { return globals().output.labelState; }
+
+int ioError() { return errno != 0 ? errno : 1; }
+
+std::string blanks(size_t n) { return std::string(n, ' '); }
+
+int trimmedLength(std::string_view s) { return int(trimRight(s).size()); }
+
+// The store file, opened for reading and writing for one routine's accesses.
+class StoreFile {
+public:
+    StoreFile() {
+        errno = 0;
+        f_ = std::fopen(mapPath("KESTLBL.DAT").string().c_str(), "r+b");
+        if (!f_) error_ = ioError();
+    }
+    ~StoreFile() {
+        if (f_) std::fclose(f_);
+    }
+    StoreFile(const StoreFile&) = delete;
+    StoreFile& operator=(const StoreFile&) = delete;
+
+    bool ok() const { return f_ != nullptr; }
+    int error() const { return error_; }
+    long recordCount() const {
+        if (!f_) return 0;
+        long here = std::ftell(f_);
+        std::fseek(f_, 0, SEEK_END);
+        long n = std::ftell(f_) / kRecordLength;
+        std::fseek(f_, here, SEEK_SET);
+        return n;
+    }
+
+    // Record of three 32-bit integers after the tag (store or group header).
+    bool readInts(long rec, int (&v)[3]) {
+        uint8_t b[kRecordLength];
+        if (!readRecord(rec, b)) return false;
+        ByteReader r(b, sizeof b);
+        int32_t x;
+        for (int i = 0; i < 3; ++i) {
+            r.i32(size_t(2 + 4 * i), x);
+            v[i] = x;
+        }
+        return true;
+    }
+    bool writeInts(long rec, int a, int b, int c) {
+        ByteWriter w;
+        w.bytes.push_back(' ');
+        w.bytes.push_back(' ');
+        w.i32(a);
+        w.i32(b);
+        w.i32(c);
+        w.pad(kRecordLength - w.bytes.size());
+        return writeRecord(rec, w.bytes.data());
+    }
+    // Line record: LENGTH (16-bit) and 132 characters.
+    bool readLine(long rec, int& length, std::string& text) {
+        uint8_t b[kRecordLength];
+        if (!readRecord(rec, b)) return false;
+        ByteReader r(b, sizeof b);
+        int16_t n = 0;
+        r.i16(2, n);
+        length = n;
+        text.assign(reinterpret_cast<const char*>(b + 4), kTextLength);
+        return true;
+    }
+    bool writeLine(long rec, int length, std::string_view text) {
+        ByteWriter w;
+        w.bytes.push_back(' ');
+        w.bytes.push_back(' ');
+        w.i16(int16_t(length));
+        std::string t = fmtA(text, kTextLength);
+        w.bytes.insert(w.bytes.end(), t.begin(), t.end());
+        return writeRecord(rec, w.bytes.data());
+    }
+
+private:
+    bool seek(long rec) {
+        if (rec < 1 || rec > kMaxRecord) {
+            error_ = -2;
+            return false;
+        }
+        if (std::fseek(f_, (rec - 1) * long(kRecordLength), SEEK_SET) != 0) {
+            error_ = ioError();
+            return false;
+        }
+        return true;
+    }
+    bool readRecord(long rec, uint8_t* b) {
+        if (!f_ || !seek(rec)) return false;
+        if (std::fread(b, 1, kRecordLength, f_) != size_t(kRecordLength)) {
+            error_ = -1;  // end of file: the record was never written
+            return false;
+        }
+        return true;
+    }
+    bool writeRecord(long rec, const uint8_t* b) {
+        if (!f_ || !seek(rec)) return false;
+        errno = 0;
+        if (std::fwrite(b, 1, kRecordLength, f_) != size_t(kRecordLength) || std::fflush(f_) != 0) {
+            error_ = ioError();
+            return false;
+        }
+        return true;
+    }
+
+    std::FILE* f_ = nullptr;
+    int error_ = 0;
+};
+
+// The pending-text file: formatted records of 136 characters, one per line.
+class PendingFile {
+public:
+    explicit PendingFile(bool create) {
+        auto p = mapPath("KESTLBL.TMP").string();
+        f_ = std::fopen(p.c_str(), "r+b");
+        if (!f_ && create) f_ = std::fopen(p.c_str(), "w+b");
+    }
+    ~PendingFile() {
+        if (f_) std::fclose(f_);
+    }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    bool ok() const { return f_ != nullptr; }
+
+    bool read(int rec, std::string& line) {
+        if (!f_ || rec < 1 || rec > kMaxPendingLines + 1) return false;
+        if (std::fseek(f_, long(rec - 1) * kPendingRecordLength, SEEK_SET) != 0) return false;
+        char b[kPendingRecordLength];
+        if (std::fread(b, 1, kRecordLength, f_) != size_t(kRecordLength)) return false;
+        line.assign(b, kRecordLength);
+        return true;
+    }
+    bool write(int rec, std::string_view text) {
+        if (!f_ || rec < 1 || rec > kMaxPendingLines + 1) return false;
+        if (std::fseek(f_, long(rec - 1) * kPendingRecordLength, SEEK_SET) != 0) return false;
+        std::string r = fmtA(text, kRecordLength) + "\n";
+        return std::fwrite(r.data(), 1, r.size(), f_) == r.size() && std::fflush(f_) == 0;
+    }
+    // Record 1: the number of pending lines; -1 when it cannot be read.
+    int count() {
+        std::string l;
+        if (!read(1, l)) return -1;
+        auto n = readI(l, 1, 4);
+        if (!n || *n < 0 || *n > kMaxPendingLines) return -1;
+        return int(*n);
+    }
+    bool setCount(int n) { return write(1, fmtI(n, 4)); }
+
+private:
+    std::FILE* f_ = nullptr;
+};
+
+void storeError(std::string_view routine, int status) {
+    labelReadError(routine, "UNIT=" + fmtI(kStoreUnit, 2), status);
+}
+
+// Free-format reading of the user label file: values separated by blanks or
+// commas, a text value in quotes when it holds blanks or commas.
+
+// One character value: quoted (a doubled quote stands for itself) or up to
+// the next blank or comma. An empty line gives an empty text.
+std::string readCharacterValue(std::string_view line) {
+    size_t i = line.find_first_not_of(' ');
+    if (i == std::string_view::npos) return {};
+    char q = line[i];
+    std::string out;
+    if (q == '\'' || q == '"') {
+        for (size_t k = i + 1; k < line.size(); ++k) {
+            if (line[k] == q) {
+                if (k + 1 < line.size() && line[k + 1] == q) {
+                    out.push_back(q);
+                    ++k;
+                    continue;
+                }
+                break;
+            }
+            out.push_back(line[k]);
+        }
+    } else {
+        size_t e = line.find_first_of(" ,/", i);
+        out = std::string(line.substr(i, e == std::string_view::npos ? std::string_view::npos : e - i));
+    }
+    return out;
+}
+
+// Up to fifteen integers of one line, separated by blanks or commas, ended by
+// the first -1 or the end of the line. False for a value that is no integer.
+bool readLevelList(std::string_view line, std::vector<int>& values) {
+    values.clear();
+    size_t pos = 0;
+    while (values.size() < 15) {
+        size_t b = line.find_first_not_of(" ,\t", pos);
+        if (b == std::string_view::npos) break;
+        size_t e = line.find_first_of(" ,\t", b);
+        std::string tok(line.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b));
+        if (tok == "/") break;
+        char* end = nullptr;
+        long v = std::strtol(tok.c_str(), &end, 10);
+        if (tok.empty() || !end || *end != '\0') return false;
+        if (v == -1) break;
+        values.push_back(int(v));
+        if (e == std::string_view::npos) break;
+        pos = e;
+    }
+    return true;
+}
+
+// Reads "USER\KESTLBL.USR" into the label state. Returns an empty text, or
+// what went wrong.
+std::string readUserLabelFile(LabelState& ls) {
+    std::vector<std::string> lines;
+    if (!readLines(mapPath("USER\\KESTLBL.USR"), lines)) return "the file is missing or cannot be opened";
+    if (lines.empty()) return "the file is empty";
+    std::string text = readCharacterValue(lines[0]).substr(0, 80);
+    ls.userText = text;
+    ls.userTextLength = trimmedLength(text);
+    if (lines.size() < 8) return "the flight-level lines 7 and 8 are missing";
+    std::vector<int> pressures, flightLevels;
+    if (!readLevelList(lines[6], pressures)) return "line 7 holds a value that is no whole number";
+    if (!readLevelList(lines[7], flightLevels)) return "line 8 holds a value that is no whole number";
+    int n = int(std::min(pressures.size(), flightLevels.size()));
+    for (int k = 0; k < n; ++k) {
+        ls.pressureTexts[size_t(k)] = fmtI(pressures[size_t(k)], 4);
+        std::string fl = std::to_string(std::abs(flightLevels[size_t(k)]));
+        if (fl.size() < 3) fl = std::string(3 - fl.size(), '0') + fl;
+        if (flightLevels[size_t(k)] < 0) fl = "-" + fl;
+        ls.flightLevelTexts[size_t(k)] = fl.size() > 4 ? "****" : fl;
+    }
+    ls.flightLevelCount = n;
+    return {};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Request log.
+
+std::string fieldRequestLineText(const FieldRequest& r) {
+    return fmtI(r.hour1, 4) + " " + fmtI(r.hour2, 4) + " " + r.level1.str() + " " + r.level2.str() + " " +
+           fmtI(r.fileNumber, 4);
+}
+
+bool parseFieldRequestLine(std::string_view line, FieldRequest& r) {
+    auto h1 = readI(line, 1, 4);
+    auto h2 = readI(line, 6, 9);
+    auto fn = readI(line, 21, 24);
+    if (!h1 || !h2 || !fn || trimRight(line).size() < 19) return false;
+    r.hour1 = int(*h1);
+    r.hour2 = int(*h2);
+    r.level1 = Word(columns(line, 11, 14));
+    r.level2 = Word(columns(line, 16, 19));
+    r.fileNumber = int(*fn);
+    return true;
+}
+
+bool restartRequestLog() {
+    std::ofstream out(mapPath("KESTLBL.GRD"), std::ios::binary | std::ios::trunc);
+    out << "--START\n";
+    out.flush();
+    return bool(out);
+}
+
+bool appendFieldRequestLine(const FieldRequest& r) {
+    std::ofstream out(mapPath("KESTLBL.GRD"), std::ios::binary | std::ios::app);
+    out << fieldRequestLineText(r) << "\n";
+    out.flush();
+    return bool(out);
+}
+
+std::vector<FieldRequest> readRequestLog() {
+    std::vector<FieldRequest> out;
+    std::vector<std::string> lines;
+    if (!readLines(mapPath("KESTLBL.GRD"), lines)) return out;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        FieldRequest r;
+        if (!parseFieldRequestLine(lines[i], r)) {
+            labelReadError("WRTLBL", "KESTLBL.GRD", 1);
+            break;
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Start-up.
+
+int LBINIT() {
+    auto& ls = state();
+    if (!restartRequestLog()) {
+        labelReadError("LBINIT", "KESTLBL.GRD", ioError());
+        return 1;
+    }
+    ls.userText.clear();
+    ls.userTextLength = 0;
+    ls.flightLevelCount = 0;
+
+    // A missing or unreadable user label file is reported once; the displays
+    // then go without the user text and the flight levels.
+    std::string problem = readUserLabelFile(ls);
+    if (!problem.empty()) {
+        if (!ls.userFileReported) {
+            ls.userFileReported = true;
+            std::string text = "USER\\KESTLBL.USR cannot be read: " + problem +
+                               ". Displays are labelled without the user label text and flight levels.";
+            logLine("LBINIT: " + text);
+            platform::messageBox(platform::MessageKind::Warning, "Error", text);
+        }
+    }
+
+    std::string letters[4];
+    labelSplitFields(labelMessage(127), 4, 1, letters);
+    labelMessage(999);
+    for (int i = 0; i < 4; ++i) ls.hemisphereLetters[size_t(i)] = letters[i].empty() ? ' ' : letters[i][0];
+
+    {
+        auto p = mapPath("KESTLBL.DAT");
+        std::error_code ec;
+        std::filesystem::remove(p, ec);
+        errno = 0;
+        std::FILE* f = std::fopen(p.string().c_str(), "w+b");
+        if (!f) {
+            labelReadError("LBINIT", "KESTLBL.DAT", ioError());
+            return 1;
+        }
+        std::fclose(f);
+    }
+    REWLBL();
+    RSETLBL();
+    setLabelRequestLogged(false);
+    setLabelLastGridUsed(false);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The store.
+
+void REWLBL() {
+    StoreFile f;
+    if (!f.ok() || !f.writeInts(1, 2, 0, 1) || !f.writeInts(2, -1, 0, 0)) labelReadError("REWLBL", "KESTLBL.DAT", f.error());
+}
+
+int SAVLBL(int line, int row, std::string_view text, bool append, bool close) {
+    StoreFile f;
+    auto fail = [&]() {
+        storeError("SAVLBL", f.error());
+        return 1;
+    };
+    if (!f.ok()) return fail();
+    int n = std::abs(line);
+    int h[3], g[3];
+    if (!f.readInts(1, h)) return fail();
+    const int current = h[0];
+    int previous = h[1], count = h[2];
+    (void)previous;
+    if (!f.readInts(current, g)) return fail();
+    const int next = g[0];
+    int nlines = std::max(0, g[1]);
+    int groupRow = g[2];
+    if (row > 0) groupRow = row;
+
+    if (line > 0) {
+        int length = -3;
+        std::string buf = blanks(kTextLength);
+        if (n > nlines) {
+            for (int k = nlines + 1; k < n; ++k)
+                if (!f.writeLine(long(current) + k, -3, buf)) return fail();
+        } else if (!f.readLine(long(current) + n, length, buf)) {
+            return fail();
+        }
+        // A new or empty line starts in column 2; a used one continues four
+        // blanks after its last character, when that leaves room for any of
+        // the text (a full line is not written over).
+        const bool used = length > 0;
+        const int start = used ? std::min(length, kTextLength) + 5 : 2;
+        if (used && (!append || start > kTextLength)) {
+            n = 0;
+        } else {
+            for (int col = start; col <= kTextLength; ++col) {
+                size_t i = size_t(col - start);
+                buf[size_t(col - 1)] = i < text.size() ? text[i] : ' ';
+            }
+            length = std::min(kTextLength, trimmedLength(buf));
+            if (!f.writeLine(long(current) + n, length, buf)) return fail();
+        }
+    } else if (line < 0) {
+        int length = 0;
+        std::string t;
+        if (!labelPageReadLine(length, t)) {
+            storeError("SAVLBL", -1);
+            return 1;
+        }
+        if (!f.writeLine(long(current) + n, length, t)) return fail();
+    }
+
+    nlines = std::max(nlines, n);
+    if (!close) {
+        if (!f.writeInts(current, next, nlines, groupRow)) return fail();
+    } else {
+        if (nlines > 0) {
+            int fresh = current + nlines + 1;
+            if (!f.writeInts(current, fresh, nlines, groupRow)) return fail();
+            ++count;
+            if (!f.writeInts(1, fresh, current, count)) return fail();
+            if (!f.writeInts(fresh, -1, 0, 0)) return fail();
+        }
+    }
+    return 0;
+}
+
+void GETLBL(int& mode, int& row, bool& lastGroup, bool& endGroup, bool& gotLine, int& groupRecord) {
+    auto& ls = state();
+    gotLine = false;
+    int m = mode;
+    mode = 0;
+    StoreFile f;
+    auto fail = [&]() {
+        labelReadError("GETLBL", "KESTLBL.DAT", f.error());
+        endGroup = true;
+        lastGroup = true;
+    };
+    if (!f.ok()) return fail();
+    if (m == 1) {
+        int h[3];
+        if (!f.readInts(1, h)) return fail();
+        ls.walkPrevious = h[1];
+        ls.walkNextGroup = 2;
+        m = 2;
+    }
+    if (m == 2) {
+        ls.walkLineIndex = 0;
+        if (ls.walkNextGroup == -1) {
+            lastGroup = endGroup = true;
+            return;
+        }
+        int g[3];
+        if (!f.readInts(ls.walkNextGroup, g)) return fail();
+        groupRecord = ls.walkNextGroup;
+        ls.walkNextGroup = g[0];
+        row = g[2];
+        ls.walkLineCount = g[1];
+        lastGroup = (g[0] == -1) || (std::abs(ls.walkPrevious) <= groupRecord);
+        endGroup = (g[1] <= 0);
+    }
+    if (!endGroup) {
+        ++ls.walkLineIndex;
+        int length = 0;
+        std::string text;
+        if (!f.readLine(long(groupRecord) + ls.walkLineIndex, length, text)) return fail();
+        ls.recordLength = length;
+        ls.recordText = text;
+        gotLine = true;
+        endGroup = (ls.walkLineIndex >= ls.walkLineCount);
+    }
+}
+
+void SVGLBL() {
+    StoreFile f;
+    auto fail = [&]() { labelReadError("SVGLBL", "KESTLBL.DAT", f.error()); };
+    if (!f.ok()) return fail();
+    int h[3], g[3];
+    if (!f.readInts(1, h)) return fail();
+    int previous = h[1];
+    if (previous < 1) return;
+    if (!f.readInts(previous, g)) return fail();
+    int nlines = g[1], row = g[2];
+    if (row == 0) return;
+    labelPageBlock(nlines, row);
+    for (int k = 1; k <= nlines; ++k) {
+        int length = 0;
+        std::string text;
+        if (!f.readLine(long(previous) + k, length, text)) return fail();
+        labelPageWriteLine(length, text);
+    }
+    if (!f.writeInts(1, h[0], -previous, h[2])) return fail();
+}
+
+void RSTLBL(int n, int row, int& nout, bool& flag) {
+    for (int k = 1; k <= n; ++k) SAVLBL(-k, row, "    ", false, k == n);
+    state().pendingTextFlag = false;
+    nout = n;
+    flag = n > 0;
+}
+
+void RSETLBL() {
+    auto& ls = state();
+    ls.definitionLineOff = false;
+    ls.pendingTextFlag = false;
+    CTMPLBL();
+    ls.requestCount = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Pending texts.
+
+void CTMPLBL() {
+    PendingFile f(true);
+    if (!f.ok() || !f.setCount(0)) logLine("CTMPLBL: KESTLBL.TMP cannot be written");
+}
+
+void STMPLBL(int line, std::string_view text) {
+    PendingFile f(true);
+    if (!f.ok()) {
+        logLine("STMPLBL: KESTLBL.TMP cannot be opened");
+        return;
+    }
+    int n = std::max(0, f.count());
+    if (n >= kMaxPendingLines) return;
+    ++n;
+    std::string t = trimRight(text);
+    int l = int(t.size());
+    if (!f.setCount(n) || !f.write(n + 1, fmtI(line, 4) + fmtI(l, 4) + " " + t))
+        logLine("STMPLBL: KESTLBL.TMP cannot be written");
+}
+
+void GTMPLBL(int& status, int& line, std::string& text) {
+    auto& ls = state();
+    PendingFile f(false);
+    if (status == 1) {
+        status = -2;
+        ls.pendingIndex = 1;
+        if (!f.ok()) return;
+        ls.pendingCount = f.count();
+        status = ls.pendingCount >= 1 ? 0 : -2;
+    }
+    if (status == 0) {
+        ++ls.pendingIndex;
+        std::string rec;
+        std::optional<long long> l, n;
+        if (f.read(ls.pendingIndex, rec)) {
+            l = readI(rec, 1, 4);
+            n = readI(rec, 5, 8);
+        }
+        if (!l || !n || *n < 0) {
+            // An unreadable pending line ends the transfer: the pending texts
+            // are dropped, so that nothing can go round again.
+            labelReadError("GTMPLBL", "KESTLBL.TMP", 1);
+            status = -2;
+        } else {
+            line = int(*l);
+            int len = int(std::min<long long>(*n, kRecordLength - 9));
+            text = rec.substr(9, size_t(len));
+        }
+    }
+    if (status != 0 || ls.pendingIndex == ls.pendingCount + 1) {
+        if (status == 0) status = -1;
+        if (f.ok()) f.setCount(0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Text words.
+
+void SCRNTXT(std::string_view code, int& line, std::span<const Word> words, std::string_view delims, int nwords) {
+    auto& ls = state();
+    const bool textMode = (code == "LTX" || code == "TXT");
+    const bool draw = (code == "WRX" || code == "TXT");
+    if (code == "LTX") ls.pendingTextFlag = true;
+
+    // Text rows 1 to 3 are drawn over all 80 columns so that the row is cleared.
+    auto drawRow = [](int row, std::string_view text, int length) {
+        std::string t(text.substr(0, size_t(std::clamp(length, 0, 80))));
+        if (row >= 1 && row <= 3) t = fmtA(t, 80);
+        drawLabelText(row, t);
+    };
+
+    std::string text;
+    if (textMode) {
+        int k = std::clamp(nwords, 1, 17);
+        for (int i = 2; i <= k; ++i) {
+            Word w = (size_t(i) <= words.size()) ? words[size_t(i - 1)] : Word();
+            char d = (size_t(i) <= delims.size()) ? delims[size_t(i - 1)] : ' ';
+            text += w.str();
+            text.push_back(d);
+        }
+        text = fmtA(text, 80);
+    }
+
+    if (draw && textMode) {
+        int r = std::clamp(line, 1, 29);
+        drawRow(std::min(r + 1, 30), text, trimmedLength(text));
+    } else if (draw) {
+        // Every group from its own row; each line returned moves one row down.
+        int mode = 1, row = 0, groupRecord = 0, r = 0;
+        bool lastGroup = false, endGroup = false, gotLine = false;
+        long guard = 0;
+        long limit = 2 * (StoreFile().recordCount() + 2);
+        while (guard++ < limit) {
+            bool startsGroup = (mode != 0);
+            GETLBL(mode, row, lastGroup, endGroup, gotLine, groupRecord);
+            if (startsGroup) r = row;
+            if (gotLine) {
+                r = std::min(r + 1, 30);
+                if (ls.recordLength > 0) drawRow(r, ls.recordText, std::min(ls.recordLength, 80));
+            }
+            if (endGroup) {
+                if (lastGroup) break;
+                mode = 2;
+            }
+        }
+    } else if (textMode) {
+        line = std::max(1, line);
+        STMPLBL(line, text);
+    } else {
+        int status = 1, l = 0;
+        std::string t;
+        for (int guard = 0; guard <= kMaxPendingLines + 1; ++guard) {
+            GTMPLBL(status, l, t);
+            if (status == -2) break;
+            SAVLBL(l, 0, t, true, false);
+            if (status == -1) break;
+        }
+    }
+}
+
+}  // namespace kest

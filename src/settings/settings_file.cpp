@@ -1,0 +1,317 @@
+#include "settings/settings_file.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+#include "core/paths.h"
+#include "core/textio.h"
+
+namespace kest {
+namespace {
+
+// The part of a line that number lines look at.
+constexpr int kRecordWidth = 90;
+// A line longer than this is cut when read: no setting reaches that far, and
+// a damaged file with one enormous line must not exhaust memory.
+constexpr size_t kMaxLineLength = 4096;
+
+bool isDirectoryLine(int n) { return n >= 1 && n <= 7; }
+
+// The field(s) behind one line.
+struct LineFields {
+    std::string* text = nullptr;
+    int32_t* value[3] = {nullptr, nullptr, nullptr};
+    float* real = nullptr;
+};
+
+LineFields colourFields(RgbColour& c) {
+    LineFields f;
+    f.value[0] = &c.red;
+    f.value[1] = &c.green;
+    f.value[2] = &c.blue;
+    return f;
+}
+
+LineFields integerField(int32_t& i) {
+    LineFields f;
+    f.value[0] = &i;
+    return f;
+}
+
+LineFields textField(std::string& s) {
+    LineFields f;
+    f.text = &s;
+    return f;
+}
+
+LineFields bindLine(SettingsFileValues& v, int n) {
+    SoundingDisplaySettings& snd = v.soundingDisplaySettings;
+    switch (n) {
+        case 1: return textField(v.WafsGribDirectory);
+        case 2: return textField(v.NwsGribDirectory);
+        case 3: return textField(v.MosGribDirectory);
+        case 4: return textField(v.ObservationDirectory);
+        case 5: return textField(v.ProcessedDataDirectory);
+        case 6: return textField(v.PictureDirectory);
+        case 7: return textField(v.BufkitDirectory);
+        case 8: return textField(v.HeightScale);
+        case 9: return textField(v.MapBaseName);
+        case 10: return textField(v.PictureFileType);
+        case 11: return textField(v.StationIdType);
+        case 12: return textField(v.StationTemperatureUnit);
+        case 13: return textField(v.StationWindSpeedUnit);
+        case 14: return textField(v.WindSymbolType);
+        case 15: return textField(v.StartupPanelMode);
+        case 16: return textField(v.FourPanelBannerMode);
+        case 17: return integerField(v.ContourFillStyle);
+        case 18: return integerField(v.ObsGridId);
+        case 19: return colourFields(v.LineGradientMinColour);
+        case 20: return colourFields(v.LineGradientMaxColour);
+        case 21: return colourFields(v.FillGradientMinColour);
+        case 22: return colourFields(v.FillGradientMaxColour);
+        case 39: return colourFields(v.LatLonLineColour);
+        case 40: return colourFields(v.BoundaryColour);
+        case 41: return colourFields(v.MapBackgroundColour);
+        case 42: return colourFields(v.SectionPointColour);
+        case 43: return integerField(v.LatLonLinePattern);
+        case 44: return integerField(v.BoundaryLinePattern);
+        case 45: return integerField(v.SectionLinePattern);
+        case 54: return colourFields(snd.SoundingBackground);
+        case 55: return colourFields(snd.SoundingBorder);
+        case 56: return colourFields(snd.SoundingInfoText);
+        case 57: return colourFields(snd.SoundingConvectiveLabels);
+        case 68: return colourFields(snd.HodoBackground);
+        case 69: return colourFields(snd.HodoBorder);
+        case 70: return colourFields(snd.HodoInfoText);
+        case 71: return colourFields(snd.HodoRings);
+        case 72: return colourFields(snd.HodoStormMotionLabels);
+        case 94: return colourFields(v.StatusTextColour);
+        case 95: return integerField(v.LongitudePolarity);
+        case 96: return integerField(snd.HodoAutoRangeFlag);
+        case 97: return integerField(snd.HodoManualRange);
+        default: break;
+    }
+    if (n >= 23 && n <= 38) return colourFields(v.PlotColourRgb[size_t(n - 23)]);
+    if (n >= 46 && n <= 53) return colourFields(v.StationPartColours[size_t(n - 46)]);
+    if (n >= 58 && n <= 67) return colourFields(snd.ElementColours[size_t(n - 58)]);
+    if (n >= 73 && n <= 77) return colourFields(snd.WindLayerColours[size_t(n - 73)]);
+    if (n >= 78 && n <= 87) return integerField(snd.ElementSwitches[size_t(n - 78)]);
+    LineFields f;
+    if (n >= 88 && n <= 93) f.real = &v.StreamlineSettings[size_t(n - 88)];
+    return f;
+}
+
+std::string leftJustified(std::string_view s) {
+    size_t b = 0;
+    while (b < s.size() && s[b] == ' ') ++b;
+    return std::string(s.substr(b));
+}
+
+}  // namespace
+
+SettingsLineLayout settingsLineLayout(int n) {
+    using K = SettingsLineKind;
+    if (n >= 1 && n <= 5) return {K::Word, 55, 55};
+    if (n == 6) return {K::Word, 60, 60};
+    if (n == 7) return {K::Columns, 55, 90};
+    if (n == 8 || n == 9) return {K::Word, 8, 8};
+    if (n == 10) return {K::Columns, 4, 4};
+    if (n == 11 || n == 14 || n == 15) return {K::Word, 4, 4};
+    if (n == 12) return {K::Word, 1, 1};
+    if (n == 13) return {K::Word, 3, 3};
+    if (n == 16) return {K::Word, 9, 9};
+    if (n == 17 || n == 18 || n == 97) return {K::Integer, 0, 5};
+    if ((n >= 43 && n <= 45) || (n >= 78 && n <= 87) || n == 95 || n == 96) return {K::Integer, 0, 1};
+    if (n >= 88 && n <= 93) return {K::Real, 0, 10};
+    return {K::Colour, 0, 4};  // 19-42, 46-77, 94
+}
+
+std::string settingsFirstWord(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i == text.size()) return {};
+    const char q = text[i];
+    std::string out;
+    if (q == '\'' || q == '"') {
+        for (++i; i < text.size(); ++i) {
+            if (text[i] == q) {
+                if (i + 1 < text.size() && text[i + 1] == q) {
+                    out.push_back(q);
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            out.push_back(text[i]);
+        }
+        return out;
+    }
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ' || c == ',' || c == '/') break;
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<std::string> settingsNumberWords(std::string_view line) {
+    std::string_view buf = line.substr(0, std::min(line.size(), size_t(kRecordWidth)));
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < buf.size()) {
+        while (i < buf.size() && buf[i] == ' ') ++i;
+        size_t b = i;
+        while (i < buf.size() && buf[i] != ' ') ++i;
+        if (i > b) words.emplace_back(buf.substr(b, i - b));
+    }
+    return words;
+}
+
+int32_t settingsInteger(std::string_view w) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < w.size() && (w[i] == '+' || w[i] == '-')) negative = w[i++] == '-';
+    if (i == w.size()) return 0;
+    long long v = 0;
+    for (; i < w.size(); ++i) {
+        if (w[i] < '0' || w[i] > '9') return 0;
+        v = v * 10 + (w[i] - '0');
+        if (v > 2147483648LL) return 0;
+    }
+    if (negative) v = -v;
+    if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min()) return 0;
+    return int32_t(v);
+}
+
+float settingsReal(std::string_view w) {
+    // [sign] digits [. digits] | [sign] . digits, then [E|D [sign] digits].
+    size_t i = 0;
+    std::string t;
+    if (i < w.size() && (w[i] == '+' || w[i] == '-')) t.push_back(w[i++]);
+    int mantissaDigits = 0;
+    while (i < w.size() && w[i] >= '0' && w[i] <= '9') t.push_back(w[i++]), ++mantissaDigits;
+    if (i < w.size() && w[i] == '.') {
+        t.push_back(w[i++]);
+        while (i < w.size() && w[i] >= '0' && w[i] <= '9') t.push_back(w[i++]), ++mantissaDigits;
+    }
+    if (mantissaDigits == 0) return 0.0f;
+    if (i < w.size() && (w[i] == 'E' || w[i] == 'e' || w[i] == 'D' || w[i] == 'd')) {
+        t.push_back('E');
+        ++i;
+        if (i < w.size() && (w[i] == '+' || w[i] == '-')) t.push_back(w[i++]);
+        int expDigits = 0;
+        while (i < w.size() && w[i] >= '0' && w[i] <= '9') t.push_back(w[i++]), ++expDigits;
+        if (expDigits == 0) return 0.0f;
+    }
+    if (i != w.size()) return 0.0f;
+    const double d = std::strtod(t.c_str(), nullptr);
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return 0.0f;
+    return float(d);
+}
+
+bool readSettingsTextLines(const std::filesystem::path& file, int maxLines, std::vector<std::string>& lines) {
+    lines.clear();
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    while (int(lines.size()) < maxLines) {
+        line.clear();
+        bool any = false;
+        int c;
+        while ((c = in.get()) != std::char_traits<char>::eof()) {
+            any = true;
+            if (c == '\n') break;
+            if (line.size() < kMaxLineLength) line.push_back(char(c));
+        }
+        if (!any) break;  // end of file
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        if (c == std::char_traits<char>::eof()) break;
+    }
+    return true;
+}
+
+void readSettingsLine(SettingsFileValues& v, int n, std::string_view line, SettingsReader reader) {
+    const SettingsLineLayout layout = settingsLineLayout(n);
+    LineFields f = bindLine(v, n);
+    switch (layout.kind) {
+        case SettingsLineKind::Word:
+            *f.text = fmtA(settingsFirstWord(line), layout.width);
+            break;
+        case SettingsLineKind::Columns:
+            if (n == 7) {
+                // The loader uses 55 characters of the BUFKIT directory, the
+                // dialog keeps all 90.
+                const int keep = reader == SettingsReader::Loader ? layout.width : layout.writeWidth;
+                *f.text = fmtA(columns(line, 1, keep), layout.writeWidth);
+            } else {
+                *f.text = columns(line, 1, layout.width);
+            }
+            break;
+        case SettingsLineKind::Integer:
+        case SettingsLineKind::Colour:
+        case SettingsLineKind::Real: {
+            const std::vector<std::string> words = settingsNumberWords(line);
+            auto word = [&](size_t k) { return k < words.size() ? std::string_view(words[k]) : std::string_view(); };
+            if (f.real) {
+                *f.real = settingsReal(word(0));
+            } else {
+                for (size_t k = 0; k < 3 && f.value[k]; ++k) *f.value[k] = settingsInteger(word(k));
+            }
+            break;
+        }
+    }
+}
+
+std::string formatSettingsLine(const SettingsFileValues& values, int n) {
+    SettingsFileValues v = values;  // bindLine hands out pointers into a copy
+    const SettingsLineLayout layout = settingsLineLayout(n);
+    LineFields f = bindLine(v, n);
+    std::string out;
+    switch (layout.kind) {
+        case SettingsLineKind::Word:
+        case SettingsLineKind::Columns:
+            out = fmtA(isDirectoryLine(n) ? leftJustified(*f.text) : *f.text, layout.writeWidth);
+            break;
+        case SettingsLineKind::Integer:
+            out = fmtI(*f.value[0], layout.writeWidth);
+            break;
+        case SettingsLineKind::Colour:
+            for (int k = 0; k < 3; ++k) out += fmtI(*f.value[k], layout.writeWidth);
+            break;
+        case SettingsLineKind::Real:
+            out = fmtF(*f.real, layout.writeWidth, 4);
+            break;
+    }
+    return fmtA(out, kRecordWidth);
+}
+
+int readPropertiesWorkingCopy(PropertiesWorkingCopy& copy) {
+    std::vector<std::string> lines;
+    if (!readSettingsTextLines(mapPath(kSettingsFileName), kSettingsLines, lines)) return 1;
+    for (int n = 1; n <= int(lines.size()); ++n)
+        readSettingsLine(copy.values, n, lines[size_t(n - 1)], SettingsReader::Dialog);
+    return int(lines.size()) < kSettingsLines ? 2 : 0;
+}
+
+int writePropertiesWorkingCopy(const PropertiesWorkingCopy& copy) {
+    std::vector<std::string> lines;
+    lines.reserve(kSettingsLines);
+    for (int n = 1; n <= kSettingsLines; ++n) lines.push_back(formatSettingsLine(copy.values, n));
+    return writeLinesAtomic(mapPath(kSettingsFileName), lines) ? 0 : 1;
+}
+
+int readObservationDirectoryLine(std::string& directory50) {
+    std::vector<std::string> lines;
+    if (!readSettingsTextLines(mapPath(kSettingsFileName), 4, lines)) return 1;
+    if (lines.size() < 4) return 2;
+    directory50 = columns(lines[3], 1, 50);
+    return 0;
+}
+
+}  // namespace kest

@@ -1,0 +1,79 @@
+// The settings file USER\KESTCFG.DAT: 97 lines addressed by number, one
+// setting (or one red-green-blue triple) on each. This header gives the
+// layout of every line, the rules by which a line's value is taken from its
+// text, the form in which the file is written, and the reading and writing of
+// the Properties dialog's working copy.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "settings/state.h"
+
+namespace kest {
+
+inline constexpr int kSettingsLines = 97;
+inline constexpr const char* kSettingsFileName = "USER\\KESTCFG.DAT";
+
+enum class SettingsLineKind {
+    Word,     // the first word of the line, cut or padded to the width
+    Columns,  // the first `width` characters as they stand
+    Integer,  // one integer from the first 90 characters
+    Colour,   // three integers: red, green, blue
+    Real,     // one real
+};
+
+struct SettingsLineLayout {
+    SettingsLineKind kind;
+    int width;       // text width of word and column lines (line 7: 55 as loaded)
+    int writeWidth;  // columns the value takes when written (text or integer)
+};
+
+// Layout of line n (1..97).
+SettingsLineLayout settingsLineLayout(int n);
+
+// The value taking rules, shared by every reader of the settings and list
+// files.
+//
+// First word: leading blanks skipped; the word ends at a blank, comma or
+// slash or at the end of the text; a value in apostrophes or quotation marks
+// runs to the closing mark and may hold blanks, commas and slashes (a doubled
+// mark inside stands for one). Empty when the text holds no word.
+std::string settingsFirstWord(std::string_view text);
+// The words of the first 90 characters, separated by one or more spaces.
+std::vector<std::string> settingsNumberWords(std::string_view line);
+// An optional sign and decimal digits within the 32-bit range; anything else
+// (also a blank or empty text) gives 0.
+int32_t settingsInteger(std::string_view word);
+// A decimal number with an optional exponent (E or D); anything else gives 0.
+float settingsReal(std::string_view word);
+
+// Reads at most maxLines lines of a text file (line ends "\n" or "\r\n").
+// False when the file cannot be opened (missing, a directory, unreadable).
+bool readSettingsTextLines(const std::filesystem::path& file, int maxLines, std::vector<std::string>& lines);
+
+// Which reader takes the line: the settings loader keeps 55 characters of
+// line 7, the Properties dialog 90.
+enum class SettingsReader { Loader, Dialog };
+
+// Takes the value of line n from its text into its field.
+void readSettingsLine(SettingsFileValues& v, int n, std::string_view line, SettingsReader reader);
+// The 90-character record of line n in the form the Properties dialog writes.
+std::string formatSettingsLine(const SettingsFileValues& v, int n);
+
+// Fills the working copy from the settings file, line by line; a line that
+// is not reached keeps its value. Status: 0 read; 1 the file cannot be
+// opened; 2 the file ends before line 97 (the lines before it are read).
+int readPropertiesWorkingCopy(PropertiesWorkingCopy& copy);
+// Rewrites the whole settings file (97 records of 90 characters) from the
+// working copy, through a temporary file renamed over the old one. Status 0
+// written, 1 the file could not be written (the old file is left whole).
+int writePropertiesWorkingCopy(const PropertiesWorkingCopy& copy);
+
+// The observation directory as the grid-file opener and the front plotter
+// read it: the first 50 characters of line 4, blank-padded. Status 0 read,
+// 1 the file cannot be opened, 2 it has no line 4.
+int readObservationDirectoryLine(std::string& directory50);
+
+}  // namespace kest

@@ -1,0 +1,30 @@
+// The settings loader: fills the settings store from USER\KESTCFG.DAT and
+// the default key colours of filled contours from USER\KESTCONTFILLDEF.DAT,
+// then derives the values other parts of the program use (feet switch, map
+// background file and source flags, grid data directory, longitude sign).
+// The program loads the settings at start and again before every GUI
+// message, so the store always reflects the two files as they stood just
+// before the message arrived.
+#pragma once
+
+namespace kest {
+
+inline constexpr const char* kContourFillDefaultsFileName = "USER\\KESTCONTFILLDEF.DAT";
+
+// Status values of PROPERTIESLOAD; the caller ends the program on any but 0.
+inline constexpr int kSettingsLoaded = 0;
+inline constexpr int kSettingsFileMissing = 1;      // "Unable to open KESTCFG.DAT file"
+inline constexpr int kContourFillFileMissing = 2;   // "Unable to open KESTCONTFILLDEF.DAT file"
+
+// Loads both files into globals().settings.settingsStore and
+// .contourColourSettings. A file that cannot be opened is reported in an
+// "Error" message box and in the log, and its status returned; a short file
+// or a bad value is no error (unread lines keep their values, a bad number
+// reads as 0).
+int PROPERTIESLOAD();
+
+// Reloads only the contour-fill defaults; does nothing when the file cannot
+// be opened.
+void CONTFILLDEFCOLOR();
+
+}  // namespace kest

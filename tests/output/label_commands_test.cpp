@@ -1,0 +1,70 @@
+// Label words: the request table, its limit and the display-kind checks.
+#include <gtest/gtest.h>
+
+#include "label_support.h"
+#include "output/label_commands.h"
+#include "output/label_inputs.h"
+
+namespace kest {
+namespace {
+
+class LabelCommandTest : public test::LabelFixture {};
+
+TEST_F(LabelCommandTest, ThirteenthWordIsRefusedWithTheLimit) {
+    init();
+    const char* codes[] = {"LTM", "LPL", "LFL", "LLN", "LDN", "LMN", "LFO", "LFD", "LWT", "LND", "LDE", "LTM"};
+    for (int i = 0; i < 12; ++i) LBLCMD(codes[i], i + 1);
+    EXPECT_EQ(globals().output.labelState.requestCount, 12);
+    EXPECT_TRUE(test::drawnRows().empty());
+
+    LBLCMD("LTM", 1);
+    const auto& ls = globals().output.labelState;
+    EXPECT_EQ(ls.requestCount, 12);
+    auto rows = test::drawnRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].first, 0);
+    EXPECT_EQ(rows[0].second, fmtA("TOO MANY LABEL REQUESTS. CMD,MAX=  LTM12", 80));
+    EXPECT_EQ(ls.requests[8].code, "LWT");
+    EXPECT_EQ(ls.requests[8].line, 9);
+    EXPECT_EQ(labelRequestRefusal(12, "LFD", 1, 1), "TOO MANY LABEL REQUESTS. CMD,MAX=  LFD12");
+}
+
+TEST_F(LabelCommandTest, SectionAndPlanViewCodes) {
+    init();
+    auto& in = globals().output.labelInputs;
+    LBLCMD("LLL", 3);  // plan view
+    EXPECT_EQ(globals().output.labelState.requestCount, 0);
+    EXPECT_EQ(trimRight(test::drawnRows().back().second), "LLL#/LSN# NOT ALLOWED WITH PLAN VIEW");
+
+    in.crossSectionMode = 2;
+    LBLCMD("LLL", 3);
+    LBLCMD("LSN", 4);
+    EXPECT_EQ(globals().output.labelState.requestCount, 2);
+    LBLCMD("LFL", 1);
+    EXPECT_EQ(trimRight(test::drawnRows().back().second), "LPL#/LFL# NOT ALLOWED WITH TIME/CROSS SECTION");
+
+    in.crossSectionMode = 1;
+    in.timeSectionMode = 3;
+    LBLCMD("LPL", 1);
+    EXPECT_EQ(globals().output.labelState.requestCount, 2);
+    LBLCMD("LTM", 40);  // lines are 1 to 29
+    EXPECT_EQ(globals().output.labelState.requests[2].line, 29);
+}
+
+TEST_F(LabelCommandTest, ClearingEmptiesRequestsFlagsAndTheLog) {
+    init();
+    LBLCMD("LTM", 1);
+    setLabelRequestLogged(true);
+    setLabelLastGridUsed(true);
+    globals().output.labelState.pendingTextFlag = true;
+    appendFieldRequestLine({24, -999, Word(" 500"), Word("-999"), 1});
+    CLBLFLG();
+    EXPECT_EQ(globals().output.labelState.requestCount, 0);
+    EXPECT_FALSE(labelRequestLogged());
+    EXPECT_FALSE(labelLastGridUsed());
+    EXPECT_FALSE(globals().output.labelState.pendingTextFlag);
+    EXPECT_EQ(test::readText(test::scratchDir() / "KESTLBL.GRD"), "--START\n");
+}
+
+}  // namespace
+}  // namespace kest

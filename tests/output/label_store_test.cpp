@@ -1,0 +1,277 @@
+// The label store, the label files and the text words.
+#include <gtest/gtest.h>
+
+#include "core/log.h"
+#include "label_support.h"
+#include "output/label_commands.h"
+#include "output/label_inputs.h"
+#include "output/label_lines.h"
+#include "output/label_store.h"
+
+namespace kest {
+namespace {
+
+using test::drawnRows;
+using test::readStore;
+
+class LabelStoreTest : public test::LabelFixture {};
+
+TEST_F(LabelStoreTest, StartUpReadsTheUserFileAndCreatesTheFiles) {
+    init();
+    const auto& ls = globals().output.labelState;
+    EXPECT_EQ(ls.userText, "KESTOVARN");
+    EXPECT_EQ(ls.userTextLength, 9);
+    ASSERT_EQ(ls.flightLevelCount, 9);
+    EXPECT_EQ(ls.pressureTexts[0], " 850");
+    EXPECT_EQ(ls.flightLevelTexts[0], "050");
+    EXPECT_EQ(ls.pressureTexts[5], " 250");
+    EXPECT_EQ(ls.flightLevelTexts[5], "340");
+    EXPECT_EQ(ls.pressureTexts[8], " 100");
+    EXPECT_EQ(ls.flightLevelTexts[8], "530");
+    EXPECT_EQ(std::string(ls.hemisphereLetters.begin(), ls.hemisphereLetters.end()), "NSEW");
+    EXPECT_EQ(test::readText(test::scratchDir() / "KESTLBL.GRD"), "--START\n");
+    auto store = readStore();
+    ASSERT_EQ(store.size(), 2u);
+    EXPECT_EQ(store[0].a, 2);  // CURRENT
+    EXPECT_EQ(store[0].b, 0);  // PREVIOUS
+    EXPECT_EQ(store[0].c, 1);  // COUNT
+    EXPECT_EQ(store[1].a, -1);
+    EXPECT_EQ(store[1].b, 0);
+}
+
+TEST_F(LabelStoreTest, UserFileVariantsAndAMissingFileReportedOnce) {
+    // Quoted text with blanks, commas and a doubled quote; the level lists
+    // end at the first -1, and the table is as long as the shorter list.
+    test::writeText("USER/KESTLBL.USR",
+                    "'MET OFFICE, DESK ''A'''\n\n\n\n\n\n 300, 250 200 -1\n300 340\n");
+    init();
+    const auto& ls = globals().output.labelState;
+    EXPECT_EQ(ls.userText, "MET OFFICE, DESK 'A'");
+    EXPECT_EQ(ls.flightLevelCount, 2);
+
+    // A missing file: one message, then labelled displays without a store error.
+    resetGlobals();
+    SetUp();
+    std::filesystem::remove(test::scratchDir() / "USER/KESTLBL.USR");
+    closeLog();
+    openLog();
+    ASSERT_EQ(LBINIT(), 0);
+    EXPECT_TRUE(globals().output.labelState.userText.empty());
+    EXPECT_EQ(globals().output.labelState.flightLevelCount, 0);
+    test::CommandLine cl({"HGHT", "LFO1"});
+    for (int display = 0; display < 2; ++display) {
+        LBLCMD("LFO", 1);
+        setLabelRequestLogged(true);
+        appendFieldRequestLine({24, -999, Word(" 500"), Word("-999"), 1});
+        WRTLBL(true, cl.words, cl.delims, 13, 0, 0, 0, 0);
+    }
+    const std::string& log = logContents();
+    const std::string box = "MESSAGE BOX (Error): USER\\KESTLBL.USR cannot be read";
+    size_t first = log.find(box);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(box, first + 1), std::string::npos);
+    EXPECT_EQ(log.find("SAVLBL"), std::string::npos) << log;
+    EXPECT_EQ(log.find("GETLBL"), std::string::npos) << log;
+    // No user label line: line 1 of each group is the definition line.
+    EXPECT_EQ(readStore()[2].text.substr(0, 5), " GLB ");
+    // Both displays stored their definition lines as closed groups.
+    EXPECT_EQ(readStore()[0].c, 3);
+
+    // A line 7 with a value that is no number: reported, the user text kept.
+    resetGlobals();
+    test::writeText("USER/KESTLBL.USR", "TEXT\n\n\n\n\n\n850 abc\n50 100\n");
+    ASSERT_EQ(LBINIT(), 0);
+    EXPECT_EQ(globals().output.labelState.userText, "TEXT");
+    EXPECT_EQ(globals().output.labelState.flightLevelCount, 0);
+}
+
+TEST_F(LabelStoreTest, StoringLinesAppendingDroppingAndCutting) {
+    init();
+    // Line 3 into an empty group: lines 1 and 2 become empty records.
+    ASSERT_EQ(SAVLBL(3, 1, "THIRD", true, false), 0);
+    auto s = readStore();
+    EXPECT_EQ(s[1].b, 3);  // NLINES
+    EXPECT_EQ(s[1].c, 1);  // ROW
+    EXPECT_EQ(s[2].length, -3);
+    EXPECT_EQ(s[3].length, -3);
+    EXPECT_EQ(s[4].length, 6);
+    EXPECT_EQ(trimRight(s[4].text), " THIRD");
+
+    // Append on: four blanks and the second text; append off: dropped.
+    SAVLBL(1, 0, "FIRST", true, false);
+    SAVLBL(1, 0, "SECOND", true, false);
+    SAVLBL(1, 0, "DROPPED", false, false);
+    s = readStore();
+    EXPECT_EQ(trimRight(s[2].text), " FIRST    SECOND");
+    EXPECT_EQ(s[2].length, 16);
+
+    // A text longer than the room left is cut at column 132.
+    SAVLBL(2, 0, std::string(140, 'X'), true, false);
+    s = readStore();
+    EXPECT_EQ(s[3].length, 132);
+    EXPECT_EQ(s[3].text, " " + std::string(131, 'X'));
+    SAVLBL(2, 0, "MORE", true, false);
+    EXPECT_EQ(readStore()[3].text, " " + std::string(131, 'X'));  // no room: unchanged
+}
+
+TEST_F(LabelStoreTest, GroupsCloseAndDrawFromTheirOwnRows) {
+    init();
+    // Closing an empty group changes nothing.
+    SAVLBL(0, 5, " ", false, true);
+    auto s = readStore();
+    EXPECT_EQ(s[0].a, 2);
+    EXPECT_EQ(s[0].c, 1);
+    EXPECT_EQ(s[1].c, 0);
+
+    SAVLBL(3, 1, "A3", true, false);
+    SAVLBL(0, 1, " ", false, true);  // group 1: header at 2, lines 3 to 5
+    SAVLBL(1, 10, "B1", true, false);
+    SAVLBL(0, 10, " ", false, true);  // group 2: header at 6, line 7
+    s = readStore();
+    EXPECT_EQ(s[0].a, 8);  // open group
+    EXPECT_EQ(s[0].b, 6);  // the last closed group
+    EXPECT_EQ(s[0].c, 3);
+    EXPECT_EQ(s[1].a, 6);
+    EXPECT_EQ(s[5].a, 8);
+    EXPECT_EQ(s[7].a, -1);
+
+    int line = 0;
+    std::vector<Word> none;
+    SCRNTXT("WRX", line, none, "", 0);
+    auto rows = drawnRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].first, 4);  // three rows below row 1: lines 1 and 2 are empty
+    EXPECT_EQ(rows[0].second, " A3");
+    EXPECT_EQ(rows[1].first, 11);
+    EXPECT_EQ(rows[1].second, " B1");
+
+    // The last closed group is copied into the page once.
+    globals().output.labelInputs.pageLinesWritten.clear();
+    SVGLBL();
+    SVGLBL();
+    const auto& in = globals().output.labelInputs;
+    ASSERT_EQ(in.pageBlocks.size(), 1u);
+    EXPECT_EQ(in.pageBlocks[0], (std::pair<int, int>{1, 10}));
+    ASSERT_EQ(in.pageLinesWritten.size(), 1u);
+    EXPECT_EQ(trimRight(in.pageLinesWritten[0].text), " B1");
+    EXPECT_EQ(readStore()[0].b, -6);
+
+    // Emptying the store leaves nothing to draw.
+    REWLBL();
+    globals().output.labelDrawing.calls.clear();
+    SCRNTXT("WRX", line, none, "", 0);
+    EXPECT_TRUE(drawnRows().empty());
+}
+
+TEST_F(LabelStoreTest, GroupsRestoredFromAPage) {
+    init();
+    auto& in = globals().output.labelInputs;
+    in.pageLinesToRead = {{5, " LINE"}, {-3, ""}, {6, " THIRD"}};
+    int nout = 0;
+    bool flag = false;
+    RSTLBL(3, 2, nout, flag);
+    EXPECT_EQ(nout, 3);
+    EXPECT_TRUE(flag);
+    auto s = readStore();
+    EXPECT_EQ(s[0].c, 2);
+    EXPECT_EQ(s[1].b, 3);
+    EXPECT_EQ(s[1].c, 2);
+    EXPECT_EQ(trimRight(s[4].text), " THIRD");
+    int line = 0;
+    std::vector<Word> none;
+    SCRNTXT("WRX", line, none, "", 0);
+    auto rows = drawnRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::pair<int, std::string>{3, fmtA(" LINE", 80)}));
+    EXPECT_EQ(rows[1].first, 5);
+}
+
+TEST_F(LabelStoreTest, TextWordsDrawNowOrWaitForTheNextDisplay) {
+    init();
+    // TXT1 RAIN SNOW: "RAIN SNOW" on row 2 over all 80 columns.
+    test::CommandLine cl({"TXT1", "RAIN", "SNOW"});
+    int line = 1;
+    SCRNTXT("TXT", line, cl.words, cl.delims, 16);
+    auto rows = drawnRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].first, 2);
+    EXPECT_EQ(rows[0].second, fmtA("RAIN SNOW", 80));
+
+    // LTX3 then LTX3 again: two pending lines, moved into the open group (on
+    // one label line, appended) by the next transfer.
+    test::CommandLine a({"LTX3", "GOOD", "DAY"});
+    test::CommandLine b({"LTX3", "MORE"});
+    line = 3;
+    SCRNTXT("LTX", line, a.words, a.delims, 16);
+    SCRNTXT("LTX", line, b.words, b.delims, 16);
+    EXPECT_TRUE(globals().output.labelState.pendingTextFlag);
+    SCRNTXT("TRX", line, a.words, a.delims, 0);
+    auto s = readStore();
+    EXPECT_EQ(trimRight(s[4].text), " GOOD DAY    MORE");
+    // The pending file is empty again.
+    int status = 1, l = 0;
+    std::string t;
+    GTMPLBL(status, l, t);
+    EXPECT_EQ(status, -2);
+}
+
+TEST_F(LabelStoreTest, DamagedFilesNeverHang) {
+    init();
+    // A pending file that says 3 lines but holds one readable line.
+    test::writeText("KESTLBL.TMP", fmtA("   3", 136) + "\n" + fmtA("   1   2 OK", 136) + "\n" + "garbage\n");
+    int line = 0;
+    std::vector<Word> none;
+    SCRNTXT("TRX", line, none, "", 0);
+    EXPECT_EQ(trimRight(readStore()[2].text), " OK");
+    int status = 1, l = 0;
+    std::string t;
+    GTMPLBL(status, l, t);
+    EXPECT_EQ(status, -2);
+
+    // A store whose groups point at one another in a circle.
+    SAVLBL(1, 1, "LOOP", true, false);
+    SAVLBL(0, 1, " ", false, true);
+    {
+        std::fstream f(test::scratchDir() / "KESTLBL.DAT", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(136 + 2);  // group header at record 2: NEXT = 2
+        const char two[4] = {2, 0, 0, 0};
+        f.write(two, 4);
+        f.seekp(2 + 4);  // PREVIOUS = 1000 so that no group counts as the last
+        const char big[4] = {char(0xe8), 3, 0, 0};
+        f.write(big, 4);
+    }
+    SCRNTXT("WRX", line, none, "", 0);
+    EXPECT_LE(drawnRows().size(), 64u);
+
+    // A store that was never created: failures are reported, nothing drawn.
+    std::filesystem::remove(test::scratchDir() / "KESTLBL.DAT");
+    globals().output.labelDrawing.calls.clear();
+    EXPECT_EQ(SAVLBL(1, 1, "X", true, false), 1);
+    SCRNTXT("WRX", line, none, "", 0);
+    EXPECT_TRUE(drawnRows().empty());
+    EXPECT_NE(logContents().find("UNIT=38"), std::string::npos);
+}
+
+TEST(RequestLog, LinesInTheirColumns) {
+    FieldRequest r{24, -999, Word(" 500"), Word("-999"), 1};
+    EXPECT_EQ(fieldRequestLineText(r), "  24 -999  500 -999    1");
+    FieldRequest layer{12, 24, Word(" 850"), Word(" 500"), 12};
+    EXPECT_EQ(fieldRequestLineText(layer), "  12   24  850  500   12");
+    FieldRequest back;
+    ASSERT_TRUE(parseFieldRequestLine(fieldRequestLineText(layer), back));
+    EXPECT_EQ(back, layer);
+    EXPECT_FALSE(parseFieldRequestLine("  xx -999  500 -999    1", back));
+    EXPECT_FALSE(parseFieldRequestLine("  24", back));
+
+    ASSERT_TRUE(restartRequestLog());
+    ASSERT_TRUE(appendFieldRequestLine(r));
+    ASSERT_TRUE(appendFieldRequestLine(layer));
+    EXPECT_EQ(test::readText(test::scratchDir() / "KESTLBL.GRD"),
+              "--START\n  24 -999  500 -999    1\n  12   24  850  500   12\n");
+    auto lines = readRequestLog();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], r);
+}
+
+}  // namespace
+}  // namespace kest

@@ -1,0 +1,87 @@
+// Shared set-up of the label tests: the shipped message file and user label
+// file, the sample grid file's run, and readers that decode the label store
+// independently of the code under test.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/test_support.h"
+#include "core/globals.h"
+#include "core/textio.h"
+#include "output/label_store.h"
+
+namespace kest::test {
+
+// One decoded record of "KESTLBL.DAT".
+struct StoreRecord {
+    int a = 0, b = 0, c = 0;  // header fields
+    int length = 0;           // line record
+    std::string text;
+};
+
+inline std::vector<StoreRecord> readStore() {
+    std::ifstream in(scratchDir() / "KESTLBL.DAT", std::ios::binary);
+    std::vector<StoreRecord> out;
+    std::vector<unsigned char> rec(136);
+    while (in.read(reinterpret_cast<char*>(rec.data()), 136)) {
+        auto i32 = [&](int off) {
+            return int32_t(uint32_t(rec[off]) | uint32_t(rec[off + 1]) << 8 | uint32_t(rec[off + 2]) << 16 |
+                           uint32_t(rec[off + 3]) << 24);
+        };
+        StoreRecord r;
+        r.a = i32(2);
+        r.b = i32(6);
+        r.c = i32(10);
+        r.length = int16_t(uint16_t(rec[2] | rec[3] << 8));
+        r.text.assign(reinterpret_cast<const char*>(rec.data() + 4), 132);
+        out.push_back(r);
+    }
+    return out;
+}
+
+// The rows drawn by the label routines, in order.
+inline std::vector<std::pair<int, std::string>> drawnRows() {
+    std::vector<std::pair<int, std::string>> out;
+    for (const auto& c : globals().output.labelDrawing.calls) out.emplace_back(c.row, c.text);
+    return out;
+}
+
+class LabelFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        installShipped("DATA/MESSAGES.FTN");
+        installShipped("USER/KESTLBL.USR");
+        // The bundled sample: run of 2 January 1987 00 UTC, model "GLB".
+        auto& in = globals().output.labelInputs;
+        in.runYear = 1987;
+        in.runMonth = 1;
+        in.runDay = 2;
+        in.runHour = 0;
+        in.modelId = Word("GLB");
+        in.currentFileNumber = 1;
+        in.gridFileNames = {"", "SAMPLE.QAV"};
+        in.forecastHour = 24;
+        in.hourPair = {0, 24};
+        in.currentLevel = Word(" 500");
+        in.layerLevels = {Word(" 850"), Word(" 500")};
+    }
+    void init() { ASSERT_EQ(LBINIT(), 0); }
+};
+
+// A command line of 16 words and delimiters from the words given.
+struct CommandLine {
+    std::vector<Word> words;
+    std::string delims;
+    explicit CommandLine(std::initializer_list<const char*> ws, std::string ds = "") {
+        for (auto w : ws) words.emplace_back(w);
+        words.resize(16);
+        delims = ds;
+        delims.resize(16, ' ');
+    }
+};
+
+}  // namespace kest::test

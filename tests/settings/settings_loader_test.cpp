@@ -1,0 +1,381 @@
+// The settings loader on the shipped settings files and on damaged ones.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/test_support.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/textio.h"
+#include "settings/settings_file.h"
+#include "settings/settings_loader.h"
+
+namespace kest {
+namespace {
+
+using test::installShipped;
+using test::writeText;
+
+SettingsStore& store() { return globals().settings.settingsStore; }
+ContourColourSettings& fill() { return globals().settings.contourColourSettings; }
+
+std::vector<std::string> shippedLines() {
+    std::vector<std::string> lines;
+    EXPECT_TRUE(readLines(test::sourceDir() / "data/USER/KESTCFG.DAT", lines));
+    return lines;
+}
+
+std::string join(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+}
+
+// The shipped settings file with line n replaced.
+void writeSettingsWith(int n, const std::string& text) {
+    std::vector<std::string> lines = shippedLines();
+    lines[size_t(n - 1)] = text;
+    writeText("USER/KESTCFG.DAT", join(lines));
+}
+
+void installDefaults() {
+    installShipped("USER/KESTCFG.DAT");
+    installShipped("USER/KESTCONTFILLDEF.DAT");
+}
+
+bool sameColour(const RgbColour& c, int r, int g, int b) { return c.red == r && c.green == g && c.blue == b; }
+
+TEST(ShippedSettings, HasNinetySevenRecordsOfNinetyCharacters) {
+    std::vector<std::string> lines = shippedLines();
+    ASSERT_EQ(lines.size(), 97u);
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].size(), 90u) << "line " << i + 1;
+}
+
+TEST(ShippedSettings, LoadsTheValuesAForecasterStartsWith) {
+    installDefaults();
+    ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+    const SettingsStore& s = store();
+    struct TextCase {
+        const char* name;
+        const std::string& value;
+        std::string expected;
+    } texts[] = {
+        {"WAFS GRIB", s.WafsGribDirectory, fmtA("GRIB\\WAFS\\", 55)},
+        {"NWS GRIB", s.NwsGribDirectory, fmtA("GRIB\\NWS\\", 55)},
+        {"MOS GRIB", s.MosGribDirectory, fmtA("GRIB\\MOS\\", 55)},
+        {"observations", s.ObservationDirectory, fmtA("OBS\\RAW\\", 55)},
+        {"processed data", s.ProcessedDataDirectory, fmtA(".\\", 55)},
+        {"grid data", s.GridDataDirectory, fmtA(".\\", 55)},
+        {"pictures", s.PictureDirectory, fmtA("PRTFIL\\", 60)},
+        {"BUFKIT", s.BufkitDirectory, fmtA("BUFKIT\\", 90)},
+        {"height scale", s.HeightScale, "METER   "},
+        {"map base", s.MapBaseName, "WORLD   "},
+        {"picture type", s.PictureFileType, ".PNG"},
+        {"station id", s.StationIdType, "ICAO"},
+        {"temperature unit", s.StationTemperatureUnit, "C"},
+        {"wind unit", s.StationWindSpeedUnit, "KTS"},
+        {"wind symbol", s.WindSymbolType, "BARB"},
+        {"panels", s.StartupPanelMode, "1PNL"},
+        {"banner", s.FourPanelBannerMode, "BANNER   "},
+        {"map file", s.mapFileSelection.MapFileName, fmtA("DATA\\WORLD.MAP", 80)},
+        {"map name", s.mapFileSelection.MapName, "WORLD   "},
+    };
+    for (const auto& c : texts) EXPECT_EQ(c.value, c.expected) << c.name;
+
+    struct IntCase {
+        const char* name;
+        int32_t value, expected;
+    } ints[] = {
+        {"fill style", s.ContourFillStyle, 1},
+        {"obs grid", s.ObsGridId, 3},
+        {"lat/lon pattern", s.LatLonLinePattern, 2},
+        {"boundary pattern", s.BoundaryLinePattern, 0},
+        {"section pattern", s.SectionLinePattern, 0},
+        {"longitude polarity", s.LongitudePolarity, 1},
+        {"hodograph auto range", s.soundingDisplaySettings.HodoAutoRangeFlag, 1},
+        {"hodograph ring", s.soundingDisplaySettings.HodoManualRange, 60},
+        {"fill key count", fill().KeyColourCount, 10},
+    };
+    for (const auto& c : ints) EXPECT_EQ(c.value, c.expected) << c.name;
+    for (int32_t sw : s.soundingDisplaySettings.ElementSwitches) EXPECT_EQ(sw, 1);
+
+    EXPECT_TRUE(sameColour(s.LineGradientMinColour, 0, 0, 255));
+    EXPECT_TRUE(sameColour(s.PlotColourRgb[0], 0, 0, 0));      // line 23
+    EXPECT_TRUE(sameColour(s.PlotColourRgb[1], 200, 0, 0));    // line 24
+    EXPECT_TRUE(sameColour(s.PlotColourRgb[15], 40, 40, 120)); // line 38
+    EXPECT_TRUE(sameColour(s.MapBackgroundColour, 255, 255, 255));
+    EXPECT_TRUE(sameColour(s.StationPartColours[7], 0, 0, 0));                          // line 53
+    EXPECT_TRUE(sameColour(s.soundingDisplaySettings.ElementColours[5], 220, 0, 0));    // line 63
+    EXPECT_TRUE(sameColour(s.soundingDisplaySettings.WindLayerColours[4], 140, 0, 200)); // line 77
+    EXPECT_TRUE(sameColour(s.StatusTextColour, 0, 0, 0));
+    EXPECT_TRUE(sameColour(fill().KeyColourTable[9], 150, 20, 30));
+    const float streamline[] = {1.0f, 1.5f, 0.5f, 0.67f, 0.33f, 0.25f};
+    for (int k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(s.StreamlineSettings[size_t(k)], streamline[k]) << "line " << 88 + k;
+
+    EXPECT_FALSE(s.FeetUnitsFlag);
+    EXPECT_TRUE(s.mapSourceFlags.WorldMapFlag);
+    EXPECT_FALSE(s.mapSourceFlags.HighResolutionMapFlag);
+    EXPECT_TRUE(s.LongitudeSignFlag);
+}
+
+TEST(SettingsLoader, MissingSettingsFileIsReportedAndNothingIsDerived) {
+    EXPECT_EQ(PROPERTIESLOAD(), kSettingsFileMissing);  // no USER folder at all
+    EXPECT_NE(logContents().find("Unable to open KESTCFG.DAT file"), std::string::npos);
+    EXPECT_NE(logContents().find("MESSAGE BOX (Error): Unable to open KESTCFG.DAT file"), std::string::npos);
+    EXPECT_TRUE(store().GridDataDirectory.empty());
+    EXPECT_FALSE(store().mapSourceFlags.WorldMapFlag);
+
+    // A folder of that name is no settings file either.
+    std::filesystem::create_directories(test::scratchDir() / "USER/KESTCFG.DAT");
+    EXPECT_EQ(PROPERTIESLOAD(), kSettingsFileMissing);
+}
+
+TEST(SettingsLoader, FileDeletedWhileRunningIsReportedAtTheNextLoad) {
+    installDefaults();
+    ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+    std::filesystem::remove(test::scratchDir() / "USER/KESTCFG.DAT");
+    EXPECT_EQ(PROPERTIESLOAD(), kSettingsFileMissing);
+}
+
+TEST(SettingsLoader, MissingContourFillFileStopsBeforeTheDerivedValues) {
+    installShipped("USER/KESTCFG.DAT");
+    EXPECT_EQ(PROPERTIESLOAD(), kContourFillFileMissing);
+    EXPECT_NE(logContents().find("Unable to open KESTCONTFILLDEF.DAT file"), std::string::npos);
+    EXPECT_EQ(store().HeightScale, "METER   ");  // the settings were read
+    EXPECT_TRUE(store().GridDataDirectory.empty());
+    EXPECT_FALSE(store().mapSourceFlags.WorldMapFlag);
+}
+
+TEST(SettingsLoader, TracesStartAndEndWhenAsked) {
+    installDefaults();
+    setTraceFlag(1);
+    PROPERTIESLOAD();
+    setTraceFlag(0);
+    const std::string& log = logContents();
+    const size_t a = log.find("PROPERTIESLOAD Start"), b = log.find("PROPERTIESLOAD End");
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(b, std::string::npos);
+    EXPECT_LT(a, b);
+}
+
+// One line of the shipped file replaced by a hand-edited text, and what the
+// loader makes of it.
+TEST(SettingsLoader, ReadsHandEditedLinesByTheirKind) {
+    installShipped("USER/KESTCONTFILLDEF.DAT");
+    const std::string seventy(70, 'B');
+    struct Case {
+        int line;
+        std::string text;
+        std::string (*value)();
+        std::string expected;
+    } cases[] = {
+        {1, "C:\\My Data\\WAFS\\", [] { return store().WafsGribDirectory; }, fmtA("C:\\My", 55)},
+        {1, "  'C:\\My Data\\WAFS\\'", [] { return store().WafsGribDirectory; }, fmtA("C:\\My Data\\WAFS\\", 55)},
+        {1, "GRIB\\A,GRIB\\B", [] { return store().WafsGribDirectory; }, fmtA("GRIB\\A", 55)},
+        {2, "", [] { return store().NwsGribDirectory; }, std::string(55, ' ')},
+        {7, "C:\\My Data\\BUFKIT\\", [] { return store().BufkitDirectory; }, fmtA("C:\\My Data\\BUFKIT\\", 90)},
+        {7, seventy, [] { return store().BufkitDirectory; }, std::string(55, 'B') + std::string(35, ' ')},
+        {10, " .BMP", [] { return store().PictureFileType; }, " .BM"},
+        {12, "FAHRENHEIT", [] { return store().StationTemperatureUnit; }, "F"},
+        {16, "NOBANNER", [] { return store().FourPanelBannerMode; }, "NOBANNER "},
+        {5, "", [] { return store().GridDataDirectory; }, fmtA("C:\\", 55)},
+        {5, "D:\\QAV", [] { return store().ProcessedDataDirectory; }, fmtA("D:\\QAV\\", 55)},
+        {5, "D:\\QAV\\", [] { return store().GridDataDirectory; }, fmtA("D:\\QAV\\", 55)},
+        // A directory filling all 55 characters keeps them and gets its "\" as a 56th.
+        {5, std::string(55, 'Q'), [] { return store().GridDataDirectory; }, std::string(55, 'Q') + "\\"},
+        {9, "USA", [] { return store().mapFileSelection.MapFileName; }, fmtA("DATA\\USA.MAP", 80)},
+        {9, "usa", [] { return store().mapFileSelection.MapFileName; }, fmtA("DATA\\USA.MAP", 80)},
+        {9, "usa", [] { return store().mapFileSelection.MapName; }, "usa     "},
+        {9, "OTHER", [] { return store().mapFileSelection.MapFileName; }, fmtA("DATA\\OTHER.MAP", 80)},
+    };
+    for (const auto& c : cases) {
+        writeSettingsWith(c.line, c.text);
+        ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+        EXPECT_EQ(c.value(), c.expected) << "line " << c.line << " \"" << c.text << "\"";
+    }
+}
+
+TEST(SettingsLoader, NumbersThatAreMissingOrInvalidReadAsZero) {
+    installShipped("USER/KESTCONTFILLDEF.DAT");
+    const std::string blueInColumn91 = fmtA(" 255 128", 90) + "255";
+    struct Case {
+        int line;
+        std::string text;
+        int r, g, b;
+    } colours[] = {
+        {39, "255 128", 255, 128, 0},
+        {39, "255,128,0", 0, 0, 0},       // commas do not separate numbers
+        {39, "  +12   -7 3 99", 12, -7, 3},
+        {39, "12.0 7 x", 0, 7, 0},
+        {39, "99999999999 1 1", 0, 1, 1},  // beyond 32 bits
+        {39, blueInColumn91, 255, 128, 0},
+        {39, "", 0, 0, 0},
+        {39, "\t255 1 1", 0, 1, 1},        // only the space separates
+    };
+    for (const auto& c : colours) {
+        writeSettingsWith(c.line, c.text);
+        ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+        EXPECT_TRUE(sameColour(store().LatLonLineColour, c.r, c.g, c.b)) << '"' << c.text << '"';
+    }
+    struct IntCase {
+        std::string text;
+        int32_t expected;
+    } ints[] = {{"12 34", 12}, {"-2147483648", -2147483648}, {"2147483648", 0}, {"1.5", 0}, {"", 0}};
+    for (const auto& c : ints) {
+        writeSettingsWith(17, c.text);
+        ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+        EXPECT_EQ(store().ContourFillStyle, c.expected) << '"' << c.text << '"';
+    }
+    struct RealCase {
+        std::string text;
+        float expected;
+    } reals[] = {{"    1.5000", 1.5f}, {"abc", 0.0f},  {"-.25", -0.25f}, {"2.5E2", 250.0f},
+                 {"1.0D-1", 0.1f},      {"1e", 0.0f},   {"inf", 0.0f},    {"1E39", 0.0f},
+                 {"7 8", 7.0f},         {"nan", 0.0f}};
+    for (const auto& c : reals) {
+        writeSettingsWith(88, c.text);
+        ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+        EXPECT_FLOAT_EQ(store().StreamlineSettings[0], c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST(SettingsLoader, DerivedSwitchesFollowTheirLines) {
+    installDefaults();
+    writeSettingsWith(8, "FEET");
+    ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+    EXPECT_TRUE(store().FeetUnitsFlag);
+    writeSettingsWith(8, "feet");  // only capitals select feet
+    ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+    EXPECT_FALSE(store().FeetUnitsFlag);
+
+    writeSettingsWith(9, "OTHER");
+    ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+    EXPECT_TRUE(store().mapSourceFlags.HighResolutionMapFlag);
+    EXPECT_FALSE(store().mapSourceFlags.WorldMapFlag);
+    writeSettingsWith(9, "USA");
+    ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+    EXPECT_FALSE(store().mapSourceFlags.HighResolutionMapFlag);
+    EXPECT_TRUE(store().mapSourceFlags.WorldMapFlag);
+
+    // Line 95: 1 sets, 0 clears, anything else leaves the switch alone.
+    writeSettingsWith(95, "1");
+    ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+    EXPECT_TRUE(store().LongitudeSignFlag);
+    writeSettingsWith(95, "2");
+    ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+    EXPECT_TRUE(store().LongitudeSignFlag);
+    writeSettingsWith(95, "0");
+    ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+    EXPECT_FALSE(store().LongitudeSignFlag);
+    writeSettingsWith(95, "-1");
+    ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+    EXPECT_FALSE(store().LongitudeSignFlag);
+}
+
+TEST(SettingsLoader, ChangesMadeElsewhereLastUntilTheNextLoad) {
+    installDefaults();
+    ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+    store().ProcessedDataDirectory = fmtA("/elsewhere/", 55);
+    store().mapFileSelection.MapFileName = fmtA("DATA\\WRLD1.MAP", 80);
+    store().mapSourceFlags.HighResolutionMapFlag = true;
+    fill().KeyColourTable[0] = RgbColour{1, 2, 3};
+    ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+    EXPECT_EQ(store().ProcessedDataDirectory, fmtA(".\\", 55));
+    EXPECT_EQ(store().mapFileSelection.MapFileName, fmtA("DATA\\WORLD.MAP", 80));
+    EXPECT_FALSE(store().mapSourceFlags.HighResolutionMapFlag);
+    EXPECT_TRUE(sameColour(fill().KeyColourTable[0], 120, 40, 160));
+}
+
+TEST(SettingsLoader, ShortFileKeepsTheLinesItLacks) {
+    installDefaults();
+    ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+    std::vector<std::string> lines = shippedLines();
+    lines.resize(50);
+    lines[7] = "FEET";            // line 8, read
+    lines[49] = "  9  9  9";      // line 50, read
+    writeText("USER/KESTCFG.DAT", join(lines));
+    writeText("USER/KESTCONTFILLDEF.DAT", "1\n1 2 3\n");
+    EXPECT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+    EXPECT_TRUE(store().FeetUnitsFlag);
+    EXPECT_TRUE(sameColour(store().StationPartColours[4], 9, 9, 9));
+    EXPECT_TRUE(sameColour(store().StationPartColours[5], 0, 150, 0));  // line 51 kept
+    EXPECT_EQ(store().soundingDisplaySettings.HodoManualRange, 60);     // line 97 kept
+    EXPECT_EQ(fill().KeyColourCount, 1);                                // contour file still read
+    EXPECT_TRUE(sameColour(fill().KeyColourTable[0], 1, 2, 3));
+
+    // An empty file changes nothing and still loads.
+    writeText("USER/KESTCFG.DAT", "");
+    EXPECT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+    EXPECT_TRUE(store().FeetUnitsFlag);
+}
+
+TEST(SettingsLoader, ToleratesDamagedText) {
+    installShipped("USER/KESTCONTFILLDEF.DAT");
+    // CR LF line ends, bytes that are no text, a huge line, no final line end.
+    std::vector<std::string> lines = shippedLines();
+    lines[0] = std::string("\x01\xff\x00GRIB", 7);
+    lines[18] = std::string(100000, '7');
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    text.resize(text.size() - 2);
+    writeText("USER/KESTCFG.DAT", text);
+    ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+    EXPECT_EQ(store().WafsGribDirectory.size(), 55u);
+    EXPECT_TRUE(sameColour(store().LineGradientMinColour, 0, 0, 0));
+    EXPECT_EQ(store().soundingDisplaySettings.HodoManualRange, 60);  // last line without line end
+    EXPECT_EQ(store().HeightScale, "METER   ");                      // no "\r" left on word lines
+}
+
+TEST(ContourFillDefaults, ReadsTheCountAndTheEntriesThatArePresent) {
+    installShipped("USER/KESTCFG.DAT");
+    auto load = [](const std::string& text) {
+        writeText("USER/KESTCONTFILLDEF.DAT", text);
+        return PROPERTIESLOAD();
+    };
+    ASSERT_EQ(load("3\n1 1 1\n2 2 2\n3 3 3\n"), kSettingsLoaded);
+    EXPECT_EQ(fill().KeyColourCount, 3);
+    EXPECT_TRUE(sameColour(fill().KeyColourTable[2], 3, 3, 3));
+
+    // Count 5 with three entries: entries 4 and 5 keep their values.
+    fill().KeyColourTable[3] = RgbColour{44, 44, 44};
+    ASSERT_EQ(load("5\n7 7 7\n8 8 8\n9 9 9\n"), kSettingsLoaded);
+    EXPECT_EQ(fill().KeyColourCount, 5);
+    EXPECT_TRUE(sameColour(fill().KeyColourTable[2], 9, 9, 9));
+    EXPECT_TRUE(sameColour(fill().KeyColourTable[3], 44, 44, 44));
+
+    ASSERT_EQ(load("2\n10 20\n300 -1 x\n"), kSettingsLoaded);
+    EXPECT_TRUE(sameColour(fill().KeyColourTable[0], 10, 20, 0));
+    EXPECT_TRUE(sameColour(fill().KeyColourTable[1], 300, -1, 0));  // not range-checked
+
+    ASSERT_EQ(load("-2\n1 1 1\n"), kSettingsLoaded);
+    EXPECT_EQ(fill().KeyColourCount, -2);
+    EXPECT_TRUE(sameColour(fill().KeyColourTable[0], 10, 20, 0));  // no entry read
+    ASSERT_EQ(load("0,\n"), kSettingsLoaded);
+    EXPECT_EQ(fill().KeyColourCount, 0);
+
+    // An empty file leaves the table and the count alone.
+    ASSERT_EQ(load(""), kSettingsLoaded);
+    EXPECT_EQ(fill().KeyColourCount, 0);
+
+    // More entries than the table holds: 50 are read and the count is 50.
+    std::string many = "60\n";
+    for (int i = 1; i <= 60; ++i) many += std::to_string(i) + " 0 0\n";
+    ASSERT_EQ(load(many), kSettingsLoaded);
+    EXPECT_EQ(fill().KeyColourCount, 50);
+    EXPECT_EQ(fill().KeyColourTable[49].red, 50);
+}
+
+TEST(ContourFillDefaults, StandAloneReloadIsSilentWhenTheFileIsMissing) {
+    fill().KeyColourCount = 4;
+    CONTFILLDEFCOLOR();
+    EXPECT_EQ(fill().KeyColourCount, 4);
+    EXPECT_EQ(logContents().find("KESTCONTFILLDEF"), std::string::npos);
+    installShipped("USER/KESTCONTFILLDEF.DAT");
+    CONTFILLDEFCOLOR();
+    EXPECT_EQ(fill().KeyColourCount, 10);
+}
+
+}  // namespace
+}  // namespace kest
