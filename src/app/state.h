@@ -4,8 +4,21 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
+
+#include "core/word.h"
 
 namespace kest {
+
+// The initial display specification read from "USER\INITGRID.SPC".
+struct InitialSpecs {
+    Word level;
+    std::array<Word, 2> layerLevels{};
+    int forecastHour = 0;
+    std::array<int, 2> hourPair{0, 0};
+    int levelMode = 0;
+    int hourMode = 0;
+};
 
 // Colour values are r + 256 g + 65536 b.
 struct ColourState {
@@ -18,6 +31,11 @@ struct WindowGeometry {
 };
 
 struct AppState {
+    std::string statusBarField1;  // the text shown in field 1 of the status bar
+    bool OverlayToggle = false;   // "Overlay with Previous Display" pressed for the next line
+    bool FourPanelFlag = false;
+    bool AutomaticModeFlag = false;  // the unattended run from the command line
+    InitialSpecs initialSpecs;
     ColourState colourState;
     std::array<int32_t, 8> SymbolColours{};  // symbol colour word k at [k - 1]
     WindowGeometry windowGeometry;

@@ -1,29 +1,90 @@
-// Minimal message rows: each row is kept in the command state and logged.
 #include "command/message_rows.h"
 
+#include <algorithm>
+
+#include "command/keyboard.h"
+#include "command/message_file.h"
 #include "command/state.h"
 #include "core/globals.h"
 #include "core/log.h"
 #include "core/textio.h"
 
 namespace kest {
+namespace {
 
-static void putRow(int row, std::string_view text) {
+void setRow(int row, const std::string& text) {
     auto& m = globals().command.messageArea;
-    if (row < 1) row = 1;
-    std::string t = trimRight(text).substr(0, 78);
     if (int(m.rows.size()) < row) m.rows.resize(size_t(row));
-    m.rows[size_t(row - 1)] = t;
-    logLine("MSG " + std::to_string(row) + ": " + t);
+    m.rows[size_t(row - 1)] = text;
 }
 
-void WTQAVLN(int row, std::string_view text) { putRow(row, text); }
-void BLQAVLN(int n) { globals().command.messageArea.messageLineCounter = n + 1; }
-void WTQAVMSG(std::string_view text, std::string_view value, int row, int /*mode*/) {
+}  // namespace
+
+void GRFTXT(int row, int, int, std::string_view text) {
+    const int r = std::max(row, 1);
+    // Clear the band first: rows 1 and 2 together for row argument 2.
+    if (row == 2) setRow(1, "");
+    setRow(r, "");
     std::string t = trimRight(text);
-    if (!value.empty()) t += " " + std::string(value);
-    putRow(row + 1, t);
+    if (t.size() > 78) t.resize(78);
+    setRow(r, t);
+    logLine("MSG " + std::to_string(r) + ": " + t);
 }
-void TWAIT(int /*seconds*/) {}
+
+void WTQAVLN(int row, std::string_view text) { GRFTXT(row, 1, 2, text); }
+
+void BLQAVLN(int n) { globals().command.messageArea.messageLineCounter = n + 1; }
+
+void WTQAVMSG(std::string_view text, std::string_view value, int row, int mode) {
+    std::string prompt;
+    if (mode == 2 || mode == 4) {
+        prompt = trimRight(GETMSG(mode == 2 ? 251 : 119).substr(0, 35));
+        GETMSG(999);
+    }
+    std::string t = fmtA(text, 78);
+    const size_t len = trimRight(t).size();
+    if (!trimRight(value).empty() && len + 2 <= 78) {
+        // The value from column L + 2, cut at column 78.
+        for (size_t i = 0; i < value.size() && len + 1 + i < 78; ++i) t[len + 1 + i] = value[i];
+    }
+    if (mode == 4) {
+        const size_t l = trimRight(t).size();
+        if (prompt.size() + l < 78) {
+            for (size_t i = 0; i < prompt.size(); ++i) t[l + i] = prompt[i];
+        } else {
+            mode = 1;
+        }
+    }
+    GRFTXT(std::max(row + 1, 1), 1, 2, t);
+    switch (mode) {
+        case 1:
+        case 5: TWAIT(-3); break;
+        case 2:
+            GRFTXT(1, 1, 2, prompt);
+            GETCHAR(0);
+            break;
+        case 3:
+        case 4: GETCHAR(0); break;
+        default: break;
+    }
+}
+
+void CWRITE(std::string_view, int, int& status) { status = 1; }
+void LOCATE(int, int) {}
+void POSLIN(int& row, int& column) {
+    row = 0;
+    column = 0;
+}
+void WRTSTR(std::string_view text, int, int, int) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        LOCATE(0, int(i));
+        CHRWRT(0, 0, 0, 0, 0);
+    }
+}
+void CHRWRT(int, int, int, int, int) {}
+void CLRMSG(int row) {
+    int status = 0;
+    CWRITE(std::string(80, ' '), 25 - row, status);
+}
 
 }  // namespace kest

@@ -1,9 +1,12 @@
 // The message area: text rows at the top of the current window or panel,
 // and the timed waits shown there. Every subsystem reports to the user
-// through these routines.
+// through these routines. The character-cell routines of the older screen
+// layer keep their interfaces and draw nothing.
 #pragma once
 #include <string>
 #include <string_view>
+
+#include "command/waits.h"
 
 namespace kest {
 
@@ -11,10 +14,21 @@ namespace kest {
 void WTQAVLN(int row, std::string_view text);
 // Sets the next message row to n + 1 (0 starts again at row 1).
 void BLQAVLN(int n);
-// Draws text, a blank and the value on row row + 1, then acts by mode
-// (0 none, 1 a three-second wait, further modes as the message rows define).
+// Draws text, a blank and the value on row row + 1 (row -1 draws on row 1),
+// then acts by mode: 0 none, 1 and 5 a three-second wait, 2 a prompt
+// (message 251) on row 1 and a key, 3 a key, 4 a prompt (message 119)
+// appended when it fits, then a key (a three-second wait when it does not).
 void WTQAVMSG(std::string_view text, std::string_view value, int row, int mode);
-// Waits |n| seconds; positive n counts down on message row 1.
-void TWAIT(int seconds);
+// The row primitive: clears the row's band (row argument 2 clears rows 1
+// and 2 together) and draws the text on row max(row, 1).
+void GRFTXT(int row, int a, int b, std::string_view text);
+
+// Character-cell layer: nothing is drawn.
+void CWRITE(std::string_view text, int colour, int& status);
+void LOCATE(int row, int column);
+void POSLIN(int& row, int& column);
+void WRTSTR(std::string_view text, int a, int b, int c);
+void CHRWRT(int a, int b, int c, int d, int e);
+void CLRMSG(int row);
 
 }  // namespace kest

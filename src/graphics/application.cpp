@@ -62,28 +62,6 @@ int GTEXT(int32_t colourCode, float x, float y, std::string& text, float rotatio
     return DTEXT(colourCode, x, y, text, length, rotation, xOffset, yOffset);
 }
 
-namespace {
-// Brings an angle into -180..180 degrees.
-float wrap180(float a) {
-    a = std::fmod(a, 360.0f);
-    if (a > 180.0f) a -= 360.0f;
-    if (a < -180.0f) a += 360.0f;
-    return a;
-}
-}  // namespace
-
-std::optional<float> earthToGridTurn(float longitude) {
-    const auto& mp = globals().maps.mapProjection;
-    const Word code = mp.ProjectionCode;
-    if (code == Word("NPST")) return wrap180(longitude - mp.ORIENT);
-    if (code == Word("NLCC")) {
-        // Cone factor of the tangent cone of the grid's true latitude.
-        const double cone = std::sin(double(mp.TRULAT) * M_PI / 180.0);
-        return float(cone * wrap180(longitude - mp.ORIENT));
-    }
-    if (code == Word("MERC") || code == Word("LTLN")) return 0.0f;
-    return std::nullopt;
-}
 
 int XDDROTUV(int n, const float* longitude, float* direction, float* speed, float* turned) {
     for (int i = 0; i < n; ++i) {

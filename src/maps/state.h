@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/word.h"
 
@@ -35,10 +36,17 @@ struct MapProjection {
     int32_t projColumns = 0, projRows = 0;
 };
 
+// The map background file in use and its name; "BSMP" chooses another.
+struct MapFileSelection {
+    std::string MapFileName = "DATA\\WORLD.MAP";  // up to 80 characters
+    std::string mapName = "WORLD   ";              // 8 characters
+};
+
 struct MapsState {
     MapProjection mapProjection;
     int32_t WafsLatLonFlag = 0;
     std::array<int32_t, 100> GridDescription{};  // GRIB grid-description words 1-100 at [0..99]
+    MapFileSelection mapFileSelection;
 };
 
 }  // namespace kest

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "command/message_file.h"
+#include "command/text_utils.h"
 #include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -17,7 +19,14 @@ namespace {
 LabelInputs& in() { return globals().output.labelInputs; }
 }  // namespace
 
-RunTime labelRunTime() { return {in().runYear, in().runMonth, in().runDay, in().runHour}; }
+RunTime labelRunTime() {
+    const auto& links = globals().command.links;
+    if (links.gridFile) {
+        GridFileView g = links.gridFile();
+        if (g.FileOpenFlag != 0) return {g.runYear, g.runMonth, g.runDay, g.runHour};
+    }
+    return {in().runYear, in().runMonth, in().runDay, in().runHour};
+}
 int labelCurrentFileNumber() { return in().currentFileNumber; }
 Word labelModelId() { return in().modelId; }
 
@@ -78,64 +87,17 @@ bool labelPageReadLine(int& length, std::string& text132) {
     return true;
 }
 
-std::string labelMessage(int n) {
-    if (n == 999) return std::string(77, ' ');
-    std::vector<std::string> lines;
-    if (!readLines(mapPath("DATA\\MESSAGES.FTN"), lines))
-        return fmtA("Error in opening file /DATA/MESSAGES.FTN     ", 77);
-    if (n < 1 || size_t(n) > lines.size()) {
-        logLine("Message file /DATA/MESSAGES.FTN is in error. Message #=" + std::to_string(n));
-        return fmtA("Message file /DATA/MESSAGES.FTN is in error", 77);
-    }
-    return fmtA(lines[size_t(n - 1)], 77);
-}
+std::string labelMessage(int n) { return GETMSG(n, 77); }
 
 char labelSplitFields(std::string_view text, int count, int width, std::string* fields) {
-    for (int i = 0; i < count; ++i) fields[i].clear();
-    // The scan covers the text from its first to its last non-blank character.
-    size_t b = text.find_first_not_of(' ');
-    size_t e = text.find_last_not_of(' ');
-    std::string_view t = (b == std::string_view::npos) ? std::string_view() : text.substr(b, e - b + 1);
-    bool cut = false, tooMany = false;
-    int n = 0;
-    size_t pos = 0;
-    while (true) {
-        size_t comma = t.find(',', pos);
-        std::string_view f = t.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
-        size_t s = f.find_first_not_of(' ');
-        f = (s == std::string_view::npos) ? std::string_view() : f.substr(s);
-        if (n < count) {
-            if (int(f.size()) > width) {
-                cut = true;
-                f = f.substr(0, size_t(width));
-            }
-            fields[n] = std::string(f);
-            ++n;
-        }
-        if (comma == std::string_view::npos) break;
-        if (n == count) {
-            tooMany = true;
-            break;
-        }
-        pos = comma + 1;
-    }
-    char flag = '0';
-    if (tooMany) flag = cut ? '5' : '3';
-    else if (n < count) flag = cut ? '4' : '2';
-    else if (cut) flag = '1';
-    if (flag != '0') logLine("PARSE1 failure " + std::string(1, flag) + ": " + trimRight(text));
+    std::vector<std::string> out;
+    char flag = PARSE1(text, int(text.size()), count, width, out);
+    for (int i = 0; i < count; ++i) fields[i] = size_t(i) < out.size() ? trimRight(out[size_t(i)]) : std::string();
     return flag;
 }
 
 void labelReadError(std::string_view routine, std::string_view file, int status) {
-    std::string f = trim(file).substr(0, 20);
-    std::string report = f + " " + fmtA(routine, 8);
-    if (status != -1) {
-        std::string s = std::to_string(std::abs(status));
-        if (s.size() < 4) s = std::string(4 - s.size(), '0') + s;
-        report += " " + (status < 0 ? "-" + s : s);
-    }
-    logLine(report);
+    logLine(RDERR(routine, file, status));
 }
 
 std::string labelDegreeText(float value, int len, int kind, char& hemisphere) {

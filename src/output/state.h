@@ -53,7 +53,7 @@ struct LabelState {
     // longitude +, -; (kind 2) the same. Indices into hemisphereLetters.
     std::array<int, 8> degreeTextIndices{1, 2, 4, 3, 1, 2, 3, 4};
     // North, south, east, west letters (from the message file).
-    std::array<char, 4> hemisphereLetters{' ', ' ', ' ', ' '};
+    std::array<char, 4> hemisphereLetters{'N', 'S', 'E', 'W'};
 
     bool definitionLineOff = false;
     bool pendingTextFlag = false;
@@ -140,7 +140,15 @@ struct LabelDrawing {
     std::vector<Call> calls;
 };
 
+// The display-mode letters (plan view, cross section, time section), read
+// from the message file on first use.
+struct DisplayModeLetters {
+    bool loaded = false;
+    std::array<char, 3> letters{' ', ' ', ' '};
+};
+
 struct OutputState {
+    DisplayModeLetters displayModeLetters;
     LabelState labelState;
     LabelLineState labelLines;
     DateTextState dateTexts;

@@ -75,26 +75,46 @@ struct DrawSurface::Impl {
     }
     void endPaint() { painter.reset(); }
 
-    // Device pixel (y up) to a point of the image (y down).
-    QPointF toImage(double px, double py) const { return QPointF(px + 0.5, double(h()) - 0.5 - py); }
+    // Device pixel (y up) to a point of the image (y down). Antialiased
+    // painting puts pixel centres at half-integer coordinates, aliased
+    // painting at whole ones.
+    QPointF toImage(double px, double py) const {
+        const double o = antialias ? 0.5 : 0.0;
+        return QPointF(px + o, double(h()) - 1.0 - py + o);
+    }
+    // Filled shapes sample pixel centres at half-integer coordinates in both
+    // modes.
+    QPointF toImageFill(double px, double py) const { return QPointF(px + 0.5, double(h()) - 0.5 - py); }
 
+    // Plot area edges in device pixels.
+    void areaPixels(double& ax1, double& ay1, double& ax2, double& ay2) const {
+        ax1 = areaF[0] * w() - 0.5;
+        ax2 = areaF[2] * w() - 0.5;
+        ay1 = areaF[1] * h() - 0.5;
+        ay2 = areaF[3] * h() - 0.5;
+    }
     void toPixels(double ux, double uy, double& px, double& py) const {
-        const double ax1 = areaF[0] * w() - 0.5, ax2 = areaF[2] * w() - 0.5;
-        const double ay1 = areaF[1] * h() - 0.5, ay2 = areaF[3] * h() - 0.5;
+        double ax1, ay1, ax2, ay2;
+        areaPixels(ax1, ay1, ax2, ay2);
         const double du = unitsR[2] - unitsR[0], dv = unitsR[3] - unitsR[1];
-        px = du != 0.0 ? ax1 + (ux - unitsR[0]) / du * (ax2 - ax1) : ax1;
-        py = dv != 0.0 ? ay1 + (uy - unitsR[1]) / dv * (ay2 - ay1) : ay1;
+        const double kx = du != 0.0 ? (ax2 - ax1) / du : 0.0, ky = dv != 0.0 ? (ay2 - ay1) / dv : 0.0;
+        px = ax1 + (ux - unitsR[0]) * kx;
+        py = ay1 + (uy - unitsR[1]) * ky;
     }
     void toUnits(double px, double py, double& ux, double& uy) const {
-        const double ax1 = areaF[0] * w() - 0.5, ax2 = areaF[2] * w() - 0.5;
-        const double ay1 = areaF[1] * h() - 0.5, ay2 = areaF[3] * h() - 0.5;
-        ux = ax2 != ax1 ? unitsR[0] + (px - ax1) / (ax2 - ax1) * (unitsR[2] - unitsR[0]) : unitsR[0];
-        uy = ay2 != ay1 ? unitsR[1] + (py - ay1) / (ay2 - ay1) * (unitsR[3] - unitsR[1]) : unitsR[1];
+        double ax1, ay1, ax2, ay2;
+        areaPixels(ax1, ay1, ax2, ay2);
+        const double kx = ax2 != ax1 ? (unitsR[2] - unitsR[0]) / (ax2 - ax1) : 0.0;
+        const double ky = ay2 != ay1 ? (unitsR[3] - unitsR[1]) / (ay2 - ay1) : 0.0;
+        ux = unitsR[0] + (px - ax1) * kx;
+        uy = unitsR[1] + (py - ay1) * ky;
     }
 
     QPen pen() const {
         QPen p(toQColor(colour));
-        p.setWidth(std::max(width, 1));
+        // One pixel wide lines use the cosmetic pen, which lights every pixel
+        // from end to end.
+        p.setWidth(width <= 1 ? 0 : width);
         p.setStyle(toPenStyle(style));
         if (style == LineStyle::LongDash) p.setDashPattern({8.0, 3.0});
         p.setCapStyle(Qt::RoundCap);
@@ -124,11 +144,12 @@ struct DrawSurface::Impl {
         QPainter& p = paint();
         const bool dot = std::all_of(pts.begin(), pts.end(), [&](const QPointF& q) { return q == pts.front(); });
         if (dot) {
-            const QPointF c = toImage(pts.front().x(), pts.front().y());
+            const QPointF c = toImageFill(pts.front().x(), pts.front().y());
             p.setPen(Qt::NoPen);
             p.setBrush(toQColor(colour));
             if (width <= 1) {
-                p.drawRect(QRectF(c.x() - 0.5, c.y() - 0.5, 1.0, 1.0));
+                const int ix = int(std::lround(pts.front().x())), iy = h() - 1 - int(std::lround(pts.front().y()));
+                p.fillRect(QRect(ix, iy, 1, 1), toQColor(colour));
             } else {
                 const double r = width * 0.5;
                 p.drawEllipse(c, r, r);
@@ -137,7 +158,10 @@ struct DrawSurface::Impl {
         }
         QPolygonF poly;
         poly.reserve(qsizetype(pts.size()));
-        for (const auto& q : pts) poly << toImage(q.x(), q.y());
+        for (const auto& q : pts) {
+            const QPointF ip = toImage(q.x(), q.y());
+            if (poly.isEmpty() || poly.back() != ip) poly << ip;  // no zero-length pieces
+        }
         p.setPen(pen());
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(poly);
@@ -167,8 +191,16 @@ DrawSurface::DrawSurface(int widthPixels, int heightPixels, Colour background) :
 DrawSurface::~DrawSurface() {
     if (g_current == this) g_current = nullptr;
 }
-DrawSurface::DrawSurface(DrawSurface&&) noexcept = default;
-DrawSurface& DrawSurface::operator=(DrawSurface&&) noexcept = default;
+DrawSurface::DrawSurface(DrawSurface&& o) noexcept : d_(std::move(o.d_)) {
+    if (g_current == &o) g_current = this;
+}
+DrawSurface& DrawSurface::operator=(DrawSurface&& o) noexcept {
+    if (this != &o) {
+        d_ = std::move(o.d_);
+        if (g_current == &o) g_current = this;
+    }
+    return *this;
+}
 
 int DrawSurface::width() const { return d_->w(); }
 int DrawSurface::height() const { return d_->h(); }
@@ -184,11 +216,11 @@ void DrawSurface::fillRect(double x1, double y1, double x2, double y2, Colour c)
     double px1, py1, px2, py2;
     d_->toPixels(x1, y1, px1, py1);
     d_->toPixels(x2, y2, px2, py2);
-    const QPointF a = d_->toImage(std::min(px1, px2), std::max(py1, py2));
-    const QPointF b = d_->toImage(std::max(px1, px2), std::min(py1, py2));
     // Whole pixels between the two corners, both included.
-    QRectF r(QPointF(a.x() - 0.5, a.y() - 0.5), QPointF(b.x() + 0.5, b.y() + 0.5));
-    d_->paint().fillRect(r, toQColor(c));
+    const int left = int(std::lround(std::min(px1, px2))), right = int(std::lround(std::max(px1, px2)));
+    const int bottom = int(std::lround(std::min(py1, py2))), top = int(std::lround(std::max(py1, py2)));
+    const int h = d_->h();
+    d_->paint().fillRect(QRect(QPoint(left, h - 1 - top), QPoint(right, h - 1 - bottom)), toQColor(c));
 }
 
 void DrawSurface::setArea(double fx1, double fy1, double fx2, double fy2) {
@@ -287,17 +319,22 @@ void DrawSurface::fillPolygon(const double* x, const double* y, int n) {
         double px, py;
         d_->toPixels(x[i], y[i], px, py);
         pts.emplace_back(px, py);
-        poly << d_->toImage(px, py);
+        poly << d_->toImageFill(px, py);
     }
     d_->record(DrawnPrimitive::Polygon, pts);
     QPainter& p = d_->paint();
-    // The outline in the fill colour makes the boundary pixels part of the fill.
-    QPen pen(toQColor(d_->colour));
-    pen.setWidth(1);
-    pen.setJoinStyle(Qt::MiterJoin);
-    p.setPen(pen);
+    p.setPen(Qt::NoPen);
     p.setBrush(toQColor(d_->colour));
     p.drawPolygon(poly, Qt::OddEvenFill);
+    // The outline in the fill colour makes the boundary pixels part of the fill.
+    QPolygonF edge;
+    for (const auto& q : pts) edge << d_->toImage(q.x(), q.y());
+    edge << edge.front();
+    QPen pen(toQColor(d_->colour));
+    pen.setWidth(0);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(edge);
 }
 
 void DrawSurface::marker(double ux, double uy, MarkerKind kind, int sizePixels) {
@@ -305,7 +342,7 @@ void DrawSurface::marker(double ux, double uy, MarkerKind kind, int sizePixels) 
     double px, py;
     d_->toPixels(ux, uy, px, py);
     d_->record(DrawnPrimitive::Marker, {QPointF(px, py)});
-    const QPointF c = d_->toImage(px, py);
+    const QPointF c = d_->toImageFill(px, py);
     const double r = std::max(sizePixels, 1) * 0.5;
     QPainter& p = d_->paint();
     QPen pen(toQColor(d_->colour));

@@ -214,6 +214,10 @@ struct SettingsState {
     WindowMetrics windowMetrics;
     GraphicsParameters graphicsParameters;
     PropertiesWorkingCopy propertiesWorkingCopy;
+    // Colours of the message rows (red, green, blue 0..255): the rows are
+    // cleared to the background and written in the text colour.
+    std::array<int, 3> MessageBackgroundColour{255, 255, 255};
+    std::array<int, 3> MessageTextColour{0, 0, 0};
 };
 
 }  // namespace kest

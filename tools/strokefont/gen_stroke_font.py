@@ -29,7 +29,7 @@ MAX_CODES = 17
 
 # Glyphs with fixed shapes (code lists as they stand in the table).
 FIXED = {
-    ord("1"): [-22, 31, 37, -27, 47],
+    ord("1"): [-22, 31, 37, 27, 47],
     ord("A"): [-17, 12, 21, 41, 52, 57, -54, 14],
     ord("-"): [-14, 54],
     ord("_"): [-18, 58],
@@ -40,8 +40,13 @@ FIXED = {
 # Glyphs drawn by hand because the fitted shape reads badly on the coarse
 # grid: the punctuation that sits on the baseline (the Hershey period and
 # comma stand higher than this grid's baseline row 7), the braces and the
-# at sign (whose Hershey curves collapse into knots), and the round capitals.
+# at sign (whose Hershey curves collapse into knots), the round capitals, and
+# the digit 5 (whose short top bar reads as a 6 at the kernel's size) and
+# the two esses (whose snapped curves come out notched or boxy).
 HAND = {
+    ord("5"): [-51, 11, 14, 44, 55, 56, 47, 27, 16],
+    ord("S"): [-52, 41, 21, 12, 13, 24, 44, 55, 56, 47, 27, 16],
+    ord("s"): [-53, 23, 14, 25, 45, 56, 47, 17],
     ord("."): [-37, 37],
     ord(","): [-36, 37, 28],
     ord(":"): [-34, 34, -37, 37],

@@ -1,0 +1,7 @@
+#include "app/backing_images.h"
+
+namespace kest {
+
+void saveBackingImages() {}
+
+}  // namespace kest

@@ -1,0 +1,452 @@
+#include "command/command_line.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+
+#include "app/backing_images.h"
+#include "app/graphics_parms.h"
+#include "app/state.h"
+#include "command/file_words.h"
+#include "command/history.h"
+#include "command/line_layout.h"
+#include "command/macro_files.h"
+#include "command/message_rows.h"
+#include "command/spec_line.h"
+#include "command/state.h"
+#include "command/text_utils.h"
+#include "command/word_utils.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "output/print_screen.h"
+#include "platform/dialogs.h"
+#include "platform/names.h"
+#include "platform/user_input.h"
+
+namespace kest {
+namespace {
+
+// Where a step of the call goes on: the next member or pass, the pause
+// between macro lines, or one of the closing steps.
+enum class Next { Member, Pause, End, Prompt, Finish };
+
+// The macro file of one call, read whole when it is opened.
+struct MacroFile {
+    bool open = false;
+    std::filesystem::path path;
+    std::vector<std::string> lines;
+    size_t next = 0;  // index of the next line to read
+};
+
+bool isTextWord(Word w) { return w.startsWith("TXT") || w.startsWith("LTX"); }
+
+bool isOneOf(Word w, std::initializer_list<const char*> list) {
+    for (const char* s : list)
+        if (w == Word(s)) return true;
+    return false;
+}
+
+void upperCaseLine(CommandLineWords& l) {
+    UPRCAS(l.words.data(), 1);
+    if (isTextWord(l.words[0])) return;
+    UPRCAS(l.words.data(), 16);
+    for (int k = 0; k < 15; ++k) l.delims[size_t(k)] = upperChar(l.delims[size_t(k)]);
+}
+
+// The ensemble word of the line: 1 "EAVG", 2 "EVAR", 3 "ESTD" (the last one
+// wins), 0 when there is none.
+int ensembleWord(const CommandLineWords& l) {
+    int mode = 0;
+    for (Word w : l.words) {
+        if (w == Word("EAVG")) mode = 1;
+        else if (w == Word("EVAR")) mode = 2;
+        else if (w == Word("ESTD")) mode = 3;
+    }
+    return mode;
+}
+
+// An integer with blanks ignored.
+bool readIntegerIgnoringBlanks(const std::string& text, int& v) {
+    std::string t;
+    for (char c : text)
+        if (c != ' ') t.push_back(c);
+    if (t.empty()) return false;
+    size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    if (i == t.size() || t.size() > 9) return false;
+    for (size_t k = i; k < t.size(); ++k)
+        if (t[k] < '0' || t[k] > '9') return false;
+    v = std::stoi(t);
+    return true;
+}
+
+class LineProcessor {
+public:
+    LineProcessor(std::vector<float>& stack, int& nx, int& ny, std::string& line, int& status)
+        : stack_(stack), nx_(nx), ny_(ny), commandLine_(line), status_(status) {}
+
+    void run() {
+        Next n = start();
+        if (n == Next::End) n = Next::Prompt;  // step 13: the macro closes in finish()
+        if (n == Next::Prompt) prompt();
+        finish();
+    }
+
+private:
+    CommandState& cmd() { return globals().command; }
+    CommandProcessorState& p() { return globals().command.processor; }
+    CommandLinks& links() { return globals().command.links; }
+    CommandLineWords& L() { return globals().command.processor.line; }
+
+    Next start() {
+        // 1. Entry.
+        for (auto& g : acc_.grids) g.assign(size_t(std::max(nx_, 0)) * size_t(std::max(ny_, 0)), 0.0f);
+        p().CommandWord = Word("CMND");
+        if (status_ != 0) TWAIT(-1);
+        status_ = 0;
+        p().AnimationKind = 0;
+        p().HistoryRecallCounter = 0;
+        p().EnsembleActiveFlag = 0;
+        p().EnsembleLastMemberFlag = -1;
+        links().resetForNewLine();
+        SETGRAPHICSPARMS();
+        logLine(" ** DUFELMAR32 - BEGIN LOOP TO PROCESS COMMANDS  ");
+
+        // 2. Read the line.
+        L() = readLineLayout(commandLine_);
+        logLine(lineLayoutText(L()));
+        p().CommandArgumentText = fmtA(commandLine_, 90);
+        logLine("COMMAND MODE");
+        BLQAVLN(0);
+        if (p().CommandCallCount == 2) {
+            WTQAVLN(1, "INPUT 4 CHARACTER COMMANDS AND DELIMITERS,  MENU,  OR  EXIT ");
+            BLQAVLN(0);
+        }
+        ++p().CommandCallCount;
+
+        // 3. Prefix characters, from the second call of the run on.
+        if (p().CommandCallCount >= 2) {
+            const char c = L().words[0].at(0);
+            if (c == '.') {
+                L().words[0] = Word("!!!!");
+                L().delims[0] = '.';
+            } else if (c == '<' || c == '^' || c == '>') {
+                L().words[0] = p().LastMacroWord;
+                L().delims[0] = '.';
+                p().PrefixCode = c == '<' ? 1 : c == '^' ? 2 : 3;
+                if (links().sectionModes().TimeSectionMode > 1) p().PrefixCode = 0;
+            } else {
+                p().PrefixCode = 0;
+            }
+        }
+
+        // 4. Upper case; 5. exit words.
+        upperCaseLine(L());
+        const Word w1 = L().words[0];
+        if (isExitWord(w1)) return Next::Prompt;
+
+        // 6. Journal; 7. reformat free typing.
+        journalCommandLine(L());
+        if (L().delims[0] != ':' && L().delims[0] != '.' && !isTextWord(w1) &&
+            !isOneOf(w1, {"BSMP", "TSCT", "XSCT", "OPEN", "AREA"}))
+            CHSTRP(L());
+
+        // 8. History.
+        if (int st = LSTCMD(L(), 1); st != 0) {
+            status_ = st;
+            return Next::End;
+        }
+
+        // 9. Macro start.
+        int& lineRepeatCount = lineRepeatCount_;
+        lineRepeatCount = 1;
+        p().MacroModeFlag = 0;
+        const Word word2 = L().words[1];
+        if (word2 == Word("CMD ") || word2 == Word(" CMD") || L().delims[0] == ':' || L().delims[0] == '.') {
+            p().MacroDelimiter = L().delims[0] == ' ' ? '.' : L().delims[0];
+            p().MacroModeFlag = 1;
+            const Word macroWord = L().words[0];
+            const std::string name = CMDFNAM(macroWord);
+            logLine(" OPENING COMMAND FILE " + name);
+            status_ = 10;
+            // The macro word must name a file of the MACROS folder.
+            if (!platform::isPlainName(macroWord.str())) return Next::End;
+            macro_.path = mapPath(name);
+            if (!readLines(macro_.path, macro_.lines)) return Next::End;
+            macro_.open = true;
+            status_ = 0;
+            if (!macro_.lines.empty()) {
+                CommandLineWords first = readLineLayout(macro_.lines[0]);
+                UPRCAS(first.words.data(), 1);
+                if (first.words[0] == Word("ANIM")) p().AnimationKind = 1;
+                else if (first.words[0] == Word("ANMA")) p().AnimationKind = 2;
+                else if (first.words[0] == Word("ANFA")) p().AnimationKind = 3;
+            }
+            p().LastMacroWord = macroWord;
+            auto& fh = cmd().fieldSelection.ForecastHour;
+            const auto& rt = p().RepeatTimes;
+            if (p().PrefixCode == 1) {
+                fh -= rt[2];
+                if (fh < rt[0]) fh = rt[1];
+            } else if (p().PrefixCode == 3) {
+                fh += rt[2];
+                if (fh > rt[1]) fh = rt[0];
+            }
+            p().forecastHourCopy = fh;
+            lineRepeatCount = 9999;
+        }
+
+        // 10. Animation.
+        for (Word w : L().words)
+            if (w == Word("ANIM")) p().AnimationKind = 1;
+        if (p().AnimationKind >= 1 && p().AnimationKind <= 3) {
+            links().ANIMATION(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_, lineRepeatCount,
+                              macro_.path);
+            return Next::Finish;
+        }
+
+        // 11. Line loop.
+        noPause_ = 0;
+        bool ensembleRan = false;
+        for (int pass = 1; pass <= lineRepeatCount; ++pass) {
+            logLine("DUFELMAR32: DO THE LOOP ");
+            p().evaluatorPassFlags = {0, 0};
+            if (macro_.open) {
+                if (macro_.next >= macro_.lines.size()) return Next::End;
+                L() = readLineLayout(macro_.lines[macro_.next++]);
+                UPRCAS(L().words.data(), 1);
+                if (L().words[0] == Word("OPEN")) return Next::End;  // a macro cannot open a grid file
+                if (!isTextWord(L().words[0])) {
+                    upperCaseLine(L());
+                    if (!isOneOf(L().words[0], {"TSCH", "XSCH", "TSCI", "XSCI", "TSCT", "XSCT", "AREA", "BSMP"}))
+                        CHSTRP(L());
+                }
+                if (p().MacroDelimiter == ':' && L().words[0] != Word("LOOP")) {
+                    for (int k = 16; k >= 1; --k)
+                        if (!L().words[size_t(k - 1)].isBlank()) {
+                            L().delims[size_t(k - 1)] = '&';
+                            break;
+                        }
+                }
+            }
+
+            // 11.3 Ensemble words.
+            p().EnsembleMode = ensembleWord(L());
+            p().EnsembleMemberCount = 1;
+            p().EnsembleActiveFlag = 0;
+            const bool lineHasEnsemble = p().EnsembleMode > 0;
+            if (lineHasEnsemble) {
+                ensembleRan = true;
+                p().EnsembleActiveFlag = -1;
+                p().EnsembleLastMemberFlag = 0;
+                for (auto& g : acc_.grids) std::fill(g.begin(), g.end(), 0.0f);
+                p().EnsembleMemberCount = links().gridFile().OpenFileCount;
+            }
+            if (pass == 1 || !lineHasEnsemble) p().SavedFileNumber = links().gridFile().CurrentFileNumber;
+
+            // 11.4 Member loop.
+            for (int k = 1; k <= p().EnsembleMemberCount; ++k) {
+                Next n = member(k);
+                if (n == Next::Member) continue;
+                if (n != Next::Pause) return n;
+                if (Next q = pause(pass, lineRepeatCount); q != Next::Member) return q;
+            }
+        }
+
+        // 12. Back to the file that was current before an ensemble.
+        if (ensembleRan && p().SavedFileNumber != links().gridFile().CurrentFileNumber)
+            makeCurrent(p().SavedFileNumber);
+        return Next::End;
+    }
+
+    // Makes file k current and opens it again.
+    void makeCurrent(int k) {
+        const int previous = links().gridFile().CurrentFileNumber;
+        links().setCurrentFileNumber(k);
+        int st = links().GRDOPN(false, nx_, ny_, stack_);
+        if (st > 0 || st == -99) {
+            links().setCurrentFileNumber(previous);
+            return;
+        }
+        if (st == -1) status_ = 99;
+        WTSPECLN();
+        int m = links().MGRDLST();
+        if (m > 0) status_ = m;
+    }
+
+    Next member(int k) {
+        // 1. Ensemble member: make file k current.
+        if (p().EnsembleMode > 0 && k != links().gridFile().CurrentFileNumber) makeCurrent(k);
+        // 2.
+        if (k == p().EnsembleMemberCount) p().EnsembleLastMemberFlag = -1;
+        const Word w1 = L().words[0], w2 = L().words[1], w3 = L().words[2];
+        // 3. Print the screen.
+        if (w1 == Word("PRNT")) {
+            PRINTSCREEN();
+            return Next::Finish;
+        }
+        // 4. Animation words of the line.
+        if (w1 == Word("ANMA") || w1 == Word("ANFA")) {
+            p().AnimationKind = w1 == Word("ANMA") ? 2 : 3;
+            links().addToOverlayColourIndex(-1);
+            links().ANIMATION(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_,
+                              lineRepeatCount_, macro_.path);
+            return Next::Finish;
+        }
+        // 5. STOP COMMAND ends the macro.
+        if (w1 == Word("STOP") && (w2 == Word("COMM") || w3 == Word("MAND"))) return Next::End;
+        // 6. No pauses from here on.
+        if (w1 == Word("LOOP") || w1 == Word("EMAC")) {
+            noPause_ = 1;
+            return Next::Member;
+        }
+        // 7. Pauses again.
+        const bool endl = w1 == Word("ENDL");
+        const bool stopLoop = w1 == Word("STOP") && w2 == Word("LOOP");
+        if ((endl && k == p().EnsembleMemberCount) || stopLoop) noPause_ = 0;
+        if ((endl && w2.isBlank()) || (stopLoop && w3.isBlank())) return Next::Pause;
+        // 8.
+        p().EnsembleMode = ensembleWord(L());
+        logLine(lineLayoutText(L()));
+        commandLine_ = fmtA(lineLayoutText(L()), 90);
+        p().CommandArgumentText = commandLine_;
+        const auto file = links().gridFile();
+        nx_ = file.NX;
+        ny_ = file.NY;
+        // 9. Repeat-time words.
+        const int j = w1 == Word("BEGT") ? 1 : w1 == Word("ENDT") ? 2 : w1 == Word("DELT") ? 3 : 0;
+        if (j > 0) {
+            repeatTimes(j, w2);
+            return Next::Pause;
+        }
+        // 10. Execute the line.
+        if (w1 == Word("TUTR")) L().words[0] = Word("TEXT");
+        if (isOneOf(L().words[0], {"HLP=", "HLPC", "????", "   ?"})) L().words[0] = Word("HELP");
+        const Word x1 = L().words[0];
+        if (isOneOf(x1, {"HLPX", "HELP", "TEXT"}) || x1.startsWith("TXT")) {
+            CommandSet& set = cmd().commandSet;
+            set = CommandSet();
+            for (int i = 0; i < 16; ++i) {
+                set.words[size_t(i)] = L().words[size_t(i)];
+                set.delims[size_t(i)] = L().delims[size_t(i)];
+            }
+            set.count = 16;
+            status_ = links().DOIT(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
+            return Next::Pause;
+        }
+        return runSets();
+    }
+
+    Next runSets() {
+        CommandSet& set = cmd().commandSet;
+        set = CommandSet();
+        // Count the words: one off the end for every blank delimiter while
+        // the last word counted is blank.
+        int n = 16;
+        for (int d = 0; d < 16; ++d)
+            if (L().delims[size_t(d)] == ' ' && n > 0 && L().words[size_t(n - 1)].isBlank()) --n;
+        if (n == 0) return Next::Pause;
+
+        int end = n;  // the last word of the next set found
+        for (int i = n; i >= 1; --i) {
+            if (!(i == 1 || L().delims[size_t(i - 2)] == '&')) continue;
+            set = CommandSet();
+            for (int k = i; k <= end; ++k) {
+                set.words[size_t(k - i)] = L().words[size_t(k - 1)];
+                set.delims[size_t(k - i)] = L().delims[size_t(k - 1)];
+            }
+            set.count = end - i + 1;
+            end = i - 1;
+            links().ALIAS(set);
+            if (set.count <= 0) continue;
+            if (isExitWord(L().words[0])) return Next::Prompt;
+            if (links().gridFile().FileOpenFlag == 0 && L().words[0] != Word("OPEN")) {
+                // However the box is closed, nothing is evaluated without a grid file.
+                platform::messageBox(platform::MessageKind::Error, "Error", "Data File Must be Opened First");
+                return Next::Finish;
+            }
+            int st = FINDIT(set, stack_, nx_, ny_);
+            status_ = st;
+            if (st == -99 || st == 999 || st == 9999) return Next::Prompt;
+            if (st >= 0) return Next::Pause;
+            status_ = links().DOIT(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
+            if (status_ != 0) return Next::Pause;
+            set = CommandSet();
+        }
+        return Next::Pause;
+    }
+
+    void repeatTimes(int j, Word valueWord) {
+        static const char* names[3] = {"(BEGIN)", "(END)", "(DELTA)"};
+        std::string value = valueWord.str();
+        if (valueWord.isBlank()) {
+            std::string text = fmtA(std::string("Input repeat time parameter ") + names[j - 1], 58) +
+                               "or [Q] to quit->    ";
+            WTQAVMSG(text, "", 0, 0);
+            int st = 0;
+            value = GETCOMMAND(st).substr(0, 4);
+        }
+        int v = 0;
+        if (!trim(value).empty() && upperChar(trim(value)[0]) != 'Q' && readIntegerIgnoringBlanks(value, v))
+            p().RepeatTimes[size_t(j - 1)] = v;
+        const auto& rt = p().RepeatTimes;
+        WTQAVMSG("Repeat times (begin, end, delta):", fmtI(rt[0], 3) + fmtI(rt[1], 3) + fmtI(rt[2], 3), 0, 1);
+    }
+
+    // 11.4.11 The pause between macro lines; Next::Member goes on.
+    Next pause(int pass, int passes) {
+        if (noPause_ != 0 || !macro_.open || pass >= passes) return Next::Member;
+        if (macro_.next >= macro_.lines.size()) return Next::End;
+        if (status_ != 0) {
+            TWAIT(-3);
+            status_ = 0;
+        }
+        BLQAVLN(0);
+        WTQAVLN(1, "PRESS [Enter] OR CLICK [GO] TO CONTINUE -OR- CLICK [STOP] TO STOP SEQUENCE    ");
+        for (;;) {
+            auto m = platform::nextCommandBarMessage("macro pause");
+            if (!m) return Next::Member;  // nobody to ask: the macro goes on
+            if (m->event == platform::BarEvent::Expose) continue;
+            if (m->event == platform::BarEvent::Stop || m->event == platform::BarEvent::History) return Next::End;
+            return Next::Member;
+        }
+    }
+
+    void prompt() {
+        BLQAVLN(0);
+        commandLine_ = fmtA("INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT ", 90);
+        WTQAVLN(1, commandLine_);
+    }
+
+    void finish() {
+        macro_ = MacroFile();
+        commandLine_ = std::string(90, ' ');
+        saveBackingImages();
+        WTSPECLN();
+        auto& app = globals().app;
+        if (app.OverlayToggle) {
+            L().delims[0] = ' ';
+            app.OverlayToggle = false;
+        }
+        acc_ = EnsembleAccumulators();
+    }
+
+    std::vector<float>& stack_;
+    int& nx_;
+    int& ny_;
+    std::string& commandLine_;
+    int& status_;
+    EnsembleAccumulators acc_;
+    MacroFile macro_;
+    int noPause_ = 0;
+    int lineRepeatCount_ = 1;
+};
+
+}  // namespace
+
+void DUFELMAR32(std::vector<float>& gridStack, int& nx, int& ny, std::string& commandLine, int& commandStatus) {
+    LineProcessor(gridStack, nx, ny, commandLine, commandStatus).run();
+}
+
+}  // namespace kest

@@ -1,0 +1,105 @@
+#include "command/file_words.h"
+
+#include <fstream>
+
+#include "app/state.h"
+#include "command/history.h"
+#include "command/message_rows.h"
+#include "command/spec_line.h"
+#include "command/state.h"
+#include "command/word_utils.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "maps/state.h"
+#include "platform/names.h"
+
+namespace kest {
+
+int FINDIT(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny) {
+    const Word w1 = set.words[0];
+    if (w1 == Word("OPEN")) {
+        int status = CMDOPEN(gridStack, nx, ny);
+        if (status == 9999 || status == 999) return status;
+        if (status == 99) {
+            // The file changed while a section is shown: draw the section again.
+            set = CommandSet();
+            const auto modes = globals().command.links.sectionModes();
+            if (modes.TimeSectionMode > 1) {
+                set.words[0] = Word("TIME");
+                set.count = 1;
+                return -1;
+            }
+            if (modes.CrossSectionMode > 1) {
+                set.words[0] = Word("CROS");
+                set.count = 1;
+                return -1;
+            }
+        }
+        return status;
+    }
+    if (w1 == Word("BSMP")) {
+        chooseMapBackground();
+        return 0;
+    }
+    return -1;
+}
+
+int CMDOPEN(std::vector<float>& gridStack, int& nx, int& ny) {
+    auto& links = globals().command.links;
+    int status = links.GRDOPN(true, nx, ny, gridStack);
+    if (status == -99 || (status >= 1 && status <= 9998)) return status;
+    const auto& s = globals().app.initialSpecs;
+    logLine(" LVL,BTM,TOP,IFHR,HR1,HR2,LYR?,TIM?=" + s.level.str() + "," + s.layerLevels[0].str() + "," +
+            s.layerLevels[1].str() + "," + fmtI(s.forecastHour, 4) + "," + fmtI(s.hourPair[0], 4) + "," +
+            fmtI(s.hourPair[1], 4) + "," + fmtI(s.levelMode, 2) + "," + fmtI(s.hourMode, 2));
+    if (status == 9999) return status;
+    status = 0;
+    WTSPECLN();
+    if (!globals().app.AutomaticModeFlag) status = links.MGRDLST();
+    return status;
+}
+
+void chooseMapBackground() {
+    std::string work;
+    bool asked = false;
+    auto ask = [&] {
+        work.clear();
+        WTQAVLN(1, " INPUT MAP BASE FILE NAME-- ");
+        int st = 0;
+        work = GETCOMMAND(st);
+        asked = true;
+    };
+    if (auto newest = historyLine(1)) work = columns(*newest, 5, 20);
+    else ask();
+    for (;;) {
+        if (trim(work).empty()) {
+            if (asked) return;  // a blank reply leaves the map as it was
+            ask();
+            continue;
+        }
+        const std::string name = trim(work).substr(0, 8);
+        const std::string file = "DATA\\" + trimRight(name) + ".MAP";
+        WTQAVLN(1, " ");
+        TWAIT(-2);
+        // The name must name a file of the DATA folder.
+        bool opens = false;
+        if (platform::isPlainName(name)) {
+            std::ifstream in(mapPath(file));
+            opens = bool(in);
+        }
+        if (opens) {
+            auto& sel = globals().maps.mapFileSelection;
+            sel.MapFileName = file;
+            sel.mapName = fmtA(name, 8);
+            logLine("BSMP: map background " + file);
+            globals().command.links.SETQCN(999.0f, 999.0f, 999.0f);
+            return;
+        }
+        WTQAVLN(1, "ERROR OPEN" + file);
+        ask();
+    }
+}
+
+}  // namespace kest

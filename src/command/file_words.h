@@ -1,0 +1,24 @@
+// The grid-file word "OPEN" and the map-file word "BSMP", which act before
+// the evaluator sees a command set.
+#pragma once
+#include <vector>
+
+#include "command/command_types.h"
+
+namespace kest {
+
+// Takes the sets whose first word is "OPEN" or "BSMP". Status below 0: not
+// its set; 0 done; 999, 9999 or -99 from opening a grid file.
+int FINDIT(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny);
+
+// Opens a new grid file (named after "OPEN" in the newest history line, or
+// chosen in the Open dialog), then writes the specification line and lists
+// the file. Status 0, -99, 9999 or the opener's failure status.
+int CMDOPEN(std::vector<float>& gridStack, int& nx, int& ny);
+
+// "BSMP": takes the map name typed after the word (newest history line),
+// asking in the command bar when there is none or the file does not open,
+// and makes "DATA\<name>.MAP" the map background.
+void chooseMapBackground();
+
+}  // namespace kest

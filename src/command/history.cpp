@@ -1,0 +1,103 @@
+#include "command/history.h"
+
+#include <array>
+#include <fstream>
+#include <vector>
+
+#include "command/line_layout.h"
+#include "command/message_rows.h"
+#include "command/word_utils.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "output/erase_screen.h"
+
+namespace kest {
+namespace {
+
+constexpr int kLines = 21;
+
+std::filesystem::path historyPath() { return mapPath("CMDS.LST"); }
+
+std::vector<std::string> readHistory() {
+    std::vector<std::string> lines;
+    if (!readLines(historyPath(), lines)) lines.clear();
+    for (auto& l : lines) l = fmtA(l, 79);
+    return lines;
+}
+
+char numberChar(int i) { return i <= 9 ? char('0' + i) : char('A' + i - 10); }
+
+}  // namespace
+
+void initCommandFiles() {
+    std::vector<std::string> blank(22, std::string(79, ' '));
+    if (!writeLinesAtomic(historyPath(), blank)) logLine("CMDS.LST: cannot be created");
+    std::ofstream journal(mapPathExact("CMDS.OUT"), std::ios::trunc);
+    if (!journal) logLine("CMDS.OUT: cannot be created");
+}
+
+void journalCommandLine(const CommandLineWords& line) {
+    std::ofstream journal(mapPath("CMDS.OUT"), std::ios::app);
+    if (journal) journal << lineLayoutText(line) << '\n';
+    if (!journal) logLine("CMDS.OUT: the command line could not be journalled");
+}
+
+std::optional<std::string> historyLine(int n) {
+    std::vector<std::string> lines;
+    if (!readLines(historyPath(), lines)) return std::nullopt;
+    if (n < 1 || size_t(n) > lines.size()) return std::string(79, ' ');
+    return fmtA(lines[size_t(n - 1)], 79);
+}
+
+int LSTCMD(CommandLineWords& line, int repeatCount) {
+    if (line.delims[0] == '.' || line.delims[0] == ':') return 0;
+    std::array<char, 4> chars{};
+    std::array<int, 4> values{};
+    const Word w1 = line.words[0];
+    CCHSUB(w1, chars, values);
+    auto lines = readHistory();
+    auto lineAt = [&](int i) { return size_t(i) <= lines.size() ? lines[size_t(i - 1)] : std::string(79, ' '); };
+
+    if (w1 == Word("CMDS") || w1 == Word("LCMD")) {
+        ERSCRN();
+        WTQAVLN(0, " ");
+        WTQAVLN(0, " INPUT 4 LETTER COMMANDS AND DELIMITERS, MENU, EXIT, OR RPT#");
+        WTQAVLN(0, "                 -->> LISTING OF LAST COMMANDS <<--");
+        for (int i = 1; i <= kLines; ++i)
+            WTQAVLN(4 + i, std::string(" RPT") + numberChar(i) + "-" + lineAt(i).substr(0, 75));
+        return 1;
+    }
+    if (repeatCount != 1) return 0;
+
+    const bool rpt = w1.startsWith("RPT");
+    const bool cmd = w1.startsWith("CMD");
+    if ((rpt || cmd) && values[3] >= 1 && values[3] <= kLines) {
+        const int n = values[3];
+        const char typedDelimiter = line.delims[0];
+        const std::string text = lineAt(n);
+        CommandLineWords recalled = readLineLayout(text);
+        if (rpt) {
+            line = recalled;
+            if (typedDelimiter == '&') {
+                int k = 2;
+                while (k <= 16 && !line.words[size_t(k - 1)].isBlank()) ++k;
+                line.delims[size_t(k - 2)] = '&';  // after the last word before the first blank one
+            }
+            return 0;
+        }
+        WTQAVLN(1, " ");
+        WTQAVLN(1, std::string("  RPT") + numberChar(n) + "-" + text.substr(0, 75));
+        return 1;
+    }
+
+    // Append: the new line first, then up to 20 older lines.
+    std::vector<std::string> copy(lines.begin(), lines.begin() + std::min<size_t>(lines.size(), kLines));
+    if (!writeLinesAtomic(mapPath("CMDS.CPY"), copy)) logLine("CMDS.CPY: cannot be written");
+    std::vector<std::string> updated{lineLayoutText(line)};
+    for (size_t i = 0; i < copy.size() && i < kLines - 1; ++i) updated.push_back(copy[i]);
+    if (!writeLinesAtomic(historyPath(), updated)) logLine("CMDS.LST: cannot be written");
+    return 0;
+}
+
+}  // namespace kest

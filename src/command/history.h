@@ -1,0 +1,29 @@
+// The command history "CMDS.LST" (newest line first, 21 lines once used, with
+// its work copy "CMDS.CPY" during an append) and the command journal
+// "CMDS.OUT" (every command line handed to the command processor).
+#pragma once
+#include <optional>
+#include <string>
+
+#include "command/command_types.h"
+
+namespace kest {
+
+// At program start: a history of 22 blank lines and an empty journal.
+void initCommandFiles();
+
+// Appends the line (79-character layout) to the journal.
+void journalCommandLine(const CommandLineWords& line);
+
+// The history words: "CMDS" and "LCMD" list the history, "RPT" and a line
+// number (1..9, A..L) recall that line into `line`, "CMD" and a number show
+// it; any other line is appended. Status 1 when the line was handled here
+// (listed or shown), else 0. Macro calls (delimiter 1 "." or ":") are not
+// recorded.
+int LSTCMD(CommandLineWords& line, int repeatCount);
+
+// Line n (1 = newest) of the history, 79 characters; nullopt when the
+// history cannot be read.
+std::optional<std::string> historyLine(int n);
+
+}  // namespace kest

@@ -1,0 +1,9 @@
+#include "command/macro_files.h"
+
+#include "core/textio.h"
+
+namespace kest {
+
+std::string CMDFNAM(Word word) { return "MACROS\\" + trim(word.str()) + ".CMD"; }
+
+}  // namespace kest

@@ -1,0 +1,87 @@
+#include "command/message_file.h"
+
+#include <algorithm>
+
+#include "command/message_rows.h"
+#include "command/state.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+
+namespace kest {
+namespace {
+
+constexpr const char* kMessageFile = "DATA\\MESSAGES.FTN";
+constexpr int kErrorRow = 3;
+
+// Read failures: the status that WRTMSG reports ("Error="); 0 when the last
+// read went well.
+int& lastReadStatus() {
+    static int s = 0;
+    return s;
+}
+
+std::string failure(int n, const std::string& why) {
+    const std::string text = "Message file " + std::string(kMessageFile) + " " + why;
+    logLine(text);
+    WTQAVLN(kErrorRow, text);
+    BEEP();
+    (void)n;
+    return {};
+}
+
+}  // namespace
+
+std::string GETMSG(int n, int length) {
+    auto& f = globals().command.messageFile;
+    const size_t width = size_t(std::max(length, 0));
+    if (n == 999) {
+        f.open = false;
+        f.lines.clear();
+        return std::string(width, ' ');
+    }
+    lastReadStatus() = 0;
+    if (n == 0) return std::string(width, ' ');
+    if (!f.open) {
+        if (!readLines(mapPath(kMessageFile), f.lines)) {
+            f.lines.clear();
+            lastReadStatus() = 29;
+            failure(n, "cannot be opened");
+            return std::string(width, ' ');
+        }
+        f.open = true;
+    }
+    if (n < 1 || size_t(n) > f.lines.size()) {
+        lastReadStatus() = -1;
+        failure(n, "has no message " + std::to_string(n));
+        return std::string(width, ' ');
+    }
+    std::string m = f.lines[size_t(n - 1)].substr(0, 77);
+    return fmtA(m, int(width));
+}
+
+void WRTMSG(int row, int n, int colour, int beep, int wait, std::string_view appended, int appendedLength) {
+    (void)colour;
+    std::string buf = GETMSG(n, 78);
+    const int readStatus = lastReadStatus();
+    if (appendedLength > 0) {
+        const std::string t = trimRight(buf);
+        const size_t c = t.empty() ? 1 : size_t(std::min<int>(77, int(t.size()) + 2));
+        std::string_view a = appended.substr(0, size_t(std::min<int>(appendedLength, int(appended.size()))));
+        for (size_t i = 0; i < a.size() && c + i <= 77; ++i) buf[c - 1 + i] = a[i];
+    }
+    const int r = std::max(row, 1);
+    if (!trimRight(buf).empty()) {
+        WTQAVLN(r, buf.substr(0, 77));
+        if (beep == 1) BEEP();
+        if (wait == 1) WTQAVLN(r + 1, GETMSG(24));
+    } else {
+        WTQAVLN(r, "Message file /DATA/MESSAGES.FTN is in error");
+        WTQAVLN(r + 1, "Message #=" + fmtI(n, 4) + "  Error=" + fmtI(readStatus, 4));
+        BEEP();
+    }
+    GETMSG(999);
+}
+
+}  // namespace kest

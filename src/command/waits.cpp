@@ -1,0 +1,30 @@
+#include "command/waits.h"
+
+#include <cstdlib>
+
+#include "command/message_rows.h"
+#include "core/textio.h"
+#include "platform/waits.h"
+
+namespace kest {
+
+void TWAIT(int n) {
+    const int count = std::abs(n);
+    for (int remaining = count; remaining > 0; --remaining) {
+        if (n > 0) {
+            const auto t = platform::wallClock();
+            BLQAVLN(0);
+            WTQAVLN(1, " PAUSING " + fmtI(remaining, 2) + " SECONDS ----- THE CURRENT TIME IS " +
+                           fmtI(t.hour, 3) + ":" + fmtI(t.minute, 2) + ":" + fmtI(t.second, 2));
+        }
+        platform::sleepSeconds(1.0);
+    }
+}
+
+void MSTWAIT(int n) {
+    if (n > 0) platform::sleepSeconds(n / 100.0);
+}
+
+void BEEP() { platform::beep(); }
+
+}  // namespace kest

@@ -1,0 +1,34 @@
+#include "output/display_mode.h"
+
+#include <vector>
+
+#include "command/message_file.h"
+#include "command/state.h"
+#include "command/text_utils.h"
+#include "core/globals.h"
+#include "output/state.h"
+
+namespace kest {
+
+void GETDSRS(int& mode, char& modeChar, char& resChar) {
+    auto& l = globals().output.displayModeLetters;
+    if (!l.loaded) {
+        std::vector<std::string> f;
+        if (PARSE1(GETMSG(230), 77, 3, 1, f) != '0') return;
+        for (int i = 0; i < 3; ++i) l.letters[size_t(i)] = f[size_t(i)][0];
+        l.loaded = true;
+    }
+    const auto modes = globals().command.links.sectionModes();
+    mode = modes.TimeSectionMode != 1 ? 3 : modes.CrossSectionMode != 1 ? 2 : 1;
+    modeChar = l.letters[size_t(mode - 1)];
+    const int s = globals().command.links.gridFile().thinningStep;
+    if (s >= 0 && s < 10) resChar = char('0' + s);
+    else if (s >= 10 && s < 16) resChar = '*';
+    else if (s == 16) resChar = 'A';
+    else if (s == 32) resChar = 'B';
+    else if (s == 64) resChar = 'C';
+    else if (s == 128) resChar = 'D';
+    else if (s == 256) resChar = 'E';
+}
+
+}  // namespace kest

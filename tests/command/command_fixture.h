@@ -1,0 +1,99 @@
+// Fixture of the command-processor tests: the shipped message file, a fresh
+// history and journal, a grid file seen as open, a sleeper that only adds up
+// the seconds asked for, and scripted command-bar and keyboard answers.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "command/command_line.h"
+#include "command/history.h"
+#include "command/state.h"
+#include "common/test_support.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/textio.h"
+#include "platform/user_input.h"
+#include "platform/waits.h"
+
+namespace kest::test {
+
+class CommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        installShipped("DATA/MESSAGES.FTN");
+        initCommandFiles();
+        file.FileOpenFlag = -1;
+        file.NX = 3;
+        file.NY = 2;
+        file.CurrentFileNumber = 1;
+        file.OpenFileCount = 1;
+        file.modelId = Word("GFS ");
+        file.fileName = "SAMPLE.QAV";
+        file.runYear = 1987;
+        file.runMonth = 1;
+        file.runDay = 2;
+        auto& links = globals().command.links;
+        links.gridFile = [this] { return file; };
+        links.setCurrentFileNumber = [this](int k) { file.CurrentFileNumber = k; };
+        platform::setSleeper([this](double s) { slept += s; });
+        platform::setClock([] { return platform::ClockTime{9, 5, 7, 0}; });
+        platform::setCommandBarSource([this]() -> std::optional<platform::BarMessage> {
+            ++barRequests;
+            if (bar.empty()) return std::nullopt;
+            auto m = bar.front();
+            bar.pop_front();
+            return m;
+        });
+        platform::setKeySource([this]() -> std::optional<int> {
+            if (keys.empty()) return std::nullopt;
+            int k = keys.front();
+            keys.pop_front();
+            return k;
+        });
+    }
+    void TearDown() override {
+        platform::setSleeper({});
+        platform::setClock({});
+        platform::setCommandBarSource({});
+        platform::setKeySource({});
+    }
+
+    // Hands one typed line to the command line processor; returns its status.
+    int run(const std::string& typed) {
+        std::string line = fmtA(typed, 90);
+        DUFELMAR32(stack, nx, ny, line, status);
+        return status;
+    }
+    // The sets the evaluator stand-in received, each as its words and
+    // delimiters ("HGHT " "TEMP&").
+    std::vector<std::string> sets() const {
+        std::vector<std::string> out;
+        for (const auto& r : globals().command.evaluatorStandIn.received) {
+            std::string s;
+            for (size_t k = 0; k < r.words.size(); ++k) s += r.words[k] + r.delims[k];
+            out.push_back(trimRight(s));
+        }
+        return out;
+    }
+    std::string row(int r) const {
+        const auto& rows = globals().command.messageArea.rows;
+        return size_t(r) <= rows.size() ? rows[size_t(r - 1)] : std::string();
+    }
+    void goWith(const std::string& text) { bar.push_back({platform::BarEvent::Go, text}); }
+    static bool logged(const std::string& text) { return logContents().find(text) != std::string::npos; }
+
+    GridFileView file;
+    std::vector<float> stack = std::vector<float>(64, 0.0f);
+    int nx = 3, ny = 2, status = 0;
+    double slept = 0.0;
+    int barRequests = 0;
+    std::deque<platform::BarMessage> bar;
+    std::deque<int> keys;
+};
+
+inline const std::string kPrompt = "INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT";
+
+}  // namespace kest::test

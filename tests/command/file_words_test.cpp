@@ -1,0 +1,140 @@
+// "OPEN" and "BSMP" through FINDIT, typed on the command line.
+#include "command_fixture.h"
+
+#include "app/state.h"
+#include "command/file_words.h"
+#include "maps/state.h"
+
+namespace kest::test {
+namespace {
+
+class FileWords : public CommandTest {
+protected:
+    void SetUp() override {
+        CommandTest::SetUp();
+        file.FileOpenFlag = 0;
+        auto& links = globals().command.links;
+        // The opener takes the name typed after "OPEN" from the newest
+        // history line, as the grid-file reader does.
+        links.GRDOPN = [this](bool newFile, int& x, int& y, std::vector<float>&) {
+            EXPECT_TRUE(newFile);
+            std::string name = trim(columns(historyLine(1).value_or(""), 6, 50));
+            opened.push_back(name);
+            if (name == "X" || name == "EXIT") return 9999;
+            if (name == "NOLATLON.QAV") return -99;
+            if (name != "GOOD.QAV") return 999;
+            file.FileOpenFlag = -1;
+            file.fileName = name;
+            x = file.NX;
+            y = file.NY;
+            return openStatus;
+        };
+        links.MGRDLST = [this] {
+            ++listings;
+            return 0;
+        };
+        links.SETQCN = [this](float a, float b, float c) { planArea.push_back({a, b, c}); };
+    }
+    std::vector<std::string> opened;
+    int listings = 0;
+    int openStatus = 0;
+    std::vector<std::array<float, 3>> planArea;
+};
+
+TEST_F(FileWords, OpenOpensTheNamedFile) {
+    nx = ny = 0;
+    EXPECT_EQ(run("OPEN good.qav"), 0);
+    EXPECT_EQ(opened, (std::vector<std::string>{"GOOD.QAV"}));
+    EXPECT_EQ(listings, 1);
+    EXPECT_EQ(nx, 3);
+    EXPECT_EQ(ny, 2);
+    EXPECT_TRUE(sets().empty());  // the evaluator never sees "OPEN"
+    EXPECT_EQ(globals().app.statusBarField1.find("SAMPLE"), std::string::npos);
+    EXPECT_NE(globals().app.statusBarField1.find("GOOD.QAV"), std::string::npos);
+    // Now other words run.
+    run("HGHT");
+    EXPECT_EQ(sets(), (std::vector<std::string>{"HGHT"}));
+}
+
+TEST_F(FileWords, OpenOnAnotherGridCountsAsOpened) {
+    openStatus = -1;
+    EXPECT_EQ(run("OPEN GOOD.QAV"), 0);
+    EXPECT_EQ(listings, 1);
+}
+
+TEST_F(FileWords, OpenFailuresReachThePromptWithTheirStatus) {
+    for (auto [typed, expected] : std::vector<std::pair<const char*, int>>{
+             {"OPEN X", 9999}, {"open exit", 9999}, {"OPEN NOLATLON.QAV", -99}, {"OPEN MISSING.QAV", 999}}) {
+        globals().command.messageArea.rows.clear();
+        EXPECT_EQ(run(typed), expected) << typed;
+        EXPECT_EQ(row(1), kPrompt) << typed;
+    }
+    EXPECT_EQ(listings, 0);
+    EXPECT_TRUE(sets().empty());
+}
+
+TEST_F(FileWords, OpenInTheUnattendedRunDoesNotList) {
+    globals().app.AutomaticModeFlag = true;
+    EXPECT_EQ(run("OPEN GOOD.QAV"), 0);
+    EXPECT_EQ(listings, 0);
+}
+
+TEST_F(FileWords, BsmpLoadsTheNamedMapBackground) {
+    file.FileOpenFlag = -1;
+    writeText("DATA/WRLD1.MAP", "map\n");
+    EXPECT_EQ(run("BSMP WRLD1"), 0);
+    const auto& sel = globals().maps.mapFileSelection;
+    EXPECT_EQ(sel.MapFileName, "DATA\\WRLD1.MAP");
+    EXPECT_EQ(sel.mapName, "WRLD1   ");
+    ASSERT_EQ(planArea.size(), 1u);
+    EXPECT_EQ(planArea[0], (std::array<float, 3>{999.0f, 999.0f, 999.0f}));
+    EXPECT_DOUBLE_EQ(slept, 2.0);
+    EXPECT_TRUE(sets().empty());
+}
+
+TEST_F(FileWords, BsmpAsksWhenNoNameOrTheFileDoesNotOpen) {
+    file.FileOpenFlag = -1;
+    writeText("DATA/WRLD1.MAP", "map\n");
+    goWith("WRLD1");
+    run("BSMP");
+    EXPECT_TRUE(logged("MSG 1:  INPUT MAP BASE FILE NAME--"));
+    EXPECT_EQ(globals().maps.mapFileSelection.MapFileName, "DATA\\WRLD1.MAP");
+
+    // A file that does not open, then a blank reply: the map stays.
+    run("BSMP NOSUCH");
+    EXPECT_TRUE(logged("MSG 1: ERROR OPENDATA\\NOSUCH.MAP"));
+    EXPECT_EQ(globals().maps.mapFileSelection.MapFileName, "DATA\\WRLD1.MAP");
+
+    // A name that would leave the DATA folder is not opened.
+    writeText("OUT.MAP", "map\n");
+    run("BSMP ..\\OUT");
+    EXPECT_TRUE(logged("MSG 1: ERROR OPENDATA\\..\\OUT.MAP"));
+    EXPECT_EQ(globals().maps.mapFileSelection.MapFileName, "DATA\\WRLD1.MAP");
+    EXPECT_EQ(planArea.size(), 1u);
+}
+
+TEST_F(FileWords, BsmpTakesTheFirstEightCharactersAndTheNewestHistoryLine) {
+    file.FileOpenFlag = -1;
+    writeText("DATA/LONGNAME.MAP", "map\n");
+    run("BSMP LONGNAMES");
+    EXPECT_EQ(globals().maps.mapFileSelection.MapFileName, "DATA\\LONGNAME.MAP");
+
+    // From a macro line the name comes from the newest history line.
+    writeText("DATA/WRLD1.MAP", "map\n");
+    writeText("MACROS/MAPS.CMD", "BSMP OTHER\n");
+    run("BSMP WRLD1");
+    run("MAPS.");  // a macro call is not recorded in the history
+    EXPECT_EQ(globals().maps.mapFileSelection.MapFileName, "DATA\\WRLD1.MAP");
+    EXPECT_FALSE(logged("OTHER.MAP"));
+}
+
+TEST_F(FileWords, FinditDeclinesOtherSets) {
+    CommandSet set;
+    set.words[0] = Word("HGHT");
+    set.count = 1;
+    EXPECT_LT(FINDIT(set, stack, nx, ny), 0);
+    EXPECT_TRUE(opened.empty());
+}
+
+}  // namespace
+}  // namespace kest::test

@@ -1,0 +1,130 @@
+// The platform drawing surface: plot transform, pen gathering, dots, fills,
+// pictures.
+#include <gtest/gtest.h>
+
+#include "common/test_support.h"
+#include "platform/draw_surface.h"
+
+namespace kest {
+namespace {
+
+TEST(Surface, PlotAreaAndUnits) {
+    DrawSurface s(200, 100);
+    double px, py, ux, uy;
+    s.unitsToPixels(17.0, 42.0, px, py);  // by default units are pixels
+    EXPECT_EQ(px, 17.0);
+    EXPECT_EQ(py, 42.0);
+    s.setArea(0.1, 0.2, 0.9, 0.8);
+    s.setUnits(0.0, 0.0, 10.0, 5.0);
+    // the area's edges: 0.1 * 200 - 0.5 and 0.9 * 200 - 0.5 pixels
+    s.unitsToPixels(0.0, 0.0, px, py);
+    EXPECT_DOUBLE_EQ(px, 19.5);
+    EXPECT_DOUBLE_EQ(py, 19.5);
+    s.unitsToPixels(10.0, 5.0, px, py);
+    EXPECT_DOUBLE_EQ(px, 179.5);
+    EXPECT_DOUBLE_EQ(py, 79.5);
+    s.pixelsToUnits(99.5, 49.5, ux, uy);
+    EXPECT_DOUBLE_EQ(ux, 5.0);
+    EXPECT_DOUBLE_EQ(uy, 2.5);
+}
+
+TEST(Surface, PenCallsAreGatheredIntoPolylines) {
+    DrawSurface s(100, 100);
+    s.setRecording(true);
+    s.moveTo(10, 10);
+    s.lineTo(20, 10);
+    s.lineTo(20, 20);
+    s.lineTo(30, 20);
+    s.moveTo(50, 50);  // the pen lifts: the first polyline is painted
+    s.lineTo(60, 50);
+    s.setColour(rgbColour(255, 0, 0));  // an attribute change paints the pending line
+    s.lineTo(60, 60);                   // and the line goes on from the pen position
+    const auto& rec = s.recorded();
+    ASSERT_EQ(rec.size(), 3u);
+    EXPECT_EQ(rec[0].x, (std::vector<double>{10, 20, 20, 30}));
+    EXPECT_EQ(rec[1].x, (std::vector<double>{50, 60}));
+    EXPECT_EQ(rec[1].colour, rgbColour(0, 0, 0));
+    EXPECT_EQ(rec[2].y, (std::vector<double>{50, 60}));
+    EXPECT_EQ(rec[2].colour, rgbColour(255, 0, 0));
+    // the line is in the picture, y upward from the bottom row
+    EXPECT_EQ(s.pixel(15, 10), rgbColour(0, 0, 0));
+    EXPECT_EQ(s.pixel(60, 55), rgbColour(255, 0, 0));
+    EXPECT_EQ(s.pixel(15, 11), rgbColour(255, 255, 255));
+}
+
+TEST(Surface, DotsFillsAndClearing) {
+    DrawSurface s(50, 50);
+    s.setAntialiasing(false);
+    s.moveTo(10, 10);
+    s.lineTo(10, 10);  // a polyline of equal points is a dot
+    s.setLineWidth(5);
+    s.moveTo(30, 30);
+    s.lineTo(30, 30);
+    s.flush();
+    EXPECT_EQ(s.pixel(10, 10), rgbColour(0, 0, 0));
+    EXPECT_EQ(s.pixel(11, 10), rgbColour(255, 255, 255));
+    EXPECT_EQ(s.pixel(32, 30), rgbColour(0, 0, 0));  // disc of diameter 5
+    EXPECT_EQ(s.pixel(34, 30), rgbColour(255, 255, 255));
+
+    s.setColour(rgbColour(0, 200, 0));
+    const double x[] = {5, 20, 20, 5}, y[] = {30, 30, 45, 45};
+    s.fillPolygon(x, y, 4);
+    for (int px : {5, 12, 20}) EXPECT_EQ(s.pixel(px, 30), rgbColour(0, 200, 0)) << px;
+    EXPECT_EQ(s.pixel(21, 40), rgbColour(255, 255, 255));
+    s.fillRect(40, 0, 49, 9, rgbColour(9, 9, 9));
+    EXPECT_EQ(s.pixel(40, 0), rgbColour(9, 9, 9));
+    EXPECT_EQ(s.pixel(49, 9), rgbColour(9, 9, 9));
+    EXPECT_EQ(s.pixel(39, 10), rgbColour(255, 255, 255));
+    s.clear(rgbColour(1, 2, 3));
+    EXPECT_EQ(s.pixel(10, 10), rgbColour(1, 2, 3));
+    EXPECT_EQ(s.pixel(-1, 10), 0u);  // outside the surface
+}
+
+TEST(Surface, PicturesSavedAndLoadedByExtension) {
+    DrawSurface s(40, 30, rgbColour(10, 20, 30));
+    s.setColour(rgbColour(250, 0, 0));
+    s.moveTo(0, 0);
+    s.lineTo(39, 0);
+    for (const char* name : {"panel.png", "PANEL.BMP"}) {
+        SCOPED_TRACE(name);
+        const auto file = test::scratchDir() / name;
+        ASSERT_EQ(s.save(file), 0);
+        DrawSurface back(40, 30);
+        ASSERT_EQ(back.load(file), 0);
+        EXPECT_EQ(back.pixel(5, 0), s.pixel(5, 0));
+        EXPECT_EQ(back.pixel(5, 20), rgbColour(10, 20, 30));
+    }
+    EXPECT_EQ(s.save(test::scratchDir() / "panel.gif"), 1);
+    DrawSurface other(10, 10);
+    EXPECT_EQ(other.load(test::scratchDir() / "missing.png"), 2);
+    test::writeText("broken.png", "not a picture");
+    EXPECT_EQ(other.load(test::scratchDir() / "broken.png"), 2);
+    EXPECT_EQ(other.load(test::scratchDir() / "panel.txt"), 1);
+}
+
+TEST(Surface, TextAndMarkersDrawInTheCurrentColour) {
+    DrawSurface s(120, 40);
+    s.setRecording(true);
+    s.setColour(rgbColour(0, 0, 255));
+    s.setTextStyle(14, true);
+    s.text(5, 10, "KESTOVARN");
+    s.marker(100, 20, MarkerKind::Plus, 9);
+    EXPECT_GT(s.textWidthPixels("KESTOVARN"), s.textWidthPixels("K"));
+    const auto& rec = s.recorded();
+    ASSERT_EQ(rec.size(), 2u);
+    EXPECT_EQ(rec[0].text, "KESTOVARN");
+    EXPECT_EQ(s.pixel(100, 20), rgbColour(0, 0, 255));
+    EXPECT_EQ(s.pixel(100, 24), rgbColour(0, 0, 255));
+}
+
+TEST(Surface, CurrentSurfaceFollowsItsLifetime) {
+    {
+        DrawSurface s(10, 10);
+        setCurrentSurface(&s);
+        EXPECT_EQ(currentSurface(), &s);
+    }
+    EXPECT_EQ(currentSurface(), nullptr);
+}
+
+}  // namespace
+}  // namespace kest
