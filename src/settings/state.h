@@ -114,6 +114,9 @@ struct ContourColourSettings {
     static constexpr int kKeyColours = 50;
     std::array<RgbColour, kKeyColours> KeyColourTable{};
     int32_t KeyColourCount = 0;
+    // 0 own contour tracer; 1 line, 2 gradient line, 3 pattern fill, 4 colour
+    // fill, 5 gradient fill contours of the kit contouring.
+    int32_t ContourDisplayMode = 0;
 };
 
 // The packed colours and line patterns that the drawing code uses, refilled
@@ -121,6 +124,11 @@ struct ContourColourSettings {
 struct ColourTable {
     int32_t ColourOverride = 0;     // pending plot colour code, taken by the next reload
     int32_t CurrentColourCode = 0;  // plot colour code in force after the last reload
+    // Line type forced on plot colour codes up to 35 (0 none; negative:
+    // suspended, solid lines). Set by the line-type words for one command set.
+    int32_t LineTypeOverride = 0;
+    int32_t DigitSignMode = 0;  // 0 minus sign only, 1 plus sign only, else both
+    int32_t ChosenEntry = 0;    // plot colour table entry last selected by SETCOLR
     int32_t BoundaryColour = 0;
     int32_t LatLonLineColour = 0;
     int32_t SectionPointColour = 0;
