@@ -25,8 +25,8 @@ constexpr int kRingSize = 101;        // sub-step points of the moving average
 // Edge flags of a grid point (i, j): bit 1 the level crosses the horizontal
 // edge H(i, j) from (i, j) to (i + 1, j); bit 2 the vertical edge V(i, j)
 // from (i, j) to (i, j - 1); bit 4 the point is a saddle corner: both its
-// edges are crossed and the level lies between its value and the centre
-// value of the cell to its lower right.
+// edges are crossed and its value and the centre value of the cell to its
+// lower right lie on opposite sides of the level.
 constexpr uint8_t kHorizontal = 1, kVertical = 2, kSaddle = 4;
 
 enum class Heading { Down, Up, Left, Right };
@@ -75,7 +75,12 @@ private:
     uint8_t& flag(int i, int j) { return flags_[size_t(j - 1) * size_t(nx_) + size_t(i - 1)]; }
     uint8_t flag(int i, int j) const { return flags_[size_t(j - 1) * size_t(nx_) + size_t(i - 1)]; }
 
-    bool between(double a, double b) const { return std::min(a, b) <= L_ && L_ <= std::max(a, b); }
+    // A grid value equal to the level counts as above it, so that every
+    // edge has its ends on one side or on both, and every cell has 0, 2 or
+    // 4 crossed edges. (Taking both ends of an edge as crossing when one of
+    // them equals the level marks up to four edges meeting at that point and
+    // breaks the line there into pieces and small loops.)
+    bool splits(double a, double b) const { return (a < L_) != (b < L_); }
 
     // Marking pass: sets the flags of every point for the level and returns
     // the number of crossed edges.
@@ -90,19 +95,21 @@ private:
                 uint8_t fl = 0;
                 const float a = row[i];
                 if (a < kMissing) {
-                    const bool right = i + 1 < nx_;
-                    if (right) {
+                    const bool aBelow = a < L;
+                    if (i + 1 < nx_) {
                         const float b = row[i + 1];
-                        if (b < kMissing && std::min(a, b) <= L && L <= std::max(a, b)) fl |= kHorizontal;
+                        if (b < kMissing && (b < L) != aBelow) fl |= kHorizontal;
                     }
                     if (below) {
                         const float b = below[i];
-                        if (b < kMissing && std::min(a, b) <= L && L <= std::max(a, b)) fl |= kVertical;
+                        if (b < kMissing && (b < L) != aBelow) fl |= kVertical;
                     }
                     if (fl == (kHorizontal | kVertical)) {
                         count += 2;
+                        // A saddle corner: the point and the centre of the cell
+                        // to its lower right lie on opposite sides.
                         const double sum = double(a) + row[i + 1] + below[i] + below[i + 1];
-                        if (sum < double(kMissing) && between(a, 0.25 * sum)) fl |= kSaddle;
+                        if (sum < double(kMissing) && splits(a, 0.25 * sum)) fl |= kSaddle;
                     } else if (fl) {
                         count += 1;
                     }
