@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "core/globals.h"
@@ -47,7 +49,25 @@ struct Start {
 class LevelTracer {
 public:
     LevelTracer(const float* grid, int nx, int ny)
-        : g_(grid), nx_(nx), ny_(ny), flags_(size_t(nx) * size_t(ny), 0) {}
+        : g_(grid), nx_(nx), ny_(ny), flags_(size_t(nx) * size_t(ny), 0) {
+        // The range of every row, so that rows the level cannot cross are
+        // marked without looking at their points.
+        rowMin_.assign(size_t(std::max(ny, 0)), std::numeric_limits<float>::infinity());
+        rowMax_.assign(rowMin_.size(), -std::numeric_limits<float>::infinity());
+        rowMissing_.assign(rowMin_.size(), false);
+        rowCrossings_.assign(rowMin_.size(), 0);
+        for (int j = 0; j < ny; ++j) {
+            const float* row = grid + size_t(j) * size_t(nx);
+            for (int i = 0; i < nx; ++i) {
+                if (row[i] < kMissing) {
+                    rowMin_[size_t(j)] = std::min(rowMin_[size_t(j)], row[i]);
+                    rowMax_[size_t(j)] = std::max(rowMax_[size_t(j)], row[i]);
+                } else {
+                    rowMissing_[size_t(j)] = true;
+                }
+            }
+        }
+    }
 
     void trace(double level, double tolerance, int missingCount, const TracedLineSink& sink) {
         L_ = level;
@@ -83,39 +103,73 @@ private:
     bool splits(double a, double b) const { return (a < L_) != (b < L_); }
 
     // Marking pass: sets the flags of every point for the level and returns
-    // the number of crossed edges.
+    // the number of crossed edges. Each row's points are first classed as
+    // below the level, not below it, or missing; an edge is crossed when its
+    // two ends are valid and in different classes. A row without missing
+    // points that lies wholly on one side of the level is one class.
     long long mark() {
+        // v < L exactly when v < Lf, for the smallest float Lf not below L.
+        float lf = float(L_);
+        if (double(lf) < L_) lf = std::nextafter(lf, std::numeric_limits<float>::infinity());
+        const size_t nx = size_t(nx_);
+        rowClass_.assign(nx, 2);
+        prevClass_.assign(nx, 2);
+        int prevUniform = 2;  // class of the whole previous row, or -1 when mixed (2: none)
+        bool prevFilled = true;
         long long count = 0;
-        const double L = L_;
         for (int j = 1; j <= ny_; ++j) {
-            const float* row = g_ + size_t(j - 1) * size_t(nx_);
-            const float* below = j > 1 ? row - nx_ : nullptr;
-            uint8_t* f = flags_.data() + size_t(j - 1) * size_t(nx_);
-            for (int i = 0; i < nx_; ++i) {
-                uint8_t fl = 0;
-                const float a = row[i];
-                if (a < kMissing) {
-                    const bool aBelow = a < L;
-                    if (i + 1 < nx_) {
-                        const float b = row[i + 1];
-                        if (b < kMissing && (b < L) != aBelow) fl |= kHorizontal;
-                    }
-                    if (below) {
-                        const float b = below[i];
-                        if (b < kMissing && (b < L) != aBelow) fl |= kVertical;
-                    }
-                    if (fl == (kHorizontal | kVertical)) {
-                        count += 2;
-                        // A saddle corner: the point and the centre of the cell
-                        // to its lower right lie on opposite sides.
-                        const double sum = double(a) + row[i + 1] + below[i] + below[i + 1];
-                        if (sum < double(kMissing) && splits(a, 0.25 * sum)) fl |= kSaddle;
-                    } else if (fl) {
-                        count += 1;
-                    }
+            const size_t jr = size_t(j - 1);
+            const float* row = g_ + jr * nx;
+            uint8_t* f = flags_.data() + jr * nx;
+            int uniform = -1;
+            if (!rowMissing_[jr]) {
+                if (rowMax_[jr] < lf) uniform = 1;
+                else if (rowMin_[jr] >= lf) uniform = 0;
+            }
+            if (uniform >= 0 && (uniform == prevUniform || j == 1)) {
+                // Neither the row's edges nor the edges down to the row below cross.
+                std::memset(f, 0, nx);
+                rowCrossings_[jr] = 0;
+                prevUniform = uniform;
+                prevFilled = false;
+                continue;
+            }
+            if (!prevFilled) {
+                std::memset(prevClass_.data(), prevUniform, nx);
+                prevFilled = true;
+            }
+            uint8_t* cur = rowClass_.data();
+            if (uniform >= 0) {
+                std::memset(cur, uniform, nx);
+            } else {
+                for (size_t i = 0; i < nx; ++i) {
+                    const float a = row[i];
+                    cur[i] = a < kMissing ? uint8_t(a < lf ? 1 : 0) : uint8_t(2);
+                }
+            }
+            const uint8_t* prev = prevClass_.data();
+            const float* below = j > 1 ? row - nx : nullptr;
+            long long rowCount = 0;
+            for (size_t i = 0; i < nx; ++i) {
+                const uint8_t c = cur[i];
+                const uint8_t r = i + 1 < nx ? cur[i + 1] : uint8_t(2);
+                const uint8_t b = prev[i];
+                const uint8_t h = uint8_t((c | r) < 2 && c != r);
+                const uint8_t v = uint8_t((c | b) < 2 && c != b);
+                uint8_t fl = uint8_t(h | (v << 1));
+                if (fl == (kHorizontal | kVertical)) {
+                    // A saddle corner: the point and the centre of the cell to
+                    // its lower right lie on opposite sides of the level.
+                    const double sum = double(row[i]) + row[i + 1] + below[i] + below[i + 1];
+                    if (sum < double(kMissing) && splits(row[i], 0.25 * sum)) fl |= kSaddle;
                 }
                 f[i] = fl;
+                rowCount += h + v;
             }
+            rowCrossings_[jr] = rowCount;
+            count += rowCount;
+            std::swap(rowClass_, prevClass_);
+            prevUniform = uniform;
         }
         return count;
     }
@@ -216,13 +270,26 @@ private:
     bool interiorStart(Start& s) {
         ++remaining_;
         for (int j = innerJ_; j >= 2; --j) {
-            for (int i = (j == innerJ_ ? innerI_ : 2); i <= nx_ - 1; ++i) {
-                const uint8_t f = flag(i, j);
-                if (f & kVertical) {
+            if (rowCrossings_[size_t(j - 1)] == 0) continue;
+            const uint8_t* f = flags_.data() + size_t(j - 1) * size_t(nx_);  // f[i - 1] is point i
+            int i = j == innerJ_ ? innerI_ : 2;
+            while (i <= nx_ - 1) {
+                // Eight points at a time past points without a crossed edge.
+                if (i + 8 <= nx_) {
+                    uint64_t word;
+                    std::memcpy(&word, f + (i - 1), 8);
+                    if ((word & 0x0303030303030303ULL) == 0) {
+                        i += 8;
+                        continue;
+                    }
+                }
+                const uint8_t fl = f[i - 1];
+                if (fl & kVertical) {
                     s = {{false, i, j}, Heading::Right, LineOrigin::Interior};
-                } else if (f & kHorizontal) {
+                } else if (fl & kHorizontal) {
                     s = {{true, i, j}, Heading::Down, LineOrigin::Interior};
                 } else {
+                    ++i;
                     continue;
                 }
                 innerJ_ = j;
@@ -331,6 +398,10 @@ private:
     const float* g_;
     int nx_, ny_;
     std::vector<uint8_t> flags_;
+    std::vector<uint8_t> rowClass_, prevClass_;
+    std::vector<float> rowMin_, rowMax_;
+    std::vector<bool> rowMissing_;
+    std::vector<long long> rowCrossings_;  // crossed edges of each row when marked
     double L_ = 0.0, E_ = 0.0;
     long long remaining_ = 0;
     bool borderDone_ = false;
