@@ -191,17 +191,17 @@ TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci) {
         }
         // A single level that is not drawn ends the call just as one that is.
         if (L >= gmax) break;
-        if (L < limits.PlotLowerLimit) {
+        if (L < limits.ContourLowerLimit) {
             if (single.on()) break;
             continue;
         }
-        if (L > limits.PlotUpperLimit) break;
+        if (L > limits.ContourUpperLimit) break;
         if (plainLabels) {
-            if (labelInt + 1.0 < limits.PlotLowerLimit) {
+            if (labelInt + 1.0 < limits.ContourLowerLimit) {
                 if (single.on()) break;
                 continue;
             }
-            if (labelInt - 1.0 > limits.PlotUpperLimit) break;
+            if (labelInt - 1.0 > limits.ContourUpperLimit) break;
         }
         while (labelInt > 40000.0) labelInt = std::trunc(labelInt / 10.0);
         double v = labelInt;

@@ -586,7 +586,7 @@ void CTOUR(const float* grid, int nx, int ny, float& ci) {
     // 1.
     const auto& limits = pv.plotScaleState;
     logLine(" CTOUR-NC,NR,CI,SZ,VMN,VMX=>" + fmtI(nx, 4) + fmtI(ny, 4) + fmtE(ci, 10, 3) + fmtE(0.0, 10, 3) +
-            fmtE(limits.PlotLowerLimit, 10, 3) + fmtE(limits.PlotUpperLimit, 10, 3));
+            fmtE(limits.ContourLowerLimit, 10, 3) + fmtE(limits.ContourUpperLimit, 10, 3));
     ++pv.TracerCallCount;
 
     if (nx >= 1 && ny >= 1) {

@@ -1,7 +1,7 @@
 // The words of other folders' storage areas that the plan-view display reads
-// or writes, each reached through one accessor. Until those areas are in
-// place the accessors point at PlanViewLinks (state.h); wiring one means
-// changing only its body here.
+// or writes, each reached through one accessor. Where the owning area is not
+// in place yet the accessor points at PlanViewLinks (state.h); wiring one
+// means changing only its body here.
 //
 //   stackFirstColumn/Row    first column and row of the grid window held on
 //                           the grid stack (CurrentGridFile, grid retrieval)
@@ -24,12 +24,12 @@ namespace kest {
 inline int16_t& stackFirstColumn() { return globals().planview.links.StackFirstColumn; }
 inline int16_t& stackFirstRow() { return globals().planview.links.StackFirstRow; }
 inline int16_t& precipitationFieldFlag() { return globals().planview.links.PrecipitationFieldFlag; }
-inline int16_t& crossSectionMode() { return globals().planview.links.CrossSectionMode; }
-inline int16_t& timeSectionMode() { return globals().planview.links.TimeSectionMode; }
+inline int16_t& crossSectionMode() { return globals().sections.sectionAndDisplayState.CrossSectionMode; }
+inline int16_t& timeSectionMode() { return globals().sections.sectionAndDisplayState.TimeSectionMode; }
 inline bool& interactiveSectionFlag() { return globals().planview.links.InteractiveSectionFlag; }
 inline char& displayModeChar() { return globals().planview.links.DisplayModeChar; }
 inline int32_t& mapPlotMode() { return globals().planview.links.MapPlotMode; }
 inline int16_t& animationFrameSwitch() { return globals().planview.links.AnimationFrameSwitch; }
-inline std::vector<Word>& sectionLevelList() { return globals().planview.links.SectionLevelList; }
+inline std::vector<Word>& sectionLevelList() { return globals().sections.sectionLevelList.levels; }
 
 }  // namespace kest

@@ -24,11 +24,11 @@ struct PlotState {
     int16_t IXWST = 0;
     int16_t IXEST = 0;
     std::array<int16_t, 2> WindowSaveWords{};  // saved and restored with the window
-    int16_t VectorDisplayMode = 0;             // 0 arrows, 1 barbs, 2 streamlines
+    int32_t VectorDisplayMode = 0;             // 0 arrows, 1 barbs, 2 streamlines
     // 0: the next plan-view plot starts a new picture; otherwise the plot is
     // laid over the current one in plot colour code index + 1 (text of colour
     // code 0 also takes plot colour entry index + 1).
-    int16_t OverlayColourIndex = 0;
+    int32_t OverlayColourIndex = 0;
     int16_t ThinningStep = 0;  // asked for with a "THN" word; 0 = chosen by the subset
 };
 
@@ -50,8 +50,8 @@ struct ContourControlBlock {
 // the "G" and "L" setting words for one command set. -9.0E31 and 9.0E31
 // mean no limit. (Written by the setting words of the command processor.)
 struct PlotScaleState {
-    float PlotLowerLimit = -9.0E31f;
-    float PlotUpperLimit = 9.0E31f;
+    float ContourLowerLimit = -9.0E31f;
+    float ContourUpperLimit = 9.0E31f;
 };
 
 // One-shot single-level contouring armed by "SLIN": while bit 0 of Flag is
@@ -88,13 +88,10 @@ struct PlanViewLinks {
     int16_t StackFirstColumn = 1;
     int16_t StackFirstRow = 1;
     int16_t PrecipitationFieldFlag = 0;  // 1 after a precipitation field was fetched
-    int16_t CrossSectionMode = 1;        // 1 when no cross section is being built
-    int16_t TimeSectionMode = 1;         // 1 when no time section is being built
     bool InteractiveSectionFlag = false;
     char DisplayModeChar = 'M';
     int32_t MapPlotMode = 1;           // above 3 while a section map is being built
     int16_t AnimationFrameSwitch = 0;  // 1 while an animation frame is built
-    std::vector<Word> SectionLevelList;  // levels of the current section
 };
 
 // Calls made to routines that are not built yet. Each placeholder counts its

@@ -221,13 +221,13 @@ TEST(ContourLevels, LabelWidthAndNoLabels) {
 
 TEST(ContourLevels, LimitsKeepLevelsInside) {
     auto& lim = globals().planview.plotScaleState;
-    lim.PlotLowerLimit = 5500;
-    lim.PlotUpperLimit = 5600;
+    lim.ContourLowerLimit = 5500;
+    lim.ContourUpperLimit = 5600;
     const Plan p = planFor(ramp(5400, 5700), 0.0f);
     expectNear(levelsOf(p.plan), {5520, 5560, 5600}, 1e-9);
     // Labels in tenths of the level are not held against the limits.
-    lim.PlotLowerLimit = -9.0E31f;
-    lim.PlotUpperLimit = 5.5f;
+    lim.ContourLowerLimit = -9.0E31f;
+    lim.ContourUpperLimit = 5.5f;
     const Plan q = planFor(ramp(2, 10), 0.0f);
     expectNear(levelsOf(q.plan), {3.001, 4.0010358, 5.0010716}, 1e-5);
 }
@@ -241,11 +241,11 @@ TEST(ContourLevels, SingleLevelDrawsThatLevelOnceOrNothing) {
     EXPECT_EQ(p.plan.levels[0].level, 5560);
     EXPECT_EQ(p.plan.levels[0].label, 5560);
     // Below the lower limit: nothing, and the computation ends.
-    globals().planview.plotScaleState.PlotLowerLimit = 5600;
+    globals().planview.plotScaleState.ContourLowerLimit = 5600;
     const Plan q = planFor(ramp(5400, 5700), 0.0f);
     EXPECT_TRUE(q.plan.levels.empty());
     // Outside the field: nothing.
-    globals().planview.plotScaleState.PlotLowerLimit = -9.0E31f;
+    globals().planview.plotScaleState.ContourLowerLimit = -9.0E31f;
     ov.Level = 6000;
     EXPECT_TRUE(planFor(ramp(5400, 5700), 0.0f).plan.levels.empty());
 }

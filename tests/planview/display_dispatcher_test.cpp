@@ -163,8 +163,8 @@ TEST_F(TwoPass, NegativeContoursDashed) {
         }
     }
     // limits and line type are as they were
-    EXPECT_EQ(globals().planview.plotScaleState.PlotLowerLimit, -9.0E31f);
-    EXPECT_EQ(globals().planview.plotScaleState.PlotUpperLimit, 9.0E31f);
+    EXPECT_EQ(globals().planview.plotScaleState.ContourLowerLimit, -9.0E31f);
+    EXPECT_EQ(globals().planview.plotScaleState.ContourUpperLimit, 9.0E31f);
     EXPECT_EQ(ct.LineTypeOverride, 0);
 }
 
