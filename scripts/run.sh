@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, prepares an installation folder and starts
-# KESTOVARN on the bundled sample grid file.
-#   scripts/run.sh [installation folder] [more arguments for the program]
+# KESTOVARN in it.
+#   scripts/run.sh [installation folder] [arguments for the program]
+# Without arguments for the program: with a display, the interactive program
+# with the bundled sample grid file open, ready for a typed "HGHT"; without a
+# display, the sample run unattended (the macro MACROS/S500.CMD draws the
+# 500 hPa heights and saves them as a picture), and the picture's path is
+# printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -9,9 +14,33 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 home=${1:-$root/run}
 shift || true
 mkdir -p "$home"
-# The shipped files of a fresh installation; the user's own files stay.
-cp -rn "$root/data/." "$home/"
+home=$(cd "$home" && pwd)
+
+# The shipped files of a fresh installation; files already there (the user's
+# own or changed ones) stay as they are.
+(cd "$root/data" && find . -type f -print0) | while IFS= read -r -d '' f; do
+  [ -e "$home/$f" ] || install -D -m 0644 "$root/data/$f" "$home/$f"
+done
+# The folders of an installation.
+for d in DATA USER MACROS GRIB/USER OBS MAPFIL PRTFIL HELP DOC BATCH; do mkdir -p "$home/$d"; done
+
 cd "$home"
 export KESTOVARN_HOME="$home"
-if [ $# -eq 0 ]; then set -- SAMPLE.QAV; fi
-exec "$root/build/kestovarn" "$@"
+program="$root/build/kestovarn"
+if [ $# -gt 0 ]; then exec "$program" "$@"; fi
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
+  exec "$program" --open SAMPLE.QAV
+fi
+
+echo "No display: running the sample unattended (log: $home/KESTOVARN.LOG)"
+stamp=$(mktemp)
+status=0
+QT_QPA_PLATFORM=offscreen "$program" SAMPLE.QAV S500. || status=$?
+picture=$(find "$home" -type f -iname 'H500.*' -newer "$stamp" -print -quit)
+rm -f "$stamp"
+if [ "$status" -ne 0 ] || [ -z "$picture" ]; then
+  echo "The sample run did not save its picture (exit status $status); see $home/KESTOVARN.LOG" >&2
+  exit $(( status != 0 ? status : 1 ))
+fi
+echo "The 500 hPa heights of the sample are in $picture"

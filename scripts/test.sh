@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test; then again under
+# Installs what is missing, builds, and runs every test (the window tests on
+# the offscreen platform, and once more on a virtual X display); then again under
 # AddressSanitizer and UndefinedBehaviorSanitizer; then each fuzz target for a
 # bounded time.
 set -euo pipefail
@@ -12,6 +13,9 @@ jobs=$(nproc)
 echo "== build and test"
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== the main window's tests on a virtual X display"
+KEST_TEST_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/test_app --gtest_filter='Gui*'
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/build.sh build-san -DCMAKE_BUILD_TYPE=Debug -DKEST_SANITIZE=ON -DKEST_BENCH=OFF

@@ -1,7 +1,16 @@
 #include "app/backing_images.h"
 
+#include "app/panels.h"
+#include "app/state.h"
+#include "core/globals.h"
+#include "platform/shell_window.h"
+
 namespace kest {
 
-void saveBackingImages() {}
+void saveBackingImages() {
+    if (panelCount() == 0) return;
+    WINSAVELOAD(1);
+    if (auto* w = globals().app.window) w->refreshPanels();
+}
 
 }  // namespace kest

@@ -1,11 +1,12 @@
 // The backing image of each panel ("DA1.BMP" to "DA4.BMP"), saved at the end
-// of every command line and reloaded when a window is exposed.
+// of every command line and reloaded when the panels are rebuilt.
 #pragma once
 
 namespace kest {
 
-// Saves the picture of each panel as its backing image. Until the panels
-// exist there is no picture to save and nothing is written.
+// Saves the picture of each panel as its backing image (WINSAVELOAD mode 1)
+// and shows the panels as they now stand. Until the panels exist there is no
+// picture to save and nothing is written.
 void saveBackingImages();
 
 }  // namespace kest

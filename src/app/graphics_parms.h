@@ -1,11 +1,5 @@
-// Graphics area, user units and text metrics of the current window layout.
+// Graphics area, user units and text metrics of the current window layout:
+// SETGRAPHICSPARMS of the settings folder, measured on the current panel
+// (app/panels.h keeps the window metrics in step with it).
 #pragma once
-
-namespace kest {
-
-// Sets the graphics area and text metrics of the current window before a
-// command line runs. The message rows are kept as text until the panels
-// draw them, so there is nothing to set yet.
-void SETGRAPHICSPARMS();
-
-}  // namespace kest
+#include "settings/graphics_parameters.h"

@@ -1,10 +1,30 @@
-// KESTOVARN main program (until the main window exists: opens the grid file
-// named on the command line and prints its contents).
-#include <cstdio>
+// KESTOVARN: the program's entry. Starts the windowing platform (a virtual
+// one where no display can be reached), runs the start-up, and either the
+// unattended run of the command-line arguments or the interactive loop.
+//
+//   kestovarn                          interactive (without a display: the sample run)
+//   kestovarn --open FILE ...          interactive, with grid file FILE open
+//   kestovarn [GRIDFILE ...] MACRO     unattended: opens the grid files, runs MACRO, ends
+#include <memory>
+
+#include "app/main_loop.h"
+#include "app/panels.h"
+#include "app/startup.h"
+#include "platform/gui_session.h"
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    std::puts("KESTOVARN");
-    return 0;
+    kest::platform::GuiSession gui(argc, argv);
+    const kest::ProgramStart start = kest::programStart(gui.arguments(), gui.displayAvailable());
+    kest::MainLoop loop;
+    std::unique_ptr<kest::platform::ShellWindow> window;
+    int status = kest::KESTOVARN(
+        start,
+        [&]() {
+            window = gui.createMainWindow(loop);
+            return window.get();
+        },
+        loop);
+    if (status == kest::kEnterMainLoop) status = gui.exec();
+    kest::releasePanels();
+    return status;
 }

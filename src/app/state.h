@@ -4,23 +4,36 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/links.h"
 #include "core/word.h"
+#include "platform/draw_surface.h"
+#include "settings/initgrid.h"
+
+namespace kest::platform {
+class ShellWindow;
+}
 
 namespace kest {
 
-// The initial display specification read from "USER\INITGRID.SPC".
+// The initial display specification read from "USER\INITGRID.SPC" (line 1),
+// in the form the grid-file opener logs it.
 struct InitialSpecs {
     Word level;
     std::array<Word, 2> layerLevels{};
     int forecastHour = 0;
+    int alwaysZero = 0;
     std::array<int, 2> hourPair{0, 0};
     int levelMode = 0;
     int hourMode = 0;
 };
 
-// Colour values are r + 256 g + 65536 b.
+// The colours the graphics kernel reads, refreshed from the colour table of
+// the settings (LOADCOLOR) at start and before every message. Colour values
+// are r + 256 g + 65536 b.
 struct ColourState {
     int32_t BackgroundColour = 0;               // blanks text boxes, symbol halos, the sky-cover disc
     std::array<int32_t, 38> PlotColourTable{};  // plot colour code k at [k - 1]
@@ -38,15 +51,54 @@ struct OpenFileChoice {
     int32_t AutomaticModeFlag = 0; // not 0 while the unattended run from the command line lasts
 };
 
+// The panels of the graphics area: one, or four while FourPanelFlag is set.
+// Each has its drawing surface; the picture of panel k is saved as its
+// backing image "DA<k>.BMP".
+struct PanelSet {
+    std::vector<std::unique_ptr<DrawSurface>> surfaces;  // panel k at [k - 1]
+    int current = 1;                                     // the panel drawing goes to
+    std::string lastMapImage;  // the background picture the last DMPXYMAP loaded
+    int BackgroundRedrawFlag = 0;
+};
+
+// The panel windows: the handle of panel k at panel[k - 1] and the handle
+// of the panel that receives the drawing ("WIN1" to "WIN4" choose it).
+struct PanelWindowHandles {
+    std::array<int32_t, 4> panel{1, 2, 3, 4};
+    int32_t current = 1;
+};
+
 struct AppState {
     OpenFileChoice openFileChoice;
+    // The command line handed to the command processor and its status.
+    std::string CommandLine = std::string(90, ' ');
+    int CommandStatus = 0;
+    std::vector<float> GridStack;  // sized at start-up
+    int NX = 0, NY = 0;
+
     std::string statusBarField1;  // the text shown in field 1 of the status bar
     bool OverlayToggle = false;   // "Overlay with Previous Display" pressed for the next line
+    std::string PreviousCommandLine = std::string(90, ' ');
     bool FourPanelFlag = false;
+    std::string AutoMacroName;       // the last argument, run as a command line
+    PanelWindowHandles panelWindowHandles;
+    // -1 after "ALWN": animation, screen print and picture saving take the
+    // whole main window.
+    int32_t AllPanelsFlag = 0;
     InitialSpecs initialSpecs;
+    InitialDisplaySpec initialDisplaySpec;  // all three lines of USER\INITGRID.SPC
+    Word SavedLevelCode;
+    int SavedForecastHour = 0;
     ColourState colourState;
     std::array<int32_t, 8> SymbolColours{};  // symbol colour word k at [k - 1]
     WindowGeometry windowGeometry;
+    PanelSet panels;
+
+    platform::ShellWindow* window = nullptr;  // the main window, once open
+    bool mainLoopRunning = false;             // the interactive loop has been entered
+    bool ended = false;                       // the shutdown path has run
+    int exitStatus = 0;
+    AppLinks links;
 };
 
 }  // namespace kest

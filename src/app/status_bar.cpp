@@ -4,14 +4,29 @@
 #include "command/state.h"
 #include "core/globals.h"
 #include "core/textio.h"
+#include "platform/shell_window.h"
+#include "platform/user_input.h"
 
 namespace kest {
 
 void WRITESTATUSBAR() {
-    std::string line = fmtA(globals().command.SpecificationLine, 100);
-    if (line[99] != ' ')
-        line = " LEVEL=****  LAYER=****/****  FHR=***  FHRS=***/***  MODEL=****   ";
-    globals().app.statusBarField1 = line;
+    const std::string& written = globals().command.SpecificationLine;
+    std::string line = fmtA(written, 100);
+    if (written.empty() || line[99] != ' ') line = fmtA(kEmptySpecificationLine, 92);
+    auto& app = globals().app;
+    app.statusBarField1 = line;
+    if (app.window) app.window->setStatusText(trimRight(line));
+}
+
+void DIRIKEYS(int& code, int& extended) {
+    const int first = platform::readRawKeyChar("DIRIKEYS");
+    if (first == 0 || first == 224) {
+        code = platform::readRawKeyChar("DIRIKEYS");
+        extended = 1;
+    } else {
+        code = first;
+        extended = 0;
+    }
 }
 
 }  // namespace kest

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "command/evaluator_standin.h"
+#include "command/setting_words.h"
 #include "core/globals.h"
 #include "core/log.h"
 #include "griddata/grid_open.h"
@@ -79,7 +80,7 @@ CommandLinks::CommandLinks()
       SETQCN(&planArea),
       DEG2RL(&degreeText),
       ANIMATION(&animationNotLinked),
-      resetForNewLine([] {}),
+      resetForNewLine(&resetSettingsForNewLine),
       addToOverlayColourIndex([](int) {}) {}
 
 }  // namespace kest

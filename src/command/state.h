@@ -9,6 +9,7 @@
 
 #include "command/command_types.h"
 #include "command/links.h"
+#include "command/setting_links.h"
 #include "griddata/state.h"
 #include "core/word.h"
 
@@ -72,6 +73,28 @@ struct StateScalars {
     int32_t VirtualTemperatureCorrection = 0;  // bit 0: parcels use virtual temperature ("VTMP")
 };
 
+// ---------------------------------------------------------------------------
+// The setting words' own state (FLGSET).
+//
+// The working level and hour are taken from the field selection at the start
+// of every call and written back when a word was handled. The saved level and
+// layer live for the run ("SVLV"/"RSLV", "SVLY"/"RSLY"), as do the named
+// level codes read once from "GRIB\GRIBLEVL.DAT". The all-levels and
+// all-hours requests ("ALVL", "ATIM") hold for one call only: every call
+// clears them first.
+struct SettingWordState {
+    static constexpr int kMaxLevelNames = 50;
+    Word IGLCUR;          // working level code
+    int16_t IFHCUR = 0;   // working forecast hour
+    Word SavedLevelCode;
+    std::array<Word, 2> SavedLayerLevels{};
+    std::vector<Word> GribLevelNames;  // at most kMaxLevelNames
+    bool firstCall = true;             // the level-name file is still to be read
+    int32_t AllLevelsFlag = 0;
+    int32_t AllHoursFlag = 0;
+};
+// ---------------------------------------------------------------------------
+
 struct CommandState {
     MessageArea messageArea;
     MessageFileState messageFile;
@@ -84,6 +107,8 @@ struct CommandState {
     CommandLinks links;             // the neighbouring routines this folder calls
     EvaluatorStandIn evaluatorStandIn;
     StateScalars stateScalars;
+    SettingWordState settingWords;
+    SettingWordLinks settingLinks;  // the routines of other folders the setting words call
 };
 
 }  // namespace kest

@@ -44,11 +44,59 @@ int GR_INTP(int32_t unused, const float* x, const float* y, int n, int kx, int k
 // Scale and origin from plot units to the normalised square of the plot area.
 void UPDNXY(float& xScale, float& xOrigin, float& yScale, float& yOrigin);
 
+// Lines, fronts and special symbols from latitude/longitude points. The
+// point table holds 20 rows of 100 latitudes (row index fastest: point j of
+// row k at [(k - 1) + 20 (j - 1)]) followed by the 20 x 100 longitudes in
+// the same layout (west-positive degrees). Each call draws row `row`, its
+// first n points (at most 100); fewer than 2 points draw nothing.
+constexpr int kFrontRows = 20;
+constexpr int kFrontPoints = 100;
+// A plain line (DLINE, 3 pixels wide, in the current colour and line type).
+int GLINE(const float* latitudeTable, int row, int n);
+// A front: the special line of the kernel's front code (DFRNT).
+int GFRNT(const float* latitudeTable, int row, int n);
+// n special symbols of the code at the points (longitudes west-positive),
+// labelled beside the last one with the whole-number part of value. The
+// third argument is not read.
+int GSPCL(const float* latitude, const float* longitude, int32_t unused, float value, int n, float code);
+
+// Colours of the application layer: a colour above 0 that differs from the
+// major colour becomes it; the minor colour then equals the major colour.
+// GSCLR2 sets the two separately by the same rule.
+int GSCOLR(int32_t colour);
+int GSCLR2(int32_t colour1, int32_t colour2);
+// Station-model symbols: n points with their codes, device positions and
+// position-slot offsets; each symbol in its symbol colour (sky cover 1,
+// present weather 3, pressure tendency 5, past weather 7). The tendency code
+// holds the characteristic in its thousands and the change in tenths of
+// hectopascals below (999: none).
+int GWTHR(int n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset);
+int GPWTH(int n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset);
+int GSKY(int n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset);
+int GPTND(int n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset);
+// Wind arrows and barbs at device positions, directions (meteorological,
+// degrees) turned from earth to grid orientation at the point's longitude;
+// barbs of points south of the equator carry their feathers on the other
+// side. A missing speed or direction (-9999) draws nothing.
+int GARRW(int n, const float* x, const float* y, const float* latitude, const float* longitude, const float* speed,
+          const float* direction);
+int GBARB(int n, const float* x, const float* y, const float* latitude, const float* longitude, const float* speed,
+          const float* direction);
+// Sizes in plot units for laying out a station model.
+int GQSYSZ(float& markerWidth, float& markerHeight, float& textWidth, float& textHeight, float& barbWidth,
+           float& barbHeight);
+
 // The one place the kernel asks the open grid's projection how far a
 // direction at a longitude (west-positive) turns from earth to grid
 // orientation: longitude minus orientation for polar stereographic grids,
 // that times the cone factor for Lambert conformal grids, 0 for Mercator and
 // latitude/longitude grids; nothing for any other projection code.
 std::optional<float> earthToGridTurn(float longitude);
+// The one place the kernel turns n latitude/longitude points (degrees,
+// longitude west-positive, within -180..180) into device pixels (whole
+// pixels held as reals). takeOrigin: the plotted window's first column and
+// row are taken afresh from the plot subset window (GFRNT, GSPCL); otherwise
+// the ones taken last are used (GLINE).
+void earthToDevice(int n, const float* latitude, const float* longitude, float* x, float* y, bool takeOrigin);
 
 }  // namespace kest

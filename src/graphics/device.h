@@ -29,6 +29,46 @@ int DSFILL(float size, int32_t type, float& sizeOut, int32_t& typeOut);
 // Special-symbol size (taken when above 0.0) and width (when above 0).
 int DSSPCL(float size, int32_t width, float& sizeOut, int32_t& widthOut);
 
+// Polyline in real pixels, 3 pixels wide, smoothed by SmoothType once a
+// special line has set SmoothDensity; longer than the line buffers (10,000
+// points) it is drawn in pieces.
+int DLINE(int n, const float* x, const float* y);
+// Front: the special line whose type and width follow FrontCode (hundreds
+// the kind, tens the size, units the variant); the special-line attributes
+// are left as they were.
+int DFRNT(int n, const float* x, const float* y);
+// Special line (patterned line, or the arrow line of types 24 and 25) in
+// SpecialLineWidth; nothing when that is 0 or less. Sets SmoothDensity to 1.
+int DSPLN(int n, const float* x, const float* y);
+// Special symbols at real pixel positions with position-slot offsets.
+int DSPCL(int n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset);
+
+// One station-model symbol each, from the first element of the lists (n is
+// set to 1): present weather, past weather, sky cover, pressure tendency.
+int DWTHR(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset);
+int DPWTH(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset);
+int DSKY(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset);
+int DPTND(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset);
+// n wind arrows or barbs at real pixel positions; speed in knots, direction
+// in meteorological degrees (where the wind comes from). A negative speed
+// puts a barb's feathers on the other side; missing winds are skipped.
+int DARRW(int n, const float* x, const float* y, const float* speed, const float* direction);
+int DBARB(int n, const float* x, const float* y, const float* speed, const float* direction);
+
+// Interpolating cubic spline with chord-length parameters through the n
+// points (repeated points dropped): about density / CurveScale points per
+// pixel of chord are inserted. Status 0, or -29 when more than 10,000 points
+// would come out (then only nOut is written: the count that was too large).
+// The first argument is not read.
+int DSPLIN(int32_t unused, int n, const float* x, const float* y, float density, int& nOut, float* xOut,
+           float* yOut);
+// Catmull-Rom curve through the points first..last (0: the whole line):
+// each segment gets trunc(density / scale * length) + 1 points and ends on
+// its end point. Status 0, or -1 when more than maxPoints would come out (the
+// points are then copied unchanged). xOut, yOut hold maxPoints points.
+int CV_PRMT(int n, const float* x, const float* y, float density, int maxPoints, float scale, int first, int last,
+            int& nOut, float* xOut, float* yOut);
+
 // Text at the device position (x, y): the first count characters of text,
 // with the escapes "\\" (a backslash) and "\ddd" (the character of octal
 // code ddd) expanded, laid out by the units digit of TextBorder, boxed when

@@ -126,6 +126,11 @@ struct GraphicsLayerMemory {
     int32_t lastSpecialWidth = 0;
     // DTEXT: the colour of the last text.
     int32_t textColour = 0;
+    // IPATLN: the colour word it last passed to the platform.
+    int32_t patternColour = 0;
+    // The first column and row of the plotted grid window, taken by GFRNT and
+    // GSPCL from the plot subset window and used by GLINE.
+    int32_t plotOriginColumn = 0, plotOriginRow = 0;
 };
 
 struct GraphicsState {

@@ -46,13 +46,13 @@ void PLTDIG(float x, float y, float value, float size) {
     auto& ct = globals().settings.colourTable;
     const bool suspend = ct.LineTypeOverride != 0 || ct.CurrentColourCode > 16;
     if (!suspend) {
-        PLOTDG(x, y, value, size, ct.DigitSignMode);
+        PLOTDG(x, y, value, size, ct.PlusSignOption);
         return;
     }
     const int32_t saved = ct.LineTypeOverride;
     ct.LineTypeOverride = -1;
     SETCOLR(int16_t(ct.CurrentColourCode));
-    PLOTDG(x, y, value, size, ct.DigitSignMode);
+    PLOTDG(x, y, value, size, ct.PlusSignOption);
     ct.LineTypeOverride = saved;
     SETCOLR(int16_t(ct.CurrentColourCode));
 }

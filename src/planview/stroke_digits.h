@@ -9,7 +9,7 @@ namespace kest {
 // force: a line-type override or a dashed colour code is suspended while the
 // digits are drawn. x, y (plot units) is the lower-left corner of the first
 // character; size is the character size in plot units. The sign follows
-// DigitSignMode of the colour table.
+// the sign option of the colour table ("PMNS", "PPLS").
 void PLTDIG(float x, float y, float value, float size);
 
 // Draws trunc(|value| + 0.5) right-justified in nine character places, the

@@ -18,6 +18,10 @@ namespace kest {
 struct SectionAndDisplayState {
     int16_t CrossSectionMode = 1;
     int16_t TimeSectionMode = 1;
+    // The plan-view level and hour that the setting words chose last; inside a
+    // section set the evaluator restores the current level and hour from them.
+    Word PlanLevelCopy;
+    int16_t PlanHourCopy = 0;
 };
 
 // The level codes of the current cross or time section, in section order

@@ -97,6 +97,7 @@ struct SettingsStore : SettingsFileValues {
         bool WorldMapFlag = false;
         bool HighResolutionMapFlag = false;
         bool ListOverrideFlag = false;  // one-shot override of the map list, set elsewhere
+        std::string ListOverrideName = "    ";  // its list: "USER\" + name + ".DAT" ("MAP" words)
     };
 
     bool FeetUnitsFlag = false;          // heights in feet
@@ -114,9 +115,13 @@ struct ContourColourSettings {
     static constexpr int kKeyColours = 50;
     std::array<RgbColour, kKeyColours> KeyColourTable{};
     int32_t KeyColourCount = 0;
-    // 0 own contour tracer; 1 line, 2 gradient line, 3 pattern fill, 4 colour
-    // fill, 5 gradient fill contours of the kit contouring.
+    // Chosen by the contour-style words for the current command line:
+    // 0 own contour tracer, 1 lines ("CTLN"), 2 gradient lines ("CTLG"),
+    // 3 pattern fill ("CTFP"), 4 colour fill ("CTFC"), 5 gradient fill
+    // ("CTFG"); the scheme is the user colour scheme USER\<name>.DAT, "NULL"
+    // for none.
     int32_t ContourDisplayMode = 0;
+    std::string ContourSchemeName = "NULL";
 };
 
 // The packed colours and line patterns that the drawing code uses, refilled
@@ -124,11 +129,14 @@ struct ContourColourSettings {
 struct ColourTable {
     int32_t ColourOverride = 0;     // pending plot colour code, taken by the next reload
     int32_t CurrentColourCode = 0;  // plot colour code in force after the last reload
-    // Line type forced on plot colour codes up to 35 (0 none; negative:
-    // suspended, solid lines). Set by the line-type words for one command set.
+    // Set by the line-style words for one command set: 0 none, 1 dots
+    // ("DOTS"), 2 dashes ("DASH"), 3 long dashes ("LDSH"), 4 double dashes
+    // ("DDSH").
     int32_t LineTypeOverride = 0;
-    int32_t DigitSignMode = 0;  // 0 minus sign only, 1 plus sign only, else both
-    int32_t ChosenEntry = 0;    // plot colour table entry last selected by SETCOLR
+    // Signs of plotted values ("PMNS" 0: minus only; "PPLS" 1: plus on
+    // positive values too); for one command set.
+    int32_t PlusSignOption = 0;
+    int32_t ChosenEntry = 0;  // plot colour table entry last selected by SETCOLR
     int32_t BoundaryColour = 0;
     int32_t LatLonLineColour = 0;
     int32_t SectionPointColour = 0;

@@ -291,6 +291,12 @@ TEST(Kink, StraightBelowTwentyFivePixelsKinkedFromThere) {
 TEST(SpecialLine, RunsAreClippedAndLongInputsCapped) {
     Canvas cv;
     kernel().clip = {0, 0, 100, 100, 1, 1};
+    // a pattern of one line piece longer than any run: a plain line
+    auto& row = kernel().SpecialLinePatternTable[0];
+    row.type = 9001;
+    row.lengths[0] = 1000000;
+    row.codes[0] = 1;
+    kernel().SpecialLineType = 9001;
     const int32_t x[] = {-50, 50, 150}, y[] = {50, 50, 50};
     ISPLN(3, x, y);
     // (the middle point of the straight run is thinned away)

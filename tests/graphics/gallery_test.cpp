@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "../../tools/symbols/chart_sheet.h"
 #include "canvas.h"
 #include "common/test_support.h"
 #include "graphics/device.h"
@@ -90,6 +91,30 @@ TEST(Gallery, DriverLayerPicture) {
     // nothing of the enclosing square outside its window
     EXPECT_EQ(cv.surface.pixel(370, 300), rgbColour(255, 255, 255));
     EXPECT_EQ(cv.surface.pixel(385, 225), rgbColour(230, 230, 255));
+}
+
+// The chart sheet of the symbols (the picture the symbol_chart_sheet tool
+// saves): every weather symbol, sky cover, tendency, barbs of 0 to 155 knots
+// in both hemispheres, arrows and every front type, saved as chart_sheet.png.
+TEST(Gallery, ChartSheetOfSymbolsFrontsAndWinds) {
+    installShipped("DATA/spclpatntbl.dat");
+    DrawSurface surface(chart::kWidth, chart::kHeight);
+    chart::drawChartSheet(surface);
+    ASSERT_EQ(surface.save(scratchDir() / "chart_sheet.png"), 0);
+    setCurrentSurface(nullptr);
+    // the pips of the fronts in their colours, the full sky disc of 8 eighths
+    int cold = 0, warm = 0, occluded = 0;
+    for (int y = 0; y < chart::kHeight; ++y)
+        for (int x = 0; x < chart::kWidth; ++x) {
+            const Colour c = surface.pixel(x, y);
+            cold += c == rgbColour(0, 0, 255);
+            warm += c == rgbColour(255, 0, 0);
+            occluded += c == rgbColour(145, 44, 238);
+        }
+    EXPECT_GT(cold, 200);
+    EXPECT_GT(warm, 200);
+    EXPECT_GT(occluded, 200);
+    EXPECT_EQ(surface.pixel(690 + 30 + 62 * 8, chart::kHeight - 290), rgbColour(0, 0, 0));
 }
 
 }  // namespace

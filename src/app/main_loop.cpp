@@ -1,0 +1,187 @@
+#include "app/main_loop.h"
+
+#include "app/panels.h"
+#include "app/startup.h"
+#include "app/state.h"
+#include "app/status_bar.h"
+#include "command/command_line.h"
+#include "command/line_layout.h"
+#include "command/state.h"
+#include "command/text_utils.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "platform/dialogs.h"
+#include "platform/user_input.h"
+#include "platform/waits.h"
+#include "settings/colour_table.h"
+#include "settings/settings_loader.h"
+
+namespace kest {
+
+int reloadSettings() {
+    const int status = PROPERTIESLOAD();
+    if (status != kSettingsLoaded) return status;
+    LOADCOLOR();
+    // The graphics kernel reads its colours from the shell's colour state.
+    const auto& t = globals().settings.colourTable;
+    auto& app = globals().app;
+    app.colourState.BackgroundColour = t.MapBackgroundColour;
+    for (size_t i = 0; i < t.PlotColourTable.size(); ++i) app.colourState.PlotColourTable[i] = t.PlotColourTable[i];
+    app.SymbolColours = t.SymbolColours;
+    return status;
+}
+
+MainLoop::~MainLoop() {
+    if (installed_) {
+        platform::setCommandBarSource({});
+        platform::setKeySource({});
+        platform::setSleeper({});
+    }
+}
+
+void MainLoop::attach(platform::ShellWindow* window) {
+    if (!window) return;
+    // Only a person can answer these waits; a run without one takes the
+    // defaults at once (the sources answer nothing, the pause takes no time).
+    platform::setCommandBarSource([window]() -> std::optional<platform::BarMessage> {
+        if (!platform::interactive()) return std::nullopt;
+        showOnWindow();
+        return window->waitForCommandBar();
+    });
+    platform::setKeySource([window]() -> std::optional<int> {
+        if (!platform::interactive()) return std::nullopt;
+        showOnWindow();
+        return window->waitForKey();
+    });
+    platform::setSleeper([window](double seconds) {
+        if (!platform::interactive()) return;
+        showOnWindow();
+        window->pause(seconds);
+    });
+    installed_ = true;
+}
+
+void MainLoop::showOnWindow() {
+    auto& app = globals().app;
+    if (!app.window) return;
+    const auto& t = globals().settings.colourTable;
+    app.window->setMessageRows(globals().command.messageArea.rows, Colour(uint32_t(t.StatusTextColour) & 0xFFFFFFu),
+                               Colour(uint32_t(t.MapBackgroundColour) & 0xFFFFFFu));
+    app.window->setStatusText(trimRight(app.statusBarField1));
+    app.window->refreshPanels();
+}
+
+bool MainLoop::running() const {
+    const auto& app = globals().app;
+    return app.mainLoopRunning && !app.ended;
+}
+
+int MainLoop::enter() {
+    if (!beginPass()) return globals().app.exitStatus;
+    globals().app.mainLoopRunning = true;
+    followWindowSize();
+    showOnWindow();
+    return kEnterMainLoop;
+}
+
+bool MainLoop::beginPass() {
+    auto& app = globals().app;
+    app.CommandStatus = 0;
+    globals().command.links.resetForNewLine();
+    logLine(" ** BEGIN LOOP TO PROCESS COMMANDS  ");
+    if (reloadSettings() != kSettingsLoaded) {
+        shutdownProgram(kExitStartFailed);
+        return false;
+    }
+    app.CommandLine = std::string(90, ' ');
+    selectCurrentPanel();
+    return true;
+}
+
+void MainLoop::endOfMessage() {
+    if (globals().app.ended) return;
+    if (beginPass()) showOnWindow();
+}
+
+void MainLoop::commandBarGo(const std::string& fieldText) {
+    if (!running()) return;
+    auto& app = globals().app;
+    std::string line = fmtA(fieldText, 90);
+    if (app.window) app.window->setCommandField("");
+    UPRCS1(line, 90);
+
+    const Word first(std::string_view(line).substr(0, 4));
+    if (isExitWord(first)) {
+        shutdownProgram(kExitDone);
+        return;
+    }
+    // The panel words switch the layout here and then go on to the command
+    // processor like any typed line.
+    if (first == Word("4PNL") && !app.FourPanelFlag) switchToFourPanels();
+    else if (first == Word("1PNL") && app.FourPanelFlag) switchToOnePanel();
+
+    if (app.OverlayToggle) {
+        app.OverlayToggle = false;
+        const size_t end = trimRight(line).size();
+        if (end < line.size()) line[end] = '&';
+        line = (" " + line).substr(0, 90);
+    }
+    app.PreviousCommandLine = " " + line.substr(0, 89);
+    app.CommandLine = line;
+    // The rows under the command bar belong to the previous command.
+    globals().command.messageArea.rows.clear();
+    DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
+    if (DrawSurface* s = currentSurface()) s->setArea(0.0, 0.0, 1.0, 1.0);
+    endOfMessage();
+}
+
+void MainLoop::commandBarStop() {
+    if (!running()) return;
+    if (auto* w = globals().app.window) w->setCommandField("");
+    endOfMessage();
+}
+
+void MainLoop::commandBarHistory() {
+    if (!running()) return;
+    auto& app = globals().app;
+    int& counter = globals().command.processor.HistoryRecallCounter;
+    ++counter;
+    // Line `counter` of the history; past its end, the last line.
+    std::vector<std::string> lines;
+    if (readLines(mapPath("CMDS.LST"), lines)) {
+        for (int i = 0; i < counter && size_t(i) < lines.size(); ++i)
+            app.CommandLine = fmtA(fmtA(lines[size_t(i)], 80), 90);
+    }
+    if (app.window) app.window->setCommandField(trimRight(app.CommandLine));
+    endOfMessage();
+}
+
+void MainLoop::panelsResized() {
+    if (!running()) return;
+    repaintPanels();
+    endOfMessage();
+}
+
+void MainLoop::exposed() {
+    if (!running()) return;
+    repaintPanels();
+    endOfMessage();
+}
+
+void MainLoop::closeRequested() {
+    if (!running()) return;
+    shutdownProgram(kExitDone);
+}
+
+void MainLoop::menuCommand(int id) {
+    if (!running()) return;
+    // The menu and toolbar command table and the Products menu (command ids
+    // 40006 to 40148, Products entries 50001 to 59998) are not part of the
+    // program yet; other ids are ignored.
+    logLine("MENU COMMAND " + std::to_string(id) + " IGNORED");
+    endOfMessage();
+}
+
+}  // namespace kest

@@ -1,0 +1,56 @@
+// The main loop: the program's only interactive loop. Every message of the
+// main window starts a pass: the shared state is prepared, the settings and
+// the colour table are read again, and the message becomes at most one
+// command line for the command processor (the command bar) or a window
+// operation (resize, expose, close). Between messages the window's event
+// loop waits; the command processor's own waits (the pause between macro
+// lines, a key, a timed wait) run on the window through the platform's input
+// sources, which the loop installs.
+#pragma once
+#include <string>
+
+#include "platform/shell_window.h"
+
+namespace kest {
+
+// Reads both settings files and rebuilds the colour table and the kernel's
+// colours from them; the status of PROPERTIESLOAD (0 loaded).
+int reloadSettings();
+
+class MainLoop : public platform::ShellListener {
+public:
+    MainLoop() = default;
+    ~MainLoop() override;
+    MainLoop(const MainLoop&) = delete;
+    MainLoop& operator=(const MainLoop&) = delete;
+
+    // Installs the command processor's waits on the window (none without a
+    // window: every wait then takes its default at once).
+    void attach(platform::ShellWindow* window);
+    // Enters the loop: the preparation of the first pass. Returns -1 when the
+    // loop runs (the caller runs the window's event loop), else the exit
+    // status of a program that ended at once.
+    int enter();
+
+    void commandBarGo(const std::string& fieldText) override;
+    void commandBarStop() override;
+    void commandBarHistory() override;
+    void panelsResized() override;
+    void exposed() override;
+    void closeRequested() override;
+    void menuCommand(int id) override;
+
+    // Shows the message rows, the status text and the panels on the window.
+    static void showOnWindow();
+
+private:
+    bool running() const;
+    // The top of a pass; false when the program ended there.
+    bool beginPass();
+    // The end of every message: the next pass begins.
+    void endOfMessage();
+
+    bool installed_ = false;
+};
+
+}  // namespace kest

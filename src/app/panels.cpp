@@ -1,0 +1,310 @@
+#include "app/panels.h"
+
+#include <algorithm>
+
+#include "app/state.h"
+#include "app/status_bar.h"
+#include "command/waits.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "platform/shell_window.h"
+#include "settings/graphics_parameters.h"
+
+namespace kest {
+namespace {
+
+PanelSet& panels() { return globals().app.panels; }
+
+bool tracing() { return (traceFlag() & 1) != 0; }
+
+// The sizes of the window's panels in a layout of `count`, or the fixed
+// sizes of a run without a window.
+std::vector<platform::PanelSize> sizesFor(int count, bool newLayout) {
+    auto* w = globals().app.window;
+    std::vector<platform::PanelSize> sizes;
+    if (w) {
+        const bool captions = count == 4 && trimRight(globals().settings.settingsStore.FourPanelBannerMode) == "BANNER";
+        sizes = newLayout ? w->layOutPanels(count, captions) : w->panelSizes();
+    }
+    if (int(sizes.size()) != count) {
+        const int div = count == 4 ? 2 : 1;
+        sizes.assign(size_t(count), platform::PanelSize{kDefaultPanelWidth / div, kDefaultPanelHeight / div});
+    }
+    for (auto& s : sizes) {
+        s.width = std::max(s.width, 1);
+        s.height = std::max(s.height, 1);
+    }
+    return sizes;
+}
+
+void attachToWindow() {
+    auto* w = globals().app.window;
+    if (!w) return;
+    std::vector<DrawSurface*> ptrs;
+    for (auto& s : panels().surfaces) ptrs.push_back(s.get());
+    w->attachSurfaces(ptrs);
+}
+
+LineStyle lineStyleOf(int32_t pattern) {
+    switch (pattern) {
+        case 1: return LineStyle::Dashed;
+        case 2: return LineStyle::Dotted;
+        case 3: return LineStyle::LongDash;
+        case 4: return LineStyle::DashDot;
+        default: return LineStyle::Solid;
+    }
+}
+
+// One cached line set in a colour and line pattern of the colour table.
+void drawLineSet(int lineSet, int32_t colour, int32_t pattern) {
+    if (DrawSurface* s = currentSurface()) s->setLineStyle(lineStyleOf(pattern));
+    globals().app.links.DMPMAP(lineSet, colour);
+    if (DrawSurface* s = currentSurface()) s->setLineStyle(LineStyle::Solid);
+}
+
+// The background marker for a page being recorded and the plan view's three
+// line sets.
+void drawPlanBackground() {
+    const auto& t = globals().settings.colourTable;
+    if (DrawSurface* s = currentSurface())
+        globals().app.links.PLOT(float(s->width() + 1), float(s->height() + 1), 18);
+    drawLineSet(1, t.BoundaryColour, t.BoundaryLinePattern);
+    drawLineSet(0, t.LatLonLineColour, t.LatLonLinePattern);
+    if (globals().app.links.mapPlotMode() > 2) drawLineSet(2, t.SectionPointColour, t.SectionLinePattern);
+}
+
+const char* mapImageOf(int kind) {
+    switch (kind) {
+        case 1: return "PLAN.BMP";
+        case 2: return "CROS.BMP";
+        case 3: return "TIME.BMP";
+        default: return nullptr;
+    }
+}
+
+// The text geometry of a repainted panel: the rule of the repaint differs
+// from SETGRAPHICSPARMS' in the cell height (14 only at the two exact
+// aspects) and keeps the cell width and the stored size of the last
+// SETGRAPHICSPARMS call.
+void repaintTextGeometry(int w, int h) {
+    auto& g = globals().settings.graphicsParameters;
+    const float fw = float(w), fh = float(h);
+    const float aspect = fw / fh;
+    const int c = (aspect == 1.3f || aspect == 1.976816f) ? 14 : 13;
+    const int K = std::max(g.cellWidthPixels, 1);
+    g.pixelWidth = 1.0f / fw;
+    g.pixelHeight = 1.0f / fh;
+    g.textHeight = float(c - 2) / fh;
+    g.textWidth = float(K) / fw;
+    g.cellHeight = float(c) / fh;
+    g.cellWidth = float(K) / fw;
+    g.textRows = float((h + 1) / c);
+    g.textColumns = float((w + 1) / K);
+    g.rowsHeight = g.textRows * float(c) / fh;
+    g.columnsWidth = g.textColumns * float(K) / fw;
+    g.aspect = aspect;
+    g.halfCellHeight = float(c) / (2.0f * fh);
+    g.deviceWindow = {0, 0, g.width, g.height};
+    g.clipWindow = {0, 0, g.width, g.height};
+    g.deviceAspect = aspect;
+    g.transformScaleX = float(g.width);
+    g.transformScaleY = float(g.height);
+    g.textSizePixels = float(c - 2);
+    g.textCellWidthPixels = float(K);
+    g.fontWidth = float(K) / fw;
+    g.fontHeight = float(c - 2) / fh;
+}
+
+}  // namespace
+
+std::string backingImageName(int panel) { return "DA" + std::to_string(panel) + ".BMP"; }
+
+Colour panelBackground() { return Colour(uint32_t(globals().settings.colourTable.MapBackgroundColour) & 0xFFFFFFu); }
+
+int panelCount() { return int(panels().surfaces.size()); }
+
+DrawSurface* panelSurface(int panel) {
+    return panel >= 1 && panel <= panelCount() ? panels().surfaces[size_t(panel - 1)].get() : nullptr;
+}
+
+void layOutPanels(int count) {
+    const auto sizes = sizesFor(count, true);
+    auto& p = panels();
+    p.surfaces.clear();
+    for (const auto& s : sizes) p.surfaces.push_back(std::make_unique<DrawSurface>(s.width, s.height, panelBackground()));
+    p.current = std::clamp(p.current, 1, count);
+    attachToWindow();
+}
+
+void selectPanel(int panel) {
+    DrawSurface* s = panelSurface(panel);
+    setCurrentSurface(s);
+    if (!s) return;
+    auto& m = globals().settings.windowMetrics;
+    m.width = s->width();
+    m.height = s->height();
+    m.displayInfo = 24;  // true colour
+    m.fourPanelLayout = globals().app.FourPanelFlag;
+    globals().app.windowGeometry = {s->width(), s->height()};
+}
+
+void selectCurrentPanel() { selectPanel(panels().current); }
+
+void setCurrentPanel(int panel) {
+    if (panel < 1 || panel > panelCount()) return;
+    panels().current = panel;
+    selectCurrentPanel();
+}
+
+void WINSAVELOAD(int mode) {
+    if (tracing()) logLine("WINSAVELOAD STARTING " + std::to_string(mode));
+    if (mode == 1 || mode == 2) {
+        for (int k = 1; k <= panelCount(); ++k) {
+            selectPanel(k);
+            DrawSurface* s = panelSurface(k);
+            const auto file = mapPathExact(backingImageName(k));
+            if (mode == 1) s->save(file);
+            else s->load(file);
+        }
+        selectCurrentPanel();
+        if (mode == 2 && globals().app.window) globals().app.window->refreshPanels();
+    }
+    if (tracing()) logLine("WINSAVELOAD END ");
+}
+
+void buildFourPanels() {
+    layOutPanels(4);
+    globals().app.FourPanelFlag = panelCount() == 4;
+}
+
+void switchToFourPanels() {
+    auto& app = globals().app;
+    if (app.FourPanelFlag) return;
+    buildFourPanels();
+    panels().current = 1;
+    selectCurrentPanel();
+    SETGRAPHICSPARMS();
+    REDRAWBG();
+    app.links.CLRBAR();
+    WINSAVELOAD(1);
+    selectCurrentPanel();
+}
+
+void switchToOnePanel() {
+    auto& app = globals().app;
+    if (!app.FourPanelFlag) return;
+    app.FourPanelFlag = false;
+    layOutPanels(1);
+    if (app.window) app.window->moveAnimationWindow(1000, 0);
+    panels().current = 1;
+    selectCurrentPanel();
+    SETGRAPHICSPARMS();
+    panelSurface(1)->clear(panelBackground());
+    WRITESTATUSBAR();
+    REDRAWBG();
+    app.links.CLRBAR();
+    panelSurface(1)->save(mapPathExact("DA.BMP"));
+    // The backing image of the one panel must show what the panel shows: an
+    // expose before the next command would otherwise load the picture of
+    // the small panel 1 of the four-panel layout.
+    panelSurface(1)->save(mapPathExact(backingImageName(1)));
+}
+
+void repaintPanels() {
+    auto& p = panels();
+    const int count = panelCount();
+    if (count == 0) return;
+    const auto sizes = sizesFor(count, false);
+    for (int k = 1; k <= count; ++k) {
+        const auto& sz = sizes[size_t(k - 1)];
+        auto fresh = std::make_unique<DrawSurface>(sz.width, sz.height, panelBackground());
+        fresh->setArea(0.0, 0.0, 1.0, 1.0);
+        fresh->setUnits(0.0, 0.0, 1.0, 1.0);
+        repaintTextGeometry(sz.width, sz.height);
+        fresh->load(mapPathExact(backingImageName(k)));  // a missing picture leaves the panel cleared
+        p.surfaces[size_t(k - 1)] = std::move(fresh);
+    }
+    attachToWindow();
+    selectCurrentPanel();
+    if (globals().app.window) globals().app.window->refreshPanels();
+}
+
+void followWindowSize() {
+    const int count = panelCount();
+    if (count == 0 || !globals().app.window) return;
+    const auto sizes = sizesFor(count, false);
+    for (int k = 1; k <= count; ++k) {
+        const DrawSurface* s = panelSurface(k);
+        if (s->width() != sizes[size_t(k - 1)].width || s->height() != sizes[size_t(k - 1)].height) {
+            repaintPanels();
+            return;
+        }
+    }
+}
+
+void releasePanels() {
+    if (auto* w = globals().app.window) w->attachSurfaces({});
+    setCurrentSurface(nullptr);
+    panels().surfaces.clear();
+}
+
+void DMPXYMAP() {
+    if (tracing()) logLine("dmpxymap start");
+    auto& p = panels();
+    if (const char* name = mapImageOf(globals().app.links.displayKind())) p.lastMapImage = name;
+    if (!p.lastMapImage.empty()) {
+        if (DrawSurface* s = currentSurface()) {
+            // Cleared first, so that the previous picture is erased even where
+            // the background picture is missing or smaller than the panel.
+            s->clear(panelBackground());
+            s->load(mapPathExact(p.lastMapImage));
+        }
+    }
+    if (tracing()) logLine("dmpxymap end");
+}
+
+void XFERMAP(int mode) {
+    auto& app = globals().app;
+    const int kind = app.links.displayKind();
+    if (tracing())
+        logLine("xfermap start " + std::to_string(mode) + " " + std::to_string(app.links.mapPlotMode()) + " " +
+                std::to_string(kind));
+    app.links.SETCOLR(0);
+    selectCurrentPanel();
+    DrawSurface* s = currentSurface();
+    if (s && mode == 1) {
+        if (kind == 1) {
+            s->clear(panelBackground());
+            drawPlanBackground();
+        }
+        s->setArea(0.0, 0.0, 1.0, 1.0);
+        app.windowGeometry = {s->width(), s->height()};
+        globals().settings.graphicsParameters.width = s->width();
+        globals().settings.graphicsParameters.height = s->height();
+        if (const char* name = mapImageOf(kind)) s->save(mapPathExact(name));
+        if (!app.openFileChoice.AutomaticModeFlag != 0) TWAIT(-2);
+    } else if (s && mode == 2) {
+        drawPlanBackground();
+    }
+    if (tracing()) logLine("xfermap end");
+}
+
+void REDRAWBG() {
+    auto& p = panels();
+    auto& app = globals().app;
+    if (tracing()) logLine("REDRAWBG start ");
+    p.BackgroundRedrawFlag = 1;
+    const auto& t = globals().settings.colourTable;
+    switch (app.links.displayKind()) {
+        case 1: XFERMAP(2); break;
+        case 2: app.links.DMPMAP(3, t.SectionPointColour); break;
+        case 3: app.links.DMPMAP(4, t.SectionPointColour); break;
+        default: break;
+    }
+    p.BackgroundRedrawFlag = 0;
+    if (tracing()) logLine("REDRAWBG end");
+}
+
+}  // namespace kest

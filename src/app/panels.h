@@ -1,0 +1,72 @@
+// The panels of the graphics area and their pictures. The graphics area is
+// one panel or four (2 x 2: 1 top left, 2 top right, 3 bottom left, 4 bottom
+// right); drawing always goes to the current panel. Every panel has a backing
+// image on disk ("DA1.BMP" to "DA4.BMP") from which it is rebuilt after a
+// resize, and every display kind has a saved map background ("PLAN.BMP",
+// "CROS.BMP", "TIME.BMP") that is loaded to erase the previous picture before
+// a new plot.
+//
+// The panels' drawing surfaces belong to the shell (globals().app.panels);
+// the main window only paints them. Without a window (tests) the panels get
+// a fixed size.
+#pragma once
+#include <string>
+
+#include "platform/draw_surface.h"
+
+namespace kest {
+
+inline constexpr int kDefaultPanelWidth = 1000;   // a panel without a window
+inline constexpr int kDefaultPanelHeight = 700;
+
+// "DA<k>.BMP", the backing image of panel k.
+std::string backingImageName(int panel);
+// The background colour of the panels (the map background of the colour
+// table).
+Colour panelBackground();
+
+int panelCount();
+DrawSurface* panelSurface(int panel);  // 1-based; null when there is none
+// Replaces the panels by `count` blank ones (1, or 4 with their captions when
+// the settings ask for banners) in the window's layout.
+void layOutPanels(int count);
+// Drawing goes to panel k from now on; the window metrics of the graphics
+// parameters follow its size. selectCurrentPanel selects the current one.
+void selectPanel(int panel);
+void selectCurrentPanel();
+// Makes panel k the current panel and selects it (the words WIN1 to WIN4).
+void setCurrentPanel(int panel);
+
+// Mode 1 saves the picture of every panel as its backing image, mode 2
+// loads each backing image back into its panel; other modes do nothing.
+void WINSAVELOAD(int mode);
+
+// The layout switches (typed "4PNL"/"1PNL", the menu): each does nothing when
+// its layout is shown already.
+void buildFourPanels();
+void switchToFourPanels();
+void switchToOnePanel();
+
+// After an expose or resize: every panel is rebuilt at its new size, cleared
+// and loaded from its backing image; the current panel stays current.
+void repaintPanels();
+
+// Rebuilds the panels from their backing images when the window's panels
+// have another size than their pictures (a resize the shell did not see).
+void followWindowSize();
+
+// Detaches the panels from the window and releases their pictures (at the
+// program's end, while the platform still runs).
+void releasePanels();
+
+// Loads the map background of the current display kind into the current
+// panel, which erases the picture there.
+void DMPXYMAP();
+// Mode 1 draws (plan view) and saves the map background of the current
+// display kind; mode 2 draws the cached map lines over the current picture.
+void XFERMAP(int mode);
+// Draws the background lines of the current display kind over the current
+// picture (after colour fills).
+void REDRAWBG();
+
+}  // namespace kest

@@ -1,0 +1,284 @@
+#include "app/startup.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "app/main_loop.h"
+#include "app/panels.h"
+#include "app/state.h"
+#include "app/status_bar.h"
+#include "command/command_line.h"
+#include "command/history.h"
+#include "command/message_rows.h"
+#include "command/state.h"
+#include "command/text_utils.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "output/label_store.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "settings/graphics_parameters.h"
+#include "settings/initgrid.h"
+#include "settings/settings_loader.h"
+
+namespace kest {
+namespace {
+
+constexpr size_t kGridStackSize = 2500000;
+
+// Work files deleted at start; the end deletes these and two scratch files
+// more, which are left alone at start.
+const char* const kStartWorkFiles[] = {"DA.BMP",   "DA1.BMP",  "DA2.BMP",   "DA3.BMP",   "DA4.BMP",  "PLAN.BMP",
+                                       "CROS.BMP", "TIME.BMP", "MAP.BMP",   "TSCTN.OUT", "XSCTN.OUT", "fort.97"};
+const char* const kEndWorkFiles[] = {"fort.98", "fort.946"};
+
+std::string startTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+void deleteWorkFiles(bool atEnd) {
+    for (const char* f : kStartWorkFiles) platform::deleteFile(mapPathExact(f));
+    if (atEnd)
+        for (const char* f : kEndWorkFiles) platform::deleteFile(mapPathExact(f));
+}
+
+void setInitialValues() {
+    auto& g = globals();
+    setTraceFlag(0);
+    g.app.FourPanelFlag = false;
+    g.app.openFileChoice.AutomaticModeFlag = 0;
+    g.app.OverlayToggle = false;
+    g.app.GridStack.assign(kGridStackSize, 0.0f);
+    g.command.processor.CommandWord = Word("CMND");
+}
+
+// The work files kept for the run: the map-factor work file and the two
+// inventory caches are created when absent (their owners fill them), the
+// command journal is started afresh.
+void openWorkFiles() {
+    for (const char* name : {"MPFLTN.DAT", "GRIDRCTY.DAT", "GRIDGDS.DAT"}) {
+        const auto p = mapPathExact(name);
+        if (std::FILE* f = std::fopen(p.string().c_str(), "ab")) std::fclose(f);
+        else logLine(std::string("KESTOVARN: work file ") + name + " cannot be created");
+    }
+    if (std::FILE* f = std::fopen(mapPathExact("CMDS.OUT").string().c_str(), "w")) std::fclose(f);
+    else logLine("KESTOVARN: work file CMDS.OUT cannot be created");
+}
+
+// Reads USER\INITGRID.SPC into the field selection, the initial
+// specification and the section lists. A failure is logged and shown, and
+// the program ends.
+bool readInitialSpecification() {
+    auto& app = globals().app;
+    InitialDisplaySpec spec;
+    std::string problem;
+    const int status = readInitialDisplaySpec(spec, problem);
+    if (status != kInitialSpecRead) {
+        RDERR("KESTOVARN", "INITGRID.SPC", status);
+        logLine("KESTOVARN: " + problem);
+        platform::messageBox(platform::MessageKind::Error, "Error",
+                             "Unable to read INITGRID.SPC file\n" + problem);
+        return false;
+    }
+    app.initialDisplaySpec = spec;
+    auto& s = app.initialSpecs;
+    s.level = spec.CurrentLevelCode;
+    s.layerLevels = {spec.LayerBottom, spec.LayerTop};
+    s.forecastHour = spec.ForecastHour;
+    s.alwaysZero = 0;
+    s.hourPair = {spec.FirstHour, spec.SecondHour};
+    s.levelMode = spec.LevelMode;
+    s.hourMode = spec.HourMode;
+    auto& sel = globals().griddata.fieldSelection;
+    sel.CurrentLevelCode = spec.CurrentLevelCode;
+    sel.LayerLevels = {spec.LayerBottom, spec.LayerTop};
+    sel.ForecastHour = spec.ForecastHour;
+    sel.HourPair = {int16_t(spec.FirstHour), int16_t(spec.SecondHour)};
+    sel.LevelMode = spec.LevelMode;
+    sel.HourMode = spec.HourMode;
+    globals().command.processor.forecastHourCopy = spec.ForecastHour;
+    return true;
+}
+
+void createHistoryFiles() {
+    initCommandFiles();  // CMDS.LST with 22 blank lines, the journal afresh
+    const std::vector<std::string> blank(22, std::string(79, ' '));
+    if (!writeLinesAtomic(mapPathExact("CMDS.CPY"), blank)) logLine("KESTOVARN: CMDS.CPY cannot be created");
+}
+
+// Opens one grid file of the command line through the command processor's
+// "OPEN"; its opener takes the name from AutoFileName while
+// AutomaticModeFlag is set. The command status (0 opened).
+int openArgumentFile(const std::string& name) {
+    auto& app = globals().app;
+    app.openFileChoice.AutoFileName = name;
+    logLine("KESTOVARN AUTOFILE = " + name);
+    app.CommandLine = fmtA("OPEN " + name, 90);
+    app.CommandStatus = 0;
+    DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
+    return app.CommandStatus;
+}
+
+// The unattended run: the grid files, then the macro; then the end. It never
+// falls back into the interactive loop: a failure is logged and the program
+// ends with a status that says what failed.
+int runUnattended(const std::vector<std::string>& args) {
+    auto& app = globals().app;
+    platform::setInteractive(false);  // nobody is there to answer
+    selectCurrentPanel();
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+        const int status = openArgumentFile(args[i]);
+        if (status != 0) {
+            logLine("KESTOVARN AUTOFILE " + args[i] + " DID NOT OPEN (STATUS " + std::to_string(status) +
+                    "): THE MACRO IS NOT RUN");
+            app.openFileChoice.AutomaticModeFlag = 0;
+            return shutdownProgram(kExitGridFileFailed);
+        }
+    }
+
+    const std::string& macro = args.back();
+    app.AutoMacroName = macro;
+    logLine("KESTOVARN AUTOMACRO = " + macro);
+    app.CommandLine = fmtA(macro, 90);
+    globals().planview.plotState.OverlayColourIndex = -1;
+
+    // Every command set the macro runs is watched: one that fails makes the
+    // run fail.
+    auto& links = globals().command.links;
+    const bool fileOpen = links.gridFile().FileOpenFlag != 0;
+    const CommandLinks::Evaluator evaluator = links.DOIT;
+    int setsRun = 0, setsFailed = 0, firstFailure = 0;
+    links.DOIT = [&](CommandSet& set, const CommandLineWords& line, std::vector<float>& stack, int nx, int ny,
+                     EnsembleAccumulators& acc, int statusIn) {
+        const int st = evaluator(set, line, stack, nx, ny, acc, statusIn);
+        ++setsRun;
+        if (st != 0 && setsFailed++ == 0) firstFailure = st;
+        return st;
+    };
+    app.CommandStatus = 0;
+    DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
+    globals().command.links.DOIT = evaluator;
+    app.openFileChoice.AutomaticModeFlag = 0;
+
+    const int status = app.CommandStatus;
+    std::string why;
+    if (status != 0 && status != 1 && status != 99)
+        why = "ENDED WITH STATUS " + std::to_string(status);
+    else if (setsFailed > 0)
+        why = std::to_string(setsFailed) + " COMMAND SET(S) FAILED, THE FIRST WITH STATUS " + std::to_string(firstFailure);
+    else if (setsRun == 0 && !fileOpen && status != 1)
+        why = "RAN NOTHING: NO GRID FILE IS OPEN";
+    if (!why.empty()) {
+        logLine("KESTOVARN AUTOMACRO " + macro + " FAILED: " + why);
+        return shutdownProgram(kExitMacroFailed);
+    }
+    return shutdownProgram(kExitDone);
+}
+
+}  // namespace
+
+ProgramStart programStart(const std::vector<std::string>& args, bool displayAvailable) {
+    ProgramStart s;
+    s.displayAvailable = displayAvailable;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--open" && i + 1 < args.size()) s.openFirst.push_back(args[++i]);
+        else s.arguments.push_back(args[i]);
+    }
+    if (!displayAvailable && s.arguments.empty() && s.openFirst.empty()) s.arguments = {kSampleGridFile, kSampleMacro};
+    return s;
+}
+
+int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoop& loop) {
+    auto& app = globals().app;
+
+    // The log and the banner.
+    openLog();
+    logLine(std::string(platform::kMainWindowTitle) + "  STARTED " + startTime());
+    // Left-over work files of an earlier run.
+    deleteWorkFiles(false);
+    setInitialValues();
+
+    // The settings and the colour table; without them nothing can start.
+    if (reloadSettings() != kSettingsLoaded) return shutdownProgram(kExitStartFailed);
+
+    // The main window with panel 1.
+    app.window = openWindow ? openWindow() : nullptr;
+    loop.attach(app.window);
+    layOutPanels(1);
+    app.panels.current = 1;
+    selectCurrentPanel();
+    panelSurface(1)->clear(panelBackground());
+    WRITESTATUSBAR();
+    LBINIT();
+
+    if (!start.arguments.empty()) {
+        logLine("KESTOVARN IN AUTOMATIC MODE " + std::to_string(start.arguments.size()));
+        app.openFileChoice.AutomaticModeFlag = -1;
+    }
+
+    if (trimRight(globals().settings.settingsStore.StartupPanelMode) == "4PNL") buildFourPanels();
+    app.panels.current = 1;
+    selectCurrentPanel();
+    SETGRAPHICSPARMS();
+    WINSAVELOAD(1);  // every blank panel is its own backing image
+    selectCurrentPanel();
+
+    openWorkFiles();
+    if (!readInitialSpecification()) return shutdownProgram(kExitStartFailed);
+    app.SavedForecastHour = globals().griddata.fieldSelection.ForecastHour;
+    app.SavedLevelCode = globals().griddata.fieldSelection.CurrentLevelCode;
+    createHistoryFiles();
+
+    if (!start.arguments.empty()) return runUnattended(start.arguments);
+
+    // Grid files to open before the interactive loop.
+    bool opened = false;
+    if (!start.openFirst.empty()) {
+        app.openFileChoice.AutomaticModeFlag = -1;
+        opened = true;
+        for (const std::string& name : start.openFirst) {
+            if (openArgumentFile(name) != 0) {
+                opened = false;
+                logLine("KESTOVARN AUTOFILE " + name + " DID NOT OPEN");
+                platform::messageBox(platform::MessageKind::Error, "Error", "Unable to open grid file " + name);
+                break;
+            }
+        }
+        app.openFileChoice.AutomaticModeFlag = 0;
+    }
+    if (!start.displayAvailable) {
+        // Nobody could type a command: the interactive loop would wait forever.
+        logLine("KESTOVARN: NO DISPLAY - THE INTERACTIVE LOOP IS NOT ENTERED");
+        return shutdownProgram(start.openFirst.empty() || opened ? kExitDone : kExitGridFileFailed);
+    }
+
+    selectCurrentPanel();
+    if (!opened) {
+        BLQAVLN(0);
+        WTQAVLN(2, " PLEASE OPEN GRIDDATA FILE BEFORE ISSUING COMMANDS ");
+    }
+    globals().command.processor.HistoryRecallCounter = 0;
+    return loop.enter();
+}
+
+int shutdownProgram(int exitStatus) {
+    auto& app = globals().app;
+    if (app.ended) return app.exitStatus;
+    deleteWorkFiles(true);
+    logLine("KESTOVARN ENDING - GOODBYE");
+    closeLog();
+    app.ended = true;
+    app.exitStatus = exitStatus;
+    if (app.window && app.mainLoopRunning) app.window->endEventLoop(exitStatus);
+    return exitStatus;
+}
+
+}  // namespace kest

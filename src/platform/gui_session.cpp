@@ -1,0 +1,66 @@
+#include "platform/gui_session.h"
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "platform/main_window.h"
+
+namespace kest::platform {
+namespace {
+
+bool g_loopRunning = false;
+QtMessageHandler previousHandler = nullptr;
+
+bool setInEnvironment(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// The offscreen platform says, for every window, which window-manager hints
+// it cannot honour; nobody needs to read that.
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith("This plugin does not support")) return;
+    if (previousHandler) previousHandler(type, context, message);
+}
+
+}  // namespace
+
+bool eventLoopRunning() { return g_loopRunning; }
+
+GuiSession::GuiSession(int& argc, char** argv) {
+    if (!setInEnvironment("QT_QPA_PLATFORM") && !setInEnvironment("DISPLAY") &&
+        !setInEnvironment("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler = qInstallMessageHandler(quietOffscreen);
+    app_ = std::make_unique<QApplication>(argc, argv);
+}
+
+GuiSession::~GuiSession() = default;
+
+bool GuiSession::displayAvailable() const {
+    const QString p = QGuiApplication::platformName();
+    return p != "offscreen" && p != "minimal";
+}
+
+std::vector<std::string> GuiSession::arguments() const {
+    std::vector<std::string> out;
+    const QStringList args = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) out.push_back(args[i].toStdString());
+    return out;
+}
+
+std::unique_ptr<ShellWindow> GuiSession::createMainWindow(ShellListener& listener) {
+    auto w = std::make_unique<MainWindow>(listener, displayAvailable());
+    w->show();
+    w->showAnimationWindowWhenUsed();
+    return w;
+}
+
+int GuiSession::exec() {
+    g_loopRunning = true;
+    const int status = QApplication::exec();
+    g_loopRunning = false;
+    return status;
+}
+
+}  // namespace kest::platform

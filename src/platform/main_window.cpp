@@ -1,0 +1,333 @@
+#include "platform/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/command_bar_dialog.h"
+#include "platform/gui_session.h"
+#include "platform/panel_widget.h"
+
+namespace kest::platform {
+namespace {
+
+QColor toQColor(Colour c) { return QColor(colourRed(c), colourGreen(c), colourBlue(c)); }
+
+QString fromStd(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+}  // namespace
+
+MainWindow::MainWindow(ShellListener& listener, bool displayAvailable) : listener_(listener) {
+    setObjectName("mainWindow");
+    setWindowTitle(kMainWindowTitle);
+    menuBar();  // the menu code fills it
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    commandBar_ = new CommandBarDialog(central);
+    commandBar_->setButtonHandler([this](int b) { button(b); });
+    messageRows_ = new QLabel(central);
+    messageRows_->setObjectName("messageRows");
+    messageRows_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    messageRows_->setAutoFillBackground(true);
+    messageRows_->setContentsMargins(6, 2, 6, 2);
+    messageRows_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    messageRows_->setTextFormat(Qt::PlainText);
+    messageRows_->setMinimumHeight(2 * messageRows_->fontMetrics().lineSpacing() + 6);
+    graphics_ = new GraphicsArea(central);
+    graphics_->setResizeHandler([this] { graphicsResized(); });
+    auto separator = [central] {
+        auto* line = new QFrame(central);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        return line;
+    };
+    column->addWidget(commandBar_);
+    column->addWidget(separator());
+    column->addWidget(messageRows_);
+    column->addWidget(separator());
+    column->addWidget(graphics_, 1);
+    setCentralWidget(central);
+
+    statusField_ = new QLabel(this);
+    statusField_->setObjectName("statusField1");
+    statusField_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    statusField_->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(statusField_, 1);
+
+    // 80 % of the screen where a person sees it; a fixed working size for
+    // the pictures of a run without a display.
+    QSize size(1024, 800);
+    if (displayAvailable) {
+        if (QScreen* s = QGuiApplication::primaryScreen()) size = s->availableGeometry().size() * 0.8;
+    }
+    resize(size);
+
+    // The "Animation Control" window with its toolbar (the animation code
+    // fills the toolbar).
+    animation_ = new QWidget(this, Qt::Tool);
+    animation_->setObjectName("animationControl");
+    animation_->setWindowTitle("Animation Control");
+    auto* animationLayout = new QVBoxLayout(animation_);
+    animationLayout->setContentsMargins(0, 0, 0, 0);
+    animationBar_ = new QToolBar(animation_);
+    animationBar_->setObjectName("toolbar30102");
+    animationLayout->addWidget(animationBar_);
+    animation_->setFixedSize(160, 30);
+    animation_->move(500, 0);
+}
+
+MainWindow::~MainWindow() {
+    if (waitLoop_) waitLoop_->quit();
+    qApp->removeEventFilter(this);
+}
+
+std::vector<PanelSize> MainWindow::layOutPanels(int count, bool captions) {
+    if (QLayout* l = centralWidget()->layout()) l->activate();
+    graphics_->setLayoutMode(count, captions);
+    return panelSizes();
+}
+
+std::vector<PanelSize> MainWindow::panelSizes() {
+    std::vector<PanelSize> sizes;
+    for (int k = 1; k <= graphics_->panelCount(); ++k) {
+        const QSize s = graphics_->panel(k)->drawingSize();
+        sizes.push_back(PanelSize{s.width(), s.height()});
+    }
+    return sizes;
+}
+
+void MainWindow::attachSurfaces(const std::vector<DrawSurface*>& surfaces) {
+    for (int k = 1; k <= graphics_->panelCount(); ++k)
+        graphics_->panel(k)->setSurface(size_t(k) <= surfaces.size() ? surfaces[size_t(k - 1)] : nullptr);
+}
+
+void MainWindow::refreshPanels() {
+    for (int k = 1; k <= graphics_->panelCount(); ++k) graphics_->panel(k)->update();
+}
+
+void MainWindow::setStatusText(std::string_view text) { statusField_->setText(fromStd(text)); }
+
+void MainWindow::setMessageRows(const std::vector<std::string>& rows, Colour text, Colour background) {
+    QStringList lines;
+    for (const std::string& r : rows) lines << fromStd(r);
+    messageRows_->setText(lines.join('\n'));
+    QPalette pal = messageRows_->palette();
+    pal.setColor(QPalette::Window, toQColor(background));
+    pal.setColor(QPalette::WindowText, toQColor(text));
+    messageRows_->setPalette(pal);
+}
+
+std::string MainWindow::commandField() { return commandBar_->fieldText().toStdString(); }
+
+void MainWindow::setCommandField(std::string_view text) { commandBar_->setFieldText(fromStd(text)); }
+
+void MainWindow::moveAnimationWindow(int x, int y) { animation_->move(x, y); }
+
+void MainWindow::showAnimationWindowWhenUsed() { animation_->setVisible(!animationBar_->actions().isEmpty()); }
+
+// ---------------------------------------------------------------------------
+// Messages to the listener.
+
+template <class F>
+void MainWindow::deliver(F&& call) {
+    if (ending_ || busy_ > 0) return;
+    ++busy_;
+    call();
+    --busy_;
+    deliverHeldBack();
+}
+
+void MainWindow::deliverHeldBack() {
+    while (!ending_ && busy_ == 0 && (closeHeld_ || resizeHeld_ || exposeHeld_)) {
+        ++busy_;
+        if (closeHeld_) {
+            closeHeld_ = false;
+            listener_.closeRequested();
+        } else if (resizeHeld_) {
+            resizeHeld_ = exposeHeld_ = false;  // the resize repaints everything
+            listener_.panelsResized();
+        } else {
+            exposeHeld_ = false;
+            listener_.exposed();
+        }
+        --busy_;
+    }
+}
+
+void MainWindow::button(int number) {
+    if (waiting_ == Waiting::Bar) {
+        BarMessage m;
+        m.event = number == CommandBarDialog::kGoButton     ? BarEvent::Go
+                  : number == CommandBarDialog::kStopButton ? BarEvent::Stop
+                                                            : BarEvent::History;
+        m.fieldText = commandField();
+        barAnswer_ = m;
+        if (waitLoop_) waitLoop_->quit();
+        return;
+    }
+    if (waiting_ == Waiting::Key && number == CommandBarDialog::kGoButton) {
+        keys_.push_back(13);  // GO answers a question for a key like Enter
+        if (waitLoop_) waitLoop_->quit();
+        return;
+    }
+    const std::string text = commandField();
+    deliver([&] {
+        if (number == CommandBarDialog::kGoButton) listener_.commandBarGo(text);
+        else if (number == CommandBarDialog::kStopButton) listener_.commandBarStop();
+        else listener_.commandBarHistory();
+    });
+}
+
+void MainWindow::graphicsResized() {
+    if (ending_) return;
+    resizeHeld_ = true;
+    if (busy_ == 0) deliverHeldBack();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !(windowState() & Qt::WindowMinimized) && !ending_) {
+        exposeHeld_ = true;
+        if (busy_ == 0) deliverHeldBack();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (ending_) {
+        event->accept();
+        return;
+    }
+    // The shell decides: its shutdown ends the event loop. A close during a
+    // message is held back until the message is done; a wait of the shell's
+    // own is told to stop.
+    event->ignore();
+    closeHeld_ = true;
+    if (busy_ > 0) {
+        wakeWaits();
+        return;
+    }
+    deliverHeldBack();
+}
+
+void MainWindow::wakeWaits() {
+    if (waiting_ == Waiting::Bar) barAnswer_ = BarMessage{BarEvent::Stop, commandField()};
+    if (waitLoop_) waitLoop_->quit();
+}
+
+void MainWindow::endEventLoop(int exitStatus) {
+    ending_ = true;
+    wakeWaits();
+    // Only a running event loop is ended: an exit asked for while none runs
+    // would make every later wait return at once.
+    if (eventLoopRunning()) QCoreApplication::exit(exitStatus);
+}
+
+// ---------------------------------------------------------------------------
+// The shell's own waits.
+
+std::optional<BarMessage> MainWindow::waitForCommandBar() {
+    if (ending_ || closeHeld_) return std::nullopt;
+    refreshPanels();
+    barAnswer_.reset();
+    QEventLoop loop;
+    waitLoop_ = &loop;
+    waiting_ = Waiting::Bar;
+    loop.exec();
+    waiting_ = Waiting::None;
+    waitLoop_ = nullptr;
+    if (!barAnswer_ && (ending_ || closeHeld_)) return BarMessage{BarEvent::Stop, {}};
+    return barAnswer_;
+}
+
+std::optional<int> MainWindow::waitForKey() {
+    if (keys_.empty()) {
+        if (ending_ || closeHeld_) return std::nullopt;
+        refreshPanels();
+        QEventLoop loop;
+        waitLoop_ = &loop;
+        waiting_ = Waiting::Key;
+        qApp->installEventFilter(this);
+        while (keys_.empty() && !ending_ && !closeHeld_) loop.exec();
+        qApp->removeEventFilter(this);
+        waiting_ = Waiting::None;
+        waitLoop_ = nullptr;
+        if (keys_.empty()) return std::nullopt;
+    }
+    const int k = keys_.front();
+    keys_.pop_front();
+    return k;
+}
+
+void MainWindow::pause(double seconds) {
+    if (ending_ || closeHeld_ || seconds <= 0.0) return;
+    refreshPanels();
+    QEventLoop loop;
+    waitLoop_ = &loop;
+    waiting_ = Waiting::Pause;
+    QTimer::singleShot(int(seconds * 1000.0 + 0.5), &loop, &QEventLoop::quit);
+    loop.exec();
+    waiting_ = Waiting::None;
+    waitLoop_ = nullptr;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (waiting_ == Waiting::Key && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const std::vector<int> codes = rawKeyCharacters(k->key(), k->text());
+        if (!codes.empty()) {
+            keys_.insert(keys_.end(), codes.begin(), codes.end());
+            if (waitLoop_) waitLoop_->quit();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+std::vector<int> MainWindow::rawKeyCharacters(int qtKey, const QString& text) {
+    // Cursor keys come as 224 and the scan code, function keys as 0 and the
+    // scan code, as a PC keyboard delivers them.
+    switch (qtKey) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return {13};
+        case Qt::Key_Escape: return {27};
+        case Qt::Key_Backspace: return {8};
+        case Qt::Key_Tab: return {9};
+        case Qt::Key_Backtab: return {0, 15};
+        case Qt::Key_Home: return {224, 71};
+        case Qt::Key_Up: return {224, 72};
+        case Qt::Key_PageUp: return {224, 73};
+        case Qt::Key_Left: return {224, 75};
+        case Qt::Key_Right: return {224, 77};
+        case Qt::Key_End: return {224, 79};
+        case Qt::Key_Down: return {224, 80};
+        case Qt::Key_PageDown: return {224, 81};
+        case Qt::Key_Insert: return {224, 82};
+        case Qt::Key_Delete: return {224, 83};
+        case Qt::Key_F11: return {0, 133};
+        case Qt::Key_F12: return {0, 134};
+        default: break;
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F10) return {0, 59 + (qtKey - Qt::Key_F1)};
+    if (!text.isEmpty()) {
+        const QChar c = text.at(0);
+        if (c.unicode() > 0 && c.unicode() < 256) return {int(c.unicode())};
+    }
+    return {};
+}
+
+}  // namespace kest::platform

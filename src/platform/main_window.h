@@ -1,0 +1,94 @@
+// The main window: title " KESTOVARN Version 3.0", a menu bar (filled by the
+// menu code), the command bar pane above the message rows and the graphics
+// area of one or four panels, the status bar, and the small "Animation
+// Control" window. It lays the controls out and forwards what happens to the
+// shell's listener; the shell's own waits (the command bar, a key, a pause)
+// run nested event loops here.
+#pragma once
+#include <QMainWindow>
+#include <deque>
+#include <optional>
+
+#include "platform/shell_window.h"
+
+class QEventLoop;
+class QLabel;
+class QToolBar;
+
+namespace kest::platform {
+
+class CommandBarDialog;
+class GraphicsArea;
+
+class MainWindow : public QMainWindow, public ShellWindow {
+public:
+    // Builds the window; the caller shows it. With a display the window
+    // takes 80 % of the screen; without one it gets a fixed working size.
+    MainWindow(ShellListener& listener, bool displayAvailable);
+    ~MainWindow() override;
+
+    // ShellWindow
+    std::vector<PanelSize> layOutPanels(int count, bool captions) override;
+    std::vector<PanelSize> panelSizes() override;
+    void attachSurfaces(const std::vector<DrawSurface*>& surfaces) override;
+    void refreshPanels() override;
+    void setStatusText(std::string_view text) override;
+    void setMessageRows(const std::vector<std::string>& rows, Colour text, Colour background) override;
+    std::string commandField() override;
+    void setCommandField(std::string_view text) override;
+    void moveAnimationWindow(int x, int y) override;
+    std::optional<BarMessage> waitForCommandBar() override;
+    std::optional<int> waitForKey() override;
+    void pause(double seconds) override;
+    void endEventLoop(int exitStatus) override;
+
+    // Shows the "Animation Control" window once its toolbar has buttons (an
+    // empty one would only cover part of the main window).
+    void showAnimationWindowWhenUsed();
+
+    // For the window's tests.
+    CommandBarDialog* commandBar() const { return commandBar_; }
+    GraphicsArea* graphicsArea() const { return graphics_; }
+    QLabel* statusField() const { return statusField_; }
+    QLabel* messageRows() const { return messageRows_; }
+    QWidget* animationWindow() const { return animation_; }
+
+    // The raw key characters of a key press: one character code, or 0 or 224
+    // followed by the scan code of an extended key; empty for keys that give
+    // neither (a lone Shift).
+    static std::vector<int> rawKeyCharacters(int qtKey, const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void button(int number);
+    void graphicsResized();
+    // Runs a listener call unless one is running already; then the held-back
+    // messages.
+    template <class F>
+    void deliver(F&& call);
+    void deliverHeldBack();
+    void wakeWaits();
+
+    ShellListener& listener_;
+    CommandBarDialog* commandBar_ = nullptr;
+    QLabel* messageRows_ = nullptr;
+    GraphicsArea* graphics_ = nullptr;
+    QLabel* statusField_ = nullptr;
+    QWidget* animation_ = nullptr;
+    QToolBar* animationBar_ = nullptr;
+
+    int busy_ = 0;  // listener calls under way
+    bool resizeHeld_ = false, exposeHeld_ = false, closeHeld_ = false;
+    bool ending_ = false;
+    // The wait under way, if any.
+    QEventLoop* waitLoop_ = nullptr;
+    enum class Waiting { None, Bar, Key, Pause } waiting_ = Waiting::None;
+    std::optional<BarMessage> barAnswer_;
+    std::deque<int> keys_;
+};
+
+}  // namespace kest::platform

@@ -1,0 +1,101 @@
+#include "platform/panel_widget.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <algorithm>
+
+#include "platform/draw_surface_qt.h"
+
+namespace kest::platform {
+namespace {
+constexpr int kGap = 2;                      // pixels between the four panels
+const QColor kAreaColour(96, 96, 96);        // behind and between the pictures
+}  // namespace
+
+PanelWidget::PanelWidget(int number, QWidget* parent) : QWidget(parent) {
+    setObjectName(QString("panel%1").arg(number));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    caption_ = new QLabel(this);
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->setAutoFillBackground(true);
+    QPalette pal = caption_->palette();
+    pal.setColor(QPalette::Window, QColor(225, 225, 225));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    caption_->setPalette(pal);
+    caption_->hide();
+}
+
+void PanelWidget::setSurface(DrawSurface* surface) {
+    surface_ = surface;
+    update();
+}
+
+void PanelWidget::setCaption(const QString& caption) {
+    caption_->setText(caption);
+    caption_->setVisible(!caption.isEmpty());
+    caption_->setGeometry(0, 0, width(), captionHeight());
+    update();
+}
+
+int PanelWidget::captionHeight() const {
+    return caption_->text().isEmpty() ? 0 : caption_->fontMetrics().height() + 4;
+}
+
+QSize PanelWidget::drawingSize() const {
+    return QSize(std::max(width(), 1), std::max(height() - captionHeight(), 1));
+}
+
+void PanelWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), kAreaColour);
+    if (surface_) p.drawImage(QPoint(0, captionHeight()), surfaceImage(*surface_));
+}
+
+void PanelWidget::resizeEvent(QResizeEvent*) { caption_->setGeometry(0, 0, width(), captionHeight()); }
+
+GraphicsArea::GraphicsArea(QWidget* parent) : QWidget(parent) {
+    setObjectName("graphicsArea");
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kAreaColour);
+    setPalette(pal);
+    setMinimumSize(200, 150);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void GraphicsArea::setLayoutMode(int count, bool captions) {
+    for (PanelWidget* p : panels_) delete p;
+    panels_.clear();
+    for (int k = 1; k <= count; ++k) {
+        auto* p = new PanelWidget(k, this);
+        if (captions) p->setCaption(QString("Window %1").arg(k));
+        panels_.push_back(p);
+        p->show();
+    }
+    placePanels();
+}
+
+PanelWidget* GraphicsArea::panel(int number) const {
+    return number >= 1 && number <= panelCount() ? panels_[size_t(number - 1)] : nullptr;
+}
+
+void GraphicsArea::placePanels() {
+    const int w = width(), h = height();
+    if (panels_.size() == 1) {
+        panels_[0]->setGeometry(0, 0, w, h);
+    } else if (panels_.size() == 4) {
+        const int w1 = std::max((w - kGap) / 2, 1), h1 = std::max((h - kGap) / 2, 1);
+        const int w2 = std::max(w - kGap - w1, 1), h2 = std::max(h - kGap - h1, 1);
+        panels_[0]->setGeometry(0, 0, w1, h1);
+        panels_[1]->setGeometry(w1 + kGap, 0, w2, h1);
+        panels_[2]->setGeometry(0, h1 + kGap, w1, h2);
+        panels_[3]->setGeometry(w1 + kGap, h1 + kGap, w2, h2);
+    }
+}
+
+void GraphicsArea::resizeEvent(QResizeEvent*) {
+    placePanels();
+    if (onResize_) onResize_();
+}
+
+}  // namespace kest::platform

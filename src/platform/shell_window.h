@@ -1,0 +1,87 @@
+// The main window as the program's shell sees it, without any Qt type: what
+// the shell asks of the window (ShellWindow) and what the window reports to
+// the shell (ShellListener). The window code (main_window.h) implements the
+// first and calls the second; the shell's logic (src/app) implements the
+// second and is tested with a window of its own that needs no display.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/draw_surface.h"
+#include "platform/user_input.h"
+
+namespace kest::platform {
+
+// The title of the main window, also the program's banner.
+inline constexpr const char* kMainWindowTitle = " KESTOVARN Version 3.0";
+
+struct PanelSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The messages of the main window that reach the shell's main loop. Each is
+// delivered once the previous one has been handled: while the shell is busy
+// with a message (a command line runs, a wait of its own is under way),
+// button presses meant for the main loop are dropped, and a resize or a
+// close request is held back and delivered when the shell is done.
+class ShellListener {
+public:
+    virtual ~ShellListener() = default;
+    // The command bar's buttons; fieldText is the edit field as it stood.
+    virtual void commandBarGo(const std::string& fieldText) = 0;
+    virtual void commandBarStop() = 0;
+    virtual void commandBarHistory() = 0;
+    // The graphics area changed size: the panels are to be rebuilt from their
+    // backing images.
+    virtual void panelsResized() = 0;
+    // The window was shown again after being hidden or minimised.
+    virtual void exposed() = 0;
+    // The user asked to close the main window.
+    virtual void closeRequested() = 0;
+    // A menu item or toolbar button with its command id.
+    virtual void menuCommand(int id) = 0;
+};
+
+class ShellWindow {
+public:
+    virtual ~ShellWindow() = default;
+
+    // Lays the graphics area out as 1 or 4 panels (2 x 2: 1 top left, 2 top
+    // right, 3 bottom left, 4 bottom right), with the captions "Window 1" to
+    // "Window 4" when asked, and returns the drawing size of each panel.
+    virtual std::vector<PanelSize> layOutPanels(int count, bool captions) = 0;
+    // The drawing size of each panel of the current layout.
+    virtual std::vector<PanelSize> panelSizes() = 0;
+    // Panel k paints surfaces[k - 1] from now on (null: an empty panel). The
+    // window never owns the surfaces.
+    virtual void attachSurfaces(const std::vector<DrawSurface*>& surfaces) = 0;
+    // Shows the surfaces as they stand now.
+    virtual void refreshPanels() = 0;
+    // Field 1 of the status bar.
+    virtual void setStatusText(std::string_view text) = 0;
+    // The message rows under the command bar (row 1 first), drawn in the text
+    // colour on the background colour.
+    virtual void setMessageRows(const std::vector<std::string>& rows, Colour text, Colour background) = 0;
+    // Field "Command >" of the command bar.
+    virtual std::string commandField() = 0;
+    virtual void setCommandField(std::string_view text) = 0;
+    // Places the "Animation Control" window at a pixel position of the screen.
+    virtual void moveAnimationWindow(int x, int y) = 0;
+
+    // Waits of the shell's own, running the window's events meanwhile: the
+    // next command-bar button (nullopt when the window is being closed), the
+    // next keystroke as raw key characters (0 or 224 and a scan code for an
+    // extended key; nullopt when the window is being closed), a pause of the
+    // given seconds.
+    virtual std::optional<BarMessage> waitForCommandBar() = 0;
+    virtual std::optional<int> waitForKey() = 0;
+    virtual void pause(double seconds) = 0;
+
+    // Ends the event loop with the program's exit status.
+    virtual void endEventLoop(int exitStatus) = 0;
+};
+
+}  // namespace kest::platform

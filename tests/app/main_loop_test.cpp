@@ -1,0 +1,177 @@
+// The main loop's passes: typed lines and exit words, the panel words, the
+// overlay toggle, the command history, STOP, the settings read before every
+// message, the close request; and the keystroke reader.
+#include "app/status_bar.h"
+#include "app_fixture.h"
+
+namespace kest::test {
+namespace {
+
+class MainLoopTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        file.FileOpenFlag = -1;  // a grid file is seen as open
+        ASSERT_EQ(start({}), kEnterMainLoop);
+    }
+    void type(const std::string& text) {
+        window.field = text;
+        loop.commandBarGo(text);
+    }
+    void setSettingsLine(int n, const std::string& text) {
+        std::vector<std::string> lines;
+        ASSERT_TRUE(readLines(scratchDir() / "USER/KESTCFG.DAT", lines));
+        lines[size_t(n - 1)] = text;
+        ASSERT_TRUE(writeLinesAtomic(scratchDir() / "USER/KESTCFG.DAT", lines));
+    }
+};
+
+TEST_F(MainLoopTest, ATypedLineReachesTheCommandProcessorUpperCased) {
+    type("hght 500");
+    EXPECT_EQ(received, std::vector<std::string>{"HGHT  500"});
+    EXPECT_EQ(window.field, "");  // the field is cleared
+    EXPECT_EQ(globals().app.PreviousCommandLine, fmtA(" HGHT 500", 90));
+    EXPECT_FALSE(globals().app.ended);
+    // The command processor's end: the prompt, the status bar, the picture.
+    EXPECT_EQ(trimRight(window.rows.at(0)), "INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT");
+    EXPECT_EQ(window.status.rfind("LEVEL= 500", 0), 0u) << window.status;
+    EXPECT_TRUE(exists("DA1.BMP"));
+}
+
+TEST_F(MainLoopTest, ExitWordsEndTheProgram) {
+    struct Case {
+        const char* typed;
+        bool ends;
+    };
+    const Case cases[] = {{"exit", true},  {"   Q", true}, {"EXITS", true}, {"x", true},      {"quit", true},
+                          {"Stop", true},  {"E", true},    {"end", true},   {"  S", false},   {"XX", false},
+                          {"EXAM", false}, {"QQ", false}};
+    for (const Case& c : cases) {
+        resetGlobals();
+        SetUp();
+        received.clear();
+        type(c.typed);
+        EXPECT_EQ(globals().app.ended, c.ends) << c.typed;
+        if (c.ends) {
+            EXPECT_EQ(globals().app.exitStatus, kExitDone);
+            EXPECT_EQ(window.endedWith, std::optional<int>(kExitDone));
+            EXPECT_TRUE(received.empty()) << c.typed;
+            EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
+            EXPECT_FALSE(exists("DA1.BMP"));
+        }
+        window.endedWith.reset();
+    }
+}
+
+TEST_F(MainLoopTest, OverlayToggleAppendsTheAmpersandToTheNextTypedLineOnly) {
+    globals().app.OverlayToggle = true;
+    type("HGHT TEMP");
+    type("HGHT TEMP");
+    // The first line ends in "&" (drawn over the previous display).
+    EXPECT_EQ(received, (std::vector<std::string>{"HGHT TEMP&", "HGHT TEMP"}));
+    EXPECT_FALSE(globals().app.OverlayToggle);
+}
+
+TEST_F(MainLoopTest, CommandHistoryRecallsTheLinesOneByOne) {
+    for (int i = 0; i < 3; ++i) loop.commandBarHistory();
+    EXPECT_EQ(globals().command.processor.HistoryRecallCounter, 3);
+    EXPECT_EQ(window.field, "");  // blank lines right after a start
+
+    type("TEMP");
+    type("HGHT");
+    EXPECT_EQ(globals().command.processor.HistoryRecallCounter, 0);
+    loop.commandBarHistory();
+    EXPECT_EQ(window.field, "HGHT");
+    loop.commandBarHistory();
+    EXPECT_EQ(window.field, "TEMP");
+    // Past the last line of the file, the last line again.
+    for (int i = 0; i < 30; ++i) loop.commandBarHistory();
+    std::vector<std::string> lines;
+    ASSERT_TRUE(readLines(scratchDir() / "CMDS.LST", lines));
+    EXPECT_EQ(window.field, trimRight(fmtA(lines.back(), 80)));
+}
+
+TEST_F(MainLoopTest, StopClearsTheFieldAndRunsNothing) {
+    window.field = "HGHT";
+    loop.commandBarStop();
+    EXPECT_EQ(window.field, "");
+    EXPECT_TRUE(received.empty());
+    EXPECT_FALSE(globals().app.ended);
+}
+
+TEST_F(MainLoopTest, PanelWordsSwitchTheLayoutAndGoOnToTheCommandProcessor) {
+    type("4PNL");
+    EXPECT_TRUE(globals().app.FourPanelFlag);
+    ASSERT_EQ(window.surfaces.size(), 4u);
+    const std::vector<DrawSurface*> four = window.surfaces;
+    type("4pnl");  // shown already: nothing is rebuilt
+    EXPECT_EQ(window.surfaces, four);
+    type("1PNL");
+    EXPECT_FALSE(globals().app.FourPanelFlag);
+    EXPECT_EQ(window.surfaces.size(), 1u);
+    EXPECT_EQ(window.animationAt, std::make_pair(1000, 0));
+    EXPECT_EQ(received, (std::vector<std::string>{"4PNL", "4PNL", "1PNL"}));
+}
+
+TEST_F(MainLoopTest, SettingsAreReadAgainBeforeEveryMessage) {
+    EXPECT_EQ(globals().settings.colourTable.MapBackgroundColour, 0xFFFFFF);
+    setSettingsLine(41, "  10  20  30");
+    loop.commandBarStop();
+    EXPECT_EQ(globals().settings.colourTable.MapBackgroundColour, 10 + 256 * 20 + 65536 * 30);
+    EXPECT_EQ(globals().app.colourState.BackgroundColour, 10 + 256 * 20 + 65536 * 30);
+
+    // A line that holds no numbers reads as 0: black, and the program goes on.
+    setSettingsLine(41, "white as snow");
+    loop.commandBarStop();
+    EXPECT_EQ(globals().settings.colourTable.MapBackgroundColour, 0);
+    EXPECT_FALSE(globals().app.ended);
+
+    // A settings file that disappears ends the program at the next message.
+    std::filesystem::remove(scratchDir() / "USER/KESTCFG.DAT");
+    loop.commandBarStop();
+    EXPECT_TRUE(globals().app.ended);
+    EXPECT_EQ(globals().app.exitStatus, kExitStartFailed);
+    EXPECT_EQ(window.endedWith, std::optional<int>(kExitStartFailed));
+    EXPECT_TRUE(logged("Unable to open KESTCFG.DAT file\n"));
+    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
+    // Nothing is handled after the end.
+    type("HGHT");
+    EXPECT_TRUE(received.empty());
+}
+
+TEST_F(MainLoopTest, ACloseRequestTakesTheShutdownPath) {
+    writeText("TSCTN.OUT", "section");
+    loop.closeRequested();
+    EXPECT_TRUE(globals().app.ended);
+    EXPECT_EQ(window.endedWith, std::optional<int>(kExitDone));
+    EXPECT_FALSE(exists("TSCTN.OUT"));
+    EXPECT_FALSE(exists("DA1.BMP"));
+    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
+}
+
+TEST_F(AppTest, KeystrokesTellCharactersFromExtendedKeys) {
+    std::deque<int> keys{'A', 224, 72, 0, 59};
+    platform::setKeySource([&]() -> std::optional<int> {
+        if (keys.empty()) return std::nullopt;
+        const int k = keys.front();
+        keys.pop_front();
+        return k;
+    });
+    int code = -1, extended = -1;
+    DIRIKEYS(code, extended);
+    EXPECT_EQ(code, 65);
+    EXPECT_EQ(extended, 0);
+    DIRIKEYS(code, extended);
+    EXPECT_EQ(code, 72);
+    EXPECT_EQ(extended, 1);
+    DIRIKEYS(code, extended);
+    EXPECT_EQ(code, 59);
+    EXPECT_EQ(extended, 1);
+    // Nobody to press a key: Enter.
+    DIRIKEYS(code, extended);
+    EXPECT_EQ(code, 13);
+    EXPECT_EQ(extended, 0);
+}
+
+}  // namespace
+}  // namespace kest::test

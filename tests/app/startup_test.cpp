@@ -1,0 +1,278 @@
+// Start-up, the unattended run and the shutdown path: the log lines, the
+// work files, the settings and the initial display specification, the exit
+// statuses.
+#include "app_fixture.h"
+#include "platform/draw_surface.h"
+#include "settings/state.h"
+
+namespace kest::test {
+namespace {
+
+const char* const kWorkFiles[] = {"DA.BMP",   "DA1.BMP",   "DA2.BMP",   "DA3.BMP", "DA4.BMP", "PLAN.BMP", "CROS.BMP",
+                                  "TIME.BMP", "MAP.BMP",   "TSCTN.OUT", "XSCTN.OUT", "fort.97", "fort.98",  "fort.946"};
+
+class Startup : public AppTest {};
+
+TEST_F(Startup, UnattendedRunOpensTheFilesRunsTheMacroAndEnds) {
+    // The evaluator draws and saves the picture as the real words would.
+    int16_t overlayDuringMacro = 99;
+    onSet = [&](const std::string& set) {
+        overlayDuringMacro = globals().planview.plotState.OverlayColourIndex;
+        if (set == "SAVS H500") currentSurface()->save(scratchDir() / "H500.PNG");
+        return 0;
+    };
+    const int status = start({"SAMPLE.QAV", "S500."}, /*display=*/false, /*withWindow=*/false);
+
+    EXPECT_EQ(status, kExitDone);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, "SAMPLE.QAV");
+    EXPECT_TRUE(opened[0].automatic);  // the opener takes the name from AutoFileName
+    EXPECT_EQ(received, (std::vector<std::string>{"HGHT  500", "SAVS H500"}));
+    EXPECT_EQ(overlayDuringMacro, -1);
+    EXPECT_TRUE(exists("H500.PNG"));
+
+    const auto lines = logLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind(" KESTOVARN Version 3.0", 0), 0u);
+    EXPECT_TRUE(logged("KESTOVARN IN AUTOMATIC MODE 2\n"));
+    EXPECT_TRUE(logged("KESTOVARN AUTOFILE = SAMPLE.QAV\n"));
+    EXPECT_TRUE(logged("KESTOVARN AUTOMACRO = S500.\n"));
+    EXPECT_LT(logContents().find("AUTOFILE ="), logContents().find("AUTOMACRO ="));
+    EXPECT_EQ(lines.back(), "KESTOVARN ENDING - GOODBYE");
+
+    // The unattended part is over: the flag is clear, the loop never ran.
+    EXPECT_FALSE(globals().app.openFileChoice.AutomaticModeFlag != 0);
+    EXPECT_FALSE(globals().app.mainLoopRunning);
+    for (const char* f : kWorkFiles) EXPECT_FALSE(exists(f)) << f;
+}
+
+TEST_F(Startup, WorkFilesOfAnEarlierRunAreGoneBeforeTheWindowOpensAndAtTheEnd) {
+    for (const char* f : kWorkFiles) writeText(f, "left over");
+    std::vector<std::string> presentAtWindow, presentDuringMacro;
+    auto present = [](std::vector<std::string>& out) {
+        for (const char* f : kWorkFiles)
+            if (exists(f)) out.push_back(f);
+    };
+    file.FileOpenFlag = -1;  // seen as open: the one-argument macro runs
+    bool first = true;
+    onSet = [&](const std::string&) {
+        if (first) present(presentDuringMacro);
+        first = false;
+        return 0;
+    };
+    ProgramStart s;
+    s.arguments = {"S500."};
+    const int status = KESTOVARN(
+        s,
+        [&]() -> platform::ShellWindow* {
+            present(presentAtWindow);
+            return &window;
+        },
+        loop);
+
+    EXPECT_EQ(status, kExitDone);
+    EXPECT_TRUE(opened.empty());  // one argument: no grid file is opened
+    EXPECT_EQ(presentAtWindow, (std::vector<std::string>{"fort.98", "fort.946"}));
+    // While the macro runs: the blank panel's backing image and the scratch
+    // files that only the end removes.
+    EXPECT_EQ(presentDuringMacro, (std::vector<std::string>{"DA1.BMP", "fort.98", "fort.946"}));
+    for (const char* f : kWorkFiles) EXPECT_FALSE(exists(f)) << f;
+    for (const char* f : {"MPFLTN.DAT", "CMDS.OUT", "GRIDRCTY.DAT", "GRIDGDS.DAT"}) EXPECT_TRUE(exists(f)) << f;
+    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
+}
+
+TEST_F(Startup, InteractiveStartPreparesTheStateAndThePrompt) {
+    ASSERT_EQ(start({}), kEnterMainLoop);
+    auto& app = globals().app;
+    EXPECT_TRUE(app.mainLoopRunning);
+    EXPECT_FALSE(app.openFileChoice.AutomaticModeFlag != 0);
+    EXPECT_EQ(windowsOpened, 1);
+    EXPECT_EQ(window.layouts, std::vector<int>{1});
+    EXPECT_EQ(window.surfaces.size(), 1u);
+    EXPECT_EQ(currentSurface(), window.surfaces[0]);
+    EXPECT_EQ(row(2), " PLEASE OPEN GRIDDATA FILE BEFORE ISSUING COMMANDS");
+    EXPECT_EQ(window.rows, globals().command.messageArea.rows);
+    // Nothing has been requested: the status bar shows the empty template.
+    EXPECT_EQ(window.status, " LEVEL=****  LAYER=****/****  FHR=***  FHRS=***/***  MODEL=****");
+
+    // USER\INITGRID.SPC: " 500", layer 1000/500, hour 0, hours 0/24.
+    const auto& sel = globals().griddata.fieldSelection;
+    EXPECT_EQ(sel.CurrentLevelCode, Word(" 500"));
+    EXPECT_EQ(sel.LayerLevels[0], Word("1000"));
+    EXPECT_EQ(sel.LayerLevels[1], Word(" 500"));
+    EXPECT_EQ(sel.ForecastHour, 0);
+    EXPECT_EQ(sel.HourPair[1], 24);
+    EXPECT_EQ(app.SavedLevelCode, Word(" 500"));
+    EXPECT_EQ(app.initialDisplaySpec.LevelCount, 11);
+    EXPECT_EQ(app.initialDisplaySpec.HourCount, 19);
+
+    // The histories are 22 blank lines each; the blank panel is saved.
+    for (const char* f : {"CMDS.LST", "CMDS.CPY"}) {
+        std::vector<std::string> lines;
+        ASSERT_TRUE(readLines(scratchDir() / f, lines)) << f;
+        EXPECT_EQ(lines.size(), 22u) << f;
+        for (const auto& l : lines) EXPECT_TRUE(trimRight(l).empty()) << f;
+    }
+    EXPECT_TRUE(exists("DA1.BMP"));
+    EXPECT_FALSE(exists("DA2.BMP"));
+    // The colour table is loaded: the panel is cleared to the map background.
+    EXPECT_EQ(currentSurface()->pixel(10, 10), panelBackground());
+    EXPECT_EQ(panelBackground(), rgbColour(255, 255, 255));
+}
+
+TEST_F(Startup, FourPanelStartFromTheSettings) {
+    std::vector<std::string> lines;
+    ASSERT_TRUE(readLines(scratchDir() / "USER/KESTCFG.DAT", lines));
+    lines[14] = "4PNL";
+    lines[15] = "BANNER";
+    ASSERT_TRUE(writeLinesAtomic(scratchDir() / "USER/KESTCFG.DAT", lines));
+
+    ASSERT_EQ(start({}), kEnterMainLoop);
+    EXPECT_TRUE(globals().app.FourPanelFlag);
+    EXPECT_EQ(window.layouts, (std::vector<int>{1, 4}));
+    EXPECT_TRUE(window.lastCaptions);
+    EXPECT_EQ(window.surfaces.size(), 4u);
+    EXPECT_EQ(currentSurface(), window.surfaces[0]);
+    for (const char* f : {"DA1.BMP", "DA2.BMP", "DA3.BMP", "DA4.BMP"}) EXPECT_TRUE(exists(f)) << f;
+    // Symbol sizes are a quarter of the one-panel sizes; the text cells follow
+    // the pixels of panel 1 (399 x 299: below 700 pixels high, c 12, K 6).
+    const auto& g = globals().settings.graphicsParameters;
+    EXPECT_FLOAT_EQ(g.barbSize, 5.0f);
+    EXPECT_EQ(g.textCellSize, 12);
+    EXPECT_EQ(g.cellWidthPixels, 6);
+    EXPECT_EQ(g.width, 399);
+}
+
+TEST_F(Startup, AGridFileThatDoesNotOpenEndsTheRunWithoutTheMacro) {
+    openStatus = 9999;
+    const int status = start({"MISSING.QAV", "S500."}, /*display=*/true);
+
+    EXPECT_EQ(status, kExitGridFileFailed);
+    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(logged("KESTOVARN AUTOFILE = MISSING.QAV\n"));
+    EXPECT_TRUE(logged("KESTOVARN AUTOFILE MISSING.QAV DID NOT OPEN (STATUS 9999)"));
+    EXPECT_FALSE(logged("AUTOMACRO ="));
+    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
+    // Never back into the interactive loop.
+    EXPECT_FALSE(globals().app.mainLoopRunning);
+    EXPECT_FALSE(globals().app.openFileChoice.AutomaticModeFlag != 0);
+}
+
+TEST_F(Startup, AFailingMacroEndsTheRunWithItsOwnStatus) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int failingAnswer;  // the evaluator's answer for "HGHT  500"
+        const char* why;
+    };
+    const Case cases[] = {
+        {"macro file missing", {"SAMPLE.QAV", "NONE."}, 0, "ENDED WITH STATUS 10"},
+        {"a command set fails", {"SAMPLE.QAV", "S500."}, 301, "1 COMMAND SET(S) FAILED, THE FIRST WITH STATUS 301"},
+        {"no grid file open", {"S500."}, 0, "RAN NOTHING: NO GRID FILE IS OPEN"},
+    };
+    for (const Case& c : cases) {
+        resetGlobals();
+        SetUp();
+        received.clear();
+        opened.clear();
+        file = GridFileView{};
+        onSet = [&](const std::string& set) { return set == "HGHT  500" ? c.failingAnswer : 0; };
+        const int status = start(c.args, /*display=*/false, /*withWindow=*/false);
+        EXPECT_EQ(status, kExitMacroFailed) << c.what;
+        EXPECT_TRUE(logged(std::string("FAILED: ") + c.why)) << c.what << "\n" << logContents();
+        EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE") << c.what;
+        EXPECT_FALSE(globals().app.openFileChoice.AutomaticModeFlag != 0) << c.what;
+    }
+}
+
+TEST_F(Startup, AMissingSettingsFileEndsBeforeAnyWindowOpens) {
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    for (const Case& c : {Case{"USER/KESTCFG.DAT", "Unable to open KESTCFG.DAT file"},
+                          Case{"USER/KESTCONTFILLDEF.DAT", "Unable to open KESTCONTFILLDEF.DAT file"}}) {
+        resetGlobals();
+        SetUp();
+        windowsOpened = 0;
+        std::filesystem::remove(scratchDir() / c.file);
+        writeText("DA1.BMP", "left over");
+
+        EXPECT_EQ(start({}), kExitStartFailed) << c.file;
+        EXPECT_EQ(windowsOpened, 0) << c.file;
+        // Shown (the box, answered by its default when nobody is there) and logged.
+        EXPECT_TRUE(logged(std::string("MESSAGE BOX (Error): ") + c.message)) << c.file;
+        EXPECT_TRUE(logged(std::string(c.message) + "\n")) << c.file;
+        EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE") << c.file;
+        EXPECT_FALSE(exists("DA1.BMP"));
+    }
+}
+
+TEST_F(Startup, AnUnreadableInitialSpecificationIsShownAndEndsTheProgram) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> text;  // nullopt: no file
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, "INITGRID.SPC: the file cannot be opened"},
+        {"empty", std::string(""), "INITGRID.SPC: the file is empty"},
+        {"20 level codes", std::string(" 5001000 500   0   0  24   0   0\n20" + std::string(80, '5') + "\n"),
+         "INITGRID.SPC line 2"},
+    };
+    for (const Case& c : cases) {
+        resetGlobals();
+        SetUp();
+        std::filesystem::remove(scratchDir() / "USER/INITGRID.SPC");
+        if (c.text) writeText("USER/INITGRID.SPC", *c.text);
+
+        EXPECT_EQ(start({}), kExitStartFailed) << c.what;
+        EXPECT_TRUE(logged("MESSAGE BOX (Error): Unable to read INITGRID.SPC file")) << c.what;
+        EXPECT_TRUE(logged(std::string("KESTOVARN: ") + c.detail)) << c.what << "\n" << logContents();
+        EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE") << c.what;
+        EXPECT_FALSE(globals().app.mainLoopRunning) << c.what;
+    }
+}
+
+TEST_F(Startup, OpenFirstOpensTheFilesAndStaysInteractive) {
+    ProgramStart s;
+    s.openFirst = {"SAMPLE.QAV"};
+    s.displayAvailable = true;
+    ASSERT_EQ(startWith(s), kEnterMainLoop);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, "SAMPLE.QAV");
+    EXPECT_TRUE(opened[0].automatic);
+    EXPECT_FALSE(globals().app.openFileChoice.AutomaticModeFlag != 0);  // cleared once the files are open
+    EXPECT_NE(row(2), " PLEASE OPEN GRIDDATA FILE BEFORE ISSUING COMMANDS");
+
+    // Without a display nobody could type: the program ends after opening.
+    resetGlobals();
+    SetUp();
+    s.displayAvailable = false;
+    EXPECT_EQ(startWith(s), kExitDone);
+    EXPECT_TRUE(logged("NO DISPLAY - THE INTERACTIVE LOOP IS NOT ENTERED"));
+}
+
+TEST(ProgramStartTest, ArgumentsAndTheSampleRun) {
+    struct Case {
+        std::vector<std::string> args;
+        bool display;
+        std::vector<std::string> arguments, openFirst;
+    };
+    const Case cases[] = {
+        {{}, false, {"SAMPLE.QAV", "S500."}, {}},
+        {{}, true, {}, {}},
+        {{"A.QAV", "M."}, false, {"A.QAV", "M."}, {}},
+        {{"--open", "A.QAV"}, true, {}, {"A.QAV"}},
+        {{"--open", "A.QAV", "--open", "B.QAV"}, false, {}, {"A.QAV", "B.QAV"}},
+    };
+    for (const Case& c : cases) {
+        const ProgramStart s = programStart(c.args, c.display);
+        EXPECT_EQ(s.arguments, c.arguments);
+        EXPECT_EQ(s.openFirst, c.openFirst);
+        EXPECT_EQ(s.displayAvailable, c.display);
+    }
+}
+
+}  // namespace
+}  // namespace kest::test
