@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "command/command_bar_hooks.h"
+#include "command/colour_override.h"
 #include "command/message_rows.h"
+#include "command/word_utils.h"
 #include "core/globals.h"
 #include "core/log.h"
 #include "core/textio.h"
@@ -23,13 +24,6 @@
 namespace kest {
 
 namespace {
-
-// Base-36 digit value of a character: "0"-"9" 0-9, "A"-"Z" 10-35, else 9999.
-int digitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-    return 9999;
-}
 
 // The part of the caller's grid that is drawn: nxp x nyp values from column
 // c0 and row r0 (1-based).
@@ -91,7 +85,7 @@ void twoPassContours(const float* grid, int nx, const DrawnWindow& w, std::vecto
     const float savedUpper = limits.ContourUpperLimit, savedLower = limits.ContourLowerLimit;
     const int32_t savedLineType = ct.LineTypeOverride;
     const auto colour = [&] {
-        ct.ColourOverride = rememberedOverride;
+        CLRNUM(rememberedOverride);
         SETCOLR(int16_t(pv.plotState.OverlayColourIndex + 1));
     };
     // 1.
@@ -213,7 +207,7 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
     // 11. Values, boxes or extrema.
     float size = 0.01f;
     if (style.first3("BOX")) {
-        const int n = digitValue(style.at(3));
+        const int n = digitValue(style.at(3));  // base-36 value of the fourth character
         if (n > 9) {
             if (trace) traceEnd("DOQCON");
             return;
@@ -298,7 +292,7 @@ void SETQCV(int& status) {
             fmtA(" CONTOUR INTERVAL =" + fmtE(ps.ContourInterval, 12, 1) + " - INPUT NEW VALUE - ", 80);
         WTQAVLN(0, line);
         int st = 0;
-        const std::string answer = askCommandBar(st);
+        const std::string answer = GETCOMMAND(st);
         if (st != 0 || trim(answer).empty()) break;
         float value = 0.0f;
         if (readNumber(answer, value)) {

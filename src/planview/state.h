@@ -4,7 +4,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -96,8 +95,7 @@ struct PlanViewLinks {
 
 // Calls made to routines that are not built yet. Each placeholder counts its
 // calls (and the value plot keeps its arguments) so that the callers' routing
-// can be checked; a scripted answer list stands in for the command bar. This
-// record goes away as the routines land.
+// can be checked. This record goes away as the routines land.
 struct PlaceholderCalls {
     int planAreaSetUps = 0;      // plan area set-up for a new plan view
     int mapBackgrounds = 0;      // map background restored
@@ -107,14 +105,12 @@ struct PlaceholderCalls {
     int valuePlots = 0;          // grid-point values and extrema
     int pageRecords = 0;         // pen calls handed to page recording
     int pageRewinds = 0;         // page rewound for a new picture
-    int commandBarQuestions = 0; // answers asked of the command bar
     struct ValuePlot {
         int nx = 0, ny = 0;
         float size = 0.0f, xOffset = 0.0f, yOffset = 0.0f;
         Word style, extrema;
     } lastValuePlot;
     int lastKitMode = 0;
-    std::deque<std::string> commandBarAnswers;
 };
 
 struct PlanViewState {

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "planview/display_dispatcher.h"
 #include "planview/external_words.h"
 #include "planview_support.h"
+#include "platform/user_input.h"
 
 namespace kest {
 namespace {
@@ -272,18 +275,26 @@ TEST(SectionHoles, FilledInLnPUpTheColumnsAndLinearlyAlongTheRows) {
 
 TEST(ContourIntervalPrompt, AsksUntilTheAnswerIsANumber) {
     auto& ps = globals().planview.plotState;
-    auto& calls = globals().planview.placeholderCalls;
+    std::deque<std::string> answers;
+    int questions = 0;
+    platform::setCommandBarSource([&]() -> std::optional<platform::BarMessage> {
+        ++questions;
+        if (answers.empty()) return std::nullopt;  // nobody answers: a blank reply
+        platform::BarMessage m{platform::BarEvent::Go, answers.front()};
+        answers.pop_front();
+        return m;
+    });
     ps.ContourInterval = 4.0f;  // nothing drawn yet: cleared first
-    calls.commandBarAnswers = {"ABC", " 2.5 "};
+    answers = {"ABC", " 2.5 "};
     int status = 7;
     SETQCV(status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ps.ContourInterval, 2.5f);
-    EXPECT_EQ(calls.commandBarQuestions, 2);
+    EXPECT_EQ(questions, 2);
     EXPECT_EQ(ps.SecondInterval, -3.0E25f);
     // With a picture on the screen the interval is kept until answered.
     ps.PlotCount = 1;
-    calls.commandBarAnswers = {"2.0D1"};
+    answers = {"2.0D1"};
     SETQCV(status);
     EXPECT_EQ(ps.ContourInterval, 20.0f);
     // An empty answer keeps the interval; the prompt shows it.
@@ -291,6 +302,7 @@ TEST(ContourIntervalPrompt, AsksUntilTheAnswerIsANumber) {
     EXPECT_EQ(ps.ContourInterval, 20.0f);
     ASSERT_FALSE(globals().command.messageArea.rows.empty());
     EXPECT_EQ(globals().command.messageArea.rows[0], " CONTOUR INTERVAL =     0.2E+02 - INPUT NEW VALUE -");
+    platform::setCommandBarSource({});
 }
 
 }  // namespace
