@@ -2,45 +2,127 @@
 // folder's aggregate below is a member of Globals (core/globals.h), so every
 // area is reached as kest::globals().planview.<area>.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
-#include <cstdint>
+#include "core/word.h"
 
 namespace kest {
 
-// The state of the current plan-view picture: plot count, contour interval,
-// the plotted window of grid indices (whole grid) and the overlay colour.
+// The plot state shared by the display routines.
 struct PlotState {
-    int32_t PlotCount = 0;
-    float ContourInterval = 0.0f;
-    int16_t IYNTH = 0, IYSTH = 0, IXWST = 0, IXEST = 0;
-    int32_t VectorDisplayMode = 0;
-    int32_t OverlayColourIndex = 0;  // 0: the next plot opens a new picture
-    int16_t ThinningStep = 0;
+    int32_t PlotCount = 0;         // plots drawn on the current picture; 0 = nothing since the last clear
+    float ContourInterval = 0.0f;  // plan-view contour interval; 0 = chosen by the contouring routine
+    float SecondInterval = 0.0f;   // -3.0E25 from SETQCV when nothing is drawn; kept for the point displays
+    // The plotted grid window (grid indices of the whole grid, set by the
+    // plot subset choice): rows IYSTH..IYNTH, columns IXWST..IXEST.
+    int16_t IYNTH = 0;
+    int16_t IYSTH = 0;
+    int16_t IXWST = 0;
+    int16_t IXEST = 0;
+    std::array<int16_t, 2> WindowSaveWords{};  // saved and restored with the window
+    int32_t VectorDisplayMode = 0;             // 0 arrows, 1 barbs, 2 streamlines
+    // 0: the next plan-view plot starts a new picture; otherwise the plot is
+    // laid over the current one in plot colour code index + 1 (text of colour
+    // code 0 also takes plot colour entry index + 1).
+    int32_t OverlayColourIndex = 0;
+    int16_t ThinningStep = 0;  // asked for with a "THN" word; 0 = chosen by the subset
 };
 
-// Limits of drawn contour levels, plotted values and vector speeds;
-// -9.0E31 and 9.0E31 mean no limit.
-struct PlotScaleState {
-    float ContourLowerLimit = -9.0e31f;
-    float ContourUpperLimit = 9.0e31f;
-};
-
-// Working values of the contour display that the setting words choose:
-// the most levels one contouring may draw ("CNUM"; the tracer clamps it to
-// 50..200), the half-width of the tracer's smoothing ("CNSM", "KSMO"; 0 = the
-// tracer's default) and the label format code ("5DGT", "DM+2", "MOD5"; 0 =
-// automatic, back to 0 after every command set).
+// Working values shared by the contour, vector and value routines.
 struct ContourControlBlock {
-    int32_t ContourSmoothing = 0;
-    int32_t MaxContourLevels = 0;
-    int32_t LabelDigitsCode = 0;
+    int32_t ContourSmoothing = 0;  // half-width K of the tracer's moving average; 0 means 2
+    float TracerInterval = 0.0f;   // interval of the last level computation; 9.9E31 = no labels next time
+    int32_t ThirdWord = 0;         // always 0 (cleared by SETQCV)
+    int16_t FourthWord = 0;        // always 0 (cleared by SETQCV)
+    float GridMaximum = 0.0f;      // statistics of the grid last drawn
+    float GridMinimum = 0.0f;
+    float GridMean = 0.0f;
+    float GridStdDev = 0.0f;
+    int32_t MaxContourLevels = 0;  // clamped into 50..200 before use
+    int32_t LabelDigitsCode = 0;   // how labels and values are shortened; 0 = plain
+};
+
+// Limits of drawn contour levels, plotted values and vector speeds, set by
+// the "G" and "L" setting words for one command set. -9.0E31 and 9.0E31
+// mean no limit. (Written by the setting words of the command processor.)
+struct PlotScaleState {
+    float ContourLowerLimit = -9.0E31f;
+    float ContourUpperLimit = 9.0E31f;
+};
+
+// One-shot single-level contouring armed by "SLIN": while bit 0 of Flag is
+// set the contouring draws only Level; the tracer switches it off when it
+// ends. (Written by the command processor.)
+struct ContourOverride {
+    int32_t Flag = 0;
+    int32_t Level = 0;
+    bool on() const { return (Flag & 1) != 0; }
+};
+
+// The pen's own memory: the last pixel position of the pixel entry (written
+// into every page record) and whether the window size has been logged.
+struct PenState {
+    int16_t IX = 0;
+    int16_t IY = 0;
+    bool pixelsLogged = false;
+};
+
+// What the plan-view dispatcher keeps between calls.
+struct DisplayDispatcherState {
+    float ValueSize = 0.0f;    // A of the last value plot
+    float ValueOffset = 0.0f;  // B of the last value plot
+    std::vector<float> ContourLevelList = std::vector<float>(1000, 0.0f);
+    int32_t ContourLevelCount = 0;
+    std::vector<float> SectionLevelCoordinates;  // e(k) of the section hole filler
+};
+
+// Words of storage areas that other folders fill and that are not in place
+// yet. The accessors of planview/external_words.h reach them; when the owning
+// areas land, those accessors are pointed at them and this record goes.
+struct PlanViewLinks {
+    // First column and row of the grid window held on the grid stack.
+    int16_t StackFirstColumn = 1;
+    int16_t StackFirstRow = 1;
+    int16_t PrecipitationFieldFlag = 0;  // 1 after a precipitation field was fetched
+    bool InteractiveSectionFlag = false;
+    char DisplayModeChar = 'M';
+    int32_t MapPlotMode = 1;           // above 3 while a section map is being built
+    int16_t AnimationFrameSwitch = 0;  // 1 while an animation frame is built
+};
+
+// Calls made to routines that are not built yet. Each placeholder counts its
+// calls (and the value plot keeps its arguments) so that the callers' routing
+// can be checked. This record goes away as the routines land.
+struct PlaceholderCalls {
+    int planAreaSetUps = 0;      // plan area set-up for a new plan view
+    int mapBackgrounds = 0;      // map background restored
+    int mapSegments = 0;         // pen calls copied into the section map cache
+    int colourBars = 0;          // colour bar cleared
+    int kitContours = 0;         // kit line or fill contouring
+    int valuePlots = 0;          // grid-point values and extrema
+    int pageRecords = 0;         // pen calls handed to page recording
+    int pageRewinds = 0;         // page rewound for a new picture
+    struct ValuePlot {
+        int nx = 0, ny = 0;
+        float size = 0.0f, xOffset = 0.0f, yOffset = 0.0f;
+        Word style, extrema;
+    } lastValuePlot;
+    int lastKitMode = 0;
 };
 
 struct PlanViewState {
     PlotState plotState;
-    PlotScaleState plotScaleState;
     ContourControlBlock contourControlBlock;
+    PlotScaleState plotScaleState;
+    ContourOverride contourOverride;
+    PenState penState;
+    DisplayDispatcherState dispatcher;
+    int32_t TracerCallCount = 0;  // numbers the tracer's log lines over the run
+    PlanViewLinks links;
+    PlaceholderCalls placeholderCalls;
 };
 
 }  // namespace kest

@@ -136,6 +136,7 @@ struct ColourTable {
     // Signs of plotted values ("PMNS" 0: minus only; "PPLS" 1: plus on
     // positive values too); for one command set.
     int32_t PlusSignOption = 0;
+    int32_t ChosenEntry = 0;  // plot colour table entry last selected by SETCOLR
     int32_t BoundaryColour = 0;
     int32_t LatLonLineColour = 0;
     int32_t SectionPointColour = 0;

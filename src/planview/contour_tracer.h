@@ -1,0 +1,71 @@
+// The system's own contour tracer, CTOUR: chooses the contour interval and
+// levels of a grid, traces every level through the grid cells, smooths each
+// line and draws it through the pen layer with its level label set into the
+// line.
+//
+// The level choice and the cell walk are also reachable on their own
+// (planTracerLevels, traceContourLevel) so that each can be checked alone.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace kest {
+
+// Draws the contours of the nx x ny grid (first index fastest; values of
+// 9.8E29 and above are missing). ci is the requested interval, 0 for an
+// automatic one; it is read and may be rewritten. Leaves the grid statistics
+// and the interval used in ContourControlBlock, switches the single-level
+// override off and sets LabelDigitsCode to 0.
+void CTOUR(const float* grid, int nx, int ny, float& ci);
+
+// One level to draw: its value, the label value shown in the line and the
+// label's extra width in plot units.
+struct TracerLevel {
+    double level = 0.0;
+    double label = 0.0;
+    double extraWidth = 0.0;
+};
+
+// What the level choice hands to the tracing.
+struct TracerPlan {
+    bool draw = false;        // false: nothing is drawn (message given where due)
+    double labelSize = 0.0;   // S in plot units; 0 = no labels
+    int smoothing = 2;        // K: the moving-average window is 2K + 1 sub-steps
+    double tolerance = 0.0;   // E: value differences up to E count as none
+    int missingCount = 0;     // missing points of the grid
+    std::vector<TracerLevel> levels;
+};
+
+// The level choice of CTOUR (everything but its first log line): statistics,
+// interval, first and last level, the level-count checks with their
+// messages, and the levels with their labels in drawing order.
+TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci);
+
+// How a traced line was started.
+enum class LineOrigin { Border, Hole, Interior };
+
+// One traced line in grid coordinates (1-based fractional column and row)
+// before smoothing.
+struct TracedLine {
+    LineOrigin origin = LineOrigin::Border;
+    std::vector<float> x, y;
+};
+
+// Traces one level through the grid and hands every line found to the sink,
+// in the order found. missingCount is the grid's number of missing points.
+using TracedLineSink = std::function<void(TracedLine&)>;
+void traceContourLevel(const float* grid, int nx, int ny, double level, double tolerance, int missingCount,
+                       const TracedLineSink& sink);
+
+// Where the in-line labels of a line of n points go: the label sits at the
+// midpoint of points first - 1 and first (1-based); a second label at the
+// midpoint of points second - 1 and second, or second = 0 when the line has
+// none. gridPoints is nx x ny of the grid.
+struct LabelPlaces {
+    int first = 0;
+    int second = 0;
+};
+LabelPlaces labelPlaces(int n, long long gridPoints);
+
+}  // namespace kest

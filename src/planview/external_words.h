@@ -1,0 +1,35 @@
+// The words of other folders' storage areas that the plan-view display reads
+// or writes, each reached through one accessor. Where the owning area is not
+// in place yet the accessor points at PlanViewLinks (state.h); wiring one
+// means changing only its body here.
+//
+//   stackFirstColumn/Row    first column and row of the grid window held on
+//                           the grid stack (CurrentGridFile, grid retrieval)
+//   precipitationFieldFlag  1 after a precipitation field was fetched (GETLVL)
+//   crossSectionMode,       1 in plan view (SectionAndDisplayState)
+//   timeSectionMode
+//   interactiveSectionFlag  a section started from the map selection is on
+//   displayModeChar         'M' plan view, 'X' section picture
+//   mapPlotMode             above 3 while a section map is being built
+//   animationFrameSwitch    1 while an animation frame is built (AnimationFrameState)
+//   sectionLevelList        level codes of the current section (SectionLevelList)
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/globals.h"
+
+namespace kest {
+
+inline int16_t& stackFirstColumn() { return globals().planview.links.StackFirstColumn; }
+inline int16_t& stackFirstRow() { return globals().planview.links.StackFirstRow; }
+inline int16_t& precipitationFieldFlag() { return globals().planview.links.PrecipitationFieldFlag; }
+inline int16_t& crossSectionMode() { return globals().sections.sectionAndDisplayState.CrossSectionMode; }
+inline int16_t& timeSectionMode() { return globals().sections.sectionAndDisplayState.TimeSectionMode; }
+inline bool& interactiveSectionFlag() { return globals().planview.links.InteractiveSectionFlag; }
+inline char& displayModeChar() { return globals().planview.links.DisplayModeChar; }
+inline int32_t& mapPlotMode() { return globals().planview.links.MapPlotMode; }
+inline int16_t& animationFrameSwitch() { return globals().planview.links.AnimationFrameSwitch; }
+inline std::vector<Word>& sectionLevelList() { return globals().sections.sectionLevelList.levels; }
+
+}  // namespace kest

@@ -1,0 +1,22 @@
+#include "planview/planview_hooks.h"
+
+#include "core/globals.h"
+
+namespace kest {
+
+void kitContours(int mode, float*, int, int, float&) {
+    auto& calls = globals().planview.placeholderCalls;
+    ++calls.kitContours;
+    calls.lastKitMode = mode;
+}
+
+void clearColourBar() { ++globals().planview.placeholderCalls.colourBars; }
+
+void plotGridValues(float*, int nx, int ny, float, float size, float xOffset, float yOffset, Word style,
+                    Word extrema) {
+    auto& calls = globals().planview.placeholderCalls;
+    ++calls.valuePlots;
+    calls.lastValuePlot = {nx, ny, size, xOffset, yOffset, style, extrema};
+}
+
+}  // namespace kest

@@ -1,0 +1,113 @@
+// Stroke digits.
+#include "planview/stroke_digits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "core/globals.h"
+#include "core/textio.h"
+#include "maps/map_background_hooks.h"
+#include "planview/external_words.h"
+#include "planview/pen.h"
+
+namespace kest {
+
+namespace {
+
+// Glyphs of "-+0123456789" on a grid 4 wide and 8 high. A code k is the
+// point (|k| div 10, |k| mod 10); negative codes move there, others draw.
+constexpr std::string_view kDigitChars = "-+0123456789";
+struct Glyph {
+    int n;
+    int codes[8];
+};
+constexpr Glyph kDigitGlyphs[12] = {
+    {2, {-4, 44}},                      // -
+    {4, {-4, 44, -22, 26}},             // +
+    {5, {-8, 48, 40, 0, 8}},            // 0
+    {2, {-20, 28}},                     // 1
+    {6, {-8, 48, 44, 4, 0, 40}},        // 2
+    {7, {-8, 48, 44, 4, 44, 40, 0}},    // 3
+    {5, {-8, 4, 44, 48, 40}},           // 4
+    {6, {-48, 8, 4, 44, 40, 0}},        // 5
+    {5, {-8, 0, 40, 44, 4}},            // 6
+    {3, {-8, 48, 40}},                  // 7
+    {8, {-8, 48, 44, 4, 44, 40, 0, 8}}, // 8
+    {5, {-40, 48, 8, 4, 44}},           // 9
+};
+
+int roundHalfAway(double v) { return int(std::lround(v)); }
+
+}  // namespace
+
+void PLTDIG(float x, float y, float value, float size) {
+    auto& ct = globals().settings.colourTable;
+    const bool suspend = ct.LineTypeOverride != 0 || ct.CurrentColourCode > 16;
+    if (!suspend) {
+        PLOTDG(x, y, value, size, ct.PlusSignOption);
+        return;
+    }
+    const int32_t saved = ct.LineTypeOverride;
+    ct.LineTypeOverride = -1;
+    SETCOLR(int16_t(ct.CurrentColourCode));
+    PLOTDG(x, y, value, size, ct.PlusSignOption);
+    ct.LineTypeOverride = saved;
+    SETCOLR(int16_t(ct.CurrentColourCode));
+}
+
+void PLOTDG(float x, float y, float value, float size, int signMode) {
+    // 1. The text: the rounded magnitude right-justified in nine places and
+    // the sign just before its first digit.
+    const double magnitude = std::trunc(std::fabs(double(value)) + 0.5);
+    std::string text = fmtI(static_cast<long long>(std::min(magnitude, 9.0e15)), 9);
+    char sign = ' ';
+    if (magnitude != 0.0) {
+        if (value < 0.0f && signMode != 1) sign = '-';
+        if (value > 0.0f && signMode != 0) sign = '+';
+    }
+    if (sign != ' ') {
+        const size_t first = text.find_first_not_of(' ');
+        const size_t at = (first == std::string::npos || first == 0) ? 0 : first - 1;
+        text[at] = sign;
+    }
+    // 2.
+    PLOTPX(0.0f, 0.0f, 19);
+    // 3. Character advance and stroke unit sizes in pixels.
+    int width = 1, height = 1;
+    penWindowPixels(width, height);
+    double s = std::max(double(size), 0.002);
+    const int advance = roundHalfAway(width * s);
+    int cx = 6, cy = 5;
+    if (advance <= 10) {
+        s = 0.6 * s;
+        cx = roundHalfAway(width * s);
+        cy = roundHalfAway(height * s * 1.1);
+    }
+    // 4. The characters from the first non-blank one.
+    int x0 = roundHalfAway(double(width) * x);
+    const int y0 = roundHalfAway(double(height) * y);
+    const bool sectionMap = mapPlotMode() > 3;
+    const size_t first = text.find_first_not_of(' ');
+    for (size_t k = (first == std::string::npos ? text.size() : first); k < text.size(); ++k) {
+        const size_t g = kDigitChars.find(text[k]);
+        if (g != std::string_view::npos) {
+            const Glyph& glyph = kDigitGlyphs[g];
+            for (int m = 0; m < glyph.n; ++m) {
+                const int code = glyph.codes[m];
+                const int px = std::abs(code) / 10, py = std::abs(code) % 10;
+                const int16_t pen = code < 0 ? 3 : 2;
+                const float sx = float(x0 + (px * cx) / 4);
+                const float sy = float(y0 + (py * cy) / 4);
+                if (sectionMap) recordMapSegment(sx / float(width), sy / float(height), pen);
+                PLOTPX(sx, sy, pen);
+            }
+        }
+        x0 += advance;
+    }
+    // 5.
+    PLOTPX(0.0f, 1.0f, 19);
+}
+
+}  // namespace kest

@@ -1,0 +1,61 @@
+// Shared set-up of the plan-view tests: a recording panel surface with plot
+// units 0..1, a known plot colour table, and analytic grids.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/globals.h"
+#include "platform/draw_surface.h"
+#include "settings/colour_table.h"
+
+namespace kest::test {
+
+// Plot colour k (1-based) of the test table: distinct for every k.
+inline RgbColour testPlotColour(int k) { return RgbColour{10 * k, 200 - 10 * k, 3 * k}; }
+
+class PanelTest : public ::testing::Test {
+protected:
+    std::unique_ptr<DrawSurface> surface;
+
+    void SetUp() override {
+        makeSurface(400, 300);
+        auto& s = globals().settings.settingsStore;
+        for (int k = 1; k <= 16; ++k) s.PlotColourRgb[size_t(k - 1)] = testPlotColour(k);
+        LOADCOLOR();
+    }
+    void TearDown() override { setCurrentSurface(nullptr); }
+
+    void makeSurface(int w, int h) {
+        setCurrentSurface(nullptr);
+        surface = std::make_unique<DrawSurface>(w, h);
+        surface->setUnits(0.0, 0.0, 1.0, 1.0);
+        surface->setRecording(true);
+        setCurrentSurface(surface.get());
+    }
+    // Pixel position of a point in plot units.
+    double px(double ux) const { return ux * surface->width() - 0.5; }
+    double py(double uy) const { return uy * surface->height() - 0.5; }
+    const std::vector<DrawnPrimitive>& drawn() { return surface->recorded(); }
+};
+
+// nx x ny grid, first index fastest, f called with 1-based (i, j).
+inline std::vector<float> analyticGrid(int nx, int ny, const std::function<double(double, double)>& f) {
+    std::vector<float> g(size_t(nx) * size_t(ny));
+    for (int j = 1; j <= ny; ++j)
+        for (int i = 1; i <= nx; ++i) g[size_t(j - 1) * size_t(nx) + size_t(i - 1)] = float(f(i, j));
+    return g;
+}
+
+// The plotted window covers the whole nx x ny grid.
+inline void plotWholeGrid(int nx, int ny) {
+    auto& ps = globals().planview.plotState;
+    ps.IXWST = 1;
+    ps.IXEST = int16_t(nx);
+    ps.IYSTH = 1;
+    ps.IYNTH = int16_t(ny);
+}
+
+}  // namespace kest::test
