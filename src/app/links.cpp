@@ -4,12 +4,14 @@
 // every display is a plan view.
 #include "app/links.h"
 
+#include "planview/pen.h"
+
 namespace kest {
 
 AppLinks::AppLinks()
     : DMPMAP([](int, int32_t) {}),
-      PLOT([](float, float, int) {}),
-      SETCOLR([](int) {}),
+      PLOT([](float x, float y, int pen) { ::kest::PLOT(x, y, int16_t(pen)); }),
+      SETCOLR([](int code) { ::kest::SETCOLR(int16_t(code)); }),
       CLRBAR([] {}),
       displayKind([] { return 1; }),
       mapPlotMode([] { return 0; }) {}

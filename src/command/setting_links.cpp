@@ -7,6 +7,8 @@
 #include "app/panels.h"
 #include "core/log.h"
 #include "maps/plan_area_hooks.h"
+#include "planview/display_dispatcher.h"
+#include "planview/pen.h"
 
 namespace kest {
 namespace {
@@ -28,11 +30,8 @@ SettingWordLinks::SettingWordLinks()
           status = 0;
           notLinked("PRTMXN");
       }),
-      SETQCV([](int& status) {
-          status = 0;
-          notLinked("SETQCV");
-      }),
-      SETCOLR([](int16_t) { notLinked("SETCOLR"); }),
+      SETQCV([](int& status) { ::kest::SETQCV(status); }),
+      SETCOLR([](int16_t code) { ::kest::SETCOLR(code); }),
       CLRSCRN([] { ::kest::CLRSCRN(); }),
       selectPanel([](int panel) { setCurrentPanel(panel); }) {}
 
