@@ -38,6 +38,14 @@ struct OpenFileChoice {
     int32_t AutomaticModeFlag = 0; // not 0 while the unattended run from the command line lasts
 };
 
+// Animation frames being built: while active is 1 and holdWord is 0, the
+// field requests take the frame's forecast hour.
+struct AnimationFrameState {
+    int32_t active = 0;
+    int32_t holdWord = 0;
+    int16_t ForecastHour = 0;
+};
+
 struct AppState {
     OpenFileChoice openFileChoice;
     std::string statusBarField1;  // the text shown in field 1 of the status bar
@@ -47,6 +55,7 @@ struct AppState {
     ColourState colourState;
     std::array<int32_t, 8> SymbolColours{};  // symbol colour word k at [k - 1]
     WindowGeometry windowGeometry;
+    AnimationFrameState animationFrameState;
 };
 
 }  // namespace kest
