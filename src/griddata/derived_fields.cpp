@@ -29,6 +29,10 @@ const char* derivedRoutineName(DerivedRoutine r) {
     return k >= 0 && k < int(DerivedRoutine::Count) ? names[k] : "?";
 }
 
+bool derivedRoutineAvailable(DerivedRoutine r) {
+    return int(r) >= 0 && int(r) < int(DerivedRoutine::Count) && bool(globals().griddata.derivedFields[r]);
+}
+
 int deriveField(DerivedRoutine r, const DerivedFieldCall& call) {
     if (int(r) < 0 || int(r) >= int(DerivedRoutine::Count)) return 301;
     const DerivedFieldFunction& fn = globals().griddata.derivedFields[r];

@@ -64,6 +64,9 @@ struct DerivedFieldTable {
 // for its result slot).
 int deriveField(DerivedRoutine routine, const DerivedFieldCall& call);
 
+// Whether a builder is plugged in for the routine.
+bool derivedRoutineAvailable(DerivedRoutine routine);
+
 // The routine's name as the documents write it ("THETA", "MAKTHT", ...).
 const char* derivedRoutineName(DerivedRoutine routine);
 

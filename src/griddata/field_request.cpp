@@ -174,13 +174,18 @@ private:
         return {Outcome::Found, 0};
     }
 
-    Fetch heightPath(Word code, Word L, int16_t H, int k) {
-        const int32_t st = derive(DerivedRoutine::GETCONSTHGHT, code, L, H, k);
+    // Height and sigma levels: the builder reports its own failures; while
+    // no builder is plugged in the field is simply not found.
+    Fetch levelPath(DerivedRoutine r, Word code, Word L, int16_t H, int k) {
+        if (!derivedRoutineAvailable(r)) return {Outcome::Failed, 301};
+        const int32_t st = derive(r, code, L, H, k);
         return st == 0 ? finish(k, 0) : Fetch{Outcome::PathFailed, st};
     }
+    Fetch heightPath(Word code, Word L, int16_t H, int k) {
+        return levelPath(DerivedRoutine::GETCONSTHGHT, code, L, H, k);
+    }
     Fetch sigmaPath(Word code, Word L, int16_t H, int k) {
-        const int32_t st = derive(DerivedRoutine::GETCONSTSIGMA, code, L, H, k);
-        return st == 0 ? finish(k, 0) : Fetch{Outcome::PathFailed, st};
+        return levelPath(DerivedRoutine::GETCONSTSIGMA, code, L, H, k);
     }
 
     // Fields on an isentropic level ("I" and the potential temperature).
@@ -260,7 +265,7 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
         if (!quiet) {
             logLine(line);
             WTQAVLN(2, line);
-            if (G.fieldRequestControl.NotFoundPauseSwitch == 1 && planView()) TWAIT(1);
+            if (G.fieldRequestControl.NotFoundPauseSwitch == 1 && planView()) TWAIT(-1);
         }
         fs.LevelMode = 0;
         fs.HourMode = 0;
@@ -322,7 +327,7 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
                         const std::string line = fmtA(texts[f.status - 1], 90);
                         logLine(line);
                         WTQAVLN(0, line);
-                        if (planView()) TWAIT(1);
+                        if (planView()) TWAIT(-1);
                     }
                     fs.LevelMode = 0;
                     fs.HourMode = 0;
