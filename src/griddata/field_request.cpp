@@ -227,13 +227,13 @@ private:
 
 // a = (b op a) point by point; a point missing in either operand is missing.
 void combine(std::span<float> a, std::span<const float> b, char op, float factor) {
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] > kOperandMissing || b[i] > kOperandMissing) {
-            a[i] = kMissing;
-            continue;
-        }
-        const float v = op == '-' ? b[i] - a[i] : b[i] + a[i];
-        a[i] = v * factor;
+    const float sign = op == '-' ? -1.0f : 1.0f;
+    float* pa = a.data();
+    const float* pb = b.data();
+    for (size_t i = 0, n = a.size(); i < n; ++i) {
+        const bool missing = pa[i] > kOperandMissing || pb[i] > kOperandMissing;
+        const float v = (pb[i] + sign * pa[i]) * factor;
+        pa[i] = missing ? kMissing : v;
     }
 }
 

@@ -4,7 +4,9 @@
 #include "griddata/packed_grid.h"
 
 #include <array>
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace kest {
 namespace {
@@ -32,7 +34,18 @@ struct Unpacker {
         const int aw = std::abs(streamWord(s, p >> 1));
         return (p & 1) ? aw % Base : aw / Base;
     }
-    float stored(float v) const { return (probability && v == 0.0f) ? -0.0001f : v; }
+
+    // The differences of count consecutive codes from code p on (p >= 1).
+    void differences(int64_t p, int32_t count, float* d) const {
+        int32_t k = 0;
+        if ((p & 1) && k < count) d[k++] = diff[size_t(code(p++))];
+        for (; k + 1 < count; k += 2, p += 2) {
+            const int aw = std::abs(streamWord(s, p >> 1));
+            d[k] = diff[size_t(aw / Base)];
+            d[k + 1] = diff[size_t(aw % Base)];
+        }
+        if (k < count) d[k] = diff[size_t(code(p))];
+    }
 
     void run(float v0, const UnpackWindow& w, float* out, int32_t leading) {
         for (int c = 0; c <= kMaxCode; ++c) diff[size_t(c)] = float(c) * step + minimum;
@@ -40,6 +53,8 @@ struct Unpacker {
 
         const int32_t cols = w.columns(), rows = w.rows();
         const int32_t lastCol = w.col1 + (cols - 1) * w.step;
+        // d[i - 2]: the difference of column i of the row (i >= 2).
+        std::vector<float> d(size_t(std::max(lastCol - 1, 1)));
         // The very first code keeps the sign of its word.
         float rowFirst = v0 + diffOf(streamWord(s, 0) / Base);
         int32_t nextRow = w.row1, outRow = 0;
@@ -50,31 +65,42 @@ struct Unpacker {
 
             float* o = out + int64_t(outRow) * leading;
             float v = rowFirst;
-            int32_t next = w.col1;  // the next column to store
-            if (next == 1) {
-                *o++ = stored(v);
-                next += w.step;
-            }
-            int32_t i = 2;
-            int64_t p = p0 + 1;
-            auto take = [&](float d) {
-                v += d;
-                if (i == next) {
-                    *o++ = stored(v);
-                    next += w.step;
+            if (w.step == 1) {
+                // Every column from col1 on: decoding and summing in one loop,
+                // so that the decoding overlaps the chain of additions.
+                int64_t p = p0 + 1;  // the code of column 2
+                for (int32_t i = 1; i < w.col1; ++i) v += diff[size_t(code(p++))];
+                *o++ = v;
+                int32_t remaining = lastCol - w.col1;
+                if (remaining > 0 && (p & 1)) {
+                    v += diff[size_t(code(p++))];
+                    *o++ = v;
+                    --remaining;
                 }
-                ++i;
-                ++p;
-            };
-            // Codes up to the next word boundary, then whole words, then the
-            // first code of the last word.
-            if ((p & 1) && i <= lastCol) take(diff[size_t(code(p))]);
-            while (i + 1 <= lastCol) {
-                const int aw = std::abs(streamWord(s, p >> 1));
-                take(diff[size_t(aw / Base)]);
-                take(diff[size_t(aw % Base)]);
+                for (; remaining >= 2; remaining -= 2, p += 2) {
+                    const int aw = std::abs(streamWord(s, p >> 1));
+                    v += diff[size_t(aw / Base)];
+                    *o++ = v;
+                    v += diff[size_t(aw % Base)];
+                    *o++ = v;
+                }
+                if (remaining > 0) {
+                    v += diff[size_t(code(p))];
+                    *o++ = v;
+                }
+            } else {
+                // The codes of the row first, then the running sum, storing
+                // every step-th column.
+                differences(p0 + 1, lastCol - 1, d.data());
+                int32_t i = 1;  // the column v belongs to
+                for (int32_t c = w.col1; c <= lastCol; c += w.step) {
+                    for (; i < c; ++i) v += d[size_t(i - 1)];
+                    *o++ = v;
+                }
             }
-            if (i <= lastCol) take(diff[size_t(code(p))]);
+            if (probability)
+                for (float* q = out + int64_t(outRow) * leading; q < o; ++q)
+                    if (*q == 0.0f) *q = -0.0001f;
 
             if (++outRow == rows) break;
             nextRow += w.step;

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "core/log.h"
 #include "griddata/field_reader.h"
+#include "griddata/grid_open.h"
 #include "griddata/subset.h"
 #include "maps/projections.h"
 #include "retrieval_fixtures.h"
@@ -115,6 +117,21 @@ TEST_F(Subset, ThePlanAreaIsThinnedUnderThePointLimitAndFullResolutionLiftsIt) {
     globals().griddata.subsetControl.ThinFlag = 0;
     SUBSET();
     EXPECT_EQ(rw().step, 2);
+}
+
+TEST_F(Subset, OpeningAFileSetsUpThePlanAreaAndItsSubset) {
+    // A second file of the same grid opened in a window of 400 x 300 pixels
+    // keeps the plan area the first open set up (the whole grid) and gets a
+    // thinned subset of it.
+    std::filesystem::copy_file(test::scratchDir() / "SUB.QAV", test::scratchDir() / "SUB2.QAV");
+    globals().app.openFileChoice.SelectedFileName = "SUB2.QAV";
+    int32_t nx = 0, ny = 0;
+    ASSERT_EQ(GRDOPN(true, nx, ny), 0);
+    expectConsistent(5000);
+    EXPECT_EQ(nx, globals().griddata.currentGridFile.NX);
+    EXPECT_EQ(ny, globals().griddata.currentGridFile.NY);
+    EXPECT_LT(nx, NXT);
+    EXPECT_GT(nx, 1);
 }
 
 TEST_F(Subset, ThinningStepsAskedForHoldForOneSubset) {
