@@ -73,7 +73,9 @@ struct ProjectionStaging {
     int16_t columns = 0, rows = 0;                      // the projection grid
 };
 
-// The plotted window of the grid: first and last column and row, and step.
+// The retrieval window in thinned indices (absolute index i is thinned
+// index (i - 1) / step + 1): first and last column and row, and the step.
+// After an open: the file's bounds and step 1; the subset choice narrows it.
 struct GridGeometry {
     int32_t firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0, step = 1;
 };

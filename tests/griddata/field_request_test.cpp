@@ -335,5 +335,14 @@ TEST_F(FieldRequests, AnimationFramesTakeTheFramesHour) {
     EXPECT_EQ(sel().ForecastHour, 12);
 }
 
+TEST(FieldRequestWithoutAFile, IsNotFound) {
+    std::vector<float> g(4, 0.0f);
+    globals().griddata.fieldSelection.CurrentLevelCode = Word(" 500");
+    int32_t st = 0;
+    GRDGET(Word("HGHT"), g, 1, 1, st);
+    EXPECT_EQ(st, 301);
+    EXPECT_EQ(globals().command.messageArea.rows.at(1), " ---- HGHT  500   0 NOT FOUND - TRY AGAIN  ----");
+}
+
 }  // namespace
 }  // namespace kest
