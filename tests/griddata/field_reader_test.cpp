@@ -66,6 +66,44 @@ TEST(FieldReader, BothPackingsComeBackAsDecodedWithinHalfAStep) {
     }
 }
 
+TEST(FieldReader, GridsSpanningSeveralRecordsOfBothVersions) {
+    struct Case {
+        const char* label;
+        int version;
+        int32_t recordsPerGrid;
+    };
+    for (const Case& c : {Case{"version 1, 3 records a grid", 1, 3}, Case{"version 2, 4 records a grid", 2, 4}}) {
+        SCOPED_TRACE(c.label);
+        resetGlobals();
+        test::installShipped("DATA/MAPTYPE.DAT");
+        test::installShipped("GRIB/GRID.DAT");
+        auto f = test::fixtureFile(c.version, 72, 37, {{"HGHT", " 500", 0}, {"TEMP", " 500", 0}});
+        f.recordsPerGrid = c.recordsPerGrid;
+        for (auto& fl : f.fields)
+            for (size_t k = 0; k < fl.values.size(); ++k) fl.values[k] += smooth(int(k % 72) + 1, int(k / 72) + 1);
+        auto layout = test::writeFixture(f, "RET.QAV");
+        ASSERT_EQ(test::openNew("RET.QAV"), 0);
+        ASSERT_EQ(globals().griddata.currentGridFile.recordsPerGrid, c.recordsPerGrid);
+        for (size_t field : {size_t(1), size_t(2)}) {
+            auto d = decodedField(layout, field);
+            ASSERT_TRUE(d.ok);
+            int32_t st = -1;
+            auto g = readStored(f.fields[field].param.str().c_str(), " 500", 0, st);
+            ASSERT_EQ(st, 0);
+            EXPECT_EQ(g, d.values);
+            // A window whose last point lies in a later record.
+            globals().griddata.retrievalWindow = RetrievalWindow{3, 70, 2, 20, 3};
+            g = readStored(f.fields[field].param.str().c_str(), " 500", 0, st);
+            ASSERT_EQ(st, 0);
+            ASSERT_EQ(g.size(), size_t(23 * 7));
+            for (int r = 0; r < 7; ++r)
+                for (int col = 0; col < 23; ++col)
+                    ASSERT_EQ(g[size_t(r * 23 + col)], d.values[size_t((2 + 3 * r - 1) * 72 + (3 + 3 * col - 1))]);
+            globals().griddata.retrievalWindow = RetrievalWindow{1, 72, 1, 37, 1};
+        }
+    }
+}
+
 // Hand-made records: the packing constants and code words of a 12 x 10 grid
 // are written over a field the writer placed.
 class HandMadeRecord : public ::testing::Test {
