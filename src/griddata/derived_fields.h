@@ -67,7 +67,7 @@ int deriveField(DerivedRoutine routine, const DerivedFieldCall& call);
 // Whether a builder is plugged in for the routine.
 bool derivedRoutineAvailable(DerivedRoutine routine);
 
-// The routine's name as the documents write it ("THETA", "MAKTHT", ...).
+// The routine's name ("THETA", "MAKTHT", ...), for log lines.
 const char* derivedRoutineName(DerivedRoutine routine);
 
 }  // namespace kest
