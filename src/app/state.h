@@ -68,6 +68,14 @@ struct PanelWindowHandles {
     int32_t current = 1;
 };
 
+// Animation frames being built: while active is 1 and holdWord is 0, the
+// field requests take the frame's forecast hour.
+struct AnimationFrameState {
+    int32_t active = 0;
+    int32_t holdWord = 0;
+    int16_t ForecastHour = 0;
+};
+
 struct AppState {
     OpenFileChoice openFileChoice;
     // The command line handed to the command processor and its status.
@@ -99,6 +107,7 @@ struct AppState {
     bool ended = false;                       // the shutdown path has run
     int exitStatus = 0;
     AppLinks links;
+    AnimationFrameState animationFrameState;
 };
 
 }  // namespace kest

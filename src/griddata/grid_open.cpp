@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/directory.h"
+#include "griddata/field_reader.h"
 #include "griddata/geometry.h"
 #include "griddata/hooks.h"
 #include "griddata/inventory_cache.h"

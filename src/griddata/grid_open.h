@@ -25,8 +25,4 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY);
 // marking the active one.
 void LSTFIL();
 
-// Presence check: 0 when the open file stores the field at that level and
-// hour, 301 when it does not. The grid file itself is not read.
-int CHEKIT(Word parameter, Word level, int16_t hour);
-
 }  // namespace kest

@@ -1,8 +1,11 @@
-// Placeholder bodies of the opener's outward calls (see hooks.h).
+// The opener's outward calls (see hooks.h).
 #include "griddata/hooks.h"
 
 #include "command/state.h"
 #include "core/globals.h"
+#include "griddata/subset.h"
+#include "maps/plan_area.h"
+#include "maps/plan_area_hooks.h"
 #include "sections/state.h"
 
 namespace kest {
@@ -11,9 +14,15 @@ bool hookPlanViewActive() {
     const auto& s = globals().sections.sectionAndDisplayState;
     return s.CrossSectionMode == 1 && s.TimeSectionMode == 1;
 }
-void hookSetUpPlanArea() {}
-void hookChooseSubset() {}
-void hookRecomputeMapConstants() {}
+void hookSetUpPlanArea() {
+    int status = 0;
+    SETQCN(999.0f, 999.0f, 999.0f, status);
+}
+void hookChooseSubset() { SUBSET(); }
+void hookRecomputeMapConstants() {
+    int status = 0;
+    MPFLTN1(status);
+}
 void hookCloseGridFileChannel() { globals().griddata.flags.GridFileConnectedFlag = false; }
 void hookSetCommandWord(Word) {}
 void hookClearMessageArea() {

@@ -57,6 +57,10 @@ int32_t matrixBase() { return parameterBase() + pagesOf(inv().parameterCount, 32
 
 }  // namespace
 
+int32_t slotMatrixRecord(int32_t ih, int32_t page) {
+    return matrixBase() + pagesOf(inv().parameterCount * inv().levelCount, 64) * (ih - 1) + page;
+}
+
 int GDFHRS(std::vector<int16_t>& hours, int limit) {
     return readList(hours, inv().hourCount, limit, inv().pageBase, 64, hourAt, "GDFHRS");
 }
@@ -110,7 +114,7 @@ int SETPRMFL(std::vector<Word>& parameters, Word parameter, std::array<uint16_t,
     if (il < 1 || il > nl || ih < 1 || ih > inv().hourCount) return -np;
     const int64_t c = int64_t(il - 1) * np + ip;
     const int64_t g = (c - 1) / 64;
-    const int64_t record = matrixBase() + int64_t(pagesOf(np * nl, 64)) * (ih - 1) + g;
+    const int64_t record = slotMatrixRecord(ih, int32_t(g));
     std::array<uint8_t, kPageLength> bytes{};
     if (!readPage(int32_t(record), bytes)) {
         logLine("SETPRMFL: ERROR READING GRIDRCTY.DAT RECORD " + std::to_string(record));

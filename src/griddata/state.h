@@ -7,9 +7,8 @@
 #include <string>
 
 #include "core/word.h"
+#include "griddata/derived_fields.h"
 #include "griddata/record_file.h"
-
-#include <cstdint>
 
 namespace kest {
 
@@ -20,7 +19,7 @@ struct CurrentGridFile {
     int32_t packedWordsPerGrid = 0;  // W: 16-bit words that hold one grid's codes
     int16_t GridRecordLength = 0;    // bytes per record
     int16_t recordsPerGrid = 1;      // O
-    int16_t lastFieldSlot = 2;       // slot position of the last field found
+    int32_t lastFieldSlot = 2;       // slot position of the last field found
     int16_t OpenFileCount = 0;       // files in the open-file table
     int16_t CurrentFileNumber = 0;   // the active file
     int16_t newestFileNumber = 0;    // the file opened last
@@ -58,6 +57,11 @@ struct FieldInventory {
     Word currentLevelCode{"...."};
     int16_t currentHour = -9876;
     bool HybridLevelFlag = false;  // a level code of the file begins with "Y"
+    // The file for which the field reader's remembered hour and level
+    // (currentHour, currentLevelCode and their indices) are valid: its
+    // number and its inventory's page base (-99: none).
+    int32_t memoFileNumber = -99;
+    int32_t memoPageBase = -99;
 };
 
 // Projection values of the file being read, before they go to MapProjection
@@ -69,7 +73,9 @@ struct ProjectionStaging {
     int16_t columns = 0, rows = 0;                      // the projection grid
 };
 
-// The plotted window of the grid: first and last column and row, and step.
+// The retrieval window in thinned indices (absolute index i is thinned
+// index (i - 1) / step + 1): first and last column and row, and the step.
+// After an open: the file's bounds and step 1; the subset choice narrows it.
 struct GridGeometry {
     int32_t firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0, step = 1;
 };
@@ -105,6 +111,38 @@ struct PlotSubsetWindow {
     float XLLFT = 9.9e31f, YLLFT = 9.9e31f, XURHT = 9.9e31f, YURHT = 9.9e31f;
 };
 
+// The stored-field reader's switches.
+struct FieldReaderState {
+    Word CurrentParameterCode;           // parameter of the field last read
+    int16_t PresenceCheckSwitch = 0;     // 1: every field read is a presence check only
+    int16_t PrecipitationFieldFlag = 0;  // 1 after a "CPCP", "TPCP" or "LPCP" request
+};
+
+// The last field request, for the label lines and the section loops.
+struct RequestedFieldRecord {
+    int16_t hourPass = 0;   // the evaluator's or a section loop's hour pass (written by those loops)
+    int16_t levelPass = 0;  // its level pass
+    int32_t hour1 = -999, hour2 = -999;
+    Word level1{"-999"}, level2{"-999"};
+    int32_t fileNumber = 0;
+    // The passes taken when the logged flag was clear: only requests of
+    // these passes are written to "KESTLBL.GRD".
+    int16_t loggedHourPass = 0, loggedLevelPass = 0;
+};
+
+// Switches of the field requests.
+struct FieldRequestControl {
+    // 1: a failed request in plan view pauses a second after its message;
+    // builders that fetch many fields set another value meanwhile.
+    int32_t NotFoundPauseSwitch = 1;
+};
+
+// What the subset choice reads besides the plan area and the window size.
+struct SubsetControl {
+    int32_t ThinFlag = 0;         // -1: full resolution asked for ("FULG"), 0: thinned ("NRMG")
+    int32_t MaxGridPoints = 5000;  // the point limit the last subset choice used
+};
+
 struct GridDataState {
     PlotSubsetWindow plotSubsetWindow;
     CurrentGridFile currentGridFile;
@@ -116,6 +154,11 @@ struct GridDataState {
     FieldSelection fieldSelection;
     InventoryCache inventoryCache;
     int32_t openCounter = 0;  // new files opened successfully in this run
+    FieldReaderState fieldReader;
+    RequestedFieldRecord requestedFieldRecord;
+    FieldRequestControl fieldRequestControl;
+    SubsetControl subsetControl;
+    DerivedFieldTable derivedFields;
 };
 
 }  // namespace kest

@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "griddata/subset.h"
 #include "maps/degree_text.h"
 #include "maps/grid_to_plot.h"
 #include "maps/log_values.h"

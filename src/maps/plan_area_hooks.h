@@ -6,7 +6,6 @@
 //
 //   QCNMP1   map background and projected map cache (maps/, map background)
 //   MPFLTN1  map-constant fields work file            (maps/, map-constant fields)
-//   SUBSET   plotted sub-grid for the plan area       (griddata/, plot subset window)
 //   CLRSCRN  clears the picture                        (command/, messages)
 //
 // planAreaReadNumbers stands in for the command processor's IN2RL (numbers
@@ -19,7 +18,6 @@ namespace kest {
 
 void QCNMP1(int iysth, int iynth, int ixwst, int ixest);
 void MPFLTN1(int& status);
-void SUBSET();
 void CLRSCRN();
 
 // Reads n numbers from text: plain numbers, or degree texts with hemisphere

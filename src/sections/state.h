@@ -30,9 +30,38 @@ struct SectionLevelList {
     std::vector<Word> levels;
 };
 
+// The level lists the cross-section and time-section set-ups keep, and
+// whether each is in use; the level stepping takes the one in use.
+struct SectionLevelChoice {
+    bool crossListInUse = false;
+    std::vector<Word> crossLevels;
+    bool timeListInUse = false;
+    std::vector<Word> timeLevels;
+};
+
+// The forecast hours of the current time section or of the hour stepping
+// (at most 1000) and the hour increment.
+struct ForecastHourList {
+    int16_t increment = 1;
+    std::vector<int16_t> hours;
+};
+
+// The two ends of a cross section and the point of a time section
+// (latitude, longitude in degrees, longitude west-positive).
+struct SectionEndPoints {
+    float lat1 = 0.0f, lon1 = 0.0f, lat2 = 0.0f, lon2 = 0.0f;
+};
+struct TimeSectionPoint {
+    float lat = 0.0f, lon = 0.0f;
+};
+
 struct SectionsState {
     SectionAndDisplayState sectionAndDisplayState;
     SectionLevelList sectionLevelList;
+    SectionLevelChoice sectionLevelChoice;
+    ForecastHourList forecastHourList;
+    SectionEndPoints sectionEndPoints;
+    TimeSectionPoint timeSectionPoint;
 };
 
 }  // namespace kest

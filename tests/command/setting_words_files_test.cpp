@@ -12,6 +12,8 @@
 #include "griddata/grid_open.h"
 #include "griddata/qav_format.h"
 #include "platform/waits.h"
+#include "command/setting_words.h"
+#include "griddata/field_reader.h"
 #include "setting_words_support.h"
 
 namespace kest {
@@ -90,6 +92,7 @@ protected:
     void TearDown() override { platform::setSleeper({}); }
 
     int evaluate(CommandSet& set, std::vector<float>& grids, int nx, int ny) {
+        resetPerSetSettings(false);  // as the evaluator does at the start of every set
         const auto& w = globals().griddata.retrievalWindow;
         if (w.i1 > 0 && w.step > 0) {
             nx = (w.i2 - w.i1) / w.step + 1;
