@@ -4,7 +4,7 @@
 # already there.
 set -euo pipefail
 pkgs=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-      clang libclang-rt-14-dev xvfb xauth python3)
+      clang libclang-rt-14-dev xvfb xauth python3 pkg-config libproj-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

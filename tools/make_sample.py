@@ -14,6 +14,10 @@ The times become forecast hours 0, 24, 48, 72 and 96 of the run of
   TPCP (precipitation of the day, mm) at " SFC"
   the map-constant fields ALAT, ALON, FFFF, DMAP, EDIR, CLAT, MSG0 at " SFC", hour 0
 
+The program's latitude/longitude grids have one mesh length for both
+directions, so the 4-degree rows of the source are interpolated linearly in
+latitude to 5-degree rows (37 rows from 90 S to 90 N).
+
 Points below the ground are undefined in the source; the QAV format has no
 missing code, so they are filled the way model post-processors do it: from
 the next level above, temperature with the standard lapse rate of
@@ -31,7 +35,9 @@ import subprocess
 import sys
 import tempfile
 
-NX, NY = 72, 46
+NX, NY_SRC = 72, 46        # source: 5 degrees of longitude, 4 of latitude
+NY, DLAT = 37, 5.0         # file: 5 by 5 degrees (the program's latitude/longitude
+                           # grids have one mesh length for both directions)
 LEVELS = [1000, 850, 700, 500, 300, 200, 100]
 UNDEF_LIMIT = -1.0e30
 RD, G, GAMMA = 287.05, 9.80665, 0.0065
@@ -48,10 +54,23 @@ def read_grids(path):
         data.frombytes(f.read())
     if sys.byteorder != "little":
         data.byteswap()
-    n = NX * NY
+    n = NX * NY_SRC
     if len(data) != 180 * n:
         sys.exit("model.dat: expected %d values, found %d" % (180 * n, len(data)))
     return [data[k * n:(k + 1) * n] for k in range(180)]
+
+
+def to_five_degrees(g):
+    """Interpolates a source grid (4-degree rows) linearly in latitude to the
+    file's 5-degree rows."""
+    out = array.array("f", [0.0] * (NX * NY))
+    for k in range(NY):
+        y = (DLAT * k) / 4.0  # fractional source row
+        j0 = min(int(y), NY_SRC - 2)
+        t = y - j0
+        for i in range(NX):
+            out[k * NX + i] = (1.0 - t) * g[j0 * NX + i] + t * g[(j0 + 1) * NX + i]
+    return out
 
 
 def fill_below_ground(fields):
@@ -62,7 +81,7 @@ def fill_below_ground(fields):
         p, pa = LEVELS[k], LEVELS[k + 1]
         T, Ta = fields["T"][k], fields["T"][k + 1]
         Z, Za = fields["Z"][k], fields["Z"][k + 1]
-        for i in range(NX * NY):
+        for i in range(len(T)):
             if T[i] < UNDEF_LIMIT or Z[i] < UNDEF_LIMIT:
                 t = Ta[i] * (p / pa) ** (RD * GAMMA / G)
                 T[i] = t
@@ -74,7 +93,7 @@ def fill_below_ground(fields):
                 fields["Q"][k][i] = fields["Q"][k + 1][i]
     for v, grids in fields.items():
         for g in grids:
-            for i in range(NX * NY):
+            for i in range(len(g)):
                 if g[i] < UNDEF_LIMIT:
                     sys.exit("undefined point left in %s" % v)
 
@@ -83,10 +102,10 @@ def map_constants():
     lat, lon, f, dmap, edir, clat, msg0 = ([] for _ in range(7))
     dlon = math.radians(5.0)
     for j in range(NY):
-        phi = -90.0 + 4.0 * j
+        phi = -90.0 + DLAT * j
         # At the poles the east-west spacing vanishes; keep the spacing of the
         # neighbouring row so that derivatives stay finite there.
-        c = max(math.cos(math.radians(phi)), math.cos(math.radians(88.0)))
+        c = max(math.cos(math.radians(phi)), math.cos(math.radians(90.0 - DLAT)))
         for i in range(NX):
             lam = 5.0 * i
             lat.append(phi)
@@ -124,6 +143,9 @@ def main():
         ts = grids[k]; k += 1
         pr = grids[k]; k += 1
         fill_below_ground(fields)
+        for v in fields:
+            fields[v] = [to_five_degrees(g) for g in fields[v]]
+        ps, ts, pr = to_five_degrees(ps), to_five_degrees(ts), to_five_degrees(pr)
         hour = 24 * t
         for code, v in (("HGHT", "Z"), ("TEMP", "T"), ("UGRD", "U"), ("VGRD", "V"), ("SPFH", "Q")):
             for m, g in enumerate(fields[v]):
@@ -144,7 +166,7 @@ def main():
     # Latitude/longitude grid, GRIB grid-description words: rows run south to
     # north in the file, so the last latitude of the description (word 7) is
     # that of row 1, as the converters write it.
-    gds = [0, NX, NY, 90000, 0, 128, -90000, 355000, 5000, 4000, 0]
+    gds = [0, NX, NY, 90000, 0, 128, -90000, 355000, 5000, 5000, 0]
     cmd = [qavwrite, "--out", out, "--version", "2", "--model", "GLB", "--grid-number", "255",
            "--nx", str(NX), "--ny", str(NY), "--gds", ",".join(str(w) for w in gds),
            "--run", "1987010200", "--nent", "64", "--manifest", man_path]

@@ -30,11 +30,19 @@ struct WindowGeometry {
     int32_t width = 0, height = 0;  // pixels of the current window or panel
 };
 
+// The grid file chosen for the "OPEN" command: in the Open dialog, or from the
+// command line in an unattended run.
+struct OpenFileChoice {
+    std::string SelectedFileName;  // name part of the file chosen in the Open dialog (60 characters)
+    std::string AutoFileName;      // unattended run: the grid file of the current argument (44 characters)
+    int32_t AutomaticModeFlag = 0; // not 0 while the unattended run from the command line lasts
+};
+
 struct AppState {
+    OpenFileChoice openFileChoice;
     std::string statusBarField1;  // the text shown in field 1 of the status bar
     bool OverlayToggle = false;   // "Overlay with Previous Display" pressed for the next line
     bool FourPanelFlag = false;
-    bool AutomaticModeFlag = false;  // the unattended run from the command line
     InitialSpecs initialSpecs;
     ColourState colourState;
     std::array<int32_t, 8> SymbolColours{};  // symbol colour word k at [k - 1]

@@ -184,7 +184,7 @@ private:
                 else if (first.words[0] == Word("ANFA")) p().AnimationKind = 3;
             }
             p().LastMacroWord = macroWord;
-            auto& fh = cmd().fieldSelection.ForecastHour;
+            auto& fh = globals().griddata.fieldSelection.ForecastHour;
             const auto& rt = p().RepeatTimes;
             if (p().PrefixCode == 1) {
                 fh -= rt[2];

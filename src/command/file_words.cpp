@@ -57,7 +57,7 @@ int CMDOPEN(std::vector<float>& gridStack, int& nx, int& ny) {
     if (status == 9999) return status;
     status = 0;
     WTSPECLN();
-    if (!globals().app.AutomaticModeFlag) status = links.MGRDLST();
+    if (!globals().app.openFileChoice.AutomaticModeFlag) status = links.MGRDLST();
     return status;
 }
 

@@ -3,32 +3,62 @@
 // in yet and answers as a routine with nothing to do would.
 #include "command/links.h"
 
+#include <algorithm>
+
 #include "command/evaluator_standin.h"
+#include "core/globals.h"
 #include "core/log.h"
+#include "griddata/grid_open.h"
+#include "maps/degree_text.h"
+#include "maps/plan_area.h"
 
 namespace kest {
 namespace {
 
-int gridOpenerNotLinked(bool newFile, int& nx, int& ny, std::vector<float>&) {
-    (void)nx;
-    (void)ny;
-    logLine(std::string("GRDOPN: the grid-file opener is not linked in; ") +
-            (newFile ? "no file opened" : "file not changed"));
-    return 999;
+int gridOpener(bool newFile, int& nx, int& ny, std::vector<float>&) {
+    int32_t x = 0, y = 0;
+    int status = GRDOPN(newFile, x, y);
+    nx = x;
+    ny = y;
+    return status;
+}
+
+GridFileView openGridFile() {
+    const auto& g = globals().griddata;
+    const auto& cf = g.currentGridFile;
+    GridFileView v;
+    v.FileOpenFlag = g.flags.FileOpenFlag;
+    v.NX = cf.NX;
+    v.NY = cf.NY;
+    v.CurrentFileNumber = cf.CurrentFileNumber;
+    v.OpenFileCount = cf.OpenFileCount;
+    v.modelId = cf.modelId;
+    v.fileName = cf.name;
+    v.runYear = cf.runYear;
+    v.runMonth = cf.runMonth;
+    v.runDay = cf.runDay;
+    v.runHour = cf.runHour;
+    v.thinningStep = std::max(1, int(g.retrievalWindow.step));
+    return v;
+}
+
+SectionModes sectionModesNow() {
+    const auto& s = globals().sections.sectionAndDisplayState;
+    return SectionModes{s.CrossSectionMode, s.TimeSectionMode};
+}
+
+void planArea(float lat, float lon, float size) {
+    int status = 0;
+    SETQCN(lat, lon, size, status);
+}
+
+void degreeText(int len, std::string_view text, char hemi, int kind, float& value, char& err) {
+    DEG2RL(int16_t(len), text, hemi, kind, value, err);
 }
 
 int inventoryListingNotLinked() {
     logLine("MGRDLST: the inventory listing is not linked in");
     return 0;
-}
-
-void planAreaNotLinked(float lat, float lon, float size) {
-    logLine("SETQCN: the plan-area set-up is not linked in (" + std::to_string(lat) + ", " +
-            std::to_string(lon) + ", " + std::to_string(size) + ")");
-}
-
-void degreeTextNotLinked(int, std::string_view text, char, int, float&, char&) {
-    logLine("DEG2RL: the degree-text reader is not linked in (" + std::string(text) + ")");
 }
 
 void animationNotLinked(std::vector<float>&, const CommandLineWords&, int, int, int, int kind,
@@ -41,13 +71,13 @@ void animationNotLinked(std::vector<float>&, const CommandLineWords&, int, int, 
 CommandLinks::CommandLinks()
     : DOIT(&evaluatorStandIn),
       ALIAS([](CommandSet&) {}),
-      GRDOPN(&gridOpenerNotLinked),
+      GRDOPN(&gridOpener),
       MGRDLST(&inventoryListingNotLinked),
-      gridFile([] { return GridFileView{}; }),
-      setCurrentFileNumber([](int) {}),
-      sectionModes([] { return SectionModes{}; }),
-      SETQCN(&planAreaNotLinked),
-      DEG2RL(&degreeTextNotLinked),
+      gridFile(&openGridFile),
+      setCurrentFileNumber([](int n) { globals().griddata.currentGridFile.CurrentFileNumber = int16_t(n); }),
+      sectionModes(&sectionModesNow),
+      SETQCN(&planArea),
+      DEG2RL(&degreeText),
       ANIMATION(&animationNotLinked),
       resetForNewLine([] {}),
       addToOverlayColourIndex([](int) {}) {}

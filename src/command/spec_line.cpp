@@ -37,12 +37,12 @@ void WTSPECLN() {
         WRTMSG(3, 16, 12, 1, 1, std::string(1, flag), 1);
         return;
     }
-    const auto& sel = cmd.fieldSelection;
+    const auto& sel = globals().griddata.fieldSelection;
     const auto file = cmd.links.gridFile();
     std::string text = caption(f[0]) + sel.CurrentLevelCode.str() + " " + caption(f[1]) +
                        sel.LayerLevels[0].str() + "/" + sel.LayerLevels[1].str() + " " + caption(f[2]) +
-                       fmtI(sel.ForecastHour, 3) + " " + caption(f[3]) + fmtI(sel.hourPair[0], 3) + "/" +
-                       fmtI(sel.hourPair[1], 3) + " " + caption(f[4]) + file.modelId.str();
+                       fmtI(sel.ForecastHour, 3) + " " + caption(f[3]) + fmtI(sel.HourPair[0], 3) + "/" +
+                       fmtI(sel.HourPair[1], 3) + " " + caption(f[4]) + file.modelId.str();
     std::string line = fmtA(text, 100);
     auto end = [&] { return trimRight(line).size(); };
 

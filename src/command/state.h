@@ -3,11 +3,13 @@
 // every area is reached as kest::globals().command.<area>.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "command/command_types.h"
 #include "command/links.h"
+#include "griddata/state.h"
 #include "core/word.h"
 
 namespace kest {
@@ -24,18 +26,6 @@ struct MessageArea {
 struct MessageFileState {
     bool open = false;
     std::vector<std::string> lines;  // line N is message N (lines[N-1])
-};
-
-// The field selection of the next request: level or layer, forecast hour or
-// hour pair, and how they are combined. The setting words change it; the
-// field requests read it.
-struct FieldSelection {
-    Word CurrentLevelCode;
-    std::array<Word, 2> LayerLevels{};
-    int LevelMode = 0;  // 0 single level, 1/2 first/second level, 3 mean, 4 difference, 5 sum
-    int HourMode = 0;   // 0 single hour, 1/2 first/second, 3 mean, 4 difference, 5 tendency, 6 total
-    int ForecastHour = 0;
-    std::array<int, 2> hourPair{0, 0};
 };
 
 // The state the command line processor keeps for the run and per call.
@@ -77,18 +67,23 @@ struct EvaluatorStandIn {
     std::vector<int> answers;
 };
 
+// Single state words that several folders read.
+struct StateScalars {
+    int32_t VirtualTemperatureCorrection = 0;  // bit 0: parcels use virtual temperature ("VTMP")
+};
+
 struct CommandState {
     MessageArea messageArea;
     MessageFileState messageFile;
     CommandProcessorState processor;
     CommandSet commandSet;
-    FieldSelection fieldSelection;
     std::string SpecificationLine;  // the last specification line built (100 characters)
     int StatusLineHold = 0;         // non-zero: the specification line is not refreshed
     int MessageKeepSwitch = 0;      // bit 0 set: the plan-area set-up keeps the message line
     std::string ShellCommandLine;   // shared 90-character work text
     CommandLinks links;             // the neighbouring routines this folder calls
     EvaluatorStandIn evaluatorStandIn;
+    StateScalars stateScalars;
 };
 
 }  // namespace kest

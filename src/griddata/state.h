@@ -2,10 +2,120 @@
 // folder's aggregate below is a member of Globals (core/globals.h), so every
 // area is reached as kest::globals().griddata.<area>.
 #pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/word.h"
+#include "griddata/record_file.h"
+
+#include <cstdint>
 
 namespace kest {
 
+// The open grid file: its header, record layout, run date and the open-file
+// table counters.
+struct CurrentGridFile {
+    int16_t runYear = 0, runMonth = 0, runDay = 0, runHour = 0;
+    int32_t packedWordsPerGrid = 0;  // W: 16-bit words that hold one grid's codes
+    int16_t GridRecordLength = 0;    // bytes per record
+    int16_t recordsPerGrid = 1;      // O
+    int16_t lastFieldSlot = 2;       // slot position of the last field found
+    int16_t OpenFileCount = 0;       // files in the open-file table
+    int16_t CurrentFileNumber = 0;   // the active file
+    int16_t newestFileNumber = 0;    // the file opened last
+    std::string name;                // name of the active file as given to the open (at most 60 characters)
+    int32_t sizeWord = 0;            // point count, or records per grid
+    Word modelId{0u};                // three characters and the grid number byte
+    int16_t NX = 0, NY = 0;
+    int16_t IXWST = 0, IXEST = 0, IYSTH = 0, IYNTH = 0;  // index bounds of the file's grid
+    int32_t NENT = 0;                // slots per directory record, header included
+    int32_t lastRecord = 0;          // the file's last-record number
+};
+
+// Flags of the open grid file.
+struct GridFileFlags {
+    int32_t FileOpenFlag = 0;               // 0 until the first file opens, then -1
+    int16_t GridFileVersion = 0;            // 1 or 2
+    bool EnsembleProbabilityFlag = false;   // the file holds ensemble probabilities
+    std::string GridFilePath;               // the file's name the system's way (map with mapPath)
+    bool GridFileConnectedFlag = false;     // the grid file is being read
+    int32_t WafsGridFlag = 0;               // 1: WAFS latitude/longitude grid or a MAPTYPE.DAT grid
+    int32_t ProfileSourceMode = 0;          // word 99 of a version-2 grid description (version 1: 0)
+};
+
+// The field inventory of the open file. The lists and slot matrices live in
+// pages of "GRIDRCTY.DAT" from pageBase on; the indices are those the last
+// lookups found.
+struct FieldInventory {
+    int32_t parameterCount = 0;
+    int32_t levelCount = 0;
+    int32_t hourCount = 0;
+    int32_t pageBase = 0;
+    int16_t hourIndex = -99;
+    int32_t levelIndex = -99;
+    int32_t parameterIndex = -99;
+    Word currentLevelCode{"...."};
+    int16_t currentHour = -9876;
+    bool HybridLevelFlag = false;  // a level code of the file begins with "Y"
+};
+
+// Projection values of the file being read, before they go to MapProjection
+// (also kept in the file's table record of the inventory cache).
+struct ProjectionStaging {
+    Word ProjectionCode;
+    float ORIENT = 0.0f, XI = 0.0f, YJ = 0.0f, XMESHL = 0.0f, TRULAT = 0.0f;
+    float firstLatitude = 0.0f, firstLongitude = 0.0f;  // NLCC only
+    int16_t columns = 0, rows = 0;                      // the projection grid
+};
+
+// The plotted window of the grid: first and last column and row, and step.
+struct GridGeometry {
+    int32_t firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0, step = 1;
+};
+
+// The absolute grid indices and thinning step from which fields are unpacked.
+struct RetrievalWindow {
+    int32_t i1 = 0, i2 = 0, j1 = 0, j2 = 0, step = 1;
+};
+
+// The current field request: level, layer, modes, forecast hour and hour pair.
+struct FieldSelection {
+    Word CurrentLevelCode;  // set from "USER\INITGRID.SPC" at start
+    std::array<Word, 2> LayerLevels{};
+    int16_t LevelMode = 0;
+    int16_t HourMode = 0;
+    int16_t ForecastHour = 0;
+    std::array<int16_t, 2> HourPair{0, 0};
+};
+
+// The inventory cache files, connected for the whole run, and the run-wide
+// record at which the next inventory page is written.
+struct InventoryCache {
+    RecordFile rcty;  // "GRIDRCTY.DAT", 164-byte records: file table 1-99, pages from 100
+    RecordFile gds;   // "GRIDGDS.DAT", 400-byte records: grid description of file k
+    int32_t NextPageRecord = 100;
+    bool tableReset = false;  // the file table was cleared in this run
+};
+
+// The plotted window of the full file grid (first plotted column and row) and
+// its real edges in grid coordinates; overlays are placed with it.
+struct PlotSubsetWindow {
+    int16_t IYNTH = 0, IYSTH = 0, IXWST = 0, IXEST = 0;
+    float XLLFT = 9.9e31f, YLLFT = 9.9e31f, XURHT = 9.9e31f, YURHT = 9.9e31f;
+};
+
 struct GridDataState {
+    PlotSubsetWindow plotSubsetWindow;
+    CurrentGridFile currentGridFile;
+    GridFileFlags flags;
+    FieldInventory fieldInventory;
+    ProjectionStaging projectionStaging;
+    GridGeometry gridGeometry;
+    RetrievalWindow retrievalWindow;
+    FieldSelection fieldSelection;
+    InventoryCache inventoryCache;
+    int32_t openCounter = 0;  // new files opened successfully in this run
 };
 
 }  // namespace kest

@@ -42,11 +42,55 @@ struct MapFileSelection {
     std::string mapName = "WORLD   ";              // 8 characters
 };
 
+// Centre and north-south extent of the plan view (degrees; FLON
+// west-positive).
+struct PlanArea {
+    float FLAT = 0.0f;
+    float FLON = 0.0f;
+    float BLOWUP = 0.0f;
+};
+
+// A window in grid coordinates of the whole grid: lower-left and upper-right
+// corners. XLLFT of 1E29 or more means no window is set (section displays).
+struct GridWindow {
+    float XLLFT = 9.9e31f;
+    float YLLFT = 9.9e31f;
+    float XURHT = 9.9e31f;
+    float YURHT = 9.9e31f;
+};
+
+// The plan-view window read by CTRANS; written by the plan area and by the
+// subset choice.
+using PlanWindow = GridWindow;
+
+// The windows of the map selection panel: one for its drawing pane (CTRANS1)
+// and one for overlays and mouse positions (CTRANSO), each with the first
+// column and row of its plotted sub-grid.
+struct MapSelectTransform {
+    GridWindow ctrans1Window;
+    int16_t ctrans1IXWST = 0, ctrans1IYSTH = 0;
+    GridWindow ctransoWindow;
+    int32_t ctransoIXWST = 0, ctransoIYSTH = 0;
+};
+
 struct MapsState {
     MapProjection mapProjection;
     int32_t WafsLatLonFlag = 0;
     std::array<int32_t, 100> GridDescription{};  // GRIB grid-description words 1-100 at [0..99]
     MapFileSelection mapFileSelection;
+    // Set by the grid-file opener when a grid of another size or type was
+    // opened in plan view: the next map background drawn is stored anew.
+    int32_t MapBackgroundRefreshFlag = 0;  // 0 clear, -1 set
+    PlanArea planArea;
+    PlanArea previousArea;  // the last area set, restored by the keep code 990
+    PlanWindow planWindow;
+    MapSelectTransform mapSelectTransform;
+    // Bit 0 set: the grid-to-plot transforms and the polar stereographic
+    // kernel write trace lines to the log (the transforms clear it on return).
+    int32_t ConversionTraceSwitch = 0;
+    // Hemisphere letters of the degree texts: north, south, east, west. The
+    // label initialisation refills them from message 127 of the message file.
+    std::array<char, 4> hemisphereLetters{'N', 'S', 'E', 'W'};
 };
 
 }  // namespace kest

@@ -10,6 +10,8 @@
 
 #include "core/word.h"
 
+#include <cstdint>
+
 namespace kest {
 
 // The plot state shared by the display routines.

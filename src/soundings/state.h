@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include <cstdint>
+
 namespace kest {
 
 // While the hodograph trace draws, its labels take the colour of the height
@@ -13,8 +15,17 @@ struct HodographTraceState {
     int32_t HodographLayerColour = 0;  // r + 256 g + 65536 b
 };
 
+// The plot rectangle of the sounding diagram in pixels, then the temperature
+// span and the skew of the diagram.
+struct DiagramFrame {
+    int32_t left = 0, bottom = 0, right = 0, top = 0;
+    float temperatureSpan = 0.0f;
+    float skew = 0.0f;
+};
+
 struct SoundingsState {
     HodographTraceState hodographTrace;
+    DiagramFrame diagramFrame;
 };
 
 }  // namespace kest

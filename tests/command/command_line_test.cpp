@@ -111,7 +111,7 @@ TEST_F(Cmd, HistoryListingRecallAndShow) {
 TEST_F(Cmd, PrefixesRunTheLastMacroAtAnotherHour) {
     writeText("MACROS/WIND.CMD", "UGRD VGRD\n");
     writeText("MACROS/!!!!.CMD", "PMSL\n");
-    auto& fh = globals().command.fieldSelection.ForecastHour;
+    auto& fh = globals().griddata.fieldSelection.ForecastHour;
 
     run("<");  // the first line of a run: not a prefix
     EXPECT_EQ(sets(), (std::vector<std::string>{"   <"}));

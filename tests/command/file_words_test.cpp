@@ -74,7 +74,7 @@ TEST_F(FileWords, OpenFailuresReachThePromptWithTheirStatus) {
 }
 
 TEST_F(FileWords, OpenInTheUnattendedRunDoesNotList) {
-    globals().app.AutomaticModeFlag = true;
+    globals().app.openFileChoice.AutomaticModeFlag = -1;
     EXPECT_EQ(run("OPEN GOOD.QAV"), 0);
     EXPECT_EQ(listings, 0);
 }

@@ -85,11 +85,11 @@ TEST_F(Messages, WrtmsgShowsTheMessageAndTheAppendedText) {
 }
 
 TEST_F(Messages, SpecificationLineForAFieldSelection) {
-    auto& sel = globals().command.fieldSelection;
+    auto& sel = globals().griddata.fieldSelection;
     sel.CurrentLevelCode = Word(" 500");
     sel.LayerLevels = {Word("1000"), Word(" 500")};
     sel.ForecastHour = 24;
-    sel.hourPair = {12, 24};
+    sel.HourPair = {12, 24};
     WTSPECLN();
     const std::string expected = "LEVEL= 500 LAYER=1000/ 500 FHR= 24 FHRS= 12/ 24 MODEL=GFS   2 JAN 1987 M/1 SAMPLE.QAV";
     EXPECT_EQ(globals().command.SpecificationLine, fmtA(expected, 100));

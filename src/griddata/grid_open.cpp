@@ -1,0 +1,271 @@
+// GRDOPN and LSTFIL: opening grid files and listing the open-file table.
+#include "griddata/grid_open.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "command/message_rows.h"
+#include "core/binio.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "griddata/directory.h"
+#include "griddata/geometry.h"
+#include "griddata/hooks.h"
+#include "griddata/inventory_cache.h"
+#include "griddata/qav_format.h"
+
+namespace kest {
+namespace {
+
+// Everything an open changes, so that a failed open can leave the previous
+// file active exactly as it was.
+struct Snapshot {
+    CurrentGridFile cf;
+    GridFileFlags flags;
+    FieldInventory inventory;
+    ProjectionStaging staging;
+    GridGeometry geometry;
+    RetrievalWindow window;
+    int32_t openCounter = 0;
+    MapProjection projection;
+    std::array<int32_t, 100> description{};
+    int32_t wafsLatLon = 0;
+    int32_t refresh = 0;
+
+    void take() {
+        const auto& G = globals().griddata;
+        cf = G.currentGridFile;
+        flags = G.flags;
+        inventory = G.fieldInventory;
+        staging = G.projectionStaging;
+        geometry = G.gridGeometry;
+        window = G.retrievalWindow;
+        openCounter = G.openCounter;
+        const auto& M = globals().maps;
+        projection = M.mapProjection;
+        description = M.GridDescription;
+        wafsLatLon = M.WafsLatLonFlag;
+        refresh = M.MapBackgroundRefreshFlag;
+    }
+    void restore() const {
+        auto& G = globals().griddata;
+        G.currentGridFile = cf;
+        G.flags = flags;
+        G.fieldInventory = inventory;
+        G.projectionStaging = staging;
+        G.gridGeometry = geometry;
+        G.retrievalWindow = window;
+        G.openCounter = openCounter;
+        auto& M = globals().maps;
+        M.mapProjection = projection;
+        M.GridDescription = description;
+        M.WafsLatLonFlag = wafsLatLon;
+        M.MapBackgroundRefreshFlag = refresh;
+    }
+};
+
+// The text typed after the first word of the newest history line.
+std::string historyName() {
+    std::vector<std::string> lines;
+    if (!readLines(mapPath("CMDS.LST"), lines) || lines.empty()) return "";
+    return columns(lines[0], 6, 50);
+}
+
+std::string headerText(Word model, int32_t size, int16_t w, int16_t e, int16_t s, int16_t n) {
+    return " OPENED - " + model.str() + fmtI(size, 6) + fmtI(w, 6) + fmtI(e, 6) + fmtI(s, 6) + fmtI(n, 6);
+}
+
+}  // namespace
+
+int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
+    traceStart("GRDOPN");
+    auto& G = globals().griddata;
+    auto& cf = G.currentGridFile;
+    auto& fl = G.flags;
+    const auto& choice = globals().app.openFileChoice;
+
+    Snapshot snap;
+    snap.take();
+    int status = 999;
+    int tableEntered = 0;  // the table record a new file took (step 13)
+    std::string name;
+    std::string prompt;
+
+    auto finish = [&](int st) {
+        NX = cf.NX;
+        NY = cf.NY;
+        traceEnd("GRDOPN");
+        return st;
+    };
+    // Undoes the open: the previous file stays active and the table as it was.
+    auto rollBack = [&]() {
+        snap.restore();
+        if (tableEntered) clearFileTableRecord(tableEntered);
+    };
+    auto errorExit = [&](const std::string& text, const std::string& shown) {
+        logLine(text + " " + shown);
+        WTQAVMSG(text, shown, 1, 1);
+        rollBack();
+        return finish(status);
+    };
+
+    if (newFile) {
+        // 1-2. The name: the history line after "OPEN", else the unattended
+        // run's argument or the Open dialog's choice.
+        if (choice.AutomaticModeFlag) hookSetCommandWord(Word("CMND"));
+        name = trim(historyName());
+        if (name.empty()) name = trim(choice.AutomaticModeFlag ? choice.AutoFileName : choice.SelectedFileName);
+        name = upper(name);
+        if (name == "EXIT" || name == "X") return finish(9999);
+        prompt = "Select new forecast data file:";  // 3.
+        if (name.empty()) return errorExit("ERROR OPENING FORECAST FILE", "");
+        if (name.size() > size_t(kFileNameLength)) return errorExit("ERROR OPENING FORECAST FILE", name);
+        if (G.openCounter >= kFileTableRecords) return errorExit("MAXIMUM FILES OPEN", name);  // 4.
+        const std::string want = tableName(name);
+        for (int i = 1; i <= cf.OpenFileCount; ++i) {  // 5.
+            std::string nm;
+            int16_t nent = 0;
+            if (readFileTableName(i, nm, nent) && nm == want) return errorExit("FILE ALREADY OPENED", name);
+        }
+    } else {
+        std::string nm;
+        int16_t nent = 0;
+        if (!readFileTableName(cf.CurrentFileNumber, nm, nent)) return errorExit("ERROR OPENING FORECAST FILE", "");
+        name = trim(nm);
+        prompt = " Change forecast data file:";
+        if (name.empty()) return errorExit("ERROR OPENING FORECAST FILE", "");
+    }
+
+    // 6-7.
+    WTQAVMSG(prompt, name, 2, 0);
+    const std::string path = gridFilePath(name);
+    logLine(path);
+    fl.EnsembleProbabilityFlag = false;
+
+    // 8. Probe: the version from bytes 40-43 of record 1. Grid files are only
+    // ever read; a missing file is never created.
+    DirectAccessFile probeFile;
+    if (!probeFile.open(mapPath(path), kProbeLength)) return errorExit("ERROR OPENING FORECAST FILE", name);
+    std::vector<uint8_t> probe;
+    if (!probeFile.readRecord(1, probe)) return errorExit("ERROR READING FORECAST FILE", name);
+    probeFile.close();
+    ByteReader r(probe);
+    Word tag;
+    r.word(40, tag);
+    const int version = (tag == Word("MSG0") || tag == Word("ALAT")) ? 1 : 2;
+    logLine(version == 1 ? "FILE IS VERSION 1" : "FILE IS VERSION 2");
+    fl.GridFileVersion = int16_t(version);
+
+    // 9. Header.
+    GridFileHeader h;
+    if (!readHeader(r, 0, version, h)) return errorExit("ERROR READING FORECAST FILE", name);
+    if (version == 2) {
+        int16_t pf = 0;
+        r.i16(436, pf);
+        if (pf == 1) fl.EnsembleProbabilityFlag = true;
+    }
+    logLine(headerText(cf.modelId, cf.sizeWord, cf.IXWST, cf.IXEST, cf.IYSTH, cf.IYNTH));
+    logLine(headerText(h.modelId, h.sizeWord, h.IXWST, h.IXEST, h.IYSTH, h.IYNTH) + fmtI(h.NENT, 6) +
+            fmtI(h.NREC, 6));
+
+    // 10. Header check; besides the bounds and the size word, the header must
+    // give at least one record per grid, a record length that holds a grid's
+    // three leading reals, and directory records of at least one slot.
+    const RecordLayout layout = recordLayout(version, h);
+    if (!headerValid(h) || !layout.ok || h.NENT < 1) return errorExit("ERROR READING FORECAST FILE", name);
+
+    // 11. Compatibility with the grid in use.
+    bool mismatch = false;
+    if (fl.FileOpenFlag != 0) {
+        int match = 10;
+        GRIDMATCH(newFile, name, path, match);
+        if (match == 100) {
+            mismatch = true;
+            if (hookPlanViewActive()) {
+                WTQAVMSG(">>>>- Forecast data file                    different SIZE/TYPE -<<<<", "", 2, 1);
+                globals().maps.MapBackgroundRefreshFlag = -1;
+            } else {
+                status = 100;
+                return errorExit(prompt, newFile ? "SELECT FILE" : "CHANGE FILE");
+            }
+        }
+    }
+    hookCloseGridFileChannel();
+
+    // 12.
+    cf.NX = int16_t(int32_t(h.IXEST) - h.IXWST + 1);
+    cf.NY = int16_t(int32_t(h.IYNTH) - h.IYSTH + 1);
+
+    // 13. A new file enters the open-file table.
+    if (newFile) {
+        ++G.openCounter;
+        cf.OpenFileCount = int16_t(G.openCounter);
+        cf.CurrentFileNumber = int16_t(G.openCounter);
+        cf.newestFileNumber = int16_t(G.openCounter);
+        cf.name = name;
+        cf.lastFieldSlot = 2;
+        tableEntered = G.openCounter;
+    }
+
+    // 14. Directory and inventory; the reader reports its own failures.
+    const int dirStatus = GRDDIR(name, cf.NX, cf.NY, version);
+    if (dirStatus > 0) {
+        status = dirStatus;
+        rollBack();
+        return finish(status);
+    }
+
+    // 15. Every map needs the latitude field (map-constant fields are stored
+    // at " SFC", hour 0).
+    if (CHEKIT(Word("ALAT"), Word(" SFC"), 0) != 0) {
+        status = -99;
+        return errorExit("ATTEMPTED TO OPEN A DATA FILE WITHOUT  INTERNAL LAT/LON VALUES", name);
+    }
+
+    // 16. Plan area.
+    if (mismatch) {
+        hookSetUpPlanArea();
+        status = -1;
+    } else if (snap.flags.FileOpenFlag == 0) {
+        hookSetUpPlanArea();
+        status = 0;
+    } else {
+        hookChooseSubset();
+        hookRecomputeMapConstants();
+        status = 0;
+    }
+
+    // 17.
+    cf.lastFieldSlot = 2;
+    fl.FileOpenFlag = -1;
+    std::string active;
+    int16_t nent = 0;
+    if (readFileTableName(cf.CurrentFileNumber, active, nent)) cf.name = trimRight(active);
+    return finish(status);
+}
+
+void LSTFIL() {
+    auto& cf = globals().griddata.currentGridFile;
+    hookClearMessageArea();
+    const std::string heading = "      -->> LISTING OF OPENED GRID DATA FILES <<--";
+    WTQAVLN(1, heading);
+    logLine(heading);
+    for (int i = 1; i <= cf.OpenFileCount; ++i) {
+        std::string nm;
+        int16_t nent = 0;
+        if (!readFileTableName(i, nm, nent)) nm.clear();
+        const char c = i <= 9 ? char('0' + i) : char(55 + i);
+        std::string line = std::string(i == cf.CurrentFileNumber ? " ACTIVE =>" : "          ") + " FILE # " +
+                           fmtI(i, 2) + " (FIL" + c + ") IS ---> " + nm.substr(0, 40);
+        WTQAVLN(i + 1, line);
+        logLine(line);
+    }
+    // Drawing row 2 clears the band of rows 1 and 2: the heading is drawn
+    // again so that it stays above the list.
+    if (cf.OpenFileCount >= 1) WTQAVLN(1, heading);
+}
+
+}  // namespace kest

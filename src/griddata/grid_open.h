@@ -1,0 +1,32 @@
+// Opening grid files and the open-file table of the run.
+//
+// GRDOPN makes a grid file the open file: a new file (named on the history
+// line after "OPEN", by the unattended run, or in the Open dialog) or a file
+// opened earlier in the run (by CurrentFileNumber). It probes the file's
+// version, checks its header, compares its grid with the grid in use, enters a
+// new file in the open-file table, builds or reloads its inventory and checks
+// that it holds the latitude field "ALAT" at " SFC".
+//
+// A failed open changes nothing: the previous file stays the active one with
+// its header, inventory and projection, and the open-file table is as it was.
+#pragma once
+#include <cstdint>
+
+#include "core/word.h"
+
+namespace kest {
+
+// Status: 0 opened, grid compatible; -1 opened on a grid of another size or
+// type (plan area set up anew); -99 no "ALAT" field; 100 refused while a
+// section is being defined; 999 failed; 9999 the name was "EXIT" or "X".
+int GRDOPN(bool newFile, int32_t& NX, int32_t& NY);
+
+// Lists the grid files opened in the run on the message area and in the log,
+// marking the active one.
+void LSTFIL();
+
+// Presence check: 0 when the open file stores the field at that level and
+// hour, 301 when it does not. The grid file itself is not read.
+int CHEKIT(Word parameter, Word level, int16_t hour);
+
+}  // namespace kest

@@ -1,0 +1,271 @@
+// The plan area (centre latitude, centre longitude, north-south distance) and
+// the plan-view window it gives in grid coordinates of the whole grid.
+#include "maps/plan_area.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "command/message_rows.h"
+#include "core/globals.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "maps/degree_text.h"
+#include "maps/grid_to_plot.h"
+#include "maps/log_values.h"
+#include "maps/plan_area_hooks.h"
+#include "maps/projections.h"
+#include "platform/dialogs.h"
+
+namespace kest {
+namespace {
+using maps_detail::logValues;
+
+PlanAreaAnswerer& answerer() {
+    static PlanAreaAnswerer a;
+    return a;
+}
+
+std::optional<std::string> askArea(const std::string& prompt) {
+    if (answerer()) return answerer()(prompt);
+    return platform::askText("KESTOVARN", prompt, "");
+}
+
+int nearest(float v) { return std::fabs(v) < 1e9f ? int(std::lround(v)) : 0; }
+
+// Truncation toward zero into a 16-bit bound (a non-finite value gives 0).
+int16_t bound16(float v) {
+    if (!std::isfinite(v)) return 0;
+    return int16_t(std::fmax(-32768.0f, std::fmin(32767.0f, std::trunc(v))));
+}
+
+// Earth to absolute grid coordinates of the whole grid (working values of
+// the projection, pole position added).
+void toGrid(float lat, float lon, float& xi, float& yj) {
+    const MapProjection& mp = globals().maps.mapProjection;
+    float x = 0.0f, y = 0.0f;
+    W3FB04(lat, lon, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, x, y);
+    xi = x + mp.workPoleI;
+    yj = y + mp.workPoleJ;
+}
+
+void toEarth(float xi, float yj, float& lat, float& lon) {
+    const MapProjection& mp = globals().maps.mapProjection;
+    lat = 0.0f;
+    lon = 0.0f;
+    W3FB05(xi - mp.workPoleI, yj - mp.workPoleJ, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat,
+           mp.ProjectionCode, lat, lon);
+}
+
+// Reads the three values of "INITMAP.CRD" (free format); false when the file
+// is missing or does not hold three numbers.
+bool readInitMap(float v[3]) {
+    std::vector<std::string> lines;
+    if (!readLines(mapPath("INITMAP.CRD"), lines)) return false;
+    std::string all;
+    for (const auto& l : lines) all += l + " ";
+    for (char& c : all)
+        if (c == ',') c = ' ';
+    std::istringstream in(all);
+    for (int k = 0; k < 3; ++k) {
+        std::string tok;
+        if (!(in >> tok)) return false;
+        char* end = nullptr;
+        double d = std::strtod(tok.c_str(), &end);
+        if (!end || *end != '\0' || !std::isfinite(d)) return false;
+        v[k] = float(d);
+    }
+    return true;
+}
+
+void writeInitMap(const PlanArea& a) {
+    std::string line = fmtF(a.FLAT, 15, 7) + fmtF(a.FLON, 15, 7) + fmtF(a.BLOWUP, 15, 7) + "\n";
+    writeFileAtomic(mapPathExact("INITMAP.CRD"), line);
+}
+
+// The latitude of a window edge that the projection can take (the Mercator
+// rows grow without bound towards the poles).
+float projectableLatitude(float lat) {
+    if (globals().maps.mapProjection.ProjectionCode == Word("MERC")) return std::fmax(-89.9f, std::fmin(89.9f, lat));
+    return lat;
+}
+
+// The prompt line: the area now shown and the grid's middle.
+std::string promptLine(float clat, float clon) {
+    const PlanArea& shown = globals().maps.planArea;
+    auto place = [](float lat, float lon) {
+        std::string lt, ln;
+        char hl = ' ', hn = ' ';
+        float lim = 0.0f;
+        LONGLIM(float(nearest(lon)), lim);
+        RL2DEG(float(nearest(lat)), 5, 1, lt, hl);
+        RL2DEG(lim, 6, 1, ln, hn);
+        return " " + lt.substr(3) + hl + " " + ln.substr(3) + hn;
+    };
+    return "MAP=" + place(shown.FLAT, shown.FLON) + fmtI(nearest(shown.BLOWUP), 4) + " (GRID CTR=" +
+           place(clat, clon) + ")--CTR LT/LN/N-S DIST: ";
+}
+}  // namespace
+
+void setPlanAreaAnswerer(PlanAreaAnswerer a) { answerer() = std::move(a); }
+
+void SETQCN(float flat, float flon, float blowup, int& status) {
+    if (!(globals().command.MessageKeepSwitch & 1)) CLRSCRN();
+    STQCN1(flat, flon, blowup, status);
+    CLRSCRN();
+    SUBSET();
+    MPFLTN1(status);
+}
+
+void STQCN1(float flatIn, float flonIn, float blowupIn, int& /*status*/) {
+    Globals& g = globals();
+    MapsState& maps = g.maps;
+    const MapProjection& mp = maps.mapProjection;
+    PlotState& ps = g.planview.plotState;
+
+    g.planview.plotScaleState.PlotLowerLimit = -9.0e31f;
+    g.planview.plotScaleState.PlotUpperLimit = 9.0e31f;
+
+    // The grid's middle point.
+    float clat = 0.0f, clon = 0.0f;
+    toEarth(float(mp.IXS + mp.IXE) / 2.0f, float(mp.IYS + mp.IYE) / 2.0f, clat, clon);
+
+    const bool keep = nearest(flatIn) == 990 && nearest(flonIn) == 990 && nearest(blowupIn) == 990;
+    float flat = flatIn, flon = flonIn, blowup = blowupIn;
+
+    if (keep) {
+        flat = maps.previousArea.FLAT;
+        flon = maps.previousArea.FLON;
+        blowup = maps.previousArea.BLOWUP;
+    } else {
+        bool fromFile = nearest(flatIn) == 999;
+        // A typed answer that asks for "INITMAP.CRD" comes back here; the
+        // rounds are bounded so that no answer can keep the prompt going.
+        for (int round = 0;; ++round) {
+            if (fromFile) {
+                flat = flon = blowup = 0.0f;
+                float v[3];
+                if (readInitMap(v)) {
+                    float xi = 0.0f, yj = 0.0f;
+                    toGrid(v[0], v[1], xi, yj);
+                    if (xi > mp.IXS && xi < mp.IXE && yj > mp.IYS && yj < mp.IYE) {
+                        flat = v[0];
+                        flon = v[1];
+                        blowup = v[2];
+                    } else {
+                        flat = clat;
+                        flon = clon;
+                        blowup = 0.0f;
+                    }
+                }
+            }
+            if (std::fabs(blowup) > 1e-20f) ADJLON(flon, flon);
+            ps.OverlayColourIndex = 0;
+            logValues(" SETQCN - FLAT,FLON,BLOWUP", {flat, flon, blowup});
+            BLQAVLN(0);
+            if (!(std::fabs(flat) > 90.0001f && std::fabs(blowup) >= 0.001f)) break;
+            if (round >= 3) return;
+            // Ask the user for the area.
+            const std::string prompt = promptLine(clat, clon);
+            WTQAVLN(0, prompt);
+            std::optional<std::string> typed = askArea(prompt);
+            if (!typed) return;
+            BLQAVLN(0);
+            float v[3] = {99999.0f, 99999.0f, 99999.0f};
+            if (!planAreaReadNumbers(typed->substr(0, 80), 3, v) || v[2] > 99998.0f) return;
+            flat = v[0];
+            flon = v[1];
+            blowup = v[2];
+            if (std::fabs(flat) > 90.001f) {
+                fromFile = true;
+                continue;
+            }
+            if (std::fabs(blowup) > 1e-20f) ADJLON(flon, flon);
+            break;
+        }
+        ps.PlotCount = 1;
+        maps.previousArea = PlanArea{flat, flon, blowup};
+    }
+
+    // The centre must lie on the grid; otherwise the grid's middle is shown.
+    if (std::fabs(blowup) > 1e-20f) ADJLON(flon, flon);
+    float xi = 0.0f, yj = 0.0f;
+    toGrid(flat, flon, xi, yj);
+    if (yj > mp.IYE || yj < mp.IYS || xi > mp.IXE || xi < mp.IXS || !std::isfinite(xi) || !std::isfinite(yj)) {
+        blowup = 0.0f;
+        maps.previousArea = PlanArea{0.0f, 0.0f, 0.0f};
+    }
+    if (std::fabs(blowup) < 0.001f) {
+        flat = clat;
+        flon = clon;
+    }
+    if (std::fabs(blowup) > 1e-20f) ADJLON(flon, flon);
+    toGrid(flat, flon, xi, yj);
+    logValues("FLAT,FLON,YJ,XI", {flat, flon, yj, xi});
+
+    // Default distance: the latitude span of the grid along its column at
+    // the orientation meridian, widened for grids much wider than tall.
+    if (blowup <= 0.01f) {
+        float xc = 0.0f, yc = 0.0f;
+        toGrid(flat, mp.workOrient, xc, yc);
+        double sum = 0.0;
+        float prevLat = 0.0f, lon = 0.0f;
+        const int points = mp.IYE - mp.IYS + 2;
+        for (int k = 0; k < points; ++k) {
+            float lat = 0.0f;
+            toEarth(xc, float(mp.IYS) - 0.5f + float(k), lat, lon);
+            if (k > 0) sum += std::fabs(double(lat) - prevLat);
+            prevLat = lat;
+        }
+        blowup = float(sum);
+        if (mp.IYE != mp.IYS) {
+            float r = float(mp.IXE - mp.IXS) / float(mp.IYE - mp.IYS);
+            if (r > 1.5666667f) blowup *= r * 0.63829786f;
+        }
+        logValues(" MESH", {flat, mp.ORIENT, mp.workXmeshl, mp.workTrulat});
+    }
+
+    // The window: 1.35 half-distances north of the centre, one south, and
+    // 0.665 of that height either side.
+    const float h = blowup / 2.0f;
+    float dummy = 0.0f, yc = 0.0f, yn = 0.0f, ys = 0.0f;
+    toGrid(projectableLatitude(flat), mp.ORIENT, dummy, yc);
+    toGrid(projectableLatitude(flat + 1.35f * h), mp.ORIENT, dummy, yn);
+    toGrid(projectableLatitude(flat - h), mp.ORIENT, dummy, ys);
+    const float d = 0.665f * (yn - ys);
+    GridWindow& w = maps.planWindow;
+    w.XLLFT = xi - d;
+    w.XURHT = xi + d;
+    w.YLLFT = yj - (yc - ys);
+    w.YURHT = yj + (yn - yc);
+    ps.IXWST = bound16(w.XLLFT);
+    ps.IXEST = bound16(w.XURHT + 0.99999f);
+    ps.IYSTH = bound16(w.YLLFT);
+    ps.IYNTH = bound16(w.YURHT + 0.99999f);
+    logValues("IXWST,IXEST,IYSTH,IYNTH", {double(ps.IXWST), double(ps.IXEST), double(ps.IYSTH), double(ps.IYNTH)});
+    maps.planArea = PlanArea{flat, flon, blowup};
+    QCNMP1(ps.IYSTH, ps.IYNTH, ps.IXWST, ps.IXEST);
+
+    const auto& sec = g.sections.sectionAndDisplayState;
+    if (sec.CrossSectionMode == 1 && sec.TimeSectionMode == 1) {
+        if (!keep) {
+            const PlanArea& a = maps.planArea;
+            logValues(" MAP CENTER LAT/LON/N-S DIST=", {a.FLAT, a.FLON, a.BLOWUP});
+            if (std::fabs(a.BLOWUP) < 988.01f && std::fabs(a.FLAT) < 90.01f && std::fabs(a.FLON) < 988.01f)
+                writeInitMap(a);
+        }
+    } else {
+        w = GridWindow{};
+    }
+
+    if (ps.IXWST < mp.IXS) ps.IXWST = int16_t(mp.IXS);
+    if (ps.IXEST > mp.IXE) ps.IXEST = int16_t(mp.IXE);
+    if (ps.IYSTH < mp.IYS) ps.IYSTH = int16_t(mp.IYS);
+    if (ps.IYNTH > mp.IYE) ps.IYNTH = int16_t(mp.IYE);
+    logValues("IXS,IXE,IYS,IYE", {double(mp.IXS), double(mp.IXE), double(mp.IYS), double(mp.IYE)});
+    logValues("IXWST,IXEST,IYSTH,IYNTH", {double(ps.IXWST), double(ps.IXEST), double(ps.IYSTH), double(ps.IYNTH)});
+    logValues("XLLFT,YLLFT,XURHT,YURHT", {w.XLLFT, w.YLLFT, w.XURHT, w.YURHT});
+}
+
+}  // namespace kest

@@ -1,0 +1,45 @@
+// Mercator projection from a grid description, sphere of radius 6371.2 km.
+//
+// The grid's columns are equally spaced in longitude (DLON degrees) from the
+// first point; its rows are equally spaced in y = ln(tan(45 + lat/2)), DPHI
+// per row, true at the latitude of word 9. Both directions use the same
+// formulas, so that a point taken to the grid and back returns to itself.
+#include <cmath>
+
+#include "maps/projections.h"
+
+namespace kest {
+namespace {
+constexpr double kEarthM = 6.3712e6;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDtr = kPi / 180.0;
+constexpr double kRtd = 180.0 / kPi;
+}  // namespace
+
+void GDSWIZ01(const std::array<int32_t, 100>& gds, int option, float& xpts, float& ypts, float& rlat, float& rlon) {
+    if (gds[0] != 1) return;
+    if (option != 0 && option != 1 && option != -1) return;
+    const int im = gds[1];
+    const double rlat1 = gds[3] * 1e-3, rlon1 = gds[4] * 1e-3;
+    const double rlon2 = gds[7] * 1e-3, rlati = gds[8] * 1e-3;
+    const double dy = gds[12];
+    const double hi = ((gds[10] / 128) % 2) ? -1.0 : 1.0;
+    const double hj = ((gds[10] / 64) % 2) ? 1.0 : -1.0;
+    if (im < 2 || dy == 0.0) return;  // no spacing can be formed
+    const double dlon = hi * (std::fmod(hi * (rlon2 - rlon1) + 3599.0, 360.0) + 1.0) / (im - 1);
+    const double dphi = hj * dy / (kEarthM * std::cos(rlati * kDtr));
+    const double ye = 1.0 - std::log(std::tan((rlat1 + 90.0) / 2.0 * kDtr)) / dphi;
+    if (option == -1) {
+        const double elon = -double(rlon);  // west-positive in
+        xpts = float(1.0 + hi * std::fmod(hi * (elon - rlon1) + 3600.0, 360.0) / dlon);
+        ypts = float(ye + std::log(std::tan((double(rlat) + 90.0) / 2.0 * kDtr)) / dphi);
+    } else {
+        double elon = std::fmod(rlon1 + dlon * (xpts - 1.0) + 3600.0, 360.0);
+        if (elon > 180.0) elon -= 360.0;
+        if (elon < -180.0) elon += 360.0;
+        rlon = float(-elon);
+        rlat = float(2.0 * std::atan(std::exp(dphi * (ypts - ye))) * kRtd - 90.0);
+    }
+}
+
+}  // namespace kest

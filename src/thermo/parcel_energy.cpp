@@ -1,0 +1,216 @@
+// Parcel energy integrals: CAPE, CIN and the maximum parcel level.
+#include "thermo/parcel_energy.h"
+
+#include <cmath>
+#include <vector>
+
+#include "thermo/adiabats.h"
+#include "thermo/profile_utilities.h"
+#include "thermo/thermo_constants.h"
+
+namespace kest {
+using namespace thermo;
+
+namespace {
+constexpr float kGravity = 9.8f;  // m/s2 in the CAPE and CIN sums
+constexpr int kRefineRoom = 128;  // room for the levels INTPOS inserts
+
+// The layer i (1-based) of the profile with P(i) >= pp > P(i+1); 0 when none.
+int bracketingLayer(const float* p, int n, float pp) {
+    for (int i = 1; i <= n - 1; ++i)
+        if (p[i - 1] >= pp && pp > p[i]) return i;
+    return 0;
+}
+
+// A work profile of heights, pressures and temperatures.
+struct WorkProfile {
+    std::vector<float> z, p, t;
+    int n = 0;
+    explicit WorkProfile(int capacity) : z(size_t(capacity)), p(size_t(capacity)), t(size_t(capacity)) {}
+    int capacity() const { return int(z.size()); }
+    void add(float pp, float zz, float tt) {
+        p[size_t(n)] = pp;
+        z[size_t(n)] = zz;
+        t[size_t(n)] = tt;
+        ++n;
+    }
+    void refine(float step) { INTPOS(step, z.data(), p.data(), t.data(), n, capacity()); }
+};
+}  // namespace
+
+void INTPOS(float step, float* a, float* b, float* c, int& n, int capacity) {
+    if (!(step > 0.0f) || !std::isfinite(step)) return;
+    int i = 2;
+    while (i <= n) {
+        if (a[i - 1] - a[i - 2] > step) {
+            if (n >= capacity) return;
+            for (int j = n; j >= i; --j) {
+                a[j] = a[j - 1];
+                b[j] = b[j - 1];
+                c[j] = c[j - 1];
+            }
+            ++n;
+            a[i - 1] = 0.5f * (a[i - 2] + a[i]);
+            b[i - 1] = INTERP(b[i - 2], b[i], a[i - 2], a[i - 1], a[i]);
+            c[i - 1] = INTERP(c[i - 2], c[i], a[i - 2], a[i - 1], a[i]);
+            // Search again from the same point: the first half may still be too deep.
+        } else {
+            ++i;
+        }
+    }
+}
+
+float POSAREA(float lfcP, float elP, float lfcT, float elT, float lfcZ, float elZ, float os,
+              const float* segP, const float* segZ, const float* segT, int count) {
+    WorkProfile w(count + 2 + kRefineRoom);
+    w.add(lfcP, lfcZ, lfcT);
+    if (count >= 1) {
+        // The top: the segment's last point, or the EL when its pressure is 9999 or more.
+        float topP = segP[count - 1], topZ = segZ[count - 1], topT = segT[count - 1];
+        if (elP >= 9999.0f) {
+            topP = elP;
+            topZ = elZ;
+            topT = elT;
+        }
+        int s = 0;
+        while (s < count && !(segP[s] < lfcP)) ++s;
+        for (int j = s; j < count - 1; ++j) {
+            if (segP[j] < topP) break;
+            w.add(segP[j], segZ[j], segT[j]);
+        }
+        w.add(topP, topZ, topT);
+        w.refine((topZ - lfcZ) * 0.04f);
+    }
+    double sum = 0.0;
+    double thP0 = O(TSA(os, w.p[0]), w.p[0]), thE0 = O(w.t[0], w.p[0]);
+    for (int k = 1; k < w.n; ++k) {
+        const double thP1 = O(TSA(os, w.p[size_t(k)]), w.p[size_t(k)]);
+        const double thE1 = O(w.t[size_t(k)], w.p[size_t(k)]);
+        const double mp = 0.5 * (thP0 + thP1), me = 0.5 * (thE0 + thE1);
+        if (mp > me) sum += (mp - me) / (me + kC2K15) * (double(w.z[size_t(k)]) - w.z[size_t(k - 1)]);
+        thP0 = thP1;
+        thE0 = thE1;
+    }
+    const double cape = kGravity * sum;
+    return cape < 1.0 ? -1.0f : float(cape);
+}
+
+float NEGAREA(float lclP, float lclZ, float lfcP, float lfcZ, float lfcT, float parcelTheta, float os,
+              const float* segP, const float* segZ, const float* segT, int count) {
+    (void)lclZ;
+    WorkProfile w(count + 2 + kRefineRoom);
+    bool reachedLfc = false;
+    for (int j = 0; j < count; ++j) {
+        if (segP[j] > lfcP) {
+            w.add(segP[j], segZ[j], segT[j]);
+        } else {
+            w.add(lfcP, lfcZ, lfcT);
+            reachedLfc = true;
+            break;
+        }
+    }
+    if (!reachedLfc) w.add(lfcP, lfcZ, lfcT);
+    w.refine((lfcZ - w.z[0]) * 0.04f);
+    // The LCL point of this call's profile (never one of an earlier call).
+    int m = 0;
+    for (int k = 1; k <= w.n; ++k) {
+        if (std::fabs(w.p[size_t(k - 1)] - lclP) <= 0.1f) {
+            m = k;
+            break;
+        }
+    }
+    if (m == 0) return 1.0f;
+    std::vector<double> thE(size_t(w.n) + 1);
+    for (int k = 1; k <= w.n; ++k) thE[size_t(k)] = O(w.t[size_t(k - 1)], w.p[size_t(k - 1)]);
+    // Dry part: the parcel keeps its potential temperature up to the LCL.
+    double sum1 = 0.0;
+    for (int k = 2; k <= m; ++k) {
+        const double me = 0.5 * (thE[size_t(k - 1)] + thE[size_t(k)]);
+        if (parcelTheta < me)
+            sum1 += (parcelTheta - me) / (me + kC2K15) * (double(w.z[size_t(k - 1)]) - w.z[size_t(k - 2)]);
+    }
+    // Moist part: the parcel follows its saturated adiabat above the LCL.
+    double sum2 = 0.0;
+    double thPprev = O(TDA(parcelTheta, w.p[size_t(m - 1)]), w.p[size_t(m - 1)]);
+    for (int k = m + 1; k <= w.n; ++k) {
+        const float pk = w.p[size_t(k - 1)];
+        const double thP = O(TSA(os, pk), pk);
+        const double mp = 0.5 * (thPprev + thP), me = 0.5 * (thE[size_t(k - 1)] + thE[size_t(k)]);
+        if (mp < me) sum2 += (mp - me) / (me + kC2K15) * (double(w.z[size_t(k - 1)]) - w.z[size_t(k - 2)]);
+        thPprev = thP;
+    }
+    const double cin = kGravity * (sum1 + sum2);
+    if (cin > -1.0) return -1.0f;
+    if (cin < -500.0) return -100.0f;
+    return float(cin);
+}
+
+void ENERGY(float parcelP, float parcelT, float parcelZ, float lclP, float lclT, float lclZ, float lfcP,
+            float elP, float& lfcT, float elT, float lfcZ, float elZ, const float* p, const float* t,
+            const float* z, int n, float& cape, float& cin, float& maxParcelLevel) {
+    if (lfcT > 200.0f) lfcT = float(lfcT - kC2K16);
+    if (lfcP <= 0.0f) {
+        cape = -1.0f;
+        cin = 1.0f;
+        return;
+    }
+    const float os = OS(lfcT, lfcP);  // the saturated adiabat above the LFC
+    // Upper segment: the LFC, then every level above it.
+    const int iLfc = bracketingLayer(p, n, lfcP);
+    if (iLfc == 0) {
+        cape = -1.0f;  // no layer of this sounding holds the LFC
+    } else {
+        std::vector<float> sp, sz, st;
+        sp.reserve(size_t(n + 1));
+        sz.reserve(size_t(n + 1));
+        st.reserve(size_t(n + 1));
+        sp.push_back(lfcP);
+        sz.push_back(lfcZ);
+        st.push_back(lfcT);
+        for (int k = iLfc + 1; k <= n; ++k) {
+            sp.push_back(p[k - 1]);
+            sz.push_back(z[k - 1]);
+            st.push_back(t[k - 1]);
+        }
+        cape = POSAREA(lfcP, elP, lfcT, elT, lfcZ, elZ, os, sp.data(), sz.data(), st.data(), int(sp.size()));
+    }
+    // Lower segment: the parcel, every level above it, and the LCL in its
+    // place by pressure (also when it lies below the first level above the parcel).
+    const float parcelTheta = O(parcelT, parcelP);
+    const int iParcel = bracketingLayer(p, n, parcelP);
+    if (iParcel == 0) {
+        cin = 1.0f;  // no layer of this sounding holds the parcel
+    } else if (std::fabs(parcelP - lfcP) > 2.0f) {
+        std::vector<float> sp, sz, st;
+        sp.reserve(size_t(n + 2));
+        sz.reserve(size_t(n + 2));
+        st.reserve(size_t(n + 2));
+        sp.push_back(parcelP);
+        sz.push_back(parcelZ);
+        st.push_back(parcelT);
+        bool lclPlaced = false;
+        for (int k = iParcel + 1; k <= n; ++k) {
+            if (!lclPlaced && p[k - 1] < lclP) {
+                sp.push_back(lclP);
+                sz.push_back(lclZ);
+                st.push_back(lclT);
+                lclPlaced = true;
+            }
+            sp.push_back(p[k - 1]);
+            sz.push_back(z[k - 1]);
+            st.push_back(t[k - 1]);
+        }
+        if (!lclPlaced) {
+            sp.push_back(lclP);
+            sz.push_back(lclZ);
+            st.push_back(lclT);
+        }
+        cin = NEGAREA(lclP, lclZ, lfcP, lfcZ, lfcT, parcelTheta, os, sp.data(), sz.data(), st.data(),
+                      int(sp.size()));
+    } else {
+        cin = 1.0f;  // the parcel starts within 2 hPa of its LFC
+    }
+    maxParcelLevel = elP > 0.0f ? EMPL(p, z, t, n, os, elP, elT, elZ, cape) : kGridMissing;
+}
+
+}  // namespace kest

@@ -1,0 +1,131 @@
+// Profile search and interpolation, the maximum parcel level, and the
+// vertical-velocity scale of section levels.
+#include "thermo/profile_utilities.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/log.h"
+#include "thermo/adiabats.h"
+#include "thermo/parcel_energy.h"
+#include "thermo/thermo_constants.h"
+
+namespace kest {
+using namespace thermo;
+
+float EMPL(const float* p, const float* z, const float* t, int n, float os, float p0, float t0,
+           float z0, float e0) {
+    // The first level at or above p0.
+    int k = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (p[i - 1] <= p0) {
+            k = i;
+            break;
+        }
+    }
+    if (k == 0) {
+        // Nothing of the profile lies above the start: the energy cannot be
+        // used up inside it. (No index of an earlier call is reused.)
+        logLine(" SZARBAN A HAZA!!!!!!!!!!!!!!");
+        return kGridMissing;
+    }
+    // Work profile: the start, then the levels above it, refined so that no
+    // layer is deeper than a twenty-fifth of the column.
+    int m = n - k + 2;
+    const int capacity = m + 128;
+    std::vector<float> wp(static_cast<size_t>(capacity)), wz(wp.size()), wt(wp.size());
+    wp[0] = p0;
+    wz[0] = z0;
+    wt[0] = t0;
+    for (int i = k; i <= n; ++i) {
+        wp[size_t(i - k + 1)] = p[i - 1];
+        wz[size_t(i - k + 1)] = z[i - 1];
+        wt[size_t(i - k + 1)] = t[i - 1];
+    }
+    INTPOS((z[n - 1] - z0) * 0.04f, wz.data(), wp.data(), wt.data(), m, capacity);
+    // Buoyancy in potential temperature: parcel on its saturated adiabat.
+    double sum = 0.0;
+    double thP0 = O(TSA(os, wp[0]), wp[0]);
+    double thE0 = O(wt[0], wp[0]);
+    for (int j = 1; j < m; ++j) {
+        const double thP1 = O(TSA(os, wp[size_t(j)]), wp[size_t(j)]);
+        const double thE1 = O(wt[size_t(j)], wp[size_t(j)]);
+        const double mp = 0.5 * (thP0 + thP1), me = 0.5 * (thE0 + thE1);
+        sum += 9.81 * (double(wz[size_t(j)]) - wz[size_t(j - 1)]) * (mp - me) / (me + kC2K15);
+        if (sum + e0 <= 0.0) return float(0.5 * (double(wz[size_t(j - 1)]) + wz[size_t(j)]));
+        thP0 = thP1;
+        thE0 = thE1;
+    }
+    return kGridMissing;
+}
+
+float HCOUNT(const float* p, const float* x, int n, float pp) {
+    if (pp <= 0.0f) return kNoHeight;
+    for (int i = 1; i <= n - 1; ++i) {
+        if (p[i - 1] >= pp && pp > p[i]) {
+            if (p[i] <= 0.0f) return kNoHeight;
+            const double lp = std::log(double(pp)), l1 = std::log(double(p[i - 1])), l2 = std::log(double(p[i]));
+            return float(x[i - 1] + (lp - l1) * (double(x[i]) - x[i - 1]) / (l2 - l1));
+        }
+    }
+    return kNoHeight;
+}
+
+int PFIND(float pp, const float* p, int n) {
+    if (n < 1 || pp > p[0]) return 1;
+    for (int i = 1; i <= n - 1; ++i)
+        if (p[i] < pp) return i;
+    return n;
+}
+
+float INTERP(float y1, float y2, float x1, float x, float x2) {
+    if (x2 == x1) return kNoValue;
+    return float(y1 + (double(y2) - y1) * (double(x) - x1) / (double(x2) - x1));
+}
+
+float INTERP1(float y1, float y2, float x1, float x, float x2) { return INTERP(y1, y2, x1, x, x2); }
+
+float POW(float x, float y) { return std::pow(x, y); }
+
+float VERT_COORDS(float p) {
+    const double row = double(globals().soundings.diagramFrame.bottom) + 150.0 - 0.009375 * p;
+    return float(std::trunc(row));
+}
+
+namespace {
+// The numeric value of a level code: each non-blank character adds its
+// base-36 digit times 1000, 100, 10, 1 by position (" 500" is 500); 9.9E31
+// when the first character is neither a digit nor a blank.
+double levelValue(Word code) {
+    const char c0 = code.at(0);
+    if (!(c0 == ' ' || (c0 >= '0' && c0 <= '9'))) return kGridMissing;
+    double v = 0.0;
+    const double weight[4] = {1000.0, 100.0, 10.0, 1.0};
+    for (int i = 0; i < 4; ++i) {
+        const char c = code.at(i);
+        int d = 0;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (c >= 'A' && c <= 'Z') d = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'z') d = c - 'a' + 10;
+        v += d * weight[i];
+    }
+    return v;
+}
+}  // namespace
+
+float VV2CMS(int k) {
+    const auto& levels = globals().sections.sectionLevelList.levels;
+    const int n = int(levels.size());
+    if (k < 1 || k > n) return kNoValue;
+    const double l1 = levelValue(levels.front()), ln = levelValue(levels.back()),
+                 lk = levelValue(levels[size_t(k - 1)]);
+    if (l1 > 1.0e29 || ln > 1.0e29 || lk > 1.0e29) return 1000.0f;
+    if (l1 <= 0.0 || ln <= 0.0 || lk <= 0.0) return kNoValue;
+    const double span = std::log(l1 / ln);
+    if (span == 0.0) return kNoValue;
+    const double r = std::log(l1 / lk) / span;
+    return float(5200.0 * r * r + 900.0);
+}
+
+}  // namespace kest

@@ -1,0 +1,180 @@
+// Saturated adiabats: the OS family (Stipanuk 1973), the Wobus family, and
+// the pseudo-adiabatic lapse rate for numerical ascents.
+#include <cmath>
+
+#include "thermo/adiabats.h"
+#include "thermo/thermo_constants.h"
+#include "thermo/thermo_functions.h"
+
+namespace kest {
+using namespace thermo;
+
+namespace {
+constexpr double kLn10 = 2.302585092994046;
+
+// The Nordquist vapour pressure of ESAT (hPa) at tk (K), in double precision.
+inline double esatK(double tk) {
+    const double log10e = 23.832241 - 5.02808 * std::log10(tk) -
+                          1.3816e-7 * std::exp(kLn10 * (11.344 - 0.0303998 * tk)) +
+                          8.1328e-3 * std::exp(kLn10 * (3.49149 - 1302.8844 / tk)) - 2949.076 / tk;
+    return std::exp(kLn10 * log10e);
+}
+
+// Saturation mixing ratio (g/kg) 622 es/(p - es) with the ESAT vapour pressure.
+inline double wsK(double tk, double p) {
+    const double es = esatK(tk);
+    return 622.0 * es / (p - es);
+}
+
+// The same in single precision, the precision the saturated-adiabat search
+// was designed for; TSA runs it a dozen times per call and the parcel engine
+// calls TSA hundreds of times per sounding.
+constexpr float kLn10f = 2.3025851f;
+inline float wsKf(float tk, float p) {
+    const float log10e = 23.832241f - 5.02808f * std::log10(tk) -
+                         1.3816e-7f * std::exp(kLn10f * (11.344f - 0.0303998f * tk)) +
+                         8.1328e-3f * std::exp(kLn10f * (3.49149f - 1302.8844f / tk)) - 2949.076f / tk;
+    const float es = std::exp(kLn10f * log10e);
+    return 622.0f * es / (p - es);
+}
+}  // namespace
+
+// Stipanuk (1973): OS = theta exp(2.6518986 ws/TK) - 273.16 (deg C), theta =
+// TK (1000/p)^0.286, ws = 622 es/(p - es) with es as ESAT. T add-below-120.
+float OS(float t, float p) {
+    const double tk = toKelvinBelow(t);
+    if (p <= 0.0f || tk <= 0.0) return kNoValue;
+    const double theta = tk * std::pow(1000.0 / p, 0.286);
+    return float(theta * std::exp(2.6518986 * wsK(tk, p) / tk) - kC2K16);
+}
+
+// Stipanuk (1973): temperature (deg C) at p on the saturated adiabat of OS
+// value os (below 220 gets 273.16). Twelve halvings of a 120 K bracket
+// around 253.16 K; stops early when the residual is below 1e-7.
+float TSA(float os, float p) {
+    if (p <= 0.0f) return kNoValue;
+    const float a = float(toKelvinBelow(os, 220.0));
+    const float pf = std::pow(1000.0f / p, 0.286f);
+    float tg = 253.16f, d = 120.0f;
+    for (int pass = 0; pass < 12; ++pass) {
+        d *= 0.5f;
+        const float x = a * std::exp(-2.6518986f * wsKf(tg, p) / tg) - tg * pf;
+        if (std::fabs(x) < 1.0e-7f) break;
+        tg += x >= 0.0f ? d : -d;
+    }
+    return float(double(tg) - kC2K16);
+}
+
+// The saturated parcel at (p, T deg C) lifted (or lowered) to p2 (deg C).
+float WETLIFT(float p, float t, float p2) {
+    return TSA(OS(float(double(t) + kC2K16), p), p2);
+}
+
+// Temperature (K) on the saturated adiabat of OS value os (K) at p: Newton
+// steps X = (os - (OS(T) + 273.15))/(OS(T + 1) - OS(T)), at most 100; -9999.0
+// when the step does not fall below 0.01 K. guess 0: built-in first guess.
+float TMST(float os, float p, float guess) {
+    const double a = os;
+    double first = guess;
+    if (guess == 0.0f) {
+        const double warm = a - 270.0 > 0.0 ? a - 270.0 : 0.0;
+        first = (a - 0.5 * std::pow(warm, 1.05)) * std::pow(0.001 * p, 0.2);
+    }
+    double t = first - kC2K15;
+    for (int step = 0; step < 100; ++step) {
+        const double os0 = OS(float(t), p);
+        const double slope = double(OS(float(t + 1.0), p)) - os0;
+        if (slope == 0.0 || !std::isfinite(slope)) return kNoValue;
+        const double x = (a - (os0 + kC2K15)) / slope;
+        if (!std::isfinite(x)) return kNoValue;
+        t += x;
+        if (std::fabs(x) < 0.01) return float(t + kC2K15);
+    }
+    return kNoValue;
+}
+
+// Temperature (K) at 1000 hPa on the saturated adiabat through (T, p).
+float THWC(float p, float t) {
+    return TMST(float(double(OS(t, p)) + kC2K15), 1000.0f, 0.0f);
+}
+
+// Wobus function (deg C), polynomial fits on either side of 20 deg C.
+float WOBUS(float t) {
+    const double x = double(t) - 20.0;
+    if (x <= 0.0) {
+        const double pol =
+            1.0 + x * (-0.008841661 +
+                       x * (0.00014714143 + x * (-9.671988e-07 + x * (-3.260722e-08 - 3.8598072e-10 * x))));
+        return float(15.13 / std::pow(pol, 4));
+    }
+    const double pol =
+        1.0 + x * (0.0036182988 +
+                   x * (-1.3603273e-05 +
+                        x * (4.961892e-07 +
+                             x * (-6.1059366e-09 + x * (3.940155e-11 + x * (-1.258813e-13 + 1.668828e-16 * x))))));
+    return float(29.93 / std::pow(pol, 4) + 0.96 * x - 14.8);
+}
+
+// WOBUS with t above 120 made Celsius (273.15) and written back.
+float WOBF(float& t) {
+    if (t > 120.0f) t = float(t - kC2K15);
+    return WOBUS(t);
+}
+
+// Temperature (deg C) at p on the Wobus saturated adiabat whose 1000-hPa
+// temperature is thetaM (deg C): secant iteration on the Wobus identity with
+// the dry exponent 0.28541. Returns when the correction is within 0.1 K;
+// -9999.0 when that does not happen within 100 passes.
+float SATLFT(float p, float thetaM) {
+    if (p == 1000.0f) return thetaM;
+    if (p <= 0.0f) return kNoValue;
+    const double pw = std::pow(0.001 * p, 0.28541);
+    float thm = thetaM;
+    double t1 = (double(thetaM) + kC2K15) * pw - kC2K15;
+    float t1f = float(t1);
+    double e1 = double(WOBF(t1f)) - WOBF(thm);
+    double rate = 1.0;
+    for (int pass = 0; pass < 100; ++pass) {
+        const double t2 = t1 - e1 * rate;
+        float e2f = float((t2 + kC2K15) / pw - kC2K15);
+        float t2f = float(t2);
+        double e2 = double(e2f) + WOBF(t2f) - WOBF(e2f) - thetaM;
+        const double eor = e2 * rate;
+        if (!std::isfinite(eor)) return kNoValue;
+        if (std::fabs(eor) <= 0.1) return float(t2 - eor);
+        if (e2 == e1) return kNoValue;
+        rate = (t2 - t1) / (e2 - e1);
+        t1 = t2;
+        e1 = e2;
+    }
+    return kNoValue;
+}
+
+// Wet-bulb potential temperature (deg C) by the Wobus method: theta -
+// WOBUS(theta) + WOBUS(TL), TL the empirical LCL temperature; T, Td in K.
+float THW(float t, float p, float td) {
+    const double tc = double(t) - kC2K16, tdc = double(td) - kC2K16;
+    const double theta = (tc + kC2K15) * std::pow(1000.0 / p, 0.2857143) - kC2K16;
+    const double d = tc - tdc;
+    const double tl = tc - d * (1.2185 + 0.001278 * tc + d * (-0.00219 + 1.173e-05 * d - 5.2e-06 * tc));
+    return float(theta - WOBUS(float(theta)) + WOBUS(float(tl)));
+}
+
+// Pseudo-adiabatic lapse rate dT/dp (K/Pa), AMS Glossary of Meteorology, with
+// Rd = 287.0586, eps = 0.01801528/0.0289645 (molar masses of water and dry
+// air), cp = 1005.7 and L = 2501000 - 2370 Tc (J/kg):
+// (Rd T/p + eps L e/p^2)/(cp + eps^2 L^2 e/(Rd p T^2)).
+// p in Pa; T add-below-120 (273.16); e = VP(T, 1) brought from hPa to Pa.
+float PMALRRHS(float p, float t) {
+    const double tk = toKelvinBelow(t);
+    if (p <= 0.0f || tk <= 0.0) return kNoValue;
+    const double tc = tk - kC2K16;
+    const double pp = p;
+    const double l = 2501000.0 - 2370.0 * tc;
+    const double e = 100.0 * double(VP(float(tk), 1));
+    const double num = 287.0586 * tk / pp + 0.01801528 * l * e / (0.0289645 * pp * pp);
+    const double den = 1005.7 + 0.01801528 * l * l * e / (13.3678408625 * pp * tk * tk);
+    return float(num / den);
+}
+
+}  // namespace kest
