@@ -33,15 +33,15 @@ int digitValue(char c) {
 
 // The part of the caller's grid that is drawn: nxp x nyp values from column
 // c0 and row r0 (1-based).
-struct GridWindow {
+struct DrawnWindow {
     int c0 = 1, r0 = 1, nxp = 0, nyp = 0;
 };
 
-GridWindow drawnWindow(int nx, int ny, bool plan) {
-    GridWindow w{1, 1, nx, ny};
+DrawnWindow drawnWindow(int nx, int ny, bool plan) {
+    DrawnWindow w{1, 1, nx, ny};
     if (!plan) return w;
     const auto& ps = globals().planview.plotState;
-    GridWindow p;
+    DrawnWindow p;
     p.nxp = ps.IXEST - ps.IXWST + 1;
     p.nyp = ps.IYNTH - ps.IYSTH + 1;
     p.c0 = ps.IXWST - stackFirstColumn() + 1;
@@ -56,7 +56,7 @@ GridWindow drawnWindow(int nx, int ny, bool plan) {
 }
 
 // Copies the window of the grid into the work grid row by row.
-void copyWindow(const float* grid, int nx, const GridWindow& w, std::vector<float>& work) {
+void copyWindow(const float* grid, int nx, const DrawnWindow& w, std::vector<float>& work) {
     for (int r = 0; r < w.nyp; ++r) {
         const float* from = grid + size_t(w.r0 - 1 + r) * size_t(nx) + size_t(w.c0 - 1);
         std::copy(from, from + w.nxp, work.begin() + std::ptrdiff_t(size_t(r) * size_t(w.nxp)));
@@ -80,7 +80,7 @@ float valueOffset(Word style) {
 
 // Positive ("DPOS") or negative ("DNEG") contours dashed: the levels up to a
 // threshold in one pass, the levels from it in another.
-void twoPassContours(const float* grid, int nx, const GridWindow& w, std::vector<float>& work, float& ci,
+void twoPassContours(const float* grid, int nx, const DrawnWindow& w, std::vector<float>& work, float& ci,
                      bool dashPositive, float largest, float smallest, int32_t rememberedOverride,
                      int32_t savedDigits) {
     auto& pv = globals().planview;
@@ -153,7 +153,7 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
     } else if (!valueStyle && nx >= 1 && ny >= 1) {
         VFILL(grid, nx, ny);
     }
-    const GridWindow w = drawnWindow(std::max(nx, 0), std::max(ny, 0), plan);
+    const DrawnWindow w = drawnWindow(std::max(nx, 0), std::max(ny, 0), plan);
     // 4. The work grid, and the range of the values below 1.0E25.
     std::vector<float> work(size_t(std::max(w.nxp, 0)) * size_t(std::max(w.nyp, 0)));
     copyWindow(grid, nx, w, work);
