@@ -97,6 +97,7 @@ struct SettingsStore : SettingsFileValues {
         bool WorldMapFlag = false;
         bool HighResolutionMapFlag = false;
         bool ListOverrideFlag = false;  // one-shot override of the map list, set elsewhere
+        std::string ListOverrideName;   // its four-character list name (USER\<name>.DAT)
     };
 
     bool FeetUnitsFlag = false;          // heights in feet
