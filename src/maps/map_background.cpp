@@ -151,34 +151,6 @@ Extent windowExtent(int iysth, int iynth, int ixwst, int ixest) {
     return e;
 }
 
-// The net's spacing, thinning and label rules, and its bounds.
-struct Net {
-    int NET = 30, THIN = 1, STEP = 1, LABMOD = 30, LABPHASE = 15;
-    int south = -90, west = -180, north = 90, east = 180;
-};
-
-Net netFor(const Extent& e) {
-    Net n;
-    const float r = e.maxLat - e.minLat;
-    n.NET = r <= 39.9f ? 5 : r <= 79.9f ? 10 : r <= 119.9f ? 20 : 30;
-    n.THIN = std::max(1, int(std::trunc(r * 0.02f)));
-    n.STEP = std::max(1, n.NET / 10);
-    n.LABMOD = std::max(10, n.NET);
-    n.LABPHASE = n.NET < 10 ? 3 : n.NET / 2;
-    // Round down (south, west) and up (north, east) to whole multiples of
-    // NET, through a positive offset of K x NET so that truncation rounds
-    // down.
-    const int k = 1000 / n.NET;
-    const int base = k * n.NET;
-    auto down = [&](float v) { return (int(std::trunc(v + float(base - 1))) / n.NET - k) * n.NET; };
-    auto up = [&](float v) { return (int(std::trunc(v + float(base + 1))) / n.NET - k) * n.NET + n.NET; };
-    n.south = std::max(-90, down(e.minLat));
-    n.west = std::max(-180, down(e.minLon));
-    n.north = std::min(90, up(e.maxLat));
-    n.east = std::min(180, up(e.maxLon));
-    return n;
-}
-
 // The polyline being gathered from the map points.
 class LineBuffer {
 public:
@@ -276,7 +248,7 @@ void drawMapFile(const std::string& name, MapFileForm form, bool readRecords, in
 }
 
 // The dotted latitude/longitude net with its labels (MapPlotMode 2).
-void drawNet(const Net& net, const Extent& e, const Projector& proj) {
+void drawNet(const MapNet& net, const Extent& e, const Projector& proj) {
     mapPlotMode() = 2;
     bool first = true;
     auto dot = [&](const PlotPoint& p) {
@@ -379,6 +351,27 @@ void drawSectionMarks(const Projector& proj) {
 
 }  // namespace
 
+MapNet mapNetFor(float minLat, float maxLat, float minLon, float maxLon) {
+    MapNet n;
+    const float r = maxLat - minLat;
+    n.NET = r <= 39.9f ? 5 : r <= 79.9f ? 10 : r <= 119.9f ? 20 : 30;
+    n.THIN = std::max(1, int(std::trunc(r * 0.02f)));
+    n.STEP = std::max(1, n.NET / 10);
+    n.LABMOD = std::max(10, n.NET);
+    n.LABPHASE = n.NET < 10 ? 3 : n.NET / 2;
+    // Whole multiples of NET below (south, west) and above (north, east),
+    // through a positive offset of K x NET so that truncation rounds down.
+    const int k = 1000 / n.NET;
+    const int base = k * n.NET;
+    auto down = [&](float v) { return (int(std::trunc(v + float(base - 1))) / n.NET - k) * n.NET; };
+    auto up = [&](float v) { return (int(std::trunc(v + float(base + 1))) / n.NET - k) * n.NET + n.NET; };
+    n.south = std::max(-90, down(minLat));
+    n.west = std::max(-180, down(minLon));
+    n.north = std::min(90, up(maxLat));
+    n.east = std::min(180, up(maxLon));
+    return n;
+}
+
 void MAPFILEREAD(std::vector<std::string>& list, int /*nmax*/, int& count, int& status) {
     auto& flags = globals().settings.settingsStore.mapSourceFlags;
     std::string name = "USER\\MAPFILE.DAT";
@@ -415,7 +408,7 @@ void QCNMP1(int iysth, int iynth, int ixwst, int ixest) {
         const Projector proj(ixwst, iysth, ixest - ixwst + 1, iynth - iysth + 1);
         // 2, 3. Extent of the window and the net that fits it.
         const Extent extent = windowExtent(iysth, iynth, ixwst, ixest);
-        const Net net = netFor(extent);
+        const MapNet net = mapNetFor(extent.minLat, extent.maxLat, extent.minLon, extent.maxLon);
 
         // 4. Which map files, in which form.
         auto& store = g.settings.settingsStore;

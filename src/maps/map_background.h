@@ -30,6 +30,17 @@ namespace kest {
 // picture drawn and saved. All four bounds 0: only that last step.
 void QCNMP1(int iysth, int iynth, int ixwst, int ixest);
 
+// The latitude/longitude net for a window whose extent is given (degrees,
+// longitudes west-positive, after the widening to the poles and the date
+// line): spacing NET (5, 10, 20 or 30 degrees by the latitude range), map
+// point thinning THIN, dot step STEP, label modulus LABMOD and phase
+// LABPHASE, and the bounds of the net, whole multiples of NET.
+struct MapNet {
+    int NET = 30, THIN = 1, STEP = 1, LABMOD = 30, LABPHASE = 15;
+    int south = -90, west = -180, north = 90, east = 180;
+};
+MapNet mapNetFor(float minLat, float maxLat, float minLon, float maxLon);
+
 // The pen writer of the caches: 3 move, 2 draw, 4 dot, 0 a dot when it opens
 // the cache, 999 end and close; negative codes act as their absolute value.
 // A closed cache is opened (and overwritten) by the first call that fits its

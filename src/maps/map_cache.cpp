@@ -15,6 +15,7 @@
 #include "planview/external_words.h"
 #include "planview/pen.h"
 #include "planview/planview_hooks.h"
+#include "platform/draw_surface.h"
 
 namespace kest {
 namespace {
@@ -110,6 +111,12 @@ void DMPMAP(int mode, int colour) {
     std::vector<uint8_t> bytes;
     if (!readWholeFile(mapPath(name), bytes)) return;
     IGrColourN(colour);
+    // The net cache holds dots and the strokes of the degree labels. The
+    // strokes are drawn solid whatever line pattern the net is drawn in: a
+    // digit nine pixels high cannot be read in dots or dashes.
+    DrawSurface* surface = currentSurface();
+    const LineStyle style = surface ? surface->lineStyle() : LineStyle::Solid;
+    if (surface && mode == 0) surface->setLineStyle(LineStyle::Solid);
     const ByteReader r(bytes);
     for (size_t off = 0; off + 8 <= bytes.size(); off += 8) {
         float x = 0.0f, y = 0.0f;
@@ -128,6 +135,7 @@ void DMPMAP(int mode, int colour) {
             PLOT(x - 1000.0f, y, 3);
         }
     }
+    if (surface && mode == 0) surface->setLineStyle(style);
 }
 
 void DUMPMP() {

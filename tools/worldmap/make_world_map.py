@@ -13,7 +13,8 @@ What is drawn: every arc of the country polygons. An arc that belongs to one
 country only is a coastline (or the shore of a sea that the polygons leave
 open, such as the Caspian); an arc that two countries share is a border. The
 cuts that Natural Earth makes along the 180th meridian and along the South
-Pole edge of Antarctica are not lines on the earth and are left out.
+Pole edge of Antarctica are not lines on the earth and are left out, and so
+are islets that tenths of a degree would flatten into a bar or a speck.
 
 File layout (the world form of the map background files): records of 1000
 bytes, each 250 pairs of little-endian 16-bit signed integers (latitude,
@@ -87,7 +88,17 @@ def lines_of(topo):
                 continue
             current.append((lat, lon))
         lines.append(current)
-    return [line for line in lines if len(line) >= 2]
+    return [line for line in lines if len(line) >= 2 and not sliver(line)]
+
+
+def sliver(line):
+    """A closed line (an islet) that tenths of a degree flatten into a bar or
+    a speck: one tenth or less from south to north or from west to east."""
+    if line[0] != line[-1]:
+        return False
+    lats = [p[0] for p in line]
+    lons = [p[1] for p in line]
+    return max(lats) - min(lats) <= 1 or max(lons) - min(lons) <= 1
 
 
 def encode(lines):
