@@ -251,6 +251,7 @@ void releasePanels() {
 }
 
 void DMPXYMAP() {
+    ++globals().app.panels.backgroundReloads;
     if (tracing()) logLine("dmpxymap start");
     auto& p = panels();
     if (const char* name = mapImageOf(globals().app.links.displayKind())) p.lastMapImage = name;
@@ -267,6 +268,7 @@ void DMPXYMAP() {
 
 void XFERMAP(int mode) {
     auto& app = globals().app;
+    ++app.panels.backgroundTransfers;
     const int kind = app.links.displayKind();
     if (tracing())
         logLine("xfermap start " + std::to_string(mode) + " " + std::to_string(app.links.mapPlotMode()) + " " +

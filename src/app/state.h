@@ -59,6 +59,8 @@ struct PanelSet {
     int current = 1;                                     // the panel drawing goes to
     std::string lastMapImage;  // the background picture the last DMPXYMAP loaded
     int BackgroundRedrawFlag = 0;
+    int backgroundTransfers = 0;  // XFERMAP calls: the map background drawn and saved
+    int backgroundReloads = 0;    // DMPXYMAP calls: the saved background reloaded
 };
 
 // The panel windows: the handle of panel k at panel[k - 1] and the handle

@@ -93,6 +93,10 @@ void chooseMapBackground() {
             auto& sel = globals().maps.mapFileSelection;
             sel.MapFileName = file;
             sel.mapName = fmtA(name, 8);
+            // The map background reads the map file from the settings' copy.
+            auto& drawn = globals().settings.settingsStore.mapFileSelection;
+            drawn.MapFileName = fmtA(file, 80);
+            drawn.MapName = fmtA(name, 8);
             logLine("BSMP: map background " + file);
             globals().command.links.SETQCN(999.0f, 999.0f, 999.0f);
             return;

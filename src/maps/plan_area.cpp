@@ -15,6 +15,8 @@
 #include "maps/degree_text.h"
 #include "maps/grid_to_plot.h"
 #include "maps/log_values.h"
+#include "maps/map_background.h"
+#include "maps/map_constants.h"
 #include "maps/plan_area_hooks.h"
 #include "maps/projections.h"
 #include "platform/dialogs.h"

@@ -11,8 +11,6 @@
 
 namespace kest {
 
-void QCNMP1(int, int, int, int) {}
-void MPFLTN1(int& status) { status = 0; }
 void CLRSCRN() {}
 
 bool planAreaReadNumbers(const std::string& textIn, int n, float* values) {

@@ -4,8 +4,6 @@
 // plan_area_hooks.cpp (a second definition fails the link, so none is left
 // behind by accident).
 //
-//   QCNMP1   map background and projected map cache (maps/, map background)
-//   MPFLTN1  map-constant fields work file            (maps/, map-constant fields)
 //   CLRSCRN  clears the picture                        (command/, messages)
 //
 // planAreaReadNumbers stands in for the command processor's IN2RL (numbers
@@ -16,8 +14,6 @@
 
 namespace kest {
 
-void QCNMP1(int iysth, int iynth, int ixwst, int ixest);
-void MPFLTN1(int& status);
 void CLRSCRN();
 
 // Reads n numbers from text: plain numbers, or degree texts with hemisphere

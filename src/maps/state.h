@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/word.h"
 
@@ -73,6 +74,37 @@ struct MapSelectTransform {
     int32_t ctransoIXWST = 0, ctransoIYSTH = 0;
 };
 
+// The window the map background was last projected for, in the order
+// IYSTH, IYNTH, IXWST, IXEST; the graphics kernel and the trajectory display
+// take it as the origin of the plotted window.
+struct PlotOriginOffset {
+    int32_t IYSTH = 0, IYNTH = 0, IXWST = 0, IXEST = 0;
+};
+
+// The pen writer of the map segment caches: the cache being written (its
+// records of x, y in plot units, pen code folded into x) and the number of
+// records since it was opened, -1 when none is open.
+struct MapCacheWriter {
+    int32_t count = -1;
+    std::string fileName;
+    std::vector<float> records;
+};
+
+// The geometry with which one block of the map-factor work file was last
+// written: TRULAT, pole row, XMESHL, pole column and ORIENT; the projection
+// code; the read step, the four read-window words and the four grid bounds.
+// The -99 start makes the first write of every block happen.
+struct MapConstantsGeometry {
+    std::array<float, 5> reals{-99.0f, -99.0f, -99.0f, -99.0f, -99.0f};
+    Word projectionCode{"-99 "};
+    std::array<int16_t, 9> integers{-99, -99, -99, -99, -99, -99, -99, -99, -99};
+};
+
+// Calls made to routines of the application shell that are not built yet
+// (saving and reloading the background picture). Goes away when they land.
+struct MapBackgroundPlaceholderCalls {
+};
+
 struct MapsState {
     MapProjection mapProjection;
     int32_t WafsLatLonFlag = 0;
@@ -91,6 +123,12 @@ struct MapsState {
     // Hemisphere letters of the degree texts: north, south, east, west. The
     // label initialisation refills them from message 127 of the message file.
     std::array<char, 4> hemisphereLetters{'N', 'S', 'E', 'W'};
+    PlotOriginOffset plotOriginOffset;
+    MapCacheWriter mapCacheWriter;
+    // One block of the map-factor work file per display kind: plan view,
+    // cross section, time section.
+    std::array<MapConstantsGeometry, 3> mapConstantsGeometry{};
+    MapBackgroundPlaceholderCalls placeholderCalls;
 };
 
 }  // namespace kest

@@ -228,7 +228,8 @@ TEST_F(Dispatcher, SectionPictures) {
     globals().planview.plotState.IXEST = 0;  // the plan window is not used
     DOQCON(sec.data(), kNx, kNy, 0.0f, 0.0f, Word("MXN "), Word("    "), 1, 'X');
     EXPECT_EQ(displayModeChar(), 'X');
-    EXPECT_EQ(calls().colourBars, 1);
+    // Cleared once by the dispatcher and once more by the map background.
+    EXPECT_EQ(calls().colourBars, 2);
     EXPECT_EQ(calls().planAreaSetUps, 0);
     EXPECT_GT(contourLines(), 0);
     // An interactive section draws in the colour of the latitude/longitude net.

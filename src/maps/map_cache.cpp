@@ -1,0 +1,147 @@
+// The map segment caches: the pen writer PLOTMP, the replay DMPMAP and the
+// start of a new plot on the saved background, DUMPMP.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/binio.h"
+#include "core/globals.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "graphics/hardware.h"
+#include "maps/map_background.h"
+#include "maps/map_background_hooks.h"
+#include "planview/external_words.h"
+#include "planview/pen.h"
+#include "planview/planview_hooks.h"
+#include "platform/draw_surface.h"
+
+namespace kest {
+namespace {
+
+constexpr float kEndValue = 9.9e20f;
+
+const char* fileOfPlotMode(int mode) {
+    switch (mode) {
+    case 1: return "QCONTEMP.OUT";
+    case 2: return "QCONLTLN.OUT";
+    case 3: return "QCONTEMP.XST";
+    case 4: return "XSCTN.OUT";
+    case 5: return "TSCTN.OUT";
+    default: return nullptr;
+    }
+}
+
+// Whether the first call of a cache with this pen opens the cache of mode.
+bool opensCache(int mode, int ipen) {
+    switch (mode) {
+    case 1: return ipen >= 1;
+    case 2: return ipen == 0;
+    case 3: return ipen < 0;
+    case 4:
+    case 5: return true;
+    default: return false;
+    }
+}
+
+void writeRecords(const std::string& fileName, const std::vector<float>& records) {
+    ByteWriter w;
+    w.bytes.reserve(records.size() * 4);
+    for (float v : records) w.f32(v);
+    writeFileAtomic(mapPathExact(fileName),
+                    std::string_view(reinterpret_cast<const char*>(w.bytes.data()), w.bytes.size()));
+}
+
+}  // namespace
+
+std::string mapCacheFileName(int dmpmapMode) {
+    switch (dmpmapMode) {
+    case 0: return "QCONLTLN.OUT";
+    case 1: return "QCONTEMP.OUT";
+    case 2: return "QCONTEMP.XST";
+    case 3: return "XSCTN.OUT";
+    case 4: return "TSCTN.OUT";
+    default: return {};
+    }
+}
+
+void PLOTMP(float x, float y, int ipen) {
+    MapCacheWriter& w = globals().maps.mapCacheWriter;
+    if (w.count < 0) {
+        const int mode = mapPlotMode();
+        const char* name = fileOfPlotMode(mode);
+        // A call that cannot open the cache of the current mode has nowhere
+        // to go and is dropped.
+        if (!name || !opensCache(mode, ipen)) return;
+        w.fileName = name;
+        w.records.clear();
+        w.count = 0;
+        // The old cache goes at once, so that it is never replayed for a new
+        // area even when this one is not finished.
+        writeRecords(w.fileName, {});
+    }
+    int code = std::abs(ipen);
+    if (ipen == 0 && w.count == 0) code = 4;
+    float xr = x, yr = y;
+    if (code == 3) {
+        xr = x + 1000.0f;
+    } else if (code == 4) {
+        xr = x + 4000.0f;
+    } else if (code == 999) {
+        xr = yr = kEndValue;
+    }
+    w.records.push_back(xr);
+    w.records.push_back(yr);
+    ++w.count;
+    if (code == 999) {
+        writeRecords(w.fileName, w.records);
+        w.records.clear();
+        w.count = -1;
+    }
+}
+
+void writeEmptyMapCache(int plotMode) {
+    if (const char* name = fileOfPlotMode(plotMode)) writeRecords(name, {kEndValue, kEndValue});
+}
+
+void DMPMAP(int mode, int colour) {
+    const std::string name = mapCacheFileName(mode);
+    if (name.empty()) return;
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(mapPath(name), bytes)) return;
+    IGrColourN(colour);
+    // The net cache holds dots and the strokes of the degree labels. The
+    // strokes are drawn solid whatever line pattern the net is drawn in: a
+    // digit nine pixels high cannot be read in dots or dashes.
+    DrawSurface* surface = currentSurface();
+    const LineStyle style = surface ? surface->lineStyle() : LineStyle::Solid;
+    if (surface && mode == 0) surface->setLineStyle(LineStyle::Solid);
+    const ByteReader r(bytes);
+    for (size_t off = 0; off + 8 <= bytes.size(); off += 8) {
+        float x = 0.0f, y = 0.0f;
+        r.f32(off, x);
+        r.f32(off + 4, y);
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        if (x < -190.0f || y < -190.0f) continue;
+        if (x > 999.0f && y > 999.0f) break;
+        if (x <= 100.0f) {
+            PLOT(x, y, 2);
+        } else if (y > 1.0e20f) {
+            break;
+        } else if (x >= 4000.0f && x <= 5050.0f) {
+            PLOT(x - 4000.0f, y, 4);
+        } else {
+            PLOT(x - 1000.0f, y, 3);
+        }
+    }
+    if (surface && mode == 0) surface->setLineStyle(style);
+}
+
+void DUMPMP() {
+    PLOTPX(0.0f, 0.0f, 18);
+    DMPXYMAP();
+    clearColourBar();
+}
+
+}  // namespace kest

@@ -1,0 +1,181 @@
+// Map-constant fields: MPFLTN and the map-factor work file of MPFLTN1.
+#include "maps/map_constants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+#include "core/binio.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "maps/log_values.h"
+#include "maps/map_constants_hooks.h"
+
+namespace kest {
+namespace {
+
+constexpr int kMaxPoints = 5000;
+constexpr size_t kRecordBytes = 20000;
+
+// N: the points of the working grid that the corrections touch.
+int pointCount() {
+    const auto& cf = globals().griddata.currentGridFile;
+    const int64_t n = int64_t(cf.NX) * int64_t(cf.NY);
+    return int(std::clamp<int64_t>(n, 0, kMaxPoints));
+}
+
+// The working grid's size, for the work arrays (at least one value).
+size_t gridSize() {
+    const auto& cf = globals().griddata.currentGridFile;
+    return size_t(std::max<int64_t>(1, int64_t(std::max<int16_t>(cf.NX, 0)) * std::max<int16_t>(cf.NY, 0)));
+}
+
+int readStep() { return globals().griddata.gridGeometry.step; }
+
+void scaleByStep(std::span<float> v, int n) {
+    const int step = readStep();
+    if (step == 1) return;
+    for (int i = 0; i < n; ++i) v[size_t(i)] *= float(step);
+}
+
+// 1 where the value is below 0.2, else 0.
+void complement(std::span<float> v, int n) {
+    for (int i = 0; i < n; ++i) v[size_t(i)] = v[size_t(i)] < 0.2f ? 1.0f : 0.0f;
+}
+
+// The geometry of the held grid as the work file's memory keeps it.
+MapConstantsGeometry currentGeometry() {
+    const auto& mp = globals().maps.mapProjection;
+    const auto& gg = globals().griddata.gridGeometry;
+    MapConstantsGeometry g;
+    g.reals = {mp.workTrulat, mp.workPoleJ, mp.workXmeshl, mp.workPoleI, mp.workOrient};
+    g.projectionCode = mp.ProjectionCode;
+    g.integers = {int16_t(gg.step),       int16_t(gg.firstColumn), int16_t(gg.lastColumn),
+                  int16_t(gg.firstRow),   int16_t(gg.lastRow),     int16_t(mp.IXS),
+                  int16_t(mp.IXE),        int16_t(mp.IYS),         int16_t(mp.IYE)};
+    return g;
+}
+
+bool sameGeometry(const MapConstantsGeometry& a, const MapConstantsGeometry& b) {
+    for (size_t i = 0; i < a.reals.size(); ++i)
+        if (!(std::fabs(a.reals[i] - b.reals[i]) < 0.01f)) return false;
+    return a.projectionCode == b.projectionCode && a.integers == b.integers;
+}
+
+// The work file, created when missing; records are written in place.
+class WorkFile {
+public:
+    WorkFile() {
+        const auto path = mapPathExact("MPFLTN.DAT");
+        f_.open(path, std::ios::in | std::ios::out | std::ios::binary);
+        if (!f_) {
+            std::ofstream create(path, std::ios::binary);
+            create.close();
+            f_.open(path, std::ios::in | std::ios::out | std::ios::binary);
+        }
+    }
+    void write(int record, std::span<const float> v, int n) {
+        if (!f_) return;
+        ByteWriter w;
+        for (int i = 0; i < n; ++i) w.f32(v[size_t(i)]);
+        f_.seekp(std::streamoff(record - 1) * std::streamoff(kRecordBytes));
+        f_.write(reinterpret_cast<const char*>(w.bytes.data()), std::streamsize(w.bytes.size()));
+    }
+
+private:
+    std::fstream f_;
+};
+
+}  // namespace
+
+void MPFLTN(std::span<float> values, Word code, int32_t& status) {
+    Globals& g = globals();
+    traceStart("mpfltn");
+    auto& mp = g.maps.mapProjection;
+    mp.meshMetres = 0.0f;
+    if (mp.ProjectionCode == Word("LTLN") || mp.ProjectionCode == Word("MERC"))
+        mp.meshMetres = float(readStep()) * mp.workXmeshl * 1000.0f;
+    const int n = std::min(pointCount(), int(values.size()));
+
+    if (code == Word("ALAT") || code == Word("FFFF") || code == Word("EDIR") || code == Word("GRDX") ||
+        code == Word("GRDY")) {
+        readStoredSurfaceField(code, values, status);
+    } else if (code == Word("ALON")) {
+        readStoredSurfaceField(code, values, status);
+        const bool signSwitch = g.settings.settingsStore.LongitudeSignFlag;
+        const bool wafs = g.maps.WafsLatLonFlag == 1;
+        if (signSwitch != wafs)
+            for (int i = 0; i < n; ++i) values[size_t(i)] = -values[size_t(i)];
+    } else if (code == Word("DMAP")) {
+        readStoredSurfaceField(code, values, status);
+        scaleByStep(values, n);
+    } else if (code == Word("MSG0")) {
+        readStoredSurfaceField(code, values, status);
+        if (status != 0) std::fill(values.begin(), values.begin() + n, 1.0f);
+    } else if (code == Word("MSG1")) {
+        readStoredSurfaceField(code, values, status);
+        if (status != 0) {
+            // The substitute is the complement of the first mask, the rule of
+            // the work file's last record.
+            int32_t st0 = 0;
+            readStoredSurfaceField(Word("MSG0"), values, st0);
+            if (st0 != 0) std::fill(values.begin(), values.begin() + n, 1.0f);
+            complement(values, n);
+        }
+    }
+    traceEnd("mpfltn");
+}
+
+void MPFLTN1(int& status) {
+    Globals& g = globals();
+    traceStart("mpfltn1");
+    status = 0;
+    const auto& sec = g.sections.sectionAndDisplayState;
+    const int block = sec.TimeSectionMode != 1 ? 3 : (sec.CrossSectionMode != 1 ? 2 : 1);
+    MapConstantsGeometry& memory = g.maps.mapConstantsGeometry[size_t(block - 1)];
+    const MapConstantsGeometry now = currentGeometry();
+    if (sameGeometry(memory, now)) {
+        traceEnd("mpfltn1");
+        return;
+    }
+    const int base = (block - 1) * 8;
+    maps_detail::logValues(" ===>>> MPFLTN1 CALLED", {double(base)});
+
+    const int n = pointCount();
+    std::vector<float> work(gridSize(), 0.0f);
+    WorkFile file;
+    int32_t st = 0;
+    auto read = [&](const char* code) {
+        st = 0;
+        readStoredSurfaceField(Word(code), work, st);
+        status = st;
+    };
+    read("ALAT");
+    const std::vector<float> latitudes(work.begin(), work.begin() + std::min<size_t>(size_t(n), work.size()));
+    file.write(base + 1, work, n);
+    read("ALON");
+    file.write(base + 2, work, n);
+    read("FFFF");
+    file.write(base + 3, work, n);
+    read("DMAP");
+    scaleByStep(work, n);
+    file.write(base + 4, work, n);
+    read("EDIR");
+    file.write(base + 5, work, n);
+    read("CLAT");
+    if (st != 0)
+        for (int i = 0; i < n; ++i) work[size_t(i)] = float(std::cos(double(latitudes[size_t(i)]) * M_PI / 180.0));
+    file.write(base + 6, work, n);
+    read("MSG0");
+    if (st != 0) std::fill(work.begin(), work.begin() + n, 1.0f);
+    file.write(base + 7, work, n);
+    complement(work, n);
+    file.write(base + 8, work, n);
+
+    memory = now;
+    traceEnd("mpfltn1");
+}
+
+}  // namespace kest

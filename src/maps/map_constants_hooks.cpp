@@ -1,0 +1,25 @@
+#include "maps/map_constants_hooks.h"
+
+#include <utility>
+
+namespace kest {
+namespace {
+
+StoredFieldReader& reader() {
+    static StoredFieldReader r;
+    return r;
+}
+
+}  // namespace
+
+void setStoredFieldReader(StoredFieldReader r) { reader() = std::move(r); }
+
+void readStoredSurfaceField(Word code, std::span<float> grid, int32_t& status) {
+    if (reader()) {
+        reader()(code, grid, status);
+        return;
+    }
+    status = 1;  // no stored field can be had yet
+}
+
+}  // namespace kest
