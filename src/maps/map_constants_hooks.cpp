@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "griddata/field_reader.h"
+
 namespace kest {
 namespace {
 
@@ -19,7 +21,7 @@ void readStoredSurfaceField(Word code, std::span<float> grid, int32_t& status) {
         reader()(code, grid, status);
         return;
     }
-    status = 1;  // no stored field can be had yet
+    GETIT(code, grid, Word(" SFC"), 0, status);
 }
 
 }  // namespace kest

@@ -3,10 +3,9 @@
 // readStoredSurfaceField(code, grid, status) reads the stored field of the
 // code at level " SFC" and forecast hour 0, in stored units, into the working
 // grid; status 0 when the file holds the field, not 0 otherwise (the grid is
-// then left as it was). By default it answers "not held" until the grid
-// retrieval's reader of stored fields lands; to wire, make the default call
-// GETIT(code, grid, " SFC", 0, status). Tests install a reader of their own;
-// an empty function restores the default.
+// then left as it was). By default it is GETIT(code, grid, " SFC", 0,
+// status). Tests install a reader of their own; an empty function restores
+// the default.
 #pragma once
 #include <cstdint>
 #include <functional>
