@@ -226,6 +226,7 @@ TEST_F(TracerDrawing, OpenLineRunsFromItsFirstToItsLastCrossing) {
     noLabels();
     singleLevel(80);
     float ci = 0.0f;
+    test::plotWholeGrid(30, 20);
     CTOUR(g.data(), 30, 20, ci);
     EXPECT_FALSE(globals().planview.contourOverride.on());
     const auto& d = drawn();
@@ -249,6 +250,7 @@ TEST_F(TracerDrawing, ClosedRingIsSmoothedShutAndSmallRingsNeedEnoughSubsteps) {
     noLabels();
     singleLevel(10);
     float ci = 0.0f;
+    test::plotWholeGrid(41, 41);
     CTOUR(g.data(), 41, 41, ci);
     ASSERT_EQ(drawn().size(), 1u);
     const auto& ring = drawn()[0];
@@ -318,6 +320,7 @@ TEST_F(TracerDrawing, StatisticsAndTheLabelCodeAfterACall) {
     ccb.LabelDigitsCode = 20;
     noLabels();
     float ci = 0.0f;
+    test::plotWholeGrid(31, 3);
     CTOUR(g.data(), 31, 3, ci);
     EXPECT_EQ(ccb.GridMinimum, 5400.0f);
     EXPECT_EQ(ccb.GridMaximum, 5700.0f);

@@ -1,6 +1,7 @@
 // Shared set-up of the plan-view tests: a recording panel surface with plot
 // units 0..1, a known plot colour table, and analytic grids.
 #pragma once
+#include "maps/state.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -56,6 +57,9 @@ inline void plotWholeGrid(int nx, int ny) {
     ps.IXEST = int16_t(nx);
     ps.IYSTH = 1;
     ps.IYNTH = int16_t(ny);
+    // The plan window spans the same columns and rows, so grid coordinates
+    // map linearly onto plot units 0..1.
+    globals().maps.planWindow = PlanWindow{1.0f, 1.0f, float(nx), float(ny)};
 }
 
 }  // namespace kest::test
