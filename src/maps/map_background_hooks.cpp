@@ -2,10 +2,28 @@
 
 #include "core/globals.h"
 #include "maps/map_background.h"
+#include "maps/plan_area.h"
 
 namespace kest {
 
-void setUpPlanArea() { ++globals().planview.placeholderCalls.planAreaSetUps; }
+namespace {
+std::function<void()>& planAreaSetUp() {
+    static std::function<void()> f;
+    return f;
+}
+}  // namespace
+
+void setPlanAreaSetUp(std::function<void()> f) { planAreaSetUp() = std::move(f); }
+
+void setUpPlanArea() {
+    ++globals().planview.placeholderCalls.planAreaSetUps;
+    if (planAreaSetUp()) {
+        planAreaSetUp()();
+        return;
+    }
+    int status = 0;
+    SETQCN(999.0f, 999.0f, 999.0f, status);
+}
 
 void drawMapBackground() {
     ++globals().planview.placeholderCalls.mapBackgrounds;

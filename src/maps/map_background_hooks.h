@@ -4,25 +4,24 @@
 //
 // Wired: drawMapBackground is DUMPMP (a new plot on the saved background
 // picture) and recordMapSegment is PLOTMP (a pen call into the segment cache
-// of MapPlotMode). setUpPlanArea stands for SETQCN(999.0, 999.0, 999.0,
-// status) (the plan area from "INITMAP.CRD" when none is set) and only counts
-// its calls until the plan-view dispatcher's tests are moved onto the real
-// plan area.
+// of MapPlotMode). setUpPlanArea is SETQCN(999.0, 999.0, 999.0, status)
+// (the plan area kept, or read from "INITMAP.CRD" when none is set); the
+// dispatcher's own tests put a stand-in in its place with
+// setPlanAreaSetUp. XFERMAP and DMPXYMAP are the application shell's
+// (app/panels.h).
 //
-// Stand-ins, each under its own name; when the owner writes the real routine
-// it deletes the matching one from map_background_hooks.cpp (a second
-// definition fails the link, so none is left behind by accident):
-//   XFERMAP        draws the cached background on the current panel and
-//                  saves it as the background picture (application shell)
-//   DMPXYMAP       reloads that picture into the panel (application shell)
+// Stand-in, under its own name; when the owner writes the real routine it
+// deletes this one (a second definition fails the link):
 //   PLOTMAPSELECT  pen of the map selection panel (maps, selection panels)
-// The two picture stand-ins count their calls in
-// globals().maps.placeholderCalls.
 #pragma once
+#include <functional>
 
 namespace kest {
 
 void setUpPlanArea();
+// Replaces the plan-area set-up of the dispatcher; an empty function restores
+// SETQCN.
+void setPlanAreaSetUp(std::function<void()> f);
 void drawMapBackground();
 void recordMapSegment(float x, float y, int pen);
 

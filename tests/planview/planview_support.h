@@ -1,6 +1,7 @@
 // Shared set-up of the plan-view tests: a recording panel surface with plot
 // units 0..1, a known plot colour table, and analytic grids.
 #pragma once
+#include "maps/map_background_hooks.h"
 #include "maps/state.h"
 #include <gtest/gtest.h>
 
@@ -26,8 +27,12 @@ protected:
         auto& s = globals().settings.settingsStore;
         for (int k = 1; k <= 16; ++k) s.PlotColourRgb[size_t(k - 1)] = testPlotColour(k);
         LOADCOLOR();
+        setPlanAreaSetUp([] {});  // the plotted window is the test's own
     }
-    void TearDown() override { setCurrentSurface(nullptr); }
+    void TearDown() override {
+        setCurrentSurface(nullptr);
+        setPlanAreaSetUp({});
+    }
 
     void makeSurface(int w, int h) {
         setCurrentSurface(nullptr);
