@@ -112,7 +112,7 @@ struct MapsState {
     MapFileSelection mapFileSelection;
     // Set by the grid-file opener when a grid of another size or type was
     // opened in plan view: the next map background drawn is stored anew.
-    int32_t MapBackgroundRefreshFlag = 0;  // 0 clear, -1 set
+    int32_t MapBackgroundRefreshFlag = -1;  // 0 clear, -1 set; set at start: the first background is stored
     PlanArea planArea;
     PlanArea previousArea;  // the last area set, restored by the keep code 990
     PlanWindow planWindow;

@@ -377,6 +377,7 @@ TEST_F(GridOpen, OtherGridInPlanViewSetsUpAnewAndIsRefusedDuringASection) {
     c.gds = test::latLonDescription(40, 30, -90000, 4000, 5000, 5000);   // 4 degrees: compatible
     writeFixture(c, "C.QAV");
     ASSERT_EQ(openNew("A.QAV"), 0);
+    globals().maps.MapBackgroundRefreshFlag = 0;  // the first background has been stored
 
     EXPECT_EQ(openNew("C.QAV"), 0);
     EXPECT_EQ(globals().maps.MapBackgroundRefreshFlag, 0);

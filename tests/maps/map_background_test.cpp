@@ -358,6 +358,7 @@ TEST(MapNetFor, SpacingThinningAndLabelRules) {
 }
 
 TEST_F(MapBackground, SectionMarksAndTheBackgroundPicture) {
+    globals().maps.MapBackgroundRefreshFlag = 0;  // the first background has been stored
     test::writeMapPairs("DATA/WORLD.MAP", {{6666, 0}});
     test::useWindow(1, 72, 10, 28);
     // A stale mark cache of an earlier run is not replayed for this area.
