@@ -4,16 +4,18 @@
 // every display is a plan view.
 #include "app/links.h"
 
+#include "maps/map_background.h"
+#include "planview/external_words.h"
 #include "planview/pen.h"
 
 namespace kest {
 
 AppLinks::AppLinks()
-    : DMPMAP([](int, int32_t) {}),
-      PLOT([](float x, float y, int pen) { ::kest::PLOT(x, y, int16_t(pen)); }),
+    : DMPMAP([](int lineSet, int32_t colour) { ::kest::DMPMAP(lineSet, colour); }),
+      PLOT([](float x, float y, int pen) { PLOTPX(x, y, int16_t(pen)); }),
       SETCOLR([](int code) { ::kest::SETCOLR(int16_t(code)); }),
       CLRBAR([] {}),
       displayKind([] { return 1; }),
-      mapPlotMode([] { return 0; }) {}
+      mapPlotMode([] { return int(::kest::mapPlotMode()); }) {}
 
 }  // namespace kest
