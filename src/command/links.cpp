@@ -3,7 +3,8 @@
 // in yet and answers as a routine with nothing to do would.
 #include "command/links.h"
 
-#include "command/evaluator_standin.h"
+#include "command/alias.h"
+#include "command/evaluator.h"
 #include "core/log.h"
 
 namespace kest {
@@ -39,8 +40,8 @@ void animationNotLinked(std::vector<float>&, const CommandLineWords&, int, int, 
 }  // namespace
 
 CommandLinks::CommandLinks()
-    : DOIT(&evaluatorStandIn),
-      ALIAS([](CommandSet&) {}),
+    : DOIT(&kest::DOIT),
+      ALIAS([](CommandSet& set) { kest::ALIAS(set); }),
       GRDOPN(&gridOpenerNotLinked),
       MGRDLST(&inventoryListingNotLinked),
       gridFile([] { return GridFileView{}; }),

@@ -105,6 +105,12 @@ struct PlotSubsetWindow {
     float XLLFT = 9.9e31f, YLLFT = 9.9e31f, XURHT = 9.9e31f, YURHT = 9.9e31f;
 };
 
+// The grid dump file "GRIDS.OUT": begun afresh by the first dump of a run,
+// every later dump of the run appended.
+struct GridDumpState {
+    bool begun = false;
+};
+
 struct GridDataState {
     PlotSubsetWindow plotSubsetWindow;
     CurrentGridFile currentGridFile;
@@ -116,6 +122,7 @@ struct GridDataState {
     FieldSelection fieldSelection;
     InventoryCache inventoryCache;
     int32_t openCounter = 0;  // new files opened successfully in this run
+    GridDumpState gridDump;
 };
 
 }  // namespace kest
