@@ -18,6 +18,8 @@ void setPlotCount(int v) { globals().planview.plotState.PlotCount = v; }
 float contourInterval() { return globals().planview.plotState.ContourInterval; }
 void setContourInterval(float v) { globals().planview.plotState.ContourInterval = v; }
 // PlotScaleState (PlotLowerLimit, PlotUpperLimit).
+float plotLowerLimit() { return globals().planview.plotScaleState.ContourLowerLimit; }
+float plotUpperLimit() { return globals().planview.plotScaleState.ContourUpperLimit; }
 void setPlotLowerLimit(float v) { globals().planview.plotScaleState.ContourLowerLimit = v; }
 void setPlotUpperLimit(float v) { globals().planview.plotScaleState.ContourUpperLimit = v; }
 // ColourState (held until in place).

@@ -21,6 +21,8 @@ void setPlotCount(int v);
 // Settings that hold for one command set.
 float contourInterval();
 void setContourInterval(float v);
+float plotLowerLimit();
+float plotUpperLimit();
 void setPlotLowerLimit(float v);
 void setPlotUpperLimit(float v);
 void setLineTypeOverride(int v);
