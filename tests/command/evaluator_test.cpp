@@ -421,5 +421,63 @@ TEST_F(Eval, StackSlotsLabelsAndSetWordsNeverOverflow) {
     EXPECT_EQ(trimRight(row(1)), "COMMAND SET TOO LONG FOR TMDF");
 }
 
+TEST_F(Eval, DumpWritesTheTopGridToGridsOut) {
+    installSettingWords();
+    auto& fs = globals().griddata.fieldSelection;
+    fs.LayerLevels = {Word(" 850"), Word(" 500")};
+    fs.HourPair = {6, 12};
+    // Numbers that show the format: signs, zero, exponents, rounding, a
+    // missing value.
+    fixed["DMPV"] = {123.45f, -0.5f, 0.0f, 5000.0f, 0.001f, -273.16f, kMissing, 1.0f, -12345.6f};
+    EXPECT_EQ(run("DUMP DMPV"), 0);
+    // The hour-difference mode puts both hours on the third line.
+    EXPECT_EQ(run("DUMP DMPV HDIF"), 0);
+    EXPECT_EQ(scalar.size(), 2u);
+    EXPECT_EQ(readText(scratchDir() / "GRIDS.OUT"), readText(fixtureDir() / "command" / "GRIDS.OUT"));
+    // The request is cleared by the dump: the next drawing writes nothing.
+    run("DMPV");
+    EXPECT_EQ(readText(scratchDir() / "GRIDS.OUT"), readText(fixtureDir() / "command" / "GRIDS.OUT"));
+
+    // A new run begins the file again.
+    globals().griddata.gridDump.begun = false;
+    run("DUMP DMPV");
+    std::vector<std::string> lines;
+    readLines(scratchDir() / "GRIDS.OUT", lines);
+    EXPECT_EQ(lines.size(), 6u);
+}
+
+TEST_F(Eval, MacroRunsLineByLineAndLoopRunsWithoutPauses) {
+    writeText("MACROS/TWO.CMD", "HGHT\nTEMP&\n");
+    EXPECT_EQ(run("TWO."), 0);
+    EXPECT_EQ(fetchedCodes(), (std::vector<std::string>{"HGHT", "TEMP"}));
+    ASSERT_EQ(scalar.size(), 2u);
+    EXPECT_EQ(scalar[1].overlay, 1);
+    EXPECT_EQ(barRequests, 1);  // the pause between the two lines
+
+    clearCalls();
+    barRequests = 0;
+    writeText("MACROS/LPS.CMD", "LOOP\nHGHT\nTEMP\nRELH\nENDL\n");
+    EXPECT_EQ(run("LPS."), 0);
+    EXPECT_EQ(fetchedCodes(), (std::vector<std::string>{"HGHT", "TEMP", "RELH"}));
+    EXPECT_EQ(scalar.size(), 3u);
+    EXPECT_EQ(barRequests, 0);
+}
+
+TEST_F(Eval, AliasesFromBothFilesExpandInsideASet) {
+    // Columns 1-4 the alias, 5 a delimiter, then word and delimiter pairs.
+    writeText("DATA/ALIAS.DAT", "WIND UGRD VGRD\nZ500 HGHT\n");
+    writeText("USER/ALIAS.USR", "PAIR Z500&TEMP\nZ500 RELH\n");
+    EXPECT_EQ(run("WIND"), 0);
+    EXPECT_EQ(fetchedCodes(), (std::vector<std::string>{"VGRD", "UGRD"}));
+    EXPECT_EQ(vector.size(), 1u);
+    // A user alias holding a shipped one; the shipped definition of Z500
+    // comes first. The "&" inside the replacement draws TEMP, then HGHT over it.
+    clearCalls();
+    EXPECT_EQ(run("PAIR"), 0);
+    EXPECT_EQ(fetchedCodes(), (std::vector<std::string>{"TEMP", "HGHT"}));
+    ASSERT_EQ(scalar.size(), 2u);
+    EXPECT_EQ(scalar[1].overlay, 1);
+}
+
 }  // namespace
 }  // namespace kest::test
