@@ -111,10 +111,6 @@ int SetEvaluator::run() {
     // 1. Entry.
     traceStart("doit");
     clearShearLayerFlag();
-    if (ev().firstCall) {
-        ev().firstCall = false;
-        globals().output.labelInputs.requestLogged = false;
-    }
     status_ = 0;
     entryOverlay_ = overlayColourIndex();
 

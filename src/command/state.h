@@ -106,7 +106,6 @@ struct EvaluatorState {
     std::string EvaluatorTextBuffer = std::string(80, ' ');
     Word CurrentCommandWord;
     int32_t ensembleSkipFlag = 0;  // "CONT" during an ensemble: the result is not collected
-    bool firstCall = true;
 };
 
 struct CommandState {

@@ -307,6 +307,32 @@ TEST_F(Eval, DisplayWordsReachTheDisplay) {
     EXPECT_EQ(scalar.back().style, "MXN ");
 }
 
+TEST_F(Eval, StationPlotGoesOverAFreshMapWithoutLabelLines) {
+    auto& el = globals().command.evaluatorLinks;
+    // The operator word "STID" asks for the station plot and pushes a
+    // placeholder grid so that the drawing runs.
+    el.operatorWord = [](OperatorWordCall& c) {
+        if (c.word != Word("STID")) return WordOutcome::NotTaken;
+        globals().command.evaluator.StationRequest[0] = 1;
+        ++c.count;
+        return WordOutcome::Next;
+    };
+    int maps = 0, stations = 0;
+    el.DUMPMP = [&] { ++maps; };
+    el.STATIONID = [&](int32_t, int32_t, int32_t) { ++stations; };
+    EXPECT_EQ(run("STID"), 0);
+    EXPECT_EQ(maps, 1);
+    EXPECT_EQ(stations, 1);
+    EXPECT_EQ(plotCount(), 1);
+    EXPECT_TRUE(labels.empty());
+    EXPECT_TRUE(scalar.empty());
+    // Over the previous picture: no new map.
+    EXPECT_EQ(run("STID&"), 0);
+    EXPECT_EQ(maps, 1);
+    EXPECT_EQ(stations, 2);
+    EXPECT_EQ(plotCount(), 2);
+}
+
 TEST_F(Eval, CrossSectionEvaluatesTheSetOncePerLevel) {
     auto& sd = globals().sections.sectionAndDisplayState;
     sd.CrossSectionMode = 3;
