@@ -69,7 +69,7 @@ public:
         auto f = fixtureFile(2, NX, NY, {{"HGHT", " 500", 12}, {"TEMP", " 500", 12}});
         writeFixture(f, "EVAL.QAV");
         const int st = openNew("EVAL.QAV");
-        ASSERT_TRUE(st == 0 || st == -1) << st;
+        ASSERT_TRUE(st == 0 || st == -1) << st << logContents();
         initCommandFiles();
         auto& fs = globals().griddata.fieldSelection;
         fs.CurrentLevelCode = Word(" 500");
