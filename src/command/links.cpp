@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "command/alias.h"
+#include "command/evaluator.h"
 #include "command/evaluator_standin.h"
 #include "command/setting_words.h"
 #include "core/globals.h"
@@ -70,8 +72,8 @@ void animationNotLinked(std::vector<float>&, const CommandLineWords&, int, int, 
 }  // namespace
 
 CommandLinks::CommandLinks()
-    : DOIT(&evaluatorStandIn),
-      ALIAS([](CommandSet&) {}),
+    : DOIT(&kest::DOIT),
+      ALIAS([](CommandSet& set) { kest::ALIAS(set); }),
       GRDOPN(&gridOpener),
       MGRDLST(&inventoryListingNotLinked),
       gridFile(&openGridFile),

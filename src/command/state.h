@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command/command_types.h"
+#include "command/evaluator_links.h"
 #include "command/links.h"
 #include "command/setting_links.h"
 #include "griddata/state.h"
@@ -71,6 +72,41 @@ struct EvaluatorStandIn {
 // Single state words that several folders read.
 struct StateScalars {
     int32_t VirtualTemperatureCorrection = 0;  // bit 0: parcels use virtual temperature ("VTMP")
+    std::array<int32_t, 2> ShearLayerDepths{0, 0};  // bottom and top of the shear layer (metres)
+    int32_t ShearLayerFlag = 0;  // 1: the depths were set for this command set
+};
+
+// The grid stack: consecutive NX x NY grids (slot k begins at element
+// (k-1)*NX*NY), a vector being two consecutive slots (u, then v), and a
+// four-character label per slot. The stack outlives a command set.
+struct GridStackArea {
+    static constexpr size_t kSize = 2'500'000;  // reals
+    static constexpr int kLabels = 20;
+    std::vector<float> GridStack;  // sized to kSize by gridStack() on first use
+    int32_t GridStackCount = 0;    // published count: 0, or the count a "CONT" set left
+    std::array<Word, kLabels> SlotLabels{};  // label k at [k-1]
+};
+
+// What the evaluator keeps from one command set to the next.
+struct EvaluatorState {
+    int32_t LastStackCount = 0;       // grids of the last drawn set; 0 after a failed set
+    int32_t ContourIntervalHold = 0;  // 1 after "CISV": the contour interval stays
+    int16_t SavedOverlayColour = 1;   // "SCLR" keeps, "RCLR" restores
+    Word SetStartLevel;               // the level at which the last word walk began
+    int32_t GridDumpRequest = 0;      // "DUMP": the next drawing first writes GRIDS.OUT
+    int32_t gridDumpPosition = 0;     // position of the "DUMP" word (its right neighbour names the field)
+    std::array<int32_t, 3> StationRequest{0, 0, 0};  // "STID", "STWX", "FRNT"
+    // Two arrays of 1,000 values filled level by level by the section passes
+    // (scalar or first component, second component).
+    std::vector<float> SectionValues = std::vector<float>(2000, 9.9e31f);
+    int32_t HourPass = 0;
+    int32_t LevelPass = 0;
+    float NumberArgument = 0.0f;
+    std::array<float, 2> PointArgument{0.0f, 0.0f};
+    int32_t ShapeMode = 0;  // mode word of the frontogenesis, Q-vector and stability routines
+    std::string EvaluatorTextBuffer = std::string(80, ' ');
+    Word CurrentCommandWord;
+    int32_t ensembleSkipFlag = 0;  // "CONT" during an ensemble: the result is not collected
 };
 
 // ---------------------------------------------------------------------------
@@ -109,6 +145,10 @@ struct CommandState {
     StateScalars stateScalars;
     SettingWordState settingWords;
     SettingWordLinks settingLinks;  // the routines of other folders the setting words call
+    GridStackArea gridStack;
+    EvaluatorState evaluator;
+    EvaluatorLinks evaluatorLinks;  // the routines the evaluator calls
+    EvaluatorNeighbourWords neighbourWords;
 };
 
 }  // namespace kest

@@ -143,6 +143,12 @@ struct SubsetControl {
     int32_t MaxGridPoints = 5000;  // the point limit the last subset choice used
 };
 
+// The grid dump file "GRIDS.OUT": begun afresh by the first dump of a run,
+// every later dump of the run appended.
+struct GridDumpState {
+    bool begun = false;
+};
+
 struct GridDataState {
     PlotSubsetWindow plotSubsetWindow;
     CurrentGridFile currentGridFile;
@@ -159,6 +165,7 @@ struct GridDataState {
     FieldRequestControl fieldRequestControl;
     SubsetControl subsetControl;
     DerivedFieldTable derivedFields;
+    GridDumpState gridDump;
 };
 
 }  // namespace kest

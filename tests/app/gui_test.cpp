@@ -4,6 +4,8 @@
 // one and four panels through a resize, the close request, and the window's
 // own waits. With KEST_SCREENSHOT set, the window is saved there as a PNG.
 #include <QApplication>
+
+#include "command/evaluator_standin.h"
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -87,7 +89,7 @@ TEST_F(Gui, MainWindowOpensWithItsTitleCommandBarAndStatusBar) {
 
     // A typed line reaches the command processor: its recording stand-in of
     // the evaluator receives the set.
-    globals().command.links.DOIT = CommandLinks().DOIT;
+    globals().command.links.DOIT = &kest::evaluatorStandIn;
     type("hght 500");
     ASSERT_EQ(globals().command.evaluatorStandIn.received.size(), 1u);
     const RecordedSet& set = globals().command.evaluatorStandIn.received[0];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command/command_line.h"
+#include "command/evaluator_standin.h"
 #include "command/history.h"
 #include "command/state.h"
 #include "common/test_support.h"
@@ -36,6 +37,8 @@ protected:
         file.runMonth = 1;
         file.runDay = 2;
         auto& links = globals().command.links;
+        // These tests watch the sets handed on, not their evaluation.
+        links.DOIT = &evaluatorStandIn;
         links.gridFile = [this] { return file; };
         links.setCurrentFileNumber = [this](int k) { file.CurrentFileNumber = k; };
         platform::setSleeper([this](double s) { slept += s; });

@@ -1,0 +1,428 @@
+// The command-set evaluator: entry, whole-set words, the outer passes over
+// section hours and levels, and the word walk.
+#include "command/evaluator.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <optional>
+
+#include "command/message_rows.h"
+#include "command/set_evaluator.h"
+#include "command/evaluator_neighbours.h"
+#include "command/word_utils.h"
+#include "core/globals.h"
+#include "core/grid.h"
+#include "core/log.h"
+#include "core/textio.h"
+#include "output/label_commands.h"
+#include "output/label_store.h"
+
+namespace kest {
+namespace {
+
+bool isOneOf(Word w, std::initializer_list<const char*> list) {
+    for (const char* s : list)
+        if (w == Word(s)) return true;
+    return false;
+}
+
+// Words of the label requests of the display.
+bool isLabelWord(Word w) {
+    if (w == Word("LDEF") || w == Word("LNDF")) return true;
+    for (const char* p : {"LSN", "LWT", "LLL", "LLN", "LFO", "LMN", "LFD", "LDN", "LFL", "LTM", "LPL"})
+        if (w.first3(p)) return true;
+    return false;
+}
+
+// The potential-vorticity words that a cross section evaluates over the
+// layer between two section levels.
+bool isLayerVorticityWord(Word w) {
+    return isOneOf(w, {"PVSA", "PVEA", "PVAA", "PVTS", "PVTE", "PVTA", "IPVO", "IPVA"});
+}
+
+// "LST" followed by a digit 1 to 9, or 0.
+int lstDigit(Word w) {
+    if (!w.first3("LST")) return 0;
+    const int d = w.digit4();
+    return d >= 1 && d <= 9 ? d : 0;
+}
+
+}  // namespace
+
+std::vector<float>& gridStack() {
+    auto& g = globals().command.gridStack.GridStack;
+    if (g.size() != GridStackArea::kSize) g.assign(GridStackArea::kSize, 0.0f);
+    return g;
+}
+
+bool readNumberWord(Word w, float& value) {
+    std::string t;
+    for (char c : w.str()) {
+        if (c == ' ') continue;  // blanks are ignored in the number
+        t.push_back(c == 'D' || c == 'd' ? 'E' : c);
+    }
+    if (t.empty()) return false;
+    bool digit = false;
+    for (char c : t) {
+        if (std::isdigit(static_cast<unsigned char>(c))) digit = true;
+        else if (c != '+' && c != '-' && c != '.' && c != 'E' && c != 'e') return false;
+    }
+    if (!digit) return false;
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size()) return false;
+    value = float(v);
+    return true;
+}
+
+int DOIT(CommandSet& set, const CommandLineWords& line, std::vector<float>& gridStack, int nx, int ny,
+         EnsembleAccumulators& acc, int statusIn) {
+    return SetEvaluator(set, line, gridStack, nx, ny, acc, statusIn).run();
+}
+
+SetEvaluator::SetEvaluator(CommandSet& set, const CommandLineWords& line, std::vector<float>& gridStack, int nx,
+                           int ny, EnsembleAccumulators& acc, int statusIn)
+    : set_(set),
+      line_(line),
+      stack_(gridStack.data(), std::min(gridStack.size(), GridStackArea::kSize)),
+      nx_(std::max(nx, 0)),
+      ny_(std::max(ny, 0)),
+      gridSize_(size_t(std::max(nx, 0)) * size_t(std::max(ny, 0))),
+      maxSlots_(gridSize_ > 0 ? int(std::min<size_t>(stack_.size() / gridSize_, 1u << 30)) : 0),
+      acc_(acc),
+      entryStatus_(statusIn) {}
+
+bool SetEvaluator::slotsFit(int slots) const {
+    return slots <= GridStackArea::kLabels && (gridSize_ == 0 || slots <= maxSlots_);
+}
+
+bool SetEvaluator::sectionMode() const { return crossSectionMode() > 1 || timeSectionMode() > 1; }
+
+Flow SetEvaluator::stackFull(Word w) {
+    const std::string text = "GRID STACK FULL - " + w.str() + " NOT EVALUATED";
+    logLine("DOIT: " + text);
+    WTQAVMSG(text, " ", 0, 0);
+    return Flow::Fail;
+}
+
+int SetEvaluator::run() {
+    // 1. Entry.
+    traceStart("doit");
+    clearShearLayerFlag();
+    status_ = 0;
+    entryOverlay_ = overlayColourIndex();
+
+    N_ = 0;
+    WholeSetCall call{set_, line_, stack_, nx_, ny_, N_, 0, entryOverlay_, status_};
+
+    // 2. First group of whole-set words.
+    switch (links().wholeSetFirstGroup(call)) {
+        case WordOutcome::Finish: return finish();
+        case WordOutcome::EndQuietly: return endQuietly();
+        case WordOutcome::EndWithReset: return endWithReset();
+        default: break;
+    }
+
+    // 3. Reset for the set.
+    auto& fs = globals().griddata.fieldSelection;
+    fs.LevelMode = 0;
+    fs.HourMode = 0;
+    count_ = area().GridStackCount;
+    startCount_ = count_;
+    area().GridStackCount = 0;
+    area().SlotLabels.fill(Word());
+    style_ = Word("MXN ");
+    extrema_ = Word();
+    labelSwitch_ = true;
+
+    // 4. Trailing blanks.
+    const int capacity = std::min(set_.count, CommandSet::kCapacity);
+    N_ = 0;
+    for (int k = capacity; k >= 1; --k)
+        if (!word(k).isBlank()) {
+            N_ = k;
+            break;
+        }
+    if (N_ == 0) return finish();
+
+    // 5. Overlay delimiter.
+    if (word(1) == Word("OLAY")) set_.delims[size_t(N_ - 1)] = '&';
+    if (delim(N_) != '&') setOverlayColourIndex(0);
+
+    return afterPreparation();
+}
+
+// Steps 6 to 8: section words, the return to the plan view and the second
+// group of whole-set words; a change of forecast file under a section sets
+// the section up again.
+int SetEvaluator::afterPreparation() {
+    WholeSetCall call{set_, line_, stack_, nx_, ny_, N_, startCount_, entryOverlay_, status_};
+    // One change of file sets the section up once more; never without end.
+    for (int restarts = 0; restarts < 3; ++restarts) {
+        WordOutcome o = links().sectionWords(call);
+        if (o == WordOutcome::EndQuietly) return endQuietly();
+        if (o == WordOutcome::Finish) return finish();
+        const Word w1 = word(1);
+        if (o == WordOutcome::ReturnToPlanView || w1 == Word("AREA") || w1 == Word("PLAN")) {
+            o = links().planReset(call);
+            if (o == WordOutcome::EndQuietly) return endQuietly();
+        }
+        ev().CurrentCommandWord = word(1);
+        o = links().wholeSetSecondGroup(call);
+        switch (o) {
+            case WordOutcome::Finish: return finish();
+            case WordOutcome::EndQuietly: return endQuietly();
+            case WordOutcome::EndWithReset: return endWithReset();
+            case WordOutcome::Fail: return failEnd();
+            case WordOutcome::RestartSectionWords: continue;
+            default: break;
+        }
+        if (auto r = passes()) return *r;
+    }
+    return endWithReset();
+}
+
+// Step 9: the outer passes, then the drawing. Nothing when the section is
+// to be set up again.
+std::optional<int> SetEvaluator::passes() {
+    auto& fs = globals().griddata.fieldSelection;
+    const auto& hours = forecastHourList();
+    const auto& levels = sectionLevelList();
+    const int hourCount = timeSectionDefined() ? std::max<int>(1, int(hours.size())) : 1;
+    sectionPasses_ = 0;
+    const Word w1 = word(1);
+    for (int hp = 1; hp <= hourCount; ++hp) {
+        publishPasses(hp, 0);
+        if (timeSectionMode() > 1 && size_t(hp) <= hours.size()) {
+            fs.ForecastHour = hours[size_t(hp - 1)];
+            fs.HourMode = 0;
+        }
+        ev().StationRequest = {0, 0, 0};
+        const int levelCount = std::max(1, crossSectionMode());
+        bool skipRestOfHour = false;
+        for (int lp = 1; lp <= levelCount && !skipRestOfHour; ++lp) {
+            publishPasses(hp, lp);
+            if (crossSectionMode() > 1) {
+                if (size_t(lp) <= levels.size()) fs.CurrentLevelCode = levels[size_t(lp - 1)];
+                if (crossSectionDefined() && isLayerVorticityWord(w1)) {
+                    if (lp == levelCount || size_t(lp) >= levels.size()) continue;
+                    fs.LayerLevels = {levels[size_t(lp - 1)], levels[size_t(lp)]};
+                }
+            }
+            fs.LevelMode = 0;
+            count_ = 0;
+            const Flow f = levelPass(hp, lp);
+            switch (f) {
+                case Flow::Continue:
+                    if (sectionMode()) {
+                        sectionStep(hp, lp);
+                        if (w1 == Word("XLBB")) skipRestOfHour = true;
+                    }
+                    break;
+                case Flow::Fail:
+                    if (!sectionMode()) return failEnd();
+                    break;  // the level pass ends; the section goes on
+                case Flow::LevelPassEnd: break;
+                case Flow::Restart: return std::nullopt;
+                default: return endFlow(f);
+            }
+        }
+        if (sectionMode() && w1 == Word("XLBL")) break;
+    }
+    // 14. The result is drawn.
+    return drawResult();
+}
+
+int SetEvaluator::endFlow(Flow f) {
+    switch (f) {
+        case Flow::EndQuietly: return endQuietly();
+        case Flow::EndWithReset: return endWithReset();
+        case Flow::Finish: return finish();
+        case Flow::NoData: return noDataEnd();
+        default: return failEnd();
+    }
+}
+
+// Step 10, the preparation of a pass, then the word walk.
+Flow SetEvaluator::levelPass(int hourPass, int levelPass) {
+    const bool firstPass = hourPass == 1 && levelPass == 1;
+    const Word w1 = word(1);
+    if (firstPass) {
+        const Word last = word(N_);
+        const bool reuses = last == Word("LAST") || (lstDigit(last) > 0 && entryStatus_ != 1);
+        if (!reuses) std::fill(ev().SectionValues.begin(), ev().SectionValues.end(), kMissing);
+    }
+    // Text words put their text on the screen and end the set.
+    std::span<const Word> words(set_.words.data(), size_t(N_));
+    const std::string_view delims(set_.delims.data(), size_t(N_));
+    if (w1 == Word("TEXT")) {
+        ev().CurrentCommandWord = Word("TXT ");
+        int lineNo = 1;
+        SCRNTXT("TXT", lineNo, words, delims, N_);
+        return Flow::EndQuietly;
+    }
+    if (w1.first3("TXT") || w1.first3("LTX")) {
+        int lineNo = digitValue(w1.at(3));
+        SCRNTXT(w1.str().substr(0, 3), lineNo, words, delims, N_);
+        return Flow::EndQuietly;
+    }
+    ev().SetStartLevel = globals().griddata.fieldSelection.CurrentLevelCode;
+    if (firstPass) {
+        if (!operandDuplication()) return Flow::Fail;
+        logLine(" WRITE COMMAND SET");
+        std::string text = " ";
+        for (int k = 1; k <= 15; ++k) {
+            text += k <= set_.count ? word(k).str() : "    ";
+            text.push_back(k <= set_.count ? delim(k) : ' ');
+        }
+        logLine(text);
+    }
+    return walk(hourPass, levelPass);
+}
+
+// Step 11: the words from the last to the first.
+Flow SetEvaluator::walk(int hourPass, int levelPass) {
+    skip_ = 0;
+    for (int i = N_; i >= 1; --i) {
+        ev().CurrentCommandWord = word(i);
+        globals().command.StatusLineHold = 0;
+        publishWordPosition(i, N_);
+        status_ = 0;
+
+        // Pass 1: overlay marks.
+        if (hourPass == 1 && delim(i) == '&') {
+            if (i == N_) {
+                if (levelPass == 1 && (contourOverrideFlag() & 1) == 0)
+                    setOverlayColourIndex(overlayColourIndex() + 1);
+            } else {
+                // The words to the right form a finished drawing; those to
+                // the left are drawn over it.
+                const Flow f = drawInsideSet();
+                if (f != Flow::Continue) return f;
+            }
+        }
+
+        // Pass 2: the word classes.
+        const Flow f = evaluateWord(i, hourPass, levelPass);
+        if (f != Flow::Continue) return f;
+    }
+    return Flow::Continue;
+}
+
+Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
+    Word w = word(i);
+
+    // 1. A word consumed as a number by the operator to its left.
+    --skip_;
+    if (skip_ >= 0) return Flow::Continue;
+    skip_ = std::max(skip_, -1);
+
+    // 2. The section value-plot words as word 1 are read by the drawing.
+    if (i == 1 && (w == Word("XLBL") || w == Word("XLBB"))) return Flow::Continue;
+
+    // 3. Label words.
+    if (isLabelWord(w)) {
+        if (hourPass == 1 && levelPass == 1) LBLCMD(w.str().substr(0, 3), std::clamp(digitValue(w.at(3)), 1, 29));
+        if (i == 1 && count_ == 0) return Flow::EndQuietly;
+        return Flow::Continue;
+    }
+
+    // 4. Rewrites by the depth of the stack.
+    w = rewrite(w);
+
+    // 5. The evaluator's own settings.
+    if (auto f = evaluatorSetting(w, i)) return *f;
+
+    // 6. Number arguments.
+    if (auto f = numberArgument(w, i)) return *f;
+
+    // 7. Setting words.
+    {
+        int32_t consumed = 0, st = 0;
+        links().FLGSET(stack_, nx_, ny_, count_, std::span<Word>(set_.words.data(), size_t(N_)),
+                       std::span<char>(set_.delims.data(), size_t(N_)), i, consumed, st);
+        if (st == 900) return Flow::Fail;
+        if (st == 999) {
+            setOverlayColourIndex(entryOverlay_);
+            return Flow::EndQuietly;
+        }
+        if (st == 1000) {
+            skip_ = std::clamp<int32_t>(consumed, 0, i - 1);
+            if (count_ == 0 && i - skip_ <= 1) return Flow::EndQuietly;
+            return Flow::Continue;
+        }
+    }
+
+    // 8. Stack commands.
+    {
+        int32_t st = 0;
+        int32_t c = count_;
+        links().GCMDS(stack_, nx_, ny_, c, w, st);
+        if (st == 998) return Flow::EndWithReset;
+        if (st == 1900) return Flow::Fail;
+        if (st == 1000) {
+            if (c < 0 || !slotsFit(c)) return stackFull(w);
+            count_ = c;
+            return Flow::Continue;
+        }
+    }
+
+    // 9. Constant prompts and the operator words.
+    if (isOneOf(w, {"SADC", "SSBC", "VADC", "VSBC", "SMLC", "SDVC", "VMLC", "VDVC"})) return constantPrompt(w);
+    {
+        int32_t c = count_;
+        OperatorWordCall call{stack_,  nx_,   ny_,      c,           maxSlots_,
+                              std::span<Word>(set_.words.data(), size_t(N_)),
+                              std::span<char>(set_.delims.data(), size_t(N_)),
+                              i,       N_,    w,        area().SlotLabels, style_, startCount_};
+        const WordOutcome o = links().operatorWord(call);
+        if (o != WordOutcome::NotTaken) {
+            if (c < 0 || !slotsFit(c)) return stackFull(w);
+            count_ = c;
+            switch (o) {
+                case WordOutcome::Next: return Flow::Continue;
+                case WordOutcome::Fail: return Flow::Fail;
+                case WordOutcome::EndWithReset: return Flow::EndWithReset;
+                case WordOutcome::EndQuietly: return Flow::EndQuietly;
+                case WordOutcome::Finish: return Flow::Finish;
+                case WordOutcome::RestartSectionWords: return Flow::Restart;
+                default: return Flow::Continue;
+            }
+        }
+    }
+
+    // 10. A parameter code.
+    return fetch(w);
+}
+
+Flow SetEvaluator::fetch(Word w) {
+    if (!slotsFit(count_ + 1)) return stackFull(w);
+    int32_t st = 0;
+    const std::span<float> slots =
+        gridSize_ > 0 ? stack_.subspan(size_t(count_) * gridSize_) : std::span<float>();
+    links().GRDGET(w, slots, nx_, ny_, st);
+    if (st != 0) return Flow::Fail;
+    ++count_;
+    area().SlotLabels[size_t(count_ - 1)] = w;
+    fetched_ = true;
+    return Flow::Continue;
+}
+
+// Step 13: the end of a level pass in a section mode.
+void SetEvaluator::sectionStep(int hourPass, int levelPass) {
+    status_ = 0;
+    auto& sv = ev().SectionValues;
+    if (count_ >= 1 && gridSize_ > 0) links().XSCOUT(slot(1), nx_, ny_, hourPass, levelPass, sv.data());
+    if (count_ >= 2 && gridSize_ > 0) links().XSCOUT(slot(2), nx_, ny_, hourPass, levelPass, sv.data() + 1000);
+    sectionCount_ = count_;
+    ++sectionPasses_;
+    const auto& fs = globals().griddata.fieldSelection;
+    std::string text = "  PROCESSING LEVEL " + fs.CurrentLevelCode.str() + " -- FOR TIME" +
+                       fmtI(fs.ForecastHour, 4) + std::string(11, ' ');
+    ev().EvaluatorTextBuffer = fmtA(text, 80);
+    WTQAVLN(1, text);
+}
+
+}  // namespace kest

@@ -1,0 +1,305 @@
+// Drawing the result of a command set: ensemble statistics, the scalar and
+// vector displays of the plan view and of sections, station and front plots,
+// the drawing inside a set before an inner "&", and the ends of a set.
+#include <algorithm>
+#include <cmath>
+
+#include "command/evaluator.h"
+#include "command/evaluator_neighbours.h"
+#include "command/message_rows.h"
+#include "command/set_evaluator.h"
+#include "core/grid.h"
+#include "core/log.h"
+#include "core/textio.h"
+#include "griddata/grid_dump.h"
+#include "maps/projections.h"
+#include "output/label_commands.h"
+#include "output/label_store.h"
+#include "planview/display_entry.h"
+
+namespace kest {
+
+// One or two grids of the stack handed to the plan-view displays. The
+// displays change the values they draw (units, hemisphere marks), so the
+// grids are kept and put back afterwards: the stack stays as evaluated for
+// "LAST" and "LST".
+void SetEvaluator::drawStack(char mode) {
+    if (gridSize_ == 0) return;
+    const auto n = std::ptrdiff_t(gridSize_);
+    if (count_ == 1) {
+        float* g = slot(1);
+        saved_.assign(g, g + n);
+        if (ev().GridDumpRequest != 0) {
+            FILDMP(g, nx_, ny_, std::span<const Word>(set_.words.data(), size_t(N_)),
+                   std::string_view(set_.delims.data(), size_t(N_)), N_, ev().gridDumpPosition);
+            ev().GridDumpRequest = 0;
+        }
+        links().DOQCON(g, nx_, ny_, 0.0f, 0.0f, style_, extrema_, 1, mode);
+        std::copy(saved_.begin(), saved_.end(), g);
+    } else if (count_ == 2) {
+        float* u = slot(1);
+        float* v = slot(2);
+        saved_.assign(u, u + 2 * n);
+        // The latitudes go into slot 3 when the stack has room for it.
+        std::vector<float> own;
+        float* lat = nullptr;
+        if (slotsFit(3)) {
+            lat = slot(3);
+        } else {
+            own.assign(gridSize_, 0.0f);
+            lat = own.data();
+        }
+        int32_t st = 0;
+        links().MPFLTN(lat, int32_t(gridSize_), Word("ALAT"), st);
+        HEMIFL(v, lat, nx_, ny_, 'P');
+        int vst = 0;
+        links().VECTOR(u, v, lat, nx_, ny_, int(gridSize_), mode, vst);
+        std::copy(saved_.begin(), saved_.end(), u);
+    }
+    saved_.clear();
+}
+
+// Adds the member on the stack to the ensemble sums; on the last member the
+// stack becomes the mean, variance or standard deviation. False for a member
+// that is collected and not drawn.
+bool SetEvaluator::collectEnsemble() {
+    auto& p = globals().command.processor;
+    auto& g = acc_.grids;
+    for (const auto& a : g)
+        if (a.size() < gridSize_) {
+            logLine("DOIT: ENSEMBLE ACCUMULATORS DO NOT MATCH THE GRID; NOT COLLECTED");
+            return true;
+        }
+    logLine("DOIT: COLLECTING ENSEMBLE STATISTICS");
+    auto& A = g[0];
+    auto& B = g[1];
+    auto& C = g[2];
+    auto& D = g[3];
+    const float* s1 = slot(1);
+    const float* s2 = count_ >= 2 ? slot(2) : nullptr;
+    // A point missing in any member is missing in the statistics (its value
+    // would swamp the sums).
+    for (size_t k = 0; k < gridSize_; ++k) {
+        if (isMissing(s1[k]) || isMissing(A[k])) {
+            A[k] = kMissing;
+            B[k] = kMissing;
+        } else {
+            A[k] += s1[k];
+            B[k] += s1[k] * s1[k];
+        }
+        if (count_ == 2) {
+            if (isMissing(s2[k]) || isMissing(C[k])) C[k] = kMissing;
+            else C[k] += s2[k];
+        }
+    }
+    if (p.EnsembleLastMemberFlag == 0) return false;
+
+    logLine("DOIT: PROCESSING ENSEMBLE DATA " + std::to_string(p.EnsembleMode));
+    const int n = std::max(p.EnsembleMemberCount, 1);
+    const int mode = p.EnsembleMode;
+    float* o1 = slot(1);
+    float* o2 = count_ >= 2 ? slot(2) : nullptr;
+    for (size_t k = 0; k < gridSize_; ++k) {
+        const bool miss = isMissing(A[k]);
+        D[k] = A[k];
+        A[k] = miss ? kMissing : A[k] / float(n);
+        if (!isMissing(C[k])) C[k] = C[k] / float(n);
+        if (mode == 1 && count_ == 1) {
+            o1[k] = A[k];
+        } else if (mode == 1 && count_ == 2) {
+            o1[k] = A[k];
+            o2[k] = C[k];
+        } else {
+            // The sample variance from the sum of squares and the sum; with a
+            // single member it is not defined and the field is missing.
+            D[k] = (miss || n < 2) ? kMissing : (B[k] - D[k] * A[k]) / float(n - 1);
+            if (mode == 2) {
+                o1[k] = D[k];
+            } else {
+                B[k] = isMissing(D[k]) ? kMissing : std::sqrt(std::max(D[k], 0.0f));
+                if (mode == 3) o1[k] = B[k];
+            }
+        }
+    }
+    for (auto& a : g) std::fill(a.begin(), a.end(), 0.0f);
+    return true;
+}
+
+int SetEvaluator::drawResult() {
+    if (sectionMode()) return drawSection();
+    if (count_ == 0) return noDataEnd();
+
+    auto& p = globals().command.processor;
+    if (p.EnsembleActiveFlag != 0 && ev().ensembleSkipFlag == 0) {
+        // A member that is only collected takes the failure end, silently.
+        if (!collectEnsemble()) return failEnd();
+    }
+
+    const auto& sr = ev().StationRequest;
+    if (sr[0] != 0 || sr[1] != 0 || sr[2] != 0) {
+        setPlotCount(overlayColourIndex() == 0 ? 1 : plotCount() + 1);
+        if (plotCount() == 1) links().DUMPMP();
+        if (sr[0] != 0) {
+            links().STATIONID(nx_, ny_, 1);
+        } else if (sr[1] != 0) {
+            links().STATIONWX(nx_, ny_);
+        } else {
+            int32_t st = 0;
+            links().PLOTFRONT(stack_, nx_, ny_, ev().EvaluatorTextBuffer, st);
+        }
+        return endWithReset();
+    }
+
+    // One grid: a scalar display; two: a vector display; more: nothing.
+    if (count_ <= 2) drawStack('M');
+    links().WRTLBL(labelSwitch_, line_.words, std::string_view(line_.delims.data(), line_.delims.size()), 13, 0.0f,
+                   0.0f, 0.0f, 0.0f);
+    ev().LastStackCount = count_;
+    return endWithReset();
+}
+
+int SetEvaluator::drawSection() {
+    int count = count_;
+    if (!reuse_) {
+        if (sectionPasses_ == 0) return failEnd();
+        count = sectionCount_;
+        status_ = 0;
+    }
+    if (count == 0) return noDataEnd();
+    int cols = 0, rows = 0;
+    sectionSize(cols, rows);
+    auto& sv = ev().SectionValues;
+    if (cols <= 0 || rows <= 0 || size_t(cols) * size_t(rows) > sv.size() / 2) {
+        logLine("DOIT: THE SECTION SIZE " + std::to_string(cols) + " x " + std::to_string(rows) +
+                " DOES NOT FIT THE SECTION ARRAYS");
+        return failEnd();
+    }
+    const size_t n = size_t(cols) * size_t(rows);
+    float* a1 = sv.data();
+    float* a2 = sv.data() + sv.size() / 2;
+    if (count == 1) {
+        if (word(1) == Word("XLBL")) {
+            links().XLFTCL(a1, cols, rows);
+            if (style_ == Word("MXN ")) style_ = Word("DATA");
+        } else if (word(1) == Word("XLBB")) {
+            links().XBTMRW(a1, cols, rows);
+            if (style_ == Word("MXN ")) style_ = Word("DATO");
+        }
+        saved_.assign(a1, a1 + n);
+        if (ev().GridDumpRequest != 0) {
+            FILDMP(a1, cols, rows, std::span<const Word>(set_.words.data(), size_t(N_)),
+                   std::string_view(set_.delims.data(), size_t(N_)), N_, ev().gridDumpPosition);
+            ev().GridDumpRequest = 0;
+        }
+        links().DOQCON(a1, cols, rows, 0.0f, 0.0f, style_, extrema_, 1, 'X');
+        std::copy(saved_.begin(), saved_.end(), a1);
+    } else {
+        std::vector<float> keep1(a1, a1 + n), keep2(a2, a2 + n);
+        logLine("DOIT:  VECTOR CALC #2");
+        std::vector<float> lat(n, 0.0f);
+        if (timeSectionMode() == 1) {
+            // Latitudes of the section points, interpolated along the path.
+            std::vector<float> full(gridSize_, 0.0f);
+            int32_t st = 0;
+            links().MPFLTN(full.data(), int32_t(gridSize_), Word("ALAT"), st);
+            for (int r = 1; r <= rows; ++r) links().XSCOUT(full.data(), nx_, ny_, 1, r, lat.data());
+            HEMIFL(a2, lat.data(), cols, rows, 'X');
+        } else {
+            HEMIFL(a2, lat.data(), cols, rows, 'T');
+        }
+        int vst = 0;
+        links().VECTOR(a1, a2, lat.data(), cols, rows, int(n), 'X', vst);
+        std::copy(keep1.begin(), keep1.end(), a1);
+        std::copy(keep2.begin(), keep2.end(), a2);
+    }
+    saved_.clear();
+    auto& fs = globals().griddata.fieldSelection;
+    fs.CurrentLevelCode = planLevelCopy();
+    fs.ForecastHour = int16_t(planHourCopy());
+    std::array<float, 4> reals{0, 0, 0, 0};
+    if (timeSectionMode() == 1) {
+        reals = sectionEndPoints();
+    } else {
+        const auto p = timeSectionPoint();
+        const auto& hours = forecastHourList();
+        reals = {p[0], p[1], hours.empty() ? 0.0f : float(hours.front()), hours.empty() ? 0.0f : float(hours.back())};
+    }
+    links().WRTLBL(labelSwitch_, line_.words, std::string_view(line_.delims.data(), line_.delims.size()), 13, reals[0],
+                   reals[1], reals[2], reals[3]);
+    ev().LastStackCount = count;
+    return endWithReset();
+}
+
+// An "&" after an inner word: the grids so far are drawn as a finished set
+// and the stack is emptied; the words to the left are drawn over them.
+Flow SetEvaluator::drawInsideSet() {
+    if (count_ == 0) return Flow::NoData;
+    if (count_ <= 2) drawStack('M');
+    links().WRTLBL(labelSwitch_, line_.words, std::string_view(line_.delims.data(), line_.delims.size()), 13, 0.0f,
+                   0.0f, 0.0f, 0.0f);
+    labelSwitch_ = true;
+    ev().LastStackCount = count_;
+    style_ = Word("MXN ");
+    count_ = 0;
+    if (ev().ContourIntervalHold == 0) setContourInterval(0.0f);
+    setLineTypeOverride(0);
+    auto& fs = globals().griddata.fieldSelection;
+    fs.LevelMode = 0;
+    fs.HourMode = 0;
+    setOverlayColourIndex(overlayColourIndex() + 1);
+    return Flow::Continue;
+}
+
+int SetEvaluator::noDataEnd() {
+    if (messageNumber_ > 0) WTQAVMSG(fmtA("NO DATA FOR CNTR/VCTR", 78), " ", 0, 0);
+    return failEnd();
+}
+
+int SetEvaluator::failEnd() {
+    ev().LastStackCount = 0;
+    status_ = 11;
+    CLBLFLG();
+    CTMPLBL();
+    if (N_ > 0 && delim(N_) == '&') setOverlayColourIndex(overlayColourIndex() - 1);
+    if (globals().command.processor.EnsembleActiveFlag != 0 && animationFrameWord() > 0)
+        setOverlayColourIndex(overlayColourIndex() + 1);
+    return endWithReset();
+}
+
+void SetEvaluator::resetPerSet() {
+    auto& fs = globals().griddata.fieldSelection;
+    fs.LevelMode = 0;
+    fs.HourMode = 0;
+    if (ev().ContourIntervalHold == 0) setContourInterval(0.0f);
+    setLineTypeOverride(0);
+    setPlusSignOption(0);
+    setPlotLowerLimit(-9.0e31f);
+    setPlotUpperLimit(9.0e31f);
+    setLabelDigitsCode(0);
+}
+
+int SetEvaluator::endWithReset() {
+    resetPerSet();
+    return endQuietly();
+}
+
+int SetEvaluator::endQuietly() {
+    if (sectionMode()) {
+        auto& fs = globals().griddata.fieldSelection;
+        fs.CurrentLevelCode = planLevelCopy();
+        fs.ForecastHour = int16_t(planHourCopy());
+    }
+    PLOT(0.0f, 0.0f, 3);
+    SETCOLR(0);
+    PLOT(float(windowWidth()), 0.0f, 2);
+    return finish();
+}
+
+int SetEvaluator::finish() {
+    ev().ensembleSkipFlag = 0;
+    saved_.clear();
+    traceEnd("doit");
+    return status_;
+}
+
+}  // namespace kest

@@ -1,0 +1,34 @@
+// Routines of other folders that the command-set evaluator calls and that are
+// not written yet. Each is a named no-op here (it logs that it was called);
+// when the owner writes the real routine it deletes the matching no-op from
+// evaluator_hooks.cpp (a second definition fails the link, so none is left
+// behind by accident).
+//
+//   HDIST      distance field from a point                   (gridmath/)
+//   STATIONID  station identifiers over the map              (observations/)
+//   STATIONWX  station models over the map                   (observations/)
+//   PLOTFRONT  frontal-position bulletin over the map        (observations/)
+//   XSCOUT     interpolation of a grid onto the section      (sections/)
+//   XLFTCL     fills a section's rows from the left          (sections/)
+//   XBTMRW     fills a section's columns from the level above (sections/)
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "core/word.h"
+
+namespace kest {
+
+// Great-circle distance in metres of every point (lats, lons) from (lat, lon).
+void HDIST(const float* lats, const float* lons, float lat, float lon, float* out, int32_t nx, int32_t ny);
+void STATIONID(int32_t nx, int32_t ny, int32_t mode);
+void STATIONWX(int32_t nx, int32_t ny);
+void PLOTFRONT(std::span<float> gridStack, int32_t nx, int32_t ny, std::string& text, int32_t& status);
+// Interpolates the grid along the section path into column `column` (an hour
+// of a time section), level `levelPass`, of the section array out.
+void XSCOUT(const float* grid, int32_t nx, int32_t ny, int32_t column, int32_t levelPass, float* out);
+void XLFTCL(float* values, int32_t columns, int32_t rows);
+void XBTMRW(float* values, int32_t columns, int32_t rows);
+
+}  // namespace kest
