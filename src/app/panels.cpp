@@ -133,7 +133,13 @@ void layOutPanels(int count) {
     const auto sizes = sizesFor(count, true);
     auto& p = panels();
     p.surfaces.clear();
-    for (const auto& s : sizes) p.surfaces.push_back(std::make_unique<DrawSurface>(s.width, s.height, panelBackground()));
+    for (const auto& s : sizes) {
+        auto surface = std::make_unique<DrawSurface>(s.width, s.height, panelBackground());
+        // The drawing of every panel is in plot units 0 to 1 of the whole panel.
+        surface->setArea(0.0, 0.0, 1.0, 1.0);
+        surface->setUnits(0.0, 0.0, 1.0, 1.0);
+        p.surfaces.push_back(std::move(surface));
+    }
     p.current = std::clamp(p.current, 1, count);
     attachToWindow();
 }

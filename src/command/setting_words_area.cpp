@@ -5,13 +5,48 @@
 // the diagnostic choices ("VTMP", "MUSI", "SBSI", "MLSI", "USSI", the "KM"
 // shear layer, "PMSV", and the ensemble words "ESTD", "EAVG", "EVAR").
 //
-// These words are not in the program yet: at every dispatch step that names
-// them (the step number says which) the word is declined and the later
-// steps try it.
+// Of these only the picture word "SAVS" is in the program yet: at every other
+// dispatch step that names them (the step number says which) the word is
+// declined and the later steps try it.
+#include <string>
+
+#include "command/message_rows.h"
 #include "command/setting_words_internal.h"
+#include "command/word_utils.h"
+#include "output/pictures.h"
 
 namespace kest {
+namespace {
 
-bool areaPageListWord(FlgsetCall&, int) { return false; }
+// Saving the screen as a picture: the name is the rest of the set (word 2
+// on, with the delimiters between), or asked for when word 2 is blank; the
+// whole set is blanked so that nothing is drawn after the picture is saved.
+bool savePictureWord(FlgsetCall& c) {
+    if (c.first != Word("SAVS")) return false;
+    std::string name;
+    if (!c.wordAt(2).isBlank()) {
+        for (int k = 1; k <= 15; ++k) {
+            name += c.delimAt(k);
+            name += c.wordAt(k + 1).str();
+        }
+    } else {
+        WTQAVMSG(" --Input file name or [Enter]                 to quit after command:          ", "SAVE-->>", 1,
+                 0);
+        int st = 0;
+        name = GETCOMMAND(st);
+    }
+    SAVEBMP(name);
+    for (size_t k = 0; k < c.words.size() && k < 15; ++k) c.words[k] = Word();
+    for (size_t k = 0; k < c.delims.size() && k < 15; ++k) c.delims[k] = ' ';
+    c.handled(999);
+    return true;
+}
+
+}  // namespace
+
+bool areaPageListWord(FlgsetCall& c, int step) {
+    if (step == 19) return savePictureWord(c);
+    return false;
+}
 
 }  // namespace kest

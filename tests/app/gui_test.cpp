@@ -100,7 +100,7 @@ TEST_F(Gui, TypedLineAndGoReachTheCommandProcessorAndDrawIntoThePanel) {
     onSet = [](const std::string& set) {
         if (set == "HGHT") {
             DrawSurface* s = currentSurface();
-            s->fillRect(0, 0, s->width() / 2, s->height() - 1, rgbColour(0, 0, 200));
+            s->fillRect(0.0, 0.0, 0.5, 1.0, rgbColour(0, 0, 200));  // plot units 0..1
         }
         return 0;
     };

@@ -1,0 +1,37 @@
+#include "output/pictures.h"
+
+#include <system_error>
+
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "platform/draw_surface.h"
+
+namespace kest {
+
+int SAVEBMP(std::string_view name, std::filesystem::path* written) {
+    const auto& s = globals().settings.settingsStore;
+    const std::string n = trim(name);
+    // The name is a file name in the picture directory, never a path.
+    if (n.empty() || n.find_first_of("\\/:") != std::string::npos || n.find("..") != std::string::npos) {
+        logLine("SAVEBMP: UNUSABLE PICTURE NAME \"" + n + "\"");
+        return 1;
+    }
+    std::string type = trim(s.PictureFileType);
+    if (type.empty()) type = ".PNG";
+    const std::filesystem::path file = mapPathExact(trim(s.PictureDirectory) + n + type);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    DrawSurface* surface = currentSurface();
+    const int st = surface ? surface->save(file) : 2;
+    if (st != 0) {
+        logLine("SAVEBMP: PICTURE NOT WRITTEN: " + file.string());
+        return 2;
+    }
+    logLine("SAVEBMP: PICTURE WRITTEN: " + file.string());
+    if (written) *written = file;
+    return 0;
+}
+
+}  // namespace kest

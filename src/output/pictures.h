@@ -1,0 +1,16 @@
+// Pictures of the drawing: the current panel saved as a BMP or PNG file in
+// the picture directory of the settings.
+#pragma once
+#include <filesystem>
+#include <string_view>
+
+namespace kest {
+
+// Saves the drawing under name (without directory and type) in the picture
+// directory with the picture file type of the settings. Returns 0 when the
+// picture was written, 1 when the name is unusable, 2 when nothing could be
+// written (no drawing, or the file could not be made). The path written is
+// left in `written`.
+int SAVEBMP(std::string_view name, std::filesystem::path* written = nullptr);
+
+}  // namespace kest
