@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "app/main_loop.h"
+#include "app/menu_commands.h"
+#include "app/menu_states.h"
 #include "app/panels.h"
 #include "app/state.h"
 #include "app/status_bar.h"
@@ -218,13 +220,19 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     panelSurface(1)->clear(panelBackground());
     WRITESTATUSBAR();
     LBINIT();
+    // The menu bar, the toolbars with their tooltips and start states, and the
+    // Products menu.
+    setUpMenusAndToolBars();
 
     if (!start.arguments.empty()) {
         logLine("KESTOVARN IN AUTOMATIC MODE " + std::to_string(start.arguments.size()));
         app.openFileChoice.AutomaticModeFlag = -1;
     }
 
-    if (trimRight(globals().settings.settingsStore.StartupPanelMode) == "4PNL") buildFourPanels();
+    if (trimRight(globals().settings.settingsStore.StartupPanelMode) == "4PNL") {
+        buildFourPanels();
+        if (app.FourPanelFlag) menuStatesFourPanels();
+    }
     app.panels.current = 1;
     selectCurrentPanel();
     SETGRAPHICSPARMS();
