@@ -231,8 +231,9 @@ bool deletePattern(const std::string& name) {
     std::error_code ec;
     const fs::path dir = fs::weakly_canonical(mapPath(folder), ec);
     const fs::path root = fs::weakly_canonical(installRoot(), ec);
-    if (trimRight(folder).empty() || dir == root || dir == dir.root_path()) {
-        logLine("DELETE " + name + ": REFUSED - THE FOLDER IS THE INSTALLATION FOLDER OR A ROOT");
+    const bool climbs = folder.find("..") != std::string::npos;
+    if (trimRight(folder).empty() || climbs || dir == root || dir == dir.root_path()) {
+        logLine("DELETE " + name + ": REFUSED - THE FOLDER IS THE INSTALLATION FOLDER, A ROOT OR NOT PLAIN");
         return false;
     }
     fs::path inside;
@@ -337,14 +338,17 @@ void deleteDownloadedFiles(int id) {
     if (allDone && row->summary) platform::messageBox(platform::MessageKind::Information, row->title, row->summary);
 }
 
-void setUpMenusAndToolBars() {
-    auto* w = app().window;
-    if (w) {
+void buildMenuBarAndToolBars() {
+    if (auto* w = app().window) {
         w->setMenus(menuBarLayout());
         w->setToolBar(kMainToolBar, mainToolBarButtons());
         w->setToolBar(kAnimationToolBar, animationToolBarButtons());
-        for (const ToolTip& t : toolTips()) w->setToolTip(t.id, t.text);
     }
+}
+
+void setUpMenusAndToolBars() {
+    if (auto* w = app().window)
+        for (const ToolTip& t : toolTips()) w->setToolTip(t.id, t.text);
     menuStatesAtStart(false);
     CREATEPRODMENU(kProductsPlaceholder);
 }

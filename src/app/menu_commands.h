@@ -9,8 +9,10 @@
 
 namespace kest {
 
-// Builds the menu bar, both toolbars with their tooltips, the start states
-// and the Products menu on the main window (at start).
+// Puts the menu bar and both toolbars on the main window as it opens.
+void buildMenuBarAndToolBars();
+// Sets the tooltips and the start states of the commands and fills the
+// Products menu (at start, once the window is laid out).
 void setUpMenusAndToolBars();
 // Builds the menu bar afresh with its Products menu and shows every state
 // again (the switch to one panel rebuilds the window).

@@ -59,11 +59,7 @@ void menuStatesAtStart(bool fourPanels) {
     check(kWindow1);
     for (int id : {kWindow2, kWindow3, kWindow4}) enable(id, false);
     enable(kSurfaceFronts, false);
-    if (fourPanels) {
-        check(kPanelSwitch);
-        check(kWindow1);
-        for (int id : {kWindow2, kWindow3, kWindow4}) enable(id);
-    }
+    if (fourPanels) menuStatesFourPanels();
 }
 
 void menuStatesGridFileOpened(int profileSourceMode, bool frontBulletinFound) {
@@ -92,14 +88,15 @@ void menuStatesOverlayAvailable() {
 void menuStatesFourPanels() {
     check(kPanelSwitch);
     check(kWindow1);
-    for (int id : {kWindow2, kWindow3, kWindow4}) enable(id);
+    // Window 1 too: otherwise no button leads back to it.
+    for (int id : {kWindow1, kWindow2, kWindow3, kWindow4}) enable(id);
 }
 
 void menuStatesOnePanel(int crossSectionMode, int timeSectionMode, bool crossDefined, bool timeDefined) {
     enable(kPanelSwitch);
     check(kPanelSwitch, false);
     check(kWindow1);
-    for (int id : {kWindow2, kWindow3, kWindow4}) enable(id, false);
+    for (int id : {kWindow1, kWindow2, kWindow3, kWindow4}) enable(id, false);
     if (crossSectionMode == 1 && timeSectionMode == 1) {
         check(kChoosePlan);
         check(kDisplayPlan);

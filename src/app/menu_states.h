@@ -22,9 +22,9 @@ int WMenuGetState(int id, int kind);
 void showAllMenuStates();
 
 // At start: every toolbar command but "Open QAV File" greyed (the animation
-// buttons too), the panel switch enabled, "Select Window 1" checked, windows
-// 2 to 4 greyed (enabled in the four-panel layout, with the panel switch
-// checked), "Display Surface Fronts" greyed.
+// buttons too), the panel switch enabled, "Select Window 1" checked, the
+// window buttons greyed (enabled in the four-panel layout, with the panel
+// switch checked), "Display Surface Fronts" greyed.
 void menuStatesAtStart(bool fourPanels);
 // A grid file was opened by the menu or the toolbar.
 void menuStatesGridFileOpened(int profileSourceMode, bool frontBulletinFound);

@@ -214,14 +214,14 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     // The main window with panel 1.
     app.window = openWindow ? openWindow() : nullptr;
     loop.attach(app.window);
+    buildMenuBarAndToolBars();
     layOutPanels(1);
     app.panels.current = 1;
     selectCurrentPanel();
     panelSurface(1)->clear(panelBackground());
     WRITESTATUSBAR();
     LBINIT();
-    // The menu bar, the toolbars with their tooltips and start states, and the
-    // Products menu.
+    // The tooltips and start states of the commands, and the Products menu.
     setUpMenusAndToolBars();
 
     if (!start.arguments.empty()) {

@@ -195,6 +195,7 @@ void MainWindow::setMenus(const std::vector<MenuNode>& menus) {
         m->setObjectName(QString::fromStdString("menu" + top.text).remove('&').remove(' '));
         addMenuItems(m, top.items);
     }
+    settleLayout();
 }
 
 void MainWindow::setToolBar(int toolbarId, const std::vector<ToolButtonSpec>& buttons) {
@@ -228,6 +229,15 @@ void MainWindow::setToolBar(int toolbarId, const std::vector<ToolButtonSpec>& bu
         bar->addAction(a);
     }
     if (toolbarId == 30102 && isVisible()) showAnimationWindowWhenUsed();
+    settleLayout();
+}
+
+void MainWindow::settleLayout() {
+    // The panels are measured next: the room of the menu bar and the toolbar
+    // is taken now rather than at the next pass of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::Polish);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (layout()) layout()->activate();
 }
 
 void MainWindow::setToolTip(int id, std::string_view text) {

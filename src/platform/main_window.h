@@ -81,6 +81,7 @@ private:
     void command(int id);
     QAction* makeAction(int id, const QString& text);
     void addMenuItems(QMenu* menu, const std::vector<MenuNode>& items);
+    void settleLayout();
     void graphicsResized();
     // Runs a listener call unless one is running already; then the held-back
     // messages.

@@ -457,15 +457,15 @@ public:
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        QPixmap pm = scaledPixmap(rect.size(), mode, state, dpr);
+        QPixmap pm = scaledPixmap(rect.size() * dpr, mode, state, dpr);
         painter->drawPixmap(rect, pm);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return scaledPixmap(size, mode, state, 1.0);
     }
+    // size is in device pixels already; scale is the pixel ratio they are for.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
-        const int w = std::max(1, int(std::lround(size.width() * scale)));
-        const int h = std::max(1, int(std::lround(size.height() * scale)));
+        const int w = std::max(1, size.width()), h = std::max(1, size.height());
         QImage img = picture_.image(w, h);
         if (mode == QIcon::Disabled) {
             // Pale grey: the shape stays recognisable, the button reads as off.

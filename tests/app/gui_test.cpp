@@ -98,6 +98,8 @@ TEST_F(Gui, TypedLineAndGoReachTheCommandProcessorAndDrawIntoThePanel) {
     onSet = [](const std::string& set) {
         if (set == "HGHT") {
             DrawSurface* s = currentSurface();
+            // In pixels: a repaint after a resize leaves the units at 0..1.
+            s->setUnits(0, 0, s->width(), s->height());
             s->fillRect(0, 0, s->width() / 2, s->height() - 1, rgbColour(0, 0, 200));
         }
         return 0;
