@@ -87,9 +87,12 @@ MainWindow::MainWindow(ShellListener& listener, bool displayAvailable) : listene
     animationLayout->setContentsMargins(0, 0, 0, 0);
     animationBar_ = new QToolBar(animation_);
     animationBar_->setObjectName("toolbar30102");
+    // Seven 16-pixel buttons in the window's 160 pixels: tight buttons.
     animationBar_->setIconSize(QSize(16, 16));
     animationBar_->setContentsMargins(0, 0, 0, 0);
     animationBar_->layout()->setSpacing(0);
+    animationBar_->layout()->setContentsMargins(0, 0, 0, 0);
+    animationBar_->setMovable(false);
     animationLayout->addWidget(animationBar_);
     animation_->setFixedSize(160, 30);
     animation_->move(500, 0);
@@ -227,6 +230,8 @@ void MainWindow::setToolBar(int toolbarId, const std::vector<ToolButtonSpec>& bu
         if (!icon.isNull()) a->setIcon(icon);
         a->setToolTip(QString::fromStdString(b.text));
         bar->addAction(a);
+        if (bar == animationBar_)
+            if (QWidget* w = bar->widgetForAction(a)) w->setFixedSize(21, 24);
     }
     if (toolbarId == 30102 && isVisible()) showAnimationWindowWhenUsed();
     settleLayout();

@@ -114,6 +114,13 @@ TEST_F(MenuGui, MenuBarAndBothToolbarsWithTheirTooltips) {
     ASSERT_EQ(animation.size(), 7u);
     EXPECT_EQ(animation[0]->toolTip(), "Stop Animation");
     EXPECT_EQ(animation[6]->toolTip(), "Decrease Animation Speed");
+    // All seven fit the 160-pixel "Animation Control" window.
+    for (QAction* a : animation) {
+        QWidget* b = main->animationToolBar()->widgetForAction(a);
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->isVisible()) << a->toolTip().toStdString();
+        EXPECT_LE(b->geometry().right(), main->animationToolBar()->width()) << a->toolTip().toStdString();
+    }
     EXPECT_TRUE(main->animationWindow()->isVisible());
 
     // Greyed until a file is open.
@@ -233,23 +240,26 @@ TEST_F(MenuGui, Screenshots) {
     // and greyed.
     std::vector<platform::ToolButtonSpec> all = mainToolBarButtons();
     for (const auto& b : animationToolBarButtons()) all.push_back(b);
-    const int row = 52;
-    QImage sheet(760, row * int(all.size()) + 10, QImage::Format_ARGB32);
-    sheet.fill(QApplication::palette().window().color());
-    QPainter p(&sheet);
-    for (size_t i = 0; i < all.size(); ++i) {
-        const QIcon icon = platform::svgIcon(":/icons/" + QString::fromStdString(all[i].icon) + ".svg");
-        int x = 10;
-        const int y = 5 + row * int(i);
-        for (int s : {16, 24, 32, 48}) {
-            p.drawPixmap(x, y + (48 - s) / 2, icon.pixmap(QSize(s, s)));
-            x += s + 12;
+    const int row = 52, perSheet = 18;
+    for (size_t first = 0, sheetNo = 1; first < all.size(); first += perSheet, ++sheetNo) {
+        const size_t last = std::min(all.size(), first + perSheet);
+        QImage sheet(640, row * int(last - first) + 10, QImage::Format_ARGB32);
+        sheet.fill(QApplication::palette().window().color());
+        QPainter p(&sheet);
+        for (size_t i = first; i < last; ++i) {
+            const QIcon icon = platform::svgIcon(":/icons/" + QString::fromStdString(all[i].icon) + ".svg");
+            int x = 10;
+            const int y = 5 + row * int(i - first);
+            for (int s : {16, 24, 32, 48}) {
+                p.drawPixmap(x, y + (48 - s) / 2, icon.pixmap(QSize(s, s)));
+                x += s + 12;
+            }
+            p.drawPixmap(x, y + 12, icon.pixmap(QSize(24, 24), QIcon::Disabled));
+            p.drawText(x + 40, y + 30, QString::fromStdString(all[i].text));
         }
-        p.drawPixmap(x, y + 12, icon.pixmap(QSize(24, 24), QIcon::Disabled));
-        p.drawText(x + 40, y + 30, QString::fromStdString(all[i].text));
+        p.end();
+        EXPECT_TRUE(sheet.save(dir + QString("/menus_icons_%1.png").arg(sheetNo)));
     }
-    p.end();
-    EXPECT_TRUE(sheet.save(dir + "/menus_icons.png"));
 }
 
 }  // namespace
