@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/menu_dialogs.h"
 #include "platform/shell_window.h"
+#include "settings/settings_loader.h"
 #include "settings/state.h"
 
 namespace kest {
@@ -94,7 +95,7 @@ void openGridFile() {
     if (!chosen) {
         // The chooser may have changed the folder setting: read it again.
         logLine(" ** BEGIN LOOP TO PROCESS COMMANDS  ");
-        if (reloadSettings() != 0) shutdownProgram(kExitStartFailed);
+        if (reloadSettings() != kSettingsLoaded) shutdownProgram(kExitStartFailed);
         return;
     }
     std::string directory, fileName;
