@@ -1,5 +1,7 @@
 #include "app/main_loop.h"
 
+#include "app/menu_commands.h"
+#include "app/menu_states.h"
 #include "app/panels.h"
 #include "app/startup.h"
 #include "app/state.h"
@@ -134,12 +136,14 @@ void MainLoop::commandBarGo(const std::string& fieldText) {
     globals().command.messageArea.rows.clear();
     DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
     if (DrawSurface* s = currentSurface()) s->setArea(0.0, 0.0, 1.0, 1.0);
+    afterDialogButton();
     endOfMessage();
 }
 
 void MainLoop::commandBarStop() {
     if (!running()) return;
     if (auto* w = globals().app.window) w->setCommandField("");
+    afterDialogButton();
     endOfMessage();
 }
 
@@ -155,6 +159,7 @@ void MainLoop::commandBarHistory() {
             app.CommandLine = fmtA(fmtA(lines[size_t(i)], 80), 90);
     }
     if (app.window) app.window->setCommandField(trimRight(app.CommandLine));
+    afterDialogButton();
     endOfMessage();
 }
 
@@ -178,10 +183,14 @@ void MainLoop::closeRequested() {
 void MainLoop::menuCommand(int id) {
     if (!running()) return;
     // The menu and toolbar command table and the Products menu (command ids
-    // 40006 to 40148, Products entries 50001 to 59998) are not part of the
-    // program yet; other ids are ignored.
-    logLine("MENU COMMAND " + std::to_string(id) + " IGNORED");
+    // 40006 to 40148, Products entries 50001 to 59998); other ids are ignored.
+    menuCommandEntry(id);
     endOfMessage();
+}
+
+void MainLoop::afterDialogButton() {
+    // Every dialog button makes the overlay and the map erasure available.
+    if (!globals().app.ended) menuStatesOverlayAvailable();
 }
 
 }  // namespace kest

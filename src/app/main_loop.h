@@ -49,6 +49,8 @@ private:
     bool beginPass();
     // The end of every message: the next pass begins.
     void endOfMessage();
+    // What every dialog button does after its own work.
+    void afterDialogButton();
 
     bool installed_ = false;
 };

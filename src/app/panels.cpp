@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/menu_commands.h"
+#include "app/menu_states.h"
 #include "app/state.h"
 #include "app/status_bar.h"
 #include "command/waits.h"
@@ -10,6 +12,7 @@
 #include "core/paths.h"
 #include "core/textio.h"
 #include "platform/shell_window.h"
+#include "sections/state.h"
 #include "settings/graphics_parameters.h"
 
 namespace kest {
@@ -196,6 +199,7 @@ void switchToFourPanels() {
     app.links.CLRBAR();
     WINSAVELOAD(1);
     selectCurrentPanel();
+    menuStatesFourPanels();
 }
 
 void switchToOnePanel() {
@@ -216,6 +220,12 @@ void switchToOnePanel() {
     // expose before the next command would otherwise load the picture of
     // the small panel 1 of the four-panel layout.
     panelSurface(1)->save(mapPathExact(backingImageName(1)));
+    // The rebuilt window's menu bar, its Products menu and the states that
+    // follow the display mode.
+    rebuildMenuBar();
+    const auto& sections = globals().sections.sectionAndDisplayState;
+    menuStatesOnePanel(sections.CrossSectionMode, sections.TimeSectionMode, app.menuLinks.crossSectionDefined(),
+                       app.menuLinks.timeSectionDefined());
 }
 
 void repaintPanels() {

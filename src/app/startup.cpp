@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "app/main_loop.h"
+#include "app/menu_commands.h"
+#include "app/menu_states.h"
 #include "app/panels.h"
 #include "app/state.h"
 #include "app/status_bar.h"
@@ -212,19 +214,25 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     // The main window with panel 1.
     app.window = openWindow ? openWindow() : nullptr;
     loop.attach(app.window);
+    buildMenuBarAndToolBars();
     layOutPanels(1);
     app.panels.current = 1;
     selectCurrentPanel();
     panelSurface(1)->clear(panelBackground());
     WRITESTATUSBAR();
     LBINIT();
+    // The tooltips and start states of the commands, and the Products menu.
+    setUpMenusAndToolBars();
 
     if (!start.arguments.empty()) {
         logLine("KESTOVARN IN AUTOMATIC MODE " + std::to_string(start.arguments.size()));
         app.openFileChoice.AutomaticModeFlag = -1;
     }
 
-    if (trimRight(globals().settings.settingsStore.StartupPanelMode) == "4PNL") buildFourPanels();
+    if (trimRight(globals().settings.settingsStore.StartupPanelMode) == "4PNL") {
+        buildFourPanels();
+        if (app.FourPanelFlag) menuStatesFourPanels();
+    }
     app.panels.current = 1;
     selectCurrentPanel();
     SETGRAPHICSPARMS();

@@ -4,11 +4,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/links.h"
+#include "app/menu_links.h"
 #include "core/word.h"
 #include "platform/draw_surface.h"
 #include "settings/initgrid.h"
@@ -78,6 +80,17 @@ struct AnimationFrameState {
     int16_t ForecastHour = 0;
 };
 
+// The enabled and checked states of the menu items and toolbar buttons, by
+// command id, as the program last set them; an id never set is enabled and
+// unchecked. The window shows them.
+struct MenuStates {
+    struct State {
+        bool enabled = true;
+        bool checked = false;
+    };
+    std::map<int, State> byId;
+};
+
 struct AppState {
     OpenFileChoice openFileChoice;
     // The command line handed to the command processor and its status.
@@ -110,6 +123,13 @@ struct AppState {
     int exitStatus = 0;
     AppLinks links;
     AnimationFrameState animationFrameState;
+
+    MenuStates menuStates;
+    // The dialogs and routines of other parts behind menu commands.
+    MenuLinks menuLinks;
+    // The text of field 1122 of dialog 102 "Grid File Contents", which the
+    // inventory listing fills and the "List" commands show.
+    std::string GridFileContentsText;
 };
 
 }  // namespace kest

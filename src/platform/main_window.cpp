@@ -19,6 +19,7 @@
 #include "platform/command_bar_dialog.h"
 #include "platform/gui_session.h"
 #include "platform/panel_widget.h"
+#include "platform/svg_icon.h"
 
 namespace kest::platform {
 namespace {
@@ -86,6 +87,12 @@ MainWindow::MainWindow(ShellListener& listener, bool displayAvailable) : listene
     animationLayout->setContentsMargins(0, 0, 0, 0);
     animationBar_ = new QToolBar(animation_);
     animationBar_->setObjectName("toolbar30102");
+    // Seven 16-pixel buttons in the window's 160 pixels: tight buttons.
+    animationBar_->setIconSize(QSize(16, 16));
+    animationBar_->setContentsMargins(0, 0, 0, 0);
+    animationBar_->layout()->setSpacing(0);
+    animationBar_->layout()->setContentsMargins(0, 0, 0, 0);
+    animationBar_->setMovable(false);
     animationLayout->addWidget(animationBar_);
     animation_->setFixedSize(160, 30);
     animation_->move(500, 0);
@@ -139,6 +146,141 @@ void MainWindow::setCommandField(std::string_view text) { commandBar_->setFieldT
 void MainWindow::moveAnimationWindow(int x, int y) { animation_->move(x, y); }
 
 void MainWindow::showAnimationWindowWhenUsed() { animation_->setVisible(!animationBar_->actions().isEmpty()); }
+
+// ---------------------------------------------------------------------------
+// Menus and toolbars.
+
+QAction* MainWindow::commandAction(int id) const {
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QAction* MainWindow::makeAction(int id, const QString& text) {
+    auto* a = new QAction(text, this);
+    a->setObjectName(QString("action%1").arg(id));
+    connect(a, &QAction::triggered, this, [this, id] { command(id); });
+    if (auto it = actions_.find(id); it != actions_.end() && it->second != a) it->second->deleteLater();
+    actions_[id] = a;
+    if (auto st = states_.find(id); st != states_.end()) {
+        a->setEnabled(st->second.enabled);
+        a->setCheckable(st->second.checked);
+        a->setChecked(st->second.checked);
+    }
+    return a;
+}
+
+void MainWindow::addMenuItems(QMenu* menu, const std::vector<MenuNode>& items) {
+    for (const MenuNode& n : items) {
+        if (n.separator) {
+            menu->addSeparator();
+        } else if (!n.items.empty() || n.id == 0) {
+            QMenu* sub = menu->addMenu(QString::fromStdString(n.text));
+            addMenuItems(sub, n.items);
+        } else {
+            menu->addAction(makeAction(n.id, QString::fromStdString(n.text)));
+            popupOf_[n.id] = menu;
+        }
+    }
+}
+
+void MainWindow::setMenus(const std::vector<MenuNode>& menus) {
+    for (auto it = popupOf_.begin(); it != popupOf_.end(); ++it) {
+        if (auto a = actions_.find(it->first); a != actions_.end()) {
+            a->second->deleteLater();
+            actions_.erase(a);
+        }
+    }
+    popupOf_.clear();
+    menuBar()->clear();
+    for (QMenu* old : menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
+    for (const MenuNode& top : menus) {
+        QMenu* m = menuBar()->addMenu(QString::fromStdString(top.text));
+        m->setObjectName(QString::fromStdString("menu" + top.text).remove('&').remove(' '));
+        addMenuItems(m, top.items);
+    }
+    settleLayout();
+}
+
+void MainWindow::setToolBar(int toolbarId, const std::vector<ToolButtonSpec>& buttons) {
+    QToolBar* bar = nullptr;
+    if (toolbarId == 30102) {
+        bar = animationBar_;
+    } else {
+        if (!mainBar_) {
+            mainBar_ = addToolBar("Main toolbar");
+            mainBar_->setObjectName("toolbar30101");
+            mainBar_->setIconSize(QSize(24, 24));
+            mainBar_->setMovable(false);
+        }
+        bar = mainBar_;
+    }
+    for (QAction* a : bar->actions()) {
+        for (auto it = actions_.begin(); it != actions_.end(); ++it)
+            if (it->second == a) {
+                actions_.erase(it);
+                break;
+            }
+        bar->removeAction(a);
+        a->deleteLater();
+    }
+    for (const ToolButtonSpec& b : buttons) {
+        if (b.gapBefore && !bar->actions().isEmpty()) bar->addSeparator();
+        QAction* a = makeAction(b.id, QString::fromStdString(b.text));
+        const QIcon icon = svgIcon(":/icons/" + QString::fromStdString(b.icon) + ".svg");
+        if (!icon.isNull()) a->setIcon(icon);
+        a->setToolTip(QString::fromStdString(b.text));
+        bar->addAction(a);
+        if (bar == animationBar_)
+            if (QWidget* w = bar->widgetForAction(a)) w->setFixedSize(21, 24);
+    }
+    if (toolbarId == 30102 && isVisible()) showAnimationWindowWhenUsed();
+    settleLayout();
+}
+
+void MainWindow::settleLayout() {
+    // The panels are measured next: the room of the menu bar and the toolbar
+    // is taken now rather than at the next pass of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::Polish);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (layout()) layout()->activate();
+}
+
+void MainWindow::setToolTip(int id, std::string_view text) {
+    if (QAction* a = commandAction(id)) a->setToolTip(fromStd(text));
+}
+
+void MainWindow::setCommandState(int id, bool enabled, bool checked) {
+    states_[id] = CommandState{enabled, checked};
+    if (QAction* a = commandAction(id)) {
+        a->setEnabled(enabled);
+        if (checked) a->setCheckable(true);
+        a->setChecked(checked);
+    }
+}
+
+void MainWindow::insertMenuItem(int beforeId, int id, std::string_view text) {
+    auto where = popupOf_.find(beforeId);
+    QAction* before = commandAction(beforeId);
+    if (where == popupOf_.end() || !before) return;
+    QMenu* menu = where->second;
+    if (id == 0) {
+        menu->insertSeparator(before);
+        return;
+    }
+    QAction* a = makeAction(id, fromStd(text));
+    menu->insertAction(before, a);
+    popupOf_[id] = menu;
+}
+
+void MainWindow::command(int id) {
+    deliver([&] { listener_.menuCommand(id); });
+    // A checkable item toggles itself when chosen; its state is the shell's.
+    if (QAction* a = commandAction(id)) {
+        auto st = states_.find(id);
+        const bool checked = st != states_.end() && st->second.checked;
+        if (a->isChecked() != checked) a->setChecked(checked);
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Messages to the listener.

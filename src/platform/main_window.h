@@ -7,12 +7,15 @@
 #pragma once
 #include <QMainWindow>
 #include <deque>
+#include <map>
 #include <optional>
 
 #include "platform/shell_window.h"
 
+class QAction;
 class QEventLoop;
 class QLabel;
+class QMenu;
 class QToolBar;
 
 namespace kest::platform {
@@ -41,6 +44,16 @@ public:
     std::optional<int> waitForKey() override;
     void pause(double seconds) override;
     void endEventLoop(int exitStatus) override;
+    void setMenus(const std::vector<MenuNode>& menus) override;
+    void setToolBar(int toolbarId, const std::vector<ToolButtonSpec>& buttons) override;
+    void setToolTip(int id, std::string_view text) override;
+    void setCommandState(int id, bool enabled, bool checked) override;
+    void insertMenuItem(int beforeId, int id, std::string_view text) override;
+
+    // The menu item or toolbar button of a command id (null when none).
+    QAction* commandAction(int id) const;
+    QToolBar* mainToolBar() const { return mainBar_; }
+    QToolBar* animationToolBar() const { return animationBar_; }
 
     // Shows the "Animation Control" window once its toolbar has buttons (an
     // empty one would only cover part of the main window).
@@ -65,6 +78,10 @@ protected:
 
 private:
     void button(int number);
+    void command(int id);
+    QAction* makeAction(int id, const QString& text);
+    void addMenuItems(QMenu* menu, const std::vector<MenuNode>& items);
+    void settleLayout();
     void graphicsResized();
     // Runs a listener call unless one is running already; then the held-back
     // messages.
@@ -80,6 +97,15 @@ private:
     QLabel* statusField_ = nullptr;
     QWidget* animation_ = nullptr;
     QToolBar* animationBar_ = nullptr;
+    QToolBar* mainBar_ = nullptr;
+    // One action per command id (menu items and buttons have ids of their
+    // own), the popup each menu item lives in, and the states the shell set.
+    std::map<int, QAction*> actions_;
+    std::map<int, QMenu*> popupOf_;
+    struct CommandState {
+        bool enabled = true, checked = false;
+    };
+    std::map<int, CommandState> states_;
 
     int busy_ = 0;  // listener calls under way
     bool resizeHeld_ = false, exposeHeld_ = false, closeHeld_ = false;

@@ -22,6 +22,25 @@ struct PanelSize {
     int height = 0;
 };
 
+// One entry of the menu bar: a popup (text and items), an item (text and
+// command id), or a separator. "&" marks the access key.
+struct MenuNode {
+    std::string text;
+    int id = 0;              // the command id of an item (0 for a popup or a separator)
+    bool separator = false;
+    std::vector<MenuNode> items;  // the items of a popup or submenu
+};
+
+// One toolbar button: its command id, the name of its icon (an SVG picture
+// of the program's icon set), the text shown where no icon can be drawn, and
+// whether a gap separates it from the button before it.
+struct ToolButtonSpec {
+    int id = 0;
+    std::string icon;
+    std::string text;
+    bool gapBefore = false;
+};
+
 // The messages of the main window that reach the shell's main loop. Each is
 // delivered once the previous one has been handled: while the shell is busy
 // with a message (a command line runs, a wait of its own is under way),
@@ -82,6 +101,22 @@ public:
 
     // Ends the event loop with the program's exit status.
     virtual void endEventLoop(int exitStatus) = 0;
+
+    // The menu bar and the toolbars. A window without them (a test's) takes
+    // these calls and does nothing.
+    // Replaces the whole menu bar.
+    virtual void setMenus(const std::vector<MenuNode>& /*menus*/) {}
+    // Fills a toolbar: 30101 the main toolbar, 30102 the animation toolbar
+    // of the "Animation Control" window.
+    virtual void setToolBar(int /*toolbarId*/, const std::vector<ToolButtonSpec>& /*buttons*/) {}
+    // The tooltip of a toolbar button.
+    virtual void setToolTip(int /*id*/, std::string_view /*text*/) {}
+    // Enabled (not greyed) and checked state of every menu item and button
+    // with that command id.
+    virtual void setCommandState(int /*id*/, bool /*enabled*/, bool /*checked*/) {}
+    // Inserts a menu item just before the item beforeId, in the same popup;
+    // id 0 inserts a separator.
+    virtual void insertMenuItem(int /*beforeId*/, int /*id*/, std::string_view /*text*/) {}
 };
 
 }  // namespace kest::platform

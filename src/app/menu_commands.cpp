@@ -1,0 +1,451 @@
+#include "app/menu_commands.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "app/menu_states.h"
+#include "app/menu_table.h"
+#include "app/panels.h"
+#include "app/products_menu.h"
+#include "app/startup.h"
+#include "app/state.h"
+#include "command/command_line.h"
+#include "command/message_rows.h"
+#include "command/state.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "griddata/state.h"
+#include "planview/state.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/menu_dialogs.h"
+#include "platform/shell_window.h"
+#include "settings/settings_loader.h"
+#include "settings/state.h"
+
+namespace kest {
+namespace fs = std::filesystem;
+
+namespace {
+
+AppState& app() { return globals().app; }
+
+// Hands CommandLine to the command processor.
+void runCommandLine() {
+    auto& a = app();
+    // The rows under the command bar belong to the previous command.
+    globals().command.messageArea.rows.clear();
+    DUFELMAR32(a.GridStack, a.NX, a.NY, a.CommandLine, a.CommandStatus);
+}
+
+// A four-character word as the whole command line (one blank in front).
+// keepColour: the overlay colour is the same afterwards, so that stepping
+// through hours, levels, files or panels does not advance it. overlay: with
+// "Overlay with Previous Display" pressed, "&" follows the word and draws
+// over the previous display.
+void runWord(const char* word, bool keepColour, bool overlay = false) {
+    auto& a = app();
+    std::string line = std::string(" ") + word;
+    if (overlay && a.OverlayToggle) {
+        a.OverlayToggle = false;
+        line = " " + line + "&";
+    }
+    a.CommandLine = fmtA(line, 90);
+    int32_t& colour = globals().planview.plotState.OverlayColourIndex;
+    const int32_t saved = colour;
+    runCommandLine();
+    if (keepColour) colour = saved;
+}
+
+// A display set-up dialog that writes a temporary macro: the panels'
+// pictures are saved before it; after OK the panels are restored, the line
+// it returned runs and the panels are restored once more.
+void dialogMacro(const MenuLinks::SetupDialog& dialog) {
+    auto& a = app();
+    WINSAVELOAD(1);
+    a.CommandStatus = dialog(a.CommandLine);
+    if (a.CommandStatus != 0) return;
+    WINSAVELOAD(2);
+    runCommandLine();
+    WINSAVELOAD(2);
+}
+
+bool insideInstallation(const fs::path& p, fs::path& canonical) {
+    std::error_code ec;
+    canonical = fs::weakly_canonical(p, ec);
+    if (ec) return false;
+    const fs::path root = fs::weakly_canonical(installRoot(), ec);
+    if (ec) return false;
+    const fs::path rel = canonical.lexically_relative(root);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+// ---------------------------------------------------------------------------
+// Opening a grid file.
+
+void openGridFile() {
+    auto& a = app();
+    auto& store = globals().settings.settingsStore;
+    const std::optional<std::string> chosen =
+        platform::chooseFile("Select QAV Data File", "All files|*.*|", mapPath(trimRight(store.ProcessedDataDirectory)));
+    if (!chosen) {
+        // The chooser may have changed the folder setting: read it again.
+        logLine(" ** BEGIN LOOP TO PROCESS COMMANDS  ");
+        if (reloadSettings() != kSettingsLoaded) shutdownProgram(kExitStartFailed);
+        return;
+    }
+    std::string directory, fileName;
+    if (!splitChosenPath(*chosen, directory, fileName)) {
+        logLine("OPEN: " + *chosen + " LIES OUTSIDE THE INSTALLATION FOLDER " + installRoot().string());
+        platform::messageBox(platform::MessageKind::Error, "Error",
+                             "Grid files are read from the installation folder " + installRoot().string() +
+                                 " and its subfolders.\n" + *chosen + " lies outside it.");
+        return;
+    }
+    a.CommandLine = fmtA("OPEN", 90);
+    a.openFileChoice.SelectedFileName = fileName.size() < 60 ? fmtA(fileName, 60) : fileName;
+    store.ProcessedDataDirectory = directory.size() < 55 ? fmtA(directory, 55) : directory;
+    store.GridDataDirectory = store.ProcessedDataDirectory;
+    logLine("OPEN: " + directory + fileName);
+    runCommandLine();
+
+    switch (a.CommandStatus) {
+        case 0: {
+            menuStatesGridFileOpened(globals().griddata.flags.ProfileSourceMode, a.menuLinks.FrontBulletinFlag());
+            selectCurrentPanel();
+            if (DrawSurface* s = currentSurface()) s->clear(panelBackground());
+            BLQAVLN(0);
+            WTQAVLN(0, "INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT ");
+            WINSAVELOAD(1);  // the backing image shows the cleared panel too
+            break;
+        }
+        case -99:
+            platform::messageBox(platform::MessageKind::Error, "Error",
+                                 "USER ATTEMPTED TO OPEN A FILE THAT\nWAS MISSING INTERNAL LAT/LON VALUES");
+            break;
+        case 9999:
+            platform::messageBox(platform::MessageKind::Error, "Error", "ERROR OPENING GRID DATA FILE");
+            break;
+        default: break;  // the command processor has reported it
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Listing the grid file.
+
+void listGridFile() {
+    auto& a = app();
+    a.GridFileContentsText.clear();
+    runWord("LIST", false);
+    if (!a.GridFileContentsText.empty()) {
+        platform::showGridFileContents(a.GridFileContentsText);
+        return;
+    }
+    logLine("LIST: THE GRID FILE CONTENTS ARE NOT AVAILABLE");
+    platform::messageBox(platform::MessageKind::Information, "Grid File Contents",
+                         "The listing of the grid file's contents is not available yet in this version of KESTOVARN.");
+}
+
+// ---------------------------------------------------------------------------
+// Replaying the previous command line.
+
+void replayPreviousCommand() {
+    auto& a = app();
+    std::string& p = a.PreviousCommandLine;
+    p = fmtA(p, 90);
+    const size_t end = trimRight(p).size();  // one past the last non-blank character
+    if (a.OverlayToggle) {
+        a.OverlayToggle = false;
+        if (end > 0 && p[end - 1] != '&' && end < p.size()) p[end] = '&';
+    } else {
+        if (end > 0 && p[end - 1] == '&') p[end - 1] = ' ';
+        globals().planview.plotState.OverlayColourIndex = 0;
+    }
+    a.CommandLine = fmtA(p.substr(0, 80), 90);
+    runCommandLine();
+}
+
+// ---------------------------------------------------------------------------
+// Deleting downloaded files.
+
+struct DeleteRow {
+    int id;
+    std::string SettingsFileValues::*directory;
+    std::vector<std::pair<const char*, const char*>> patterns;  // pattern, failure text
+    const char* summary;                                      // nullptr: none
+    const char* title;
+};
+
+const std::vector<DeleteRow>& deleteRows() {
+    static const std::vector<DeleteRow> rows = {
+        {kDeleteWafs,
+         &SettingsFileValues::WafsGribDirectory,
+         {{"OctantI\\*.*", "Failed to delete WAFS\\OctantI files"},
+          {"OctantJ\\*.*", "Failed to delete WAFS\\OctantJ files"},
+          {"OctantK\\*.*", "Failed to delete WAFS\\OctantK files"},
+          {"OctantL\\*.*", "Failed to delete WAFS\\OctantL files"},
+          {"OctantM\\*.*", "Failed to delete WAFS\\OctantM files"},
+          {"OctantN\\*.*", "Failed to delete WAFS\\OctantN files"},
+          {"OctantO\\*.*", "Failed to delete WAFS\\OctantO files"},
+          {"OctantP\\*.*", "Failed to delete WAFS\\OctantP files"}},
+         "All WAFS GRIB files delete",
+         "WAFS GRIB Files Delete"},
+        {kDeleteRegular,
+         &SettingsFileValues::NwsGribDirectory,
+         {{"*.*", "Failed to delete NWS GRIB files"}},
+         "All NWS GRIB files delete",
+         "NWS GRIB Files Delete"},
+        {kDeleteMos,
+         &SettingsFileValues::MosGribDirectory,
+         {{"*.*", "Failed to delete MOS GRIB files"}},
+         "All MOS GRIB files delete",
+         "MOS GRIB Files Delete"},
+        {kDeleteObservations,
+         &SettingsFileValues::ObservationDirectory,
+         {{"SURFACE\\Buoy\\*.*", "Failed to delete SURFACE\\Buoy files"},
+          {"SURFACE\\Ship\\*.*", "Failed to delete SURFACE\\Ship files"},
+          {"SURFACE\\METAR\\*.*", "Failed to delete SURFACE\\METAR files"},
+          {"SURFACE\\Syn\\*.*", "Failed to delete SURFACE\\Syn files"},
+          {"UpperAir\\*.*", "Failed to delete UpperAir files"}},
+         "All Observation files delete",
+         "Observation Files Delete"},
+        {kDeleteFronts,
+         &SettingsFileValues::ObservationDirectory,
+         {{"SURFACE\\Front\\*.*", "Failed to delete SURFACE\\Front files"}},
+         nullptr,
+         "Frontal Position Files Delete"},
+    };
+    return rows;
+}
+
+// Deletes the files of one pattern ("<folder>\<wildcards>"). The folder must
+// exist and be neither the installation folder nor a file-system root, so
+// that an empty or wrong folder setting cannot empty the installation.
+bool deletePattern(const std::string& name) {
+    const size_t cut = name.find_last_of("\\/");
+    const std::string folder = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
+    const std::string wildcards = cut == std::string::npos ? name : name.substr(cut + 1);
+    std::error_code ec;
+    const fs::path dir = fs::weakly_canonical(mapPath(folder), ec);
+    const fs::path root = fs::weakly_canonical(installRoot(), ec);
+    const bool climbs = folder.find("..") != std::string::npos;
+    if (trimRight(folder).empty() || climbs || dir == root || dir == dir.root_path()) {
+        logLine("DELETE " + name + ": REFUSED - THE FOLDER IS THE INSTALLATION FOLDER, A ROOT OR NOT PLAIN");
+        return false;
+    }
+    fs::path inside;
+    if (!insideInstallation(dir, inside) || !platform::directoryExists(dir)) {
+        logLine("DELETE " + name + ": THE FOLDER " + dir.string() + " DOES NOT EXIST");
+        return false;
+    }
+    bool ok = true;
+    for (const std::string& f : platform::listDirectory(dir, wildcards)) {
+        if (!platform::deleteFile(dir / f)) {
+            logLine("DELETE " + (dir / f).string() + ": FAILED");
+            ok = false;
+        }
+    }
+    logLine("DELETE " + name + (ok ? ": DONE" : ": NOT ALL DELETED"));
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Documents.
+
+void openShippedDocument(const char* name) {
+    fs::path file;
+    if (!insideInstallation(mapPath(name), file) || !platform::fileExists(file)) {
+        logLine(std::string("DOCUMENT ") + name + " NOT FOUND");
+        platform::messageBox(platform::MessageKind::Error, "Error",
+                             std::string("The document ") + name + " is not in the installation folder.");
+        return;
+    }
+    if (!platform::openDocument(file))
+        platform::messageBox(platform::MessageKind::Error, "Error",
+                             std::string("No viewer could be started for ") + name + ".");
+}
+
+void runProductsEntry(int id) {
+    auto& a = app();
+    WINSAVELOAD(2);
+    int selection = -999;
+    std::string code = "    ";
+    CREATECOMMANDMENU(id, selection, code);
+    if (selection == -999) return;
+    char delimiter = '.';
+    if (a.OverlayToggle) {
+        a.OverlayToggle = false;
+        delimiter = ':';
+    }
+    a.CommandLine = fmtA(" " + code + delimiter, 90);
+    a.PreviousCommandLine = fmtA(a.CommandLine.substr(0, 80), 90);
+    runCommandLine();
+    menuStatesOverlayAvailable();
+}
+
+void showTheMenus() {
+    auto* w = app().window;
+    if (!w) return;
+    w->setMenus(menuBarLayout());
+}
+
+}  // namespace
+
+bool splitChosenPath(const std::string& chosen, std::string& directory, std::string& fileName) {
+    fs::path canonical;
+    if (!insideInstallation(fs::path(chosen), canonical)) return false;
+    std::error_code ec;
+    const fs::path rel = canonical.lexically_relative(fs::weakly_canonical(installRoot(), ec));
+    std::string name = rel.generic_string();
+    for (char& c : name)
+        if (c == '/') c = '\\';
+    const size_t cut = name.find_last_of('\\');
+    if (cut == std::string::npos) {
+        directory = ".\\";
+        fileName = name;
+    } else {
+        directory = name.substr(0, cut + 1);
+        fileName = name.substr(cut + 1);
+    }
+    return !fileName.empty();
+}
+
+void deleteDownloadedFiles(int id) {
+    const DeleteRow* row = nullptr;
+    for (const DeleteRow& r : deleteRows())
+        if (r.id == id) row = &r;
+    if (!row) return;
+    const std::string dir = trim(globals().settings.settingsStore.*(row->directory));
+    std::string folders;
+    for (const auto& [pattern, failure] : row->patterns) folders += "\n   " + dir + pattern;
+    // Deleting cannot be undone: nothing happens unless the person says yes.
+    if (!platform::confirm(row->title, "Delete these downloaded files?" + folders)) {
+        logLine(std::string(row->title) + ": NOT CONFIRMED - NOTHING DELETED");
+        return;
+    }
+    bool allDone = true;
+    for (const auto& [pattern, failure] : row->patterns) {
+        // The name is not cut to a fixed width: a cut name would delete
+        // other files than the row names.
+        if (!deletePattern(dir + pattern)) {
+            allDone = false;
+            platform::messageBox(platform::MessageKind::Error, "Error", failure);
+        }
+    }
+    if (allDone && row->summary) platform::messageBox(platform::MessageKind::Information, row->title, row->summary);
+}
+
+void buildMenuBarAndToolBars() {
+    if (auto* w = app().window) {
+        w->setMenus(menuBarLayout());
+        w->setToolBar(kMainToolBar, mainToolBarButtons());
+        w->setToolBar(kAnimationToolBar, animationToolBarButtons());
+    }
+}
+
+void setUpMenusAndToolBars() {
+    if (auto* w = app().window)
+        for (const ToolTip& t : toolTips()) w->setToolTip(t.id, t.text);
+    menuStatesAtStart(false);
+    CREATEPRODMENU(kProductsPlaceholder);
+}
+
+void rebuildMenuBar() {
+    showTheMenus();
+    showAllMenuStates();
+    CREATEPRODMENU(kProductsPlaceholder);
+}
+
+void menuCommandEntry(int id) {
+    auto& a = app();
+    auto& links = a.menuLinks;
+    if (id >= kProductsFirstId && id <= kProductsLastId) {
+        runProductsEntry(id);
+        return;
+    }
+    switch (id) {
+        case kOpenNewFile:
+        case kOpenQavFile: openGridFile(); return;
+        case kChangeFile:
+        case kChangeForecastFile: links.CHANGEFORECASTFILE(); return;
+        case kListFile:
+        case kListForecastFile: listGridFile(); return;
+        case kSpecsForecastHour: links.MENUSPECSFORECASTENTRY(a.CommandStatus); return;
+        case kSpecsVerticalLevel: links.MENUSPECSVERTICALENTRY(a.CommandStatus); return;
+        case kDisplayPlan: dialogMacro(links.MENUDISPLAYPLANENTRY); return;
+        case kDisplayCross: dialogMacro(links.MENUDISPLAYCROSSENTRY); return;
+        case kDisplayTime: dialogMacro(links.MENUDISPLAYTIMEENTRY); return;
+        case kDisplayPoint: dialogMacro(links.MENUDISPLAYSNDHDOBUFTRJENTRY); return;
+        case kExit: shutdownProgram(kExitDone); return;
+        case kConvertWafs: links.INGESTGRIB(1); return;
+        case kConvertRegular: links.INGESTGRIB(2); return;
+        case kConvertMos: links.INGESTGRIB(3); return;
+        case kConvertObservations: links.INGESTOBS(); return;
+        case kDownloadWafs:
+        case kDownloadRegular:
+        case kDownloadMos:
+        case kDownloadEnsembleRegular:
+        case kDownloadEnsembleWafs:
+        case kDownloadObservations:
+        case kDownloadFronts: links.CREATEDLMENU1(id); return;
+        case kDeleteWafs:
+        case kDeleteRegular:
+        case kDeleteMos:
+        case kDeleteObservations:
+        case kDeleteFronts: deleteDownloadedFiles(id); return;
+        case kProperties: links.PROPERTIESCONFIG(); return;
+        case kMacroHelp: MACROHELP(); return;
+        case kDocKestovarn: openShippedDocument("DOC\\KESTOVARN Users Guide.pdf"); return;
+        case kDocGrib1: openShippedDocument("DOC\\GRIB1\\grib1_doc.html"); return;
+        case kDocGrib2: openShippedDocument("DOC\\GRIB2\\grib2_doc.html"); return;
+        case kAbout:
+            platform::messageBox(platform::MessageKind::Information, "About", platform::kMainWindowTitle);
+            return;
+        case kPrintScreen: runWord("PRNT", true); return;
+        case kOverlay: a.OverlayToggle = true; return;
+        case kRedisplay: replayPreviousCommand(); return;
+        case kEraseMap: runWord("EMAP", false); return;
+        case kHourBack: runWord("FH-1", true); return;
+        case kHourForward: runWord("FH+1", true); return;
+        case kLevelDown: runWord("LV-1", true); return;
+        case kLevelUp: runWord("LV+1", true); return;
+        case kFileBack: runWord("FI-1", true); return;
+        case kFileForward: runWord("FI+1", true); return;
+        case kChoosePlan: runWord("PLAN", false); return;
+        case kChooseCross:
+        case kChooseTime: {
+            const char first = globals().griddata.fieldSelection.CurrentLevelCode.at(0);
+            const bool cross = id == kChooseCross;
+            runWord(first == 'I' ? (cross ? "CRSI" : "TIMI") : first == 'H' ? (cross ? "CRSH" : "TIMH")
+                                                                             : (cross ? "CROS" : "TIME"),
+                    false);
+            return;
+        }
+        case kZoomOut:
+        case kZoomIn:
+        case kPanWest:
+        case kPanEast:
+        case kPanNorth:
+        case kPanSouth:
+            links.ADJMAP(a.CommandLine, id - kZoomOut + 1);
+            runCommandLine();
+            return;
+        case kStationPlot: runWord("STWX", false, true); return;
+        case kSurfaceFronts: runWord("FRNT", false, true); return;
+        case kPanelSwitch:
+            if (a.FourPanelFlag) switchToOnePanel();
+            else switchToFourPanels();
+            return;
+        case kWindow1: runWord("WIN1", true); return;
+        case kWindow2: runWord("WIN2", true); return;
+        case kWindow3: runWord("WIN3", true); return;
+        case kWindow4: runWord("WIN4", true); return;
+        default: logLine("MENU COMMAND " + std::to_string(id) + " IGNORED"); return;
+    }
+}
+
+}  // namespace kest

@@ -1,0 +1,98 @@
+#include "app/menu_links.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "app/menu_table.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "maps/state.h"
+#include "platform/dialogs.h"
+
+namespace kest {
+namespace {
+
+MenuLinks::SetupDialog notAvailableDialog(int id) {
+    return [id](std::string&) {
+        functionNotAvailable(id);
+        return 999;  // as a cancelled dialog: nothing is run
+    };
+}
+
+std::string value(float v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+}  // namespace
+
+void functionNotAvailable(int commandId) {
+    const std::string text = commandText(commandId);
+    logLine("MENU COMMAND " + std::to_string(commandId) + " (" + text + "): NOT AVAILABLE YET");
+    platform::messageBox(platform::MessageKind::Information, text,
+                         "\"" + text + "\" is not available yet in this version of KESTOVARN.");
+}
+
+void zoomPanMacro(std::string& commandLine, int direction) {
+    const bool tracing = (traceFlag() & 1) != 0;
+    if (tracing) logLine("ADJMAP start " + std::to_string(direction));
+    const PlanArea& area = globals().maps.planArea;
+    float flat = area.FLAT, flon = area.FLON, blowup = area.BLOWUP;
+    logLine("ADJMAP: FLAT 1 = " + value(flat));
+    logLine("ADJMAP: FLON 1 = " + value(flon));
+    logLine("ADJMAP: BLOWUP 1 = " + value(blowup));
+    const float step = blowup >= 50.0f   ? 25.0f
+                       : blowup >= 40.0f ? 20.0f
+                       : blowup >= 30.0f ? 15.0f
+                       : blowup >= 20.0f ? 10.0f
+                       : blowup >= 10.0f ? 5.0f
+                                         : 2.5f;
+    switch (direction) {
+        case 1: blowup += step; break;
+        case 2: blowup -= step; break;
+        case 3: flon += step; break;  // longitudes are west-positive
+        case 4: flon -= step; break;
+        case 5: flat += step; break;
+        case 6: flat -= step; break;
+        default: break;
+    }
+    flat = std::clamp(flat, -90.0f, 90.0f);
+    logLine("ADJMAP: FLAT 2 = " + value(flat));
+    logLine("ADJMAP: FLON 2 = " + value(flon));
+    logLine("ADJMAP: BLOWUP 2 = " + value(blowup));
+    const std::vector<std::string> macro = {
+        "LOOP", "AREA " + fmtF(flat, 5, 1) + fmtF(flon, 6, 1) + fmtF(blowup, 5, 1), "EMAP", "ENDL"};
+    if (!writeLinesAtomic(mapPathExact("MACROS\\0000.CMD"), macro)) logLine("ADJMAP: MACROS\\0000.CMD cannot be written");
+    commandLine = fmtA("0000.", 90);
+    if (tracing) logLine("ADJMAP end");
+}
+
+MenuLinks::MenuLinks()
+    : MENUDISPLAYPLANENTRY(notAvailableDialog(kDisplayPlan)),
+      MENUDISPLAYCROSSENTRY(notAvailableDialog(kDisplayCross)),
+      MENUDISPLAYTIMEENTRY(notAvailableDialog(kDisplayTime)),
+      MENUDISPLAYSNDHDOBUFTRJENTRY(notAvailableDialog(kDisplayPoint)),
+      MENUSPECSFORECASTENTRY([](int& status) {
+          functionNotAvailable(kSpecsForecastHour);
+          status = 999;
+      }),
+      MENUSPECSVERTICALENTRY([](int& status) {
+          functionNotAvailable(kSpecsVerticalLevel);
+          status = 999;
+      }),
+      CHANGEFORECASTFILE([] { functionNotAvailable(kChangeForecastFile); }),
+      INGESTGRIB([](int kind) {
+          functionNotAvailable(kind == 1 ? kConvertWafs : kind == 2 ? kConvertRegular : kConvertMos);
+      }),
+      INGESTOBS([] { functionNotAvailable(kConvertObservations); }),
+      CREATEDLMENU1([](int id) { functionNotAvailable(id); }),
+      PROPERTIESCONFIG([] { functionNotAvailable(kProperties); }),
+      ADJMAP(&zoomPanMacro),
+      FrontBulletinFlag([] { return false; }),
+      crossSectionDefined([] { return false; }),
+      timeSectionDefined([] { return false; }) {}
+
+}  // namespace kest

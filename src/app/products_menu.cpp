@@ -1,0 +1,169 @@
+#include "app/products_menu.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "app/state.h"
+#include "core/globals.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/shell_window.h"
+
+namespace kest {
+namespace {
+
+constexpr size_t kListLineWidth = 75;
+constexpr size_t kListMaxLines = 1000;
+constexpr int kProductsMaxEntries = 99;  // entry 100 would get id 60000, which no message reaches
+constexpr size_t kHelpLineWidth = 72;
+constexpr size_t kHelpMaxLines = 885;
+constexpr size_t kHelpMaxFiles = 10000;
+
+bool tracing() { return (traceFlag() & 1) != 0; }
+
+bool blankCode(const std::string& line) { return trimRight(line.substr(0, std::min<size_t>(4, line.size()))).empty(); }
+
+}  // namespace
+
+bool readListFile76(const std::filesystem::path& file, std::vector<std::string>& lines) {
+    lines.clear();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (lines.size() == kListMaxLines) {
+            logLine("LIST FILE " + file.filename().string() + ": LINES AFTER THE " + std::to_string(kListMaxLines) +
+                    "TH ARE NOT READ");
+            break;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        line = line.substr(0, kListLineWidth);
+        for (char& c : line)
+            if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+        lines.push_back(line);
+    }
+    return true;
+}
+
+void cutToLongest(std::vector<std::string>& lines) {
+    size_t longest = 0;
+    for (const std::string& l : lines) longest = std::max(longest, trimRight(l).size());
+    for (std::string& l : lines) l = fmtA(l, int(longest));
+}
+
+std::string commandListName(int menuId) {
+    const int k = std::clamp((menuId - 50000) / 100, 0, 999);
+    char digits[4];
+    std::snprintf(digits, sizeof digits, "%03d", k);
+    return std::string("Cmdmenu.") + digits;
+}
+
+std::vector<ProductsEntry> CREATEPRODMENU(int placeholderId) {
+    if (tracing()) logLine("CreateProdMenu START " + std::to_string(placeholderId));
+    std::vector<ProductsEntry> entries;
+    std::vector<std::string> lines;
+    if (!readListFile76(mapPath("MACROS\\CMDMENU.LST"), lines)) {
+        logLine("CreateProdMenu: MACROS\\CMDMENU.LST CANNOT BE OPENED - THE PRODUCTS MENU HAS NO ENTRIES");
+        return entries;
+    }
+    if (lines.size() <= 1) {
+        logLine("CreateProdMenu: MACROS\\CMDMENU.LST HOLDS NO ENTRIES (ITS LAST LINE ENDS THE LIST)");
+        return entries;
+    }
+    lines.pop_back();  // the list's trailer
+    if (int(lines.size()) > kProductsMaxEntries) {
+        logLine("CreateProdMenu: MACROS\\CMDMENU.LST HAS " + std::to_string(lines.size()) + " ENTRIES; ONLY THE FIRST " +
+                std::to_string(kProductsMaxEntries) + " ARE SHOWN");
+        lines.resize(size_t(kProductsMaxEntries));
+    }
+    cutToLongest(lines);
+    auto* window = globals().app.window;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int k = int(i) + 1;
+        ProductsEntry e;
+        if (lines[i].rfind("----", 0) == 0) {
+            e.id = 0;
+        } else {
+            e.id = 50000 + 100 * k;
+            e.text = lines[i];
+        }
+        if (window) window->insertMenuItem(placeholderId, e.id, e.text);
+        entries.push_back(e);
+    }
+    if (tracing()) logLine("CreateProdMenu END");
+    return entries;
+}
+
+void CREATECOMMANDMENU(int menuId, int& selection, std::string& code) {
+    if (tracing()) logLine("CreateCommandMenu START");
+    selection = -999;
+    const std::string name = commandListName(menuId);
+    logLine("CCM: CMDFILE = " + name);
+    std::vector<std::string> lines;
+    const std::string file = "MACROS\\" + name;
+    if (!readListFile76(mapPath(file), lines) || lines.empty()) {
+        // An empty "Command Window" would only offer to close it: say why.
+        logLine("CreateCommandMenu: " + file + " CANNOT BE READ OR IS EMPTY");
+        platform::messageBox(platform::MessageKind::Error, "Error",
+                             "The command list " + file + " cannot be read or holds no commands.");
+        return;
+    }
+    cutToLongest(lines);
+    for (;;) {
+        const platform::ListChoice c = platform::chooseFromList("Command Window", lines);
+        // Cancel cancels, whichever line is selected.
+        if (!c.ok || c.line < 0 || size_t(c.line) >= lines.size()) break;
+        const std::string& chosen = lines[size_t(c.line)];
+        if (blankCode(chosen)) continue;  // a heading: the list again
+        code = fmtA(chosen, 4);
+        selection = c.line + 1;
+        break;
+    }
+    if (tracing()) logLine("CreateCommandMenu END");
+}
+
+platform::HelpReply macroHelpSearch(const std::string& typedName) {
+    const std::string name = fmtA(typedName, 4);
+    const std::string fileName = name + ".HLP";
+    logLine("MacroHelp: CMACRO = " + name);
+    logLine("MacroHelp: CMACROF = " + fileName);
+    logLine("MacroHelp: STRING = HELP\\" + fileName);
+    std::vector<std::string> files = platform::listDirectory(mapPath("HELP"), "*.hlp");
+    if (files.size() > kHelpMaxFiles) files.resize(kHelpMaxFiles);
+    logLine("NUMFIL = " + std::to_string(files.size()));
+    platform::HelpReply reply;
+    if (files.empty()) return reply;  // no help at all: nothing changes
+    if (std::find(files.begin(), files.end(), fileName) == files.end()) {
+        reply.text = "No Macro Help file found";
+        return reply;
+    }
+    std::vector<std::string> lines;
+    if (!readListFile76(mapPath("HELP\\" + fileName), lines)) {
+        logLine("MacroHelp: HELP\\" + fileName + " CANNOT BE OPENED");
+        reply.close = true;
+        return reply;
+    }
+    std::string text;
+    for (size_t i = 0; i < lines.size() && i < kHelpMaxLines; ++i)
+        text += fmtA(lines[i], int(kHelpLineWidth)) + "\r\n";
+    if (lines.size() > kHelpMaxLines)
+        logLine("MacroHelp: HELP\\" + fileName + ": LINES AFTER THE " + std::to_string(kHelpMaxLines) + "TH NOT SHOWN");
+    reply.text = text;
+    return reply;
+}
+
+void MACROHELP() {
+    if (tracing()) logLine("MacroHelp START ");
+    platform::runMacroHelpDialog(&macroHelpSearch, [](int type, int button) {
+        logLine("MDPE: WMessage: ITYPE = " + std::to_string(type));
+        logLine("MDPE: WMessage: MESSAGE = 119");
+        logLine("MDPE: WMessage: MESSAGE = " + std::to_string(button));
+    });
+    if (tracing()) logLine("MacroHelp END ");
+}
+
+}  // namespace kest

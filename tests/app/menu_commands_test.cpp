@@ -1,0 +1,363 @@
+// The menu and toolbar command table: the command line each command id
+// builds, the overlay colour kept across the stepping commands, the overlay
+// toggle, the replay of the previous line, the zoom and pan macro, opening a
+// grid file from the chooser, the deletion of downloaded files, documents,
+// the set-up dialogs' temporary macros, and the functions not available yet.
+#include <fstream>
+
+#include "maps/state.h"
+#include "menu_fixture.h"
+
+namespace kest::test {
+namespace {
+
+class MenuCommands : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        startWithMenus();
+    }
+    void command(int id) { loop.menuCommand(id); }
+};
+
+TEST_F(MenuCommands, EachWordCommandHandsItsWordToTheCommandProcessor) {
+    struct Case {
+        int id;
+        const char* set;   // the set the evaluator receives
+        bool keepsColour;  // the overlay colour is the same afterwards
+    };
+    const Case cases[] = {
+        {kEraseMap, "EMAP", false},  {kHourBack, "FH-1", true},   {kHourForward, "FH+1", true},
+        {kLevelDown, "LV-1", true},  {kLevelUp, "LV+1", true},    {kFileBack, "FI-1", true},
+        {kFileForward, "FI+1", true}, {kChoosePlan, "PLAN", false}, {kChooseCross, "CROS", false},
+        {kChooseTime, "TIME", false}, {kStationPlot, "STWX", false}, {kSurfaceFronts, "FRNT", false},
+        {kWindow1, "WIN1", true},    {kWindow2, "WIN2", true},    {kWindow3, "WIN3", true},
+        {kWindow4, "WIN4", true},
+    };
+    // The evaluator advances the overlay colour as a drawing would.
+    onSet = [](const std::string&) {
+        overlayColour() = 7;
+        return 0;
+    };
+    for (const Case& c : cases) {
+        received.clear();
+        overlayColour() = 3;
+        command(c.id);
+        EXPECT_EQ(received, std::vector<std::string>{c.set}) << c.id;
+        EXPECT_EQ(overlayColour(), c.keepsColour ? 3 : 7) << c.id;
+        EXPECT_FALSE(globals().app.ended);
+    }
+}
+
+TEST_F(MenuCommands, PrintScreenRunsPrntKeepingTheOverlayColour) {
+    overlayColour() = 2;
+    command(kPrintScreen);
+    // The command processor prints itself; the journal shows the line.
+    EXPECT_NE(readText(scratchDir() / "CMDS.OUT").find("PRNT"), std::string::npos);
+    EXPECT_EQ(overlayColour(), 2);
+}
+
+TEST_F(MenuCommands, SectionButtonsFollowTheVerticalCoordinateOfTheLevel) {
+    struct Case {
+        const char* level;
+        const char* cross;
+        const char* time;
+    };
+    for (const Case& c : {Case{"I300", "CRSI", "TIMI"}, Case{"H050", "CRSH", "TIMH"}, Case{" 500", "CROS", "TIME"},
+                          Case{"S982", "CROS", "TIME"}}) {
+        globals().griddata.fieldSelection.CurrentLevelCode = Word(c.level);
+        received.clear();
+        command(kChooseCross);
+        command(kChooseTime);
+        EXPECT_EQ(received, (std::vector<std::string>{c.cross, c.time})) << c.level;
+    }
+}
+
+TEST_F(MenuCommands, TheOverlayToggleIsTakenByTheNextStationOrFrontPlot) {
+    command(kHourForward);
+    command(kOverlay);
+    EXPECT_TRUE(globals().app.OverlayToggle);
+    command(kStationPlot);
+    command(kSurfaceFronts);
+    EXPECT_EQ(received, (std::vector<std::string>{"FH+1", "STWX&", "FRNT"}));
+    EXPECT_FALSE(globals().app.OverlayToggle);
+}
+
+TEST_F(MenuCommands, RedisplayReplaysThePreviousLineWithOrWithoutOverlay) {
+    command(kRedisplay);  // nothing typed yet: a blank line runs nothing
+    EXPECT_TRUE(received.empty());
+    EXPECT_FALSE(globals().app.ended);
+
+    loop.commandBarGo("HGHT 500");
+    received.clear();
+    overlayColour() = 4;
+    command(kRedisplay);
+    EXPECT_EQ(overlayColour(), 0);  // a replay without overlay starts a new picture
+    command(kOverlay);
+    command(kRedisplay);
+    command(kRedisplay);  // the "&" of the overlay replay is taken off again
+    EXPECT_EQ(received, (std::vector<std::string>{"HGHT  500", "HGHT  500&", "HGHT  500"}));
+    EXPECT_EQ(trimRight(globals().app.PreviousCommandLine), " HGHT 500");
+}
+
+TEST_F(MenuCommands, ZoomAndPanWriteTheAreaMacroAndRunIt) {
+    struct Case {
+        int id;
+        float flat, flon, blowup;  // the area before
+        const char* areaLine;      // the macro's AREA line, worked out by hand
+    };
+    const Case cases[] = {
+        {kZoomOut, 40.0f, 100.0f, 45.0f, "AREA  40.0 100.0 65.0"},   // step 20 from 40 on
+        {kZoomIn, 40.0f, 100.0f, 45.0f, "AREA  40.0 100.0 25.0"},
+        {kPanWest, 40.0f, 100.0f, 60.0f, "AREA  40.0 125.0 60.0"},   // west-positive longitudes
+        {kPanEast, 40.0f, 100.0f, 30.0f, "AREA  40.0  85.0 30.0"},   // step 15 from 30 on
+        {kPanNorth, 85.0f, -20.0f, 12.0f, "AREA  90.0 -20.0 12.0"},  // step 5, latitude held at 90
+        {kPanSouth, 10.0f, 0.0f, 8.0f, "AREA   7.5   0.0  8.0"},     // step 2.5 below 10
+        {kZoomIn, 10.0f, 0.0f, 20.0f, "AREA  10.0   0.0 10.0"},      // step 10 from 20 on
+    };
+    for (const Case& c : cases) {
+        globals().maps.planArea = PlanArea{c.flat, c.flon, c.blowup};
+        received.clear();
+        command(c.id);
+        std::vector<std::string> macro;
+        ASSERT_TRUE(readLines(scratchDir() / "MACROS/0000.CMD", macro));
+        EXPECT_EQ(macro, (std::vector<std::string>{"LOOP", c.areaLine, "EMAP", "ENDL"})) << c.id;
+        ASSERT_FALSE(received.empty()) << c.id;
+        EXPECT_EQ(received.back(), "EMAP") << c.id;
+    }
+}
+
+TEST_F(MenuCommands, ChosenFilesSplitIntoTheFolderAndTheName) {
+    std::string dir, name;
+    ASSERT_TRUE(splitChosenPath((scratchDir() / "GRIDS" / "GFS" / "JAN0287.QAV").string(), dir, name));
+    EXPECT_EQ(dir, "GRIDS\\GFS\\");
+    EXPECT_EQ(name, "JAN0287.QAV");
+    ASSERT_TRUE(splitChosenPath((scratchDir() / "SAMPLE.QAV").string(), dir, name));
+    EXPECT_EQ(dir, ".\\");
+    EXPECT_EQ(name, "SAMPLE.QAV");
+    // The grid reader reads below the installation folder only.
+    EXPECT_FALSE(splitChosenPath((scratchDir().parent_path() / "elsewhere.QAV").string(), dir, name));
+    EXPECT_FALSE(splitChosenPath((scratchDir() / ".." / "x.QAV").string(), dir, name));
+}
+
+TEST_F(MenuCommands, OpeningAFileFromTheChooserOpensItAndEnablesTheToolbar) {
+    std::string title, filter;
+    platform::setFileChooser([&](std::string_view t, std::string_view f, const std::filesystem::path&) {
+        title = t;
+        filter = f;
+        return std::optional<std::string>((scratchDir() / "GRIDS" / "A.QAV").string());
+    });
+    for (int id : {kChangeForecastFile, kPrintScreen, kHourBack, kZoomIn, kChoosePlan}) EXPECT_FALSE(enabled(id));
+    command(kOpenQavFile);
+    EXPECT_EQ(title, "Select QAV Data File");
+    EXPECT_EQ(filter, "All files|*.*|");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].newFile);
+    EXPECT_EQ(trimRight(globals().app.openFileChoice.SelectedFileName), "A.QAV");
+    EXPECT_EQ(globals().app.CommandStatus, 0);
+    for (int id : {kChangeForecastFile, kListForecastFile, kPrintScreen, kHourBack, kHourForward, kLevelDown,
+                   kLevelUp, kRedisplay, kChoosePlan, kFileBack, kFileForward, kZoomOut, kPanSouth})
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_TRUE(checked(kChoosePlan));
+    EXPECT_TRUE(checked(kDisplayPlan));
+    // A file made from model output: no station plots, no fronts.
+    EXPECT_FALSE(enabled(kStationPlot));
+    EXPECT_FALSE(enabled(kSurfaceFronts));
+    EXPECT_EQ(trimRight(row(1)), "INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT");
+    // The window shows the states.
+    EXPECT_EQ(menuWindow.shown[kHourForward], std::make_pair(true, false));
+    EXPECT_EQ(menuWindow.shown[kChoosePlan], std::make_pair(true, true));
+}
+
+TEST_F(MenuCommands, OpeningReportsFilesWithoutLatLonAndFilesThatDoNotOpen) {
+    platform::setFileChooser([](std::string_view, std::string_view, const std::filesystem::path&) {
+        return std::optional<std::string>((scratchDir() / "B.QAV").string());
+    });
+    openStatus = -99;
+    command(kOpenNewFile);
+    EXPECT_TRUE(logged("USER ATTEMPTED TO OPEN A FILE THAT\nWAS MISSING INTERNAL LAT/LON VALUES"));
+    openStatus = 9999;
+    command(kOpenNewFile);
+    EXPECT_TRUE(logged("MESSAGE BOX (Error): ERROR OPENING GRID DATA FILE"));
+    EXPECT_FALSE(enabled(kHourForward));
+}
+
+TEST_F(MenuCommands, CancellingTheChooserReadsTheFolderSettingAgain) {
+    auto& store = globals().settings.settingsStore;
+    const std::string before = store.ProcessedDataDirectory;
+    store.ProcessedDataDirectory = "CHANGED\\";
+    platform::setFileChooser([](std::string_view, std::string_view, const std::filesystem::path&) {
+        return std::optional<std::string>();
+    });
+    command(kOpenQavFile);
+    EXPECT_EQ(store.ProcessedDataDirectory, before);
+    EXPECT_TRUE(opened.empty());
+    // A file outside the installation folder is refused with a message.
+    platform::setFileChooser([](std::string_view, std::string_view, const std::filesystem::path&) {
+        return std::optional<std::string>("/nowhere/X.QAV");
+    });
+    command(kOpenQavFile);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(logged("lies outside it"));
+}
+
+// Deleting downloaded files.
+class DeleteFiles : public MenuCommands {
+protected:
+    void put(const std::string& rel) { writeText(rel, "x"); }
+    bool has(const std::string& rel) const { return std::filesystem::exists(scratchDir() / rel); }
+    void answer(bool yes) {
+        platform::setConfirmAnswer([yes](std::string_view, std::string_view) { return yes; });
+    }
+};
+
+TEST_F(DeleteFiles, NothingIsDeletedWithoutConfirmation) {
+    put("GRIB/NWS/a.grb");
+    command(kDeleteRegular);  // nobody answers: no
+    EXPECT_TRUE(has("GRIB/NWS/a.grb"));
+    answer(false);
+    command(kDeleteRegular);
+    EXPECT_TRUE(has("GRIB/NWS/a.grb"));
+    EXPECT_FALSE(logged("All NWS GRIB files delete"));
+}
+
+TEST_F(DeleteFiles, AConfirmedDeletionEmptiesTheFolderAndSaysSo) {
+    answer(true);
+    put("GRIB/NWS/a.grb");
+    put("GRIB/NWS/B.GRB");
+    put("GRIB/NWS/keep/c.grb");  // folders inside are left alone
+    put("GRIB/MOS/m.grb");
+    command(kDeleteRegular);
+    EXPECT_FALSE(has("GRIB/NWS/a.grb"));
+    EXPECT_FALSE(has("GRIB/NWS/B.GRB"));
+    EXPECT_TRUE(has("GRIB/NWS/keep/c.grb"));
+    EXPECT_TRUE(has("GRIB/MOS/m.grb"));
+    EXPECT_TRUE(logged("MESSAGE BOX (NWS GRIB Files Delete): All NWS GRIB files delete"));
+}
+
+TEST_F(DeleteFiles, AMissingFolderIsReportedAndTheOthersAreStillEmptied) {
+    answer(true);
+    for (const char* f : {"OBS/RAW/SURFACE/Buoy/b1", "OBS/RAW/SURFACE/METAR/m1", "OBS/RAW/SURFACE/Syn/s1",
+                          "OBS/RAW/UpperAir/u1"})
+        put(f);
+    command(kDeleteObservations);
+    EXPECT_TRUE(logged("MESSAGE BOX (Error): Failed to delete SURFACE\\Ship files"));
+    EXPECT_FALSE(logged("Failed to delete SURFACE\\Buoy files"));
+    for (const char* f : {"OBS/RAW/SURFACE/Buoy/b1", "OBS/RAW/SURFACE/METAR/m1", "OBS/RAW/SURFACE/Syn/s1",
+                          "OBS/RAW/UpperAir/u1"})
+        EXPECT_FALSE(has(f)) << f;
+    EXPECT_FALSE(logged("All Observation files delete"));  // no summary after a failure
+}
+
+TEST_F(DeleteFiles, TheInstallationFolderAndBlankSettingsAreRefused) {
+    answer(true);
+    auto& store = globals().settings.settingsStore;
+    for (const char* setting : {".\\", "", "C:\\", "GRIB\\..\\"}) {
+        store.MosGribDirectory = setting;
+        command(kDeleteMos);
+        EXPECT_TRUE(has("USER/KESTCFG.DAT")) << setting;
+        EXPECT_TRUE(has("MACROS/CMDMENU.LST")) << setting;
+    }
+    EXPECT_TRUE(logged("MESSAGE BOX (Error): Failed to delete MOS GRIB files"));
+    EXPECT_FALSE(logged("All MOS GRIB files delete"));
+}
+
+TEST_F(MenuCommands, DocumentsOpenOnlyFromTheInstallationFolder) {
+    std::vector<std::filesystem::path> openedDocs;
+    platform::setDocumentOpener([&](const std::filesystem::path& p) {
+        openedDocs.push_back(p);
+        return true;
+    });
+    command(kDocGrib1);  // missing
+    EXPECT_TRUE(openedDocs.empty());
+    EXPECT_TRUE(logged("DOC\\GRIB1\\grib1_doc.html is not in the installation folder"));
+    writeText("DOC/KESTOVARN Users Guide.pdf", "%PDF");
+    command(kDocKestovarn);
+    ASSERT_EQ(openedDocs.size(), 1u);
+    EXPECT_EQ(openedDocs[0].filename(), "KESTOVARN Users Guide.pdf");
+    // A folder that leads out of the installation folder is not followed.
+    const auto outside = scratchDir().parent_path() / (scratchDir().filename().string() + "_outside");
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "grib2_doc.html") << "<html/>";
+    std::filesystem::create_directories(scratchDir() / "DOC");
+    std::filesystem::create_directory_symlink(outside, scratchDir() / "DOC" / "GRIB2");
+    command(kDocGrib2);
+    EXPECT_EQ(openedDocs.size(), 1u);
+    std::filesystem::remove_all(outside);
+}
+
+TEST_F(MenuCommands, SetUpDialogsRunTheirTemporaryMacroOnlyAfterOk) {
+    int shown = 0;
+    globals().app.menuLinks.MENUDISPLAYPLANENTRY = [&](std::string& line) {
+        ++shown;
+        writeText("MACROS/0000.CMD", "LOOP\nAREA  45.0  90.0 40.0\nEMAP\nENDL\n");
+        line = fmtA("0000.", 90);
+        return 0;
+    };
+    command(kDisplayPlan);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(received.back(), "EMAP");
+    received.clear();
+    globals().app.menuLinks.MENUDISPLAYPLANENTRY = [&](std::string&) { return 999; };
+    command(kDisplayPlan);
+    EXPECT_TRUE(received.empty());
+}
+
+TEST_F(MenuCommands, FunctionsOfLaterPartsSayTheyAreNotAvailableYet) {
+    struct Case {
+        int id;
+        const char* text;
+    };
+    const Case cases[] = {{kSpecsForecastHour, "Forecast Hour"},
+                          {kSpecsVerticalLevel, "Vertical Level"},
+                          {kDisplayCross, "Cross Section"},
+                          {kDisplayTime, "Time Section"},
+                          {kDisplayPoint, "Sounding/Hodograph/Bufkit/Trajectory"},
+                          {kChangeForecastFile, "Change Forecast File"},
+                          {kConvertWafs, "Convert WAFS GRIB Files"},
+                          {kConvertRegular, "Convert Regular GRIB Files"},
+                          {kConvertMos, "Convert MOS GRIB Files"},
+                          {kConvertObservations, "Convert Observation Files"},
+                          {kDownloadWafs, "WAFS GRIB"},
+                          {kDownloadEnsembleRegular, "Regular GRIB"},
+                          {kDownloadObservations, "Download Observation Files"},
+                          {kDownloadFronts, "Download Frontal Position Files"},
+                          {kProperties, "Properties"}};
+    for (const Case& c : cases) {
+        command(c.id);
+        EXPECT_TRUE(logged("MENU COMMAND " + std::to_string(c.id) + " (" + std::string(c.text) + "): NOT AVAILABLE YET"))
+            << c.id;
+        EXPECT_TRUE(logged("\"" + std::string(c.text) + "\" is not available yet")) << c.id;
+    }
+    EXPECT_TRUE(received.empty());
+}
+
+TEST_F(MenuCommands, IgnoredIdsDoNothingAndExitEnds) {
+    for (int id : std::initializer_list<int>{40016, 40020, 40024, 40041, 40100, kAnimationStop, kAnimationSlower, 40125, 40136,
+                   kProductsPlaceholder, 59999, 60000})
+        command(id);
+    EXPECT_TRUE(received.empty());
+    EXPECT_FALSE(globals().app.ended);
+    command(kExit);
+    EXPECT_TRUE(globals().app.ended);
+    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
+}
+
+TEST_F(MenuCommands, ListShowsTheGridFileContentsFilledByTheListing) {
+    std::string shown;
+    platform::setGridFileContentsViewer([&](const std::string& text) { shown = text; });
+    onSet = [](const std::string& set) {
+        if (set == "LIST") globals().app.GridFileContentsText = "HGHT  500   0\r\n";
+        return 0;
+    };
+    command(kListForecastFile);
+    EXPECT_EQ(shown, "HGHT  500   0\r\n");
+    onSet = nullptr;
+    shown.clear();
+    command(kListFile);  // nothing listed: said so
+    EXPECT_EQ(shown, "");
+    EXPECT_TRUE(logged("LIST: THE GRID FILE CONTENTS ARE NOT AVAILABLE"));
+}
+
+}  // namespace
+}  // namespace kest::test
