@@ -9,6 +9,7 @@
 #include "command/message_file.h"
 #include "command/text_utils.h"
 #include "core/globals.h"
+#include "griddata/inventory_cache.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -27,10 +28,23 @@ RunTime labelRunTime() {
     }
     return {in().runYear, in().runMonth, in().runDay, in().runHour};
 }
-int labelCurrentFileNumber() { return in().currentFileNumber; }
-Word labelModelId() { return in().modelId; }
+// While a grid file is open the label routines read the real storage areas;
+// before that (and in the label routines' own tests) the values of
+// LabelInputs stand in.
+bool gridFileOpen() { return globals().griddata.flags.FileOpenFlag != 0; }
+
+int labelCurrentFileNumber() {
+    return gridFileOpen() ? globals().griddata.currentGridFile.CurrentFileNumber : in().currentFileNumber;
+}
+Word labelModelId() { return gridFileOpen() ? globals().griddata.currentGridFile.modelId : in().modelId; }
 
 std::string labelGridFileName(int fileNumber) {
+    if (gridFileOpen()) {
+        std::string name;
+        int16_t nent = 0;
+        if (!readFileTableName(fileNumber, name, nent)) name.clear();
+        return fmtA(name, 45);
+    }
     const auto& names = in().gridFileNames;
     std::string name;
     if (fileNumber >= 0 && size_t(fileNumber) < names.size()) name = names[size_t(fileNumber)];
@@ -39,6 +53,16 @@ std::string labelGridFileName(int fileNumber) {
 
 LabelFieldSelection labelFieldSelection() {
     LabelFieldSelection s;
+    if (gridFileOpen()) {
+        const auto& fs = globals().griddata.fieldSelection;
+        s.forecastHour = fs.ForecastHour;
+        s.hourPair[0] = fs.HourPair[0];
+        s.hourPair[1] = fs.HourPair[1];
+        s.currentLevel = fs.CurrentLevelCode;
+        s.layerLevels[0] = fs.LayerLevels[0];
+        s.layerLevels[1] = fs.LayerLevels[1];
+        return s;
+    }
     s.forecastHour = in().forecastHour;
     s.hourPair[0] = in().hourPair[0];
     s.hourPair[1] = in().hourPair[1];
@@ -49,10 +73,18 @@ LabelFieldSelection labelFieldSelection() {
 }
 
 LabelSectionState labelSectionState() {
+    if (gridFileOpen()) {
+        const auto& sec = globals().sections.sectionAndDisplayState;
+        return {sec.CrossSectionMode, sec.TimeSectionMode, in().sectionStations[0], in().sectionStations[1]};
+    }
     return {in().crossSectionMode, in().timeSectionMode, in().sectionStations[0], in().sectionStations[1]};
 }
 
 LabelGridStatistics labelGridStatistics() {
+    if (gridFileOpen()) {
+        const auto& c = globals().planview.contourControlBlock;
+        return {c.GridMinimum, c.GridMaximum, c.GridMean, c.GridStdDev};
+    }
     return {in().gridMinimum, in().gridMaximum, in().gridMean, in().gridStdDev};
 }
 

@@ -43,6 +43,20 @@ TEST(SamplePicture, UnattendedRunDrawsTheHeightsAndSavesThePicture) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) drawn += img.pixel(x, y) != background;
     EXPECT_GT(drawn, long(img.width()) * img.height() / 100) << "picture nearly blank";
+
+    // The label lines name the field, level, file and the statistics of the
+    // heights (500 hPa heights of the real atmosphere lie between 4500 and
+    // 6000 m).
+    bool field = false, file = false;
+    for (const auto& c : globals().output.labelDrawing.calls) {
+        field |= c.text.find("HGHT  500") != std::string::npos;
+        file |= c.text.find("SAMPLE.QAV") != std::string::npos;
+    }
+    EXPECT_TRUE(field);
+    EXPECT_TRUE(file);
+    const auto& ccb = globals().planview.contourControlBlock;
+    EXPECT_GT(ccb.GridMinimum, 4500.0f);
+    EXPECT_LT(ccb.GridMaximum, 6000.0f);
 }
 
 }  // namespace
