@@ -13,6 +13,10 @@ void WRITESTATUSBAR() {
     const std::string& written = globals().command.SpecificationLine;
     std::string line = fmtA(written, 100);
     if (written.empty() || line[99] != ' ') line = fmtA(kEmptySpecificationLine, 92);
+    // The model identifier carries the grid number in its fourth byte: bytes
+    // that are no text are shown as blanks.
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = ' ';
     auto& app = globals().app;
     app.statusBarField1 = line;
     if (app.window) app.window->setStatusText(trimRight(line));

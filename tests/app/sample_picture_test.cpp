@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdlib>
 #include <memory>
 
 #include "app/main_loop.h"
@@ -31,6 +32,9 @@ TEST(SamplePicture, UnattendedRunDrawsTheHeightsAndSavesThePicture) {
             return window.get();
         },
         loop);
+    // With KEST_SCREENSHOT set, the window as it stands at the end is saved
+    // there (to look at it as a user would).
+    if (const char* path = std::getenv("KEST_SCREENSHOT")) window->grab().save(path);
     releasePanels();
     ASSERT_EQ(status, kExitDone);
 
