@@ -9,6 +9,8 @@
 #include "core/globals.h"
 #include "graphics/application.h"
 #include "graphics/hardware.h"
+#include "maps/grid_to_plot.h"
+#include "maps/projections.h"
 
 namespace kest {
 
@@ -37,23 +39,49 @@ std::optional<float> earthToGridTurn(float longitude) {
 
 // Latitude/longitude to device pixels.
 //
-// On the plan view the chain is: W3FB04 with the projection values of
-// MapProjection gives grid coordinates relative to the pole; adding the
-// pole's grid position (XI, YJ) and subtracting the plotted window's first
-// column and row (PlotOriginOffset, taken from PlotSubsetWindow when
-// takeOrigin is set) makes them relative to the plotted window; CTRANSO in
-// mode 1, with the plotted window's column and row counts times its
-// thinning step, turns them into plot units; KitUnitsToPixels gives whole
-// pixels.
+// On the plan view the chain is the map background's own: W3FB04 with the
+// projection values of MapProjection gives grid coordinates relative to the
+// pole; adding the pole's grid position and taking off the plotted window's
+// first column and row (the window the map and the fields are drawn for)
+// gives CTRANS's input, and CTRANS plot units; KitUnitsToPixels gives
+// whole pixels. The kernel's own copy of the origin is taken when takeOrigin
+// is set, so that a line drawn in pieces keeps one origin.
 //
-// Until the map projections are part of this build, the plot units stand for
-// degrees of a plate carree map: x is the east-positive longitude, y the
-// latitude. A surface whose units span -180..180 by -90..90 shows the world.
+// Without an open grid and plotted window (no projection code, or no
+// window), plot units stand for degrees of a plate carree map: x is the
+// east-positive longitude, y the latitude.
 void earthToDevice(int n, const float* latitude, const float* longitude, float* x, float* y, bool takeOrigin) {
-    (void)takeOrigin;  // the plate carree has no plotted window
+    auto& g = globals();
+    const auto& mp = g.maps.mapProjection;
+    const auto& po = g.planview.plotState;  // the plotted window of the plan view
+    const Word code = mp.ProjectionCode;
+    const bool projected = (code == Word("NPST") || code == Word("NLCC") || code == Word("MERC") ||
+                            code == Word("LTLN")) &&
+                           po.IXEST > po.IXWST && po.IYNTH > po.IYSTH;
+    if (!projected) {
+        for (int i = 0; i < n; ++i) {
+            int32_t px = 0, py = 0;
+            KitUnitsToPixels(-longitude[i], latitude[i], px, py);
+            x[i] = float(px);
+            y[i] = float(py);
+        }
+        return;
+    }
+    auto& o = g.graphics.memory;
+    if (takeOrigin || (o.plotOriginColumn == 0 && o.plotOriginRow == 0)) {
+        o.plotOriginColumn = po.IXWST;
+        o.plotOriginRow = po.IYSTH;
+    }
+    const int nc = po.IXEST - po.IXWST + 1, nr = po.IYNTH - po.IYSTH + 1;
     for (int i = 0; i < n; ++i) {
+        float xi = 0.0f, yj = 0.0f;
+        W3FB04(latitude[i], longitude[i], mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, code, xi, yj);
+        xi += mp.workPoleI - float(o.plotOriginColumn);
+        yj += mp.workPoleJ - float(o.plotOriginRow);
+        g.maps.ConversionTraceSwitch = 0;
+        CTRANS(&xi, &yj, 1, nc, nr);
         int32_t px = 0, py = 0;
-        KitUnitsToPixels(-longitude[i], latitude[i], px, py);
+        KitUnitsToPixels(xi, yj, px, py);
         x[i] = float(px);
         y[i] = float(py);
     }
