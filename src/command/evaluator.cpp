@@ -98,7 +98,7 @@ bool SetEvaluator::slotsFit(int slots) const {
     return slots <= GridStackArea::kLabels && (gridSize_ == 0 || slots <= maxSlots_);
 }
 
-bool SetEvaluator::sectionMode() const { return crossSectionMode() > 1 || timeSectionMode() > 1; }
+bool SetEvaluator::sectionMode() const { return evaluatorCrossSectionMode() > 1 || evaluatorTimeSectionMode() > 1; }
 
 Flow SetEvaluator::stackFull(Word w) {
     const std::string text = "GRID STACK FULL - " + w.str() + " NOT EVALUATED";
@@ -189,22 +189,22 @@ int SetEvaluator::afterPreparation() {
 std::optional<int> SetEvaluator::passes() {
     auto& fs = globals().griddata.fieldSelection;
     const auto& hours = forecastHourList();
-    const auto& levels = sectionLevelList();
+    const auto& levels = evaluatorSectionLevelList();
     const int hourCount = timeSectionDefined() ? std::max<int>(1, int(hours.size())) : 1;
     sectionPasses_ = 0;
     const Word w1 = word(1);
     for (int hp = 1; hp <= hourCount; ++hp) {
         publishPasses(hp, 0);
-        if (timeSectionMode() > 1 && size_t(hp) <= hours.size()) {
+        if (evaluatorTimeSectionMode() > 1 && size_t(hp) <= hours.size()) {
             fs.ForecastHour = hours[size_t(hp - 1)];
             fs.HourMode = 0;
         }
         ev().StationRequest = {0, 0, 0};
-        const int levelCount = std::max(1, crossSectionMode());
+        const int levelCount = std::max(1, evaluatorCrossSectionMode());
         bool skipRestOfHour = false;
         for (int lp = 1; lp <= levelCount && !skipRestOfHour; ++lp) {
             publishPasses(hp, lp);
-            if (crossSectionMode() > 1) {
+            if (evaluatorCrossSectionMode() > 1) {
                 if (size_t(lp) <= levels.size()) fs.CurrentLevelCode = levels[size_t(lp - 1)];
                 if (crossSectionDefined() && isLayerVorticityWord(w1)) {
                     if (lp == levelCount || size_t(lp) >= levels.size()) continue;

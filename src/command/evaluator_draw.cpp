@@ -197,7 +197,7 @@ int SetEvaluator::drawSection() {
         std::vector<float> keep1(a1, a1 + n), keep2(a2, a2 + n);
         logLine("DOIT:  VECTOR CALC #2");
         std::vector<float> lat(n, 0.0f);
-        if (timeSectionMode() == 1) {
+        if (evaluatorTimeSectionMode() == 1) {
             // Latitudes of the section points, interpolated along the path.
             std::vector<float> full(gridSize_, 0.0f);
             int32_t st = 0;
@@ -217,7 +217,7 @@ int SetEvaluator::drawSection() {
     fs.CurrentLevelCode = planLevelCopy();
     fs.ForecastHour = int16_t(planHourCopy());
     std::array<float, 4> reals{0, 0, 0, 0};
-    if (timeSectionMode() == 1) {
+    if (evaluatorTimeSectionMode() == 1) {
         reals = sectionEndPoints();
     } else {
         const auto p = timeSectionPoint();

@@ -36,9 +36,9 @@ void setTracerWorkingValue(float v) { held().TracerWorkingValue = v; }
 void clearShearLayerFlag() { globals().command.stateScalars.ShearLayerFlag = 0; }
 
 // SectionAndDisplayState and the section lists.
-int crossSectionMode() { return globals().sections.sectionAndDisplayState.CrossSectionMode; }
-int timeSectionMode() { return globals().sections.sectionAndDisplayState.TimeSectionMode; }
-const std::vector<Word>& sectionLevelList() { return globals().sections.sectionLevelList.levels; }
+int evaluatorCrossSectionMode() { return globals().sections.sectionAndDisplayState.CrossSectionMode; }
+int evaluatorTimeSectionMode() { return globals().sections.sectionAndDisplayState.TimeSectionMode; }
+const std::vector<Word>& evaluatorSectionLevelList() { return globals().sections.sectionLevelList.levels; }
 const std::vector<int16_t>& forecastHourList() { return held().ForecastHourList; }
 bool timeSectionDefined() { return held().timeSectionDefined; }
 bool crossSectionDefined() { return held().crossSectionDefined; }

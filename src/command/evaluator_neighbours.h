@@ -37,9 +37,9 @@ void setTracerWorkingValue(float v);
 void clearShearLayerFlag();
 
 // Section state.
-int crossSectionMode();
-int timeSectionMode();
-const std::vector<Word>& sectionLevelList();
+int evaluatorCrossSectionMode();
+int evaluatorTimeSectionMode();
+const std::vector<Word>& evaluatorSectionLevelList();
 const std::vector<int16_t>& forecastHourList();
 bool timeSectionDefined();
 bool crossSectionDefined();

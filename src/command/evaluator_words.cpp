@@ -149,7 +149,7 @@ std::optional<Flow> SetEvaluator::evaluatorSetting(Word w, int i) {
         }
         if (!fetched_) setLastGridLabelWord();
         if (last) {
-            if (count_ == 0 || crossSectionMode() > 1) count_ = e.LastStackCount;
+            if (count_ == 0 || evaluatorCrossSectionMode() > 1) count_ = e.LastStackCount;
         } else {
             count_ = w.digit4();
         }
