@@ -126,6 +126,10 @@ int openArgumentFile(const std::string& name) {
     app.CommandLine = fmtA("OPEN " + name, 90);
     app.CommandStatus = 0;
     DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
+    // As after an open from the menu: the buttons and items that need an
+    // open grid file become available.
+    if (app.CommandStatus == 0 && globals().griddata.flags.FileOpenFlag != 0)
+        menuStatesGridFileOpened(globals().griddata.flags.ProfileSourceMode, app.menuLinks.FrontBulletinFlag());
     return app.CommandStatus;
 }
 
