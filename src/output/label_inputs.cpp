@@ -10,6 +10,7 @@
 #include "command/text_utils.h"
 #include "core/globals.h"
 #include "griddata/inventory_cache.h"
+#include "maps/grid_to_plot.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -153,12 +154,9 @@ std::string labelDegreeText(float value, int len, int kind, char& hemisphere) {
 }
 
 float labelLongitudeLimit(float longitude) {
-    if (longitude >= 988.0f) return longitude;
-    for (int pass = 0; pass < 2; ++pass) {
-        if (longitude > 180.0f) longitude -= 360.0f;
-        else if (longitude < -180.0f) longitude += 360.0f;
-    }
-    return longitude;
+    float out = longitude;
+    LONGLIM(longitude, out);
+    return out;
 }
 
 }  // namespace kest

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "griddata/level_order.h"
 #include "core/log.h"
 #include "thermo/adiabats.h"
 #include "thermo/parcel_energy.h"
@@ -94,22 +95,11 @@ float VERT_COORDS(float p) {
 }
 
 namespace {
-// The numeric value of a level code: each non-blank character adds its
-// base-36 digit times 1000, 100, 10, 1 by position (" 500" is 500); 9.9E31
-// when the first character is neither a digit nor a blank.
+// The numeric value of a level code (" 500" is 500; 9.9E31 for codes that
+// are no numbers).
 double levelValue(Word code) {
-    const char c0 = code.at(0);
-    if (!(c0 == ' ' || (c0 >= '0' && c0 <= '9'))) return kGridMissing;
-    double v = 0.0;
-    const double weight[4] = {1000.0, 100.0, 10.0, 1.0};
-    for (int i = 0; i < 4; ++i) {
-        const char c = code.at(i);
-        int d = 0;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'A' && c <= 'Z') d = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'z') d = c - 'a' + 10;
-        v += d * weight[i];
-    }
+    float v = 0.0f;
+    FLPLVL(code, v);
     return v;
 }
 }  // namespace
