@@ -54,7 +54,8 @@ const fs::path& benchFolder() {
             for (int j = 0; j < kN; ++j)
                 for (int i = 0; i < kN; ++i)
                     fl.values[size_t(j) * kN + size_t(i)] =
-                        base + 40.0f * std::sin(0.013f * float(i)) * std::cos(0.017f * float(j)) + 0.02f * float(j);
+                        base + 40.0f * std::sin(0.013f * float(i)) * std::cos(0.017f * float(j)) +
+                        0.02f * float(j);
             return fl;
         };
         f.fields.push_back(field("ALAT", " SFC", 0.0f));

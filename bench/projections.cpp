@@ -19,7 +19,8 @@ const kest::Word kCode("NLCC");
 
 struct Points {
     std::vector<float> gi, gj, lat, lon, xi, yj;
-    Points() : gi(size_t(kN) * kN), gj(gi.size()), lat(gi.size()), lon(gi.size()), xi(gi.size()), yj(gi.size()) {
+    Points()
+        : gi(size_t(kN) * kN), gj(gi.size()), lat(gi.size()), lon(gi.size()), xi(gi.size()), yj(gi.size()) {
         for (int j = 1; j <= kN; ++j)
             for (int i = 1; i <= kN; ++i) {
                 gi[size_t(j - 1) * kN + size_t(i - 1)] = float(i);
@@ -40,8 +41,8 @@ void LambertGridToEarthAndBack(benchmark::State& state) {
     for (auto _ : state) {
         kest::W3FB05N(n, p.gi.data(), p.gj.data(), kMesh, kOrient, kLat1, kLon1, kTrulat, kCode, p.lat.data(),
                       p.lon.data());
-        kest::W3FB04N(n, p.lat.data(), p.lon.data(), kMesh, kOrient, kLat1, kLon1, kTrulat, kCode, p.xi.data(),
-                      p.yj.data());
+        kest::W3FB04N(n, p.lat.data(), p.lon.data(), kMesh, kOrient, kLat1, kLon1, kTrulat, kCode,
+                      p.xi.data(), p.yj.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * int64_t(n));

@@ -30,7 +30,8 @@ int reloadSettings() {
     const auto& t = globals().settings.colourTable;
     auto& app = globals().app;
     app.colourState.BackgroundColour = t.MapBackgroundColour;
-    for (size_t i = 0; i < t.PlotColourTable.size(); ++i) app.colourState.PlotColourTable[i] = t.PlotColourTable[i];
+    for (size_t i = 0; i < t.PlotColourTable.size(); ++i)
+        app.colourState.PlotColourTable[i] = t.PlotColourTable[i];
     app.SymbolColours = t.SymbolColours;
     return status;
 }
@@ -69,7 +70,8 @@ void MainLoop::showOnWindow() {
     auto& app = globals().app;
     if (!app.window) return;
     const auto& t = globals().settings.colourTable;
-    app.window->setMessageRows(globals().command.messageArea.rows, Colour(uint32_t(t.StatusTextColour) & 0xFFFFFFu),
+    app.window->setMessageRows(globals().command.messageArea.rows,
+                               Colour(uint32_t(t.StatusTextColour) & 0xFFFFFFu),
                                Colour(uint32_t(t.MapBackgroundColour) & 0xFFFFFFu));
     app.window->setStatusText(trimRight(app.statusBarField1));
     app.window->refreshPanels();
@@ -121,8 +123,10 @@ void MainLoop::commandBarGo(const std::string& fieldText) {
     }
     // The panel words switch the layout here and then go on to the command
     // processor like any typed line.
-    if (first == Word("4PNL") && !app.FourPanelFlag) switchToFourPanels();
-    else if (first == Word("1PNL") && app.FourPanelFlag) switchToOnePanel();
+    if (first == Word("4PNL") && !app.FourPanelFlag)
+        switchToFourPanels();
+    else if (first == Word("1PNL") && app.FourPanelFlag)
+        switchToOnePanel();
 
     if (app.OverlayToggle) {
         app.OverlayToggle = false;

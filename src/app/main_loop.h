@@ -18,7 +18,7 @@ namespace kest {
 int reloadSettings();
 
 class MainLoop : public platform::ShellListener {
-public:
+  public:
     MainLoop() = default;
     ~MainLoop() override;
     MainLoop(const MainLoop&) = delete;
@@ -43,7 +43,7 @@ public:
     // Shows the message rows, the status text and the panels on the window.
     static void showOnWindow();
 
-private:
+  private:
     bool running() const;
     // The top of a pass; false when the program ended there.
     bool beginPass();

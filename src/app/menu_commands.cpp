@@ -90,8 +90,8 @@ bool insideInstallation(const fs::path& p, fs::path& canonical) {
 void openGridFile() {
     auto& a = app();
     auto& store = globals().settings.settingsStore;
-    const std::optional<std::string> chosen =
-        platform::chooseFile("Select QAV Data File", "All files|*.*|", mapPath(trimRight(store.ProcessedDataDirectory)));
+    const std::optional<std::string> chosen = platform::chooseFile(
+        "Select QAV Data File", "All files|*.*|", mapPath(trimRight(store.ProcessedDataDirectory)));
     if (!chosen) {
         // The chooser may have changed the folder setting: read it again.
         logLine(" ** BEGIN LOOP TO PROCESS COMMANDS  ");
@@ -115,7 +115,8 @@ void openGridFile() {
 
     switch (a.CommandStatus) {
         case 0: {
-            menuStatesGridFileOpened(globals().griddata.flags.ProfileSourceMode, a.menuLinks.FrontBulletinFlag());
+            menuStatesGridFileOpened(globals().griddata.flags.ProfileSourceMode,
+                                     a.menuLinks.FrontBulletinFlag());
             selectCurrentPanel();
             if (DrawSurface* s = currentSurface()) s->clear(panelBackground());
             BLQAVLN(0);
@@ -130,7 +131,8 @@ void openGridFile() {
         case 9999:
             platform::messageBox(platform::MessageKind::Error, "Error", "ERROR OPENING GRID DATA FILE");
             break;
-        default: break;  // the command processor has reported it
+        default:
+            break;  // the command processor has reported it
     }
 }
 
@@ -146,8 +148,9 @@ void listGridFile() {
         return;
     }
     logLine("LIST: THE GRID FILE CONTENTS ARE NOT AVAILABLE");
-    platform::messageBox(platform::MessageKind::Information, "Grid File Contents",
-                         "The listing of the grid file's contents is not available yet in this version of KESTOVARN.");
+    platform::messageBox(
+        platform::MessageKind::Information, "Grid File Contents",
+        "The listing of the grid file's contents is not available yet in this version of KESTOVARN.");
 }
 
 // ---------------------------------------------------------------------------
@@ -176,7 +179,7 @@ struct DeleteRow {
     int id;
     std::string SettingsFileValues::*directory;
     std::vector<std::pair<const char*, const char*>> patterns;  // pattern, failure text
-    const char* summary;                                      // nullptr: none
+    const char* summary;                                        // nullptr: none
     const char* title;
 };
 
@@ -336,7 +339,8 @@ void deleteDownloadedFiles(int id) {
             platform::messageBox(platform::MessageKind::Error, "Error", failure);
         }
     }
-    if (allDone && row->summary) platform::messageBox(platform::MessageKind::Information, row->title, row->summary);
+    if (allDone && row->summary)
+        platform::messageBox(platform::MessageKind::Information, row->title, row->summary);
 }
 
 void buildMenuBarAndToolBars() {
@@ -369,59 +373,124 @@ void menuCommandEntry(int id) {
     }
     switch (id) {
         case kOpenNewFile:
-        case kOpenQavFile: openGridFile(); return;
+        case kOpenQavFile:
+            openGridFile();
+            return;
         case kChangeFile:
-        case kChangeForecastFile: links.CHANGEFORECASTFILE(); return;
+        case kChangeForecastFile:
+            links.CHANGEFORECASTFILE();
+            return;
         case kListFile:
-        case kListForecastFile: listGridFile(); return;
-        case kSpecsForecastHour: links.MENUSPECSFORECASTENTRY(a.CommandStatus); return;
-        case kSpecsVerticalLevel: links.MENUSPECSVERTICALENTRY(a.CommandStatus); return;
-        case kDisplayPlan: dialogMacro(links.MENUDISPLAYPLANENTRY); return;
-        case kDisplayCross: dialogMacro(links.MENUDISPLAYCROSSENTRY); return;
-        case kDisplayTime: dialogMacro(links.MENUDISPLAYTIMEENTRY); return;
-        case kDisplayPoint: dialogMacro(links.MENUDISPLAYSNDHDOBUFTRJENTRY); return;
-        case kExit: shutdownProgram(kExitDone); return;
-        case kConvertWafs: links.INGESTGRIB(1); return;
-        case kConvertRegular: links.INGESTGRIB(2); return;
-        case kConvertMos: links.INGESTGRIB(3); return;
-        case kConvertObservations: links.INGESTOBS(); return;
+        case kListForecastFile:
+            listGridFile();
+            return;
+        case kSpecsForecastHour:
+            links.MENUSPECSFORECASTENTRY(a.CommandStatus);
+            return;
+        case kSpecsVerticalLevel:
+            links.MENUSPECSVERTICALENTRY(a.CommandStatus);
+            return;
+        case kDisplayPlan:
+            dialogMacro(links.MENUDISPLAYPLANENTRY);
+            return;
+        case kDisplayCross:
+            dialogMacro(links.MENUDISPLAYCROSSENTRY);
+            return;
+        case kDisplayTime:
+            dialogMacro(links.MENUDISPLAYTIMEENTRY);
+            return;
+        case kDisplayPoint:
+            dialogMacro(links.MENUDISPLAYSNDHDOBUFTRJENTRY);
+            return;
+        case kExit:
+            shutdownProgram(kExitDone);
+            return;
+        case kConvertWafs:
+            links.INGESTGRIB(1);
+            return;
+        case kConvertRegular:
+            links.INGESTGRIB(2);
+            return;
+        case kConvertMos:
+            links.INGESTGRIB(3);
+            return;
+        case kConvertObservations:
+            links.INGESTOBS();
+            return;
         case kDownloadWafs:
         case kDownloadRegular:
         case kDownloadMos:
         case kDownloadEnsembleRegular:
         case kDownloadEnsembleWafs:
         case kDownloadObservations:
-        case kDownloadFronts: links.CREATEDLMENU1(id); return;
+        case kDownloadFronts:
+            links.CREATEDLMENU1(id);
+            return;
         case kDeleteWafs:
         case kDeleteRegular:
         case kDeleteMos:
         case kDeleteObservations:
-        case kDeleteFronts: deleteDownloadedFiles(id); return;
-        case kProperties: links.PROPERTIESCONFIG(); return;
-        case kMacroHelp: MACROHELP(); return;
-        case kDocKestovarn: openShippedDocument("DOC\\KESTOVARN Users Guide.pdf"); return;
-        case kDocGrib1: openShippedDocument("DOC\\GRIB1\\grib1_doc.html"); return;
-        case kDocGrib2: openShippedDocument("DOC\\GRIB2\\grib2_doc.html"); return;
+        case kDeleteFronts:
+            deleteDownloadedFiles(id);
+            return;
+        case kProperties:
+            links.PROPERTIESCONFIG();
+            return;
+        case kMacroHelp:
+            MACROHELP();
+            return;
+        case kDocKestovarn:
+            openShippedDocument("DOC\\KESTOVARN Users Guide.pdf");
+            return;
+        case kDocGrib1:
+            openShippedDocument("DOC\\GRIB1\\grib1_doc.html");
+            return;
+        case kDocGrib2:
+            openShippedDocument("DOC\\GRIB2\\grib2_doc.html");
+            return;
         case kAbout:
             platform::messageBox(platform::MessageKind::Information, "About", platform::kMainWindowTitle);
             return;
-        case kPrintScreen: runWord("PRNT", true); return;
-        case kOverlay: a.OverlayToggle = true; return;
-        case kRedisplay: replayPreviousCommand(); return;
-        case kEraseMap: runWord("EMAP", false); return;
-        case kHourBack: runWord("FH-1", true); return;
-        case kHourForward: runWord("FH+1", true); return;
-        case kLevelDown: runWord("LV-1", true); return;
-        case kLevelUp: runWord("LV+1", true); return;
-        case kFileBack: runWord("FI-1", true); return;
-        case kFileForward: runWord("FI+1", true); return;
-        case kChoosePlan: runWord("PLAN", false); return;
+        case kPrintScreen:
+            runWord("PRNT", true);
+            return;
+        case kOverlay:
+            a.OverlayToggle = true;
+            return;
+        case kRedisplay:
+            replayPreviousCommand();
+            return;
+        case kEraseMap:
+            runWord("EMAP", false);
+            return;
+        case kHourBack:
+            runWord("FH-1", true);
+            return;
+        case kHourForward:
+            runWord("FH+1", true);
+            return;
+        case kLevelDown:
+            runWord("LV-1", true);
+            return;
+        case kLevelUp:
+            runWord("LV+1", true);
+            return;
+        case kFileBack:
+            runWord("FI-1", true);
+            return;
+        case kFileForward:
+            runWord("FI+1", true);
+            return;
+        case kChoosePlan:
+            runWord("PLAN", false);
+            return;
         case kChooseCross:
         case kChooseTime: {
             const char first = globals().griddata.fieldSelection.CurrentLevelCode.at(0);
             const bool cross = id == kChooseCross;
-            runWord(first == 'I' ? (cross ? "CRSI" : "TIMI") : first == 'H' ? (cross ? "CRSH" : "TIMH")
-                                                                             : (cross ? "CROS" : "TIME"),
+            runWord(first == 'I'   ? (cross ? "CRSI" : "TIMI")
+                    : first == 'H' ? (cross ? "CRSH" : "TIMH")
+                                   : (cross ? "CROS" : "TIME"),
                     false);
             return;
         }
@@ -434,17 +503,33 @@ void menuCommandEntry(int id) {
             links.ADJMAP(a.CommandLine, id - kZoomOut + 1);
             runCommandLine();
             return;
-        case kStationPlot: runWord("STWX", false, true); return;
-        case kSurfaceFronts: runWord("FRNT", false, true); return;
-        case kPanelSwitch:
-            if (a.FourPanelFlag) switchToOnePanel();
-            else switchToFourPanels();
+        case kStationPlot:
+            runWord("STWX", false, true);
             return;
-        case kWindow1: runWord("WIN1", true); return;
-        case kWindow2: runWord("WIN2", true); return;
-        case kWindow3: runWord("WIN3", true); return;
-        case kWindow4: runWord("WIN4", true); return;
-        default: logLine("MENU COMMAND " + std::to_string(id) + " IGNORED"); return;
+        case kSurfaceFronts:
+            runWord("FRNT", false, true);
+            return;
+        case kPanelSwitch:
+            if (a.FourPanelFlag)
+                switchToOnePanel();
+            else
+                switchToFourPanels();
+            return;
+        case kWindow1:
+            runWord("WIN1", true);
+            return;
+        case kWindow2:
+            runWord("WIN2", true);
+            return;
+        case kWindow3:
+            runWord("WIN3", true);
+            return;
+        case kWindow4:
+            runWord("WIN4", true);
+            return;
+        default:
+            logLine("MENU COMMAND " + std::to_string(id) + " IGNORED");
+            return;
     }
 }
 

@@ -51,13 +51,26 @@ void zoomPanMacro(std::string& commandLine, int direction) {
                        : blowup >= 10.0f ? 5.0f
                                          : 2.5f;
     switch (direction) {
-        case 1: blowup += step; break;
-        case 2: blowup -= step; break;
-        case 3: flon += step; break;  // longitudes are west-positive
-        case 4: flon -= step; break;
-        case 5: flat += step; break;
-        case 6: flat -= step; break;
-        default: break;
+        case 1:
+            blowup += step;
+            break;
+        case 2:
+            blowup -= step;
+            break;
+        case 3:
+            flon += step;
+            break;  // longitudes are west-positive
+        case 4:
+            flon -= step;
+            break;
+        case 5:
+            flat += step;
+            break;
+        case 6:
+            flat -= step;
+            break;
+        default:
+            break;
     }
     flat = std::clamp(flat, -90.0f, 90.0f);
     logLine("ADJMAP: FLAT 2 = " + value(flat));
@@ -65,7 +78,8 @@ void zoomPanMacro(std::string& commandLine, int direction) {
     logLine("ADJMAP: BLOWUP 2 = " + value(blowup));
     const std::vector<std::string> macro = {
         "LOOP", "AREA " + fmtF(flat, 5, 1) + fmtF(flon, 6, 1) + fmtF(blowup, 5, 1), "EMAP", "ENDL"};
-    if (!writeLinesAtomic(mapPathExact("MACROS\\0000.CMD"), macro)) logLine("ADJMAP: MACROS\\0000.CMD cannot be written");
+    if (!writeLinesAtomic(mapPathExact("MACROS\\0000.CMD"), macro))
+        logLine("ADJMAP: MACROS\\0000.CMD cannot be written");
     commandLine = fmtA("0000.", 90);
     if (tracing) logLine("ADJMAP end");
 }

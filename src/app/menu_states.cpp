@@ -33,9 +33,12 @@ int sectionItem(int kind) { return kind == 3 ? kDisplayTime : kDisplayCross; }
 
 void WMenuSetState(int id, int kind, int value) {
     MenuStates::State& s = stateOf(id);
-    if (kind == kMenuEnabled) s.enabled = value != 0;
-    else if (kind == kMenuChecked) s.checked = value != 0;
-    else return;
+    if (kind == kMenuEnabled)
+        s.enabled = value != 0;
+    else if (kind == kMenuChecked)
+        s.checked = value != 0;
+    else
+        return;
     show(id);
 }
 

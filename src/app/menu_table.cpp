@@ -10,7 +10,9 @@ using platform::ToolButtonSpec;
 
 MenuNode item(const char* text, int id) { return MenuNode{text, id, false, {}}; }
 MenuNode separator() { return MenuNode{"", 0, true, {}}; }
-MenuNode popup(const char* text, std::vector<MenuNode> items) { return MenuNode{text, 0, false, std::move(items)}; }
+MenuNode popup(const char* text, std::vector<MenuNode> items) {
+    return MenuNode{text, 0, false, std::move(items)};
+}
 
 struct Button {
     int id;
@@ -20,16 +22,30 @@ struct Button {
 // The main toolbar's groups, left to right.
 const std::vector<std::vector<Button>>& mainGroups() {
     static const std::vector<std::vector<Button>> groups = {
-        {{kOpenQavFile, "open_file"}, {kChangeForecastFile, "change_file"}, {kListForecastFile, "list_file"},
+        {{kOpenQavFile, "open_file"},
+         {kChangeForecastFile, "change_file"},
+         {kListForecastFile, "list_file"},
          {kPrintScreen, "print"}},
         {{kOverlay, "overlay"}, {kRedisplay, "redisplay"}, {kEraseMap, "erase_map"}},
-        {{kHourBack, "hour_back"}, {kHourForward, "hour_forward"}, {kLevelDown, "level_down"},
-         {kLevelUp, "level_up"}, {kFileBack, "file_back"}, {kFileForward, "file_forward"},
-         {kStationPlot, "station_plot"}, {kSurfaceFronts, "fronts"}},
-        {{kZoomOut, "zoom_out"}, {kZoomIn, "zoom_in"}, {kPanWest, "pan_west"}, {kPanEast, "pan_east"},
-         {kPanNorth, "pan_north"}, {kPanSouth, "pan_south"}},
+        {{kHourBack, "hour_back"},
+         {kHourForward, "hour_forward"},
+         {kLevelDown, "level_down"},
+         {kLevelUp, "level_up"},
+         {kFileBack, "file_back"},
+         {kFileForward, "file_forward"},
+         {kStationPlot, "station_plot"},
+         {kSurfaceFronts, "fronts"}},
+        {{kZoomOut, "zoom_out"},
+         {kZoomIn, "zoom_in"},
+         {kPanWest, "pan_west"},
+         {kPanEast, "pan_east"},
+         {kPanNorth, "pan_north"},
+         {kPanSouth, "pan_south"}},
         {{kChoosePlan, "plan_view"}, {kChooseCross, "cross_section"}, {kChooseTime, "time_section"}},
-        {{kPanelSwitch, "panels"}, {kWindow1, "window_1"}, {kWindow2, "window_2"}, {kWindow3, "window_3"},
+        {{kPanelSwitch, "panels"},
+         {kWindow1, "window_1"},
+         {kWindow2, "window_2"},
+         {kWindow3, "window_3"},
          {kWindow4, "window_4"}},
     };
     return groups;
@@ -37,9 +53,12 @@ const std::vector<std::vector<Button>>& mainGroups() {
 
 const std::vector<Button>& animationButtons() {
     static const std::vector<Button> buttons = {
-        {kAnimationStop, "anim_stop"},           {kAnimationStart, "anim_start"},
-        {kAnimationPause, "anim_pause"},         {kAnimationStepBack, "anim_step_back"},
-        {kAnimationStepForward, "anim_step_forward"}, {kAnimationFaster, "anim_faster"},
+        {kAnimationStop, "anim_stop"},
+        {kAnimationStart, "anim_start"},
+        {kAnimationPause, "anim_pause"},
+        {kAnimationStepBack, "anim_step_back"},
+        {kAnimationStepForward, "anim_step_forward"},
+        {kAnimationFaster, "anim_faster"},
         {kAnimationSlower, "anim_slower"},
     };
     return buttons;
@@ -67,28 +86,38 @@ std::vector<MenuNode> menuBarLayout() {
               {popup("&Download GRIB Files",
                      {item("WAFS GRIB", kDownloadWafs), item("Regular GRIB", kDownloadRegular),
                       item("MOS GRIB", kDownloadMos),
-                      popup("Ensemble GRIB",
-                            {item("Regular GRIB", kDownloadEnsembleRegular), item("WAFS GRIB", kDownloadEnsembleWafs)})}),
+                      popup("Ensemble GRIB", {item("Regular GRIB", kDownloadEnsembleRegular),
+                                              item("WAFS GRIB", kDownloadEnsembleWafs)})}),
                item("Download &Observation Files", kDownloadObservations),
-               item("Download Frontal Position Files", kDownloadFronts), separator(),
+               item("Download Frontal Position Files", kDownloadFronts),
+               separator(),
                item("Convert &WAFS GRIB Files", kConvertWafs),
-               popup("Convert &Non-WAFS GRIB Files",
-                     {item("Convert &Regular GRIB Files", kConvertRegular), item("Convert &MOS GRIB Files", kConvertMos)}),
-               item("Convert Observation Files", kConvertObservations), separator(),
-               item("&Delete WAFS GRIB Files", kDeleteWafs), item("Delete Regular GRIB &Files", kDeleteRegular),
-               item("Delete MOS GRIB Files", kDeleteMos), item("Delete Observation Files", kDeleteObservations),
-               item("Delete Frontal Position Files", kDeleteFronts), separator(), item("&Properties", kProperties),
-               separator(), item("&Open New Processed Data File", kOpenNewFile),
+               popup("Convert &Non-WAFS GRIB Files", {item("Convert &Regular GRIB Files", kConvertRegular),
+                                                      item("Convert &MOS GRIB Files", kConvertMos)}),
+               item("Convert Observation Files", kConvertObservations),
+               separator(),
+               item("&Delete WAFS GRIB Files", kDeleteWafs),
+               item("Delete Regular GRIB &Files", kDeleteRegular),
+               item("Delete MOS GRIB Files", kDeleteMos),
+               item("Delete Observation Files", kDeleteObservations),
+               item("Delete Frontal Position Files", kDeleteFronts),
+               separator(),
+               item("&Properties", kProperties),
+               separator(),
+               item("&Open New Processed Data File", kOpenNewFile),
                item("&Change Processed Data File", kChangeFile),
-               item("&List Processed Data File Contents", kListFile), item("&Exit", kExit)}),
+               item("&List Processed Data File Contents", kListFile),
+               item("&Exit", kExit)}),
         popup("&Products", {item("empty", kProductsPlaceholder)}),
-        popup("&Specs", {item("&Forecast Hour", kSpecsForecastHour), item("&Vertical Level", kSpecsVerticalLevel)}),
+        popup("&Specs",
+              {item("&Forecast Hour", kSpecsForecastHour), item("&Vertical Level", kSpecsVerticalLevel)}),
         popup("&Display", {item("Plan View", kDisplayPlan), item("Cross Section", kDisplayCross),
                            item("Time Section", kDisplayTime), separator(),
                            item("Sounding/Hodograph/Bufkit/Trajectory", kDisplayPoint)}),
-        popup("&Help", {item("Macro Help", kMacroHelp), separator(), item("KESTOVARN Documentation", kDocKestovarn),
-                        item("GRIB 1 Documentation", kDocGrib1), item("GRIB 2 Documentation", kDocGrib2),
-                        separator(), item("About", kAbout)}),
+        popup("&Help",
+              {item("Macro Help", kMacroHelp), separator(), item("KESTOVARN Documentation", kDocKestovarn),
+               item("GRIB 1 Documentation", kDocGrib1), item("GRIB 2 Documentation", kDocGrib2), separator(),
+               item("About", kAbout)}),
     };
 }
 
@@ -158,7 +187,8 @@ std::vector<ToolButtonSpec> mainToolBarButtons() {
 
 std::vector<ToolButtonSpec> animationToolBarButtons() {
     std::vector<ToolButtonSpec> out;
-    for (const Button& b : animationButtons()) out.push_back(ToolButtonSpec{b.id, b.icon, buttonText(b.id), false});
+    for (const Button& b : animationButtons())
+        out.push_back(ToolButtonSpec{b.id, b.icon, buttonText(b.id), false});
     return out;
 }
 

@@ -28,7 +28,8 @@ std::vector<platform::PanelSize> sizesFor(int count, bool newLayout) {
     auto* w = globals().app.window;
     std::vector<platform::PanelSize> sizes;
     if (w) {
-        const bool captions = count == 4 && trimRight(globals().settings.settingsStore.FourPanelBannerMode) == "BANNER";
+        const bool captions =
+            count == 4 && trimRight(globals().settings.settingsStore.FourPanelBannerMode) == "BANNER";
         sizes = newLayout ? w->layOutPanels(count, captions) : w->panelSizes();
     }
     if (int(sizes.size()) != count) {
@@ -52,11 +53,16 @@ void attachToWindow() {
 
 LineStyle lineStyleOf(int32_t pattern) {
     switch (pattern) {
-        case 1: return LineStyle::Dashed;
-        case 2: return LineStyle::Dotted;
-        case 3: return LineStyle::LongDash;
-        case 4: return LineStyle::DashDot;
-        default: return LineStyle::Solid;
+        case 1:
+            return LineStyle::Dashed;
+        case 2:
+            return LineStyle::Dotted;
+        case 3:
+            return LineStyle::LongDash;
+        case 4:
+            return LineStyle::DashDot;
+        default:
+            return LineStyle::Solid;
     }
 }
 
@@ -80,10 +86,14 @@ void drawPlanBackground() {
 
 const char* mapImageOf(int kind) {
     switch (kind) {
-        case 1: return "PLAN.BMP";
-        case 2: return "CROS.BMP";
-        case 3: return "TIME.BMP";
-        default: return nullptr;
+        case 1:
+            return "PLAN.BMP";
+        case 2:
+            return "CROS.BMP";
+        case 3:
+            return "TIME.BMP";
+        default:
+            return nullptr;
     }
 }
 
@@ -124,7 +134,9 @@ void repaintTextGeometry(int w, int h) {
 
 std::string backingImageName(int panel) { return "DA" + std::to_string(panel) + ".BMP"; }
 
-Colour panelBackground() { return Colour(uint32_t(globals().settings.colourTable.MapBackgroundColour) & 0xFFFFFFu); }
+Colour panelBackground() {
+    return Colour(uint32_t(globals().settings.colourTable.MapBackgroundColour) & 0xFFFFFFu);
+}
 
 int panelCount() { return int(panels().surfaces.size()); }
 
@@ -174,8 +186,10 @@ void WINSAVELOAD(int mode) {
             selectPanel(k);
             DrawSurface* s = panelSurface(k);
             const auto file = mapPathExact(backingImageName(k));
-            if (mode == 1) s->save(file);
-            else s->load(file);
+            if (mode == 1)
+                s->save(file);
+            else
+                s->load(file);
         }
         selectCurrentPanel();
         if (mode == 2 && globals().app.window) globals().app.window->refreshPanels();
@@ -224,8 +238,8 @@ void switchToOnePanel() {
     // follow the display mode.
     rebuildMenuBar();
     const auto& sections = globals().sections.sectionAndDisplayState;
-    menuStatesOnePanel(sections.CrossSectionMode, sections.TimeSectionMode, app.menuLinks.crossSectionDefined(),
-                       app.menuLinks.timeSectionDefined());
+    menuStatesOnePanel(sections.CrossSectionMode, sections.TimeSectionMode,
+                       app.menuLinks.crossSectionDefined(), app.menuLinks.timeSectionDefined());
 }
 
 void repaintPanels() {
@@ -287,8 +301,8 @@ void XFERMAP(int mode) {
     ++app.panels.backgroundTransfers;
     const int kind = app.links.displayKind();
     if (tracing())
-        logLine("xfermap start " + std::to_string(mode) + " " + std::to_string(app.links.mapPlotMode()) + " " +
-                std::to_string(kind));
+        logLine("xfermap start " + std::to_string(mode) + " " + std::to_string(app.links.mapPlotMode()) +
+                " " + std::to_string(kind));
     app.links.SETCOLR(0);
     selectCurrentPanel();
     DrawSurface* s = currentSurface();
@@ -316,10 +330,17 @@ void REDRAWBG() {
     p.BackgroundRedrawFlag = 1;
     const auto& t = globals().settings.colourTable;
     switch (app.links.displayKind()) {
-        case 1: XFERMAP(2); break;
-        case 2: app.links.DMPMAP(3, t.SectionPointColour); break;
-        case 3: app.links.DMPMAP(4, t.SectionPointColour); break;
-        default: break;
+        case 1:
+            XFERMAP(2);
+            break;
+        case 2:
+            app.links.DMPMAP(3, t.SectionPointColour);
+            break;
+        case 3:
+            app.links.DMPMAP(4, t.SectionPointColour);
+            break;
+        default:
+            break;
     }
     p.BackgroundRedrawFlag = 0;
     if (tracing()) logLine("REDRAWBG end");

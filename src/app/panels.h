@@ -16,7 +16,7 @@
 
 namespace kest {
 
-inline constexpr int kDefaultPanelWidth = 1000;   // a panel without a window
+inline constexpr int kDefaultPanelWidth = 1000;  // a panel without a window
 inline constexpr int kDefaultPanelHeight = 700;
 
 // "DA<k>.BMP", the backing image of panel k.

@@ -25,7 +25,9 @@ constexpr size_t kHelpMaxFiles = 10000;
 
 bool tracing() { return (traceFlag() & 1) != 0; }
 
-bool blankCode(const std::string& line) { return trimRight(line.substr(0, std::min<size_t>(4, line.size()))).empty(); }
+bool blankCode(const std::string& line) {
+    return trimRight(line.substr(0, std::min<size_t>(4, line.size()))).empty();
+}
 
 }  // namespace
 
@@ -36,8 +38,8 @@ bool readListFile76(const std::filesystem::path& file, std::vector<std::string>&
     std::string line;
     while (std::getline(in, line)) {
         if (lines.size() == kListMaxLines) {
-            logLine("LIST FILE " + file.filename().string() + ": LINES AFTER THE " + std::to_string(kListMaxLines) +
-                    "TH ARE NOT READ");
+            logLine("LIST FILE " + file.filename().string() + ": LINES AFTER THE " +
+                    std::to_string(kListMaxLines) + "TH ARE NOT READ");
             break;
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -76,8 +78,8 @@ std::vector<ProductsEntry> CREATEPRODMENU(int placeholderId) {
     }
     lines.pop_back();  // the list's trailer
     if (int(lines.size()) > kProductsMaxEntries) {
-        logLine("CreateProdMenu: MACROS\\CMDMENU.LST HAS " + std::to_string(lines.size()) + " ENTRIES; ONLY THE FIRST " +
-                std::to_string(kProductsMaxEntries) + " ARE SHOWN");
+        logLine("CreateProdMenu: MACROS\\CMDMENU.LST HAS " + std::to_string(lines.size()) +
+                " ENTRIES; ONLY THE FIRST " + std::to_string(kProductsMaxEntries) + " ARE SHOWN");
         lines.resize(size_t(kProductsMaxEntries));
     }
     cutToLongest(lines);
@@ -151,7 +153,8 @@ platform::HelpReply macroHelpSearch(const std::string& typedName) {
     for (size_t i = 0; i < lines.size() && i < kHelpMaxLines; ++i)
         text += fmtA(lines[i], int(kHelpLineWidth)) + "\r\n";
     if (lines.size() > kHelpMaxLines)
-        logLine("MacroHelp: HELP\\" + fileName + ": LINES AFTER THE " + std::to_string(kHelpMaxLines) + "TH NOT SHOWN");
+        logLine("MacroHelp: HELP\\" + fileName + ": LINES AFTER THE " + std::to_string(kHelpMaxLines) +
+                "TH NOT SHOWN");
     reply.text = text;
     return reply;
 }

@@ -33,8 +33,9 @@ constexpr size_t kGridStackSize = 2500000;
 
 // Work files deleted at start; the end deletes these and two scratch files
 // more, which are left alone at start.
-const char* const kStartWorkFiles[] = {"DA.BMP",   "DA1.BMP",  "DA2.BMP",   "DA3.BMP",   "DA4.BMP",  "PLAN.BMP",
-                                       "CROS.BMP", "TIME.BMP", "MAP.BMP",   "TSCTN.OUT", "XSCTN.OUT", "fort.97"};
+const char* const kStartWorkFiles[] = {"DA.BMP",  "DA1.BMP",   "DA2.BMP",   "DA3.BMP",
+                                       "DA4.BMP", "PLAN.BMP",  "CROS.BMP",  "TIME.BMP",
+                                       "MAP.BMP", "TSCTN.OUT", "XSCTN.OUT", "fort.97"};
 const char* const kEndWorkFiles[] = {"fort.98", "fort.946"};
 
 std::string startTime() {
@@ -68,11 +69,15 @@ void setInitialValues() {
 void openWorkFiles() {
     for (const char* name : {"MPFLTN.DAT", "GRIDRCTY.DAT", "GRIDGDS.DAT"}) {
         const auto p = mapPathExact(name);
-        if (std::FILE* f = std::fopen(p.string().c_str(), "ab")) std::fclose(f);
-        else logLine(std::string("KESTOVARN: work file ") + name + " cannot be created");
+        if (std::FILE* f = std::fopen(p.string().c_str(), "ab"))
+            std::fclose(f);
+        else
+            logLine(std::string("KESTOVARN: work file ") + name + " cannot be created");
     }
-    if (std::FILE* f = std::fopen(mapPathExact("CMDS.OUT").string().c_str(), "w")) std::fclose(f);
-    else logLine("KESTOVARN: work file CMDS.OUT cannot be created");
+    if (std::FILE* f = std::fopen(mapPathExact("CMDS.OUT").string().c_str(), "w"))
+        std::fclose(f);
+    else
+        logLine("KESTOVARN: work file CMDS.OUT cannot be created");
 }
 
 // Reads USER\INITGRID.SPC into the field selection, the initial
@@ -129,7 +134,8 @@ int openArgumentFile(const std::string& name) {
     // As after an open from the menu: the buttons and items that need an
     // open grid file become available.
     if (app.CommandStatus == 0 && globals().griddata.flags.FileOpenFlag != 0)
-        menuStatesGridFileOpened(globals().griddata.flags.ProfileSourceMode, app.menuLinks.FrontBulletinFlag());
+        menuStatesGridFileOpened(globals().griddata.flags.ProfileSourceMode,
+                                 app.menuLinks.FrontBulletinFlag());
     return app.CommandStatus;
 }
 
@@ -179,7 +185,8 @@ int runUnattended(const std::vector<std::string>& args) {
     if (status != 0 && status != 1 && status != 99)
         why = "ENDED WITH STATUS " + std::to_string(status);
     else if (setsFailed > 0)
-        why = std::to_string(setsFailed) + " COMMAND SET(S) FAILED, THE FIRST WITH STATUS " + std::to_string(firstFailure);
+        why = std::to_string(setsFailed) + " COMMAND SET(S) FAILED, THE FIRST WITH STATUS " +
+              std::to_string(firstFailure);
     else if (setsRun == 0 && !fileOpen && status != 1)
         why = "RAN NOTHING: NO GRID FILE IS OPEN";
     if (!why.empty()) {
@@ -195,10 +202,13 @@ ProgramStart programStart(const std::vector<std::string>& args, bool displayAvai
     ProgramStart s;
     s.displayAvailable = displayAvailable;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--open" && i + 1 < args.size()) s.openFirst.push_back(args[++i]);
-        else s.arguments.push_back(args[i]);
+        if (args[i] == "--open" && i + 1 < args.size())
+            s.openFirst.push_back(args[++i]);
+        else
+            s.arguments.push_back(args[i]);
     }
-    if (!displayAvailable && s.arguments.empty() && s.openFirst.empty()) s.arguments = {kSampleGridFile, kSampleMacro};
+    if (!displayAvailable && s.arguments.empty() && s.openFirst.empty())
+        s.arguments = {kSampleGridFile, kSampleMacro};
     return s;
 }
 
@@ -260,7 +270,8 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
             if (openArgumentFile(name) != 0) {
                 opened = false;
                 logLine("KESTOVARN AUTOFILE " + name + " DID NOT OPEN");
-                platform::messageBox(platform::MessageKind::Error, "Error", "Unable to open grid file " + name);
+                platform::messageBox(platform::MessageKind::Error, "Error",
+                                     "Unable to open grid file " + name);
                 break;
             }
         }

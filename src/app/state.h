@@ -48,9 +48,9 @@ struct WindowGeometry {
 // The grid file chosen for the "OPEN" command: in the Open dialog, or from the
 // command line in an unattended run.
 struct OpenFileChoice {
-    std::string SelectedFileName;  // name part of the file chosen in the Open dialog (60 characters)
-    std::string AutoFileName;      // unattended run: the grid file of the current argument (44 characters)
-    int32_t AutomaticModeFlag = 0; // not 0 while the unattended run from the command line lasts
+    std::string SelectedFileName;   // name part of the file chosen in the Open dialog (60 characters)
+    std::string AutoFileName;       // unattended run: the grid file of the current argument (44 characters)
+    int32_t AutomaticModeFlag = 0;  // not 0 while the unattended run from the command line lasts
 };
 
 // The panels of the graphics area: one, or four while FourPanelFlag is set.
@@ -59,7 +59,7 @@ struct OpenFileChoice {
 struct PanelSet {
     std::vector<std::unique_ptr<DrawSurface>> surfaces;  // panel k at [k - 1]
     int current = 1;                                     // the panel drawing goes to
-    std::string lastMapImage;  // the background picture the last DMPXYMAP loaded
+    std::string lastMapImage;                            // the background picture the last DMPXYMAP loaded
     int BackgroundRedrawFlag = 0;
     int backgroundTransfers = 0;  // XFERMAP calls: the map background drawn and saved
     int backgroundReloads = 0;    // DMPXYMAP calls: the saved background reloaded
@@ -103,7 +103,7 @@ struct AppState {
     bool OverlayToggle = false;   // "Overlay with Previous Display" pressed for the next line
     std::string PreviousCommandLine = std::string(90, ' ');
     bool FourPanelFlag = false;
-    std::string AutoMacroName;       // the last argument, run as a command line
+    std::string AutoMacroName;  // the last argument, run as a command line
     PanelWindowHandles panelWindowHandles;
     // -1 after "ALWN": animation, screen print and picture saving take the
     // whole main window.

@@ -60,9 +60,12 @@ void upperCaseLine(CommandLineWords& l) {
 int ensembleWord(const CommandLineWords& l) {
     int mode = 0;
     for (Word w : l.words) {
-        if (w == Word("EAVG")) mode = 1;
-        else if (w == Word("EVAR")) mode = 2;
-        else if (w == Word("ESTD")) mode = 3;
+        if (w == Word("EAVG"))
+            mode = 1;
+        else if (w == Word("EVAR"))
+            mode = 2;
+        else if (w == Word("ESTD"))
+            mode = 3;
     }
     return mode;
 }
@@ -82,7 +85,7 @@ bool readIntegerIgnoringBlanks(const std::string& text, int& v) {
 }
 
 class LineProcessor {
-public:
+  public:
     LineProcessor(std::vector<float>& stack, int& nx, int& ny, std::string& line, int& status)
         : stack_(stack), nx_(nx), ny_(ny), commandLine_(line), status_(status) {}
 
@@ -93,7 +96,7 @@ public:
         finish();
     }
 
-private:
+  private:
     CommandState& cmd() { return globals().command; }
     CommandProcessorState& p() { return globals().command.processor; }
     CommandLinks& links() { return globals().command.links; }
@@ -179,9 +182,12 @@ private:
             if (!macro_.lines.empty()) {
                 CommandLineWords first = readLineLayout(macro_.lines[0]);
                 UPRCAS(first.words.data(), 1);
-                if (first.words[0] == Word("ANIM")) p().AnimationKind = 1;
-                else if (first.words[0] == Word("ANMA")) p().AnimationKind = 2;
-                else if (first.words[0] == Word("ANFA")) p().AnimationKind = 3;
+                if (first.words[0] == Word("ANIM"))
+                    p().AnimationKind = 1;
+                else if (first.words[0] == Word("ANMA"))
+                    p().AnimationKind = 2;
+                else if (first.words[0] == Word("ANFA"))
+                    p().AnimationKind = 3;
             }
             p().LastMacroWord = macroWord;
             auto& fh = globals().griddata.fieldSelection.ForecastHour;
@@ -201,8 +207,8 @@ private:
         for (Word w : L().words)
             if (w == Word("ANIM")) p().AnimationKind = 1;
         if (p().AnimationKind >= 1 && p().AnimationKind <= 3) {
-            links().ANIMATION(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_, lineRepeatCount,
-                              macro_.path);
+            links().ANIMATION(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_,
+                              lineRepeatCount, macro_.path);
             return Next::Finish;
         }
 
@@ -219,7 +225,8 @@ private:
                 if (L().words[0] == Word("OPEN")) return Next::End;  // a macro cannot open a grid file
                 if (!isTextWord(L().words[0])) {
                     upperCaseLine(L());
-                    if (!isOneOf(L().words[0], {"TSCH", "XSCH", "TSCI", "XSCI", "TSCT", "XSCT", "AREA", "BSMP"}))
+                    if (!isOneOf(L().words[0],
+                                 {"TSCH", "XSCH", "TSCI", "XSCI", "TSCT", "XSCT", "AREA", "BSMP"}))
                         CHSTRP(L());
                 }
                 if (p().MacroDelimiter == ':' && L().words[0] != Word("LOOP")) {
@@ -381,8 +388,8 @@ private:
         static const char* names[3] = {"(BEGIN)", "(END)", "(DELTA)"};
         std::string value = valueWord.str();
         if (valueWord.isBlank()) {
-            std::string text = fmtA(std::string("Input repeat time parameter ") + names[j - 1], 58) +
-                               "or [Q] to quit->    ";
+            std::string text =
+                fmtA(std::string("Input repeat time parameter ") + names[j - 1], 58) + "or [Q] to quit->    ";
             WTQAVMSG(text, "", 0, 0);
             int st = 0;
             value = GETCOMMAND(st).substr(0, 4);
@@ -408,7 +415,8 @@ private:
             auto m = platform::nextCommandBarMessage("macro pause");
             if (!m) return Next::Member;  // nobody to ask: the macro goes on
             if (m->event == platform::BarEvent::Expose) continue;
-            if (m->event == platform::BarEvent::Stop || m->event == platform::BarEvent::History) return Next::End;
+            if (m->event == platform::BarEvent::Stop || m->event == platform::BarEvent::History)
+                return Next::End;
             return Next::Member;
         }
     }
@@ -445,7 +453,8 @@ private:
 
 }  // namespace
 
-void DUFELMAR32(std::vector<float>& gridStack, int& nx, int& ny, std::string& commandLine, int& commandStatus) {
+void DUFELMAR32(std::vector<float>& gridStack, int& nx, int& ny, std::string& commandLine,
+                int& commandStatus) {
     LineProcessor(gridStack, nx, ny, commandLine, commandStatus).run();
 }
 

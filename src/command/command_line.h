@@ -17,6 +17,7 @@ namespace kest {
 // wait first); out: 0, 1 (history listed or shown), 10 (macro file not
 // found), -99/999/9999 (from "OPEN"), the evaluator's status of the last set
 // it ran, or 99 after an ensemble member reopened on another grid.
-void DUFELMAR32(std::vector<float>& gridStack, int& nx, int& ny, std::string& commandLine, int& commandStatus);
+void DUFELMAR32(std::vector<float>& gridStack, int& nx, int& ny, std::string& commandLine,
+                int& commandStatus);
 
 }  // namespace kest

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "command/evaluator_neighbours.h"
 #include "command/message_rows.h"
 #include "command/set_evaluator.h"
-#include "command/evaluator_neighbours.h"
 #include "command/word_utils.h"
 #include "core/globals.h"
 #include "core/grid.h"
@@ -66,8 +66,10 @@ bool readNumberWord(Word w, float& value) {
     if (t.empty()) return false;
     bool digit = false;
     for (char c : t) {
-        if (std::isdigit(static_cast<unsigned char>(c))) digit = true;
-        else if (c != '+' && c != '-' && c != '.' && c != 'E' && c != 'e') return false;
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            digit = true;
+        else if (c != '+' && c != '-' && c != '.' && c != 'E' && c != 'e')
+            return false;
     }
     if (!digit) return false;
     char* end = nullptr;
@@ -82,8 +84,8 @@ int DOIT(CommandSet& set, const CommandLineWords& line, std::vector<float>& grid
     return SetEvaluator(set, line, gridStack, nx, ny, acc, statusIn).run();
 }
 
-SetEvaluator::SetEvaluator(CommandSet& set, const CommandLineWords& line, std::vector<float>& gridStack, int nx,
-                           int ny, EnsembleAccumulators& acc, int statusIn)
+SetEvaluator::SetEvaluator(CommandSet& set, const CommandLineWords& line, std::vector<float>& gridStack,
+                           int nx, int ny, EnsembleAccumulators& acc, int statusIn)
     : set_(set),
       line_(line),
       stack_(gridStack.data(), std::min(gridStack.size(), GridStackArea::kSize)),
@@ -98,7 +100,9 @@ bool SetEvaluator::slotsFit(int slots) const {
     return slots <= GridStackArea::kLabels && (gridSize_ == 0 || slots <= maxSlots_);
 }
 
-bool SetEvaluator::sectionMode() const { return evaluatorCrossSectionMode() > 1 || evaluatorTimeSectionMode() > 1; }
+bool SetEvaluator::sectionMode() const {
+    return evaluatorCrossSectionMode() > 1 || evaluatorTimeSectionMode() > 1;
+}
 
 Flow SetEvaluator::stackFull(Word w) {
     const std::string text = "GRID STACK FULL - " + w.str() + " NOT EVALUATED";
@@ -119,10 +123,14 @@ int SetEvaluator::run() {
 
     // 2. First group of whole-set words.
     switch (links().wholeSetFirstGroup(call)) {
-        case WordOutcome::Finish: return finish();
-        case WordOutcome::EndQuietly: return endQuietly();
-        case WordOutcome::EndWithReset: return endWithReset();
-        default: break;
+        case WordOutcome::Finish:
+            return finish();
+        case WordOutcome::EndQuietly:
+            return endQuietly();
+        case WordOutcome::EndWithReset:
+            return endWithReset();
+        default:
+            break;
     }
 
     // 3. Reset for the set.
@@ -172,12 +180,18 @@ int SetEvaluator::afterPreparation() {
         ev().CurrentCommandWord = word(1);
         o = links().wholeSetSecondGroup(call);
         switch (o) {
-            case WordOutcome::Finish: return finish();
-            case WordOutcome::EndQuietly: return endQuietly();
-            case WordOutcome::EndWithReset: return endWithReset();
-            case WordOutcome::Fail: return failEnd();
-            case WordOutcome::RestartSectionWords: continue;
-            default: break;
+            case WordOutcome::Finish:
+                return finish();
+            case WordOutcome::EndQuietly:
+                return endQuietly();
+            case WordOutcome::EndWithReset:
+                return endWithReset();
+            case WordOutcome::Fail:
+                return failEnd();
+            case WordOutcome::RestartSectionWords:
+                continue;
+            default:
+                break;
         }
         if (auto r = passes()) return *r;
     }
@@ -224,9 +238,12 @@ std::optional<int> SetEvaluator::passes() {
                 case Flow::Fail:
                     if (!sectionMode()) return failEnd();
                     break;  // the level pass ends; the section goes on
-                case Flow::LevelPassEnd: break;
-                case Flow::Restart: return std::nullopt;
-                default: return endFlow(f);
+                case Flow::LevelPassEnd:
+                    break;
+                case Flow::Restart:
+                    return std::nullopt;
+                default:
+                    return endFlow(f);
             }
         }
         if (sectionMode() && w1 == Word("XLBL")) break;
@@ -237,11 +254,16 @@ std::optional<int> SetEvaluator::passes() {
 
 int SetEvaluator::endFlow(Flow f) {
     switch (f) {
-        case Flow::EndQuietly: return endQuietly();
-        case Flow::EndWithReset: return endWithReset();
-        case Flow::Finish: return finish();
-        case Flow::NoData: return noDataEnd();
-        default: return failEnd();
+        case Flow::EndQuietly:
+            return endQuietly();
+        case Flow::EndWithReset:
+            return endWithReset();
+        case Flow::Finish:
+            return finish();
+        case Flow::NoData:
+            return noDataEnd();
+        default:
+            return failEnd();
     }
 }
 
@@ -324,7 +346,8 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
 
     // 3. Label words.
     if (isLabelWord(w)) {
-        if (hourPass == 1 && levelPass == 1) LBLCMD(w.str().substr(0, 3), std::clamp(digitValue(w.at(3)), 1, 29));
+        if (hourPass == 1 && levelPass == 1)
+            LBLCMD(w.str().substr(0, 3), std::clamp(digitValue(w.at(3)), 1, 29));
         if (i == 1 && count_ == 0) return Flow::EndQuietly;
         return Flow::Continue;
     }
@@ -370,25 +393,42 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
     }
 
     // 9. Constant prompts and the operator words.
-    if (isOneOf(w, {"SADC", "SSBC", "VADC", "VSBC", "SMLC", "SDVC", "VMLC", "VDVC"})) return constantPrompt(w);
+    if (isOneOf(w, {"SADC", "SSBC", "VADC", "VSBC", "SMLC", "SDVC", "VMLC", "VDVC"}))
+        return constantPrompt(w);
     {
         int32_t c = count_;
-        OperatorWordCall call{stack_,  nx_,   ny_,      c,           maxSlots_,
+        OperatorWordCall call{stack_,
+                              nx_,
+                              ny_,
+                              c,
+                              maxSlots_,
                               std::span<Word>(set_.words.data(), size_t(N_)),
                               std::span<char>(set_.delims.data(), size_t(N_)),
-                              i,       N_,    w,        area().SlotLabels, style_, startCount_};
+                              i,
+                              N_,
+                              w,
+                              area().SlotLabels,
+                              style_,
+                              startCount_};
         const WordOutcome o = links().operatorWord(call);
         if (o != WordOutcome::NotTaken) {
             if (c < 0 || !slotsFit(c)) return stackFull(w);
             count_ = c;
             switch (o) {
-                case WordOutcome::Next: return Flow::Continue;
-                case WordOutcome::Fail: return Flow::Fail;
-                case WordOutcome::EndWithReset: return Flow::EndWithReset;
-                case WordOutcome::EndQuietly: return Flow::EndQuietly;
-                case WordOutcome::Finish: return Flow::Finish;
-                case WordOutcome::RestartSectionWords: return Flow::Restart;
-                default: return Flow::Continue;
+                case WordOutcome::Next:
+                    return Flow::Continue;
+                case WordOutcome::Fail:
+                    return Flow::Fail;
+                case WordOutcome::EndWithReset:
+                    return Flow::EndWithReset;
+                case WordOutcome::EndQuietly:
+                    return Flow::EndQuietly;
+                case WordOutcome::Finish:
+                    return Flow::Finish;
+                case WordOutcome::RestartSectionWords:
+                    return Flow::Restart;
+                default:
+                    return Flow::Continue;
             }
         }
     }
@@ -415,7 +455,8 @@ void SetEvaluator::sectionStep(int hourPass, int levelPass) {
     status_ = 0;
     auto& sv = ev().SectionValues;
     if (count_ >= 1 && gridSize_ > 0) links().XSCOUT(slot(1), nx_, ny_, hourPass, levelPass, sv.data());
-    if (count_ >= 2 && gridSize_ > 0) links().XSCOUT(slot(2), nx_, ny_, hourPass, levelPass, sv.data() + 1000);
+    if (count_ >= 2 && gridSize_ > 0)
+        links().XSCOUT(slot(2), nx_, ny_, hourPass, levelPass, sv.data() + 1000);
     sectionCount_ = count_;
     ++sectionPasses_;
     const auto& fs = globals().griddata.fieldSelection;

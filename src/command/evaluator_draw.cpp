@@ -88,8 +88,10 @@ bool SetEvaluator::collectEnsemble() {
             B[k] += s1[k] * s1[k];
         }
         if (count_ == 2) {
-            if (isMissing(s2[k]) || isMissing(C[k])) C[k] = kMissing;
-            else C[k] += s2[k];
+            if (isMissing(s2[k]) || isMissing(C[k]))
+                C[k] = kMissing;
+            else
+                C[k] += s2[k];
         }
     }
     if (p.EnsembleLastMemberFlag == 0) return false;
@@ -152,8 +154,8 @@ int SetEvaluator::drawResult() {
 
     // One grid: a scalar display; two: a vector display; more: nothing.
     if (count_ <= 2) drawStack('M');
-    links().WRTLBL(labelSwitch_, line_.words, std::string_view(line_.delims.data(), line_.delims.size()), 13, 0.0f,
-                   0.0f, 0.0f, 0.0f);
+    links().WRTLBL(labelSwitch_, line_.words, std::string_view(line_.delims.data(), line_.delims.size()), 13,
+                   0.0f, 0.0f, 0.0f, 0.0f);
     ev().LastStackCount = count_;
     return endWithReset();
 }
@@ -222,10 +224,11 @@ int SetEvaluator::drawSection() {
     } else {
         const auto p = timeSectionPoint();
         const auto& hours = forecastHourList();
-        reals = {p[0], p[1], hours.empty() ? 0.0f : float(hours.front()), hours.empty() ? 0.0f : float(hours.back())};
+        reals = {p[0], p[1], hours.empty() ? 0.0f : float(hours.front()),
+                 hours.empty() ? 0.0f : float(hours.back())};
     }
-    links().WRTLBL(labelSwitch_, line_.words, std::string_view(line_.delims.data(), line_.delims.size()), 13, reals[0],
-                   reals[1], reals[2], reals[3]);
+    links().WRTLBL(labelSwitch_, line_.words, std::string_view(line_.delims.data(), line_.delims.size()), 13,
+                   reals[0], reals[1], reals[2], reals[3]);
     ev().LastStackCount = count;
     return endWithReset();
 }
@@ -235,8 +238,8 @@ int SetEvaluator::drawSection() {
 Flow SetEvaluator::drawInsideSet() {
     if (count_ == 0) return Flow::NoData;
     if (count_ <= 2) drawStack('M');
-    links().WRTLBL(labelSwitch_, line_.words, std::string_view(line_.delims.data(), line_.delims.size()), 13, 0.0f,
-                   0.0f, 0.0f, 0.0f);
+    links().WRTLBL(labelSwitch_, line_.words, std::string_view(line_.delims.data(), line_.delims.size()), 13,
+                   0.0f, 0.0f, 0.0f, 0.0f);
     labelSwitch_ = true;
     ev().LastStackCount = count_;
     style_ = Word("MXN ");

@@ -38,8 +38,8 @@ enum class WordOutcome {
 struct OperatorWordCall {
     std::span<float> gridStack;
     int32_t nx = 0, ny = 0;
-    int32_t& count;     // working grid count: slot count is the top
-    int32_t maxSlots;   // slots that fit in the stack
+    int32_t& count;    // working grid count: slot count is the top
+    int32_t maxSlots;  // slots that fit in the stack
     std::span<Word> setWords;
     std::span<char> setDelims;
     int32_t index;      // position of the word in the set (1-based)
@@ -66,14 +66,16 @@ struct EvaluatorLinks {
     // Field requests: the field of code into the first NX*NY values of slots.
     std::function<void(Word code, std::span<float> slots, int32_t nx, int32_t ny, int32_t& status)> GRDGET;
     // Scalar display of one grid ('M' plan view, 'X' section).
-    std::function<void(float* grid, int nx, int ny, float cint, float secondInterval, Word style, Word extrema,
-                       int unused, char mode)>
+    std::function<void(float* grid, int nx, int ny, float cint, float secondInterval, Word style,
+                       Word extrema, int unused, char mode)>
         DOQCON;
     // Vector display (u, v, latitude).
-    std::function<void(float* u, float* v, float* lat, int nx, int ny, int npts, char mode, int& status)> VECTOR;
+    std::function<void(float* u, float* v, float* lat, int nx, int ny, int npts, char mode, int& status)>
+        VECTOR;
     // Setting words: status 0, 1000 (with the words consumed), 999 or 900.
-    std::function<void(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t count, std::span<Word> words,
-                       std::span<char> delims, int32_t index, int32_t& consumed, int32_t& status)>
+    std::function<void(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t count,
+                       std::span<Word> words, std::span<char> delims, int32_t index, int32_t& consumed,
+                       int32_t& status)>
         FLGSET;
     // Stack commands: status 0, 1000, 998 or 1900.
     std::function<void(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t& count, Word word,
@@ -96,17 +98,19 @@ struct EvaluatorLinks {
     std::function<void()> DUMPMP;
     std::function<void(int32_t nx, int32_t ny, int32_t mode)> STATIONID;
     std::function<void(int32_t nx, int32_t ny)> STATIONWX;
-    std::function<void(std::span<float> gridStack, int32_t nx, int32_t ny, std::string& text, int32_t& status)>
+    std::function<void(std::span<float> gridStack, int32_t nx, int32_t ny, std::string& text,
+                       int32_t& status)>
         PLOTFRONT;
     // Sections: interpolation of a grid into column `column`, level
     // `levelPass` of a section array, and the hole fillers of the value plots.
-    std::function<void(const float* grid, int32_t nx, int32_t ny, int32_t column, int32_t levelPass, float* out)>
+    std::function<void(const float* grid, int32_t nx, int32_t ny, int32_t column, int32_t levelPass,
+                       float* out)>
         XSCOUT;
     std::function<void(float* values, int32_t columns, int32_t rows)> XLFTCL;
     std::function<void(float* values, int32_t columns, int32_t rows)> XBTMRW;
     // Title and label lines of the display just drawn.
-    std::function<void(bool flag, std::span<const Word> words, std::string_view delims, int nwords, float lat1,
-                       float lon1, float lat2, float lon2)>
+    std::function<void(bool flag, std::span<const Word> words, std::string_view delims, int nwords,
+                       float lat1, float lon1, float lat2, float lon2)>
         WRTLBL;
 
     EvaluatorLinks();
@@ -120,7 +124,7 @@ struct EvaluatorNeighbourWords {
     int32_t LabelDigitsCode = 0;
     int32_t ContourOverrideFlag = 0;
     int32_t ContourOverrideLevel = 0;
-    float TracerWorkingValue = 0.0f;  // 9.9E31 after "NCLB": no contour labels
+    float TracerWorkingValue = 0.0f;        // 9.9E31 after "NCLB": no contour labels
     std::vector<int16_t> ForecastHourList;  // hours of a time section
     bool timeSectionDefined = false;
     bool crossSectionDefined = false;

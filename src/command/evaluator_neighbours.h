@@ -45,9 +45,9 @@ bool timeSectionDefined();
 bool crossSectionDefined();
 Word planLevelCopy();
 int planHourCopy();
-std::array<float, 4> sectionEndPoints();        // lat1, lon1, lat2, lon2
-std::array<float, 2> timeSectionPoint();        // lat, lon
-void sectionSize(int& columns, int& rows);       // of the section arrays
+std::array<float, 4> sectionEndPoints();    // lat1, lon1, lat2, lon2
+std::array<float, 2> timeSectionPoint();    // lat, lon
+void sectionSize(int& columns, int& rows);  // of the section arrays
 void setSectionWideFlag(int v);
 // The animation frame word of the animation frame state.
 int animationFrameWord();

@@ -202,10 +202,14 @@ std::optional<Flow> SetEvaluator::numberArgument(Word w, int i) {
     }
     if (isOneOf(op, {"GRTN", "LSTN", "GTNE", "LTNE"})) {
         if (!readNumberWord(w, x)) return std::nullopt;
-        if (op == Word("GRTN")) setPlotLowerLimit(x == 0.0f ? 0.0f : x + 0.00001f);
-        else if (op == Word("LSTN")) setPlotUpperLimit(x == 0.0f ? 0.0f : x - 0.00001f);
-        else if (op == Word("GTNE")) setPlotLowerLimit(x);
-        else setPlotUpperLimit(x);
+        if (op == Word("GRTN"))
+            setPlotLowerLimit(x == 0.0f ? 0.0f : x + 0.00001f);
+        else if (op == Word("LSTN"))
+            setPlotUpperLimit(x == 0.0f ? 0.0f : x - 0.00001f);
+        else if (op == Word("GTNE"))
+            setPlotLowerLimit(x);
+        else
+            setPlotUpperLimit(x);
         ev().NumberArgument = x;
         messageNumber_ = 205;
         skip_ = 1;
@@ -241,8 +245,10 @@ bool SetEvaluator::applyConstant(Word op, float x) {
     const bool add = op.first3("SAD") || op.first3("SSB") || op.first3("VAD") || op.first3("VSB");
     for (int k = count_; k > count_ - need; --k) {
         float* g = slot(k);
-        if (add) GADDC(g, g, x, nx_, ny_, 1, int16_t(nx_), 1, int16_t(ny_));
-        else GMULTC(g, g, x, nx_, ny_, 1, int16_t(nx_), 1, int16_t(ny_));
+        if (add)
+            GADDC(g, g, x, nx_, ny_, 1, int16_t(nx_), 1, int16_t(ny_));
+        else
+            GMULTC(g, g, x, nx_, ny_, 1, int16_t(nx_), 1, int16_t(ny_));
     }
     return true;
 }

@@ -71,8 +71,10 @@ void chooseMapBackground() {
         work = GETCOMMAND(st);
         asked = true;
     };
-    if (auto newest = historyLine(1)) work = columns(*newest, 5, 20);
-    else ask();
+    if (auto newest = historyLine(1))
+        work = columns(*newest, 5, 20);
+    else
+        ask();
     for (;;) {
         if (trim(work).empty()) {
             if (asked) return;  // a blank reply leaves the map as it was

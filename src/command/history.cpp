@@ -57,7 +57,9 @@ int LSTCMD(CommandLineWords& line, int repeatCount) {
     const Word w1 = line.words[0];
     CCHSUB(w1, chars, values);
     auto lines = readHistory();
-    auto lineAt = [&](int i) { return size_t(i) <= lines.size() ? lines[size_t(i - 1)] : std::string(79, ' '); };
+    auto lineAt = [&](int i) {
+        return size_t(i) <= lines.size() ? lines[size_t(i - 1)] : std::string(79, ' ');
+    };
 
     if (w1 == Word("CMDS") || w1 == Word("LCMD")) {
         ERSCRN();

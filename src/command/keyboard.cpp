@@ -11,10 +11,14 @@ namespace {
 std::string extendedCode(int scan) {
     static const int altLetters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-    if (scan == 15) scan = 94;
-    else if (scan == 133) scan = 95;
-    else if (scan == 134) scan = 96;
-    else if (scan > 93) return "";
+    if (scan == 15)
+        scan = 94;
+    else if (scan == 133)
+        scan = 95;
+    else if (scan == 134)
+        scan = 96;
+    else if (scan > 93)
+        return "";
     if (scan < 59) {
         for (int i = 0; i < 26; ++i)
             if (altLetters[i] == scan) return std::string("A") + char('A' + i);
@@ -23,20 +27,34 @@ std::string extendedCode(int scan) {
     if (scan <= 68) return std::string(1, char('0' + (scan - 58) % 10)) + "F";
     if (scan >= 84 && scan <= 93) return std::string(1, char('0' + (scan - 83) % 10)) + "S";
     switch (scan) {
-        case 71: return "HO";
-        case 72: return "UA";
-        case 73: return "UP";
-        case 75: return "LA";
-        case 77: return "RA";
-        case 79: return "EN";
-        case 80: return "DA";
-        case 81: return "DP";
-        case 82: return "IN";
-        case 83: return "DE";
-        case 94: return "BT";
-        case 95: return "BF";
-        case 96: return "CF";
-        default: return "";
+        case 71:
+            return "HO";
+        case 72:
+            return "UA";
+        case 73:
+            return "UP";
+        case 75:
+            return "LA";
+        case 77:
+            return "RA";
+        case 79:
+            return "EN";
+        case 80:
+            return "DA";
+        case 81:
+            return "DP";
+        case 82:
+            return "IN";
+        case 83:
+            return "DE";
+        case 94:
+            return "BT";
+        case 95:
+            return "BF";
+        case 96:
+            return "CF";
+        default:
+            return "";
     }
 }
 
@@ -58,11 +76,16 @@ std::string GETCHAR(int mode) {
         INKEY32(first, second);
     }
     switch (first) {
-        case 13: return "RE";
-        case 8: return "BS";
-        case 9: return "TB";
-        case 27: return "4F";
-        default: break;
+        case 13:
+            return "RE";
+        case 8:
+            return "BS";
+        case 9:
+            return "TB";
+        case 27:
+            return "4F";
+        default:
+            break;
     }
     const char c = char(first);
     return std::string(1, mode == 1 ? c : upperChar(c)) + " ";

@@ -37,9 +37,9 @@ struct SectionModes {
 struct CommandLinks {
     // The evaluator: evaluates one command set and returns 0 (done) or 11
     // (failed). statusIn is the macro switch (1 while a macro runs).
-    using Evaluator = std::function<int(CommandSet& set, const CommandLineWords& line,
-                                        std::vector<float>& gridStack, int nx, int ny,
-                                        EnsembleAccumulators& acc, int statusIn)>;
+    using Evaluator =
+        std::function<int(CommandSet& set, const CommandLineWords& line, std::vector<float>& gridStack,
+                          int nx, int ny, EnsembleAccumulators& acc, int statusIn)>;
     Evaluator DOIT;
     // Alias expansion of one set (in place; set.count is updated).
     std::function<void(CommandSet& set)> ALIAS;
@@ -56,12 +56,11 @@ struct CommandLinks {
     std::function<void(float lat, float lon, float size)> SETQCN;
     // Degree text to degrees (len 5 latitude, 6 longitude, -6 plain degrees);
     // err '0' good; on an unreadable number value and err stay unchanged.
-    std::function<void(int len, std::string_view text, char hemi, int kind, float& value, char& err)>
-        DEG2RL;
+    std::function<void(int len, std::string_view text, char hemi, int kind, float& value, char& err)> DEG2RL;
     // Plays or builds the animation of the line or of the open macro file.
     std::function<void(std::vector<float>& gridStack, const CommandLineWords& line, int nx, int ny,
-                       int macroModeFlag, int animationKind, EnsembleAccumulators& acc,
-                       int lineRepeatCount, const std::filesystem::path& macroFile)>
+                       int macroModeFlag, int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
+                       const std::filesystem::path& macroFile)>
         ANIMATION;
     // Per-line resets of state kept by other subsystems: the contour label
     // digits code, contour display mode 0 and scheme "NULL", the virtual

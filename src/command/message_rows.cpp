@@ -58,14 +58,19 @@ void WTQAVMSG(std::string_view text, std::string_view value, int row, int mode) 
     GRFTXT(std::max(row + 1, 1), 1, 2, t);
     switch (mode) {
         case 1:
-        case 5: TWAIT(-3); break;
+        case 5:
+            TWAIT(-3);
+            break;
         case 2:
             GRFTXT(1, 1, 2, prompt);
             GETCHAR(0);
             break;
         case 3:
-        case 4: GETCHAR(0); break;
-        default: break;
+        case 4:
+            GETCHAR(0);
+            break;
+        default:
+            break;
     }
 }
 

@@ -28,12 +28,12 @@ enum class Flow {
 };
 
 class SetEvaluator {
-public:
+  public:
     SetEvaluator(CommandSet& set, const CommandLineWords& line, std::vector<float>& gridStack, int nx, int ny,
                  EnsembleAccumulators& acc, int statusIn);
     int run();
 
-private:
+  private:
     // evaluator.cpp
     int afterPreparation();
     std::optional<int> passes();
@@ -69,7 +69,9 @@ private:
 
     // Helpers.
     float* slot(int k) { return stack_.data() + size_t(k - 1) * gridSize_; }
-    std::span<float> slotSpan(int k, int n) { return stack_.subspan(size_t(k - 1) * gridSize_, size_t(n) * gridSize_); }
+    std::span<float> slotSpan(int k, int n) {
+        return stack_.subspan(size_t(k - 1) * gridSize_, size_t(n) * gridSize_);
+    }
     bool slotsFit(int slots) const;
     Flow stackFull(Word w);
     Word word(int i) const { return set_.words[size_t(i - 1)]; }
@@ -96,12 +98,12 @@ private:
     Word style_{"MXN "};
     Word extrema_;
     bool labelSwitch_ = true;
-    int skip_ = 0;           // ArgumentSkipCount
-    int messageNumber_ = 0;  // above 0: "NO DATA FOR CNTR/VCTR" is shown at the no-data end
-    bool reuse_ = false;     // "LAST" or "LST": the set took earlier grids
-    bool fetched_ = false;   // a field was fetched in this set
-    int sectionPasses_ = 0;  // completed level passes of a section
-    int sectionCount_ = 0;   // grid count after the last of them
+    int skip_ = 0;              // ArgumentSkipCount
+    int messageNumber_ = 0;     // above 0: "NO DATA FOR CNTR/VCTR" is shown at the no-data end
+    bool reuse_ = false;        // "LAST" or "LST": the set took earlier grids
+    bool fetched_ = false;      // a field was fetched in this set
+    int sectionPasses_ = 0;     // completed level passes of a section
+    int sectionCount_ = 0;      // grid count after the last of them
     std::vector<float> saved_;  // the grids handed to a display, restored afterwards
 };
 

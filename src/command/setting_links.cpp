@@ -14,9 +14,7 @@
 namespace kest {
 namespace {
 
-void notLinked(const char* routine) {
-    logLine(std::string(routine) + ": not linked in yet; nothing done");
-}
+void notLinked(const char* routine) { logLine(std::string(routine) + ": not linked in yet; nothing done"); }
 
 }  // namespace
 

@@ -91,10 +91,12 @@ bool isLevelWord(const FlgsetCall& c) {
     for (Word name : sw().GribLevelNames)
         if (w == name) return true;
     auto digitOrBlank = [&](int i) { return c.isDigit(i) || c.c[size_t(i)] == ' '; };
-    if ((c.c[3] == 'M' || c.c[3] == 'Z' || c.c[3] == 'U') && c.isDigit(2) && digitOrBlank(0) && digitOrBlank(1))
+    if ((c.c[3] == 'M' || c.c[3] == 'Z' || c.c[3] == 'U') && c.isDigit(2) && digitOrBlank(0) &&
+        digitOrBlank(1))
         return true;
-    return c.c[0] != 'F' && c.c[1] != 'F' && std::string_view(" 01ISBLZMHUY").find(c.c[0]) != std::string_view::npos &&
-           c.isDigit(2) && c.isDigit(3);
+    return c.c[0] != 'F' && c.c[1] != 'F' &&
+           std::string_view(" 01ISBLZMHUY").find(c.c[0]) != std::string_view::npos && c.isDigit(2) &&
+           c.isDigit(3);
 }
 
 // "SFHR" or "FHOR" and an hour word.
@@ -214,8 +216,8 @@ bool promptWord(FlgsetCall& c) {
 
 // The level and hour modes of the next field request.
 bool modeWord(FlgsetCall& c) {
-    static constexpr std::pair<const char*, int16_t> kHourModes[] = {
-        {"FHR1", 1}, {"FHR2", 2}, {"TAVE", 3}, {"TDIF", 4}, {"TTND", 5}, {"TTOT", 6}};
+    static constexpr std::pair<const char*, int16_t> kHourModes[] = {{"FHR1", 1}, {"FHR2", 2}, {"TAVE", 3},
+                                                                     {"TDIF", 4}, {"TTND", 5}, {"TTOT", 6}};
     if (c.current == Word("LEVL")) {
         sel().LevelMode = 0;
         c.handled(1000);
@@ -233,8 +235,9 @@ bool modeWord(FlgsetCall& c) {
 
 // Level modes of a layer and the saved level and layer.
 bool levelSaveOrModeWord(FlgsetCall& c) {
-    static constexpr std::pair<const char*, int16_t> kLevelModes[] = {
-        {"LVL1", 1}, {"LYR1", 1}, {"LVL2", 2}, {"LYR2", 2}, {"LAVE", 3}, {"LDIF", 4}, {"LSUM", 5}, {"LADD", 5}};
+    static constexpr std::pair<const char*, int16_t> kLevelModes[] = {{"LVL1", 1}, {"LYR1", 1}, {"LVL2", 2},
+                                                                      {"LYR2", 2}, {"LAVE", 3}, {"LDIF", 4},
+                                                                      {"LSUM", 5}, {"LADD", 5}};
     const Word w = c.current;
     for (const auto& [word, mode] : kLevelModes) {
         if (w == Word(word)) {

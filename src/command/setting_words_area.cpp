@@ -30,8 +30,8 @@ bool savePictureWord(FlgsetCall& c) {
             name += c.wordAt(k + 1).str();
         }
     } else {
-        WTQAVMSG(" --Input file name or [Enter]                 to quit after command:          ", "SAVE-->>", 1,
-                 0);
+        WTQAVMSG(" --Input file name or [Enter]                 to quit after command:          ", "SAVE-->>",
+                 1, 0);
         int st = 0;
         name = GETCOMMAND(st);
     }

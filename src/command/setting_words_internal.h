@@ -47,21 +47,21 @@ struct FlgsetCall {
 };
 
 // Contour, style and display words (setting_words_style.cpp).
-bool contourCountWord(FlgsetCall& c);     // first word "CNUM"
-bool thinningWord(FlgsetCall& c);         // first word "THN?"
-bool allPanelsWord(FlgsetCall& c);        // "ALWN"
-bool statusTagWord(FlgsetCall& c);        // "STON", "STOF"
-bool mapListWord(FlgsetCall& c);          // "MAP?"
+bool contourCountWord(FlgsetCall& c);  // first word "CNUM"
+bool thinningWord(FlgsetCall& c);      // first word "THN?"
+bool allPanelsWord(FlgsetCall& c);     // "ALWN"
+bool statusTagWord(FlgsetCall& c);     // "STON", "STOF"
+bool mapListWord(FlgsetCall& c);       // "MAP?"
 // The C, G and L number words. "CINH" is no setting word: then true with
 // status 0, which ends the dispatch.
 bool contourNumberWord(FlgsetCall& c);
-bool labelFormatWord(FlgsetCall& c);      // "5DGT", "DM+2", "SC-1", "MOD5"
-bool displayStyleWord(FlgsetCall& c);     // vectors, lines, signs, contour styles, schemes
-bool screenWord(FlgsetCall& c);           // "ERAS", "BKWT"
+bool labelFormatWord(FlgsetCall& c);          // "5DGT", "DM+2", "SC-1", "MOD5"
+bool displayStyleWord(FlgsetCall& c);         // vectors, lines, signs, contour styles, schemes
+bool screenWord(FlgsetCall& c);               // "ERAS", "BKWT"
 bool contourIntervalFromData(FlgsetCall& c);  // "CINT"
 bool contourSmoothingWord(FlgsetCall& c);     // argument of "CNSM", "KSMO"
-bool panelWord(FlgsetCall& c);            // "WIN1" .. "WIN4"
-bool colourWord(FlgsetCall& c);           // "CLR?", "BKG?"
+bool panelWord(FlgsetCall& c);                // "WIN1" .. "WIN4"
+bool colourWord(FlgsetCall& c);               // "CLR?", "BKG?"
 
 // Plan area, pages, pictures, section lists, waits and diagnostic choices
 // (setting_words_area.cpp), tried at dispatch step `step`.

@@ -134,9 +134,15 @@ bool contourNumberWord(FlgsetCall& c) {
     const auto v = familyNumberWord(c.current);
     if (!v) return false;
     switch (c.c[0]) {
-        case 'C': plot().ContourInterval = float(*v); break;
-        case 'G': globals().planview.plotScaleState.ContourLowerLimit = float(*v); break;
-        default: globals().planview.plotScaleState.ContourUpperLimit = float(*v); break;
+        case 'C':
+            plot().ContourInterval = float(*v);
+            break;
+        case 'G':
+            globals().planview.plotScaleState.ContourLowerLimit = float(*v);
+            break;
+        default:
+            globals().planview.plotScaleState.ContourUpperLimit = float(*v);
+            break;
     }
     c.handled(1000);
     return true;
@@ -154,8 +160,8 @@ bool labelFormatWord(FlgsetCall& c) {
         c.handled(1000);
         return true;
     }
-    if ((w.first2("DM") || w.first2("SC")) && std::string_view("+L-0").find(c.c[2]) != std::string_view::npos &&
-        c.isDigit(3)) {
+    if ((w.first2("DM") || w.first2("SC")) &&
+        std::string_view("+L-0").find(c.c[2]) != std::string_view::npos && c.isDigit(3)) {
         if (code >= 1 && code <= 9) code = 0;
         const int r = std::abs(code) % 100;
         const int magnitude = c.d[3] != 0 ? 100 * c.d[3] + r : 9900 + r;

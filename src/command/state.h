@@ -11,8 +11,8 @@
 #include "command/evaluator_links.h"
 #include "command/links.h"
 #include "command/setting_links.h"
-#include "griddata/state.h"
 #include "core/word.h"
+#include "griddata/state.h"
 
 namespace kest {
 
@@ -36,14 +36,14 @@ struct CommandProcessorState {
     std::string CommandArgumentText;  // copy of the current line for argument parsing
     CommandLineWords line;            // CommandWords, CommandDelimiters
     Word CommandWord{"CMND"};
-    int PrefixCode = 0;                       // 0 none, 1 '<', 2 '^', 3 '>'
+    int PrefixCode = 0;                         // 0 none, 1 '<', 2 '^', 3 '>'
     std::array<int, 3> RepeatTimes{0, 48, 12};  // BEGT, ENDT, DELT
     Word LastMacroWord;
     int MacroModeFlag = 0;
     char MacroDelimiter = '.';
     int CommandCallCount = 0;
     int HistoryRecallCounter = 0;
-    int AnimationKind = 0;  // 0 none, 1 ANIM, 2 ANMA, 3 ANFA
+    int AnimationKind = 0;     // 0 none, 1 ANIM, 2 ANMA, 3 ANFA
     int forecastHourCopy = 0;  // the copy of ForecastHour kept with the state scalars
     // Ensemble state shared with the evaluator and the animation player.
     int EnsembleMode = 0;  // 0 none, 1 EAVG, 2 EVAR, 3 ESTD
@@ -71,9 +71,9 @@ struct EvaluatorStandIn {
 
 // Single state words that several folders read.
 struct StateScalars {
-    int32_t VirtualTemperatureCorrection = 0;  // bit 0: parcels use virtual temperature ("VTMP")
+    int32_t VirtualTemperatureCorrection = 0;       // bit 0: parcels use virtual temperature ("VTMP")
     std::array<int32_t, 2> ShearLayerDepths{0, 0};  // bottom and top of the shear layer (metres)
-    int32_t ShearLayerFlag = 0;  // 1: the depths were set for this command set
+    int32_t ShearLayerFlag = 0;                     // 1: the depths were set for this command set
 };
 
 // The grid stack: consecutive NX x NY grids (slot k begins at element
@@ -82,8 +82,8 @@ struct StateScalars {
 struct GridStackArea {
     static constexpr size_t kSize = 2'500'000;  // reals
     static constexpr int kLabels = 20;
-    std::vector<float> GridStack;  // sized to kSize by gridStack() on first use
-    int32_t GridStackCount = 0;    // published count: 0, or the count a "CONT" set left
+    std::vector<float> GridStack;            // sized to kSize by gridStack() on first use
+    int32_t GridStackCount = 0;              // published count: 0, or the count a "CONT" set left
     std::array<Word, kLabels> SlotLabels{};  // label k at [k-1]
 };
 
@@ -120,8 +120,8 @@ struct EvaluatorState {
 // clears them first.
 struct SettingWordState {
     static constexpr int kMaxLevelNames = 50;
-    Word IGLCUR;          // working level code
-    int16_t IFHCUR = 0;   // working forecast hour
+    Word IGLCUR;         // working level code
+    int16_t IFHCUR = 0;  // working forecast hour
     Word SavedLevelCode;
     std::array<Word, 2> SavedLayerLevels{};
     std::vector<Word> GribLevelNames;  // at most kMaxLevelNames

@@ -52,10 +52,14 @@ bool readNumber(const std::string& t, float& v) {
     int digits = 0, points = 0;
     for (size_t i = 0; i < t.size(); ++i) {
         char c = t[i];
-        if (c >= '0' && c <= '9') ++digits;
-        else if (c == '.') ++points;
-        else if ((c == '-' || c == '+') && i == 0) continue;
-        else return false;
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else if ((c == '-' || c == '+') && i == 0)
+            continue;
+        else
+            return false;
     }
     if (digits == 0 || points > 1) return false;
     v = float(std::strtod(t.c_str(), nullptr));
@@ -100,7 +104,8 @@ char IN2RL(std::string& text, int n, float* values) {
             int& count = lat ? lats : lons;
             if (count >= (n == 4 ? 2 : 1)) return '1';
             const int l = lat ? 5 : 6;
-            if (body.size() < size_t(l)) body = std::string(size_t(l) - body.size(), ' ') + body;  // right-justified
+            if (body.size() < size_t(l))
+                body = std::string(size_t(l) - body.size(), ' ') + body;  // right-justified
             deg(l, body, last, 1, v, err);
             if (err != '0') return '1';
             values[(lat ? 0 : 1) + 2 * count] = v;
@@ -148,8 +153,8 @@ char PARSE1(std::string_view text, int length, int nf, int w, std::vector<std::s
     size_t e = t.find_last_not_of(' ');
     std::string_view s = b == std::string_view::npos ? std::string_view() : t.substr(b, e - b + 1);
 
-    int field = 1;     // the field being filled
-    int used = 0;      // characters copied into it
+    int field = 1;  // the field being filled
+    int used = 0;   // characters copied into it
     bool begun = false;
     bool cut = false;
     bool tooMany = false;
@@ -174,8 +179,10 @@ char PARSE1(std::string_view text, int length, int nf, int w, std::vector<std::s
         ++used;
     }
     if (cut) flag = '1';
-    if (tooMany) flag = cut ? '5' : '3';
-    else if (field < nf) flag = cut ? '4' : '2';
+    if (tooMany)
+        flag = cut ? '5' : '3';
+    else if (field < nf)
+        flag = cut ? '4' : '2';
     if (flag != '0') PARSERR(flag, text.substr(0, size_t(std::clamp(length, 0, int(text.size())))));
     return flag;
 }
@@ -211,10 +218,14 @@ std::string RDERR(std::string_view routine, std::string_view file, int ioStatus)
 std::optional<double> familyNumberWord(Word w) {
     const char c1 = w.at(0), c2 = w.at(1), c3 = w.at(2), c4 = w.at(3);
     double dflt = 0.0;
-    if (c1 == 'C') dflt = 0.0;
-    else if (c1 == 'G') dflt = -9.0E31;
-    else if (c1 == 'L') dflt = 9.0E31;
-    else return std::nullopt;
+    if (c1 == 'C')
+        dflt = 0.0;
+    else if (c1 == 'G')
+        dflt = -9.0E31;
+    else if (c1 == 'L')
+        dflt = 9.0E31;
+    else
+        return std::nullopt;
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     const int d2 = c2 - '0', d3 = c3 - '0', d4 = c4 - '0';
     const bool named = (c1 == 'C' && c2 == 'I') || (c1 == 'G' && c2 == 'T') || (c1 == 'L' && c2 == 'T');
@@ -222,17 +233,26 @@ std::optional<double> familyNumberWord(Word w) {
     if (named && c3 == 'N') {
         if (digit(c4)) v = d4;
     } else if (named || c2 == '-') {
-        if (!digit(c4)) v = dflt;
-        else if (c3 == '+') v = std::pow(10.0, d4);
-        else if (c3 == '-') v = std::pow(10.0, -d4);
-        else if (c3 == '.') v = d4 * 0.1;
-        else if (digit(c3)) v = 10.0 * d3 + d4;
+        if (!digit(c4))
+            v = dflt;
+        else if (c3 == '+')
+            v = std::pow(10.0, d4);
+        else if (c3 == '-')
+            v = std::pow(10.0, -d4);
+        else if (c3 == '.')
+            v = d4 * 0.1;
+        else if (digit(c3))
+            v = 10.0 * d3 + d4;
     } else if (digit(c2)) {
         // Without a digit in the fourth place the word carries no number.
-        if (!digit(c4)) v = dflt;
-        else if (digit(c3)) v = 100.0 * d2 + 10.0 * d3 + d4;
-        else if (c3 == '+') v = d2 * std::pow(10.0, d4);
-        else if (c3 == '-') v = d2 * std::pow(10.0, -d4);
+        if (!digit(c4))
+            v = dflt;
+        else if (digit(c3))
+            v = 100.0 * d2 + 10.0 * d3 + d4;
+        else if (c3 == '+')
+            v = d2 * std::pow(10.0, d4);
+        else if (c3 == '-')
+            v = d2 * std::pow(10.0, -d4);
     } else {
         return std::nullopt;
     }

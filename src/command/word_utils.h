@@ -32,8 +32,8 @@ void CMDCHR(Word word, char& suffix, Word& name);
 // field of `length` characters. Status '0', '1' at the first column, '2' at
 // the end of the field, '3' not an editing key.
 struct FieldCursor {
-    int fieldMode = 0;      // 2: a right-justified field
-    int cursorColumn = 1;   // 1-based column in the field
+    int fieldMode = 0;     // 2: a right-justified field
+    int cursorColumn = 1;  // 1-based column in the field
     int editPosition = 1;
     int screenColumn = 1;
     bool insert = false;

@@ -13,7 +13,7 @@ namespace kest {
 
 // Reads numbers from a byte buffer at explicit offsets (0-based).
 class ByteReader {
-public:
+  public:
     ByteReader(const uint8_t* data, size_t size) : d_(data), n_(size) {}
     explicit ByteReader(const std::vector<uint8_t>& v) : d_(v.data()), n_(v.size()) {}
     size_t size() const { return n_; }
@@ -55,14 +55,14 @@ public:
     }
     const uint8_t* data() const { return d_; }
 
-private:
+  private:
     const uint8_t* d_;
     size_t n_;
 };
 
 // Appends or patches little-endian numbers in a byte buffer.
 class ByteWriter {
-public:
+  public:
     std::vector<uint8_t> bytes;
     void i16(int16_t v) { u16(uint16_t(v)); }
     void u16(uint16_t v) {
@@ -97,7 +97,7 @@ public:
 // A file of fixed-length records numbered from 1, opened read-only.
 // readRecord fails (false) for a record that is not wholly in the file.
 class DirectAccessFile {
-public:
+  public:
     DirectAccessFile() = default;
     ~DirectAccessFile();
     DirectAccessFile(const DirectAccessFile&) = delete;
@@ -114,7 +114,7 @@ public:
     // Reads count bytes at a byte offset.
     bool readAt(uint64_t offset, size_t count, std::vector<uint8_t>& out);
 
-private:
+  private:
     std::FILE* f_ = nullptr;
     size_t len_ = 0;
     uint64_t size_ = 0;

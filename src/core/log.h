@@ -7,9 +7,9 @@
 
 namespace kest {
 
-void openLog();                      // opens (truncates) KESTOVARN.LOG
+void openLog();  // opens (truncates) KESTOVARN.LOG
 void closeLog();
-void logLine(std::string_view text); // one line, flushed
+void logLine(std::string_view text);  // one line, flushed
 // Routine trace: "<name> start" / "<name> end" when bit 0 of the debug trace
 // flag is set.
 void setTraceFlag(int flag);

@@ -24,8 +24,10 @@ std::string fmtF(double v, int w, int d) {
         s.erase(0, 1);  // no negative zero
     // A leading zero is dropped when that makes the number fit, as Fortran does.
     if (int(s.size()) > w) {
-        if (s.rfind("0.", 0) == 0) s.erase(0, 1);
-        else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
+        if (s.rfind("0.", 0) == 0)
+            s.erase(0, 1);
+        else if (s.rfind("-0.", 0) == 0)
+            s.erase(1, 1);
     }
     if (int(s.size()) > w) return std::string(size_t(std::max(w, 0)), '*');
     return std::string(size_t(w) - s.size(), ' ') + s;

@@ -24,8 +24,8 @@ struct Word {
         value = fromBytes(c).value;
     }
     static Word fromBytes(const char* b) {
-        return Word(uint32_t(uint8_t(b[0])) | uint32_t(uint8_t(b[1])) << 8 |
-                    uint32_t(uint8_t(b[2])) << 16 | uint32_t(uint8_t(b[3])) << 24);
+        return Word(uint32_t(uint8_t(b[0])) | uint32_t(uint8_t(b[1])) << 8 | uint32_t(uint8_t(b[2])) << 16 |
+                    uint32_t(uint8_t(b[3])) << 24);
     }
     char at(int i) const { return char((value >> (8 * i)) & 0xffu); }  // 0-based
     std::string str() const { return std::string{at(0), at(1), at(2), at(3)}; }

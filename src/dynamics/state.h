@@ -5,7 +5,6 @@
 
 namespace kest {
 
-struct DynamicsState {
-};
+struct DynamicsState {};
 
 }  // namespace kest

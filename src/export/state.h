@@ -5,7 +5,6 @@
 
 namespace kest {
 
-struct ExportState {
-};
+struct ExportState {};
 
 }  // namespace kest

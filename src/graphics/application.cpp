@@ -31,7 +31,8 @@ int GSLINE(int32_t type, int32_t typeMode, int32_t width, int32_t widthMode) {
     const bool widthOk = width > 0;
     const bool widthModeOk = widthMode == 1 || widthMode == 2;
     const bool news = (typeOk && type != a.AppLineType) || (typeModeOk && typeMode != a.AppLineTypeMode) ||
-                      (widthOk && width != a.AppLineWidth) || (widthModeOk && widthMode != a.AppLineWidthMode);
+                      (widthOk && width != a.AppLineWidth) ||
+                      (widthModeOk && widthMode != a.AppLineWidthMode);
     if (!news) return 0;
     if (typeOk) a.AppLineType = type;
     if (typeModeOk) a.AppLineTypeMode = typeMode;
@@ -61,7 +62,6 @@ int GTEXT(int32_t colourCode, float x, float y, std::string& text, float rotatio
     ST_LSTR(text, length);
     return DTEXT(colourCode, x, y, text, length, rotation, xOffset, yOffset);
 }
-
 
 int XDDROTUV(int n, const float* longitude, float* direction, float* speed, float* turned) {
     for (int i = 0; i < n; ++i) {

@@ -39,7 +39,8 @@ int XDDROTUV(int n, const float* longitude, float* direction, float* speed, floa
 // Bilinear interpolation of grid(kx, ky) (first index fastest) at grid
 // positions x, y counted from 1; -9999 outside the grid or next to a missing
 // value. The first argument is not read.
-int GR_INTP(int32_t unused, const float* x, const float* y, int n, int kx, int ky, const float* grid, float* value);
+int GR_INTP(int32_t unused, const float* x, const float* y, int n, int kx, int ky, const float* grid,
+            float* value);
 
 // Scale and origin from plot units to the normalised square of the plot area.
 void UPDNXY(float& xScale, float& xOrigin, float& yScale, float& yOrigin);
@@ -70,18 +71,22 @@ int GSCLR2(int32_t colour1, int32_t colour2);
 // present weather 3, pressure tendency 5, past weather 7). The tendency code
 // holds the characteristic in its thousands and the change in tenths of
 // hectopascals below (999: none).
-int GWTHR(int n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset);
-int GPWTH(int n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset);
-int GSKY(int n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset);
-int GPTND(int n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset);
+int GWTHR(int n, const float* code, const float* x, const float* y, const int32_t* xOffset,
+          const int32_t* yOffset);
+int GPWTH(int n, const float* code, const float* x, const float* y, const int32_t* xOffset,
+          const int32_t* yOffset);
+int GSKY(int n, const float* code, const float* x, const float* y, const int32_t* xOffset,
+         const int32_t* yOffset);
+int GPTND(int n, const float* code, const float* x, const float* y, const int32_t* xOffset,
+          const int32_t* yOffset);
 // Wind arrows and barbs at device positions, directions (meteorological,
 // degrees) turned from earth to grid orientation at the point's longitude;
 // barbs of points south of the equator carry their feathers on the other
 // side. A missing speed or direction (-9999) draws nothing.
-int GARRW(int n, const float* x, const float* y, const float* latitude, const float* longitude, const float* speed,
-          const float* direction);
-int GBARB(int n, const float* x, const float* y, const float* latitude, const float* longitude, const float* speed,
-          const float* direction);
+int GARRW(int n, const float* x, const float* y, const float* latitude, const float* longitude,
+          const float* speed, const float* direction);
+int GBARB(int n, const float* x, const float* y, const float* latitude, const float* longitude,
+          const float* speed, const float* direction);
 // Sizes in plot units for laying out a station model.
 int GQSYSZ(float& markerWidth, float& markerHeight, float& textWidth, float& textHeight, float& barbWidth,
            float& barbHeight);

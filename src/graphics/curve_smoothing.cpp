@@ -47,8 +47,10 @@ void DMATRX(int n, const std::vector<double>& x, const std::vector<double>& y, d
         s.b[size_t(i)] = 2.0 * (h0 + h1);
         s.c[size_t(i)] = h0;
         const double f = 3.0 / (h0 * h1);
-        s.rx[size_t(i)] = f * (h0 * h0 * (x[size_t(i + 1)] - x[size_t(i)]) + h1 * h1 * (x[size_t(i)] - x[size_t(i - 1)]));
-        s.ry[size_t(i)] = f * (h0 * h0 * (y[size_t(i + 1)] - y[size_t(i)]) + h1 * h1 * (y[size_t(i)] - y[size_t(i - 1)]));
+        s.rx[size_t(i)] =
+            f * (h0 * h0 * (x[size_t(i + 1)] - x[size_t(i)]) + h1 * h1 * (x[size_t(i)] - x[size_t(i - 1)]));
+        s.ry[size_t(i)] =
+            f * (h0 * h0 * (y[size_t(i + 1)] - y[size_t(i)]) + h1 * h1 * (y[size_t(i)] - y[size_t(i - 1)]));
     }
     const size_t l = size_t(n - 1);
     s.a[l] = 2.0;
@@ -107,7 +109,8 @@ void DESPLN(int n, const std::vector<double>& x, const std::vector<double>& y, c
 
 }  // namespace
 
-int DSPLIN(int32_t, int n, const float* x, const float* y, float density, int& nOut, float* xOut, float* yOut) {
+int DSPLIN(int32_t, int n, const float* x, const float* y, float density, int& nOut, float* xOut,
+           float* yOut) {
     // Repeated points are dropped, each compared with the last point kept
     // (a chord of length 0 would have no direction).
     std::vector<double> px, py;
@@ -126,7 +129,8 @@ int DSPLIN(int32_t, int n, const float* x, const float* y, float density, int& n
         return 0;
     }
     // The spacing of the inserted points: the parametric curve's scale.
-    const double spacing = globals().graphics.kernel.CurveScale > 0.0f ? globals().graphics.kernel.CurveScale : 30.0;
+    const double spacing =
+        globals().graphics.kernel.CurveScale > 0.0f ? globals().graphics.kernel.CurveScale : 30.0;
     SplineSystem s;
     std::vector<double> h, tx, ty;
     std::vector<int> inserted;
@@ -137,8 +141,8 @@ int DSPLIN(int32_t, int n, const float* x, const float* y, float density, int& n
     return 0;
 }
 
-int CV_PRMT(int n, const float* x, const float* y, float density, int maxPoints, float scale, int first, int last,
-            int& nOut, float* xOut, float* yOut) {
+int CV_PRMT(int n, const float* x, const float* y, float density, int maxPoints, float scale, int first,
+            int last, int& nOut, float* xOut, float* yOut) {
     auto copyInput = [&]() {
         nOut = std::min(n, maxPoints);
         std::copy(x, x + nOut, xOut);

@@ -19,9 +19,9 @@ namespace {
 // Dash patterns of line types 0..9 in dash units: positive elements alternate
 // drawn and skipped stretches, -L is a gap of L with a dot at its middle.
 constexpr int32_t kBuiltInPatterns[10][8] = {
-    {-3, -3, 0, 0, 0, 0, 0, 0},     {1000000, 0, 0, 0, 0, 0, 0, 0}, {2, 3, 0, 0, 0, 0, 0, 0},
-    {4, 4, 0, 0, 0, 0, 0, 0},       {6, 3, 2, 3, 0, 0, 0, 0},       {5, 2, 0, 0, 0, 0, 0, 0},
-    {8, 3, 2, 3, 2, 3, 2, 3},       {8, -4, 0, 0, 0, 0, 0, 0},      {6, -3, -3, -3, 0, 0, 0, 0},
+    {-3, -3, 0, 0, 0, 0, 0, 0},  {1000000, 0, 0, 0, 0, 0, 0, 0}, {2, 3, 0, 0, 0, 0, 0, 0},
+    {4, 4, 0, 0, 0, 0, 0, 0},    {6, 3, 2, 3, 0, 0, 0, 0},       {5, 2, 0, 0, 0, 0, 0, 0},
+    {8, 3, 2, 3, 2, 3, 2, 3},    {8, -4, 0, 0, 0, 0, 0, 0},      {6, -3, -3, -3, 0, 0, 0, 0},
     {15, -5, -5, 0, 0, 0, 0, 0},
 };
 
@@ -35,7 +35,8 @@ void decodeDashPattern(GraphicsKernelState& k) {
     const float scale = tens == 0 ? 1.0f : tens == 1 ? 0.5f : float(tens - 1);
     k.DashCount = 0;
     for (int i = 0; i < 8; ++i) {
-        k.DashLengths[size_t(i)] = float(k.LinePatternTable[size_t(pattern)][size_t(i)]) * scale * float(k.DashMultiplier);
+        k.DashLengths[size_t(i)] =
+            float(k.LinePatternTable[size_t(pattern)][size_t(i)]) * scale * float(k.DashMultiplier);
         if (k.DashLengths[size_t(i)] != 0.0f) k.DashCount = i + 1;
     }
     if (k.DashLengths[0] > 0.0f) {
@@ -77,7 +78,8 @@ void DINIT() {
         ST_NUMB(words[1], type);
         if (entries >= kSpecialLinePatterns) {
             // The table holds no more; further entries are ignored.
-            if (!overflowLogged) logLine("DINIT - MORE THAN 50 PATTERNS IN spclpatntbl.dat, THE REST IGNORED");
+            if (!overflowLogged)
+                logLine("DINIT - MORE THAN 50 PATTERNS IN spclpatntbl.dat, THE REST IGNORED");
             overflowLogged = true;
             li += 3;
             continue;

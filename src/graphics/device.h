@@ -41,14 +41,19 @@ int DFRNT(int n, const float* x, const float* y);
 // SpecialLineWidth; nothing when that is 0 or less. Sets SmoothDensity to 1.
 int DSPLN(int n, const float* x, const float* y);
 // Special symbols at real pixel positions with position-slot offsets.
-int DSPCL(int n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset);
+int DSPCL(int n, const float* code, const float* x, const float* y, const int32_t* xOffset,
+          const int32_t* yOffset);
 
 // One station-model symbol each, from the first element of the lists (n is
 // set to 1): present weather, past weather, sky cover, pressure tendency.
-int DWTHR(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset);
-int DPWTH(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset);
-int DSKY(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset);
-int DPTND(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset);
+int DWTHR(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset,
+          const int32_t* yOffset);
+int DPWTH(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset,
+          const int32_t* yOffset);
+int DSKY(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset,
+         const int32_t* yOffset);
+int DPTND(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset,
+          const int32_t* yOffset);
 // n wind arrows or barbs at real pixel positions; speed in knots, direction
 // in meteorological degrees (where the wind comes from). A negative speed
 // puts a barb's feathers on the other side; missing winds are skipped.
@@ -66,8 +71,8 @@ int DSPLIN(int32_t unused, int n, const float* x, const float* y, float density,
 // each segment gets trunc(density / scale * length) + 1 points and ends on
 // its end point. Status 0, or -1 when more than maxPoints would come out (the
 // points are then copied unchanged). xOut, yOut hold maxPoints points.
-int CV_PRMT(int n, const float* x, const float* y, float density, int maxPoints, float scale, int first, int last,
-            int& nOut, float* xOut, float* yOut);
+int CV_PRMT(int n, const float* x, const float* y, float density, int maxPoints, float scale, int first,
+            int last, int& nOut, float* xOut, float* yOut);
 
 // Text at the device position (x, y): the first count characters of text,
 // with the escapes "\\" (a backslash) and "\ddd" (the character of octal
@@ -86,7 +91,7 @@ int DTEXT(int32_t colourCode, float x, float y, std::string& text, int count, fl
 // with left justification. The real and the integer after the type are not
 // read. count is read by type 7 only, which appends a "/" to its first count
 // characters when the text holds none and draws at angle 0.
-int ITXSY(int32_t type, float unusedReal, int32_t unusedInt, int32_t slotX, int32_t slotY, float angle, float x,
-          float y, std::string_view text, int count);
+int ITXSY(int32_t type, float unusedReal, int32_t unusedInt, int32_t slotX, int32_t slotY, float angle,
+          float x, float y, std::string_view text, int count);
 
 }  // namespace kest

@@ -114,8 +114,8 @@ int DFRNT(int n, const float* x, const float* y) {
     else
         type = 1000 + 100 * h + ((u == 5 || u == 8) ? u : 0);
 
-    const int32_t sType = k.SpecialLineType, sStroke = k.SpecialLineStroke, sDirection = k.SpecialLineDirection,
-                  sWidth = k.SpecialLineWidth;
+    const int32_t sType = k.SpecialLineType, sStroke = k.SpecialLineStroke,
+                  sDirection = k.SpecialLineDirection, sWidth = k.SpecialLineWidth;
     const float sSize = k.SpecialLineSize;
     int32_t a, b, c, e;
     float f;
@@ -156,7 +156,8 @@ int DSPLN(int n, const float* x, const float* y) {
     return 0;
 }
 
-int DSPCL(int n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset) {
+int DSPCL(int n, const float* code, const float* x, const float* y, const int32_t* xOffset,
+          const int32_t* yOffset) {
     if (n <= 0) return 0;
     auto& k = globals().graphics.kernel;
     const bool change = k.DevLineType != 1 || k.DevLineWidth != k.SpecialSymbolWidth;

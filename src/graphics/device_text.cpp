@@ -29,11 +29,16 @@ int32_t textColour(int32_t code, int32_t previous) {
         return previous;
     }
     switch (code) {
-    case 4: return g.app.SymbolColours[1];
-    case 5: return g.app.SymbolColours[5];
-    case 8: return g.app.SymbolColours[3];
-    case 9: return g.soundings.hodographTrace.HodographLayerColour;
-    default: return previous;
+        case 4:
+            return g.app.SymbolColours[1];
+        case 5:
+            return g.app.SymbolColours[5];
+        case 8:
+            return g.app.SymbolColours[3];
+        case 9:
+            return g.soundings.hodographTrace.HodographLayerColour;
+        default:
+            return previous;
     }
 }
 
@@ -86,12 +91,19 @@ int DTEXT(int32_t colourCode, float x, float y, std::string& text, int count, fl
 
     std::string laid;
     switch (k.TextBorder % 10) {
-    case 2: laid = expanded + "\rL"; break;
-    case 3: laid = "H\r" + expanded.substr(0, std::min(expanded.size(), kExpandedLength - 2)); break;
-    case 4:
-        laid = std::string("0") + char(176) + ": " + expanded.substr(0, std::min(expanded.size(), kExpandedLength - 4));
-        break;
-    default: laid = expanded; break;
+        case 2:
+            laid = expanded + "\rL";
+            break;
+        case 3:
+            laid = "H\r" + expanded.substr(0, std::min(expanded.size(), kExpandedLength - 2));
+            break;
+        case 4:
+            laid = std::string("0") + char(176) + ": " +
+                   expanded.substr(0, std::min(expanded.size(), kExpandedLength - 4));
+            break;
+        default:
+            laid = expanded;
+            break;
     }
 
     std::vector<std::string> lines(1);
@@ -132,18 +144,41 @@ int ITXSY(int32_t type, float, int32_t, int32_t slotX, int32_t slotY, float angl
     if (k.TextSize * k.SymbolUnit == 0.0f) return 0;
     int32_t boxCode = 0;
     switch (type) {
-    case 1: boxCode = 222; break;
-    case 2: boxCode = 223; break;
-    case 3: boxCode = 211; break;
-    case 4: boxCode = 221; break;
-    case 5: boxCode = 121; break;
-    case 6: boxCode = 214; break;
-    case 7: boxCode = 111; break;
-    case 10: boxCode = 215; break;
-    case 11: boxCode = 225; break;
-    case 13: boxCode = 216; break;
-    case 14: boxCode = 226; break;
-    default: return 0;
+        case 1:
+            boxCode = 222;
+            break;
+        case 2:
+            boxCode = 223;
+            break;
+        case 3:
+            boxCode = 211;
+            break;
+        case 4:
+            boxCode = 221;
+            break;
+        case 5:
+            boxCode = 121;
+            break;
+        case 6:
+            boxCode = 214;
+            break;
+        case 7:
+            boxCode = 111;
+            break;
+        case 10:
+            boxCode = 215;
+            break;
+        case 11:
+            boxCode = 225;
+            break;
+        case 13:
+            boxCode = 216;
+            break;
+        case 14:
+            boxCode = 226;
+            break;
+        default:
+            return 0;
     }
     std::string buffer(text.substr(0, std::min(text.size(), kSymbolTextLength)));
     if (type == 7) {

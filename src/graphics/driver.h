@@ -10,8 +10,8 @@ namespace kest {
 
 // Clips the segment (x1, y1)-(x2, y2) to the clip window into the outputs;
 // visible is false when no part of it lies inside.
-int ICLIP(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t& cx1, int32_t& cy1, int32_t& cx2, int32_t& cy2,
-          bool& visible);
+int ICLIP(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t& cx1, int32_t& cy1, int32_t& cx2,
+          int32_t& cy2, bool& visible);
 // Clipped polyline in the current line type and width (nothing for n <= 1).
 int ILINE(int n, const int32_t* x, const int32_t* y);
 // Unclipped polyline in the current line type: dashes, dots and gaps, or solid.
@@ -33,15 +33,17 @@ int IPATLN(int n, const int32_t* x, const int32_t* y);
 // or -1; a calm circle below 0.5 knots when style[2] is 1. Nothing when
 // (x, y) lies outside the clip window. style: head style (1 outlined
 // pennants), anchoring, calm rule.
-int IBARB(int32_t x, int32_t y, float speed, float direction, int32_t side, const int32_t style[3], float size);
+int IBARB(int32_t x, int32_t y, float speed, float direction, int32_t side, const int32_t style[3],
+          float size);
 // Wind arrow at (x, y): shaft scale * speed / 2 long toward direction, head
 // of head size (style[0] 2: filled, beyond the shaft end).
-int IARRW(int32_t x, int32_t y, float speed, float direction, const int32_t style[3], float scale, float headSize);
+int IARRW(int32_t x, int32_t y, float speed, float direction, const int32_t style[3], float scale,
+          float headSize);
 // Arc about (x, y) from start to end degrees in segments pieces (at most
 // 9,999 points); the first and last points are returned in ends (x first,
 // y first, x last, y last). close appends the first point; fill fills it.
-int IARC(int32_t x, int32_t y, float rx, float ry, int segments, float start, float end, float ends[4], bool fill,
-         bool close);
+int IARC(int32_t x, int32_t y, float rx, float ry, int segments, float start, float end, float ends[4],
+         bool fill, bool close);
 // Circle outline of radius r with max(8, segments) segments.
 int ICIRC(int32_t x, int32_t y, float r, int segments);
 
@@ -51,8 +53,8 @@ int ICIRC(int32_t x, int32_t y, float r, int segments);
 // (|c| mod 10000 = 100 (X + 6) + (Y + 6); negative starts a stroke; 0 fills
 // the stroke; |c| >= 10000 marks a width change). A width of 100 or more
 // draws a halo of width / 100 + width % 100 in the background colour first.
-int ISYMB(int32_t x, int32_t y, int32_t slotX, int32_t slotY, float scale, int32_t& width, const int32_t* codes,
-          int32_t colour);
+int ISYMB(int32_t x, int32_t y, int32_t slotX, int32_t slotY, float scale, int32_t& width,
+          const int32_t* codes, int32_t colour);
 // Present weather (WMO 4677 codes 0..99 and the figures 103, 104, 105, 107,
 // 201, 202, 203), past weather (WMO 4561 codes 3..9) and special symbols
 // (0..50); other codes draw nothing.
@@ -80,7 +82,8 @@ int ITEXT2(int32_t x, int32_t y, std::string_view text, int count, int32_t slotX
            float size);
 // Box behind a text block of the given columns and lines, shaped by the box
 // code in TextBorder; the pentagons replace the colour with symbol colour 2.
-int ITXBOX(float x, float y, int32_t slotX, int32_t slotY, int columns, int lines, int32_t& colour, float angle);
+int ITXBOX(float x, float y, int32_t slotX, int32_t slotY, int columns, int lines, int32_t& colour,
+           float angle);
 
 // Offset in symbol units of position slot k (+4 for slot 1, -3 for slot -1)
 // along x (cell width 7) or y (cell height 9).

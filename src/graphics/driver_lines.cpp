@@ -123,8 +123,8 @@ bool pointInPolygon(double px, double py, int n, const int32_t* x, const int32_t
 
 int32_t roundHalfAway(double v) { return int32_t(std::round(v)); }
 
-int ICLIP(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t& cx1, int32_t& cy1, int32_t& cx2, int32_t& cy2,
-          bool& visible) {
+int ICLIP(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t& cx1, int32_t& cy1, int32_t& cx2,
+          int32_t& cy2, bool& visible) {
     const DeviceClipWindow& w = clipWindow();
     cx1 = x1;
     cy1 = y1;
@@ -135,7 +135,8 @@ int ICLIP(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t& cx1, int32_t&
     // suffice, the bound only guards against a segment that never settles.
     for (int pass = 0; pass < 16; ++pass) {
         const Outcode o1 = outcode(cx1, cy1, w), o2 = outcode(cx2, cy2, w);
-        if ((o1.left && o2.left) || (o1.right && o2.right) || (o1.below && o2.below) || (o1.above && o2.above)) {
+        if ((o1.left && o2.left) || (o1.right && o2.right) || (o1.below && o2.below) ||
+            (o1.above && o2.above)) {
             visible = false;
             return 0;
         }
@@ -276,7 +277,8 @@ int IDRAW(int n, const int32_t* x, const int32_t* y) {
             const int32_t nx = x[i + 1], ny = y[i + 1];
             const bool horizontal =
                 ly == y[i] && y[i] == ny && ((lx < x[i] && x[i] < nx) || (lx > x[i] && x[i] > nx));
-            const bool vertical = lx == x[i] && x[i] == nx && ((ly < y[i] && y[i] < ny) || (ly > y[i] && y[i] > ny));
+            const bool vertical =
+                lx == x[i] && x[i] == nx && ((ly < y[i] && y[i] < ny) || (ly > y[i] && y[i] > ny));
             if (horizontal || vertical) continue;
             tx.push_back(x[i]);
             ty.push_back(y[i]);
@@ -299,7 +301,9 @@ int IDRAW(int n, const int32_t* x, const int32_t* y) {
     const int h = w / 2;
     const int h2 = (w % 2 == 1) ? h : h - 1;
     const double r = w * 0.5;
-    auto halfRow = [&](int row) { return roundHalfAway(std::sqrt(std::max(0.0, r * r - double(row) * row))); };
+    auto halfRow = [&](int row) {
+        return roundHalfAway(std::sqrt(std::max(0.0, r * r - double(row) * row)));
+    };
     for (int s = 0; s + 1 < m; ++s) {
         const int32_t x1 = tx[size_t(s)], y1 = ty[size_t(s)], x2 = tx[size_t(s + 1)], y2 = ty[size_t(s + 1)];
         if (samePoint(x1, y1, x2, y2)) {

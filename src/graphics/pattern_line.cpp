@@ -113,11 +113,17 @@ int IPATLN(int n, const int32_t* x, const int32_t* y) {
     const int32_t cold = fronts[2], warm = fronts[3], occluded = fronts[4];
     auto elementColour = [&](const Element& e) -> int32_t {
         switch (rowNumber) {
-        case kColdRow: return cold;
-        case kWarmRow: return warm;
-        case kOccludedRow: return occluded;
-        case kStationaryRow: return e.attribute == 1 ? warm : cold;
-        default: return e.attribute == 1 ? g.graphics.attributes.MinorColour : g.graphics.attributes.MajorColour;
+            case kColdRow:
+                return cold;
+            case kWarmRow:
+                return warm;
+            case kOccludedRow:
+                return occluded;
+            case kStationaryRow:
+                return e.attribute == 1 ? warm : cold;
+            default:
+                return e.attribute == 1 ? g.graphics.attributes.MinorColour
+                                        : g.graphics.attributes.MajorColour;
         }
     };
     int32_t& lastColour = g.graphics.memory.patternColour;
@@ -135,7 +141,8 @@ int IPATLN(int n, const int32_t* x, const int32_t* y) {
     }
     if (!absoluteFirst) {
         if (stretchable > 0) {
-            const double extra = (total - double(repeats) * patternLength) / (double(stretchable) * double(repeats));
+            const double extra =
+                (total - double(repeats) * patternLength) / (double(stretchable) * double(repeats));
             for (Element& e : el)
                 if (isStretchable(e)) e.length += extra;
         } else if (patternLength > 0.0) {
@@ -204,100 +211,114 @@ int IPATLN(int n, const int32_t* x, const int32_t* y) {
             const double c = std::hypot(cx - ax, cy - ay);
             const double s0x = startSet ? startX : ax, s0y = startSet ? startY : ay;
             switch (e.kind) {
-            case 1:
-                matchRunColour(colour);
-                runX.push_back(roundHalfAway(cx));
-                runY.push_back(roundHalfAway(cy));
-                drawRun();
-                break;
-            case 2: case 3: case 4: case 5: case 6: case 13: case 14: case 15: {
-                const double chord = std::hypot(cx - s0x, cy - s0y);
-                double radius, mx, my, a0, a1;
-                if (e.kind == 2 || e.kind == 3) {
-                    radius = e.length / 2.0;
-                    const double f = chord > 0.0 ? radius / chord : 0.0;
-                    mx = s0x + (cx - s0x) * f;
-                    my = s0y + (cy - s0y) * f;
-                    a0 = 0.0;
-                    a1 = 360.0;
-                } else {
-                    radius = chord / 2.0;
-                    mx = (s0x + cx) / 2.0;
-                    my = (s0y + cy) / 2.0;
-                    const double theta = std::atan2(sy * (cy - my), sx * (cx - mx)) * kRadian;
-                    const int t = (e.q >= 0 ? 1 : -1) * side;
-                    if (e.kind == 15) {
-                        a0 = t > 0 ? theta - 120.0 : theta - 300.0;
-                        a1 = t > 0 ? theta + 120.0 : theta - 60.0;
+                case 1:
+                    matchRunColour(colour);
+                    runX.push_back(roundHalfAway(cx));
+                    runY.push_back(roundHalfAway(cy));
+                    drawRun();
+                    break;
+                case 2:
+                case 3:
+                case 4:
+                case 5:
+                case 6:
+                case 13:
+                case 14:
+                case 15: {
+                    const double chord = std::hypot(cx - s0x, cy - s0y);
+                    double radius, mx, my, a0, a1;
+                    if (e.kind == 2 || e.kind == 3) {
+                        radius = e.length / 2.0;
+                        const double f = chord > 0.0 ? radius / chord : 0.0;
+                        mx = s0x + (cx - s0x) * f;
+                        my = s0y + (cy - s0y) * f;
+                        a0 = 0.0;
+                        a1 = 360.0;
                     } else {
-                        const double h = e.kind == 13 ? 90.0 : e.kind == 14 ? 270.0 : 180.0;
-                        a0 = e.kind == 14 ? theta - 45.0 * t : theta;
-                        a1 = a0 + t * h;
+                        radius = chord / 2.0;
+                        mx = (s0x + cx) / 2.0;
+                        my = (s0y + cy) / 2.0;
+                        const double theta = std::atan2(sy * (cy - my), sx * (cx - mx)) * kRadian;
+                        const int t = (e.q >= 0 ? 1 : -1) * side;
+                        if (e.kind == 15) {
+                            a0 = t > 0 ? theta - 120.0 : theta - 300.0;
+                            a1 = t > 0 ? theta + 120.0 : theta - 60.0;
+                        } else {
+                            const double h = e.kind == 13 ? 90.0 : e.kind == 14 ? 270.0 : 180.0;
+                            a0 = e.kind == 14 ? theta - 45.0 * t : theta;
+                            a1 = a0 + t * h;
+                        }
                     }
+                    float ends[4];
+                    IARC(roundHalfAway(mx), roundHalfAway(my), float(radius), float(radius), std::abs(e.q),
+                         float(a0), float(a1), ends, e.kind == 3 || e.kind == 5, e.kind == 6);
+                    if (e.kind == 5 || e.kind == 15)
+                        line2(roundHalfAway(s0x), roundHalfAway(s0y), roundHalfAway(cx), roundHalfAway(cy));
+                    if (e.kind != 13 && e.kind != 14) restartRun(truncToInt(cx), truncToInt(cy));
+                    break;
                 }
-                float ends[4];
-                IARC(roundHalfAway(mx), roundHalfAway(my), float(radius), float(radius), std::abs(e.q), float(a0),
-                     float(a1), ends, e.kind == 3 || e.kind == 5, e.kind == 6);
-                if (e.kind == 5 || e.kind == 15)
-                    line2(roundHalfAway(s0x), roundHalfAway(s0y), roundHalfAway(cx), roundHalfAway(cy));
-                if (e.kind != 13 && e.kind != 14) restartRun(truncToInt(cx), truncToInt(cy));
-                break;
-            }
-            case 9: case 10: case 11: case 12: case 16: case 17: {
-                const double height = std::abs(e.q) * unit;
-                const double phi = std::atan2(sy * (cy - s0y), sx * (cx - s0x));
-                const double up = phi + M_PI / 2.0, down = phi - M_PI / 2.0;
-                auto corner = [&](double bx0, double by0, double a, int32_t& ox, int32_t& oy) {
-                    ox = roundHalfAway(bx0 + height * sx * std::cos(a));
-                    oy = roundHalfAway(by0 + height * sy * std::sin(a));
-                };
-                int32_t b1x, b1y, b2x, b2y, b3x, b3y, b4x, b4y;
-                corner(s0x, s0y, up, b1x, b1y);
-                corner(s0x, s0y, down, b2x, b2y);
-                corner(cx, cy, down, b3x, b3y);
-                corner(cx, cy, up, b4x, b4y);
-                const int32_t boxX[5] = {b1x, b2x, b3x, b4x, b1x}, boxY[5] = {b1y, b2y, b3y, b4y, b1y};
-                switch (e.kind) {
                 case 9:
-                    line2(b1x, b1y, b3x, b3y);
-                    line2(b2x, b2y, b4x, b4y);
-                    break;
-                case 10: ILINE(5, boxX, boxY); break;
+                case 10:
                 case 11:
-                    IFILL(4, boxX, boxY);
-                    ILINE(5, boxX, boxY);
-                    break;
-                case 12: {
-                    std::vector<int32_t> tx, ty;
-                    if (startSet) {
-                        tx.push_back(roundHalfAway(startX));
-                        ty.push_back(roundHalfAway(startY));
-                    }
-                    tx.push_back(roundHalfAway(ax));
-                    ty.push_back(roundHalfAway(ay));
-                    tx.push_back(roundHalfAway(cx));
-                    ty.push_back(roundHalfAway(cy));
-                    tx.push_back(directionSign > 0 ? b3x : b4x);
-                    ty.push_back(directionSign > 0 ? b3y : b4y);
-                    ILINE(int(tx.size()), tx.data(), ty.data());
-                    break;
-                }
+                case 12:
                 case 16:
-                    line2(b1x, b1y, b4x, b4y);
-                    line2(b2x, b2y, b3x, b3y);
-                    break;
-                default:
-                    line2(b1x, b1y, b4x, b4y);
-                    line2(b2x, b2y, b3x, b3y);
-                    line2(b2x, b2y, b4x, b4y);
+                case 17: {
+                    const double height = std::abs(e.q) * unit;
+                    const double phi = std::atan2(sy * (cy - s0y), sx * (cx - s0x));
+                    const double up = phi + M_PI / 2.0, down = phi - M_PI / 2.0;
+                    auto corner = [&](double bx0, double by0, double a, int32_t& ox, int32_t& oy) {
+                        ox = roundHalfAway(bx0 + height * sx * std::cos(a));
+                        oy = roundHalfAway(by0 + height * sy * std::sin(a));
+                    };
+                    int32_t b1x, b1y, b2x, b2y, b3x, b3y, b4x, b4y;
+                    corner(s0x, s0y, up, b1x, b1y);
+                    corner(s0x, s0y, down, b2x, b2y);
+                    corner(cx, cy, down, b3x, b3y);
+                    corner(cx, cy, up, b4x, b4y);
+                    const int32_t boxX[5] = {b1x, b2x, b3x, b4x, b1x}, boxY[5] = {b1y, b2y, b3y, b4y, b1y};
+                    switch (e.kind) {
+                        case 9:
+                            line2(b1x, b1y, b3x, b3y);
+                            line2(b2x, b2y, b4x, b4y);
+                            break;
+                        case 10:
+                            ILINE(5, boxX, boxY);
+                            break;
+                        case 11:
+                            IFILL(4, boxX, boxY);
+                            ILINE(5, boxX, boxY);
+                            break;
+                        case 12: {
+                            std::vector<int32_t> tx, ty;
+                            if (startSet) {
+                                tx.push_back(roundHalfAway(startX));
+                                ty.push_back(roundHalfAway(startY));
+                            }
+                            tx.push_back(roundHalfAway(ax));
+                            ty.push_back(roundHalfAway(ay));
+                            tx.push_back(roundHalfAway(cx));
+                            ty.push_back(roundHalfAway(cy));
+                            tx.push_back(directionSign > 0 ? b3x : b4x);
+                            ty.push_back(directionSign > 0 ? b3y : b4y);
+                            ILINE(int(tx.size()), tx.data(), ty.data());
+                            break;
+                        }
+                        case 16:
+                            line2(b1x, b1y, b4x, b4y);
+                            line2(b2x, b2y, b3x, b3y);
+                            break;
+                        default:
+                            line2(b1x, b1y, b4x, b4y);
+                            line2(b2x, b2y, b3x, b3y);
+                            line2(b2x, b2y, b4x, b4y);
+                            break;
+                    }
+                    restartRun(truncToInt(cx), truncToInt(cy));
                     break;
                 }
-                restartRun(truncToInt(cx), truncToInt(cy));
-                break;
-            }
-            default:  // gaps
-                restartRun(roundHalfAway(cx), roundHalfAway(cy));
-                break;
+                default:  // gaps
+                    restartRun(roundHalfAway(cx), roundHalfAway(cy));
+                    break;
             }
             ax = cx;
             ay = cy;

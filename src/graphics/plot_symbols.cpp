@@ -66,26 +66,30 @@ int GSCLR2(int32_t colour1, int32_t colour2) {
     return 0;
 }
 
-int GWTHR(int n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset) {
+int GWTHR(int n, const float* code, const float* x, const float* y, const int32_t* xOffset,
+          const int32_t* yOffset) {
     return eachPoint(n, 3, DWTHR, code, x, y, xOffset, yOffset);
 }
-int GPWTH(int n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset) {
+int GPWTH(int n, const float* code, const float* x, const float* y, const int32_t* xOffset,
+          const int32_t* yOffset) {
     return eachPoint(n, 7, DPWTH, code, x, y, xOffset, yOffset);
 }
-int GSKY(int n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset) {
+int GSKY(int n, const float* code, const float* x, const float* y, const int32_t* xOffset,
+         const int32_t* yOffset) {
     return eachPoint(n, 1, DSKY, code, x, y, xOffset, yOffset);
 }
-int GPTND(int n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset) {
+int GPTND(int n, const float* code, const float* x, const float* y, const int32_t* xOffset,
+          const int32_t* yOffset) {
     return eachPoint(n, 5, DPTND, code, x, y, xOffset, yOffset);
 }
 
-int GARRW(int n, const float* x, const float* y, const float* latitude, const float* longitude, const float* speed,
-          const float* direction) {
+int GARRW(int n, const float* x, const float* y, const float* latitude, const float* longitude,
+          const float* speed, const float* direction) {
     return eachWind(n, x, y, latitude, longitude, speed, direction, false, DARRW);
 }
 
-int GBARB(int n, const float* x, const float* y, const float* latitude, const float* longitude, const float* speed,
-          const float* direction) {
+int GBARB(int n, const float* x, const float* y, const float* latitude, const float* longitude,
+          const float* speed, const float* direction) {
     return eachWind(n, x, y, latitude, longitude, speed, direction, true, DBARB);
 }
 
@@ -102,7 +106,8 @@ int GQSYSZ(float& markerWidth, float& markerHeight, float& textWidth, float& tex
     return 0;
 }
 
-int DWTHR(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset) {
+int DWTHR(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset,
+          const int32_t* yOffset) {
     n = 1;
     auto& k = globals().graphics.kernel;
     k.WeatherSize = kSymbolSize;
@@ -120,7 +125,8 @@ int DWTHR(int& n, const float* code, const float* x, const float* y, const int32
     return 0;
 }
 
-int DPWTH(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset) {
+int DPWTH(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset,
+          const int32_t* yOffset) {
     n = 1;
     auto& k = globals().graphics.kernel;
     k.PastWeatherSize = kSymbolSize;
@@ -130,7 +136,8 @@ int DPWTH(int& n, const float* code, const float* x, const float* y, const int32
     return 0;
 }
 
-int DSKY(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset) {
+int DSKY(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset,
+         const int32_t* yOffset) {
     n = 1;
     auto& k = globals().graphics.kernel;
     k.SymbolSizeFactor = kSymbolSize;
@@ -139,7 +146,8 @@ int DSKY(int& n, const float* code, const float* x, const float* y, const int32_
     return 0;
 }
 
-int DPTND(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset, const int32_t* yOffset) {
+int DPTND(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset,
+          const int32_t* yOffset) {
     n = 1;
     auto& k = globals().graphics.kernel;
     k.TendencySize = kSymbolSize;
@@ -171,7 +179,8 @@ int DPTND(int& n, const float* code, const float* x, const float* y, const int32
         if (length == 2) symbolX += 2;
         if (length == 1) symbolX += 5;
     }
-    IPTND(characteristic, roundHalfAway(x[0]), roundHalfAway(y[0]), symbolX, yOffset[0], k.SymbolUnit * 13.2f);
+    IPTND(characteristic, roundHalfAway(x[0]), roundHalfAway(y[0]), symbolX, yOffset[0],
+          k.SymbolUnit * 13.2f);
     return 0;
 }
 
@@ -198,8 +207,8 @@ int DBARB(int n, const float* x, const float* y, const float* speed, const float
     for (int i = 0; i < n; ++i) {
         if (kernelMissing(speed[i]) || kernelMissing(direction[i])) continue;
         const int32_t side = roundHalfAway(speed[i]) >= 0 ? 1 : -1;
-        IBARB(roundHalfAway(x[i]), roundHalfAway(y[i]), std::fabs(speed[i]), 90.0f - direction[i], side, style,
-              size);
+        IBARB(roundHalfAway(x[i]), roundHalfAway(y[i]), std::fabs(speed[i]), 90.0f - direction[i], side,
+              style, size);
     }
     return 0;
 }

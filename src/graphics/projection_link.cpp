@@ -50,14 +50,15 @@ std::optional<float> earthToGridTurn(float longitude) {
 // Without an open grid and plotted window (no projection code, or no
 // window), plot units stand for degrees of a plate carree map: x is the
 // east-positive longitude, y the latitude.
-void earthToDevice(int n, const float* latitude, const float* longitude, float* x, float* y, bool takeOrigin) {
+void earthToDevice(int n, const float* latitude, const float* longitude, float* x, float* y,
+                   bool takeOrigin) {
     auto& g = globals();
     const auto& mp = g.maps.mapProjection;
     const auto& po = g.planview.plotState;  // the plotted window of the plan view
     const Word code = mp.ProjectionCode;
-    const bool projected = (code == Word("NPST") || code == Word("NLCC") || code == Word("MERC") ||
-                            code == Word("LTLN")) &&
-                           po.IXEST > po.IXWST && po.IYNTH > po.IYSTH;
+    const bool projected =
+        (code == Word("NPST") || code == Word("NLCC") || code == Word("MERC") || code == Word("LTLN")) &&
+        po.IXEST > po.IXWST && po.IYNTH > po.IYSTH;
     if (!projected) {
         for (int i = 0; i < n; ++i) {
             int32_t px = 0, py = 0;
@@ -75,7 +76,8 @@ void earthToDevice(int n, const float* latitude, const float* longitude, float* 
     const int nc = po.IXEST - po.IXWST + 1, nr = po.IYNTH - po.IYSTH + 1;
     for (int i = 0; i < n; ++i) {
         float xi = 0.0f, yj = 0.0f;
-        W3FB04(latitude[i], longitude[i], mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, code, xi, yj);
+        W3FB04(latitude[i], longitude[i], mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, code, xi,
+               yj);
         xi += mp.workPoleI - float(o.plotOriginColumn);
         yj += mp.workPoleJ - float(o.plotOriginRow);
         g.maps.ConversionTraceSwitch = 0;

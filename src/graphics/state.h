@@ -15,7 +15,7 @@ struct GraphicsAttributeTable {
     int32_t MajorColour = 0;
     int32_t MinorColour = 0;
     int32_t AppLineType = 0;
-    int32_t AppLineTypeMode = 0;   // 1 software line types, 2 device line types
+    int32_t AppLineTypeMode = 0;  // 1 software line types, 2 device line types
     int32_t AppLineWidth = 0;
     int32_t AppLineWidthMode = 0;  // 1 software widths, 2 device widths
 };
@@ -42,7 +42,7 @@ struct SpecialLinePattern {
 struct GraphicsKernelState {
     // device line
     int32_t DevLineType = 0;
-    int32_t DevLineTypeMode = 0;   // 1 software dashes, 2 device line types
+    int32_t DevLineTypeMode = 0;  // 1 software dashes, 2 device line types
     int32_t DevLineWidth = 0;
     int32_t DevLineWidthMode = 0;  // 1 software thick lines, 2 device widths
     // capabilities
@@ -85,7 +85,7 @@ struct GraphicsKernelState {
     int32_t SpecialLineStroke = 0;     // kink position of arrow lines, percent
     int32_t SpecialLineDirection = 0;  // side of the pattern; negative reverses it
     float SpecialLineSize = 0.0f;
-    int32_t SpecialLineWidth = 0;      // 0 draws nothing
+    int32_t SpecialLineWidth = 0;  // 0 draws nothing
     // fill
     float FillSize = 0.0f;
     int32_t FillType = 0;

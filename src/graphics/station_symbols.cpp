@@ -71,8 +71,8 @@ const SymbolRow* presentWeatherRow(int32_t code) {
     return nullptr;
 }
 
-int ISYMB(int32_t x, int32_t y, int32_t slotX, int32_t slotY, float scale, int32_t& width, const int32_t* codes,
-          int32_t colour) {
+int ISYMB(int32_t x, int32_t y, int32_t slotX, int32_t slotY, float scale, int32_t& width,
+          const int32_t* codes, int32_t colour) {
     const Point centre = slotCentre(x, y, slotX, slotY);
     const int count = std::max(0, int(codes[0]));
     const int32_t w = width;
@@ -148,7 +148,8 @@ int IWTHR(int32_t code, int32_t x, int32_t y, int32_t slotX, int32_t slotY, floa
 int IPWTH(int32_t code, int32_t x, int32_t y, int32_t slotX, int32_t slotY, float scale) {
     if (code < 3 || code > 9) return 0;
     int32_t width = 0;
-    return ISYMB(x, y, slotX, slotY, scale, width, PastWeatherSymbolTable[size_t(code)].data(), symbolColour(7));
+    return ISYMB(x, y, slotX, slotY, scale, width, PastWeatherSymbolTable[size_t(code)].data(),
+                 symbolColour(7));
 }
 
 int ISPCL(int32_t code, int32_t x, int32_t y, int32_t slotX, int32_t slotY, float scale) {
@@ -226,37 +227,46 @@ int ISKY(int32_t cover, int32_t x, int32_t y, int32_t slotX, int32_t slotY, floa
     };
     const double d = 0.7071 * r;
     switch (cover) {
-    case 0: break;
-    case 1: line({offset(c, 0, r / 2.0), offset(c, 0, -r / 2.0)}); break;
-    case 2: IQUAD(c.x, c.y, rf, 0, 90, 1, 0); break;
-    case 3:
-        IQUAD(c.x, c.y, rf, 0, 90, 1, 0);
-        line({offset(c, 1, 1), offset(c, 1, -r)});
-        break;
-    case 4: rightHalf(); break;
-    case 5:
-        rightHalf();
-        line({offset(c, -1, 0), offset(c, -r, 0)});
-        break;
-    case 6:
-        rightHalf();
-        IQUAD(c.x, c.y, rf, 180, 270, 1, 0);
-        break;
-    case 7:
-        IQUAD(c.x, c.y, rf, -5, 77, g, 0);
-        IQUAD(c.x, c.y, rf, 103, 180, g, 0);
-        IQUAD(c.x, c.y, rf, 175, 257, g, 0);
-        IQUAD(c.x, c.y, rf, 283, 360, g, 0);
-        break;
-    case 8: fullDisc(); break;
-    case 9:
-        line({offset(c, d, -d), offset(c, -d, d)});
-        line({offset(c, d, d), offset(c, -d, -d)});
-        break;
-    default:
-        // Missing: an M.
-        line({offset(c, -g, -d), offset(c, -g, d), c, offset(c, g, d), offset(c, g, -d)});
-        break;
+        case 0:
+            break;
+        case 1:
+            line({offset(c, 0, r / 2.0), offset(c, 0, -r / 2.0)});
+            break;
+        case 2:
+            IQUAD(c.x, c.y, rf, 0, 90, 1, 0);
+            break;
+        case 3:
+            IQUAD(c.x, c.y, rf, 0, 90, 1, 0);
+            line({offset(c, 1, 1), offset(c, 1, -r)});
+            break;
+        case 4:
+            rightHalf();
+            break;
+        case 5:
+            rightHalf();
+            line({offset(c, -1, 0), offset(c, -r, 0)});
+            break;
+        case 6:
+            rightHalf();
+            IQUAD(c.x, c.y, rf, 180, 270, 1, 0);
+            break;
+        case 7:
+            IQUAD(c.x, c.y, rf, -5, 77, g, 0);
+            IQUAD(c.x, c.y, rf, 103, 180, g, 0);
+            IQUAD(c.x, c.y, rf, 175, 257, g, 0);
+            IQUAD(c.x, c.y, rf, 283, 360, g, 0);
+            break;
+        case 8:
+            fullDisc();
+            break;
+        case 9:
+            line({offset(c, d, -d), offset(c, -d, d)});
+            line({offset(c, d, d), offset(c, -d, -d)});
+            break;
+        default:
+            // Missing: an M.
+            line({offset(c, -g, -d), offset(c, -g, d), c, offset(c, g, d), offset(c, g, -d)});
+            break;
     }
     return 0;
 }

@@ -80,7 +80,8 @@ int ITEXT2(int32_t x, int32_t y, std::string_view text, int count, int32_t slotX
     return strokeText(2, x, y, text, count, slotX, slotY, angle, size);
 }
 
-int ITXBOX(float x, float y, int32_t slotX, int32_t slotY, int columns, int lines, int32_t& colour, float angle) {
+int ITXBOX(float x, float y, int32_t slotX, int32_t slotY, int columns, int lines, int32_t& colour,
+           float angle) {
     const auto& g = globals();
     const auto& k = g.graphics.kernel;
     double w0, w1;
@@ -99,15 +100,22 @@ int ITXBOX(float x, float y, int32_t slotX, int32_t slotY, int columns, int line
 
     std::vector<std::array<double, 2>> cells;
     if (u == 2) {
-        cells = {{w0 - 0.25, -d + 0.25}, {w0 - 0.25, d + 0.25}, {w1 + 0.25, d + 0.25}, {w1 + 0.25, -d + 0.25},
+        cells = {{w0 - 0.25, -d + 0.25},
+                 {w0 - 0.25, d + 0.25},
+                 {w1 + 0.25, d + 0.25},
+                 {w1 + 0.25, -d + 0.25},
                  {(w0 + w1) / 2, -d - 0.75}};
         colour = g.app.SymbolColours[1];
     } else if (u == 3) {
-        cells = {{w0 - 0.25, d - 0.25}, {w0 - 0.25, -d - 0.25}, {w1 + 0.25, -d - 0.25}, {w1 + 0.25, d - 0.25},
+        cells = {{w0 - 0.25, d - 0.25},
+                 {w0 - 0.25, -d - 0.25},
+                 {w1 + 0.25, -d - 0.25},
+                 {w1 + 0.25, d - 0.25},
                  {(w0 + w1) / 2, d + 0.75}};
         colour = g.app.SymbolColours[1];
     } else {
-        cells = {{w0 - 0.25, -d - 0.25}, {w1 + 0.25, -d - 0.25}, {w1 + 0.25, d + 0.25}, {w0 - 0.25, d + 0.25}};
+        cells = {
+            {w0 - 0.25, -d - 0.25}, {w1 + 0.25, -d - 0.25}, {w1 + 0.25, d + 0.25}, {w0 - 0.25, d + 0.25}};
     }
 
     const double rad = double(angle) * M_PI / 180.0;

@@ -46,7 +46,8 @@ int32_t symbolColour(int word) { return globals().app.SymbolColours[size_t(word 
 
 }  // namespace
 
-int IBARB(int32_t x, int32_t y, float speed, float direction, int32_t side, const int32_t style[3], float size) {
+int IBARB(int32_t x, int32_t y, float speed, float direction, int32_t side, const int32_t style[3],
+          float size) {
     const Point s{x, y};
     if (speed < 0.5f && style[2] == 1) {
         if (inWindow(x, y)) {
@@ -89,7 +90,8 @@ int IBARB(int32_t x, int32_t y, float speed, float direction, int32_t side, cons
     return 0;
 }
 
-int IARRW(int32_t x, int32_t y, float speed, float direction, const int32_t style[3], float scale, float headSize) {
+int IARRW(int32_t x, int32_t y, float speed, float direction, const int32_t style[3], float scale,
+          float headSize) {
     const double l = speed < 0.5f ? 0.0 : double(scale) * speed * 0.5;
     if (!inWindow(x, y)) return 0;
     const Point s{x, y};
@@ -108,8 +110,8 @@ int IARRW(int32_t x, int32_t y, float speed, float direction, const int32_t styl
     return 0;
 }
 
-int IARC(int32_t x, int32_t y, float rx, float ry, int segments, float start, float end, float ends[4], bool fill,
-         bool close) {
+int IARC(int32_t x, int32_t y, float rx, float ry, int segments, float start, float end, float ends[4],
+         bool fill, bool close) {
     const int n = std::min(std::max(segments + 1, 2), 9999);
     const double a0 = double(start) * kDegree;
     double span = (double(end) - double(start)) * kDegree;

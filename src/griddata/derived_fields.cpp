@@ -20,10 +20,10 @@ void defaultDerivedRoutines(DerivedFieldTable& /*t*/) {}
 DerivedFieldTable::DerivedFieldTable() { defaultDerivedRoutines(*this); }
 
 const char* derivedRoutineName(DerivedRoutine r) {
-    static const char* const names[] = {"THETA",        "MIXR",         "GETSTAB",       "CALCWBZ", "CALCWBT",
-                                        "CONDPR",       "CALCDENSITY",  "GETOMEGAVVEL",  "CALCVTEMP",
-                                        "GETCONSTHGHT", "GETCONSTSIGMA", "MAKTHT",       "DPTEMP",  "PRES",
-                                        "HYBRIDB2PRES"};
+    static const char* const names[] = {"THETA",     "MIXR",         "GETSTAB",       "CALCWBZ",
+                                        "CALCWBT",   "CONDPR",       "CALCDENSITY",   "GETOMEGAVVEL",
+                                        "CALCVTEMP", "GETCONSTHGHT", "GETCONSTSIGMA", "MAKTHT",
+                                        "DPTEMP",    "PRES",         "HYBRIDB2PRES"};
     static_assert(sizeof(names) / sizeof(names[0]) == size_t(DerivedRoutine::Count));
     const int k = int(r);
     return k >= 0 && k < int(DerivedRoutine::Count) ? names[k] : "?";

@@ -20,21 +20,21 @@
 namespace kest {
 
 enum class DerivedRoutine : int {
-    THETA,          // potential temperature at the level
-    MIXR,           // the moisture parameters (DWPT comes back in kelvin)
-    GETSTAB,        // the stability codes
-    CALCWBZ,        // wet-bulb-zero fields, mode 1 PWBZ, 2 TWBZ, 3 HWBZ
-    CALCWBT,        // wet-bulb temperature, mode 1 WBTK, 2 WBTC, 3 WBTF
-    CONDPR,         // condensation pressure, mode 1 CNPR, 2 CNPD
-    CALCDENSITY,    // air density
-    GETOMEGAVVEL,   // kinematic vertical motion, mode 1 OMGA, 2 VVEL and VRTV
-    CALCVTEMP,      // virtual temperature: result slot, temperature in the next slot, pressure in the one after
+    THETA,         // potential temperature at the level
+    MIXR,          // the moisture parameters (DWPT comes back in kelvin)
+    GETSTAB,       // the stability codes
+    CALCWBZ,       // wet-bulb-zero fields, mode 1 PWBZ, 2 TWBZ, 3 HWBZ
+    CALCWBT,       // wet-bulb temperature, mode 1 WBTK, 2 WBTC, 3 WBTF
+    CONDPR,        // condensation pressure, mode 1 CNPR, 2 CNPD
+    CALCDENSITY,   // air density
+    GETOMEGAVVEL,  // kinematic vertical motion, mode 1 OMGA, 2 VVEL and VRTV
+    CALCVTEMP,  // virtual temperature: result slot, temperature in the next slot, pressure in the one after
     GETCONSTHGHT,   // the parameter on a constant-height level ("H" and three digits)
     GETCONSTSIGMA,  // the parameter on a constant-sigma level ("S" and three digits)
-    MAKTHT,         // the parameter on an isentropic level ("I" and three digits); status 1, 2, 3 as documented
-    DPTEMP,         // dew point (deg C) from the mixing ratio in the slot and the pressure in the next slot
-    PRES,           // pressure at a height, sigma or hybrid level
-    HYBRIDB2PRES,   // the parameter at a pressure level interpolated from the hybrid levels
+    MAKTHT,  // the parameter on an isentropic level ("I" and three digits); status 1, 2, 3 as documented
+    DPTEMP,  // dew point (deg C) from the mixing ratio in the slot and the pressure in the next slot
+    PRES,    // pressure at a height, sigma or hybrid level
+    HYBRIDB2PRES,  // the parameter at a pressure level interpolated from the hybrid levels
     Count
 };
 
@@ -42,12 +42,12 @@ enum class DerivedRoutine : int {
 // of grids; the values after them are the following slots of the caller's
 // array (work space, and the inputs of CALCVTEMP and DPTEMP).
 struct DerivedFieldCall {
-    Word parameter;           // the field asked for (a substitution already applied)
-    int32_t mode = 0;         // the routine's mode argument, 0 where it has none
-    std::span<float> grids;   // the result slot and every slot after it
-    int32_t slot = 1;         // the number of the result slot in the field request's slots (first = 1)
+    Word parameter;          // the field asked for (a substitution already applied)
+    int32_t mode = 0;        // the routine's mode argument, 0 where it has none
+    std::span<float> grids;  // the result slot and every slot after it
+    int32_t slot = 1;        // the number of the result slot in the field request's slots (first = 1)
     int32_t nx = 0, ny = 0;
-    Word level;               // level code (MAKTHT: characters 2-4 are the potential temperature)
+    Word level;  // level code (MAKTHT: characters 2-4 are the potential temperature)
     int16_t hour = 0;
 };
 

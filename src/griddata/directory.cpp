@@ -33,7 +33,7 @@ constexpr size_t kExtraRecord = 10;
 
 // "EXTRA.GRD": the field-list entries beyond the first 10,000.
 class ExtraFile {
-public:
+  public:
     ~ExtraFile() { close(); }
     bool append(const Entry& e) {
         if (!f_) {
@@ -71,7 +71,7 @@ public:
         f_ = nullptr;
     }
 
-private:
+  private:
     static void put(uint8_t* b, size_t off, uint32_t v) {
         for (int k = 0; k < 4; ++k) b[off + size_t(k)] = uint8_t(v >> (8 * k));
     }
@@ -137,7 +137,7 @@ bool writeListPages(const std::vector<T>& items, int perPage, T blank, Put put) 
 std::string spaces(size_t n) { return std::string(n, ' '); }
 
 class DirectoryReader {
-public:
+  public:
     DirectoryReader(const std::string& name, int version) : name_(name), version_(version) {}
     ~DirectoryReader() {
         file_.close();
@@ -146,7 +146,7 @@ public:
     }
     int run();
 
-private:
+  private:
     bool lookupCache();
     bool walk();
     bool buildInventory();
@@ -296,8 +296,7 @@ int DirectoryReader::run() {
     if (useCache) {
         // The row interval is not cached: it follows from the cached projection.
         const bool wafs2 = version_ == 2 && fl.WafsGridFlag == 1 && globals().maps.GridDescription[99] == 2;
-        mp.ConstantRowInterval =
-            (mp.ProjectionCode == Word("LTLN") && !wafs2) ? mp.XMESHL * 1000.0f : 0.0f;
+        mp.ConstantRowInterval = (mp.ProjectionCode == Word("LTLN") && !wafs2) ? mp.XMESHL * 1000.0f : 0.0f;
     }
     int status = 0;
     const float after[5] = {mp.ORIENT, mp.poleI, mp.poleJ, mp.XMESHL, mp.TRULAT};
@@ -310,7 +309,8 @@ int DirectoryReader::run() {
         std::fclose(ens_);
         ens_ = nullptr;
     }
-    if (version_ == 2 && (fl.ProfileSourceMode == 1 || fl.ProfileSourceMode == 3)) hookObservationFileStep(name_);
+    if (version_ == 2 && (fl.ProfileSourceMode == 1 || fl.ProfileSourceMode == 3))
+        hookObservationFileStep(name_);
     return status;
 }
 
@@ -350,8 +350,9 @@ bool DirectoryReader::walk() {
             directoryError();
             return false;
         }
-        if (version_ == 2 && (h.NENT != first.NENT || h.sizeWord != first.sizeWord || h.IXWST != first.IXWST ||
-                              h.IXEST != first.IXEST || h.IYSTH != first.IYSTH || h.IYNTH != first.IYNTH)) {
+        if (version_ == 2 &&
+            (h.NENT != first.NENT || h.sizeWord != first.sizeWord || h.IXWST != first.IXWST ||
+             h.IXEST != first.IXEST || h.IYSTH != first.IYSTH || h.IYNTH != first.IYNTH)) {
             // Slots map to records through one NENT and one record layout.
             logLine("GRDDRX2: DIRECTORY RECORD " + std::to_string(d) + " CHANGES THE FILE LAYOUT");
             directoryError();
@@ -421,8 +422,8 @@ bool DirectoryReader::walk() {
                     r.i16(off + 10, event);
                     r.f32(off + 12, t1);
                     r.f32(off + 16, t2);
-                    std::string line = fmtI(e.h, 4) + " " + e.p.str() + " " + e.l.str() + " " + fmtI(event, 1) +
-                                       " " + fmtF(t1, 10, 4) + fmtF(t2, 10, 4) + "\n";
+                    std::string line = fmtI(e.h, 4) + " " + e.p.str() + " " + e.l.str() + " " +
+                                       fmtI(event, 1) + " " + fmtF(t1, 10, 4) + fmtF(t2, 10, 4) + "\n";
                     std::fputs(line.c_str(), ens_);
                 }
             }
@@ -493,7 +494,8 @@ bool DirectoryReader::writeHeaderPages() {
     t.WafsGridFlag = fl.WafsGridFlag;
     t.ProfileSourceMode = fl.ProfileSourceMode;
     t.EnsembleProbabilityFlag = fl.EnsembleProbabilityFlag;
-    if (!writeFileTableRecord(tableRecord_, t) || !writeGridDescription(tableRecord_, globals().maps.GridDescription))
+    if (!writeFileTableRecord(tableRecord_, t) ||
+        !writeGridDescription(tableRecord_, globals().maps.GridDescription))
         return false;
     return writeListPages(hours_.items, 64, int16_t(0), pageHour) &&
            writeListPages(levels_.items, 32, Word(), pageCode) &&

@@ -11,10 +11,10 @@
 
 namespace kest {
 
-inline constexpr int kListLimit = 10000;        // entries of each of the three lists
-inline constexpr int kFieldListLimit = 10000;   // field-list entries kept in memory; the rest go to EXTRA.GRD
-inline constexpr int kMatrixCellLimit = 100000; // cells of one slot matrix
-inline constexpr int64_t kSlotLimit = 65535;    // slot numbers are kept in 16 bits
+inline constexpr int kListLimit = 10000;       // entries of each of the three lists
+inline constexpr int kFieldListLimit = 10000;  // field-list entries kept in memory; the rest go to EXTRA.GRD
+inline constexpr int kMatrixCellLimit = 100000;  // cells of one slot matrix
+inline constexpr int64_t kSlotLimit = 65535;     // slot numbers are kept in 16 bits
 
 // Status 0: inventory ready, projection as before; -1: ready, the projection
 // changed; 999: the open fails (a message was shown or logged).

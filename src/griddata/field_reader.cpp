@@ -45,7 +45,8 @@ std::vector<uint8_t>& recordBuffer() {
 
 // Reads the records of the field at slot and unpacks the retrieval window
 // into grid. Status 0, or 1 with the reason logged.
-int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, int32_t leading, int32_t rows) {
+int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, int32_t leading,
+              int32_t rows) {
     auto& G = globals().griddata;
     const auto& cf = G.currentGridFile;
     auto& fl = G.flags;
@@ -60,13 +61,14 @@ int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, i
     w.row2 = rw.j2 - cf.IYSTH + 1;
     w.step = rw.step;
     if (!w.valid())
-        return readFailure("GETIT1: RETRIEVAL WINDOW " + std::to_string(rw.i1) + "," + std::to_string(rw.i2) + "," +
-                           std::to_string(rw.j1) + "," + std::to_string(rw.j2) + "," + std::to_string(rw.step) +
-                           " DOES NOT LIE ON THE GRID");
+        return readFailure("GETIT1: RETRIEVAL WINDOW " + std::to_string(rw.i1) + "," + std::to_string(rw.i2) +
+                           "," + std::to_string(rw.j1) + "," + std::to_string(rw.j2) + "," +
+                           std::to_string(rw.step) + " DOES NOT LIE ON THE GRID");
     const int32_t ncol = w.columns(), nrow = w.rows();
     if (leading < ncol || rows < nrow || int64_t(grid.size()) < int64_t(nrow - 1) * leading + ncol)
         return readFailure("GETIT1: GRID OF " + std::to_string(leading) + " X " + std::to_string(rows) +
-                           " CANNOT HOLD THE WINDOW OF " + std::to_string(ncol) + " X " + std::to_string(nrow));
+                           " CANNOT HOLD THE WINDOW OF " + std::to_string(ncol) + " X " +
+                           std::to_string(nrow));
 
     // Connect the grid file for the duration of this read.
     const int32_t L = cf.GridRecordLength;
@@ -86,8 +88,8 @@ int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, i
     const int64_t NPST = IGRP * NGRP;
     const int64_t NLFT = slot - NENT * NGRP;
     const int64_t JGNM = O * (NLFT - 2) + NPST + 2;
-    logLine(" JGNM,IGRP,NGRP,NPST,NLFT,IFL,JGL=" + fmtI(JGNM, 7) + fmtI(IGRP, 7) + fmtI(NGRP, 7) + fmtI(NPST, 7) +
-            fmtI(NLFT, 7) + fmtI(L, 7) + fmtI(JGL, 7));
+    logLine(" JGNM,IGRP,NGRP,NPST,NLFT,IFL,JGL=" + fmtI(JGNM, 7) + fmtI(IGRP, 7) + fmtI(NGRP, 7) +
+            fmtI(NPST, 7) + fmtI(NLFT, 7) + fmtI(L, 7) + fmtI(JGL, 7));
     if (O < 1 || NENT < 1 || NLFT < 2 || JGNM < 1)
         return readFailure("GETIT1: SLOT " + std::to_string(slot) + " HAS NO GRID RECORD");
 
@@ -96,22 +98,23 @@ int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, i
     const int64_t needed = wordsNeeded(w);
     const int64_t firstWords = JGL - 6;
     if (firstWords < 0 || needed > firstWords + (O - 1) * JGL)
-        return readFailure("GETIT1: THE GRID RECORDS OF SLOT " + std::to_string(slot) + " ARE TOO SHORT FOR " +
-                           std::to_string(w.nxt) + " X " + std::to_string(w.nyt) + " POINTS");
+        return readFailure("GETIT1: THE GRID RECORDS OF SLOT " + std::to_string(slot) +
+                           " ARE TOO SHORT FOR " + std::to_string(w.nxt) + " X " + std::to_string(w.nyt) +
+                           " POINTS");
     const int64_t records = needed <= firstWords ? 1 : 1 + (needed - firstWords + JGL - 1) / JGL;
     std::vector<uint8_t>& buf = recordBuffer();
     if (!file.readAt(uint64_t(JGNM - 1) * uint64_t(L), size_t(records * L), buf))
-        return readFailure("GETIT1: RECORDS " + std::to_string(JGNM) + " TO " + std::to_string(JGNM + records - 1) +
-                           " ARE NOT IN THE FILE (TRUNCATED GRID FILE)");
+        return readFailure("GETIT1: RECORDS " + std::to_string(JGNM) + " TO " +
+                           std::to_string(JGNM + records - 1) + " ARE NOT IN THE FILE (TRUNCATED GRID FILE)");
 
     ByteReader r(buf);
     float v0 = 0.0f, a = 0.0f, b = 0.0f;
     r.f32(0, v0);
     r.f32(4, a);
     r.f32(8, b);
-    logLine(" " + parameter.str() + "/" + level.str() + "/" + fmtI(0, 5) + fmtI(slot, 5) + " V,GN/X=" +
-            fmtE(v0, 11, 4) + fmtE(a, 11, 4) + fmtE(b, 11, 4) + fmtI(rw.i1, 4) + fmtI(rw.i2, 4) + fmtI(rw.j1, 4) +
-            fmtI(rw.j2, 4) + fmtI(rw.step, 2));
+    logLine(" " + parameter.str() + "/" + level.str() + "/" + fmtI(0, 5) + fmtI(slot, 5) +
+            " V,GN/X=" + fmtE(v0, 11, 4) + fmtE(a, 11, 4) + fmtE(b, 11, 4) + fmtI(rw.i1, 4) + fmtI(rw.i2, 4) +
+            fmtI(rw.j1, 4) + fmtI(rw.j2, 4) + fmtI(rw.step, 2));
     if (!std::isfinite(v0) || !std::isfinite(a) || !std::isfinite(b))
         return readFailure("GETIT1: PACKING CONSTANTS OF SLOT " + std::to_string(slot) + " ARE NOT NUMBERS");
     const bool marked = buf[4] == 'A' && buf[8] == 'a';

@@ -31,7 +31,8 @@ bool isOneOf(Word w, std::initializer_list<const char*> codes) {
 }
 
 bool isMoistureCode(Word p) {
-    return isOneOf(p, {"SPFH", "LVAP", "DPDP", "WBPT", "SVPR", "MIXR", "SMIX", "SDEF", "DWPT", "RELH", "VAPR"});
+    return isOneOf(p,
+                   {"SPFH", "LVAP", "DPDP", "WBPT", "SVPR", "MIXR", "SMIX", "SDEF", "DWPT", "RELH", "VAPR"});
 }
 
 bool isStabilityCode(Word p) {
@@ -60,7 +61,7 @@ struct Fetch {
 };
 
 class Request {
-public:
+  public:
     Request(Word code, std::span<float> grids, int32_t nx, int32_t ny)
         : P_(code), slots_(grids), nx_(nx), ny_(ny), n_(size_t(nx) * size_t(ny)) {}
 
@@ -108,9 +109,11 @@ public:
         }
         if (isStabilityCode(P)) return finish(k, derive(DerivedRoutine::GETSTAB, P, L, H, k));
         if (isOneOf(P, {"PWBZ", "TWBZ", "HWBZ"}))
-            return finish(k, derive(DerivedRoutine::CALCWBZ, P, L, H, k, modeOf(P, {"PWBZ", "TWBZ", "HWBZ"})));
+            return finish(k,
+                          derive(DerivedRoutine::CALCWBZ, P, L, H, k, modeOf(P, {"PWBZ", "TWBZ", "HWBZ"})));
         if (isOneOf(P, {"WBTK", "WBTC", "WBTF"}))
-            return finish(k, derive(DerivedRoutine::CALCWBT, P, L, H, k, modeOf(P, {"WBTK", "WBTC", "WBTF"})));
+            return finish(k,
+                          derive(DerivedRoutine::CALCWBT, P, L, H, k, modeOf(P, {"WBTK", "WBTC", "WBTF"})));
         if (isOneOf(P, {"CNPR", "CNPD"}))
             return finish(k, derive(DerivedRoutine::CONDPR, P, L, H, k, modeOf(P, {"CNPR", "CNPD"})));
         if (P == Word("DENS")) return finish(k, derive(DerivedRoutine::CALCDENSITY, P, L, H, k));
@@ -119,11 +122,12 @@ public:
             if (st != 0) st = derive(DerivedRoutine::GETOMEGAVVEL, P, L, H, k, 1);
             return finish(k, st);
         }
-        if (isOneOf(P, {"VVEL", "VRTV"})) return finish(k, derive(DerivedRoutine::GETOMEGAVVEL, P, L, H, k, 2));
+        if (isOneOf(P, {"VVEL", "VRTV"}))
+            return finish(k, derive(DerivedRoutine::GETOMEGAVVEL, P, L, H, k, 2));
         return {Outcome::Failed, st};
     }
 
-private:
+  private:
     Word P_;
     std::span<float> slots_;
     int32_t nx_, ny_;
@@ -316,8 +320,11 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
             if (v == 1) rec.level2 = level;
             const Fetch f = rq.fetch(level, H, k);
             switch (f.outcome) {
-                case Outcome::Found: break;
-                case Outcome::Failed: failed(f.status, notFoundLine(code, level, H)); return;
+                case Outcome::Found:
+                    break;
+                case Outcome::Failed:
+                    failed(f.status, notFoundLine(code, level, H));
+                    return;
                 case Outcome::IsentropicFailed: {
                     static const char* const texts[] = {
                         " NO ISENTROPIC DATA CALCULATED ",
@@ -380,9 +387,11 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
         rec.loggedLevelPass = rec.levelPass;
     }
     const auto& sec = g.sections.sectionAndDisplayState;
-    const bool sectionPressure = code == Word("PRES") && (sec.CrossSectionMode > 1 || sec.TimeSectionMode > 1);
+    const bool sectionPressure =
+        code == Word("PRES") && (sec.CrossSectionMode > 1 || sec.TimeSectionMode > 1);
     if (rec.hourPass == rec.loggedHourPass && rec.levelPass == rec.loggedLevelPass && !sectionPressure) {
-        if (!appendFieldRequestLine(FieldRequest{rec.hour1, rec.hour2, rec.level1, rec.level2, rec.fileNumber}))
+        if (!appendFieldRequestLine(
+                FieldRequest{rec.hour1, rec.hour2, rec.level1, rec.level2, rec.fileNumber}))
             logLine("GRDGET: ERROR WRITING KESTLBL.GRD");
         setLabelRequestLogged(true);
     }

@@ -205,8 +205,10 @@ GeometryResult deriveGeometryV2(Word modelId, ProjectionStaging& st, std::array<
         res.wafsGridFlag = 1;
     } else if (w(100) == 2) {
         logLine("WAFS GRID VERSION 2");
-        if (w(5) == 59640 || w(5) == 60000) w(5) = -300000;
-        else if (w(5) == 150000) w(5) = -210000;
+        if (w(5) == 59640 || w(5) == 60000)
+            w(5) = -300000;
+        else if (w(5) == 150000)
+            w(5) = -210000;
         st.ProjectionCode = Word("LTLN");
         st.columns = int16_t(w(2));
         st.rows = int16_t(w(3));

@@ -21,17 +21,19 @@ char fileCharacter(int n) {
 
 }  // namespace
 
-std::vector<std::string> gridDumpLines(const float* stack, int32_t nx, int32_t ny, std::span<const Word> words,
-                                       std::string_view delims, int32_t nwords, int32_t position) {
+std::vector<std::string> gridDumpLines(const float* stack, int32_t nx, int32_t ny,
+                                       std::span<const Word> words, std::string_view delims, int32_t nwords,
+                                       int32_t position) {
     const auto& gd = globals().griddata;
     const auto& cf = gd.currentGridFile;
     const auto& fs = gd.fieldSelection;
     std::vector<std::string> out;
 
-    std::string l1 = " " + cf.modelId.str() + ":LVL=" + fs.CurrentLevelCode.str() + ":LYR=" +
-                     fs.LayerLevels[0].str() + "/" + fs.LayerLevels[1].str() + ":FHR=" + fmtI(fs.ForecastHour, 3) +
-                     " :FHRS=" + fmtI(fs.HourPair[0], 3) + "/" + fmtI(fs.HourPair[1], 3) + "::FIL" +
-                     std::string(1, fileCharacter(cf.CurrentFileNumber)) + "=" + fmtA(cf.name, 22);
+    std::string l1 = " " + cf.modelId.str() + ":LVL=" + fs.CurrentLevelCode.str() +
+                     ":LYR=" + fs.LayerLevels[0].str() + "/" + fs.LayerLevels[1].str() +
+                     ":FHR=" + fmtI(fs.ForecastHour, 3) + " :FHRS=" + fmtI(fs.HourPair[0], 3) + "/" +
+                     fmtI(fs.HourPair[1], 3) + "::FIL" + std::string(1, fileCharacter(cf.CurrentFileNumber)) +
+                     "=" + fmtA(cf.name, 22);
     out.push_back(l1);
 
     std::string l2 = " " + fmtI(cf.runYear, 4) + "/" + fmtI(cf.runMonth, 2) + "/" + fmtI(cf.runDay, 2) + "/" +
@@ -45,14 +47,18 @@ std::vector<std::string> gridDumpLines(const float* stack, int32_t nx, int32_t n
                            ? words[size_t(position)]
                            : Word();
     Word lv1 = fs.CurrentLevelCode;
-    if (fs.LevelMode == 2) lv1 = fs.LayerLevels[1];
-    else if (fs.LevelMode != 0) lv1 = fs.LayerLevels[0];
+    if (fs.LevelMode == 2)
+        lv1 = fs.LayerLevels[1];
+    else if (fs.LevelMode != 0)
+        lv1 = fs.LayerLevels[0];
     const Word lv2 = fs.LevelMode > 2 ? fs.LayerLevels[1] : Word();
     int hr1 = fs.ForecastHour;
-    if (fs.HourMode == 2) hr1 = fs.HourPair[1];
-    else if (fs.HourMode != 0) hr1 = fs.HourPair[0];
-    std::string l3 = " NX,NY,PARAM,LV1,LV2,HR1,HR2=" + fmtI(nx, 5) + fmtI(ny, 5) + " " + " " + param.str() + " " +
-                     lv1.str() + " " + lv2.str() + fmtI(hr1, 5);
+    if (fs.HourMode == 2)
+        hr1 = fs.HourPair[1];
+    else if (fs.HourMode != 0)
+        hr1 = fs.HourPair[0];
+    std::string l3 = " NX,NY,PARAM,LV1,LV2,HR1,HR2=" + fmtI(nx, 5) + fmtI(ny, 5) + " " + " " + param.str() +
+                     " " + lv1.str() + " " + lv2.str() + fmtI(hr1, 5);
     if (fs.HourMode > 2) l3 += fmtI(fs.HourPair[1], 5);
     out.push_back(l3);
 
@@ -75,7 +81,8 @@ void FILDMP(const float* stack, int32_t nx, int32_t ny, std::span<const Word> wo
     // The name of the open file as its table record holds it.
     std::string name;
     int16_t nent = 0;
-    if (readFileTableName(gd.currentGridFile.CurrentFileNumber, name, nent)) gd.currentGridFile.name = trimRight(name);
+    if (readFileTableName(gd.currentGridFile.CurrentFileNumber, name, nent))
+        gd.currentGridFile.name = trimRight(name);
 
     const auto lines = gridDumpLines(stack, nx, ny, words, delims, nwords, position);
     const auto path = mapPath("GRIDS.OUT");

@@ -118,7 +118,8 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
         // run's argument or the Open dialog's choice.
         if (choice.AutomaticModeFlag) hookSetCommandWord(Word("CMND"));
         name = trim(historyName());
-        if (name.empty()) name = trim(choice.AutomaticModeFlag ? choice.AutoFileName : choice.SelectedFileName);
+        if (name.empty())
+            name = trim(choice.AutomaticModeFlag ? choice.AutoFileName : choice.SelectedFileName);
         name = upper(name);
         if (name == "EXIT" || name == "X") return finish(9999);
         prompt = "Select new forecast data file:";  // 3.
@@ -134,7 +135,8 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     } else {
         std::string nm;
         int16_t nent = 0;
-        if (!readFileTableName(cf.CurrentFileNumber, nm, nent)) return errorExit("ERROR OPENING FORECAST FILE", "");
+        if (!readFileTableName(cf.CurrentFileNumber, nm, nent))
+            return errorExit("ERROR OPENING FORECAST FILE", "");
         name = trim(nm);
         prompt = " Change forecast data file:";
         if (name.empty()) return errorExit("ERROR OPENING FORECAST FILE", "");

@@ -4,8 +4,8 @@
 #include "command/state.h"
 #include "core/globals.h"
 #include "griddata/subset.h"
-#include "maps/plan_area.h"
 #include "maps/map_constants.h"
+#include "maps/plan_area.h"
 #include "maps/plan_area_hooks.h"
 #include "sections/state.h"
 

@@ -28,7 +28,8 @@ int readList(std::vector<T>& out, int32_t n, int limit, int32_t firstRecord, int
         if (first > limit) return limit;
         const int32_t last = std::min(perPage * p, n);
         if (!readPage(firstRecord + p - 1, page)) {
-            logLine(std::string(routine) + ": ERROR READING GRIDRCTY.DAT RECORD " + std::to_string(firstRecord + p - 1));
+            logLine(std::string(routine) + ": ERROR READING GRIDRCTY.DAT RECORD " +
+                    std::to_string(firstRecord + p - 1));
             out.clear();
             return 9999;
         }

@@ -37,6 +37,8 @@ int SETPRMFL(std::vector<Word>& parameters, Word parameter, std::array<uint16_t,
 int32_t slotMatrixRecord(int32_t ih, int32_t page);
 
 // Pages of each list: ceil(count / per page).
-inline int32_t pagesOf(int32_t count, int32_t perPage) { return count > 0 ? (count + perPage - 1) / perPage : 0; }
+inline int32_t pagesOf(int32_t count, int32_t perPage) {
+    return count > 0 ? (count + perPage - 1) / perPage : 0;
+}
 
 }  // namespace kest

@@ -27,7 +27,8 @@ bool readRecords(const char* name, std::vector<std::string>& records) {
     records.clear();
     if (!readWholeFile(mapPath(name), bytes)) return false;
     const size_t n = std::min(bytes.size() / kRecord, size_t(kDisplayListLimit));
-    for (size_t k = 0; k < n; ++k) records.emplace_back(reinterpret_cast<const char*>(bytes.data()) + k * kRecord, kRecord);
+    for (size_t k = 0; k < n; ++k)
+        records.emplace_back(reinterpret_cast<const char*>(bytes.data()) + k * kRecord, kRecord);
     return true;
 }
 
@@ -64,7 +65,8 @@ void GETLVTM(std::vector<int16_t>& hours, std::vector<Word>& levels, int limit, 
             const int32_t g = int32_t((c - 1) / 64);
             if (g != pageRead) {
                 if (!readPage(slotMatrixRecord(ih, g), page)) {
-                    logLine("GETLVTM: ERROR READING GRIDRCTY.DAT RECORD " + std::to_string(slotMatrixRecord(ih, g)));
+                    logLine("GETLVTM: ERROR READING GRIDRCTY.DAT RECORD " +
+                            std::to_string(slotMatrixRecord(ih, g)));
                     return;
                 }
                 pageRead = g;

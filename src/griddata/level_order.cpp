@@ -90,8 +90,8 @@ int appendBoundaryLayer(std::span<const LevelCode> in, Appender& a) {
     int found = 0;
     for (const auto& e : bl) {
         // Always three digits: layer 5 is "B005", the code the file holds.
-        std::string s = "B" + std::string(e.first < 100 ? "0" : "") + (e.first < 10 ? "0" : "") +
-                        std::to_string(e.first);
+        std::string s =
+            "B" + std::string(e.first < 100 ? "0" : "") + (e.first < 10 ? "0" : "") + std::to_string(e.first);
         if (a.add(LevelCode(s))) ++found;
     }
     return found;
@@ -168,10 +168,26 @@ void ORDER2(std::span<int16_t> list, int n) {
 
 void INTFHR(Word hourCode, int16_t& hour, int& kind) {
     kind = 999;
-    if (hourCode == Word("ANAL")) { hour = -1; kind = 0; return; }
-    if (hourCode == Word("INIT")) { hour = 0; kind = 0; return; }
-    if (hourCode == Word("GUES")) { hour = -3; kind = 0; return; }
-    if (hourCode == Word("GES6")) { hour = -6; kind = 0; return; }
+    if (hourCode == Word("ANAL")) {
+        hour = -1;
+        kind = 0;
+        return;
+    }
+    if (hourCode == Word("INIT")) {
+        hour = 0;
+        kind = 0;
+        return;
+    }
+    if (hourCode == Word("GUES")) {
+        hour = -3;
+        kind = 0;
+        return;
+    }
+    if (hourCode == Word("GES6")) {
+        hour = -6;
+        kind = 0;
+        return;
+    }
 
     // Find where the number starts.
     int start = -1, k = 999;
@@ -194,10 +210,14 @@ void INTFHR(Word hourCode, int16_t& hour, int& kind) {
     bool negative = false;
     for (int i = start; i < 4; ++i) {
         const char c = hourCode.at(i);
-        if (c == '-') negative = true;
-        else if (c == ' ') continue;
-        else if (isDigit(c)) v = v * 10 + (c - '0');
-        else return;
+        if (c == '-')
+            negative = true;
+        else if (c == ' ')
+            continue;
+        else if (isDigit(c))
+            v = v * 10 + (c - '0');
+        else
+            return;
     }
     hour = int16_t(negative ? -v : v);
     kind = k;

@@ -3,8 +3,8 @@
 // last row are never decoded.
 #include "griddata/packed_grid.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 

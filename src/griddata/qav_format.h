@@ -21,10 +21,10 @@ struct GridFileHeader {
     friend bool operator==(const GridFileHeader&, const GridFileHeader&) = default;
 };
 
-inline constexpr size_t kProbeLength = 500;          // bytes of record 1 read before the version is known
-inline constexpr size_t kV2DirectoryFixed = 442;     // version 2: bytes before the first entry
+inline constexpr size_t kProbeLength = 500;       // bytes of record 1 read before the version is known
+inline constexpr size_t kV2DirectoryFixed = 442;  // version 2: bytes before the first entry
 inline constexpr int32_t kMaxSizeWord = 999999;
-inline constexpr int32_t kMaxRecordLength = 32767;   // the record length is kept in 16 bits
+inline constexpr int32_t kMaxRecordLength = 32767;  // the record length is kept in 16 bits
 
 size_t headerLength(int version);
 // Reads the header at byte offset off; false when the bytes are missing.

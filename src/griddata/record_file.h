@@ -10,7 +10,7 @@
 namespace kest {
 
 class RecordFile {
-public:
+  public:
     RecordFile() = default;
     ~RecordFile() { close(); }
     RecordFile(const RecordFile&) = delete;
@@ -30,7 +30,7 @@ public:
     bool write(int64_t rec, const uint8_t* data, size_t n);
     bool write(int64_t rec, const std::vector<uint8_t>& data) { return write(rec, data.data(), data.size()); }
 
-private:
+  private:
     std::FILE* f_ = nullptr;
     size_t len_ = 0;
     uint64_t size_ = 0;

@@ -28,19 +28,19 @@ struct CurrentGridFile {
     Word modelId{0u};                // three characters and the grid number byte
     int16_t NX = 0, NY = 0;
     int16_t IXWST = 0, IXEST = 0, IYSTH = 0, IYNTH = 0;  // index bounds of the file's grid
-    int32_t NENT = 0;                // slots per directory record, header included
-    int32_t lastRecord = 0;          // the file's last-record number
+    int32_t NENT = 0;                                    // slots per directory record, header included
+    int32_t lastRecord = 0;                              // the file's last-record number
 };
 
 // Flags of the open grid file.
 struct GridFileFlags {
-    int32_t FileOpenFlag = 0;               // 0 until the first file opens, then -1
-    int16_t GridFileVersion = 0;            // 1 or 2
-    bool EnsembleProbabilityFlag = false;   // the file holds ensemble probabilities
-    std::string GridFilePath;               // the file's name the system's way (map with mapPath)
-    bool GridFileConnectedFlag = false;     // the grid file is being read
-    int32_t WafsGridFlag = 0;               // 1: WAFS latitude/longitude grid or a MAPTYPE.DAT grid
-    int32_t ProfileSourceMode = 0;          // word 99 of a version-2 grid description (version 1: 0)
+    int32_t FileOpenFlag = 0;              // 0 until the first file opens, then -1
+    int16_t GridFileVersion = 0;           // 1 or 2
+    bool EnsembleProbabilityFlag = false;  // the file holds ensemble probabilities
+    std::string GridFilePath;              // the file's name the system's way (map with mapPath)
+    bool GridFileConnectedFlag = false;    // the grid file is being read
+    int32_t WafsGridFlag = 0;              // 1: WAFS latitude/longitude grid or a MAPTYPE.DAT grid
+    int32_t ProfileSourceMode = 0;         // word 99 of a version-2 grid description (version 1: 0)
 };
 
 // The field inventory of the open file. The lists and slot matrices live in
@@ -139,7 +139,7 @@ struct FieldRequestControl {
 
 // What the subset choice reads besides the plan area and the window size.
 struct SubsetControl {
-    int32_t ThinFlag = 0;         // -1: full resolution asked for ("FULG"), 0: thinned ("NRMG")
+    int32_t ThinFlag = 0;          // -1: full resolution asked for ("FULG"), 0: thinned ("NRMG")
     int32_t MaxGridPoints = 5000;  // the point limit the last subset choice used
 };
 

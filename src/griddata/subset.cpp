@@ -43,7 +43,8 @@ float yAtOrient(float lat) {
     const MapProjection& mp = globals().maps.mapProjection;
     if (mp.ProjectionCode == Word("MERC")) lat = std::clamp(lat, -89.9f, 89.9f);
     float x = 0.0f, y = 0.0f;
-    W3FB04(lat, mp.ORIENT, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, x, y);
+    W3FB04(lat, mp.ORIENT, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, x,
+           y);
     return y;
 }
 
@@ -62,9 +63,20 @@ struct Written {
         const auto& ps = g.planview.plotState;
         const auto& mp = g.maps.mapProjection;
         const auto& cf = g.griddata.currentGridFile;
-        return Written{ps.IYNTH,           ps.IYSTH,       ps.IXWST, ps.IXEST,  g.maps.planWindow,
-                       g.griddata.plotSubsetWindow,        cf.NX,    cf.NY,     g.griddata.gridGeometry,
-                       mp.XMESHL,          mp.poleI,       mp.poleJ, mp.nx16,   mp.ny16};
+        return Written{ps.IYNTH,
+                       ps.IYSTH,
+                       ps.IXWST,
+                       ps.IXEST,
+                       g.maps.planWindow,
+                       g.griddata.plotSubsetWindow,
+                       cf.NX,
+                       cf.NY,
+                       g.griddata.gridGeometry,
+                       mp.XMESHL,
+                       mp.poleI,
+                       mp.poleJ,
+                       mp.nx16,
+                       mp.ny16};
     }
     void restore() const {
         Globals& g = globals();
@@ -109,9 +121,8 @@ void SUBSET() {
     G.subsetControl.MaxGridPoints = int32_t(maxPoints);
     logLine("MAX GRIDPTS = " + std::to_string(maxPoints));
     const Written entry = Written::take();
-    G.plotSubsetWindow =
-        PlotSubsetWindow{ps.IYNTH, ps.IYSTH, ps.IXWST, ps.IXEST, extents.XLLFT, extents.YLLFT, extents.XURHT,
-                         extents.YURHT};
+    G.plotSubsetWindow = PlotSubsetWindow{ps.IYNTH,      ps.IYSTH,      ps.IXWST,      ps.IXEST,
+                                          extents.XLLFT, extents.YLLFT, extents.XURHT, extents.YURHT};
 
     const bool crossSection = sec.CrossSectionMode > 1 && sec.TimeSectionMode <= 1;
     const bool timeSection = sec.TimeSectionMode > 1;
@@ -145,7 +156,8 @@ void SUBSET() {
             east = toIndex(double(e) + 0.99999);
             south = toIndex(s);
             north = toIndex(double(n) + 0.99999);
-            G.plotSubsetWindow = PlotSubsetWindow{to16(north), to16(south), to16(west), to16(east), w, s, e, n};
+            G.plotSubsetWindow =
+                PlotSubsetWindow{to16(north), to16(south), to16(west), to16(east), w, s, e, n};
         } else {
             west = toIndex(xc) - 3;
             east = toIndex(xc) + 4;
@@ -256,9 +268,10 @@ void SUBSET() {
     ps.IXEST = to16(std::max<int32_t>(gg.lastColumn, (ps.IXEST - 1) / s + 1));
     ps.IYSTH = to16(std::max<int32_t>(gg.firstRow, (ps.IYSTH - 1) / s + 1));
     ps.IYNTH = to16(std::max<int32_t>(gg.lastRow, (ps.IYNTH - 1) / s + 1));
-    logLine(" IXWST,IXEST,IYSTH,IYNTH,ISBSKP,RSCRN=" + fmtI(ps.IXWST, 5) + fmtI(ps.IXEST, 5) + fmtI(ps.IYSTH, 5) +
-            fmtI(ps.IYNTH, 5) + fmtI(s, 5) + fmtF(double(nx * ny), 7, 1));
-    logValues("SUBSET: IXWST,IXEST,IYSTH,IYNTH", {double(ps.IXWST), double(ps.IXEST), double(ps.IYSTH), double(ps.IYNTH)});
+    logLine(" IXWST,IXEST,IYSTH,IYNTH,ISBSKP,RSCRN=" + fmtI(ps.IXWST, 5) + fmtI(ps.IXEST, 5) +
+            fmtI(ps.IYSTH, 5) + fmtI(ps.IYNTH, 5) + fmtI(s, 5) + fmtF(double(nx * ny), 7, 1));
+    logValues("SUBSET: IXWST,IXEST,IYSTH,IYNTH",
+              {double(ps.IXWST), double(ps.IXEST), double(ps.IYSTH), double(ps.IYNTH)});
     if (crossSection || timeSection) extents = GridWindow{};
     ps.ThinningStep = 0;
     if (s == 1)

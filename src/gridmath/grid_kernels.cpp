@@ -30,9 +30,7 @@ void forRect(int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t
     }
 }
 
-size_t pointCount(int32_t nx, int32_t ny) {
-    return (nx > 0 && ny > 0) ? size_t(nx) * size_t(ny) : 0;
-}
+size_t pointCount(int32_t nx, int32_t ny) { return (nx > 0 && ny > 0) ? size_t(nx) * size_t(ny) : 0; }
 
 // Degrees to radians and radians to degrees as the function word kernel has
 // always used them (slightly off pi/180 and 180/pi; kept so that results
@@ -116,21 +114,49 @@ void GMGNTD(const float* u, const float* v, float* out, int32_t nx, int32_t ny, 
 void GMATH(const float* in, float* out, Word function, int32_t nx, int32_t ny, int16_t i1, int16_t i2,
            int16_t j1, int16_t j2) {
     Trace t("gmath");
-    enum Fn { kNone, kSine, kCosn, kTngt, kAtan, kAlog, kLg10, kAbsv, kAsin, kAcos, kExpp, kEx10, kInvs, kSqrt };
+    enum Fn {
+        kNone,
+        kSine,
+        kCosn,
+        kTngt,
+        kAtan,
+        kAlog,
+        kLg10,
+        kAbsv,
+        kAsin,
+        kAcos,
+        kExpp,
+        kEx10,
+        kInvs,
+        kSqrt
+    };
     Fn fn = kNone;
-    if (function == Word("SINE")) fn = kSine;
-    else if (function == Word("COSN")) fn = kCosn;
-    else if (function == Word("TNGT")) fn = kTngt;
-    else if (function == Word("ATAN")) fn = kAtan;
-    else if (function == Word("ALOG")) fn = kAlog;
-    else if (function == Word("LG10")) fn = kLg10;
-    else if (function == Word("ABSV")) fn = kAbsv;
-    else if (function == Word("ASIN")) fn = kAsin;
-    else if (function == Word("ACOS")) fn = kAcos;
-    else if (function == Word("EXPP")) fn = kExpp;
-    else if (function == Word("EX10")) fn = kEx10;
-    else if (function == Word("INVS")) fn = kInvs;
-    else if (function == Word("SQRT")) fn = kSqrt;
+    if (function == Word("SINE"))
+        fn = kSine;
+    else if (function == Word("COSN"))
+        fn = kCosn;
+    else if (function == Word("TNGT"))
+        fn = kTngt;
+    else if (function == Word("ATAN"))
+        fn = kAtan;
+    else if (function == Word("ALOG"))
+        fn = kAlog;
+    else if (function == Word("LG10"))
+        fn = kLg10;
+    else if (function == Word("ABSV"))
+        fn = kAbsv;
+    else if (function == Word("ASIN"))
+        fn = kAsin;
+    else if (function == Word("ACOS"))
+        fn = kAcos;
+    else if (function == Word("EXPP"))
+        fn = kExpp;
+    else if (function == Word("EX10"))
+        fn = kEx10;
+    else if (function == Word("INVS"))
+        fn = kInvs;
+    else if (function == Word("SQRT"))
+        fn = kSqrt;
 
     forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
         const float x = in[k];
@@ -138,17 +164,39 @@ void GMATH(const float* in, float* out, Word function, int32_t nx, int32_t ny, i
         const float ax = std::fabs(x);
         float r = kKernelMissing;
         switch (fn) {
-            case kSine: r = std::sin(x * kDegToRad); break;
-            case kCosn: r = std::cos(x * kDegToRad); break;
-            case kTngt: r = std::tan(x * kDegToRad); break;
-            case kAtan: r = std::atan(x) * kRadToDeg; break;
-            case kAlog: if (x > 1.0e-29f) r = std::log(x); break;
-            case kLg10: if (x > 1.0e-29f) r = std::log10(x); break;
-            case kAbsv: r = ax; break;
-            case kAsin: if (ax <= 1.0f) r = std::asin(x) * kRadToDeg; break;
-            case kAcos: if (ax <= 1.0f) r = std::acos(x) * kRadToDeg; break;
-            case kExpp: if (ax < 66.0f) r = std::exp(x); break;
-            case kEx10: if (ax < 29.0f) r = std::pow(10.0f, x); break;
+            case kSine:
+                r = std::sin(x * kDegToRad);
+                break;
+            case kCosn:
+                r = std::cos(x * kDegToRad);
+                break;
+            case kTngt:
+                r = std::tan(x * kDegToRad);
+                break;
+            case kAtan:
+                r = std::atan(x) * kRadToDeg;
+                break;
+            case kAlog:
+                if (x > 1.0e-29f) r = std::log(x);
+                break;
+            case kLg10:
+                if (x > 1.0e-29f) r = std::log10(x);
+                break;
+            case kAbsv:
+                r = ax;
+                break;
+            case kAsin:
+                if (ax <= 1.0f) r = std::asin(x) * kRadToDeg;
+                break;
+            case kAcos:
+                if (ax <= 1.0f) r = std::acos(x) * kRadToDeg;
+                break;
+            case kExpp:
+                if (ax < 66.0f) r = std::exp(x);
+                break;
+            case kEx10:
+                if (ax < 29.0f) r = std::pow(10.0f, x);
+                break;
             case kInvs:
                 if (ax < 1.0e25f) {
                     r = x < 0.0f ? -1.0e25f : 1.0e25f;
@@ -161,7 +209,8 @@ void GMATH(const float* in, float* out, Word function, int32_t nx, int32_t ny, i
                     if (x < 0.0f) r = -r;
                 }
                 break;
-            case kNone: break;
+            case kNone:
+                break;
         }
         out[k] = r;
     });
@@ -177,8 +226,8 @@ void MAXMIN(float* a, const float* b, int32_t nx, int32_t ny, int16_t i1, int16_
     });
 }
 
-void GRPLAC(float* grid, int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t j2, float threshold,
-            int16_t mode) {
+void GRPLAC(float* grid, int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t j2,
+            float threshold, int16_t mode) {
     Trace t("grplac");
     const float replacement = std::abs(int(mode)) < 10 ? threshold : kKernelMissing;
     forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
@@ -188,7 +237,8 @@ void GRPLAC(float* grid, int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t
     });
 }
 
-void ZEROPM(float* grid, int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t j2, int16_t mode) {
+void ZEROPM(float* grid, int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t j2,
+            int16_t mode) {
     Trace t("zeropm");
     GRPLAC(grid, nx, ny, i1, i2, j1, j2, mode >= 0 ? 1.0e-25f : -1.0e-25f, mode);
 }

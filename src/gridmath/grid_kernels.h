@@ -74,13 +74,14 @@ void MAXMIN(float* a, const float* b, int32_t nx, int32_t ny, int16_t i1, int16_
 // Replaces the values on one side of the threshold: mode > 0 those >=
 // threshold, mode <= 0 those < threshold. The replacement is the threshold
 // when |mode| < 10 and 1e30 when |mode| >= 10. Values above 1e25 stay.
-void GRPLAC(float* grid, int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t j2, float threshold,
-            int16_t mode);
+void GRPLAC(float* grid, int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t j2,
+            float threshold, int16_t mode);
 
 // GRPLAC with threshold +1e-25 (mode >= 0) or -1e-25 (mode < 0): mode 1 turns
 // positive values into 1e-25, mode -1 negative values into -1e-25, |mode| >=
 // 10 makes those points 1e30.
-void ZEROPM(float* grid, int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t j2, int16_t mode);
+void ZEROPM(float* grid, int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t j2,
+            int16_t mode);
 
 // b = a over the whole grid; with swap not 0 the two grids are exchanged.
 void GCOPY(float* a, float* b, int32_t nx, int32_t ny, int32_t swap);

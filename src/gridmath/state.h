@@ -5,7 +5,6 @@
 
 namespace kest {
 
-struct GridMathState {
-};
+struct GridMathState {};
 
 }  // namespace kest

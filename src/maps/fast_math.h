@@ -41,7 +41,8 @@ KEST_FM_INLINE void sinCos(float x, float& s, float& c) {
     const float r2 = r * r;
     const float ps = r + r * r2 * (-1.6666654611e-1f + r2 * (8.3321608736e-3f + r2 * -1.9515295891e-4f));
     const float pc =
-        1.0f - 0.5f * r2 + r2 * r2 * (4.166664568298827e-2f + r2 * (-1.388731625493765e-3f + r2 * 2.443315711809948e-5f));
+        1.0f - 0.5f * r2 +
+        r2 * r2 * (4.166664568298827e-2f + r2 * (-1.388731625493765e-3f + r2 * 2.443315711809948e-5f));
     const int32_t q = int32_t(k) & 3;
     const float sv = (q & 1) ? pc : ps;
     const float cv = (q & 1) ? ps : pc;
@@ -59,9 +60,18 @@ KEST_FM_INLINE float log(float x) {
     e = high ? e + 1.0f : e;
     const float f = m - 1.0f;
     const float z = f * f;
-    float y = ((((((((7.0376836292e-2f * f - 1.1514610310e-1f) * f + 1.1676998740e-1f) * f - 1.2420140846e-1f) * f +
-                   1.4249322787e-1f) * f - 1.6668057665e-1f) * f + 2.0000714765e-1f) * f - 2.4999993993e-1f) * f +
-               3.3333331174e-1f) * f * z;
+    float y =
+        ((((((((7.0376836292e-2f * f - 1.1514610310e-1f) * f + 1.1676998740e-1f) * f - 1.2420140846e-1f) * f +
+             1.4249322787e-1f) *
+                f -
+            1.6668057665e-1f) *
+               f +
+           2.0000714765e-1f) *
+              f -
+          2.4999993993e-1f) *
+             f +
+         3.3333331174e-1f) *
+        f * z;
     y += -2.12194440e-4f * e;
     y += -0.5f * z;
     return f + y + 0.693359375f * e;
@@ -73,8 +83,13 @@ KEST_FM_INLINE float exp(float x) {
     float r = x - k * 0.693359375f;
     r = r - k * -2.12194440e-4f;
     const float z = r * r;
-    const float y = (((((1.9875691500e-4f * r + 1.3981999507e-3f) * r + 8.3334519073e-3f) * r + 4.1665795894e-2f) * r +
-                      1.6666665459e-1f) * r + 5.0000001201e-1f) * z + r + 1.0f;
+    const float y =
+        (((((1.9875691500e-4f * r + 1.3981999507e-3f) * r + 8.3334519073e-3f) * r + 4.1665795894e-2f) * r +
+          1.6666665459e-1f) *
+             r +
+         5.0000001201e-1f) *
+            z +
+        r + 1.0f;
     return y * bitsToFloat((int32_t(k) + 127) << 23);
 }
 
@@ -84,7 +99,8 @@ KEST_FM_INLINE float pow(float x, float p) { return fastmath::exp(p * fastmath::
 // The arc tangent polynomial on |x| <= tan(pi/8).
 KEST_FM_INLINE float atanKernel(float x) {
     const float z = x * x;
-    return (((8.05374449538e-2f * z - 1.38776856032e-1f) * z + 1.99777106478e-1f) * z - 3.33329491539e-1f) * z * x +
+    return (((8.05374449538e-2f * z - 1.38776856032e-1f) * z + 1.99777106478e-1f) * z - 3.33329491539e-1f) *
+               z * x +
            x;
 }
 

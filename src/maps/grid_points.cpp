@@ -65,7 +65,8 @@ float cubicRow(float f[4], float p) {
     for (int k = 0; k < 4; ++k)
         if (absent(f[k])) return kMiss;
     float fm = f[0], f0 = f[1], f1 = f[2], f2 = f[3];
-    return 2 * f0 + p * (f1 - fm) + p * p * (2 * fm - 5 * f0 + 4 * f1 - f2) + p * p * p * (3 * (f0 - f1) + f2 - fm);
+    return 2 * f0 + p * (f1 - fm) + p * p * (2 * fm - 5 * f0 + 4 * f1 - f2) +
+           p * p * p * (3 * (f0 - f1) + f2 - fm);
 }
 }  // namespace
 

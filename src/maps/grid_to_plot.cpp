@@ -76,8 +76,8 @@ void logFactors(const std::string& p, const Factors& f) {
     logValues(p + "YADD = ", {f.yadd});
 }
 
-void forward(const char* name, Factors& f, const GridWindow& w, int ixwst, int iysth, float* xa, float* ya, int n,
-             int nc, int nr, bool everyPoint) {
+void forward(const char* name, Factors& f, const GridWindow& w, int ixwst, int iysth, float* xa, float* ya,
+             int n, int nc, int nr, bool everyPoint) {
     int32_t& trace = globals().maps.ConversionTraceSwitch;
     const bool tr = (trace & 1) != 0;
     const std::string p = std::string(name) + ": ";
@@ -130,7 +130,8 @@ void CTRANS(float* xa, float* ya, int n, int nc, int nr) {
 
 void CTRANS1(float* xa, float* ya, int n, int nc, int nr) {
     auto& m = globals().maps.mapSelectTransform;
-    forward("CTRANS1", ctrans1Factors(), m.ctrans1Window, m.ctrans1IXWST, m.ctrans1IYSTH, xa, ya, n, nc, nr, true);
+    forward("CTRANS1", ctrans1Factors(), m.ctrans1Window, m.ctrans1IXWST, m.ctrans1IYSTH, xa, ya, n, nc, nr,
+            true);
 }
 
 void CTRANSO(float* xa, float* ya, int n, int nc, int nr, int mode) {

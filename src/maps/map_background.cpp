@@ -37,7 +37,7 @@ struct PlotPoint {
 // relative to the pole, shifted so that CTRANS counts from the window's first
 // column and row.
 class Projector {
-public:
+  public:
     Projector(int ixwst, int iysth, int nc, int nr) : ixwst_(ixwst), iysth_(iysth), nc_(nc), nr_(nr) {}
 
     // n points; x, y receive plot units (NaN where the projection gives none).
@@ -45,7 +45,8 @@ public:
         const MapProjection& mp = globals().maps.mapProjection;
         std::fill(x, x + n, NAN);
         std::fill(y, y + n, NAN);
-        W3FB04N(n, lat, lon, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, x, y);
+        W3FB04N(n, lat, lon, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, x,
+                y);
         toGridInput(n, x, y);
         plotFromGridInput(n, x, y);
     }
@@ -68,7 +69,7 @@ public:
         return p;
     }
 
-private:
+  private:
     void toGridInput(int n, float* x, float* y) const {
         const MapProjection& mp = globals().maps.mapProjection;
         const float dx = mp.workPoleI - float(ixwst_), dy = mp.workPoleJ - float(iysth_);
@@ -82,10 +83,13 @@ private:
 
 // A point that can be written to a cache record and replayed as written.
 bool usable(const PlotPoint& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kPlotLimit && std::fabs(p.y) <= kPlotLimit;
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kPlotLimit &&
+           std::fabs(p.y) <= kPlotLimit;
 }
 
-bool strictlyInside(const PlotPoint& p) { return p.x > -0.001f && p.x < 1.001f && p.y > -0.001f && p.y < 1.001f; }
+bool strictlyInside(const PlotPoint& p) {
+    return p.x > -0.001f && p.x < 1.001f && p.y > -0.001f && p.y < 1.001f;
+}
 
 float distance2(const PlotPoint& a, const PlotPoint& b) {
     const float dx = a.x - b.x, dy = a.y - b.y;
@@ -103,7 +107,8 @@ float nearPlanLongitude(float lon) {
 // Latitudes the projection can take: the Mercator rows grow without bound
 // towards the poles.
 float projectable(float lat) {
-    if (globals().maps.mapProjection.ProjectionCode == Word("MERC")) return std::fmax(-89.0f, std::fmin(89.0f, lat));
+    if (globals().maps.mapProjection.ProjectionCode == Word("MERC"))
+        return std::fmax(-89.0f, std::fmin(89.0f, lat));
     return lat;
 }
 
@@ -127,13 +132,14 @@ Extent windowExtent(int iysth, int iynth, int ixwst, int ixest) {
     }
     const int n = int(xs.size());
     std::vector<float> lat(size_t(n), NAN), lon(size_t(n), NAN);
-    W3FB05N(n, xs.data(), ys.data(), mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode,
-            lat.data(), lon.data());
+    W3FB05N(n, xs.data(), ys.data(), mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat,
+            mp.ProjectionCode, lat.data(), lon.data());
     Extent e;
     for (int i = 0; i < n; ++i) {
         // A sample off the earth (beyond a Lambert cone's opening) says
         // nothing about the extent.
-        if (!std::isfinite(lat[size_t(i)]) || !std::isfinite(lon[size_t(i)]) || std::fabs(lat[size_t(i)]) > 90.5f)
+        if (!std::isfinite(lat[size_t(i)]) || !std::isfinite(lon[size_t(i)]) ||
+            std::fabs(lat[size_t(i)]) > 90.5f)
             continue;
         float l = std::fmod(lon[size_t(i)] + 3600.0f, 360.0f);
         if (l < 0.0f) l += 360.0f;
@@ -153,7 +159,7 @@ Extent windowExtent(int iysth, int iynth, int ixwst, int ixest) {
 
 // The polyline being gathered from the map points.
 class LineBuffer {
-public:
+  public:
     void add(const PlotPoint& p) { pts_.push_back(p); }
     bool empty() const { return pts_.empty(); }
     size_t size() const { return pts_.size(); }
@@ -165,7 +171,7 @@ public:
         pts_.clear();
     }
 
-private:
+  private:
     std::vector<PlotPoint> pts_;
 };
 
@@ -182,7 +188,8 @@ bool segmentOutside(const PlotPoint& a, const PlotPoint& b) {
 }
 
 // Projects one map file into the outline cache.
-void drawMapFile(const std::string& name, MapFileForm form, bool readRecords, int thin, const Projector& proj) {
+void drawMapFile(const std::string& name, MapFileForm form, bool readRecords, int thin,
+                 const Projector& proj) {
     MapFileReader reader;
     if (!reader.open(name, form)) {
         logLine("ERROR - MAPFILE " + name + " NOT FOUND");
@@ -286,7 +293,8 @@ void drawNet(const MapNet& net, const Extent& e, const Projector& proj) {
                 dot(p);
                 const int aL = std::abs(L);
                 const int every = (int(std::trunc(float(P) * float(P) * 0.000625f)) + 1) * net.LABMOD;
-                const bool labelled = (aL == 180 || aL % every == 0) && std::abs(P) % net.LABMOD == net.LABPHASE;
+                const bool labelled =
+                    (aL == 180 || aL % every == 0) && std::abs(P) % net.LABMOD == net.LABPHASE;
                 if (labelled && strictlyInside(p) && distance2(p, lastMeridianLabel) > kLabelSpacing2) {
                     PLDGMP(p.x, p.y, float(L), kLabelSize, 2, 1);
                     lastMeridianLabel = p;
@@ -323,8 +331,10 @@ void drawSectionMarks(const Projector& proj) {
     const auto& sec = globals().sections.sectionAndDisplayState;
     bool open = false;
     if (sec.CrossSectionEndPoints[0] <= 90.0f) {
-        const PlotPoint a = proj.plot(sec.CrossSectionEndPoints[0], nearPlanLongitude(sec.CrossSectionEndPoints[1]));
-        const PlotPoint b = proj.plot(sec.CrossSectionEndPoints[2], nearPlanLongitude(sec.CrossSectionEndPoints[3]));
+        const PlotPoint a =
+            proj.plot(sec.CrossSectionEndPoints[0], nearPlanLongitude(sec.CrossSectionEndPoints[1]));
+        const PlotPoint b =
+            proj.plot(sec.CrossSectionEndPoints[2], nearPlanLongitude(sec.CrossSectionEndPoints[3]));
         if (usable(a) && usable(b)) {
             PLOTMP(a.x, a.y, -3);
             PLOTMP(b.x, b.y, 2);

@@ -24,24 +24,35 @@ constexpr float kEndValue = 9.9e20f;
 
 const char* fileOfPlotMode(int mode) {
     switch (mode) {
-    case 1: return "QCONTEMP.OUT";
-    case 2: return "QCONLTLN.OUT";
-    case 3: return "QCONTEMP.XST";
-    case 4: return "XSCTN.OUT";
-    case 5: return "TSCTN.OUT";
-    default: return nullptr;
+        case 1:
+            return "QCONTEMP.OUT";
+        case 2:
+            return "QCONLTLN.OUT";
+        case 3:
+            return "QCONTEMP.XST";
+        case 4:
+            return "XSCTN.OUT";
+        case 5:
+            return "TSCTN.OUT";
+        default:
+            return nullptr;
     }
 }
 
 // Whether the first call of a cache with this pen opens the cache of mode.
 bool opensCache(int mode, int ipen) {
     switch (mode) {
-    case 1: return ipen >= 1;
-    case 2: return ipen == 0;
-    case 3: return ipen < 0;
-    case 4:
-    case 5: return true;
-    default: return false;
+        case 1:
+            return ipen >= 1;
+        case 2:
+            return ipen == 0;
+        case 3:
+            return ipen < 0;
+        case 4:
+        case 5:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -57,12 +68,18 @@ void writeRecords(const std::string& fileName, const std::vector<float>& records
 
 std::string mapCacheFileName(int dmpmapMode) {
     switch (dmpmapMode) {
-    case 0: return "QCONLTLN.OUT";
-    case 1: return "QCONTEMP.OUT";
-    case 2: return "QCONTEMP.XST";
-    case 3: return "XSCTN.OUT";
-    case 4: return "TSCTN.OUT";
-    default: return {};
+        case 0:
+            return "QCONLTLN.OUT";
+        case 1:
+            return "QCONTEMP.OUT";
+        case 2:
+            return "QCONTEMP.XST";
+        case 3:
+            return "XSCTN.OUT";
+        case 4:
+            return "TSCTN.OUT";
+        default:
+            return {};
     }
 }
 

@@ -52,9 +52,9 @@ MapConstantsGeometry currentGeometry() {
     MapConstantsGeometry g;
     g.reals = {mp.workTrulat, mp.workPoleJ, mp.workXmeshl, mp.workPoleI, mp.workOrient};
     g.projectionCode = mp.ProjectionCode;
-    g.integers = {int16_t(gg.step),       int16_t(gg.firstColumn), int16_t(gg.lastColumn),
-                  int16_t(gg.firstRow),   int16_t(gg.lastRow),     int16_t(mp.IXS),
-                  int16_t(mp.IXE),        int16_t(mp.IYS),         int16_t(mp.IYE)};
+    g.integers = {int16_t(gg.step),     int16_t(gg.firstColumn), int16_t(gg.lastColumn),
+                  int16_t(gg.firstRow), int16_t(gg.lastRow),     int16_t(mp.IXS),
+                  int16_t(mp.IXE),      int16_t(mp.IYS),         int16_t(mp.IYE)};
     return g;
 }
 
@@ -66,7 +66,7 @@ bool sameGeometry(const MapConstantsGeometry& a, const MapConstantsGeometry& b) 
 
 // The work file, created when missing; records are written in place.
 class WorkFile {
-public:
+  public:
     WorkFile() {
         const auto path = mapPathExact("MPFLTN.DAT");
         f_.open(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -84,7 +84,7 @@ public:
         f_.write(reinterpret_cast<const char*>(w.bytes.data()), std::streamsize(w.bytes.size()));
     }
 
-private:
+  private:
     std::fstream f_;
 };
 
@@ -166,7 +166,8 @@ void MPFLTN1(int& status) {
     file.write(base + 5, work, n);
     read("CLAT");
     if (st != 0)
-        for (int i = 0; i < n; ++i) work[size_t(i)] = float(std::cos(double(latitudes[size_t(i)]) * M_PI / 180.0));
+        for (int i = 0; i < n; ++i)
+            work[size_t(i)] = float(std::cos(double(latitudes[size_t(i)]) * M_PI / 180.0));
     file.write(base + 6, work, n);
     read("MSG0");
     if (st != 0) std::fill(work.begin(), work.begin() + n, 1.0f);

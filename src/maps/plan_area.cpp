@@ -90,7 +90,8 @@ void writeInitMap(const PlanArea& a) {
 // The latitude of a window edge that the projection can take (the Mercator
 // rows grow without bound towards the poles).
 float projectableLatitude(float lat) {
-    if (globals().maps.mapProjection.ProjectionCode == Word("MERC")) return std::fmax(-89.9f, std::fmin(89.9f, lat));
+    if (globals().maps.mapProjection.ProjectionCode == Word("MERC"))
+        return std::fmax(-89.9f, std::fmin(89.9f, lat));
     return lat;
 }
 
@@ -106,8 +107,8 @@ std::string promptLine(float clat, float clon) {
         RL2DEG(lim, 6, 1, ln, hn);
         return " " + lt.substr(3) + hl + " " + ln.substr(3) + hn;
     };
-    return "MAP=" + place(shown.FLAT, shown.FLON) + fmtI(nearest(shown.BLOWUP), 4) + " (GRID CTR=" +
-           place(clat, clon) + ")--CTR LT/LN/N-S DIST: ";
+    return "MAP=" + place(shown.FLAT, shown.FLON) + fmtI(nearest(shown.BLOWUP), 4) +
+           " (GRID CTR=" + place(clat, clon) + ")--CTR LT/LN/N-S DIST: ";
 }
 }  // namespace
 
@@ -195,7 +196,8 @@ void STQCN1(float flatIn, float flonIn, float blowupIn, int& /*status*/) {
     if (std::fabs(blowup) > 1e-20f) ADJLON(flon, flon);
     float xi = 0.0f, yj = 0.0f;
     toGrid(flat, flon, xi, yj);
-    if (yj > mp.IYE || yj < mp.IYS || xi > mp.IXE || xi < mp.IXS || !std::isfinite(xi) || !std::isfinite(yj)) {
+    if (yj > mp.IYE || yj < mp.IYS || xi > mp.IXE || xi < mp.IXS || !std::isfinite(xi) ||
+        !std::isfinite(yj)) {
         blowup = 0.0f;
         maps.previousArea = PlanArea{0.0f, 0.0f, 0.0f};
     }
@@ -246,7 +248,8 @@ void STQCN1(float flatIn, float flonIn, float blowupIn, int& /*status*/) {
     ps.IXEST = bound16(w.XURHT + 0.99999f);
     ps.IYSTH = bound16(w.YLLFT);
     ps.IYNTH = bound16(w.YURHT + 0.99999f);
-    logValues("IXWST,IXEST,IYSTH,IYNTH", {double(ps.IXWST), double(ps.IXEST), double(ps.IYSTH), double(ps.IYNTH)});
+    logValues("IXWST,IXEST,IYSTH,IYNTH",
+              {double(ps.IXWST), double(ps.IXEST), double(ps.IYSTH), double(ps.IYNTH)});
     maps.planArea = PlanArea{flat, flon, blowup};
     QCNMP1(ps.IYSTH, ps.IYNTH, ps.IXWST, ps.IXEST);
 
@@ -267,7 +270,8 @@ void STQCN1(float flatIn, float flonIn, float blowupIn, int& /*status*/) {
     if (ps.IYSTH < mp.IYS) ps.IYSTH = int16_t(mp.IYS);
     if (ps.IYNTH > mp.IYE) ps.IYNTH = int16_t(mp.IYE);
     logValues("IXS,IXE,IYS,IYE", {double(mp.IXS), double(mp.IXE), double(mp.IYS), double(mp.IYE)});
-    logValues("IXWST,IXEST,IYSTH,IYNTH", {double(ps.IXWST), double(ps.IXEST), double(ps.IYSTH), double(ps.IYNTH)});
+    logValues("IXWST,IXEST,IYSTH,IYNTH",
+              {double(ps.IXWST), double(ps.IXEST), double(ps.IYSTH), double(ps.IYNTH)});
     logValues("XLLFT,YLLFT,XURHT,YURHT", {w.XLLFT, w.YLLFT, w.XURHT, w.YURHT});
 }
 

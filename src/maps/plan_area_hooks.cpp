@@ -24,7 +24,8 @@ bool planAreaReadNumbers(const std::string& textIn, int n, float* values) {
         while (in >> t) tokens.push_back(t);
     }
     if (tokens.empty() || int(tokens.size()) > n) return false;
-    const bool degreeMode = text.find_first_of(std::string(letters.begin(), letters.end())) != std::string::npos;
+    const bool degreeMode =
+        text.find_first_of(std::string(letters.begin(), letters.end())) != std::string::npos;
     if (!degreeMode) {
         if (int(tokens.size()) != n) return false;
         for (int i = 0; i < n; ++i) {

@@ -47,7 +47,8 @@ void W3FB04N(int n, const float* alat, const float* along, float xmeshl, float o
         W3FBC4N(n, alat, along, lat1, lon1, xmeshl, orient, trulat, xi, yj);
         return;
     }
-    for (int k = 0; k < n; ++k) W3FB04(alat[k], along[k], xmeshl, orient, lat1, lon1, trulat, code, xi[k], yj[k]);
+    for (int k = 0; k < n; ++k)
+        W3FB04(alat[k], along[k], xmeshl, orient, lat1, lon1, trulat, code, xi[k], yj[k]);
 }
 
 void W3FB05N(int n, const float* xi, const float* yj, float xmeshl, float orient, float lat1, float lon1,
@@ -56,7 +57,8 @@ void W3FB05N(int n, const float* xi, const float* yj, float xmeshl, float orient
         W3FBC5N(n, xi, yj, lat1, lon1, xmeshl, orient, trulat, alat, along);
         return;
     }
-    for (int k = 0; k < n; ++k) W3FB05(xi[k], yj[k], xmeshl, orient, lat1, lon1, trulat, code, alat[k], along[k]);
+    for (int k = 0; k < n; ++k)
+        W3FB05(xi[k], yj[k], xmeshl, orient, lat1, lon1, trulat, code, alat[k], along[k]);
 }
 
 }  // namespace kest

@@ -41,12 +41,12 @@ struct ConeConstants {
     bool valid = false;
     float trulat = 0, orient = 0, xmeshl = 0, lat1 = 0, lon1 = 0;
     double h = 1.0;
-    double elonv = 0.0;     // east longitude of the orientation meridian
-    double an = 0.0;        // cone constant n
-    double scale = 0.0;     // rm(lat) = scale * (cos(lat) / (1 + H sin(lat)))^n
+    double elonv = 0.0;               // east longitude of the orientation meridian
+    double an = 0.0;                  // cone constant n
+    double scale = 0.0;               // rm(lat) = scale * (cos(lat) / (1 + H sin(lat)))^n
     double polei = 0.0, polej = 0.0;  // the apex in grid coordinates
-    double invScale = 0.0;  // 1 / scale, for the inverse
-    double invAn = 0.0;     // 1 / n
+    double invScale = 0.0;            // 1 / scale, for the inverse
+    double invAn = 0.0;               // 1 / n
 };
 
 // Nearest integer of |x| < 2^51.
@@ -147,8 +147,8 @@ KEST_INLINE bool coneInverse(const ConeConstants& c, float xi, float yj, float& 
 }
 }  // namespace
 
-void W3FBC4(float alat, float along, float lat1, float lon1, float xmeshl, float orient, float trulat, float& xi,
-            float& yj) {
+void W3FBC4(float alat, float along, float lat1, float lon1, float xmeshl, float orient, float trulat,
+            float& xi, float& yj) {
     ConeConstants& c = forwardConstants();
     setup(c, lat1, lon1, xmeshl, orient, trulat);
     coneForward(c, alat, along, xi, yj);

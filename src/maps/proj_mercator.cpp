@@ -16,7 +16,8 @@ constexpr double kDtr = kPi / 180.0;
 constexpr double kRtd = 180.0 / kPi;
 }  // namespace
 
-void GDSWIZ01(const std::array<int32_t, 100>& gds, int option, float& xpts, float& ypts, float& rlat, float& rlon) {
+void GDSWIZ01(const std::array<int32_t, 100>& gds, int option, float& xpts, float& ypts, float& rlat,
+              float& rlon) {
     if (gds[0] != 1) return;
     if (option != 0 && option != 1 && option != -1) return;
     const int im = gds[1];

@@ -38,8 +38,8 @@ void W3FBB5(float xi, float yj, float xmeshl, float orient, float trulat, float&
 // Lambert conformal, tangent cone at trulat; absolute grid coordinates with
 // point (1, 1) at (lat1, lon1). W3FBC5 gives 999.0, 999.0 and a non-zero
 // status for a point beyond the cone's opening.
-void W3FBC4(float alat, float along, float lat1, float lon1, float xmeshl, float orient, float trulat, float& xi,
-            float& yj);
+void W3FBC4(float alat, float along, float lat1, float lon1, float xmeshl, float orient, float trulat,
+            float& xi, float& yj);
 void W3FBC5(float xi, float yj, float lat1, float lon1, float xmeshl, float orient, float trulat, float& alat,
             float& along, int& status);
 
@@ -61,7 +61,8 @@ void W3FB05N(int n, const float* xi, const float* yj, float xmeshl, float orient
 // millidegrees, east-positive), 11 the scanning mode, 13 DY in metres.
 // option 0 or 1: grid to earth; -1: earth to grid; longitudes west-positive
 // in both directions; absolute grid coordinates.
-void GDSWIZ01(const std::array<int32_t, 100>& gds, int option, float& xpts, float& ypts, float& rlat, float& rlon);
+void GDSWIZ01(const std::array<int32_t, 100>& gds, int option, float& xpts, float& ypts, float& rlat,
+              float& rlon);
 
 // Writes the hemisphere of each point into bit 0 of each value below 1E25
 // (set in the southern hemisphere). kind 'P': plan view, flag from the

@@ -30,9 +30,9 @@ struct MapProjection {
     float meshMetres = 0.0f;
     int32_t IXS = 0, IXE = 0, IYS = 0, IYE = 0;  // grid bounds in the file
     Word modelId;
-    Word ProjectionCode;          // "NPST", "LTLN", "NLCC", "MERC"
+    Word ProjectionCode;  // "NPST", "LTLN", "NLCC", "MERC"
     int16_t readerWord = 0;
-    float LAT1 = 0.0f, LON1 = 0.0f;  // NLCC: first grid point (LON1 west-positive)
+    float LAT1 = 0.0f, LON1 = 0.0f;    // NLCC: first grid point (LON1 west-positive)
     float ConstantRowInterval = 0.0f;  // metres between rows (LTLN and MERC), else 0
     int32_t projColumns = 0, projRows = 0;
 };
@@ -40,7 +40,7 @@ struct MapProjection {
 // The map background file in use and its name; "BSMP" chooses another.
 struct MapFileSelection {
     std::string MapFileName = "DATA\\WORLD.MAP";  // up to 80 characters
-    std::string mapName = "WORLD   ";              // 8 characters
+    std::string mapName = "WORLD   ";             // 8 characters
 };
 
 // Centre and north-south extent of the plan view (degrees; FLON
@@ -102,8 +102,7 @@ struct MapConstantsGeometry {
 
 // Calls made to routines of the application shell that are not built yet
 // (saving and reloading the background picture). Goes away when they land.
-struct MapBackgroundPlaceholderCalls {
-};
+struct MapBackgroundPlaceholderCalls {};
 
 struct MapsState {
     MapProjection mapProjection;

@@ -55,8 +55,8 @@ bool MapFileReader::nextRecord(std::vector<MapFilePoint>& points) {
         const uint64_t whole = uint64_t(record_) * v.recordLength;
         if (file_.fileSize() > whole)
             return endWith("RECORD " + std::to_string(rec) + " IS CUT SHORT (" +
-                           std::to_string(file_.fileSize() - whole) + " OF " + std::to_string(v.recordLength) +
-                           " BYTES) - THE REST OF THE FILE IS NOT DRAWN");
+                           std::to_string(file_.fileSize() - whole) + " OF " +
+                           std::to_string(v.recordLength) + " BYTES) - THE REST OF THE FILE IS NOT DRAWN");
         return endWith("");
     }
     record_ = rec;
@@ -87,8 +87,8 @@ bool MapFileReader::nextRecord(std::vector<MapFilePoint>& points) {
         if (std::abs(trueLat) > v.maxLatitude || std::abs(lon) > v.maxLongitude) {
             // Points read before the bad one are still drawn.
             endWith("RECORD " + std::to_string(rec) + " POINT " + std::to_string(k + 1) +
-                    " IS NOT A MAP POINT (LATITUDE " + std::to_string(lat) + ", LONGITUDE " + std::to_string(lon) +
-                    ") - THE REST OF THE FILE IS NOT DRAWN");
+                    " IS NOT A MAP POINT (LATITUDE " + std::to_string(lat) + ", LONGITUDE " +
+                    std::to_string(lon) + ") - THE REST OF THE FILE IS NOT DRAWN");
             return !points.empty();
         }
         p.lat = float(trueLat) * v.scale;

@@ -36,7 +36,7 @@ struct MapFilePoint {
 };
 
 class MapFileReader {
-public:
+  public:
     // Opens the file (a name the system's way, "DATA\WORLD.MAP"); false when
     // it cannot be opened.
     bool open(const std::string& name, MapFileForm form);
@@ -50,7 +50,7 @@ public:
     const std::string& problem() const { return problem_; }
     void close() { file_.close(); }
 
-private:
+  private:
     DirectAccessFile file_;
     MapFileForm form_ = MapFileForm::World;
     std::string name_;

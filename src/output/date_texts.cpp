@@ -137,9 +137,13 @@ std::string composeDateText(int mode, int hour, const RunTime& run, const DateWo
             return finish(trimRight(w.unavailableText));
         }
         std::string dayName = trimRight(w.dayNames[size_t(dow)]);
-        if (hour == -1) time = trimRight(w.unitWords[1]) + " " + hh + " " + trimRight(w.unitWords[3]);
-        else if (hour < -1) time = fmtI(-(long long)hour, 1) + trimRight(w.unitWords[2]) + " " + hh + " " + trimRight(w.unitWords[3]);
-        else time = hh + " " + trimRight(w.unitWords[3]) + " " + dayName;
+        if (hour == -1)
+            time = trimRight(w.unitWords[1]) + " " + hh + " " + trimRight(w.unitWords[3]);
+        else if (hour < -1)
+            time = fmtI(-(long long)hour, 1) + trimRight(w.unitWords[2]) + " " + hh + " " +
+                   trimRight(w.unitWords[3]);
+        else
+            time = hh + " " + trimRight(w.unitWords[3]) + " " + dayName;
     } else if (mode == 2) {
         time = hh + " " + trimRight(w.unitWords[3]);
     }

@@ -36,10 +36,10 @@ void YDDMY(int yyddd, int& day, int& month, int& yy);
 // The word tables of the date texts (index 0 unused) and the texts of the
 // two failure messages.
 struct DateWords {
-    std::array<std::string, 4> unitWords{};    // W1 analysis, W2 multi-day, W3 time unit
+    std::array<std::string, 4> unitWords{};  // W1 analysis, W2 multi-day, W3 time unit
     std::array<std::string, 13> monthNames{};
-    std::array<std::string, 8> dayNames{};     // Sunday first
-    std::string unavailableText;               // shown when no date can be made
+    std::array<std::string, 8> dayNames{};  // Sunday first
+    std::string unavailableText;            // shown when no date can be made
 };
 
 // Composes the date text of mode (0 valid time with day name, 2 run time,

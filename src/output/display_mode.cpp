@@ -22,13 +22,20 @@ void GETDSRS(int& mode, char& modeChar, char& resChar) {
     mode = modes.TimeSectionMode != 1 ? 3 : modes.CrossSectionMode != 1 ? 2 : 1;
     modeChar = l.letters[size_t(mode - 1)];
     const int s = globals().command.links.gridFile().thinningStep;
-    if (s >= 0 && s < 10) resChar = char('0' + s);
-    else if (s >= 10 && s < 16) resChar = '*';
-    else if (s == 16) resChar = 'A';
-    else if (s == 32) resChar = 'B';
-    else if (s == 64) resChar = 'C';
-    else if (s == 128) resChar = 'D';
-    else if (s == 256) resChar = 'E';
+    if (s >= 0 && s < 10)
+        resChar = char('0' + s);
+    else if (s >= 10 && s < 16)
+        resChar = '*';
+    else if (s == 16)
+        resChar = 'A';
+    else if (s == 32)
+        resChar = 'B';
+    else if (s == 64)
+        resChar = 'C';
+    else if (s == 128)
+        resChar = 'D';
+    else if (s == 256)
+        resChar = 'E';
 }
 
 }  // namespace kest

@@ -25,7 +25,8 @@ std::string labelRequestRefusal(int storedCount, std::string_view code, int cros
 void LBLCMD(std::string_view code, int line) {
     auto& ls = globals().output.labelState;
     LabelSectionState sec = labelSectionState();
-    std::string refusal = labelRequestRefusal(ls.requestCount, code, sec.crossSectionMode, sec.timeSectionMode);
+    std::string refusal =
+        labelRequestRefusal(ls.requestCount, code, sec.crossSectionMode, sec.timeSectionMode);
     if (!refusal.empty()) {
         logLine("LBLCMD: " + refusal);
         drawLabelText(0, fmtA(refusal, 80));

@@ -34,7 +34,8 @@ void drawLabelText(int row, std::string_view text) {
     const Colour before = s->colour();
     // The band is cleared over the whole text as given, trailing blanks
     // included: a row drawn over 80 columns clears what stood there before.
-    s->fillRect(0.0, bottom, std::min(1.0, (double(text.size()) + 1.0) * s->textWidthPixels("0") / s->width()), top,
+    s->fillRect(0.0, bottom,
+                std::min(1.0, (double(text.size()) + 1.0) * s->textWidthPixels("0") / s->width()), top,
                 rgbColour(bg[0], bg[1], bg[2]));
     s->setColour(rgbColour(fg[0], fg[1], fg[2]));
     s->setTextStyle(cell - 2, true);

@@ -9,11 +9,11 @@
 #include "command/message_file.h"
 #include "command/text_utils.h"
 #include "core/globals.h"
-#include "griddata/inventory_cache.h"
-#include "maps/grid_to_plot.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "griddata/inventory_cache.h"
+#include "maps/grid_to_plot.h"
 
 namespace kest {
 
@@ -125,7 +125,8 @@ std::string labelMessage(int n) { return GETMSG(n, 77); }
 char labelSplitFields(std::string_view text, int count, int width, std::string* fields) {
     std::vector<std::string> out;
     char flag = PARSE1(text, int(text.size()), count, width, out);
-    for (int i = 0; i < count; ++i) fields[i] = size_t(i) < out.size() ? trimRight(out[size_t(i)]) : std::string();
+    for (int i = 0; i < count; ++i)
+        fields[i] = size_t(i) < out.size() ? trimRight(out[size_t(i)]) : std::string();
     return flag;
 }
 

@@ -106,7 +106,9 @@ std::string longitudeLabel(float longitude) {
 
 std::string requestLineText(std::string_view code, const RequestTextContext& c) {
     auto cap = [&](int i) { return trimRight(c.captions[size_t(i)]); };
-    auto date = [&](int mode, int hour) { return c.dateText ? trimRight(c.dateText(mode, hour)) : std::string(); };
+    auto date = [&](int mode, int hour) {
+        return c.dateText ? trimRight(c.dateText(mode, hour)) : std::string();
+    };
     const bool timeSection = c.timeSectionMode >= 2;
     const bool crossSection = !timeSection && c.crossSectionMode >= 2;
     std::string buf;
@@ -122,18 +124,22 @@ std::string requestLineText(std::string_view code, const RequestTextContext& c) 
         if (h2 != -999) buf = trimRight(buf) + "-" + date(0, h2);
     } else if (code == "LLL") {
         if (crossSection)
-            buf = cap(6) + ": " + latitudeLabel(c.lat1) + "/" + longitudeLabel(c.lon1) + "=>" + latitudeLabel(c.lat2) +
-                  "/" + longitudeLabel(c.lon2);
+            buf = cap(6) + ": " + latitudeLabel(c.lat1) + "/" + longitudeLabel(c.lon1) + "=>" +
+                  latitudeLabel(c.lat2) + "/" + longitudeLabel(c.lon2);
         else if (timeSection)
             buf = cap(6) + ": " + latitudeLabel(c.lat1) + "/" + longitudeLabel(c.lon1);
     } else if (code == "LSN") {
         if (!c.station1.isBlank()) {
-            if (crossSection) buf = cap(11) + ": " + c.station1.str() + "=>" + c.station2.str();
-            else if (timeSection) buf = cap(11) + ": " + c.station1.str();
+            if (crossSection)
+                buf = cap(11) + ": " + c.station1.str() + "=>" + c.station2.str();
+            else if (timeSection)
+                buf = cap(11) + ": " + c.station1.str();
         }
     } else if (code == "LPL") {
-        if (c.saved.level2 == Word("-999")) buf = cap(3) + "=" + levelText(c.saved.level1);
-        else buf = cap(4) + "=" + levelText(c.saved.level1) + "/" + levelText(c.saved.level2);
+        if (c.saved.level2 == Word("-999"))
+            buf = cap(3) + "=" + levelText(c.saved.level1);
+        else
+            buf = cap(4) + "=" + levelText(c.saved.level1) + "/" + levelText(c.saved.level2);
     } else if (code == "LFL") {
         static const LabelState kEmpty;
         const LabelState& ls = c.flightLevels ? *c.flightLevels : kEmpty;
@@ -143,7 +149,8 @@ std::string requestLineText(std::string_view code, const RequestTextContext& c) 
         if (!layer && k1 >= 0) {
             std::string p = ls.pressureTexts[size_t(k1)];
             if (!p.empty() && p[0] == ' ') p.erase(0, 1);
-            buf = cap(2) + " " + trimRight(ls.flightLevelTexts[size_t(k1)]) + " (" + trimRight(p) + " " + cap(8) + ")";
+            buf = cap(2) + " " + trimRight(ls.flightLevelTexts[size_t(k1)]) + " (" + trimRight(p) + " " +
+                  cap(8) + ")";
         } else if (layer && k1 >= 0 && k2 >= 0) {
             buf = cap(9) + " " + trimRight(ls.flightLevelTexts[size_t(k1)]) + "-" +
                   trimRight(ls.flightLevelTexts[size_t(k2)]);
@@ -189,11 +196,12 @@ char fileNumberCharacter(int n) {
 std::string definitionLine1(const DefinitionLineInputs& d) {
     int start = 1, end = 0;
     GETFNAM(d.fileName, start, end);
-    std::string name = end >= start ? d.fileName.substr(size_t(start - 1), size_t(end - start + 1)) : std::string();
+    std::string name =
+        end >= start ? d.fileName.substr(size_t(start - 1), size_t(end - start + 1)) : std::string();
     const auto& s = d.selection;
     std::string tail = " :FHR=" + fmtI(s.forecastHour, 3) + ":FHRS=" + fmtI(s.hourPair[0], 3) + "/" +
-                       fmtI(s.hourPair[1], 3) + "::FIL" + std::string(1, fileNumberCharacter(d.fileNumber)) + "=" +
-                       name;
+                       fmtI(s.hourPair[1], 3) + "::FIL" + std::string(1, fileNumberCharacter(d.fileNumber)) +
+                       "=" + name;
     const int cross = d.section.crossSectionMode, time = d.section.timeSectionMode;
     const std::string model = d.modelId.str();
     std::string line;
@@ -203,7 +211,8 @@ std::string definitionLine1(const DefinitionLineInputs& d) {
     } else if (time < 2 && cross >= 2) {
         std::string ends = latitudeLabel(d.lat1) + "/" + longitudeLabel(d.lon1) + "=>";
         if (d.section.station1.isBlank()) {
-            line = model + ":Lat/Lon" + " " + ends + " " + latitudeLabel(d.lat2) + "/" + longitudeLabel(d.lon2) + tail;
+            line = model + ":Lat/Lon" + " " + ends + " " + latitudeLabel(d.lat2) + "/" +
+                   longitudeLabel(d.lon2) + tail;
         } else {
             logLine("WRTDEF: 2");
             line = model + ":" + d.section.station1.str() + ">" + d.section.station2.str() + "@" + ends +
@@ -212,13 +221,16 @@ std::string definitionLine1(const DefinitionLineInputs& d) {
     } else if (time >= 2) {
         std::string hours = "=>" + fmtI(roundToInt(d.lat2), 3) + "/" + fmtI(roundToInt(d.lon2), 3);
         std::string point = latitudeLabel(d.lat1) + "/" + longitudeLabel(d.lon1);
-        if (d.section.station1.isBlank()) line = model + ":Lat/Lon" + " " + point + hours + tail;
-        else line = model + ":" + d.section.station1.str() + "@" + point + hours + tail;
+        if (d.section.station1.isBlank())
+            line = model + ":Lat/Lon" + " " + point + hours + tail;
+        else
+            line = model + ":" + d.section.station1.str() + "@" + point + hours + tail;
     }
     return line90(line);
 }
 
-std::string definitionLine2(const RunTime& run, std::span<const Word> words, std::string_view delims, int nwords) {
+std::string definitionLine2(const RunTime& run, std::span<const Word> words, std::string_view delims,
+                            int nwords) {
     std::string line = fmtI(run.year, 4) + "/" + fmtI(run.month, 2) + "/" + fmtI(run.day, 2) + "/" +
                        fmtI(run.hour, 2) + "--";
     for (int i = 1; i <= nwords; ++i) {
@@ -233,12 +245,15 @@ std::string definitionLine2(const RunTime& run, std::span<const Word> words, std
 
 std::string ensembleLineText(int kind, float v1, float v2) {
     switch (kind) {
-        case 1: return fmtA("Probability of event below lower limit  ", 40) + fmtF(v2, 10, 3);
-        case 2: return fmtA("Probability of event above upper limit  ", 40) + fmtF(v1, 10, 3);
+        case 1:
+            return fmtA("Probability of event below lower limit  ", 40) + fmtF(v2, 10, 3);
+        case 2:
+            return fmtA("Probability of event above upper limit  ", 40) + fmtF(v1, 10, 3);
         case 3:
             return fmtA("Probability of event between lower and upper limits  ", 53) + fmtF(v2, 10, 3) +
                    fmtF(v1, 10, 3);
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -303,12 +318,14 @@ std::string dateTextForLabels(int mode, int hour) { return FMTDAT(mode, hour); }
 void WRTSTS(bool append, bool close, int mode) {
     if (labelStatusTagOn() == 0) return;
     std::string text = statusLineText(labelStatusTag(), labelGridStatistics());
-    if (mode == 1) WTQAVLN(0, text.substr(0, 79));
-    else SAVLBL(3, 0, text, append, close);
+    if (mode == 1)
+        WTQAVLN(0, text.substr(0, 79));
+    else
+        SAVLBL(3, 0, text, append, close);
 }
 
-void WRTDEF(std::span<const Word> words, std::string_view delims, int nwords, float lat1, float lon1, float lat2,
-            float lon2, int row) {
+void WRTDEF(std::span<const Word> words, std::string_view delims, int nwords, float lat1, float lon1,
+            float lat2, float lon2, int row) {
     DefinitionLineInputs d;
     d.modelId = labelModelId();
     d.selection = labelFieldSelection();
@@ -325,8 +342,8 @@ void WRTDEF(std::span<const Word> words, std::string_view delims, int nwords, fl
     WRTSTS(false, false, 0);
 }
 
-void WRTLBL(bool flag, std::span<const Word> words, std::string_view delims, int nwords, float lat1, float lon1,
-            float lat2, float lon2) {
+void WRTLBL(bool flag, std::span<const Word> words, std::string_view delims, int nwords, float lat1,
+            float lon1, float lat2, float lon2) {
     auto& st = globals().output.labelLines;
     auto& ls = globals().output.labelState;
     int dummyLine = 0;
@@ -381,9 +398,12 @@ void WRTLBL(bool flag, std::span<const Word> words, std::string_view delims, int
             st.labelRow = 1;
             for (int i = 0; i < ls.requestCount; ++i) {
                 const auto& r = ls.requests[size_t(i)];
-                if (r.code == "LWT") st.labelRow = r.line;
-                else if (r.code == "LND") ls.definitionLineOff = true;
-                else if (r.code == "LDE") ls.definitionLineOff = false;
+                if (r.code == "LWT")
+                    st.labelRow = r.line;
+                else if (r.code == "LND")
+                    ls.definitionLineOff = true;
+                else if (r.code == "LDE")
+                    ls.definitionLineOff = false;
             }
             defBlock = !ls.definitionLineOff;
 
@@ -421,8 +441,10 @@ void WRTLBL(bool flag, std::span<const Word> words, std::string_view delims, int
         }
 
         // Whether the next display may repeat these labels.
-        if (requested) st.labelCarry = last ? (have && same) : have;
-        else st.labelCarry = st.labelCarry && last;
+        if (requested)
+            st.labelCarry = last ? (have && same) : have;
+        else
+            st.labelCarry = st.labelCarry && last;
         setLabelSetLastWord(std::max(1, next - 1));
         CLBLFLG();
     }

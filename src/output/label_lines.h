@@ -37,7 +37,7 @@ int labelLineMode(bool requested, bool joined, bool last, bool carry, bool same,
 // Everything the text of one request code is made from.
 struct RequestTextContext {
     std::array<std::string, 12> captions{};  // [1..11], trimmed
-    FieldRequest saved;                       // the field the labels name
+    FieldRequest saved;                      // the field the labels name
     int crossSectionMode = 1, timeSectionMode = 1;
     float lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
     Word station1, station2;
@@ -79,7 +79,8 @@ struct DefinitionLineInputs {
 std::string definitionLine1(const DefinitionLineInputs& d);
 // Definition line 2: run date and time, then nwords command words with their
 // delimiters.
-std::string definitionLine2(const RunTime& run, std::span<const Word> words, std::string_view delims, int nwords);
+std::string definitionLine2(const RunTime& run, std::span<const Word> words, std::string_view delims,
+                            int nwords);
 
 // --- Ensemble probability line ---------------------------------------------
 
@@ -94,10 +95,10 @@ std::string ensembleLineText(int kind, float v1, float v2);
 // (word 1 first); NWORDS the words quoted in definition line 2 (13). LAT1,
 // LON1, LAT2, LON2: the two ends of a cross section, or a time section's
 // point and its first and last forecast hour.
-void WRTLBL(bool flag, std::span<const Word> words, std::string_view delims, int nwords, float lat1, float lon1,
-            float lat2, float lon2);
-void WRTDEF(std::span<const Word> words, std::string_view delims, int nwords, float lat1, float lon1, float lat2,
-            float lon2, int row);
+void WRTLBL(bool flag, std::span<const Word> words, std::string_view delims, int nwords, float lat1,
+            float lon1, float lat2, float lon2);
+void WRTDEF(std::span<const Word> words, std::string_view delims, int nwords, float lat1, float lon1,
+            float lat2, float lon2, int row);
 // MODE 1 writes the statistics line on the message line; any other mode
 // stores it as label line 3 with the given append and close switches.
 void WRTSTS(bool append, bool close, int mode);

@@ -24,8 +24,8 @@ namespace {
 
 constexpr int kRecordLength = 136;
 constexpr int kTextLength = 132;
-constexpr int kStoreUnit = 38;  // the store's unit number in error reports
-constexpr long kMaxRecord = 1000000;  // a record number beyond this is corrupt
+constexpr int kStoreUnit = 38;             // the store's unit number in error reports
+constexpr long kMaxRecord = 1000000;       // a record number beyond this is corrupt
 constexpr int kPendingRecordLength = 137;  // 136 characters and a line end
 constexpr int kMaxPendingLines = 9999;
 
@@ -39,7 +39,7 @@ int trimmedLength(std::string_view s) { return int(trimRight(s).size()); }
 
 // The store file, opened for reading and writing for one routine's accesses.
 class StoreFile {
-public:
+  public:
     StoreFile() {
         errno = 0;
         f_ = std::fopen(mapPath("KESTLBL.DAT").string().c_str(), "r+b");
@@ -105,7 +105,7 @@ public:
         return writeRecord(rec, w.bytes.data());
     }
 
-private:
+  private:
     bool seek(long rec) {
         if (rec < 1 || rec > kMaxRecord) {
             error_ = -2;
@@ -141,7 +141,7 @@ private:
 
 // The pending-text file: formatted records of 136 characters, one per line.
 class PendingFile {
-public:
+  public:
     explicit PendingFile(bool create) {
         auto p = mapPath("KESTLBL.TMP").string();
         f_ = std::fopen(p.c_str(), "r+b");
@@ -178,7 +178,7 @@ public:
     }
     bool setCount(int n) { return write(1, fmtI(n, 4)); }
 
-private:
+  private:
     std::FILE* f_ = nullptr;
 };
 
@@ -369,7 +369,8 @@ int LBINIT() {
 
 void REWLBL() {
     StoreFile f;
-    if (!f.ok() || !f.writeInts(1, 2, 0, 1) || !f.writeInts(2, -1, 0, 0)) labelReadError("REWLBL", "KESTLBL.DAT", f.error());
+    if (!f.ok() || !f.writeInts(1, 2, 0, 1) || !f.writeInts(2, -1, 0, 0))
+        labelReadError("REWLBL", "KESTLBL.DAT", f.error());
 }
 
 int SAVLBL(int line, int row, std::string_view text, bool append, bool close) {
@@ -583,7 +584,8 @@ void GTMPLBL(int& status, int& line, std::string& text) {
 // ---------------------------------------------------------------------------
 // Text words.
 
-void SCRNTXT(std::string_view code, int& line, std::span<const Word> words, std::string_view delims, int nwords) {
+void SCRNTXT(std::string_view code, int& line, std::span<const Word> words, std::string_view delims,
+             int nwords) {
     auto& ls = state();
     const bool textMode = (code == "LTX" || code == "TXT");
     const bool draw = (code == "WRX" || code == "TXT");

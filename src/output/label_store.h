@@ -50,7 +50,8 @@ void SVGLBL();
 // keeps them as a pending text for label line LINE of the next display, "WRX"
 // draws every label group of the store, "TRX" moves the pending texts into the
 // open group. Words and delimiters are the command line's (word 1 first).
-void SCRNTXT(std::string_view code, int& line, std::span<const Word> words, std::string_view delims, int nwords);
+void SCRNTXT(std::string_view code, int& line, std::span<const Word> words, std::string_view delims,
+             int nwords);
 
 void CTMPLBL();
 void STMPLBL(int line, std::string_view text);

@@ -85,10 +85,10 @@ struct LabelLineState {
 // The word tables of the date texts, loaded from the message file once.
 struct DateTextState {
     bool loaded = false;
-    std::array<std::string, 4> unitWords{};   // [1..3], trimmed
-    std::array<std::string, 13> monthNames{}; // [1..12]
-    std::array<std::string, 8> dayNames{};    // [1..7], Sunday first
-    std::string unavailableText;              // shown when no date can be made
+    std::array<std::string, 4> unitWords{};    // [1..3], trimmed
+    std::array<std::string, 13> monthNames{};  // [1..12]
+    std::array<std::string, 8> dayNames{};     // [1..7], Sunday first
+    std::string unavailableText;               // shown when no date can be made
 };
 
 // Values the label lines read from the storage areas of other folders. The

@@ -15,8 +15,8 @@ namespace kest {
 
 namespace {
 
-constexpr double kLabelThresholds[11] = {9.0, 99.0, 999.0, 9999.0, 99999.0, 999999.0, 9999999.0,
-                                         1.0E8, 1.0E9, 1.0E10, 1.0E11};
+constexpr double kLabelThresholds[11] = {9.0,       99.0,  999.0, 9999.0, 99999.0, 999999.0,
+                                         9999999.0, 1.0E8, 1.0E9, 1.0E10, 1.0E11};
 
 int thresholdsExceeded(double v) {
     int n = 0;
@@ -58,7 +58,8 @@ TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci) {
 
     // 3. Statistics; values of 9.8E29 and above are missing.
     int32_t missing = 0, status = 0;
-    GDSTAT(grid, nx, ny, 9.8E29f, missing, ccb.GridMinimum, ccb.GridMaximum, ccb.GridMean, ccb.GridStdDev, status);
+    GDSTAT(grid, nx, ny, 9.8E29f, missing, ccb.GridMinimum, ccb.GridMaximum, ccb.GridMean, ccb.GridStdDev,
+           status);
     plan.missingCount = missing;
     if (status != 0) return plan;
     const double gmin = ccb.GridMinimum, gmax = ccb.GridMaximum;
@@ -80,10 +81,14 @@ TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci) {
     }
     // 5. A default interval for large ranges.
     if (ci == 0.0f) {
-        if (R > 5000.0 && R < 10000.0) ci = 500.0f;
-        else if (R >= 10000.0 && R < 15000.0) ci = 1000.0f;
-        else if (R >= 15000.0 && R < 20000.0) ci = 1500.0f;
-        else if (R >= 20000.0) ci = 2000.0f;
+        if (R > 5000.0 && R < 10000.0)
+            ci = 500.0f;
+        else if (R >= 10000.0 && R < 15000.0)
+            ci = 1000.0f;
+        else if (R >= 15000.0 && R < 20000.0)
+            ci = 1500.0f;
+        else if (R >= 20000.0)
+            ci = 2000.0f;
     }
     const double requested = ci;
     // 6. A requested interval that gives more levels than allowed is refused:
@@ -120,8 +125,10 @@ TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci) {
     // 10. The multiplier: 1, 2, 4 or 5 for an automatic interval.
     double M = std::trunc(V * 1.0000013 / P);
     if (automatic) {
-        if (M == 3.0) M = 4.0;
-        else if (M > 5.0) M = 5.0;
+        if (M == 3.0)
+            M = 4.0;
+        else if (M > 5.0)
+            M = 5.0;
     }
     setInterval(M * P);
     // 11. The first level lies above the minimum.
@@ -142,8 +149,8 @@ TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci) {
     // 16.
     const double nlev = std::trunc((last - first) / (ti + 0.5)) + 1.0;
     ++pv.TracerCallCount;
-    logLine(" CTOUR PLOT" + fmtI(pv.TracerCallCount, 3) + " MN/MX/CINT=" + fmtE(gmin, 15, 5) + fmtE(gmax, 15, 5) +
-            fmtE(ti, 15, 5));
+    logLine(" CTOUR PLOT" + fmtI(pv.TracerCallCount, 3) + " MN/MX/CINT=" + fmtE(gmin, 15, 5) +
+            fmtE(gmax, 15, 5) + fmtE(ti, 15, 5));
     // 17.
     if (!(nlev >= 0.0) || nlev > double(maxLevels)) {
         specError();
@@ -161,8 +168,10 @@ TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci) {
     } else {
         x1 = roundHalfAway(1.0000358 * ti);
         L = roundHalfAway(first - x1 + 0.001 * ti);
-        if (R > 1000.0 && R <= 10000.0) L = 10.0 * std::trunc(L / 10.0);
-        else if (R > 10000.0) L = 100.0 * std::trunc(L / 100.0);
+        if (R > 1000.0 && R <= 10000.0)
+            L = 10.0 * std::trunc(L / 10.0);
+        else if (R > 10000.0)
+            L = 100.0 * std::trunc(L / 100.0);
     }
     // A step that rounds to nothing would never leave the first level.
     if (!(x1 > 0.0)) {
@@ -183,8 +192,10 @@ TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci) {
     const int passLimit = 4 * maxLevels + 100;
     for (int levelNumber = 1; levelNumber <= passLimit; ++levelNumber) {
         L += x1;
-        if (small) labelInt += M;
-        else labelInt = std::trunc(r10 ? L * mult * 10.0 : L * mult);
+        if (small)
+            labelInt += M;
+        else
+            labelInt = std::trunc(r10 ? L * mult * 10.0 : L * mult);
         if (single.on()) {
             labelInt = single.Level;
             L = single.Level;
@@ -217,7 +228,8 @@ TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci) {
         } else if (code >= 100 || (code <= -100 && code != -9900)) {
             const int e = code / 100;
             const double sc = std::abs(e) <= 20 ? std::pow(10.0, e) : P;
-            if ((code >= 100 && v < 0.0) || (code <= -100 && v > 0.0)) logLine("CTOUR: IDGTS1 = " + fmtI(0, 12));
+            if ((code >= 100 && v < 0.0) || (code <= -100 && v > 0.0))
+                logLine("CTOUR: IDGTS1 = " + fmtI(0, 12));
             v *= sc;
             if (labelModulus > 0.001) v = std::copysign(std::fmod(std::fabs(v), labelModulus), v);
         } else if (code >= 1 && code <= 9) {

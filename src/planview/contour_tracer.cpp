@@ -21,8 +21,8 @@ namespace kest {
 namespace {
 
 constexpr float kMissing = 9.8E29f;  // values at or above are missing
-constexpr int kMaxLinePoints = 500;   // points of one traced line
-constexpr int kRingSize = 101;        // sub-step points of the moving average
+constexpr int kMaxLinePoints = 500;  // points of one traced line
+constexpr int kRingSize = 101;       // sub-step points of the moving average
 
 // Edge flags of a grid point (i, j): bit 1 the level crosses the horizontal
 // edge H(i, j) from (i, j) to (i + 1, j); bit 2 the vertical edge V(i, j)
@@ -47,7 +47,7 @@ struct Start {
 
 // Traces the levels of one grid; the flags are rebuilt for every level.
 class LevelTracer {
-public:
+  public:
     LevelTracer(const float* grid, int nx, int ny)
         : g_(grid), nx_(nx), ny_(ny), flags_(size_t(nx) * size_t(ny), 0) {
         // The range of every row, so that rows the level cannot cross are
@@ -90,7 +90,7 @@ public:
         }
     }
 
-private:
+  private:
     float v(int i, int j) const { return g_[size_t(j - 1) * size_t(nx_) + size_t(i - 1)]; }
     uint8_t& flag(int i, int j) { return flags_[size_t(j - 1) * size_t(nx_) + size_t(i - 1)]; }
     uint8_t flag(int i, int j) const { return flags_[size_t(j - 1) * size_t(nx_) + size_t(i - 1)]; }
@@ -123,8 +123,10 @@ private:
             uint8_t* f = flags_.data() + jr * nx;
             int uniform = -1;
             if (!rowMissing_[jr]) {
-                if (rowMax_[jr] < lf) uniform = 1;
-                else if (rowMin_[jr] >= lf) uniform = 0;
+                if (rowMax_[jr] < lf)
+                    uniform = 1;
+                else if (rowMin_[jr] >= lf)
+                    uniform = 0;
             }
             if (uniform >= 0 && (uniform == prevUniform || j == 1)) {
                 // Neither the row's edges nor the edges down to the row below cross.
@@ -246,9 +248,11 @@ private:
                 if (v(i, j) < kMissing) continue;
                 bool found = false;
                 if (!found && i > 1 && j < ny_)
-                    found = holeCell({true, i - 1, j + 1}, Heading::Up, {false, i - 1, j + 1}, Heading::Left, s);
+                    found =
+                        holeCell({true, i - 1, j + 1}, Heading::Up, {false, i - 1, j + 1}, Heading::Left, s);
                 if (!found && i > 1 && j > 1)
-                    found = holeCell({true, i - 1, j - 1}, Heading::Down, {false, i - 1, j}, Heading::Left, s);
+                    found =
+                        holeCell({true, i - 1, j - 1}, Heading::Down, {false, i - 1, j}, Heading::Left, s);
                 if (!found && i < nx_ && j < ny_)
                     found = holeCell({true, i, j + 1}, Heading::Up, {false, i + 1, j + 1}, Heading::Right, s);
                 if (!found && i < nx_ && j > 1)
@@ -306,10 +310,22 @@ private:
     bool next(Edge& e, Heading& h) const {
         int ci = 0, cj = 0;  // the cell entered, by its top-left corner
         switch (h) {
-        case Heading::Down: ci = e.i; cj = e.j; break;
-        case Heading::Up: ci = e.i; cj = e.j + 1; break;
-        case Heading::Left: ci = e.i - 1; cj = e.j; break;
-        case Heading::Right: ci = e.i; cj = e.j; break;
+            case Heading::Down:
+                ci = e.i;
+                cj = e.j;
+                break;
+            case Heading::Up:
+                ci = e.i;
+                cj = e.j + 1;
+                break;
+            case Heading::Left:
+                ci = e.i - 1;
+                cj = e.j;
+                break;
+            case Heading::Right:
+                ci = e.i;
+                cj = e.j;
+                break;
         }
         if (ci < 1 || ci > nx_ - 1 || cj < 2 || cj > ny_) return false;
         const Edge top{true, ci, cj}, bottom{true, ci, cj - 1}, left{false, ci, cj}, right{false, ci + 1, cj};
@@ -320,26 +336,26 @@ private:
         };
         Option o[3];
         switch (h) {
-        case Heading::Down:
-            o[0] = {right, Heading::Right};
-            o[1] = {bottom, Heading::Down};
-            o[2] = {left, Heading::Left};
-            break;
-        case Heading::Up:
-            o[0] = {left, Heading::Left};
-            o[1] = {top, Heading::Up};
-            o[2] = {right, Heading::Right};
-            break;
-        case Heading::Left:
-            o[0] = {top, Heading::Up};
-            o[1] = {left, Heading::Left};
-            o[2] = {bottom, Heading::Down};
-            break;
-        case Heading::Right:
-            o[0] = {bottom, Heading::Down};
-            o[1] = {right, Heading::Right};
-            o[2] = {top, Heading::Up};
-            break;
+            case Heading::Down:
+                o[0] = {right, Heading::Right};
+                o[1] = {bottom, Heading::Down};
+                o[2] = {left, Heading::Left};
+                break;
+            case Heading::Up:
+                o[0] = {left, Heading::Left};
+                o[1] = {top, Heading::Up};
+                o[2] = {right, Heading::Right};
+                break;
+            case Heading::Left:
+                o[0] = {top, Heading::Up};
+                o[1] = {left, Heading::Left};
+                o[2] = {bottom, Heading::Down};
+                break;
+            case Heading::Right:
+                o[0] = {bottom, Heading::Down};
+                o[1] = {right, Heading::Right};
+                o[2] = {top, Heading::Up};
+                break;
         }
         // A saddle corner pairs the edges the other way round.
         if (saddle) std::swap(o[0], o[2]);
@@ -414,9 +430,13 @@ private:
 // Draws one traced line, already in plot units: smoothed by a moving average
 // over evenly spaced sub-steps, with its level label set into a gap.
 class LineDrawer {
-public:
+  public:
     LineDrawer(const TracerPlan& plan, const TracerLevel& level, long long gridPoints)
-        : S_(plan.labelSize), K_(plan.smoothing), V_(level.label), W_(level.extraWidth), gridPoints_(gridPoints) {}
+        : S_(plan.labelSize),
+          K_(plan.smoothing),
+          V_(level.label),
+          W_(level.extraWidth),
+          gridPoints_(gridPoints) {}
 
     void draw(const std::vector<float>& x, const std::vector<float>& y, bool closed) {
         const int n = int(x.size());
@@ -429,7 +449,7 @@ public:
             drawOpen();
     }
 
-private:
+  private:
     void placeLabels(const std::vector<float>& x, const std::vector<float>& y, int n) {
         const LabelPlaces p = labelPlaces(n, gridPoints_);
         cx_ = 0.5 * (double(x[size_t(p.first - 2)]) + x[size_t(p.first - 1)]);
@@ -564,9 +584,12 @@ private:
 
 LabelPlaces labelPlaces(int n, long long gridPoints) {
     int s = 0;
-    if (n < 5) s = n - 1;
-    else if (n < 20) s = (n + 1) / 2;
-    else s = n / 3;
+    if (n < 5)
+        s = n - 1;
+    else if (n < 20)
+        s = (n + 1) / 2;
+    else
+        s = n / 3;
     LabelPlaces p;
     p.first = gridPoints > 100 ? s : s + 1;
     p.second = 2 * s < n ? 2 * s : 0;

@@ -29,11 +29,11 @@ struct TracerLevel {
 
 // What the level choice hands to the tracing.
 struct TracerPlan {
-    bool draw = false;        // false: nothing is drawn (message given where due)
-    double labelSize = 0.0;   // S in plot units; 0 = no labels
-    int smoothing = 2;        // K: the moving-average window is 2K + 1 sub-steps
-    double tolerance = 0.0;   // E: value differences up to E count as none
-    int missingCount = 0;     // missing points of the grid
+    bool draw = false;       // false: nothing is drawn (message given where due)
+    double labelSize = 0.0;  // S in plot units; 0 = no labels
+    int smoothing = 2;       // K: the moving-average window is 2K + 1 sub-steps
+    double tolerance = 0.0;  // E: value differences up to E count as none
+    int missingCount = 0;    // missing points of the grid
     std::vector<TracerLevel> levels;
 };
 

@@ -43,7 +43,8 @@ DrawnWindow drawnWindow(int nx, int ny, bool plan) {
     // The plotted window is taken only where it lies inside the grid, so
     // that the copy never reads or writes beyond either; otherwise the whole
     // grid is drawn.
-    if (p.nxp >= 1 && p.nyp >= 1 && p.c0 >= 1 && p.r0 >= 1 && p.c0 + p.nxp - 1 <= nx && p.r0 + p.nyp - 1 <= ny)
+    if (p.nxp >= 1 && p.nyp >= 1 && p.c0 >= 1 && p.r0 >= 1 && p.c0 + p.nxp - 1 <= nx &&
+        p.r0 + p.nyp - 1 <= ny)
         return p;
     logLine(" DOQCON: PLOTTED WINDOW DOES NOT FIT THE GRID - WHOLE GRID DRAWN");
     return w;
@@ -188,14 +189,14 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
         if (contourMode >= 1 && contourMode <= 5) {
             pv.dispatcher.ContourLevelCount = 0;
             kitContours(contourMode, work.data(), w.nxp, w.nyp, ci);
-            plotGridValues(work.data(), w.nxp, w.nyp, ci, pv.dispatcher.ValueSize, 0.0f, pv.dispatcher.ValueOffset,
-                           style, extrema);
+            plotGridValues(work.data(), w.nxp, w.nyp, ci, pv.dispatcher.ValueSize, 0.0f,
+                           pv.dispatcher.ValueOffset, style, extrema);
             if (trace) traceEnd("DOQCON");
             return;
         }
         if (style == Word("DPOS") || style == Word("DNEG"))
-            twoPassContours(grid, nx, w, work, ci, style == Word("DPOS"), largest, smallest, rememberedOverride,
-                            savedDigits);
+            twoPassContours(grid, nx, w, work, ci, style == Word("DPOS"), largest, smallest,
+                            rememberedOverride, savedDigits);
         else
             CTOUR(work.data(), w.nxp, w.nyp, ci);
         ccb.LabelDigitsCode = savedDigits;

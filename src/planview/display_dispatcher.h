@@ -13,8 +13,8 @@ namespace kest {
 // style and extrema words of the command set; mode 'M' plan view, 'X' section
 // picture. For a section picture the holes of the caller's grid may be
 // filled in place. The second interval and `unused` are not read.
-void DOQCON(float* grid, int nx, int ny, float cint, float secondInterval, Word style, Word extrema, int unused,
-            char mode);
+void DOQCON(float* grid, int nx, int ny, float cint, float secondInterval, Word style, Word extrema,
+            int unused, char mode);
 
 // Fills the missing values of a section grid (nx points along the section by
 // ny levels) in place: first up and down each column between valid levels,

@@ -13,8 +13,8 @@ namespace kest {
 // and extrema are the display style and extrema words of the command set. A
 // new picture or an overlay as OverlayColourIndex and PlotCount say. May
 // change the grid's values.
-void DOQCON(float* grid, int nx, int ny, float cint, float secondInterval, Word style, Word extrema, int unused,
-            char mode);
+void DOQCON(float* grid, int nx, int ny, float cint, float secondInterval, Word style, Word extrema,
+            int unused, char mode);
 
 // Draws the vector field (u, v; lat the latitude of every point) as arrows,
 // barbs or streamlines; npts = nx * ny; v carries the hemisphere marks.

@@ -61,11 +61,16 @@ void kitLineType(int lineType) {
 
 LineStyle lineStyleOf(int lineType) {
     switch (lineType) {
-    case 1: return LineStyle::Dotted;
-    case 2: return LineStyle::Dashed;
-    case 3: return LineStyle::LongDash;
-    case 4: return LineStyle::DashDot;
-    default: return LineStyle::Solid;
+        case 1:
+            return LineStyle::Dotted;
+        case 2:
+            return LineStyle::Dashed;
+        case 3:
+            return LineStyle::LongDash;
+        case 4:
+            return LineStyle::DashDot;
+        default:
+            return LineStyle::Solid;
     }
 }
 

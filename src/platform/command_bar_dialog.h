@@ -13,7 +13,7 @@ class QPushButton;
 namespace kest::platform {
 
 class CommandBarDialog : public QWidget {
-public:
+  public:
     static constexpr int kCommandField = 1001;
     static constexpr int kGoButton = 1;
     static constexpr int kStopButton = 2;
@@ -28,7 +28,7 @@ public:
     void setFieldText(const QString& text);
     QLineEdit* field() const { return field_; }
 
-private:
+  private:
     QLineEdit* field_ = nullptr;
     QPushButton* go_ = nullptr;
     QPushButton* stop_ = nullptr;

@@ -13,10 +13,14 @@ bool g_interactive = true;
 
 const char* answerName(Answer a) {
     switch (a) {
-        case Answer::Ok: return "OK";
-        case Answer::Yes: return "YES";
-        case Answer::No: return "NO";
-        case Answer::Cancel: return "CANCEL";
+        case Answer::Ok:
+            return "OK";
+        case Answer::Yes:
+            return "YES";
+        case Answer::No:
+            return "NO";
+        case Answer::Cancel:
+            return "CANCEL";
     }
     return "?";
 }
@@ -44,17 +48,24 @@ Answer messageBox(MessageKind kind, std::string_view title, std::string_view tex
     if (kind == MessageKind::Question) {
         auto buttons = QMessageBox::Yes | QMessageBox::No;
         if (withCancel) buttons |= QMessageBox::Cancel;
-        auto def = defaultAnswer == Answer::No ? QMessageBox::No
-                   : defaultAnswer == Answer::Cancel ? QMessageBox::Cancel : QMessageBox::Yes;
+        auto def = defaultAnswer == Answer::No       ? QMessageBox::No
+                   : defaultAnswer == Answer::Cancel ? QMessageBox::Cancel
+                                                     : QMessageBox::Yes;
         auto r = QMessageBox::question(nullptr, t, m, buttons, def);
         Answer a = r == QMessageBox::Yes ? Answer::Yes : r == QMessageBox::No ? Answer::No : Answer::Cancel;
         logLine("MESSAGE BOX (" + std::string(title) + "): " + std::string(text) + " -> " + answerName(a));
         return a;
     }
     switch (kind) {
-        case MessageKind::Warning: QMessageBox::warning(nullptr, t, m); break;
-        case MessageKind::Error: QMessageBox::critical(nullptr, t, m); break;
-        default: QMessageBox::information(nullptr, t, m); break;
+        case MessageKind::Warning:
+            QMessageBox::warning(nullptr, t, m);
+            break;
+        case MessageKind::Error:
+            QMessageBox::critical(nullptr, t, m);
+            break;
+        default:
+            QMessageBox::information(nullptr, t, m);
+            break;
     }
     return Answer::Ok;
 }

@@ -24,11 +24,16 @@ Colour fromQRgb(QRgb v) { return rgbColour(qRed(v), qGreen(v), qBlue(v)); }
 
 Qt::PenStyle toPenStyle(LineStyle s) {
     switch (s) {
-    case LineStyle::Dotted: return Qt::DotLine;
-    case LineStyle::Dashed: return Qt::DashLine;
-    case LineStyle::DashDot: return Qt::DashDotLine;
-    case LineStyle::LongDash: return Qt::CustomDashLine;
-    case LineStyle::Solid: break;
+        case LineStyle::Dotted:
+            return Qt::DotLine;
+        case LineStyle::Dashed:
+            return Qt::DashLine;
+        case LineStyle::DashDot:
+            return Qt::DashDotLine;
+        case LineStyle::LongDash:
+            return Qt::CustomDashLine;
+        case LineStyle::Solid:
+            break;
     }
     return Qt::SolidLine;
 }
@@ -142,13 +147,15 @@ struct DrawSurface::Impl {
         if (pts.size() < 2) return;
         record(DrawnPrimitive::Polyline, pts);
         QPainter& p = paint();
-        const bool dot = std::all_of(pts.begin(), pts.end(), [&](const QPointF& q) { return q == pts.front(); });
+        const bool dot =
+            std::all_of(pts.begin(), pts.end(), [&](const QPointF& q) { return q == pts.front(); });
         if (dot) {
             const QPointF c = toImageFill(pts.front().x(), pts.front().y());
             p.setPen(Qt::NoPen);
             p.setBrush(toQColor(colour));
             if (width <= 1) {
-                const int ix = int(std::lround(pts.front().x())), iy = h() - 1 - int(std::lround(pts.front().y()));
+                const int ix = int(std::lround(pts.front().x())),
+                          iy = h() - 1 - int(std::lround(pts.front().y()));
                 p.fillRect(QRect(ix, iy, 1, 1), toQColor(colour));
             } else {
                 const double r = width * 0.5;
@@ -179,7 +186,8 @@ QImage& surfaceImage(DrawSurface& s) {
     return s.d_->image;
 }
 
-DrawSurface::DrawSurface(int widthPixels, int heightPixels, Colour background) : d_(std::make_unique<Impl>()) {
+DrawSurface::DrawSurface(int widthPixels, int heightPixels, Colour background)
+    : d_(std::make_unique<Impl>()) {
     d_->image = QImage(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32);
     d_->image.fill(toQColor(background));
     d_->unitsR[0] = -0.5;
@@ -253,8 +261,12 @@ void DrawSurface::units(double& x1, double& y1, double& x2, double& y2) const {
     y2 = d_->unitsR[3];
 }
 
-void DrawSurface::unitsToPixels(double ux, double uy, double& px, double& py) const { d_->toPixels(ux, uy, px, py); }
-void DrawSurface::pixelsToUnits(double px, double py, double& ux, double& uy) const { d_->toUnits(px, py, ux, uy); }
+void DrawSurface::unitsToPixels(double ux, double uy, double& px, double& py) const {
+    d_->toPixels(ux, uy, px, py);
+}
+void DrawSurface::pixelsToUnits(double px, double py, double& ux, double& uy) const {
+    d_->toUnits(px, py, ux, uy);
+}
 
 void DrawSurface::setColour(Colour c) {
     if (c == d_->colour) return;
@@ -350,38 +362,43 @@ void DrawSurface::marker(double ux, double uy, MarkerKind kind, int sizePixels) 
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     switch (kind) {
-    case MarkerKind::Dot:
-        p.setPen(Qt::NoPen);
-        p.setBrush(toQColor(d_->colour));
-        p.drawEllipse(c, r, r);
-        break;
-    case MarkerKind::Plus:
-        p.drawLine(QPointF(c.x() - r, c.y()), QPointF(c.x() + r, c.y()));
-        p.drawLine(QPointF(c.x(), c.y() - r), QPointF(c.x(), c.y() + r));
-        break;
-    case MarkerKind::Cross:
-        p.drawLine(QPointF(c.x() - r, c.y() - r), QPointF(c.x() + r, c.y() + r));
-        p.drawLine(QPointF(c.x() - r, c.y() + r), QPointF(c.x() + r, c.y() - r));
-        break;
-    case MarkerKind::Circle: p.drawEllipse(c, r, r); break;
-    case MarkerKind::Square: p.drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r)); break;
-    case MarkerKind::Triangle:
-        p.drawPolygon(QPolygonF({QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y() + r), QPointF(c.x() - r, c.y() + r)}));
-        break;
-    case MarkerKind::Diamond:
-        p.drawPolygon(QPolygonF({QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y()), QPointF(c.x(), c.y() + r),
-                                 QPointF(c.x() - r, c.y())}));
-        break;
-    case MarkerKind::Star: {
-        QPolygonF star;
-        for (int k = 0; k < 10; ++k) {
-            const double a = M_PI / 2 + k * M_PI / 5;
-            const double rr = (k % 2 == 0) ? r : r * 0.4;
-            star << QPointF(c.x() + rr * std::cos(a), c.y() - rr * std::sin(a));
+        case MarkerKind::Dot:
+            p.setPen(Qt::NoPen);
+            p.setBrush(toQColor(d_->colour));
+            p.drawEllipse(c, r, r);
+            break;
+        case MarkerKind::Plus:
+            p.drawLine(QPointF(c.x() - r, c.y()), QPointF(c.x() + r, c.y()));
+            p.drawLine(QPointF(c.x(), c.y() - r), QPointF(c.x(), c.y() + r));
+            break;
+        case MarkerKind::Cross:
+            p.drawLine(QPointF(c.x() - r, c.y() - r), QPointF(c.x() + r, c.y() + r));
+            p.drawLine(QPointF(c.x() - r, c.y() + r), QPointF(c.x() + r, c.y() - r));
+            break;
+        case MarkerKind::Circle:
+            p.drawEllipse(c, r, r);
+            break;
+        case MarkerKind::Square:
+            p.drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+            break;
+        case MarkerKind::Triangle:
+            p.drawPolygon(QPolygonF(
+                {QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y() + r), QPointF(c.x() - r, c.y() + r)}));
+            break;
+        case MarkerKind::Diamond:
+            p.drawPolygon(QPolygonF({QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y()),
+                                     QPointF(c.x(), c.y() + r), QPointF(c.x() - r, c.y())}));
+            break;
+        case MarkerKind::Star: {
+            QPolygonF star;
+            for (int k = 0; k < 10; ++k) {
+                const double a = M_PI / 2 + k * M_PI / 5;
+                const double rr = (k % 2 == 0) ? r : r * 0.4;
+                star << QPointF(c.x() + rr * std::cos(a), c.y() - rr * std::sin(a));
+            }
+            p.drawPolygon(star);
+            break;
         }
-        p.drawPolygon(star);
-        break;
-    }
     }
 }
 

@@ -56,7 +56,7 @@ struct DrawnPrimitive {
 };
 
 class DrawSurface {
-public:
+  public:
     DrawSurface(int widthPixels, int heightPixels, Colour background = rgbColour(255, 255, 255));
     ~DrawSurface();
     DrawSurface(DrawSurface&&) noexcept;
@@ -123,7 +123,7 @@ public:
     const std::vector<DrawnPrimitive>& recorded();  // flushes first
     void clearRecorded();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> d_;
     friend QImage& surfaceImage(DrawSurface& s);

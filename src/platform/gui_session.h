@@ -16,7 +16,7 @@ namespace kest::platform {
 bool eventLoopRunning();
 
 class GuiSession {
-public:
+  public:
     // Starts the platform. Where no platform is named (QT_QPA_PLATFORM) and
     // no display is reachable (neither DISPLAY nor WAYLAND_DISPLAY), the
     // offscreen platform is used: the program then draws and saves pictures
@@ -36,7 +36,7 @@ public:
     // Runs the event loop until ShellWindow::endEventLoop; returns its status.
     int exec();
 
-private:
+  private:
     std::unique_ptr<QApplication> app_;
 };
 

@@ -145,7 +145,9 @@ void MainWindow::setCommandField(std::string_view text) { commandBar_->setFieldT
 
 void MainWindow::moveAnimationWindow(int x, int y) { animation_->move(x, y); }
 
-void MainWindow::showAnimationWindowWhenUsed() { animation_->setVisible(!animationBar_->actions().isEmpty()); }
+void MainWindow::showAnimationWindowWhenUsed() {
+    animation_->setVisible(!animationBar_->actions().isEmpty());
+}
 
 // ---------------------------------------------------------------------------
 // Menus and toolbars.
@@ -329,9 +331,12 @@ void MainWindow::button(int number) {
     }
     const std::string text = commandField();
     deliver([&] {
-        if (number == CommandBarDialog::kGoButton) listener_.commandBarGo(text);
-        else if (number == CommandBarDialog::kStopButton) listener_.commandBarStop();
-        else listener_.commandBarHistory();
+        if (number == CommandBarDialog::kGoButton)
+            listener_.commandBarGo(text);
+        else if (number == CommandBarDialog::kStopButton)
+            listener_.commandBarStop();
+        else
+            listener_.commandBarHistory();
     });
 }
 
@@ -445,24 +450,42 @@ std::vector<int> MainWindow::rawKeyCharacters(int qtKey, const QString& text) {
     // scan code, as a PC keyboard delivers them.
     switch (qtKey) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: return {13};
-        case Qt::Key_Escape: return {27};
-        case Qt::Key_Backspace: return {8};
-        case Qt::Key_Tab: return {9};
-        case Qt::Key_Backtab: return {0, 15};
-        case Qt::Key_Home: return {224, 71};
-        case Qt::Key_Up: return {224, 72};
-        case Qt::Key_PageUp: return {224, 73};
-        case Qt::Key_Left: return {224, 75};
-        case Qt::Key_Right: return {224, 77};
-        case Qt::Key_End: return {224, 79};
-        case Qt::Key_Down: return {224, 80};
-        case Qt::Key_PageDown: return {224, 81};
-        case Qt::Key_Insert: return {224, 82};
-        case Qt::Key_Delete: return {224, 83};
-        case Qt::Key_F11: return {0, 133};
-        case Qt::Key_F12: return {0, 134};
-        default: break;
+        case Qt::Key_Enter:
+            return {13};
+        case Qt::Key_Escape:
+            return {27};
+        case Qt::Key_Backspace:
+            return {8};
+        case Qt::Key_Tab:
+            return {9};
+        case Qt::Key_Backtab:
+            return {0, 15};
+        case Qt::Key_Home:
+            return {224, 71};
+        case Qt::Key_Up:
+            return {224, 72};
+        case Qt::Key_PageUp:
+            return {224, 73};
+        case Qt::Key_Left:
+            return {224, 75};
+        case Qt::Key_Right:
+            return {224, 77};
+        case Qt::Key_End:
+            return {224, 79};
+        case Qt::Key_Down:
+            return {224, 80};
+        case Qt::Key_PageDown:
+            return {224, 81};
+        case Qt::Key_Insert:
+            return {224, 82};
+        case Qt::Key_Delete:
+            return {224, 83};
+        case Qt::Key_F11:
+            return {0, 133};
+        case Qt::Key_F12:
+            return {0, 134};
+        default:
+            break;
     }
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F10) return {0, 59 + (qtKey - Qt::Key_F1)};
     if (!text.isEmpty()) {

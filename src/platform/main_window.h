@@ -24,7 +24,7 @@ class CommandBarDialog;
 class GraphicsArea;
 
 class MainWindow : public QMainWindow, public ShellWindow {
-public:
+  public:
     // Builds the window; the caller shows it. With a display the window
     // takes 80 % of the screen; without one it gets a fixed working size.
     MainWindow(ShellListener& listener, bool displayAvailable);
@@ -71,12 +71,12 @@ public:
     // neither (a lone Shift).
     static std::vector<int> rawKeyCharacters(int qtKey, const QString& text);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void button(int number);
     void command(int id);
     QAction* makeAction(int id, const QString& text);

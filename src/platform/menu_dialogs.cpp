@@ -67,8 +67,8 @@ std::optional<std::string> chooseFile(std::string_view title, std::string_view f
         logLine("FILE CHOOSER (" + std::string(title) + "): nothing chosen (no one to answer)");
         return std::nullopt;
     }
-    const QString chosen = QFileDialog::getOpenFileName(mainWindowParent(), q(title),
-                                                        QString::fromStdString(initialDir.string()), qtFilter(filter));
+    const QString chosen = QFileDialog::getOpenFileName(
+        mainWindowParent(), q(title), QString::fromStdString(initialDir.string()), qtFilter(filter));
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();
 }
@@ -240,7 +240,9 @@ bool confirm(std::string_view title, std::string_view text) {
     return messageBox(MessageKind::Question, title, text, Answer::No) == Answer::Yes;
 }
 
-void setConfirmAnswer(std::function<bool(std::string_view, std::string_view)> answer) { g_confirm = std::move(answer); }
+void setConfirmAnswer(std::function<bool(std::string_view, std::string_view)> answer) {
+    g_confirm = std::move(answer);
+}
 
 bool openDocument(const std::filesystem::path& file) {
     if (g_documentOpener) return g_documentOpener(file);
@@ -248,7 +250,8 @@ bool openDocument(const std::filesystem::path& file) {
         logLine("DOCUMENT " + file.string() + ": not opened (no one to see it)");
         return true;
     }
-    const bool started = QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    const bool started =
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
     logLine("DOCUMENT " + file.string() + (started ? ": opened" : ": the viewer did not start"));
     return started;
 }

@@ -8,8 +8,8 @@
 
 namespace kest::platform {
 namespace {
-constexpr int kGap = 2;                      // pixels between the four panels
-const QColor kAreaColour(96, 96, 96);        // behind and between the pictures
+constexpr int kGap = 2;                // pixels between the four panels
+const QColor kAreaColour(96, 96, 96);  // behind and between the pictures
 }  // namespace
 
 PanelWidget::PanelWidget(int number, QWidget* parent) : QWidget(parent) {

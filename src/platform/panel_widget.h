@@ -14,7 +14,7 @@ class QLabel;
 namespace kest::platform {
 
 class PanelWidget : public QWidget {
-public:
+  public:
     PanelWidget(int number, QWidget* parent);
     void setSurface(DrawSurface* surface);
     DrawSurface* surface() const { return surface_; }
@@ -22,18 +22,18 @@ public:
     // The pixels below the caption, where the picture goes.
     QSize drawingSize() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     int captionHeight() const;
     QLabel* caption_ = nullptr;
     DrawSurface* surface_ = nullptr;
 };
 
 class GraphicsArea : public QWidget {
-public:
+  public:
     explicit GraphicsArea(QWidget* parent);
     // Builds the panels of the layout (1 or 4) and places them.
     void setLayoutMode(int count, bool captions);
@@ -43,10 +43,10 @@ public:
     // Called after the area changed size (the panels are placed by then).
     void setResizeHandler(std::function<void()> handler) { onResize_ = std::move(handler); }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     std::vector<PanelWidget*> panels_;
     std::function<void()> onResize_;
 };

@@ -26,7 +26,7 @@ struct PanelSize {
 // command id), or a separator. "&" marks the access key.
 struct MenuNode {
     std::string text;
-    int id = 0;              // the command id of an item (0 for a popup or a separator)
+    int id = 0;  // the command id of an item (0 for a popup or a separator)
     bool separator = false;
     std::vector<MenuNode> items;  // the items of a popup or submenu
 };
@@ -47,7 +47,7 @@ struct ToolButtonSpec {
 // button presses meant for the main loop are dropped, and a resize or a
 // close request is held back and delivered when the shell is done.
 class ShellListener {
-public:
+  public:
     virtual ~ShellListener() = default;
     // The command bar's buttons; fieldText is the edit field as it stood.
     virtual void commandBarGo(const std::string& fieldText) = 0;
@@ -65,7 +65,7 @@ public:
 };
 
 class ShellWindow {
-public:
+  public:
     virtual ~ShellWindow() = default;
 
     // Lays the graphics area out as 1 or 4 panels (2 x 2: 1 top left, 2 top

@@ -22,7 +22,7 @@ namespace {
 // Presentation attributes as they are inherited down the element tree.
 struct Style {
     std::optional<QColor> fill = QColor(Qt::black);  // nullopt: none
-    std::optional<QColor> stroke;                   // nullopt: none
+    std::optional<QColor> stroke;                    // nullopt: none
     qreal strokeWidth = 1.0;
     Qt::PenCapStyle cap = Qt::FlatCap;
     Qt::PenJoinStyle join = Qt::MiterJoin;
@@ -35,7 +35,7 @@ struct Style {
 // Numbers of a path or point list: separated by blanks or commas, or by the
 // sign or point that starts the next one.
 class NumberScanner {
-public:
+  public:
     explicit NumberScanner(QStringView text) : t_(text) {}
     void skipSeparators() {
         while (i_ < t_.size() && (t_[i_].isSpace() || t_[i_] == u',')) ++i_;
@@ -62,9 +62,12 @@ public:
         bool digits = false, point = false;
         while (i_ < t_.size()) {
             const QChar c = t_[i_];
-            if (c.isDigit()) digits = true;
-            else if (c == u'.' && !point) point = true;
-            else break;
+            if (c.isDigit())
+                digits = true;
+            else if (c == u'.' && !point)
+                point = true;
+            else
+                break;
             ++i_;
         }
         if (digits && i_ < t_.size() && (t_[i_] == u'e' || t_[i_] == u'E')) {
@@ -85,7 +88,7 @@ public:
         return v;
     }
 
-private:
+  private:
     QStringView t_;
     qsizetype i_ = 0;
 };
@@ -95,8 +98,8 @@ std::optional<QColor> parseColour(const QString& text, bool& ok) {
     const QString t = text.trimmed();
     if (t == "none") return std::nullopt;
     static const std::map<QString, QColor> named = {
-        {"black", QColor(0, 0, 0)}, {"white", QColor(255, 255, 255)}, {"red", QColor(255, 0, 0)},
-        {"green", QColor(0, 128, 0)}, {"blue", QColor(0, 0, 255)}, {"grey", QColor(128, 128, 128)},
+        {"black", QColor(0, 0, 0)},     {"white", QColor(255, 255, 255)}, {"red", QColor(255, 0, 0)},
+        {"green", QColor(0, 128, 0)},   {"blue", QColor(0, 0, 255)},      {"grey", QColor(128, 128, 128)},
         {"gray", QColor(128, 128, 128)}};
     if (auto it = named.find(t); it != named.end()) return it->second;
     if (t.startsWith('#') && (t.size() == 4 || t.size() == 7)) {
@@ -114,7 +117,7 @@ std::optional<QColor> parseColour(const QString& text, bool& ok) {
 }  // namespace
 
 class SvgReader {
-public:
+  public:
     explicit SvgReader(SvgPicture& out) : out_(out) {}
 
     bool read(const QByteArray& text, QString* error) {
@@ -129,7 +132,8 @@ public:
                 if (!applyAttributes(xml.attributes(), s)) return fail(error, problem_);
                 styles.push_back(s);
                 if (name == "svg") {
-                    if (!readViewBox(xml.attributes())) return fail(error, "svg: viewBox missing or unreadable");
+                    if (!readViewBox(xml.attributes()))
+                        return fail(error, "svg: viewBox missing or unreadable");
                     sawSvg = true;
                     continue;
                 }
@@ -147,7 +151,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static bool fail(QString* error, const QString& why) {
         if (error) *error = why;
         return false;
@@ -219,12 +223,18 @@ private:
             while (auto n = s.number()) v.push_back(*n);
             if (!s.atEnd()) return false;
             QTransform f;
-            if (fn == "translate" && (v.size() == 1 || v.size() == 2)) f.translate(v[0], v.size() == 2 ? v[1] : 0.0);
-            else if (fn == "scale" && (v.size() == 1 || v.size() == 2)) f.scale(v[0], v.size() == 2 ? v[1] : v[0]);
-            else if (fn == "rotate" && v.size() == 1) f.rotate(v[0]);
-            else if (fn == "rotate" && v.size() == 3) f.translate(v[1], v[2]).rotate(v[0]).translate(-v[1], -v[2]);
-            else if (fn == "matrix" && v.size() == 6) f = QTransform(v[0], v[1], v[2], v[3], v[4], v[5]);
-            else return false;
+            if (fn == "translate" && (v.size() == 1 || v.size() == 2))
+                f.translate(v[0], v.size() == 2 ? v[1] : 0.0);
+            else if (fn == "scale" && (v.size() == 1 || v.size() == 2))
+                f.scale(v[0], v.size() == 2 ? v[1] : v[0]);
+            else if (fn == "rotate" && v.size() == 1)
+                f.rotate(v[0]);
+            else if (fn == "rotate" && v.size() == 3)
+                f.translate(v[1], v[2]).rotate(v[0]).translate(-v[1], -v[2]);
+            else if (fn == "matrix" && v.size() == 6)
+                f = QTransform(v[0], v[1], v[2], v[3], v[4], v[5]);
+            else
+                return false;
             local = f * local;  // later functions apply first
             i = close + 1;
         }
@@ -261,11 +271,14 @@ private:
         bool ok = true;
         if (name == "path") return pathData(a.value("d").toString(), p);
         if (name == "rect") {
-            const qreal x = attr(a, "x", ok), y = attr(a, "y", ok), w = attr(a, "width", ok), h = attr(a, "height", ok);
+            const qreal x = attr(a, "x", ok), y = attr(a, "y", ok), w = attr(a, "width", ok),
+                        h = attr(a, "height", ok);
             qreal rx = attr(a, "rx", ok), ry = a.hasAttribute("ry") ? attr(a, "ry", ok) : rx;
             if (!a.hasAttribute("rx")) rx = ry;
-            if (rx > 0 || ry > 0) p.addRoundedRect(QRectF(x, y, w, h), rx, ry);
-            else p.addRect(QRectF(x, y, w, h));
+            if (rx > 0 || ry > 0)
+                p.addRoundedRect(QRectF(x, y, w, h), rx, ry);
+            else
+                p.addRect(QRectF(x, y, w, h));
         } else if (name == "circle") {
             const qreal r = attr(a, "r", ok);
             p.addEllipse(QPointF(attr(a, "cx", ok), attr(a, "cy", ok)), r, r);
@@ -337,8 +350,10 @@ private:
             } else if (c == 'H' || c == 'V') {
                 auto v = num();
                 if (!v) return bad("coordinate missing");
-                if (c == 'H') cur.setX(rel ? cur.x() + *v : *v);
-                else cur.setY(rel ? cur.y() + *v : *v);
+                if (c == 'H')
+                    cur.setX(rel ? cur.x() + *v : *v);
+                else
+                    cur.setY(rel ? cur.y() + *v : *v);
                 p.lineTo(cur);
             } else if (c == 'C') {
                 std::optional<QPointF> c1, c2, e;
@@ -451,7 +466,7 @@ QImage SvgPicture::image(int width, int height) const {
 namespace {
 
 class SvgIconEngine : public QIconEngine {
-public:
+  public:
     explicit SvgIconEngine(SvgPicture picture) : picture_(std::move(picture)) {}
     QIconEngine* clone() const override { return new SvgIconEngine(picture_); }
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
@@ -483,7 +498,7 @@ public:
         return pm;
     }
 
-private:
+  private:
     SvgPicture picture_;
 };
 

@@ -26,7 +26,7 @@ class QImage;
 namespace kest::platform {
 
 class SvgPicture {
-public:
+  public:
     // Reads the picture; false (and the reason in error) when the text is no
     // SVG of the subset.
     bool load(const QByteArray& svgText, QString* error = nullptr);
@@ -37,7 +37,7 @@ public:
     // The picture drawn into a transparent image of that many pixels.
     QImage image(int width, int height) const;
 
-private:
+  private:
     struct Shape {
         QPainterPath path;
         bool filled = false, stroked = false;

@@ -20,10 +20,10 @@ inline constexpr int kListRecordEntries = 19;  // level codes or hours on one li
 struct InitialDisplaySpec {
     // Line 1 (columns 1-4, 5-8, 9-12, then five integers of 4 columns).
     LevelCode CurrentLevelCode;
-    LevelCode LayerBottom;   // first level of the layer
-    LevelCode LayerTop;      // second level of the layer
+    LevelCode LayerBottom;  // first level of the layer
+    LevelCode LayerTop;     // second level of the layer
     int16_t ForecastHour = 0;
-    int16_t FirstHour = 0;   // hour pair
+    int16_t FirstHour = 0;  // hour pair
     int16_t SecondHour = 0;
     int16_t LevelMode = 0;
     int16_t HourMode = 0;
@@ -38,9 +38,9 @@ struct InitialDisplaySpec {
 
 // Status values of readInitialDisplaySpec.
 inline constexpr int kInitialSpecRead = 0;
-inline constexpr int kInitialSpecEnded = -1;       // the file ends before line 3
+inline constexpr int kInitialSpecEnded = -1;  // the file ends before line 3
 inline constexpr int kInitialSpecCannotOpen = 1;
-inline constexpr int kInitialSpecBadLine = 2;      // a field that is no number, or a list too long
+inline constexpr int kInitialSpecBadLine = 2;  // a field that is no number, or a list too long
 
 // Reads the file and writes the lines "LVL,BTM,TOP,IFHR,HR1,HR2,LYR?,TIM?=",
 // "NPLVL,PLVL= " and "NTIM,TINC,TIM=" to the log. On failure problem names the

@@ -50,49 +50,92 @@ LineFields textField(std::string& s) {
 LineFields bindLine(SettingsFileValues& v, int n) {
     SoundingDisplaySettings& snd = v.soundingDisplaySettings;
     switch (n) {
-        case 1: return textField(v.WafsGribDirectory);
-        case 2: return textField(v.NwsGribDirectory);
-        case 3: return textField(v.MosGribDirectory);
-        case 4: return textField(v.ObservationDirectory);
-        case 5: return textField(v.ProcessedDataDirectory);
-        case 6: return textField(v.PictureDirectory);
-        case 7: return textField(v.BufkitDirectory);
-        case 8: return textField(v.HeightScale);
-        case 9: return textField(v.MapBaseName);
-        case 10: return textField(v.PictureFileType);
-        case 11: return textField(v.StationIdType);
-        case 12: return textField(v.StationTemperatureUnit);
-        case 13: return textField(v.StationWindSpeedUnit);
-        case 14: return textField(v.WindSymbolType);
-        case 15: return textField(v.StartupPanelMode);
-        case 16: return textField(v.FourPanelBannerMode);
-        case 17: return integerField(v.ContourFillStyle);
-        case 18: return integerField(v.ObsGridId);
-        case 19: return colourFields(v.LineGradientMinColour);
-        case 20: return colourFields(v.LineGradientMaxColour);
-        case 21: return colourFields(v.FillGradientMinColour);
-        case 22: return colourFields(v.FillGradientMaxColour);
-        case 39: return colourFields(v.LatLonLineColour);
-        case 40: return colourFields(v.BoundaryColour);
-        case 41: return colourFields(v.MapBackgroundColour);
-        case 42: return colourFields(v.SectionPointColour);
-        case 43: return integerField(v.LatLonLinePattern);
-        case 44: return integerField(v.BoundaryLinePattern);
-        case 45: return integerField(v.SectionLinePattern);
-        case 54: return colourFields(snd.SoundingBackground);
-        case 55: return colourFields(snd.SoundingBorder);
-        case 56: return colourFields(snd.SoundingInfoText);
-        case 57: return colourFields(snd.SoundingConvectiveLabels);
-        case 68: return colourFields(snd.HodoBackground);
-        case 69: return colourFields(snd.HodoBorder);
-        case 70: return colourFields(snd.HodoInfoText);
-        case 71: return colourFields(snd.HodoRings);
-        case 72: return colourFields(snd.HodoStormMotionLabels);
-        case 94: return colourFields(v.StatusTextColour);
-        case 95: return integerField(v.LongitudePolarity);
-        case 96: return integerField(snd.HodoAutoRangeFlag);
-        case 97: return integerField(snd.HodoManualRange);
-        default: break;
+        case 1:
+            return textField(v.WafsGribDirectory);
+        case 2:
+            return textField(v.NwsGribDirectory);
+        case 3:
+            return textField(v.MosGribDirectory);
+        case 4:
+            return textField(v.ObservationDirectory);
+        case 5:
+            return textField(v.ProcessedDataDirectory);
+        case 6:
+            return textField(v.PictureDirectory);
+        case 7:
+            return textField(v.BufkitDirectory);
+        case 8:
+            return textField(v.HeightScale);
+        case 9:
+            return textField(v.MapBaseName);
+        case 10:
+            return textField(v.PictureFileType);
+        case 11:
+            return textField(v.StationIdType);
+        case 12:
+            return textField(v.StationTemperatureUnit);
+        case 13:
+            return textField(v.StationWindSpeedUnit);
+        case 14:
+            return textField(v.WindSymbolType);
+        case 15:
+            return textField(v.StartupPanelMode);
+        case 16:
+            return textField(v.FourPanelBannerMode);
+        case 17:
+            return integerField(v.ContourFillStyle);
+        case 18:
+            return integerField(v.ObsGridId);
+        case 19:
+            return colourFields(v.LineGradientMinColour);
+        case 20:
+            return colourFields(v.LineGradientMaxColour);
+        case 21:
+            return colourFields(v.FillGradientMinColour);
+        case 22:
+            return colourFields(v.FillGradientMaxColour);
+        case 39:
+            return colourFields(v.LatLonLineColour);
+        case 40:
+            return colourFields(v.BoundaryColour);
+        case 41:
+            return colourFields(v.MapBackgroundColour);
+        case 42:
+            return colourFields(v.SectionPointColour);
+        case 43:
+            return integerField(v.LatLonLinePattern);
+        case 44:
+            return integerField(v.BoundaryLinePattern);
+        case 45:
+            return integerField(v.SectionLinePattern);
+        case 54:
+            return colourFields(snd.SoundingBackground);
+        case 55:
+            return colourFields(snd.SoundingBorder);
+        case 56:
+            return colourFields(snd.SoundingInfoText);
+        case 57:
+            return colourFields(snd.SoundingConvectiveLabels);
+        case 68:
+            return colourFields(snd.HodoBackground);
+        case 69:
+            return colourFields(snd.HodoBorder);
+        case 70:
+            return colourFields(snd.HodoInfoText);
+        case 71:
+            return colourFields(snd.HodoRings);
+        case 72:
+            return colourFields(snd.HodoStormMotionLabels);
+        case 94:
+            return colourFields(v.StatusTextColour);
+        case 95:
+            return integerField(v.LongitudePolarity);
+        case 96:
+            return integerField(snd.HodoAutoRangeFlag);
+        case 97:
+            return integerField(snd.HodoManualRange);
+        default:
+            break;
     }
     if (n >= 23 && n <= 38) return colourFields(v.PlotColourRgb[size_t(n - 23)]);
     if (n >= 46 && n <= 53) return colourFields(v.StationPartColours[size_t(n - 46)]);
@@ -257,7 +300,9 @@ void readSettingsLine(SettingsFileValues& v, int n, std::string_view line, Setti
         case SettingsLineKind::Colour:
         case SettingsLineKind::Real: {
             const std::vector<std::string> words = settingsNumberWords(line);
-            auto word = [&](size_t k) { return k < words.size() ? std::string_view(words[k]) : std::string_view(); };
+            auto word = [&](size_t k) {
+                return k < words.size() ? std::string_view(words[k]) : std::string_view();
+            };
             if (f.real) {
                 *f.real = settingsReal(word(0));
             } else {

@@ -32,7 +32,9 @@ bool readContourFillDefaults(ContourColourSettings& c) {
     c.KeyColourCount = std::min<int32_t>(count, kEntries);
     for (int i = 1; i <= c.KeyColourCount && i < int(lines.size()); ++i) {
         const std::vector<std::string> words = settingsNumberWords(lines[size_t(i)]);
-        auto word = [&](size_t k) { return k < words.size() ? std::string_view(words[k]) : std::string_view(); };
+        auto word = [&](size_t k) {
+            return k < words.size() ? std::string_view(words[k]) : std::string_view();
+        };
         RgbColour& e = c.KeyColourTable[size_t(i - 1)];
         e.red = settingsInteger(word(0));
         e.green = settingsInteger(word(1));
@@ -72,8 +74,10 @@ void deriveSettingsValues(SettingsStore& s) {
     s.ProcessedDataDirectory = dir.size() > size_t(kDirectoryWidth) ? dir : fmtA(dir, kDirectoryWidth);
     s.GridDataDirectory = s.ProcessedDataDirectory;
 
-    if (s.LongitudePolarity == 1) s.LongitudeSignFlag = true;
-    else if (s.LongitudePolarity == 0) s.LongitudeSignFlag = false;
+    if (s.LongitudePolarity == 1)
+        s.LongitudeSignFlag = true;
+    else if (s.LongitudePolarity == 0)
+        s.LongitudeSignFlag = false;
 }
 
 }  // namespace

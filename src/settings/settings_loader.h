@@ -13,8 +13,8 @@ inline constexpr const char* kContourFillDefaultsFileName = "USER\\KESTCONTFILLD
 
 // Status values of PROPERTIESLOAD; the caller ends the program on any but 0.
 inline constexpr int kSettingsLoaded = 0;
-inline constexpr int kSettingsFileMissing = 1;      // "Unable to open KESTCFG.DAT file"
-inline constexpr int kContourFillFileMissing = 2;   // "Unable to open KESTCONTFILLDEF.DAT file"
+inline constexpr int kSettingsFileMissing = 1;     // "Unable to open KESTCFG.DAT file"
+inline constexpr int kContourFillFileMissing = 2;  // "Unable to open KESTCONTFILLDEF.DAT file"
 
 // Loads both files into globals().settings.settingsStore and
 // .contourColourSettings. A file that cannot be opened is reported in an

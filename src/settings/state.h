@@ -19,19 +19,19 @@ struct RgbColour {
 
 // The sounding and hodograph settings of USER\KESTCFG.DAT (lines 54-87, 96, 97).
 struct SoundingDisplaySettings {
-    RgbColour SoundingBackground;       // 54
-    RgbColour SoundingBorder;           // 55
-    RgbColour SoundingInfoText;         // 56
-    RgbColour SoundingConvectiveLabels; // 57
+    RgbColour SoundingBackground;        // 54
+    RgbColour SoundingBorder;            // 55
+    RgbColour SoundingInfoText;          // 56
+    RgbColour SoundingConvectiveLabels;  // 57
     // 58-67: pressure lines, temperature lines, dry adiabats, saturated
     // adiabats, mixing-ratio lines, temperature trace, dew point trace,
     // virtual temperature trace, wet-bulb trace, most unstable parcel.
     std::array<RgbColour, 10> ElementColours{};
-    RgbColour HodoBackground;        // 68
-    RgbColour HodoBorder;            // 69
-    RgbColour HodoInfoText;          // 70
-    RgbColour HodoRings;             // 71: cross and speed rings
-    RgbColour HodoStormMotionLabels; // 72
+    RgbColour HodoBackground;         // 68
+    RgbColour HodoBorder;             // 69
+    RgbColour HodoInfoText;           // 70
+    RgbColour HodoRings;              // 71: cross and speed rings
+    RgbColour HodoStormMotionLabels;  // 72
     // 73-77: surface-3 km, 3-6, 6-9, 9-12, above 12 km.
     std::array<RgbColour, 5> WindLayerColours{};
     // 78-87: element j (as ElementColours) is drawn when its switch is 1.
@@ -43,36 +43,36 @@ struct SoundingDisplaySettings {
 // One value for every line of USER\KESTCFG.DAT, in the types of the file
 // (the line of each field in the comment).
 struct SettingsFileValues {
-    std::string WafsGribDirectory;      // 1, 55
-    std::string NwsGribDirectory;       // 2, 55
-    std::string MosGribDirectory;       // 3, 55
-    std::string ObservationDirectory;   // 4, 55
-    std::string ProcessedDataDirectory; // 5, 55 (after the loader's fix-up it ends in "\")
-    std::string PictureDirectory;       // 6, 60
-    std::string BufkitDirectory;        // 7, 90 (the loader keeps 55 and 35 blanks)
-    std::string HeightScale;            // 8, 8: "METER" or "FEET"
-    std::string MapBaseName;            // 9, 8: "WORLD", "USA", "ALASKA", "OTHER"
-    std::string PictureFileType;        // 10, 4: ".PNG" or ".BMP"
-    std::string StationIdType;          // 11, 4: "WMO" or "ICAO"
-    std::string StationTemperatureUnit; // 12, 1: "F", "C" or "K"
-    std::string StationWindSpeedUnit;   // 13, 3: "KTS", "MPH", "KLM" or "MPS"
-    std::string WindSymbolType;         // 14, 4: "BARB" or "AROW"
-    std::string StartupPanelMode;       // 15, 4: "1PNL" or "4PNL"
-    std::string FourPanelBannerMode;    // 16, 9: "BANNER" or "NOBANNER"
-    int32_t ContourFillStyle = 0;       // 17: fill style of pattern-filled contour bands
-    int32_t ObsGridId = 0;              // 18: grid number of converted observations
-    RgbColour LineGradientMinColour;    // 19
-    RgbColour LineGradientMaxColour;    // 20
-    RgbColour FillGradientMinColour;    // 21
-    RgbColour FillGradientMaxColour;    // 22
+    std::string WafsGribDirectory;              // 1, 55
+    std::string NwsGribDirectory;               // 2, 55
+    std::string MosGribDirectory;               // 3, 55
+    std::string ObservationDirectory;           // 4, 55
+    std::string ProcessedDataDirectory;         // 5, 55 (after the loader's fix-up it ends in "\")
+    std::string PictureDirectory;               // 6, 60
+    std::string BufkitDirectory;                // 7, 90 (the loader keeps 55 and 35 blanks)
+    std::string HeightScale;                    // 8, 8: "METER" or "FEET"
+    std::string MapBaseName;                    // 9, 8: "WORLD", "USA", "ALASKA", "OTHER"
+    std::string PictureFileType;                // 10, 4: ".PNG" or ".BMP"
+    std::string StationIdType;                  // 11, 4: "WMO" or "ICAO"
+    std::string StationTemperatureUnit;         // 12, 1: "F", "C" or "K"
+    std::string StationWindSpeedUnit;           // 13, 3: "KTS", "MPH", "KLM" or "MPS"
+    std::string WindSymbolType;                 // 14, 4: "BARB" or "AROW"
+    std::string StartupPanelMode;               // 15, 4: "1PNL" or "4PNL"
+    std::string FourPanelBannerMode;            // 16, 9: "BANNER" or "NOBANNER"
+    int32_t ContourFillStyle = 0;               // 17: fill style of pattern-filled contour bands
+    int32_t ObsGridId = 0;                      // 18: grid number of converted observations
+    RgbColour LineGradientMinColour;            // 19
+    RgbColour LineGradientMaxColour;            // 20
+    RgbColour FillGradientMinColour;            // 21
+    RgbColour FillGradientMaxColour;            // 22
     std::array<RgbColour, 16> PlotColourRgb{};  // 23-38: plot colour k on line 22 + k
-    RgbColour LatLonLineColour;         // 39 (also section lines)
-    RgbColour BoundaryColour;           // 40
-    RgbColour MapBackgroundColour;      // 41
-    RgbColour SectionPointColour;       // 42
-    int32_t LatLonLinePattern = 0;      // 43: 0 solid, 1 dash, 2 dots, 3 double dash, 4 dash-dot
-    int32_t BoundaryLinePattern = 0;    // 44
-    int32_t SectionLinePattern = 0;     // 45
+    RgbColour LatLonLineColour;                 // 39 (also section lines)
+    RgbColour BoundaryColour;                   // 40
+    RgbColour MapBackgroundColour;              // 41
+    RgbColour SectionPointColour;               // 42
+    int32_t LatLonLinePattern = 0;              // 43: 0 solid, 1 dash, 2 dots, 3 double dash, 4 dash-dot
+    int32_t BoundaryLinePattern = 0;            // 44
+    int32_t SectionLinePattern = 0;             // 45
     // 46-53: sky cover, temperature, present weather, pressure, pressure
     // tendency, dew point, past weather, wind.
     std::array<RgbColour, 8> StationPartColours{};
@@ -81,8 +81,8 @@ struct SettingsFileValues {
     // stop at small speed, pre-scaling of vectors, arrow head size. The
     // streamline display itself reads USER\STREAMLN.DAT.
     std::array<float, 6> StreamlineSettings{};
-    RgbColour StatusTextColour;         // 94
-    int32_t LongitudePolarity = 0;      // 95: 1 west negative, 0 west positive
+    RgbColour StatusTextColour;     // 94
+    int32_t LongitudePolarity = 0;  // 95: 1 west negative, 0 west positive
 };
 
 // Every value of the settings file, loaded at start and before every GUI
@@ -96,15 +96,15 @@ struct SettingsStore : SettingsFileValues {
     struct MapSourceFlags {
         bool WorldMapFlag = false;
         bool HighResolutionMapFlag = false;
-        bool ListOverrideFlag = false;  // one-shot override of the map list, set elsewhere
+        bool ListOverrideFlag = false;          // one-shot override of the map list, set elsewhere
         std::string ListOverrideName = "    ";  // its list: "USER\" + name + ".DAT" ("MAP" words)
     };
 
-    bool FeetUnitsFlag = false;          // heights in feet
+    bool FeetUnitsFlag = false;  // heights in feet
     MapFileSelection mapFileSelection;
     MapSourceFlags mapSourceFlags;
-    std::string GridDataDirectory;       // folder of the grid files, ending in "\"
-    bool LongitudeSignFlag = false;      // set: west longitudes negative
+    std::string GridDataDirectory;   // folder of the grid files, ending in "\"
+    bool LongitudeSignFlag = false;  // set: west longitudes negative
 };
 
 // The default key colours of filled contours (USER\KESTCONTFILLDEF.DAT).
@@ -142,7 +142,7 @@ struct ColourTable {
     int32_t SectionPointColour = 0;
     int32_t MapBackgroundColour = 0;
     int32_t StatusTextColour = 0;
-    int32_t LatLonLinePattern = 0;     // lower 16 bits of the setting, signed
+    int32_t LatLonLinePattern = 0;  // lower 16 bits of the setting, signed
     int32_t BoundaryLinePattern = 0;
     int32_t SectionLinePattern = 0;
     std::array<int32_t, 16> PlotColourTable{};  // plot colour codes 1-16
@@ -189,32 +189,32 @@ struct GraphicsParameters {
     float deviceAspect = 0;
     float transformOriginX = 0, transformOriginY = 0;
     float transformScaleX = 0, transformScaleY = 0;
-    float textSizePixels = 0;               // c - 2
-    float textCellWidthPixels = 0;          // K
-    std::array<int32_t, 2> textStyleWords{};   // 31, 1
-    float textSymbolScale = 0;              // 1.0
-    std::array<int32_t, 6> lineStateWords{};   // all 1
-    std::array<int32_t, 2> resetWords{};       // 0, 0
+    float textSizePixels = 0;                 // c - 2
+    float textCellWidthPixels = 0;            // K
+    std::array<int32_t, 2> textStyleWords{};  // 31, 1
+    float textSymbolScale = 0;                // 1.0
+    std::array<int32_t, 6> lineStateWords{};  // all 1
+    std::array<int32_t, 2> resetWords{};      // 0, 0
 
     // Symbol sizes (base sizes divided by 4 in the four-panel layout).
-    float generalSymbolSize = 0;   // base 1
-    float secondSymbolSize = 0;    // base 1
-    float arrowSize = 0;           // base 5
-    float barbSize = 0;            // base 20
-    float weatherSymbolSize = 0;   // base 2
-    float initialSize = 0;         // base 1.4 (kernel initialisation only)
-    float specialLineSize = 0;     // base 25
-    float smoothingSize = 0;       // base 30
+    float generalSymbolSize = 0;          // base 1
+    float secondSymbolSize = 0;           // base 1
+    float arrowSize = 0;                  // base 5
+    float barbSize = 0;                   // base 20
+    float weatherSymbolSize = 0;          // base 2
+    float initialSize = 0;                // base 1.4 (kernel initialisation only)
+    float specialLineSize = 0;            // base 25
+    float smoothingSize = 0;              // base 30
     std::array<float, 5> patternSizes{};  // base 2, 2, 13.5, 20, 5
-    float initialSize2 = 0;        // base 1 (kernel initialisation only)
+    float initialSize2 = 0;               // base 1 (kernel initialisation only)
 
     // Frame of the sounding diagrams in pixels.
     int32_t frameLeft = 0, frameBottom = 0, frameRight = 0, frameTop = 0;
 
     // Text font.
-    int32_t fontId = 0;      // 103
-    float fontWidth = 0;     // K / w
-    float fontHeight = 0;    // (c - 2) / h
+    int32_t fontId = 0;    // 103
+    float fontWidth = 0;   // K / w
+    float fontHeight = 0;  // (c - 2) / h
 };
 
 // The Properties dialog's copy of every line of the settings file; it

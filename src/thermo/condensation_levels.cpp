@@ -24,9 +24,7 @@ float TCON(float t, float td) {
 }
 
 // Bolton (1980) eq. 15 LCL temperature (deg C); T, Td in deg C (+273.15).
-float TLCL(float t, float td) {
-    return float(boltonLclC(double(t) + kC2K15, double(td) + kC2K15));
-}
+float TLCL(float t, float td) { return float(boltonLclC(double(t) + kC2K15, double(td) + kC2K15)); }
 
 // Empirical LCL temperature (deg C) from the dew-point depression d = T - Td:
 // T - d (1.2185 + 0.001278 T + d (-0.00219 + 1.173e-5 d - 5.2e-6 T)), truncated.
@@ -53,9 +51,7 @@ float PRLCL(float t, float p, float tl) {
 
 // Convective temperature (deg C): the temperature at ps on the dry adiabat
 // through the point where the mixing-ratio line w (g/kg) reaches pc.
-float CT(float w, float pc, float ps) {
-    return TDA(O(TMR(w, pc), pc), ps);
-}
+float CT(float w, float pc, float ps) { return TDA(O(TMR(w, pc), pc), ps); }
 
 // Pressure (hPa) of the convective condensation level: the layer-mean
 // mixing ratio wbar (g/kg, weighted in ln p) from the surface to pm is
@@ -83,7 +79,8 @@ float PCCL(float pm, const float* p, const float* t, float* td, float& wbar, int
         if (k == 0 || k == n || pm <= 0.0f) return 0.0f;
         double sum = 0.0;
         for (int i = 1; i <= k - 1; ++i) sum += (wAt(i) + wAt(i + 1)) * std::log(P(i) / P(i + 1));
-        const double tq = td[k - 1] + (double(td[k]) - td[k - 1]) * std::log(pm / P(k)) / std::log(P(k + 1) / P(k));
+        const double tq =
+            td[k - 1] + (double(td[k]) - td[k - 1]) * std::log(pm / P(k)) / std::log(P(k + 1) / P(k));
         float tqf = float(tq);
         sum += (wAt(k) + W(tqf, pm)) * std::log(P(k) / pm);
         wbar = float(sum / (2.0 * std::log(P(1) / pm)));

@@ -62,9 +62,7 @@ float TH2PRS(float theta, float t) {
 
 // Temperature on the dry adiabat theta at p with kappa 0.286:
 // thetaK (p/1000)^0.286 - 273.16 (deg C); theta add-below-120.
-float TDA(float theta, float p) {
-    return float(toKelvinBelow(theta) * std::pow(0.001 * p, 0.286) - kC2K16);
-}
+float TDA(float theta, float p) { return float(toKelvinBelow(theta) * std::pow(0.001 * p, 0.286) - kC2K16); }
 
 // Bolton (1980) eq. 7: theta = T (1000/p)^(0.2854 - 7.9912e-5 w) (K), the
 // mixing ratio w = 1000 Rd/Rv e/(p - e) (g/kg) from e = VP(Td, ice).

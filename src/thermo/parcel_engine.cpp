@@ -203,18 +203,18 @@ void MEAN(const float* p, const float* t, const float* td, int n, float& pp, flo
 void LIFTST(const float* p, float* t, float* td, int n, int levelIndex, float& pp, float& pt, float& ptd,
             float& value) {
     switch (globals().thermo.parcelSettings.ParcelChoice) {
-    case 0:
-        PMAX(p, t, td, n, pp, pt, ptd, value);
-        return;
-    case 2:
-        MEAN(p, t, td, n, pp, pt, ptd, value);
-        return;
-    case 3:
-        if (levelIndex < 1 || levelIndex > n) return;  // no such level: no parcel
-        break;
-    default:
-        levelIndex = 1;
-        break;
+        case 0:
+            PMAX(p, t, td, n, pp, pt, ptd, value);
+            return;
+        case 2:
+            MEAN(p, t, td, n, pp, pt, ptd, value);
+            return;
+        case 3:
+            if (levelIndex < 1 || levelIndex > n) return;  // no such level: no parcel
+            break;
+        default:
+            levelIndex = 1;
+            break;
     }
     if (n < 1) return;
     const int i = levelIndex - 1;
@@ -249,8 +249,8 @@ void DRYLIFT(float p, float& t, float td, int ice, float& lclP, float& lclT, flo
     lclT = float(x > 120.0 ? x - kC2K16 : x);
 }
 
-void TPZLCL(const float* p, const float* td, int n, float& parcelT, float parcelTd, float parcelP,
-            int& ice, float& lclP, float& lclZ, float& lclT, float& envTd, float& lclW) {
+void TPZLCL(const float* p, const float* td, int n, float& parcelT, float parcelTd, float parcelP, int& ice,
+            float& lclP, float& lclZ, float& lclT, float& envTd, float& lclW) {
     DRYLIFT(parcelP, parcelT, parcelTd, ice, lclP, lclT, lclZ);
     envTd = kNoValue;
     lclW = kNoValue;
@@ -413,14 +413,23 @@ int CALCCONVECT(int selector, int aglFlag, const float* p, float* t, float* td, 
 }
 
 float parcelResult(const ParcelResultSet& r, int arg) {
-    const float* const byArg[] = {
-        &r.parcelP,   &r.parcelT,     &r.parcelTd,       &r.parcelMixingRatio, &r.parcelHeight,
-        &r.parcelChoiceValue,         &r.parcelTheta,    &r.parcelOS,          &r.lclP,
-        &r.lclHeight, &r.lclT,        &r.lclMixingRatio, &r.lclDewPoint,       &r.lclTheta,
-        &r.lclOS,     &r.cclP,        &r.cclT,           &r.cclHeight,         &r.cclTheta,
-        &r.cclOS,     &r.lfcP,        &r.lfcT,           &r.lfcDewPoint,       &r.lfcHeight,
-        &r.lfcTheta,  &r.lfcOS,       &r.elP,            &r.elT,               &r.elDewPoint,
-        &r.elHeight,  &r.cape,        &r.cin,            &r.maxParcelLevel};
+    const float* const byArg[] = {&r.parcelP,       &r.parcelT,
+                                  &r.parcelTd,      &r.parcelMixingRatio,
+                                  &r.parcelHeight,  &r.parcelChoiceValue,
+                                  &r.parcelTheta,   &r.parcelOS,
+                                  &r.lclP,          &r.lclHeight,
+                                  &r.lclT,          &r.lclMixingRatio,
+                                  &r.lclDewPoint,   &r.lclTheta,
+                                  &r.lclOS,         &r.cclP,
+                                  &r.cclT,          &r.cclHeight,
+                                  &r.cclTheta,      &r.cclOS,
+                                  &r.lfcP,          &r.lfcT,
+                                  &r.lfcDewPoint,   &r.lfcHeight,
+                                  &r.lfcTheta,      &r.lfcOS,
+                                  &r.elP,           &r.elT,
+                                  &r.elDewPoint,    &r.elHeight,
+                                  &r.cape,          &r.cin,
+                                  &r.maxParcelLevel};
     if (arg < 9 || arg > 41) return kNoValue;
     return *byArg[arg - 9];
 }

@@ -58,8 +58,8 @@ void MEAN(const float* p, const float* t, const float* td, int n, float& pp, flo
 // LCL of the parcel by DRYLIFT, then the environment dew point (linear in
 // ln p) and its mixing ratio (g/kg) at the LCL. ice is set again from that dew
 // point. When the LCL lies outside the sounding, envTd and lclW are -9999.0.
-void TPZLCL(const float* p, const float* td, int n, float& parcelT, float parcelTd, float parcelP,
-            int& ice, float& lclP, float& lclZ, float& lclT, float& envTd, float& lclW);
+void TPZLCL(const float* p, const float* td, int n, float& parcelT, float parcelTd, float parcelP, int& ice,
+            float& lclP, float& lclZ, float& lclT, float& envTd, float& lclW);
 // One parcel (p, t, td) to its LCL: pressure (hPa), temperature (deg C) and
 // height above the parcel (m, 102.55286 m per K of dry-adiabatic cooling).
 // With the virtual-temperature correction t becomes the parcel's virtual

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "griddata/level_order.h"
 #include "core/log.h"
+#include "griddata/level_order.h"
 #include "thermo/adiabats.h"
 #include "thermo/parcel_energy.h"
 #include "thermo/thermo_constants.h"
@@ -15,8 +15,8 @@
 namespace kest {
 using namespace thermo;
 
-float EMPL(const float* p, const float* z, const float* t, int n, float os, float p0, float t0,
-           float z0, float e0) {
+float EMPL(const float* p, const float* z, const float* t, int n, float os, float p0, float t0, float z0,
+           float e0) {
     // The first level at or above p0.
     int k = 0;
     for (int i = 1; i <= n; ++i) {
@@ -66,7 +66,8 @@ float HCOUNT(const float* p, const float* x, int n, float pp) {
     for (int i = 1; i <= n - 1; ++i) {
         if (p[i - 1] >= pp && pp > p[i]) {
             if (p[i] <= 0.0f) return kNoHeight;
-            const double lp = std::log(double(pp)), l1 = std::log(double(p[i - 1])), l2 = std::log(double(p[i]));
+            const double lp = std::log(double(pp)), l1 = std::log(double(p[i - 1])),
+                         l2 = std::log(double(p[i]));
             return float(x[i - 1] + (lp - l1) * (double(x[i]) - x[i - 1]) / (l2 - l1));
         }
     }

@@ -16,8 +16,8 @@ namespace kest {
 // 9.81 dz (theta_parcel - theta_env)/theta_env is summed upward from p0 until
 // it cancels e0; the middle of that layer. 9.9E31 when it is never used up or
 // p0 lies above the profile.
-float EMPL(const float* p, const float* z, const float* t, int n, float os, float p0, float t0,
-           float z0, float e0);
+float EMPL(const float* p, const float* z, const float* t, int n, float os, float p0, float t0, float z0,
+           float e0);
 // x at pressure pp, linear in ln p in the first layer with P(i) >= pp > P(i+1);
 // -999.9 when pp <= 0 or no layer holds it.
 float HCOUNT(const float* p, const float* x, int n, float pp);

@@ -66,9 +66,7 @@ float TSA(float os, float p) {
 }
 
 // The saturated parcel at (p, T deg C) lifted (or lowered) to p2 (deg C).
-float WETLIFT(float p, float t, float p2) {
-    return TSA(OS(float(double(t) + kC2K16), p), p2);
-}
+float WETLIFT(float p, float t, float p2) { return TSA(OS(float(double(t) + kC2K16), p), p2); }
 
 // Temperature (K) on the saturated adiabat of OS value os (K) at p: Newton
 // steps X = (os - (OS(T) + 273.15))/(OS(T + 1) - OS(T)), at most 100; -9999.0
@@ -94,9 +92,7 @@ float TMST(float os, float p, float guess) {
 }
 
 // Temperature (K) at 1000 hPa on the saturated adiabat through (T, p).
-float THWC(float p, float t) {
-    return TMST(float(double(OS(t, p)) + kC2K15), 1000.0f, 0.0f);
-}
+float THWC(float p, float t) { return TMST(float(double(OS(t, p)) + kC2K15), 1000.0f, 0.0f); }
 
 // Wobus function (deg C), polynomial fits on either side of 20 deg C.
 float WOBUS(float t) {
@@ -108,10 +104,11 @@ float WOBUS(float t) {
         return float(15.13 / std::pow(pol, 4));
     }
     const double pol =
-        1.0 + x * (0.0036182988 +
-                   x * (-1.3603273e-05 +
-                        x * (4.961892e-07 +
-                             x * (-6.1059366e-09 + x * (3.940155e-11 + x * (-1.258813e-13 + 1.668828e-16 * x))))));
+        1.0 +
+        x * (0.0036182988 +
+             x * (-1.3603273e-05 +
+                  x * (4.961892e-07 +
+                       x * (-6.1059366e-09 + x * (3.940155e-11 + x * (-1.258813e-13 + 1.668828e-16 * x))))));
     return float(29.93 / std::pow(pol, 4) + 0.96 * x - 14.8);
 }
 

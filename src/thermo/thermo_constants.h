@@ -10,9 +10,9 @@ namespace kest::thermo {
 inline constexpr double kC2K16 = 273.16;
 inline constexpr double kC2K15 = 273.15;
 
-inline constexpr float kNoValue = -9999.0f;      // profile and parcel missing value
-inline constexpr float kNoHeight = -999.9f;      // height outside the profile
-inline constexpr float kGridMissing = 9.9e31f;   // grid missing value
+inline constexpr float kNoValue = -9999.0f;     // profile and parcel missing value
+inline constexpr float kNoHeight = -999.9f;     // height outside the profile
+inline constexpr float kGridMissing = 9.9e31f;  // grid missing value
 
 // add-below-120 (Celsius below 120 gets the offset) and its mirror.
 inline double toKelvinBelow(double t, double limit = 120.0, double offset = kC2K16) {

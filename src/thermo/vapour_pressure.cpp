@@ -18,8 +18,7 @@ float VP(float t, int ice) {
         lnE = -6024.5283 / tk + 29.32707 + 0.010613868 * tk - 1.3198825e-5 * tk * tk -
               0.49382576 * std::log(tk);
     } else {
-        lnE = -6096.9385 / tk + 21.240965 - 0.02711193 * tk + 1.673952e-5 * tk * tk +
-              2.433502 * std::log(tk);
+        lnE = -6096.9385 / tk + 21.240965 - 0.02711193 * tk + 1.673952e-5 * tk * tk + 2.433502 * std::log(tk);
     }
     const float ePa = float(std::exp(lnE));  // rounded to single precision, Pa
     return ePa * 0.01f;

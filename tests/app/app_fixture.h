@@ -31,7 +31,7 @@ namespace kest::test {
 
 // A main window that only records what the shell asks of it.
 class FakeWindow : public platform::ShellWindow {
-public:
+  public:
     std::vector<platform::PanelSize> layOutPanels(int count, bool captions) override {
         layouts.push_back(count);
         lastCaptions = captions;
@@ -64,7 +64,7 @@ public:
 };
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* f : {"DATA/MESSAGES.FTN", "USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT",
                               "USER/INITGRID.SPC", "USER/KESTLBL.USR", "MACROS/S500.CMD"})
@@ -73,7 +73,8 @@ protected:
         auto& links = globals().command.links;
         links.gridFile = [this] { return file; };
         links.GRDOPN = [this](bool newFile, int& nx, int& ny, std::vector<float>&) {
-            opened.push_back({globals().app.openFileChoice.AutoFileName, globals().app.openFileChoice.AutomaticModeFlag != 0, newFile});
+            opened.push_back({globals().app.openFileChoice.AutoFileName,
+                              globals().app.openFileChoice.AutomaticModeFlag != 0, newFile});
             if (openStatus != 0) return openStatus;
             file.FileOpenFlag = -1;
             file.NX = nx = 4;

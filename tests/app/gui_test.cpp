@@ -5,7 +5,6 @@
 // own waits. With KEST_SCREENSHOT set, the window is saved there as a PNG.
 #include <QApplication>
 
-#include "command/evaluator_standin.h"
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
+#include "command/evaluator_standin.h"
 
 #include "app_fixture.h"
 #include "platform/command_bar_dialog.h"
@@ -23,7 +23,7 @@ namespace kest::test {
 namespace {
 
 class Gui : public AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         file.FileOpenFlag = -1;
@@ -162,7 +162,6 @@ TEST_F(Gui, FourPanelsAndBackThroughAResizeFromTheBackingImages) {
     ASSERT_EQ(main->graphicsArea()->panelCount(), 1);
     EXPECT_EQ(panelWidget(1)->findChild<QLabel*>()->isVisible(), false);
     EXPECT_EQ(received, (std::vector<std::string>{"4PNL", "FIL1", "FIL2", "FIL3", "FIL4", "1PNL"}));
-
 }
 
 TEST_F(Gui, ACloseRequestEndsTheProgram) {

@@ -8,7 +8,7 @@ namespace kest::test {
 namespace {
 
 class MainLoopTest : public AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         file.FileOpenFlag = -1;  // a grid file is seen as open
@@ -43,9 +43,9 @@ TEST_F(MainLoopTest, ExitWordsEndTheProgram) {
         const char* typed;
         bool ends;
     };
-    const Case cases[] = {{"exit", true},  {"   Q", true}, {"EXITS", true}, {"x", true},      {"quit", true},
-                          {"Stop", true},  {"E", true},    {"end", true},   {"  S", false},   {"XX", false},
-                          {"EXAM", false}, {"QQ", false}};
+    const Case cases[] = {{"exit", true}, {"   Q", true}, {"EXITS", true}, {"x", true},
+                          {"quit", true}, {"Stop", true}, {"E", true},     {"end", true},
+                          {"  S", false}, {"XX", false},  {"EXAM", false}, {"QQ", false}};
     for (const Case& c : cases) {
         resetGlobals();
         SetUp();

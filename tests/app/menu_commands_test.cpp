@@ -12,7 +12,7 @@ namespace kest::test {
 namespace {
 
 class MenuCommands : public MenuTest {
-protected:
+  protected:
     void SetUp() override {
         MenuTest::SetUp();
         startWithMenus();
@@ -27,11 +27,11 @@ TEST_F(MenuCommands, EachWordCommandHandsItsWordToTheCommandProcessor) {
         bool keepsColour;  // the overlay colour is the same afterwards
     };
     const Case cases[] = {
-        {kEraseMap, "EMAP", false},  {kHourBack, "FH-1", true},   {kHourForward, "FH+1", true},
-        {kLevelDown, "LV-1", true},  {kLevelUp, "LV+1", true},    {kFileBack, "FI-1", true},
-        {kFileForward, "FI+1", true}, {kChoosePlan, "PLAN", false}, {kChooseCross, "CROS", false},
+        {kEraseMap, "EMAP", false},   {kHourBack, "FH-1", true},     {kHourForward, "FH+1", true},
+        {kLevelDown, "LV-1", true},   {kLevelUp, "LV+1", true},      {kFileBack, "FI-1", true},
+        {kFileForward, "FI+1", true}, {kChoosePlan, "PLAN", false},  {kChooseCross, "CROS", false},
         {kChooseTime, "TIME", false}, {kStationPlot, "STWX", false}, {kSurfaceFronts, "FRNT", false},
-        {kWindow1, "WIN1", true},    {kWindow2, "WIN2", true},    {kWindow3, "WIN3", true},
+        {kWindow1, "WIN1", true},     {kWindow2, "WIN2", true},      {kWindow3, "WIN3", true},
         {kWindow4, "WIN4", true},
     };
     // The evaluator advances the overlay colour as a drawing would.
@@ -63,8 +63,8 @@ TEST_F(MenuCommands, SectionButtonsFollowTheVerticalCoordinateOfTheLevel) {
         const char* cross;
         const char* time;
     };
-    for (const Case& c : {Case{"I300", "CRSI", "TIMI"}, Case{"H050", "CRSH", "TIMH"}, Case{" 500", "CROS", "TIME"},
-                          Case{"S982", "CROS", "TIME"}}) {
+    for (const Case& c : {Case{"I300", "CRSI", "TIMI"}, Case{"H050", "CRSH", "TIMH"},
+                          Case{" 500", "CROS", "TIME"}, Case{"S982", "CROS", "TIME"}}) {
         globals().griddata.fieldSelection.CurrentLevelCode = Word(c.level);
         received.clear();
         command(kChooseCross);
@@ -107,7 +107,7 @@ TEST_F(MenuCommands, ZoomAndPanWriteTheAreaMacroAndRunIt) {
         const char* areaLine;      // the macro's AREA line, worked out by hand
     };
     const Case cases[] = {
-        {kZoomOut, 40.0f, 100.0f, 45.0f, "AREA  40.0 100.0 65.0"},   // step 20 from 40 on
+        {kZoomOut, 40.0f, 100.0f, 45.0f, "AREA  40.0 100.0 65.0"},  // step 20 from 40 on
         {kZoomIn, 40.0f, 100.0f, 45.0f, "AREA  40.0 100.0 25.0"},
         {kPanWest, 40.0f, 100.0f, 60.0f, "AREA  40.0 125.0 60.0"},   // west-positive longitudes
         {kPanEast, 40.0f, 100.0f, 30.0f, "AREA  40.0  85.0 30.0"},   // step 15 from 30 on
@@ -147,7 +147,8 @@ TEST_F(MenuCommands, OpeningAFileFromTheChooserOpensItAndEnablesTheToolbar) {
         filter = f;
         return std::optional<std::string>((scratchDir() / "GRIDS" / "A.QAV").string());
     });
-    for (int id : {kChangeForecastFile, kPrintScreen, kHourBack, kZoomIn, kChoosePlan}) EXPECT_FALSE(enabled(id));
+    for (int id : {kChangeForecastFile, kPrintScreen, kHourBack, kZoomIn, kChoosePlan})
+        EXPECT_FALSE(enabled(id));
     command(kOpenQavFile);
     EXPECT_EQ(title, "Select QAV Data File");
     EXPECT_EQ(filter, "All files|*.*|");
@@ -203,7 +204,7 @@ TEST_F(MenuCommands, CancellingTheChooserReadsTheFolderSettingAgain) {
 
 // Deleting downloaded files.
 class DeleteFiles : public MenuCommands {
-protected:
+  protected:
     void put(const std::string& rel) { writeText(rel, "x"); }
     bool has(const std::string& rel) const { return std::filesystem::exists(scratchDir() / rel); }
     void answer(bool yes) {
@@ -325,7 +326,8 @@ TEST_F(MenuCommands, FunctionsOfLaterPartsSayTheyAreNotAvailableYet) {
                           {kProperties, "Properties"}};
     for (const Case& c : cases) {
         command(c.id);
-        EXPECT_TRUE(logged("MENU COMMAND " + std::to_string(c.id) + " (" + std::string(c.text) + "): NOT AVAILABLE YET"))
+        EXPECT_TRUE(logged("MENU COMMAND " + std::to_string(c.id) + " (" + std::string(c.text) +
+                           "): NOT AVAILABLE YET"))
             << c.id;
         EXPECT_TRUE(logged("\"" + std::string(c.text) + "\" is not available yet")) << c.id;
     }
@@ -333,8 +335,9 @@ TEST_F(MenuCommands, FunctionsOfLaterPartsSayTheyAreNotAvailableYet) {
 }
 
 TEST_F(MenuCommands, IgnoredIdsDoNothingAndExitEnds) {
-    for (int id : std::initializer_list<int>{40016, 40020, 40024, 40041, 40100, kAnimationStop, kAnimationSlower, 40125, 40136,
-                   kProductsPlaceholder, 59999, 60000})
+    for (int id :
+         std::initializer_list<int>{40016, 40020, 40024, 40041, 40100, kAnimationStop, kAnimationSlower,
+                                    40125, 40136, kProductsPlaceholder, 59999, 60000})
         command(id);
     EXPECT_TRUE(received.empty());
     EXPECT_FALSE(globals().app.ended);

@@ -16,7 +16,7 @@
 namespace kest::test {
 
 class MenuWindow : public FakeWindow {
-public:
+  public:
     void setMenus(const std::vector<platform::MenuNode>& m) override {
         menus = m;
         ++menuBuilds;
@@ -42,7 +42,7 @@ public:
 };
 
 class MenuTest : public AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         for (const char* f : {"MACROS/CMDMENU.LST"}) installShipped(f);
@@ -66,7 +66,9 @@ protected:
         }
         ProgramStart s;
         s.displayAvailable = true;
-        ASSERT_EQ(KESTOVARN(s, [this]() -> platform::ShellWindow* { return &menuWindow; }, loop), kEnterMainLoop);
+        ASSERT_EQ(KESTOVARN(
+                      s, [this]() -> platform::ShellWindow* { return &menuWindow; }, loop),
+                  kEnterMainLoop);
         received.clear();
     }
     static bool enabled(int id) { return WMenuGetState(id, kMenuEnabled) == 1; }

@@ -23,7 +23,7 @@ namespace kest::test {
 namespace {
 
 class MenuGui : public MenuTest {
-protected:
+  protected:
     void SetUp() override {
         MenuTest::SetUp();
         const auto data = sourceDir() / "data";
@@ -32,7 +32,7 @@ protected:
             const std::string rel = e.path().lexically_relative(data).generic_string();
             if (rel.rfind("USER/", 0) != 0) installShipped(rel);
         }
-        globals().command.links = CommandLinks();  // the real grid-file reader
+        globals().command.links = CommandLinks();                // the real grid-file reader
         globals().command.links.DOIT = &kest::evaluatorStandIn;  // the sets handed on are watched
         platform::setFileChooser([](std::string_view, std::string_view, const std::filesystem::path&) {
             return std::optional<std::string>((scratchDir() / "SAMPLE.QAV").string());
@@ -81,8 +81,10 @@ protected:
     void trigger(int id) {
         QAction* a = main->commandAction(id);
         ASSERT_NE(a, nullptr) << id;
-        if (a->isEnabled()) a->trigger();
-        else loop.menuCommand(id);  // what the action would deliver
+        if (a->isEnabled())
+            a->trigger();
+        else
+            loop.menuCommand(id);  // what the action would deliver
         settle();
     }
 
@@ -133,9 +135,11 @@ TEST_F(MenuGui, MenuBarAndBothToolbarsWithTheirTooltips) {
 
     // The Products menu from the shipped list, the placeholder last.
     QStringList products;
-    for (QAction* a : popup("&Products")->actions()) products << (a->isSeparator() ? "-" : a->text().trimmed());
-    EXPECT_EQ(products, QStringList({"Heights and temperatures", "Winds (300 and 200 hPa: the sample has no 250 hPa)",
-                                     "-", "Surface", "Forecast sequences, hour by hour", "empty"}));
+    for (QAction* a : popup("&Products")->actions())
+        products << (a->isSeparator() ? "-" : a->text().trimmed());
+    EXPECT_EQ(products,
+              QStringList({"Heights and temperatures", "Winds (300 and 200 hPa: the sample has no 250 hPa)",
+                           "-", "Surface", "Forecast sequences, hour by hour", "empty"}));
 }
 
 TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
@@ -163,12 +167,19 @@ TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
 
     // The words each command hands over, as the evaluator receives them.
     const std::map<int, std::string> words = {
-        {kListFile, "LIST"}, {kListForecastFile, "LIST"}, {kEraseMap, "EMAP"}, {kHourBack, "FH-1"}, {kHourForward, "FH+1"}, {kLevelDown, "LV-1"},
-        {kLevelUp, "LV+1"},  {kFileBack, "FI-1"}, {kFileForward, "FI+1"}, {kChoosePlan, "PLAN"},
-        {kChooseCross, "CROS"}, {kChooseTime, "TIME"}, {kStationPlot, "STWX"}, {kSurfaceFronts, "FRNT"},
-        {kWindow1, "WIN1"},  {kWindow2, "WIN2"},  {kWindow3, "WIN3"},   {kWindow4, "WIN4"},
-        {kZoomOut, "EMAP"},  {kZoomIn, "EMAP"},   {kPanWest, "EMAP"},   {kPanEast, "EMAP"},
-        {kPanNorth, "EMAP"}, {kPanSouth, "EMAP"}, {50100, "HGHT  850 C030"}, {50200, "BARB WIND  300"},
+        {kListFile, "LIST"},       {kListForecastFile, "LIST"},
+        {kEraseMap, "EMAP"},       {kHourBack, "FH-1"},
+        {kHourForward, "FH+1"},    {kLevelDown, "LV-1"},
+        {kLevelUp, "LV+1"},        {kFileBack, "FI-1"},
+        {kFileForward, "FI+1"},    {kChoosePlan, "PLAN"},
+        {kChooseCross, "CROS"},    {kChooseTime, "TIME"},
+        {kStationPlot, "STWX"},    {kSurfaceFronts, "FRNT"},
+        {kWindow1, "WIN1"},        {kWindow2, "WIN2"},
+        {kWindow3, "WIN3"},        {kWindow4, "WIN4"},
+        {kZoomOut, "EMAP"},        {kZoomIn, "EMAP"},
+        {kPanWest, "EMAP"},        {kPanEast, "EMAP"},
+        {kPanNorth, "EMAP"},       {kPanSouth, "EMAP"},
+        {50100, "HGHT  850 C030"}, {50200, "BARB WIND  300"},
         {50400, "PRES  SFC C010"}, {50500, "HGHT  500 C060 F000"},
     };
     std::vector<int> ids;

@@ -23,7 +23,8 @@ TEST_F(States, AtStartOnlyOpenIsAvailableOnTheToolbar) {
     EXPECT_TRUE(checked(kWindow1));
     EXPECT_FALSE(checked(kPanelSwitch));
     // The menu's own items stay available.
-    for (int id : {kOpenNewFile, kChangeFile, kListFile, kDisplayPlan, kMacroHelp, kExit}) EXPECT_TRUE(enabled(id));
+    for (int id : {kOpenNewFile, kChangeFile, kListFile, kDisplayPlan, kMacroHelp, kExit})
+        EXPECT_TRUE(enabled(id));
 }
 
 TEST_F(States, AFourPanelStartEnablesTheOtherWindows) {

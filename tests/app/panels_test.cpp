@@ -7,7 +7,7 @@ namespace kest::test {
 namespace {
 
 class Panels : public AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         file.FileOpenFlag = -1;

@@ -3,9 +3,9 @@
 // Products content checked against the bundled sample's inventory.
 #include <algorithm>
 
+#include "command/evaluator_standin.h"
 #include "griddata/field_reader.h"
 #include "griddata/grid_open.h"
-#include "command/evaluator_standin.h"
 #include "menu_fixture.h"
 #include "platform/files.h"
 
@@ -13,7 +13,7 @@ namespace kest::test {
 namespace {
 
 class Products : public MenuTest {
-protected:
+  protected:
     // The chooser picks these answers in turn and records what it was shown.
     void choose(std::vector<platform::ListChoice> answers) {
         answers_ = std::move(answers);
@@ -29,7 +29,7 @@ protected:
     std::vector<std::string> shownTitles;
     std::vector<std::vector<std::string>> shownLists;
 
-private:
+  private:
     std::vector<platform::ListChoice> answers_;
 };
 
@@ -156,7 +156,7 @@ TEST_F(Products, MacroHelpFindsTheHelpFileOfExactlyThatName) {
     EXPECT_EQ(*macroHelpSearch("ABC").text, fmtA("three letters", 72) + "\r\n");
     EXPECT_EQ(*macroHelpSearch("XYZW").text, "No Macro Help file found");
     EXPECT_EQ(*macroHelpSearch("z500").text, "No Macro Help file found");  // as typed
-    EXPECT_EQ(*macroHelpSearch("Z500EXTRA").text, *found.text);           // four characters count
+    EXPECT_EQ(*macroHelpSearch("Z500EXTRA").text, *found.text);            // four characters count
 
     // Without any help file nothing changes.
     std::filesystem::remove_all(scratchDir() / "HELP");
@@ -168,11 +168,12 @@ TEST_F(Products, MacroHelpDialogLogsItsMessages) {
     writeText("HELP/Z500.HLP", "Z500 help\n");
     startWithMenus();
     std::vector<std::string> answers;
-    platform::setMacroHelpScript([&](const platform::HelpSearch& search, const platform::HelpMessageLog& log) {
-        log(3, 1094);
-        answers.push_back(search("Z500").text.value_or("?"));
-        log(3, 1093);
-    });
+    platform::setMacroHelpScript(
+        [&](const platform::HelpSearch& search, const platform::HelpMessageLog& log) {
+            log(3, 1094);
+            answers.push_back(search("Z500").text.value_or("?"));
+            log(3, 1093);
+        });
     loop.menuCommand(kMacroHelp);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], fmtA("Z500 help", 72) + "\r\n");
@@ -184,7 +185,7 @@ TEST_F(Products, MacroHelpDialogLogsItsMessages) {
 // its macro and its help, and every field the macros ask for is in the
 // bundled sample.
 class ShippedProducts : public MenuTest {
-protected:
+  protected:
     void SetUp() override {
         MenuTest::SetUp();
         const auto data = sourceDir() / "data";
@@ -205,7 +206,9 @@ TEST_F(ShippedProducts, EveryEntryLeadsToMacrosThatTheSampleCanDraw) {
     ProgramStart s;
     s.displayAvailable = true;
     s.openFirst = {"SAMPLE.QAV"};
-    ASSERT_EQ(KESTOVARN(s, [this]() -> platform::ShellWindow* { return &menuWindow; }, loop), kEnterMainLoop);
+    ASSERT_EQ(KESTOVARN(
+                  s, [this]() -> platform::ShellWindow* { return &menuWindow; }, loop),
+              kEnterMainLoop);
     ASSERT_EQ(globals().griddata.flags.FileOpenFlag, -1);
 
     const std::vector<ProductsEntry> entries = CREATEPRODMENU(kProductsPlaceholder);
@@ -227,11 +230,13 @@ TEST_F(ShippedProducts, EveryEntryLeadsToMacrosThatTheSampleCanDraw) {
                 // Each set: a parameter word and a level word, present at hour 0.
                 for (size_t at = 0; at < m.size(); at += 5) {
                     const std::string w = fmtA(m.substr(at), 4);
-                    if (w == "HGHT" || w == "TEMP" || w == "SPFH" || w == "PRES" || w == "TPCP" || w == "WIND") {
+                    if (w == "HGHT" || w == "TEMP" || w == "SPFH" || w == "PRES" || w == "TPCP" ||
+                        w == "WIND") {
                         const Word level(fmtA(m.substr(at + 5), 4));
                         for (const char* p : w == "WIND" ? std::vector<const char*>{"UGRD", "VGRD"}
-                                                          : std::vector<const char*>{w.c_str()})
-                            EXPECT_EQ(CHEKIT(Word(p), level, 0), 0) << code << ": " << p << " at " << level.str();
+                                                         : std::vector<const char*>{w.c_str()})
+                            EXPECT_EQ(CHEKIT(Word(p), level, 0), 0)
+                                << code << ": " << p << " at " << level.str();
                     }
                 }
             }

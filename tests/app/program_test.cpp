@@ -19,7 +19,7 @@ std::filesystem::path programPath() {
 }
 
 class Program : public AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         program = programPath();

@@ -17,9 +17,10 @@ namespace kest {
 namespace {
 
 TEST(SamplePicture, UnattendedRunDrawsTheHeightsAndSavesThePicture) {
-    for (const char* f : {"DATA/MESSAGES.FTN", "DATA/MAPTYPE.DAT", "DATA/WORLD.MAP", "DATA/ALIAS.DAT",
-                          "GRIB/GRID.DAT", "GRIB/GRIBLEVL.DAT", "USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT",
-                          "USER/INITGRID.SPC", "USER/KESTLBL.USR", "MACROS/S500.CMD", "SAMPLE.QAV"})
+    for (const char* f :
+         {"DATA/MESSAGES.FTN", "DATA/MAPTYPE.DAT", "DATA/WORLD.MAP", "DATA/ALIAS.DAT", "GRIB/GRID.DAT",
+          "GRIB/GRIBLEVL.DAT", "USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT", "USER/INITGRID.SPC",
+          "USER/KESTLBL.USR", "MACROS/S500.CMD", "SAMPLE.QAV"})
         test::installShipped(f);
     MainLoop loop;
     std::unique_ptr<platform::MainWindow> window;

@@ -8,8 +8,9 @@
 namespace kest::test {
 namespace {
 
-const char* const kWorkFiles[] = {"DA.BMP",   "DA1.BMP",   "DA2.BMP",   "DA3.BMP", "DA4.BMP", "PLAN.BMP", "CROS.BMP",
-                                  "TIME.BMP", "MAP.BMP",   "TSCTN.OUT", "XSCTN.OUT", "fort.97", "fort.98",  "fort.946"};
+const char* const kWorkFiles[] = {"DA.BMP",    "DA1.BMP",  "DA2.BMP",  "DA3.BMP", "DA4.BMP",
+                                  "PLAN.BMP",  "CROS.BMP", "TIME.BMP", "MAP.BMP", "TSCTN.OUT",
+                                  "XSCTN.OUT", "fort.97",  "fort.98",  "fort.946"};
 
 class Startup : public AppTest {};
 
@@ -77,7 +78,8 @@ TEST_F(Startup, WorkFilesOfAnEarlierRunAreGoneBeforeTheWindowOpensAndAtTheEnd) {
     // files that only the end removes.
     EXPECT_EQ(presentDuringMacro, (std::vector<std::string>{"DA1.BMP", "fort.98", "fort.946"}));
     for (const char* f : kWorkFiles) EXPECT_FALSE(exists(f)) << f;
-    for (const char* f : {"MPFLTN.DAT", "CMDS.OUT", "GRIDRCTY.DAT", "GRIDGDS.DAT"}) EXPECT_TRUE(exists(f)) << f;
+    for (const char* f : {"MPFLTN.DAT", "CMDS.OUT", "GRIDRCTY.DAT", "GRIDGDS.DAT"})
+        EXPECT_TRUE(exists(f)) << f;
     EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
 }
 
@@ -167,7 +169,10 @@ TEST_F(Startup, AFailingMacroEndsTheRunWithItsOwnStatus) {
     };
     const Case cases[] = {
         {"macro file missing", {"SAMPLE.QAV", "NONE."}, 0, "ENDED WITH STATUS 10"},
-        {"a command set fails", {"SAMPLE.QAV", "S500."}, 301, "1 COMMAND SET(S) FAILED, THE FIRST WITH STATUS 301"},
+        {"a command set fails",
+         {"SAMPLE.QAV", "S500."},
+         301,
+         "1 COMMAND SET(S) FAILED, THE FIRST WITH STATUS 301"},
         {"no grid file open", {"S500."}, 0, "RAN NOTHING: NO GRID FILE IS OPEN"},
     };
     for (const Case& c : cases) {

@@ -63,9 +63,12 @@ TEST(SvgIcons, PicturesOutsideTheSubsetAreRefusedWithTheReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {R"svg(<svg viewBox="0 0 10 10"><path d="M0 0 A 1 1 0 0 0 5 5"/></svg>)svg", "command A not supported"},
-        {R"svg(<svg viewBox="0 0 10 10"><text x="1" y="1">A</text></svg>)svg", "element <text> not supported"},
-        {R"svg(<svg viewBox="0 0 10 10"><rect width="2" height="2" fill="hsl(0,1,1)"/></svg>)svg", "attribute fill"},
+        {R"svg(<svg viewBox="0 0 10 10"><path d="M0 0 A 1 1 0 0 0 5 5"/></svg>)svg",
+         "command A not supported"},
+        {R"svg(<svg viewBox="0 0 10 10"><text x="1" y="1">A</text></svg>)svg",
+         "element <text> not supported"},
+        {R"svg(<svg viewBox="0 0 10 10"><rect width="2" height="2" fill="hsl(0,1,1)"/></svg>)svg",
+         "attribute fill"},
         {R"svg(<svg width="10" height="10"><rect width="2" height="2"/></svg>)svg", "viewBox"},
         {R"svg(<svg viewBox="0 0 10 10"><path d="5 5 L 2"/></svg>)svg", "begin with a command"},
         {R"svg(<svg viewBox="0 0 10 10"><path d="M1 1 L 2"/></svg>)svg", "coordinates missing"},

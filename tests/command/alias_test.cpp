@@ -41,12 +41,12 @@ TEST_F(Alias, ExpansionTable) {
     };
     const Case cases[] = {
         {{"WIND"}, "UGRD VGRD"},
-        {{"HGHT", "GONE", "TEMP"}, "HGHT TEMP"},        // an empty replacement removes the word
-        {{"NEST"}, "UGRD VGRD TEMP"},                   // replacements are expanded too
-        {{"BOTH"}, "HGHT"},                             // the shipped file is read first
-        {{"MINE", "WIND"}, "DWPT UGRD VGRD"},           // the user file adds its own
-        {{"HGHT", "WIND&"}, "HGHT UGRD VGRD&"},         // the set keeps its final "&"
-        {{"WIND&", "HGHT"}, "UGRD VGRD&HGHT"},          // an inner word's "&" moves to its last word
+        {{"HGHT", "GONE", "TEMP"}, "HGHT TEMP"},  // an empty replacement removes the word
+        {{"NEST"}, "UGRD VGRD TEMP"},             // replacements are expanded too
+        {{"BOTH"}, "HGHT"},                       // the shipped file is read first
+        {{"MINE", "WIND"}, "DWPT UGRD VGRD"},     // the user file adds its own
+        {{"HGHT", "WIND&"}, "HGHT UGRD VGRD&"},   // the set keeps its final "&"
+        {{"WIND&", "HGHT"}, "UGRD VGRD&HGHT"},    // an inner word's "&" moves to its last word
         {{"HGHT", "TEMP"}, "HGHT TEMP"},
     };
     for (const auto& c : cases) {

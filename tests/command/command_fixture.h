@@ -22,7 +22,7 @@
 namespace kest::test {
 
 class CommandTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         installShipped("DATA/MESSAGES.FTN");
         initCommandFiles();

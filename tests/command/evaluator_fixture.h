@@ -59,7 +59,7 @@ struct VectorCall {
 };
 
 class EvaluatorTest : public ::testing::Test {
-public:
+  public:
     static constexpr int NX = 3, NY = 3;
 
     void SetUp() override {
@@ -100,7 +100,8 @@ public:
             }
             try {
                 for (int j = 1; j <= ny; ++j)
-                    for (int i = 1; i <= nx; ++i) slots[size_t((j - 1) * nx + (i - 1))] = fieldValue(code.str(), i, j);
+                    for (int i = 1; i <= nx; ++i)
+                        slots[size_t((j - 1) * nx + (i - 1))] = fieldValue(code.str(), i, j);
             } catch (const std::out_of_range&) {
                 status = 301;
             }
@@ -119,12 +120,12 @@ public:
         el.MPFLTN = [](float* field, int32_t, Word code, int32_t& status) {
             for (int j = 1; j <= NY; ++j)
                 for (int i = 1; i <= NX; ++i)
-                    field[(j - 1) * NX + (i - 1)] = code == Word("ALAT") ? fixtureLatitude(j) : 100.0f + float(i);
+                    field[(j - 1) * NX + (i - 1)] =
+                        code == Word("ALAT") ? fixtureLatitude(j) : 100.0f + float(i);
             status = 0;
         };
-        el.WRTLBL = [this](bool flag, std::span<const Word>, std::string_view, int, float, float, float, float) {
-            labels.push_back(flag);
-        };
+        el.WRTLBL = [this](bool flag, std::span<const Word>, std::string_view, int, float, float, float,
+                           float) { labels.push_back(flag); };
         platform::setSleeper([](double) {});
         platform::setCommandBarSource([this]() -> std::optional<platform::BarMessage> {
             ++barRequests;

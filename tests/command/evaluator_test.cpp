@@ -169,8 +169,9 @@ TEST_F(Eval, ContHandsTheStackToTheNextSet) {
 // to its right, "FHR1"/"FHR2" (the hours of the pair), "HDIF" (hour
 // difference), "SKIP" (the set is complete) and "ABAN" (abandoned).
 void installSettingWords() {
-    globals().command.evaluatorLinks.FLGSET = [](std::span<float>, int32_t, int32_t, int32_t, std::span<Word> w,
-                                                 std::span<char>, int32_t i, int32_t& consumed, int32_t& status) {
+    globals().command.evaluatorLinks.FLGSET = [](std::span<float>, int32_t, int32_t, int32_t,
+                                                 std::span<Word> w, std::span<char>, int32_t i,
+                                                 int32_t& consumed, int32_t& status) {
         auto& fs = globals().griddata.fieldSelection;
         consumed = 0;
         status = 1000;
@@ -343,8 +344,8 @@ TEST_F(Eval, CrossSectionEvaluatesTheSetOncePerLevel) {
     nw.PlanLevelCopy = Word(" 300");
     nw.PlanHourCopy = 24;
     std::vector<std::pair<int, int>> interpolated;
-    globals().command.evaluatorLinks.XSCOUT = [&](const float* g, int32_t, int32_t, int32_t column, int32_t level,
-                                                  float* out) {
+    globals().command.evaluatorLinks.XSCOUT = [&](const float* g, int32_t, int32_t, int32_t column,
+                                                  int32_t level, float* out) {
         interpolated.push_back({column, level});
         for (int c = 1; c <= 4; ++c) out[(level - 1) * 4 + (c - 1)] = g[0];
     };
@@ -357,7 +358,8 @@ TEST_F(Eval, CrossSectionEvaluatesTheSetOncePerLevel) {
         if (globals().griddata.fieldSelection.CurrentLevelCode == Word(" 700")) status = 301;
     };
     EXPECT_EQ(doit({"HGHT"}), 0);
-    EXPECT_EQ(fetches, (std::vector<Fetch>{{"HGHT", " 850", 12}, {"HGHT", " 700", 12}, {"HGHT", " 500", 12}}));
+    EXPECT_EQ(fetches,
+              (std::vector<Fetch>{{"HGHT", " 850", 12}, {"HGHT", " 700", 12}, {"HGHT", " 500", 12}}));
     EXPECT_EQ(interpolated, (std::vector<std::pair<int, int>>{{1, 1}, {1, 3}}));
     ASSERT_EQ(scalar.size(), 1u);
     EXPECT_EQ(scalar[0].mode, 'X');
@@ -372,7 +374,8 @@ TEST_F(Eval, CrossSectionEvaluatesTheSetOncePerLevel) {
 
 // Runs one member of an ensemble line: the member's field is the fixture
 // field plus offset.
-int ensembleMember(EvaluatorTest& t, EnsembleAccumulators& acc, int mode, int members, bool last, float offset) {
+int ensembleMember(EvaluatorTest& t, EnsembleAccumulators& acc, int mode, int members, bool last,
+                   float offset) {
     auto& p = globals().command.processor;
     p.EnsembleActiveFlag = -1;
     p.EnsembleLastMemberFlag = last ? -1 : 0;

@@ -9,7 +9,7 @@ namespace kest::test {
 namespace {
 
 class FileWords : public CommandTest {
-protected:
+  protected:
     void SetUp() override {
         CommandTest::SetUp();
         file.FileOpenFlag = 0;

@@ -52,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReformatCase{"HGHT,500", words({"HGHT ", " 500"})},
         ReformatCase{"HGHT 500", words({"HGHT ", " 500"})},
         ReformatCase{"HGHT(500)", words({"HGHT ", " 500"})},
-        ReformatCase{"HGHT [500]", words({"HGHT ", " 500"})},
-        ReformatCase{"T", words({"   T"})},
+        ReformatCase{"HGHT [500]", words({"HGHT ", " 500"})}, ReformatCase{"T", words({"   T"})},
         ReformatCase{"CI.5 HGHT", words({"CI.5 ", "HGHT"})},
         ReformatCase{"SMTH 0.5 HGHT", words({"SMTH ", " 0.5 ", "HGHT"})},
         ReformatCase{"HGHT/TEMP", words({"HGHT&", "TEMP"})},
@@ -79,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReformatCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(LineLayout, ExitWords) {
-    for (const char* w : {"   X", "X   ", "   E", "E   ", "END ", "EXIT", "   S", "S   ", "   Q", "Q   ", "QUIT", "STOP"})
+    for (const char* w :
+         {"   X", "X   ", "   E", "E   ", "END ", "EXIT", "   S", "S   ", "   Q", "Q   ", "QUIT", "STOP"})
         EXPECT_TRUE(isExitWord(Word(w))) << w;
     for (const char* w : {"  X ", " END", "EXIX", "HGHT", "    "}) EXPECT_FALSE(isExitWord(Word(w))) << w;
 }

@@ -91,7 +91,8 @@ TEST_F(Messages, SpecificationLineForAFieldSelection) {
     sel.ForecastHour = 24;
     sel.HourPair = {12, 24};
     WTSPECLN();
-    const std::string expected = "LEVEL= 500 LAYER=1000/ 500 FHR= 24 FHRS= 12/ 24 MODEL=GFS   2 JAN 1987 M/1 SAMPLE.QAV";
+    const std::string expected =
+        "LEVEL= 500 LAYER=1000/ 500 FHR= 24 FHRS= 12/ 24 MODEL=GFS   2 JAN 1987 M/1 SAMPLE.QAV";
     EXPECT_EQ(globals().command.SpecificationLine, fmtA(expected, 100));
     EXPECT_EQ(globals().app.statusBarField1, fmtA(expected, 100));
 

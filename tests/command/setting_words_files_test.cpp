@@ -6,14 +6,14 @@
 
 #include "command/command_line.h"
 #include "command/history.h"
+#include "command/setting_words.h"
 #include "command/spec_line.h"
+#include "griddata/field_reader.h"
 #include "griddata/field_request.h"
 #include "griddata/fixtures.h"
 #include "griddata/grid_open.h"
 #include "griddata/qav_format.h"
 #include "platform/waits.h"
-#include "command/setting_words.h"
-#include "griddata/field_reader.h"
 #include "setting_words_support.h"
 
 namespace kest {
@@ -24,7 +24,7 @@ using test::Request;
 bool held(const Request& r, Word level, int hour) { return CHEKIT(Word(r.param), level, int16_t(hour)) == 0; }
 
 class SettingWordsOnFixture : public test::SettingWordsTest {
-protected:
+  protected:
     void SetUp() override {
         SettingWordsTest::SetUp();
         test::installShipped("DATA/MAPTYPE.DAT");
@@ -72,10 +72,10 @@ TEST_F(SettingWordsOnFixture, ChosenLevelsAndHoursAreFieldsOfTheFile) {
 // The bundled sample through the command line processor, with an evaluator
 // that walks each set the evaluator's way and fetches its parameter words.
 class SettingWordsOnSample : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        for (const char* f : {"DATA/MESSAGES.FTN", "DATA/MAPTYPE.DAT", "GRIB/GRID.DAT", "GRIB/GRIBLEVL.DAT",
-                              "SAMPLE.QAV"})
+        for (const char* f :
+             {"DATA/MESSAGES.FTN", "DATA/MAPTYPE.DAT", "GRIB/GRID.DAT", "GRIB/GRIBLEVL.DAT", "SAMPLE.QAV"})
             test::installShipped(f);
         initCommandFiles();
         platform::setSleeper([](double) {});
@@ -84,10 +84,9 @@ protected:
         sel.CurrentLevelCode = Word(" 500");
         sel.ForecastHour = 0;
         globals().command.settingLinks.SAVLVTM = [](char& r) { r = '0'; };
-        globals().command.links.DOIT = [this](CommandSet& set, const CommandLineWords&, std::vector<float>& grids,
-                                              int nx, int ny, EnsembleAccumulators&, int) {
-            return evaluate(set, grids, nx, ny);
-        };
+        globals().command.links.DOIT =
+            [this](CommandSet& set, const CommandLineWords&, std::vector<float>& grids, int nx, int ny,
+                   EnsembleAccumulators&, int) { return evaluate(set, grids, nx, ny); };
     }
     void TearDown() override { platform::setSleeper({}); }
 
@@ -119,8 +118,8 @@ protected:
                 continue;
             }
             const auto& sel = globals().griddata.fieldSelection;
-            requests.push_back({words[size_t(i - 1)].str(), sel.CurrentLevelCode, sel.LayerLevels, sel.LevelMode,
-                                sel.ForecastHour, sel.HourPair, sel.HourMode});
+            requests.push_back({words[size_t(i - 1)].str(), sel.CurrentLevelCode, sel.LayerLevels,
+                                sel.LevelMode, sel.ForecastHour, sel.HourPair, sel.HourMode});
             GRDGET(words[size_t(i - 1)], std::span<float>(grids).subspan(size_t(count) * n), nx, ny, st);
             fetchStatuses.push_back(st);
             if (st != 0) return 11;
@@ -145,8 +144,8 @@ protected:
         EXPECT_TRUE(readWholeFile(test::scratchDir() / "SAMPLE.QAV", bytes));
         const int32_t slot = test::lookUpSlot(param, level, hour);
         EXPECT_GT(slot, 0);
-        auto d = test::decodeQavGrid(bytes, recordOfSlot(slot, cf.NENT, cf.recordsPerGrid), cf.GridRecordLength,
-                                     cf.recordsPerGrid, cf.NX, cf.NY);
+        auto d = test::decodeQavGrid(bytes, recordOfSlot(slot, cf.NENT, cf.recordsPerGrid),
+                                     cf.GridRecordLength, cf.recordsPerGrid, cf.NX, cf.NY);
         EXPECT_TRUE(d.ok);
         worstStep = std::max(worstStep, d.step);
         const auto& w = globals().griddata.retrievalWindow;
@@ -154,7 +153,8 @@ protected:
         std::vector<float> out;
         for (int j = 0; j < gridNy; ++j)
             for (int i = 0; i < gridNx; ++i)
-                out.push_back(d.values[size_t(j1 - 1 + j * step) * size_t(cf.NX) + size_t(i1 - 1 + i * step)]);
+                out.push_back(
+                    d.values[size_t(j1 - 1 + j * step) * size_t(cf.NX) + size_t(i1 - 1 + i * step)]);
         return out;
     }
 

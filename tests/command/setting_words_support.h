@@ -36,7 +36,7 @@ struct WalkResult {
 };
 
 class SettingWordsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         installShipped("GRIB/GRIBLEVL.DAT");
         auto& sel = globals().griddata.fieldSelection;

@@ -118,9 +118,9 @@ TEST_F(SettingWordsTest, LayerAndHourPairArguments) {
 }
 
 TEST_F(SettingWordsTest, LevelAndHourModes) {
-    const std::pair<const char*, int> levelModes[] = {{"LVL1", 1}, {"LYR1", 1}, {"LVL2", 2}, {"LYR2", 2},
-                                                      {"LAVE", 3}, {"LDIF", 4}, {"LSUM", 5}, {"LADD", 5},
-                                                      {"LEVL", 0}};
+    const std::pair<const char*, int> levelModes[] = {{"LVL1", 1}, {"LYR1", 1}, {"LVL2", 2},
+                                                      {"LYR2", 2}, {"LAVE", 3}, {"LDIF", 4},
+                                                      {"LSUM", 5}, {"LADD", 5}, {"LEVL", 0}};
     for (const auto& [word, mode] : levelModes) {
         sel().LevelMode = 7;
         EXPECT_EQ(call({word}, 1), 1000) << word;
@@ -312,11 +312,24 @@ TEST_F(SettingWordsTest, ContourIntervalAndLimitWordsTable) {
         double value;
     };
     const Case cases[] = {
-        {"CINX", 'C', 0.0},   {"GTXX", 'G', -9.0e31}, {"LTXX", 'L', 9.0e31}, {"CI+2", 'C', 100.0},
-        {"CI.5", 'C', 0.5},   {"CIN5", 'C', 5.0},     {"C100", 'C', 100.0},  {"C5+3", 'C', 5000.0},
-        {"CI-1", 'C', 0.1},   {"CI25", 'C', 25.0},    {"C-25", 'C', -25.0},  {"L-50", 'L', -50.0},
-        {"G250", 'G', 250.0}, {"GT+1", 'G', 10.0},    {"LTN3", 'L', 3.0},    {"G-10", 'G', -10.0},
-        {"C5-1", 'C', 0.5},   {"CI+X", 'C', 0.0},
+        {"CINX", 'C', 0.0},
+        {"GTXX", 'G', -9.0e31},
+        {"LTXX", 'L', 9.0e31},
+        {"CI+2", 'C', 100.0},
+        {"CI.5", 'C', 0.5},
+        {"CIN5", 'C', 5.0},
+        {"C100", 'C', 100.0},
+        {"C5+3", 'C', 5000.0},
+        {"CI-1", 'C', 0.1},
+        {"CI25", 'C', 25.0},
+        {"C-25", 'C', -25.0},
+        {"L-50", 'L', -50.0},
+        {"G250", 'G', 250.0},
+        {"GT+1", 'G', 10.0},
+        {"LTN3", 'L', 3.0},
+        {"G-10", 'G', -10.0},
+        {"C5-1", 'C', 0.5},
+        {"CI+X", 'C', 0.0},
         // Without a number a minus keeps the family's default (no limit), not its negative.
         {"G-XX", 'G', -9.0e31},
     };
@@ -328,7 +341,7 @@ TEST_F(SettingWordsTest, ContourIntervalAndLimitWordsTable) {
         scale.ContourLowerLimit = 7.0f;
         scale.ContourUpperLimit = 7.0f;
         EXPECT_EQ(call({c.word}, 1), 1000);
-        const float got = c.family == 'C' ? plot.ContourInterval
+        const float got = c.family == 'C'   ? plot.ContourInterval
                           : c.family == 'G' ? scale.ContourLowerLimit
                                             : scale.ContourUpperLimit;
         EXPECT_FLOAT_EQ(got, float(c.value));
@@ -482,10 +495,9 @@ TEST_F(SettingWordsTest, DisplayStyleWordsTable) {
     auto sign = [&] { return int(g.settings.colourTable.PlusSignOption); };
     auto mode = [&] { return int(g.settings.contourColourSettings.ContourDisplayMode); };
     const Case cases[] = {
-        {{"BARB"}, vector, 1}, {{"STRM"}, vector, 2}, {{"AROW"}, vector, 0},
-        {{"DOTS"}, line, 1},   {{"DASH"}, line, 2},   {{"LDSH"}, line, 3},
-        {{"DDSH"}, line, 4},   {{"LINE"}, line, 0},   {{"PPLS"}, sign, 1},
-        {{"PMNS"}, sign, 0},   {{"CTLN"}, mode, 1},   {{"CTLG"}, mode, 2},
+        {{"BARB"}, vector, 1}, {{"STRM"}, vector, 2}, {{"AROW"}, vector, 0}, {{"DOTS"}, line, 1},
+        {{"DASH"}, line, 2},   {{"LDSH"}, line, 3},   {{"DDSH"}, line, 4},   {{"LINE"}, line, 0},
+        {{"PPLS"}, sign, 1},   {{"PMNS"}, sign, 0},   {{"CTLN"}, mode, 1},   {{"CTLG"}, mode, 2},
         {{"CTFP"}, mode, 3},   {{"CTFC"}, mode, 4},   {{"CTFG"}, mode, 5},
     };
     for (const auto& c : cases) {
@@ -506,7 +518,7 @@ TEST_F(SettingWordsTest, ContourStyleTakesItsSchemeFromTheRight) {
     const Case cases[] = {
         {{"CTFC", "CFC1"}, 4, "CFC1"}, {{"CTLG", "CLNA"}, 2, "CLNA"}, {{"CTFG", "CFG2"}, 5, "CFG2"},
         {{"CTFP", "CFPX"}, 3, "CFPX"}, {{"CTFC", "CLN1"}, 4, "NULL"},  // another style's scheme is not taken
-        {{"CTLN", "CLN1"}, 1, "NULL"}, {{"CTFC"}, 4, "NULL"},           // nothing to its right
+        {{"CTLN", "CLN1"}, 1, "NULL"}, {{"CTFC"}, 4, "NULL"},          // nothing to its right
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.set));
@@ -522,13 +534,13 @@ TEST_F(SettingWordsTest, ContourStyleTakesItsSchemeFromTheRight) {
 TEST_F(SettingWordsTest, ColourWordsTable) {
     struct Case {
         const char* word;
-        int override_;  // ColourOverride afterwards (CLR words)
-        int background; // SETCOLR code (BKG words), 0 when none
+        int override_;   // ColourOverride afterwards (CLR words)
+        int background;  // SETCOLR code (BKG words), 0 when none
     };
     const Case cases[] = {
-        {"CLR5", 5, 0},  {"CLR0", 1, 0},  {"CLRA", 10, 0}, {"CLRZ", 35, 0}, {"CLR ", 35, 0}, {"CLR-", 35, 0},
-        {"BKG0", 0, -1}, {"BKG1", 0, -1}, {"BKG5", 0, -5}, {"BKGG", 0, -16}, {"BKGZ", 0, -16},
-        {"BKG ", 0, -16},
+        {"CLR5", 5, 0},  {"CLR0", 1, 0},   {"CLRA", 10, 0},  {"CLRZ", 35, 0},
+        {"CLR ", 35, 0}, {"CLR-", 35, 0},  {"BKG0", 0, -1},  {"BKG1", 0, -1},
+        {"BKG5", 0, -5}, {"BKGG", 0, -16}, {"BKGZ", 0, -16}, {"BKG ", 0, -16},
     };
     auto& table = globals().settings.colourTable;
     for (const auto& c : cases) {
@@ -560,16 +572,16 @@ TEST_F(SettingWordsTest, ColourWordsTable) {
 TEST_F(SettingWordsTest, ThinningWordsTable) {
     struct Case {
         Set set;
-        int step;           // ThinningStep afterwards (from 0)
-        int subsets;        // plot subset choices made
-        int resolutions;    // resolution shown
+        int step;         // ThinningStep afterwards (from 0)
+        int subsets;      // plot subset choices made
+        int resolutions;  // resolution shown
         bool refused;
     };
     const Case cases[] = {
-        {{"THN4"}, 4, 1, 1, false},        {{"THN1"}, 1, 1, 1, false},       {{"THNA"}, 16, 1, 1, false},
-        {{"THNB"}, 32, 1, 1, false},       {{"THNK"}, 16384, 1, 1, false},   {{"THN0"}, 0, 0, 1, false},
-        {{"THNL"}, 0, 0, 0, true},         {{"THNZ"}, 0, 0, 0, true},        {{"THN "}, 0, 0, 0, false},
-        {{"THN-"}, 0, 0, 0, false},        {{"THN2", "HGHT"}, 2, 1, 1, false},  // the first word decides
+        {{"THN4"}, 4, 1, 1, false},  {{"THN1"}, 1, 1, 1, false},         {{"THNA"}, 16, 1, 1, false},
+        {{"THNB"}, 32, 1, 1, false}, {{"THNK"}, 16384, 1, 1, false},     {{"THN0"}, 0, 0, 1, false},
+        {{"THNL"}, 0, 0, 0, true},   {{"THNZ"}, 0, 0, 0, true},          {{"THN "}, 0, 0, 0, false},
+        {{"THN-"}, 0, 0, 0, false},  {{"THN2", "HGHT"}, 2, 1, 1, false},  // the first word decides
     };
     auto& step = globals().planview.plotState.ThinningStep;
     for (const auto& c : cases) {
@@ -658,7 +670,8 @@ TEST_F(SettingWordsTest, TraceLinesFollowTheDebugSwitch) {
 
 TEST_F(SettingWordsTest, PerSetAndPerLineResets) {
     auto& g = globals();
-    for (const char* w : {"C100", "G-10", "L500", "DASH", "PPLS", "DM+2", "LAVE", "TDIF", "CTFC"}) call({w}, 1);
+    for (const char* w : {"C100", "G-10", "L500", "DASH", "PPLS", "DM+2", "LAVE", "TDIF", "CTFC"})
+        call({w}, 1);
     resetPerSetSettings(true);
     EXPECT_FLOAT_EQ(g.planview.plotState.ContourInterval, 100.0f);  // held
     EXPECT_FLOAT_EQ(g.planview.plotScaleState.ContourLowerLimit, -9.0e31f);

@@ -21,16 +21,29 @@ TEST(NumberWords, ValuesOfTheIntervalAndLimitFamilies) {
         const char* word;
         double value;
     };
-    for (auto c : std::vector<Case>{{"CI+2", 100},   {"CI.5", 0.5},    {"CIN5", 5},     {"C5+3", 5000},
-                                    {"C-25", -25},   {"CI-1", 0.1},    {"CI25", 25},    {"C250", 250},
-                                    {"C5-1", 0.5},   {"GT+3", 1000},   {"G-10", -10},   {"LT.7", 0.7},
-                                    {"L500", 500},   {"CINX", 0.0},    {"GTXX", -9.0E31}, {"LTXX", 9.0E31},
+    for (auto c : std::vector<Case>{{"CI+2", 100},
+                                    {"CI.5", 0.5},
+                                    {"CIN5", 5},
+                                    {"C5+3", 5000},
+                                    {"C-25", -25},
+                                    {"CI-1", 0.1},
+                                    {"CI25", 25},
+                                    {"C250", 250},
+                                    {"C5-1", 0.5},
+                                    {"GT+3", 1000},
+                                    {"G-10", -10},
+                                    {"LT.7", 0.7},
+                                    {"L500", 500},
+                                    {"CINX", 0.0},
+                                    {"GTXX", -9.0E31},
+                                    {"LTXX", 9.0E31},
                                     {"C5+X", 0.0}}) {
         auto v = familyNumberWord(Word(c.word));
         ASSERT_TRUE(v) << c.word;
         EXPECT_NEAR(*v, c.value, std::fabs(c.value) * 1e-12 + 1e-12) << c.word;
     }
-    for (const char* w : {"COLR", "GRID", "LIST", "HGHT", "CTLN"}) EXPECT_FALSE(familyNumberWord(Word(w))) << w;
+    for (const char* w : {"COLR", "GRID", "LIST", "HGHT", "CTLN"})
+        EXPECT_FALSE(familyNumberWord(Word(w))) << w;
 }
 
 TEST(WordUtilities, DigitValuesAndSplits) {
@@ -99,7 +112,7 @@ TEST(TextUtilities, Parse1Fields) {
     EXPECT_EQ(PARSE1("NN,S", 78, 4, 1, f), '4');
     EXPECT_EQ(PARSE1("NN,S,E,W,X", 78, 4, 1, f), '5');
     EXPECT_EQ(PARSE1("N,S,E,W,X", 7, 4, 1, f), '0');  // only the given length is scanned
-    EXPECT_EQ(PARSE1("   ", 3, 1, 4, f), '0');       // one empty field
+    EXPECT_EQ(PARSE1("   ", 3, 1, 4, f), '0');        // one empty field
 }
 
 TEST(TextUtilities, Substr) {
@@ -136,7 +149,7 @@ TEST(TextUtilities, UpperCaseAndNumberText) {
 }
 
 class In2rl : public CommandTest {
-protected:
+  protected:
     void SetUp() override {
         CommandTest::SetUp();
         // Degree texts as the map routines read them: whole degrees, the
@@ -239,7 +252,8 @@ TEST_F(CommandTest, ShellCommandsAndPrograms) {
 }
 
 TEST(Names, PlainNamesStayInTheirFolder) {
-    for (const char* n : {"WORLD", "WRLD1", "!!!!", "A B", "..X", "0000"}) EXPECT_TRUE(platform::isPlainName(n)) << n;
+    for (const char* n : {"WORLD", "WRLD1", "!!!!", "A B", "..X", "0000"})
+        EXPECT_TRUE(platform::isPlainName(n)) << n;
     for (const char* n : {"", "   ", ".", "..", " .. ", "../X", "..\\X", "A/B", "C:X", "\\X"})
         EXPECT_FALSE(platform::isPlainName(n)) << n;
 }

@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 class FreshState : public ::testing::EmptyTestEventListener {
     fs::path dir_;
     void OnTestStart(const ::testing::TestInfo& info) override {
-        std::string name = std::string("kest-") + std::to_string(::getpid()) + "-" + info.test_suite_name() + "-" +
-                           info.name();
+        std::string name = std::string("kest-") + std::to_string(::getpid()) + "-" + info.test_suite_name() +
+                           "-" + info.name();
         for (auto& c : name)
             if (c == '/') c = '_';
         dir_ = fs::temp_directory_path() / name;

@@ -40,12 +40,21 @@ TEST(Grid, OneBasedAccessFirstIndexFastest) {
 }
 
 TEST(TextIo, FixedFormatsMatchFortranRules) {
-    struct Case { std::string got, want; };
+    struct Case {
+        std::string got, want;
+    };
     const Case cases[] = {
-        {fmtI(42, 5), "   42"},     {fmtI(-42, 3), "-42"},     {fmtI(12345, 4), "****"},
-        {fmtF(3.14159, 7, 2), "   3.14"}, {fmtF(-0.001, 6, 2), "  0.00"}, {fmtF(1234.5, 5, 1), "*****"},
-        {fmtF(0.5, 3, 2), ".50"},  {fmtE(12345.0, 10, 3), " 0.123E+05"}, {fmtE(-0.00123, 10, 2), " -0.12E-02"},
-        {fmtA("AB", 4), "AB  "},   {fmtA("ABCDEF", 4), "ABCD"},
+        {fmtI(42, 5), "   42"},
+        {fmtI(-42, 3), "-42"},
+        {fmtI(12345, 4), "****"},
+        {fmtF(3.14159, 7, 2), "   3.14"},
+        {fmtF(-0.001, 6, 2), "  0.00"},
+        {fmtF(1234.5, 5, 1), "*****"},
+        {fmtF(0.5, 3, 2), ".50"},
+        {fmtE(12345.0, 10, 3), " 0.123E+05"},
+        {fmtE(-0.00123, 10, 2), " -0.12E-02"},
+        {fmtA("AB", 4), "AB  "},
+        {fmtA("ABCDEF", 4), "ABCD"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
@@ -127,8 +136,8 @@ TEST(Platform, DirectoryListingFiltersAndDeletes) {
 }
 
 TEST(Platform, MessageBoxWithoutAnyoneAnswersDefaultAndLogs) {
-    auto a = platform::messageBox(platform::MessageKind::Question, "Error", "Delete files?",
-                                  platform::Answer::No);
+    auto a =
+        platform::messageBox(platform::MessageKind::Question, "Error", "Delete files?", platform::Answer::No);
     EXPECT_EQ(a, platform::Answer::No);
     EXPECT_NE(logContents().find("Delete files?"), std::string::npos);
 }

@@ -17,7 +17,7 @@ using Pt = std::pair<int, int>;
 using Stroke = std::vector<Pt>;
 
 class Canvas {
-public:
+  public:
     explicit Canvas(int w = 200, int h = 200) : surface(w, h) {
         setCurrentSurface(&surface);
         globals().app.windowGeometry = {w, h};

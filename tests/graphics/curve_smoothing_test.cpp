@@ -18,7 +18,8 @@ struct Curve {
 
 Curve parametric(std::vector<float> x, std::vector<float> y, int maxPoints = 10000, float density = 1.0f) {
     Curve c;
-    c.status = CV_PRMT(int(x.size()), x.data(), y.data(), density, maxPoints, 30.0f, 0, 0, c.n, c.x.data(), c.y.data());
+    c.status = CV_PRMT(int(x.size()), x.data(), y.data(), density, maxPoints, 30.0f, 0, 0, c.n, c.x.data(),
+                       c.y.data());
     return c;
 }
 
@@ -50,11 +51,13 @@ TEST(ParametricCurve, PassesThroughEveryPoint) {
     const Curve c = parametric(x, y);
     // each segment of length L gets trunc(L / 30) + 1 points
     int expected = 1;
-    for (size_t i = 1; i < x.size(); ++i) expected += int(std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]) / 30.0) + 1;
+    for (size_t i = 1; i < x.size(); ++i)
+        expected += int(std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]) / 30.0) + 1;
     ASSERT_EQ(c.n, expected);
     size_t next = 0;
     for (int i = 0; i < c.n && next < x.size(); ++i)
-        if (std::fabs(c.x[size_t(i)] - x[next]) < 1e-3f && std::fabs(c.y[size_t(i)] - y[next]) < 1e-3f) ++next;
+        if (std::fabs(c.x[size_t(i)] - x[next]) < 1e-3f && std::fabs(c.y[size_t(i)] - y[next]) < 1e-3f)
+            ++next;
     EXPECT_EQ(next, x.size());
 }
 
@@ -65,7 +68,8 @@ TEST(ParametricCurve, ClosedLineHasNoKinkAtTheJoint) {
     const Curve c = parametric({0, 100, 100, 0, 0}, {0, 0, 100, 100, 0});
     ASSERT_GT(c.n, 8);
     const double out = std::atan2(c.y[1] - c.y[0], c.x[1] - c.x[0]);
-    const double in = std::atan2(c.y[size_t(c.n - 1)] - c.y[size_t(c.n - 2)], c.x[size_t(c.n - 1)] - c.x[size_t(c.n - 2)]);
+    const double in =
+        std::atan2(c.y[size_t(c.n - 1)] - c.y[size_t(c.n - 2)], c.x[size_t(c.n - 1)] - c.x[size_t(c.n - 2)]);
     EXPECT_NEAR((out + in) / 2.0 * 180.0 / M_PI, -45.0, 0.5);
 }
 

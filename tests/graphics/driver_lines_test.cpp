@@ -57,7 +57,8 @@ TEST(Clip, DownwardWindowClipsAsItsMirror) {
     // The same window stated with y growing downward (sy = -1) on mirrored
     // coordinates gives the mirrored result.
     const DeviceClipWindow up{0, 0, 100, 100, 1, 1}, down{0, 0, 100, -100, 1, -1};
-    const int segs[][4] = {{-30, 20, 130, 90}, {-20, 120, 80, 70}, {50, -50, 50, 150}, {-10, -10, -5, 50}, {5, 5, 200, 7}};
+    const int segs[][4] = {
+        {-30, 20, 130, 90}, {-20, 120, 80, 70}, {50, -50, 50, 150}, {-10, -10, -5, 50}, {5, 5, 200, 7}};
     for (const auto& s : segs) {
         int32_t a1, b1, c1, d1, a2, b2, c2, d2;
         bool v1, v2;
@@ -85,7 +86,8 @@ TEST(Dashes, DotPatternGapsAndDots) {
     const int32_t x[] = {0, 100}, y[] = {10, 10};
     ILINE(2, x, y);
     // dash 32, gap 8, dot, gap 8, dash 32, gap 8, dot, gap 8, dash to the end
-    EXPECT_EQ(cv.lines(), (std::vector<Stroke>{{{0, 10}, {32, 10}}, {{48, 10}, {80, 10}}, {{96, 10}, {100, 10}}}));
+    EXPECT_EQ(cv.lines(),
+              (std::vector<Stroke>{{{0, 10}, {32, 10}}, {{48, 10}, {80, 10}}, {{96, 10}, {100, 10}}}));
     EXPECT_EQ(cv.dots(), (std::set<Pt>{{40, 10}, {88, 10}}));
 }
 
@@ -125,7 +127,8 @@ TEST(Dashes, SolidForTypeOneOrDeviceTypes) {
     ILINE(3, x, y);
     lineAttributes(1, 1, 1, 2);  // type 1 in software mode
     ILINE(3, x, y);
-    EXPECT_EQ(cv.lines(), (std::vector<Stroke>{{{0, 10}, {50, 10}, {50, 60}}, {{0, 10}, {50, 10}, {50, 60}}}));
+    EXPECT_EQ(cv.lines(),
+              (std::vector<Stroke>{{{0, 10}, {50, 10}, {50, 60}}, {{0, 10}, {50, 10}, {50, 60}}}));
 }
 
 TEST(Dashes, UndecodedPatternDrawsSolidInsteadOfHanging) {
@@ -156,21 +159,41 @@ TEST(Widths, OffsetStrokesAndRoundEnds) {
     const Case cases[] = {
         // width 3, flat: one stroke each side; ends: row 0 with e = round(1.5) = 2,
         // pixels x .. x+1
-        {3, 10, 50, 30, 50,
+        {3,
+         10,
+         50,
+         30,
+         50,
          {{{10, 50}, {30, 50}}, {{10, 49}, {30, 49}}, {{10, 51}, {30, 51}}},
          {{50, {10, 11, 30, 31}}}},
         // width 4, steep: the extra stroke on the +x side; ends rows y and y-1
         // (e = 2 and round(sqrt 3) = 2)
-        {4, 50, 10, 50, 30,
+        {4,
+         50,
+         10,
+         50,
+         30,
          {{{50, 10}, {50, 30}}, {{51, 10}, {51, 30}}, {{52, 10}, {52, 30}}, {{49, 10}, {49, 30}}},
          {{9, {50, 51}}, {10, {50, 51}}, {29, {50, 51}}, {30, {50, 51}}}},
         // width 4, flat: the extra stroke on the -y side
-        {4, 10, 50, 30, 50,
+        {4,
+         10,
+         50,
+         30,
+         50,
          {{{10, 50}, {30, 50}}, {{10, 49}, {30, 49}}, {{10, 48}, {30, 48}}, {{10, 51}, {30, 51}}},
          {{49, {10, 11, 30, 31}}, {50, {10, 11, 30, 31}}}},
         // width 5, flat: two strokes each side; ends rows -1..1: e = 2, 3, 2
-        {5, 10, 50, 30, 50,
-         {{{10, 50}, {30, 50}}, {{10, 49}, {30, 49}}, {{10, 48}, {30, 48}}, {{10, 51}, {30, 51}}, {{10, 52}, {30, 52}}},
+        {5,
+         10,
+         50,
+         30,
+         50,
+         {{{10, 50}, {30, 50}},
+          {{10, 49}, {30, 49}},
+          {{10, 48}, {30, 48}},
+          {{10, 51}, {30, 51}},
+          {{10, 52}, {30, 52}}},
          {{49, {10, 11, 30, 31}}, {50, {9, 10, 11, 12, 29, 30, 31, 32}}, {51, {10, 11, 30, 31}}}},
     };
     for (const auto& c : cases) {
@@ -192,10 +215,10 @@ TEST(Widths, DotOfWidthFiveIsADiscOfFiveRows) {
     IDRAW(2, x, y);
     // rows -2..2: e = round(sqrt(6.25 - k*k)) = 2, 2, 3, 2, 2 (and the base dot)
     const std::map<int, std::vector<int>> expected{{38, {38, 39, 40, 41, 42}},
-                                                    {39, {38, 39, 40, 41, 42}},
-                                                    {40, {37, 38, 39, 40, 41, 42, 43}},
-                                                    {41, {38, 39, 40, 41, 42}},
-                                                    {42, {38, 39, 40, 41, 42}}};
+                                                   {39, {38, 39, 40, 41, 42}},
+                                                   {40, {37, 38, 39, 40, 41, 42, 43}},
+                                                   {41, {38, 39, 40, 41, 42}},
+                                                   {42, {38, 39, 40, 41, 42}}};
     EXPECT_EQ(rows(cv.dots()), expected);
     EXPECT_TRUE(cv.lines().empty());
 }
@@ -240,7 +263,7 @@ TEST(Fill, TriangleCrossingTheWindowIsFilledAsTheClippedHexagon) {
     EXPECT_EQ(cv.strokes(DrawnPrimitive::Polygon),
               (std::vector<Stroke>{{{78, 0}, {100, 32}, {100, 90}, {0, 90}, {0, 32}, {22, 0}}}));
     EXPECT_EQ(cv.surface.pixel(50, 50), rgbColour(0, 0, 255));
-    EXPECT_EQ(cv.surface.pixel(5, 5), rgbColour(255, 255, 255));    // corner cut off
+    EXPECT_EQ(cv.surface.pixel(5, 5), rgbColour(255, 255, 255));     // corner cut off
     EXPECT_EQ(cv.surface.pixel(120, 80), rgbColour(255, 255, 255));  // outside the window
 }
 
@@ -253,7 +276,8 @@ TEST(Fill, EnclosingPolygonFillsTheWindowAndOutsideOneNothing) {
     EXPECT_TRUE(cv.strokes(DrawnPrimitive::Polygon).empty());
     const int32_t x[] = {-50, 150, 150, -50}, y[] = {-50, -50, 150, 150};
     IFILL(4, x, y);
-    EXPECT_EQ(cv.strokes(DrawnPrimitive::Polygon), (std::vector<Stroke>{{{0, 0}, {100, 0}, {100, 100}, {0, 100}}}));
+    EXPECT_EQ(cv.strokes(DrawnPrimitive::Polygon),
+              (std::vector<Stroke>{{{0, 0}, {100, 0}, {100, 100}, {0, 100}}}));
     EXPECT_EQ(cv.surface.pixel(0, 0), rgbColour(255, 0, 0));
     EXPECT_EQ(cv.surface.pixel(100, 100), rgbColour(255, 0, 0));
     EXPECT_EQ(cv.surface.pixel(101, 50), rgbColour(255, 255, 255));
@@ -272,7 +296,8 @@ TEST(Kink, StraightBelowTwentyFivePixelsKinkedFromThere) {
     cv.reset();
     const int32_t x25[] = {50, 75}, y25[] = {50, 50};
     IKINK(2, x25, y25);
-    EXPECT_EQ(cv.lines(), (std::vector<Stroke>{{{50, 50}, {81, 32}, {45, 68}, {75, 50}}, {{51, 44}, {75, 50}, {69, 74}}}));
+    EXPECT_EQ(cv.lines(), (std::vector<Stroke>{{{50, 50}, {81, 32}, {45, 68}, {75, 50}},
+                                               {{51, 44}, {75, 50}, {69, 74}}}));
     // type 25: shaft ends short of the tip by 0.707 s and the head is filled
     cv.reset();
     k.SpecialLineType = 25;

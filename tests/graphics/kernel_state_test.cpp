@@ -41,8 +41,8 @@ TEST(Init, HardwareInitRestoresFullSizeUnits) {
 
     GINIT();
     const auto& a = globals().graphics.attributes;
-    EXPECT_EQ((std::vector<int>{a.MajorColour, a.MinorColour, a.AppLineType, a.AppLineTypeMode, a.AppLineWidth,
-                                a.AppLineWidthMode}),
+    EXPECT_EQ((std::vector<int>{a.MajorColour, a.MinorColour, a.AppLineType, a.AppLineTypeMode,
+                                a.AppLineWidth, a.AppLineWidthMode}),
               (std::vector<int>{1, 1, 1, 1, 1, 2}));
 }
 

@@ -28,7 +28,8 @@ void pattern(int row, int32_t type, std::vector<int32_t> lengths, std::vector<in
 }
 
 void frontColours() {
-    globals().observations.frontPatternState.colours = {0, 0, int32_t(kCold), int32_t(kWarm), int32_t(kOccluded), 0};
+    globals().observations.frontPatternState.colours = {
+        0, 0, int32_t(kCold), int32_t(kWarm), int32_t(kOccluded), 0};
 }
 
 void run(std::vector<int32_t> x, std::vector<int32_t> y) { IPATLN(int(x.size()), x.data(), y.data()); }
@@ -39,12 +40,14 @@ TEST(PatternLine, RepeatsFitTheRunByStretchingLinesAndGaps) {
     Canvas cv(400, 200);
     pattern(1, 9001, {10, 5}, {1, 0});
     run({0, 100}, {100, 100});
-    EXPECT_EQ(cv.lines(), (std::vector<Stroke>{{{0, 100}, {22, 100}}, {{33, 100}, {55, 100}}, {{67, 100}, {88, 100}}}));
+    EXPECT_EQ(cv.lines(),
+              (std::vector<Stroke>{{{0, 100}, {22, 100}}, {{33, 100}, {55, 100}}, {{67, 100}, {88, 100}}}));
     // Around a corner the pieces follow the run.
     cv.reset();
     run({0, 50, 50}, {100, 100, 150});
-    EXPECT_EQ(cv.lines(), (std::vector<Stroke>{{{0, 100}, {22, 100}}, {{33, 100}, {50, 100}, {50, 105}},
-                                               {{50, 117}, {50, 138}}}));
+    EXPECT_EQ(cv.lines(),
+              (std::vector<Stroke>{
+                  {{0, 100}, {22, 100}}, {{33, 100}, {50, 100}, {50, 105}}, {{50, 117}, {50, 138}}}));
 }
 
 TEST(PatternLine, PatternWithoutStretchableElementsIsScaledWhole) {
@@ -135,7 +138,8 @@ TEST(PatternLine, FrontRowsTakeTheirColours) {
     EXPECT_TRUE(warmBelow);
     size_t coldLines = 0, warmLines = 0;
     for (const auto& p : cv.surface.recorded())
-        if (p.kind == DrawnPrimitive::Polyline && p.x.size() > 1) (p.colour == kCold ? coldLines : warmLines)++;
+        if (p.kind == DrawnPrimitive::Polyline && p.x.size() > 1)
+            (p.colour == kCold ? coldLines : warmLines)++;
     EXPECT_GT(coldLines, 0u);
     EXPECT_GT(warmLines, 0u);
 }

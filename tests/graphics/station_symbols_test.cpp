@@ -15,7 +15,8 @@
 namespace kest::test {
 namespace {
 
-const Colour kBackground = rgbColour(250, 250, 240), kSymbol = rgbColour(0, 0, 180), kSky = rgbColour(0, 100, 0);
+const Colour kBackground = rgbColour(250, 250, 240), kSymbol = rgbColour(0, 0, 180),
+             kSky = rgbColour(0, 100, 0);
 
 void colours() {
     auto& g = globals();
@@ -32,8 +33,8 @@ TEST(StrokeSymbol, SlotsPlaceTheSymbolCentre) {
         float textSize;
         Pt at;
     };
-    for (const Case& c : {Case{1, 1, 1.0f, {104, 105}}, Case{-1, -1, 1.0f, {97, 96}}, Case{2, 2, 1.0f, {107, 109}},
-                          Case{1, 1, 2.0f, {108, 110}}}) {
+    for (const Case& c : {Case{1, 1, 1.0f, {104, 105}}, Case{-1, -1, 1.0f, {97, 96}},
+                          Case{2, 2, 1.0f, {107, 109}}, Case{1, 1, 2.0f, {108, 110}}}) {
         Canvas cv;
         colours();
         kernel().TextSize = c.textSize;
@@ -75,7 +76,8 @@ TEST(StrokeSymbol, FilledFigureIsOutlinedInTheHalo) {
     EXPECT_EQ(rec[0].colour, kBackground);
     EXPECT_EQ(rec[1].kind, DrawnPrimitive::Polygon);
     EXPECT_EQ(rec[1].colour, kSymbol);
-    EXPECT_EQ(cv.strokes(DrawnPrimitive::Polygon)[0], (Stroke{{90, 90}, {90, 110}, {110, 110}, {110, 90}, {90, 90}}));
+    EXPECT_EQ(cv.strokes(DrawnPrimitive::Polygon)[0],
+              (Stroke{{90, 90}, {90, 110}, {110, 110}, {110, 90}, {90, 90}}));
     // codes outside 0..50 draw nothing
     cv.reset();
     ISPCL(51, 100, 100, 0, 0, 2.0f);
@@ -117,7 +119,8 @@ TEST(SymbolTables, EveryFigureStaysOnItsGrid) {
         for (int i = 1; i <= n; ++i) {
             if (row[i] == 0) continue;
             const int a = std::abs(row[i]) % 10000;
-            EXPECT_TRUE(a / 100 >= 1 && a / 100 <= 11 && a % 100 >= 1 && a % 100 <= 11) << what << " code " << row[i];
+            EXPECT_TRUE(a / 100 >= 1 && a / 100 <= 11 && a % 100 >= 1 && a % 100 <= 11)
+                << what << " code " << row[i];
         }
     };
     for (int code = 0; code <= 99; ++code) {
@@ -130,8 +133,10 @@ TEST(SymbolTables, EveryFigureStaysOnItsGrid) {
         ASSERT_NE(presentWeatherRow(code), nullptr);
         EXPECT_GT((*presentWeatherRow(code))[0], 0);
     }
-    for (int code = 3; code <= 9; ++code) check(PastWeatherSymbolTable[size_t(code)].data(), kWeatherRowLength, "past");
-    for (int code = 0; code <= 50; ++code) check(SpecialSymbolTable[size_t(code)].data(), kSpecialRowLength, "special");
+    for (int code = 3; code <= 9; ++code)
+        check(PastWeatherSymbolTable[size_t(code)].data(), kWeatherRowLength, "past");
+    for (int code = 0; code <= 50; ++code)
+        check(SpecialSymbolTable[size_t(code)].data(), kSpecialRowLength, "special");
     // the rows quoted as they are: cloud development not observed, mist, the
     // square
     const std::vector<int32_t> octagon{9, -709, 509, 307, 305, 503, 703, 905, 907, 709};
@@ -147,10 +152,10 @@ TEST(Tendency, FiguresOfTheCharacteristics) {
         std::vector<Stroke> strokes;
     };
     const std::vector<Case> cases = {
-        {4, {{{90, 100}, {110, 100}}}},                            // steady
-        {2, {{{94, 92}, {106, 108}}}},                             // rising
-        {3, {{{89, 98}, {94, 92}, {106, 108}}}},                   // falling, then rising
-        {0, {{{94, 92}, {106, 108}, {111, 102}}}},                 // rising, then falling
+        {4, {{{90, 100}, {110, 100}}}},             // steady
+        {2, {{{94, 92}, {106, 108}}}},              // rising
+        {3, {{{89, 98}, {94, 92}, {106, 108}}}},    // falling, then rising
+        {0, {{{94, 92}, {106, 108}, {111, 102}}}},  // rising, then falling
         {9, {}},
     };
     for (const auto& c : cases) {
@@ -178,8 +183,8 @@ TEST(Tendency, ChangeTextAndSymbolPlace) {
     const std::vector<Case> cases = {
         {3023.0f, "+23", {{139, 104}, {142, 100}, {150, 110}}},  // slot 13: centre (146, 105)
         {7010.0f, "-10", {{150, 100}, {142, 110}}},
-        {2000.0f, "0", {{128, 100}, {136, 110}}},                // slot 9: centre (132, 105)
-        {5999.0f, "", {{135, 104}, {132, 100}, {124, 110}}},     // slot 8: centre (128, 105)
+        {2000.0f, "0", {{128, 100}, {136, 110}}},             // slot 9: centre (132, 105)
+        {5999.0f, "", {{135, 104}, {132, 100}, {124, 110}}},  // slot 8: centre (128, 105)
     };
     for (const auto& c : cases) {
         Canvas cv(300, 200);

@@ -89,9 +89,16 @@ TEST(StrokeText, SlotsSizeAndTheTwoFonts) {
     // like its capital
     cv.reset();
     ITEXT1(100, 100, "g", 1, 0, 0, 0.0f, 1.0f);
-    EXPECT_EQ(cv.lines(), (std::vector<Stroke>{
-                              {{99, 96}, {100, 96}, {101, 97}, {101, 100}, {100, 101}, {99, 101}, {98, 100},
-                               {98, 99}, {99, 98}, {101, 98}}}));
+    EXPECT_EQ(cv.lines(), (std::vector<Stroke>{{{99, 96},
+                                                {100, 96},
+                                                {101, 97},
+                                                {101, 100},
+                                                {100, 101},
+                                                {99, 101},
+                                                {98, 100},
+                                                {98, 99},
+                                                {99, 98},
+                                                {101, 98}}}));
     for (char c = 'a'; c <= 'z'; ++c) {
         SCOPED_TRACE(c);
         cv.reset();
@@ -122,7 +129,8 @@ TEST(StrokeFont, GivenGlyphsAndTheTableFormat) {
         for (int font = 1; font <= 2; ++font) {
             const StrokeGlyph* glyph = strokeGlyph(font, g.code);
             ASSERT_NE(glyph, nullptr);
-            EXPECT_EQ(std::vector<int32_t>(glyph->begin() + 1, glyph->begin() + 1 + (*glyph)[0]), g.codes) << g.code;
+            EXPECT_EQ(std::vector<int32_t>(glyph->begin() + 1, glyph->begin() + 1 + (*glyph)[0]), g.codes)
+                << g.code;
         }
     }
     // every printable glyph: 1..17 codes on the 5 x 8 grid, starting a stroke
@@ -170,7 +178,8 @@ TEST(TextBox, RectangleAndPentagons) {
     k.TextJustification = 0;
     int32_t colour = int32_t(rgbColour(200, 0, 0));
     ITXBOX(100.0f, 100.0f, 0, 0, 3, 1, colour, 0.0f);
-    EXPECT_EQ(cv.strokes(DrawnPrimitive::Polygon), (std::vector<Stroke>{{{88, 93}, {112, 93}, {112, 107}, {88, 107}}}));
+    EXPECT_EQ(cv.strokes(DrawnPrimitive::Polygon),
+              (std::vector<Stroke>{{{88, 93}, {112, 93}, {112, 107}, {88, 107}}}));
     EXPECT_EQ(cv.lines(), (std::vector<Stroke>{{{88, 93}, {112, 93}, {112, 107}, {88, 107}, {88, 93}}}));
     const auto& rec = cv.surface.recorded();
     EXPECT_EQ(rec[0].colour, rgbColour(255, 255, 255));
@@ -184,7 +193,8 @@ TEST(TextBox, RectangleAndPentagons) {
     k.TextBorder = 202;
     k.TextJustification = 1;
     ITXBOX(100.0f, 100.0f, 0, 0, 2, 1, colour, 0.0f);
-    EXPECT_EQ(cv.lines(), (std::vector<Stroke>{{{95, 98}, {95, 107}, {112, 107}, {112, 98}, {104, 89}, {95, 98}}}));
+    EXPECT_EQ(cv.lines(),
+              (std::vector<Stroke>{{{95, 98}, {95, 107}, {112, 107}, {112, 98}, {104, 89}, {95, 98}}}));
     EXPECT_EQ(colour, int32_t(rgbColour(0, 128, 0)));
 
     // unit 5: only the long edge on the -y side; right justification
@@ -202,11 +212,11 @@ TEST(DeviceText, EscapesAreExpandedAndTheTextRewritten) {
         std::string in;
         std::string out;
     } cases[] = {
-        {"\\101", "A   "},          // octal 101 is the letter A, padded to the field
-        {"x\\\\y", "x\\y "},        // two backslashes give one
-        {"\\abc", "\\abc"},         // a backslash and letters stay
-        {"\\12", "\\12"},           // too short for an escape
-        {"\\0601", "01   "},        // octal 060 is the digit 0, then the 1
+        {"\\101", "A   "},    // octal 101 is the letter A, padded to the field
+        {"x\\\\y", "x\\y "},  // two backslashes give one
+        {"\\abc", "\\abc"},   // a backslash and letters stay
+        {"\\12", "\\12"},     // too short for an escape
+        {"\\0601", "01   "},  // octal 060 is the digit 0, then the 1
     };
     for (const auto& c : cases) {
         std::string text = c.in;

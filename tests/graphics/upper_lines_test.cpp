@@ -26,9 +26,9 @@ TEST(Front, CodeGivesPatternTypeAndWidth) {
     struct Case {
         int code, type, width;
     };
-    for (const Case& c : {Case{425, 1405, 1}, Case{775, 1700, 5}, Case{809, 1809, 1}, Case{150, 1000, 3},
-                          Case{358, 1208, 3}, Case{400, 1400, 1}, Case{6, 1000, 1}, Case{600, 1600, 1},
-                          Case{989, 1900, 5}, Case{880, 1800, 5}}) {
+    for (const Case& c :
+         {Case{425, 1405, 1}, Case{775, 1700, 5}, Case{809, 1809, 1}, Case{150, 1000, 3}, Case{358, 1208, 3},
+          Case{400, 1400, 1}, Case{6, 1000, 1}, Case{600, 1600, 1}, Case{989, 1900, 5}, Case{880, 1800, 5}}) {
         Canvas cv(300, 200);
         HINIT();
         kernel().clip = {0, 0, 299, 199, 1, 1};
@@ -168,7 +168,8 @@ TEST(LatLonLines, SpecialSymbolWithItsValue) {
     // uprights 4 units (6 pixels) either side of the point
     const Pt c = w.at(0, 0);
     const auto lines = w.lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), Stroke{{c.first - 6, c.second - 8}, {c.first - 6, c.second + 8}}),
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        Stroke{{c.first - 6, c.second - 8}, {c.first - 6, c.second + 8}}),
               lines.end());
     bool blue = false;
     for (const auto& p : w.surface.recorded()) blue = blue || p.colour == rgbColour(0, 0, 255);

@@ -30,7 +30,7 @@ TEST(WindTurning, MercatorAndLatLonKeepTheDirection) {
     float lon = 30.0f, dir = -90.0f, speed = -9999.0f, turned = 0.0f;
     XDDROTUV(1, &lon, &dir, &speed, &turned);
     EXPECT_EQ(turned, 270.0f);
-    EXPECT_EQ(dir, 270.0f);   // brought into 0..360 in place
+    EXPECT_EQ(dir, 270.0f);  // brought into 0..360 in place
     EXPECT_EQ(speed, 0.0f);  // a negative speed becomes 0
     projection("LTLN", 0.0f, 0.0f);
     EXPECT_EQ(turn(-100.0f, 45.0f), 45.0f);
@@ -88,13 +88,13 @@ TEST(Interpolation, BilinearInsideTheGrid) {
     const float y[] = {3.0f, 1.0f, 2.5f, 1.0f, 3.0f, 2.0f, 1.0f, 1.0f};
     float v[8];
     EXPECT_EQ(GR_INTP(0, x, y, 8, 3, 3, g, v), 0);
-    EXPECT_FLOAT_EQ(v[0], 33.0f);        // the last corner
-    EXPECT_FLOAT_EQ(v[1], 16.0f);        // mean of g(1,1) and g(2,1)
-    EXPECT_FLOAT_EQ(v[2], 25.0f);        // 22.5 + 2.5
-    EXPECT_EQ(v[3], -9999.0f);           // left of the grid
-    EXPECT_FLOAT_EQ(v[4], 13.0f);        // on the top row
-    EXPECT_EQ(v[5], -9999.0f);           // right of the grid
-    EXPECT_EQ(v[6], -9999.0f);           // no position
+    EXPECT_FLOAT_EQ(v[0], 33.0f);  // the last corner
+    EXPECT_FLOAT_EQ(v[1], 16.0f);  // mean of g(1,1) and g(2,1)
+    EXPECT_FLOAT_EQ(v[2], 25.0f);  // 22.5 + 2.5
+    EXPECT_EQ(v[3], -9999.0f);     // left of the grid
+    EXPECT_FLOAT_EQ(v[4], 13.0f);  // on the top row
+    EXPECT_EQ(v[5], -9999.0f);     // right of the grid
+    EXPECT_EQ(v[6], -9999.0f);     // no position
     EXPECT_FLOAT_EQ(v[7], 11.0f);
     // a missing corner spoils its cell only
     g[4] = -9999.0f;  // g(2, 2)

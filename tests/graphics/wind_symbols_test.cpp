@@ -34,12 +34,14 @@ struct BarbCase {
 TEST(Barb, FeathersPennantsAndHalfBarbsInTheirSlots) {
     const Stroke staff{{100, 50}, {100, 110}};
     const std::vector<BarbCase> cases = {
-        {2.4f, 1, {staff}},                                                   // bare staff
-        {5.0f, 1, {staff, {{100, 100}, {109, 103}}}},                         // half barb set in at slot 1
-        {10.0f, 1, {staff, {{100, 110}, {119, 117}}}},                        // full barb at the end
-        {10.0f, -1, {staff, {{100, 110}, {81, 117}}}},                        // the other side
-        {50.0f, 1, {staff, {{100, 100}, {119, 107}, {100, 110}}}},           // pennant
-        {65.0f, 1, {staff, {{100, 100}, {119, 107}, {100, 110}}, {{100, 90}, {119, 97}}, {{100, 80}, {109, 83}}}},
+        {2.4f, 1, {staff}},                                         // bare staff
+        {5.0f, 1, {staff, {{100, 100}, {109, 103}}}},               // half barb set in at slot 1
+        {10.0f, 1, {staff, {{100, 110}, {119, 117}}}},              // full barb at the end
+        {10.0f, -1, {staff, {{100, 110}, {81, 117}}}},              // the other side
+        {50.0f, 1, {staff, {{100, 100}, {119, 107}, {100, 110}}}},  // pennant
+        {65.0f,
+         1,
+         {staff, {{100, 100}, {119, 107}, {100, 110}}, {{100, 90}, {119, 97}}, {{100, 80}, {109, 83}}}},
     };
     for (const auto& c : cases) {
         Canvas cv;
@@ -121,8 +123,7 @@ TEST(Arrow, ShaftAndHeads) {
     windColours();
     const int32_t open[3] = {1, 1, 1}, filled[3] = {2, 0, 0};
     IARRW(50, 100, 20.0f, 0.0f, open, 3.5f, 10.0f);
-    EXPECT_EQ(cv.lines(),
-              (std::vector<Stroke>{{{50, 100}, {85, 100}}, {{76, 95}, {85, 100}, {76, 105}}}));
+    EXPECT_EQ(cv.lines(), (std::vector<Stroke>{{{50, 100}, {85, 100}}, {{76, 95}, {85, 100}, {76, 105}}}));
     // the filled head's tip 0.75 x 0.866 x 10 = 6.5 beyond the shaft end
     cv.reset();
     IARRW(50, 100, 20.0f, 0.0f, filled, 3.5f, 10.0f);

@@ -22,7 +22,10 @@ using test::readStored;
 using test::retrievalFile;
 using test::StoredField;
 
-float smooth(int i, int j) { return 5000.0f + 120.0f * std::sin(0.3f * float(i)) + 80.0f * std::cos(0.2f * float(j)) + 0.7f * float(i * j); }
+float smooth(int i, int j) {
+    return 5000.0f + 120.0f * std::sin(0.3f * float(i)) + 80.0f * std::cos(0.2f * float(j)) +
+           0.7f * float(i * j);
+}
 
 TEST(FieldReader, BothPackingsComeBackAsDecodedWithinHalfAStep) {
     struct Case {
@@ -72,7 +75,8 @@ TEST(FieldReader, GridsSpanningSeveralRecordsOfBothVersions) {
         int version;
         int32_t recordsPerGrid;
     };
-    for (const Case& c : {Case{"version 1, 3 records a grid", 1, 3}, Case{"version 2, 4 records a grid", 2, 4}}) {
+    for (const Case& c :
+         {Case{"version 1, 3 records a grid", 1, 3}, Case{"version 2, 4 records a grid", 2, 4}}) {
         SCOPED_TRACE(c.label);
         resetGlobals();
         test::installShipped("DATA/MAPTYPE.DAT");
@@ -80,7 +84,8 @@ TEST(FieldReader, GridsSpanningSeveralRecordsOfBothVersions) {
         auto f = test::fixtureFile(c.version, 72, 37, {{"HGHT", " 500", 0}, {"TEMP", " 500", 0}});
         f.recordsPerGrid = c.recordsPerGrid;
         for (auto& fl : f.fields)
-            for (size_t k = 0; k < fl.values.size(); ++k) fl.values[k] += smooth(int(k % 72) + 1, int(k / 72) + 1);
+            for (size_t k = 0; k < fl.values.size(); ++k)
+                fl.values[k] += smooth(int(k % 72) + 1, int(k / 72) + 1);
         auto layout = test::writeFixture(f, "RET.QAV");
         ASSERT_EQ(test::openNew("RET.QAV"), 0);
         ASSERT_EQ(globals().griddata.currentGridFile.recordsPerGrid, c.recordsPerGrid);
@@ -98,7 +103,8 @@ TEST(FieldReader, GridsSpanningSeveralRecordsOfBothVersions) {
             ASSERT_EQ(g.size(), size_t(23 * 7));
             for (int r = 0; r < 7; ++r)
                 for (int col = 0; col < 23; ++col)
-                    ASSERT_EQ(g[size_t(r * 23 + col)], d.values[size_t((2 + 3 * r - 1) * 72 + (3 + 3 * col - 1))]);
+                    ASSERT_EQ(g[size_t(r * 23 + col)],
+                              d.values[size_t((2 + 3 * r - 1) * 72 + (3 + 3 * col - 1))]);
             globals().griddata.retrievalWindow = RetrievalWindow{1, 72, 1, 37, 1};
         }
     }
@@ -107,7 +113,7 @@ TEST(FieldReader, GridsSpanningSeveralRecordsOfBothVersions) {
 // Hand-made records: the packing constants and code words of a 12 x 10 grid
 // are written over a field the writer placed.
 class HandMadeRecord : public ::testing::Test {
-protected:
+  protected:
     static constexpr int nx = 12, ny = 10;
     std::filesystem::path path;
     int64_t offset = 0;
@@ -139,7 +145,8 @@ protected:
         w.putI16(12, firstWord);
         for (int k = 1; k < nx * ny / 2; ++k) w.putI16(size_t(12 + 2 * k), otherWords);
         std::copy(w.bytes.begin(), w.bytes.end(), bytes.begin() + offset);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     }
     std::vector<float> read() {
         int32_t st = -1;
@@ -202,8 +209,8 @@ TEST(FieldReader, WindowsAndThinningTakeTheirPointsFromTheOnePass) {
     const Window windows[] = {{1, 31, 1, 22, 1}, {5, 29, 3, 21, 4},  {2, 30, 1, 22, 7},
                               {9, 9, 1, 22, 1},  {1, 31, 22, 22, 1}, {31, 31, 4, 20, 2}};
     for (const Window& w : windows) {
-        SCOPED_TRACE(std::to_string(w.i1) + ".." + std::to_string(w.i2) + " x " + std::to_string(w.j1) + ".." +
-                     std::to_string(w.j2) + " step " + std::to_string(w.s));
+        SCOPED_TRACE(std::to_string(w.i1) + ".." + std::to_string(w.i2) + " x " + std::to_string(w.j1) +
+                     ".." + std::to_string(w.j2) + " step " + std::to_string(w.s));
         globals().griddata.retrievalWindow = RetrievalWindow{w.i1, w.i2, w.j1, w.j2, w.s};
         const int ncol = (w.i2 - w.i1) / w.s + 1, nrow = (w.j2 - w.j1) / w.s + 1;
         ASSERT_EQ(retrievedColumns(), ncol);
@@ -220,8 +227,9 @@ TEST(FieldReader, WindowsAndThinningTakeTheirPointsFromTheOnePass) {
 }
 
 TEST(FieldReader, ProbabilityFilesStoreAnExactZeroAsMinusOneTenThousandth) {
-    auto f = retrievalFile(8, 6, {{"PROB", " SFC", 0, [](int, int) { return 0.0f; }},
-                                  {"PROC", " SFC", 0, [](int, int) { return 0.00001f; }}});
+    auto f = retrievalFile(8, 6,
+                           {{"PROB", " SFC", 0, [](int, int) { return 0.0f; }},
+                            {"PROC", " SFC", 0, [](int, int) { return 0.00001f; }}});
     f.probability = true;
     openRetrievalFile(f);
     ASSERT_TRUE(globals().griddata.flags.EnsembleProbabilityFlag);
@@ -235,11 +243,12 @@ TEST(FieldReader, PressureAndPrecipitationFallBacksAndCleanUps) {
     // Six-hour total missing, three-hour present; a pressure field at " MSL"
     // under its other names; a moisture field with values at and below 1e-5.
     auto precip = [](int i, int) { return i % 2 ? 0.0005f : 0.002f + 0.001f * float(i); };
-    auto f = retrievalFile(10, 8,
-                           {{"TPC3", " SFC", 12, precip},
-                            {"PRES", " MSL", 12, [](int i, int j) { return 1000.0f + float(i) - float(j); }},
-                            {"PRSR", " MSL", 6, [](int i, int) { return 990.0f + float(i); }},
-                            {"MIXR", " 850", 12, [](int i, int) { return i <= 3 ? 0.0f : 0.004f * float(i); }}});
+    auto f =
+        retrievalFile(10, 8,
+                      {{"TPC3", " SFC", 12, precip},
+                       {"PRES", " MSL", 12, [](int i, int j) { return 1000.0f + float(i) - float(j); }},
+                       {"PRSR", " MSL", 6, [](int i, int) { return 990.0f + float(i); }},
+                       {"MIXR", " 850", 12, [](int i, int) { return i <= 3 ? 0.0f : 0.004f * float(i); }}});
     auto layout = openRetrievalFile(f);
     auto& G = globals().griddata;
     int32_t st = -1;
@@ -249,8 +258,9 @@ TEST(FieldReader, PressureAndPrecipitationFallBacksAndCleanUps) {
     ASSERT_EQ(st, 0);
     EXPECT_EQ(G.fieldReader.PrecipitationFieldFlag, 1);
     auto d = decodedField(layout, 1);
-    for (size_t k = 0; k < tp.size(); ++k) ASSERT_EQ(tp[k], d.values[k] > 0.000999f ? d.values[k] * 100.0f : -1.0e-6f);
-    EXPECT_EQ(tp[0], -1.0e-6f);  // 0.0005 is no amount
+    for (size_t k = 0; k < tp.size(); ++k)
+        ASSERT_EQ(tp[k], d.values[k] > 0.000999f ? d.values[k] * 100.0f : -1.0e-6f);
+    EXPECT_EQ(tp[0], -1.0e-6f);         // 0.0005 is no amount
     readStored("TPCP", " SFC", 6, st);  // no amount of any length at hour 6
     EXPECT_EQ(st, 301);
     readStored("HGHT", " MSL", 12, st);
@@ -282,8 +292,9 @@ TEST(FieldReader, PressureAndPrecipitationFallBacksAndCleanUps) {
 }
 
 TEST(FieldReader, HybridFilesInterpolatePressureLevelsOnly) {
-    auto f = retrievalFile(6, 5, {{"TEMP", "Y001", 0, [](int, int) { return 280.0f; }},
-                                  {"PRES", " MSL", 0, [](int, int) { return 1013.0f; }}});
+    auto f = retrievalFile(6, 5,
+                           {{"TEMP", "Y001", 0, [](int, int) { return 280.0f; }},
+                            {"PRES", " MSL", 0, [](int, int) { return 1013.0f; }}});
     openRetrievalFile(f);
     auto& G = globals().griddata;
     std::vector<Word> asked;
@@ -361,8 +372,9 @@ TEST(FieldReader, PresenceChecksAndTheLogOfEveryRead) {
 
 TEST(FieldReader, TheRememberedHourAndLevelBelongToOneFile) {
     auto a = retrievalFile(6, 5, {{"HGHT", " 500", 12, [](int, int) { return 100.0f; }}});
-    auto b = retrievalFile(6, 5, {{"TEMP", " 850", 0, [](int, int) { return 1.0f; }},
-                                  {"HGHT", " 500", 12, [](int, int) { return 200.0f; }}});
+    auto b = retrievalFile(6, 5,
+                           {{"TEMP", " 850", 0, [](int, int) { return 1.0f; }},
+                            {"HGHT", " 500", 12, [](int, int) { return 200.0f; }}});
     openRetrievalFile(a, "A.QAV");
     int32_t st = -1;
     EXPECT_EQ(readStored("HGHT", " 500", 12, st)[0], 100.0f);

@@ -26,7 +26,7 @@ using test::retrievalFile;
 constexpr int NX = 7, NY = 5;
 
 class FieldRequests : public ::testing::Test {
-protected:
+  protected:
     qav::Layout layout;
     std::vector<float> stack = std::vector<float>(size_t(NX * NY * 5), -7.0f);
 
@@ -110,7 +110,8 @@ TEST_F(FieldRequests, LayerAndHourModesOnADerivedFieldKeepMissingPointsMissing) 
     globals().griddata.derivedFields[DerivedRoutine::THETA] = [&](const DerivedFieldCall& c) {
         calls.emplace_back(c.level, c.hour);
         for (int j = 1; j <= c.ny; ++j)
-            for (int i = 1; i <= c.nx; ++i) c.grids[size_t((j - 1) * c.nx + i - 1)] = analytic(c.level, c.hour, i, j);
+            for (int i = 1; i <= c.nx; ++i)
+                c.grids[size_t((j - 1) * c.nx + i - 1)] = analytic(c.level, c.hour, i, j);
         return 0;
     };
     const Word L1(" 850"), L2(" 500");
@@ -128,18 +129,54 @@ TEST_F(FieldRequests, LayerAndHourModesOnADerivedFieldKeepMissingPointsMissing) 
         size_t fetches;
     };
     const Case cases[] = {
-        {"layer mean", 3, 0, {12, 24}, [&](int i, int j) { return (f(L2, 12, i, j) + f(L1, 12, i, j)) / 2; }, 2},
-        {"layer difference", 4, 0, {12, 24}, [&](int i, int j) { return f(L2, 12, i, j) - f(L1, 12, i, j); }, 2},
+        {"layer mean",
+         3,
+         0,
+         {12, 24},
+         [&](int i, int j) { return (f(L2, 12, i, j) + f(L1, 12, i, j)) / 2; },
+         2},
+        {"layer difference",
+         4,
+         0,
+         {12, 24},
+         [&](int i, int j) { return f(L2, 12, i, j) - f(L1, 12, i, j); },
+         2},
         {"layer sum", 5, 0, {12, 24}, [&](int i, int j) { return f(L2, 12, i, j) + f(L1, 12, i, j); }, 2},
-        {"hour mean", 0, 3, {12, 24}, [&](int i, int j) { return (f(L2, 24, i, j) + f(L2, 12, i, j)) / 2; }, 2},
-        {"hour difference", 0, 4, {12, 24}, [&](int i, int j) { return f(L2, 24, i, j) - f(L2, 12, i, j); }, 2},
-        {"hour tendency", 0, 5, {12, 24},
-         [&](int i, int j) { return (f(L2, 24, i, j) - f(L2, 12, i, j)) / 43200.0; }, 2},
-        {"tendency from hour -1", 0, 5, {-1, 24},
-         [&](int i, int j) { return (f(L2, 24, i, j) - f(L2, -1, i, j)) / 86400.0; }, 2},
-        {"tendency over no time", 0, 5, {24, 24}, [&](int i, int j) { return f(L2, 24, i, j) - f(L2, 24, i, j); }, 2},
+        {"hour mean",
+         0,
+         3,
+         {12, 24},
+         [&](int i, int j) { return (f(L2, 24, i, j) + f(L2, 12, i, j)) / 2; },
+         2},
+        {"hour difference",
+         0,
+         4,
+         {12, 24},
+         [&](int i, int j) { return f(L2, 24, i, j) - f(L2, 12, i, j); },
+         2},
+        {"hour tendency",
+         0,
+         5,
+         {12, 24},
+         [&](int i, int j) { return (f(L2, 24, i, j) - f(L2, 12, i, j)) / 43200.0; },
+         2},
+        {"tendency from hour -1",
+         0,
+         5,
+         {-1, 24},
+         [&](int i, int j) { return (f(L2, 24, i, j) - f(L2, -1, i, j)) / 86400.0; },
+         2},
+        {"tendency over no time",
+         0,
+         5,
+         {24, 24},
+         [&](int i, int j) { return f(L2, 24, i, j) - f(L2, 24, i, j); },
+         2},
         {"hour total", 0, 6, {12, 24}, [&](int i, int j) { return f(L2, 24, i, j) + f(L2, 12, i, j); }, 2},
-        {"layer and hour mean", 3, 3, {12, 24},
+        {"layer and hour mean",
+         3,
+         3,
+         {12, 24},
          [&](int i, int j) {
              return ((f(L2, 24, i, j) + f(L1, 24, i, j)) / 2 + (f(L2, 12, i, j) + f(L1, 12, i, j)) / 2) / 2;
          },

@@ -93,7 +93,8 @@ inline qav::QavFile fixtureFile(int version, int nx, int ny, const std::vector<F
 }
 
 // Every combination of the parameters, levels and hours, in that nesting.
-inline std::vector<FieldKey> combinations(const std::vector<const char*>& params, const std::vector<const char*>& levels,
+inline std::vector<FieldKey> combinations(const std::vector<const char*>& params,
+                                          const std::vector<const char*>& levels,
                                           const std::vector<int16_t>& hours) {
     std::vector<FieldKey> out;
     for (int16_t h : hours)

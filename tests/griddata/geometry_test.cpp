@@ -15,7 +15,7 @@ namespace kest {
 namespace {
 
 class Geometry : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::installShipped("DATA/MAPTYPE.DAT");
         test::installShipped("GRIB/GRID.DAT");
@@ -38,20 +38,21 @@ TEST_F(Geometry, StoredDescriptionsGiveTheProjectionValues) {
     };
     const Case cases[] = {
         // Lambert: orientation 265000 wraps to -95000 and is negated.
-        {"NLCC", words({{1, 3}, {2, 93}, {3, 65}, {4, 12190}, {5, 226541}, {7, 265000}, {8, 81271}, {12, 25000}}),
+        {"NLCC",
+         words({{1, 3}, {2, 93}, {3, 65}, {4, 12190}, {5, 226541}, {7, 265000}, {8, 81271}, {12, 25000}}),
          "TST", "NLCC", 95.0f, 81.271f, 25.0f, 0.0f, 12.19f, 133.459f, 0},
         // Polar stereographic: 255000 wraps to -105000.
-        {"NPST", words({{1, 5}, {2, 65}, {3, 65}, {7, 255000}, {8, 190500}}), "TST", "NPST", 105.0f, 190.5f, 60.0f,
-         0.0f, 0.0f, 0.0f, 0},
+        {"NPST", words({{1, 5}, {2, 65}, {3, 65}, {7, 255000}, {8, 190500}}), "TST", "NPST", 105.0f, 190.5f,
+         60.0f, 0.0f, 0.0f, 0.0f, 0},
         // Mercator: mesh from word 13.
-        {"MERC", words({{1, 1}, {2, 80}, {3, 60}, {5, -100000}, {7, 30000}, {13, 20000}}), "TST", "MERC", 100.0f,
-         2222.2222f, 30.0f, 1.0f, 0.0f, 0.0f, 0},
+        {"MERC", words({{1, 1}, {2, 80}, {3, 60}, {5, -100000}, {7, 30000}, {13, 20000}}), "TST", "MERC",
+         100.0f, 2222.2222f, 30.0f, 1.0f, 0.0f, 0.0f, 0},
         // WAFS version 1: words 5 and 7 taken as they are.
-        {"WAFS1", words({{1, 0}, {2, 73}, {3, 91}, {5, 30}, {7, 90}, {9, 1250}, {100, 1}}), "WAF", "LTLN", 30.0f,
-         138.88889f, 90.0f, 1.0f, 0.0f, 0.0f, 1},
+        {"WAFS1", words({{1, 0}, {2, 73}, {3, 91}, {5, 30}, {7, 90}, {9, 1250}, {100, 1}}), "WAF", "LTLN",
+         30.0f, 138.88889f, 90.0f, 1.0f, 0.0f, 0.0f, 1},
         // WAFS version 2: a first longitude of 60000 is placed at 300.
-        {"WAFS2", words({{1, 0}, {2, 73}, {3, 91}, {4, -45000}, {5, 60000}, {9, 1250}, {100, 2}}), "WAF", "LTLN",
-         300.0f, 138.88889f, -45.0f, 1.0f, 0.0f, 0.0f, 1},
+        {"WAFS2", words({{1, 0}, {2, 73}, {3, 91}, {4, -45000}, {5, 60000}, {9, 1250}, {100, 2}}), "WAF",
+         "LTLN", 300.0f, 138.88889f, -45.0f, 1.0f, 0.0f, 0.0f, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -79,10 +80,12 @@ TEST_F(Geometry, UnlistedGridsAreRefusedWithABox) {
     ProjectionStaging st;
     auto gds = words({{1, 0}, {2, 40}, {3, 30}});
     EXPECT_FALSE(deriveGeometryV2(qav::modelWord("TST", 250), st, gds, GeometryCaller::Reader).accepted);
-    EXPECT_NE(logContents().find("GRID TYPE IS NOT LISTED IN GRID.DAT, UNABLE TO USE: 250"), std::string::npos);
+    EXPECT_NE(logContents().find("GRID TYPE IS NOT LISTED IN GRID.DAT, UNABLE TO USE: 250"),
+              std::string::npos);
     // Version 1: not in MAPTYPE.DAT, then not in GRID.DAT either.
     EXPECT_FALSE(deriveGeometryV1(qav::modelWord("TST", 250), st, gds, GeometryCaller::Reader).accepted);
-    EXPECT_NE(logContents().find("GRID TYPE IS NOT LISTED IN MAPTYPE.DAT,\nLOOKING IN GRID.DAT"), std::string::npos);
+    EXPECT_NE(logContents().find("GRID TYPE IS NOT LISTED IN MAPTYPE.DAT,\nLOOKING IN GRID.DAT"),
+              std::string::npos);
     EXPECT_NE(logContents().find("GRID TYPE IS NOT LISTED IN \nGRID.DAT OR MAPTYPE.DAT"), std::string::npos);
 }
 
@@ -132,9 +135,9 @@ TEST_F(Geometry, GridMatchComparesCodeAndRoundedOrientation) {
     };
     auto latlon = test::fixtureFile(2, 40, 30, {{"HGHT", " 500", 0}});
     const Case cases[] = {
-        {"P1054.QAV", polar(-105400), 10},   // 105 - 104 = 1
-        {"P1056.QAV", polar(254400), 100},   // wraps to -105600: 106 - 104 = 2
-        {"LL.QAV", latlon, 100},             // another projection
+        {"P1054.QAV", polar(-105400), 10},  // 105 - 104 = 1
+        {"P1056.QAV", polar(254400), 100},  // wraps to -105600: 106 - 104 = 2
+        {"LL.QAV", latlon, 100},            // another projection
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,7 +12,7 @@ namespace kest {
 namespace {
 
 class Inventory : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test::installShipped("GRIB/GRID.DAT"); }
     const FieldInventory& inv() { return globals().griddata.fieldInventory; }
 };
@@ -114,8 +114,8 @@ TEST_F(Inventory, LookupStatusesTellWhatIsMissing) {
     std::vector<Word> codes;
     std::array<uint16_t, 64> page{};
     int32_t slot = 99;
-    EXPECT_EQ(SETFHRFL(hours, 12, 2000), 2);           // no such hour: the hour count
-    EXPECT_EQ(SETLVLFL(codes, Word(" 700"), 2000), 3); // no such level: the level count
+    EXPECT_EQ(SETFHRFL(hours, 12, 2000), 2);            // no such hour: the hour count
+    EXPECT_EQ(SETLVLFL(codes, Word(" 700"), 2000), 3);  // no such level: the level count
     ASSERT_EQ(SETFHRFL(hours, 6, 2000), 0);
     ASSERT_EQ(SETLVLFL(codes, Word(" 500"), 2000), 0);
     EXPECT_EQ(SETPRMFL(codes, Word("OMGA"), page, 2000, slot), 3);  // no such parameter
@@ -153,7 +153,8 @@ TEST_F(Inventory, MoreThanTenThousandSlotsKeepTheirNumbers) {
     ASSERT_EQ(test::openNew("BIG.QAV"), 0);
     const int64_t slots = int64_t(layout.directoryRecords) * layout.nent;
     ASSERT_GT(slots, kFieldListLimit);
-    EXPECT_EQ(std::filesystem::file_size(test::scratchDir() / "EXTRA.GRD"), uint64_t(slots - kFieldListLimit) * 10);
+    EXPECT_EQ(std::filesystem::file_size(test::scratchDir() / "EXTRA.GRD"),
+              uint64_t(slots - kFieldListLimit) * 10);
     test::expectEveryFieldFound(f, layout, "BIG.QAV");
 }
 

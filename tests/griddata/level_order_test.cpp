@@ -79,7 +79,8 @@ TEST(OrderLevelNonBl, PressuresOnlyAndSectionRules) {
     int count = -1;
     ORDERLEVELNONBL(in, 6, out, p, count, 1);
     EXPECT_EQ(firstCodes(out, count), (Codes{" 975", " 925", " 850", " 700"}));
-    EXPECT_EQ((std::vector<int32_t>(p.begin(), p.begin() + 5)), (std::vector<int32_t>{975, 925, 850, 700, 0}));
+    EXPECT_EQ((std::vector<int32_t>(p.begin(), p.begin() + 5)),
+              (std::vector<int32_t>{975, 925, 850, 700, 0}));
 
     // In a cross or time section: third character "0" or "5" only.
     for (int kind : {kDisplayCrossSection, kDisplayTimeSection}) {
@@ -117,12 +118,27 @@ TEST(Intfhr, HourCodesTable) {
         int kind;
     };
     const Case cases[] = {
-        {"ANAL", -1, 0}, {"INIT", 0, 0},   {"GUES", -3, 0},   {"GES6", -6, 0},  {" 12 ", 12, 1},
-        {"F012", 12, 0}, {"F12 ", 12, 0},  {" -3 ", -3, 1},   {"  -6", -6, 1},  {"-12 ", -12, 1},
-        {" 240", 240, 1}, {"  F6", 6, 0},  {"   0", 0, 1},
+        {"ANAL", -1, 0},
+        {"INIT", 0, 0},
+        {"GUES", -3, 0},
+        {"GES6", -6, 0},
+        {" 12 ", 12, 1},
+        {"F012", 12, 0},
+        {"F12 ", 12, 0},
+        {" -3 ", -3, 1},
+        {"  -6", -6, 1},
+        {"-12 ", -12, 1},
+        {" 240", 240, 1},
+        {"  F6", 6, 0},
+        {"   0", 0, 1},
         // Invalid: the hour is left as it was (77).
-        {"12  ", 77, 999}, {"0   ", 77, 999}, {"    ", 77, 999}, {" X12", 77, 999}, {" 1A ", 77, 999},
-        {"F1.5", 77, 999}, {"   -", 77, 999},
+        {"12  ", 77, 999},
+        {"0   ", 77, 999},
+        {"    ", 77, 999},
+        {" X12", 77, 999},
+        {" 1A ", 77, 999},
+        {"F1.5", 77, 999},
+        {"   -", 77, 999},
     };
     for (const auto& c : cases) {
         int16_t hour = 77;
@@ -139,12 +155,17 @@ TEST(Flplvl, LevelCodeToNumber) {
         float value;
     };
     const Case cases[] = {
-        {" 500", 500.0f}, {"1000", 1000.0f}, {"  50", 50.0f}, {"   1", 1.0f},
+        {" 500", 500.0f},
+        {"1000", 1000.0f},
+        {"  50", 50.0f},
+        {"   1", 1.0f},
         // Letters count with their base-36 values ("A" = 10): 100*1 + 10*10.
         {" 1A0", 200.0f},
         // Only the first character decides whether there is a number at all.
         {" SFC", 100 * 28.0f + 10 * 15.0f + 12.0f},
-        {"B015", kMissing}, {"TROP", kMissing}, {"-100", kMissing},
+        {"B015", kMissing},
+        {"TROP", kMissing},
+        {"-100", kMissing},
     };
     for (const auto& c : cases) {
         float v = -1.0f;
@@ -161,16 +182,13 @@ TEST(Fndlvl, NearestLevelLowerPressureOnTie) {
         int index;
     };
     const Case cases[] = {
-        {775.0f, 3, 3},   // 75 from both: the lower pressure, 700
-        {925.0f, 3, 2},   // 75 from both: 850
-        {800.0f, 3, 2},   // 50 from 850, 100 from 700
-        {760.0f, 3, 3},
-        {1100.0f, 3, 1},  // above the first: the first
-        {1000.0f, 3, 1},
-        {600.0f, 3, 3},   // below the last of n: the last
-        {600.0f, 4, 4},   // 100 from 700 and from 500: the lower pressure, 500
-        {300.0f, 4, 4},
-        {900.0f, 1, 1},
+        {775.0f, 3, 3},                    // 75 from both: the lower pressure, 700
+        {925.0f, 3, 2},                    // 75 from both: 850
+        {800.0f, 3, 2},                    // 50 from 850, 100 from 700
+        {760.0f, 3, 3},  {1100.0f, 3, 1},  // above the first: the first
+        {1000.0f, 3, 1}, {600.0f, 3, 3},   // below the last of n: the last
+        {600.0f, 4, 4},                    // 100 from 700 and from 500: the lower pressure, 500
+        {300.0f, 4, 4},  {900.0f, 1, 1},
     };
     for (const auto& c : cases) {
         int index = -1;

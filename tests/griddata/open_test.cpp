@@ -25,7 +25,7 @@ using test::openNew;
 using test::writeFixture;
 
 class GridOpen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::installShipped("DATA/MAPTYPE.DAT");
         test::installShipped("GRIB/GRID.DAT");
@@ -49,7 +49,7 @@ struct FixtureCase {
     int32_t recordsPerGrid;  // 0: writer's choice
     bool probability;
     qav::EmptySlot empty;
-    int expectBlocks;        // directory records the writer makes (0: don't check)
+    int expectBlocks;           // directory records the writer makes (0: don't check)
     bool padLastBlock = false;  // grid records also behind the empty trailing slots
 };
 
@@ -125,7 +125,8 @@ TEST_F(GridOpen, FixturesOfBothVersionsOpenWithTheirGeometryAndInventory) {
             // Grid point (1, 1) lies on the first longitude and latitude of
             // the description, (c.nx, c.ny) on the last ones.
             float lat = 0, lon = 0;
-            W3FB05(0.0f, 0.0f, mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT, mp.ProjectionCode, lat, lon);
+            W3FB05(0.0f, 0.0f, mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT, mp.ProjectionCode, lat,
+                   lon);
             EXPECT_NEAR(lat, -90.0f, 1e-3);
             EXPECT_NEAR(lon, 0.0f, 1e-3);
             W3FB05(float(c.nx - 1), float(c.ny - 1), mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT,
@@ -233,11 +234,11 @@ TEST_F(GridOpen, EachFailureGivesItsStatusAndMessageAndLeavesTheTable) {
     writeBytes("BROKEN1.QAV", v1r.bytes);
 
     writeBytes("SHORT.QAV", std::vector<uint8_t>(499, 0));
-    writeBytes("BOUNDS.QAV", alteredFile([](auto& b) { putI16(b, 10, 1); }));       // IXEST = IXWST
-    writeBytes("ZERO.QAV", alteredFile([](auto& b) { putI32(b, 4, 0); }));          // size word 0
-    writeBytes("NEGATIVE.QAV", alteredFile([](auto& b) { putI32(b, 4, -7); }));     // size word below 0
-    writeBytes("NORECS.QAV", alteredFile([](auto& b) { putI32(b, 4, 65536); }));    // 0 records per grid
-    writeBytes("NOSLOTS.QAV", alteredFile([](auto& b) { putI32(b, 16, 0); }));      // NENT 0
+    writeBytes("BOUNDS.QAV", alteredFile([](auto& b) { putI16(b, 10, 1); }));     // IXEST = IXWST
+    writeBytes("ZERO.QAV", alteredFile([](auto& b) { putI32(b, 4, 0); }));        // size word 0
+    writeBytes("NEGATIVE.QAV", alteredFile([](auto& b) { putI32(b, 4, -7); }));   // size word below 0
+    writeBytes("NORECS.QAV", alteredFile([](auto& b) { putI32(b, 4, 65536); }));  // 0 records per grid
+    writeBytes("NOSLOTS.QAV", alteredFile([](auto& b) { putI32(b, 16, 0); }));    // NENT 0
     writeFixture(fixtureFile(2, 40, 30, {{"HGHT", " 500", 0}}, false), "NOLAT.QAV");
 
     struct Case {
@@ -320,7 +321,8 @@ TEST_F(GridOpen, ChangingBackReusesTheCachedInventory) {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(readWholeFile(test::scratchDir() / "A.QAV", bytes));
     for (int32_t b = 1; b < layoutA.directoryRecords; ++b)
-        putI32(bytes, size_t(b) * size_t(1 + 3 * layoutA.recordsPerGrid) * size_t(layoutA.gridRecordLength) + 16, 0);
+        putI32(bytes,
+               size_t(b) * size_t(1 + 3 * layoutA.recordsPerGrid) * size_t(layoutA.gridRecordLength) + 16, 0);
     writeBytes("A.QAV", bytes);
 
     const int32_t next = globals().griddata.inventoryCache.NextPageRecord;
@@ -374,7 +376,7 @@ TEST_F(GridOpen, OtherGridInPlanViewSetsUpAnewAndIsRefusedDuringASection) {
     b.gds = test::latLonDescription(40, 30, -90000, 10000, 5000, 5000);  // 10 degrees further east
     writeFixture(b, "B.QAV");
     auto c = a;
-    c.gds = test::latLonDescription(40, 30, -90000, 4000, 5000, 5000);   // 4 degrees: compatible
+    c.gds = test::latLonDescription(40, 30, -90000, 4000, 5000, 5000);  // 4 degrees: compatible
     writeFixture(c, "C.QAV");
     ASSERT_EQ(openNew("A.QAV"), 0);
     globals().maps.MapBackgroundRefreshFlag = 0;  // the first background has been stored

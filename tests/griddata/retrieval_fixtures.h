@@ -36,7 +36,8 @@ inline qav::QavFile retrievalFile(int nx, int ny, const std::vector<StoredField>
     f.ixest = int16_t(nx);
     f.iynth = int16_t(ny);
     f.gds = latLonDescription(nx, ny, -90000, 0, 5000, 5000);
-    auto add = [&](const char* p, const char* l, int16_t h, const std::function<float(int, int)>& v, qav::Packing pk) {
+    auto add = [&](const char* p, const char* l, int16_t h, const std::function<float(int, int)>& v,
+                   qav::Packing pk) {
         qav::Field fl;
         fl.param = Word(p);
         fl.level = Word(l);
@@ -47,7 +48,8 @@ inline qav::QavFile retrievalFile(int nx, int ny, const std::vector<StoredField>
             for (int i = 1; i <= nx; ++i) fl.values[size_t(j - 1) * size_t(nx) + size_t(i - 1)] = v(i, j);
         f.fields.push_back(std::move(fl));
     };
-    add("ALAT", " SFC", 0, [](int, int j) { return float(-90 + 5 * (j - 1)); }, qav::Packing::Base181);
+    add(
+        "ALAT", " SFC", 0, [](int, int j) { return float(-90 + 5 * (j - 1)); }, qav::Packing::Base181);
     for (const auto& s : fields) add(s.param, s.level, s.hour, s.value, s.packing);
     return f;
 }
@@ -63,13 +65,15 @@ inline qav::Layout openRetrievalFile(const qav::QavFile& f, const std::string& n
 
 // The independent decoder's grid of field index k of the file (as given to
 // the writer), and its packing step.
-inline DecodedGrid decodedField(const qav::Layout& layout, size_t fieldIndex, const std::string& name = "RET.QAV") {
+inline DecodedGrid decodedField(const qav::Layout& layout, size_t fieldIndex,
+                                const std::string& name = "RET.QAV") {
     const auto& cf = globals().griddata.currentGridFile;
     std::vector<uint8_t> bytes;
     EXPECT_TRUE(readWholeFile(scratchDir() / name, bytes));
     for (const auto& pl : layout.placements)
         if (pl.fieldIndex == fieldIndex)
-            return decodeQavGrid(bytes, pl.record, cf.GridRecordLength, cf.recordsPerGrid, layout.nx, layout.ny);
+            return decodeQavGrid(bytes, pl.record, cf.GridRecordLength, cf.recordsPerGrid, layout.nx,
+                                 layout.ny);
     ADD_FAILURE() << "field " << fieldIndex << " not placed";
     return {};
 }

@@ -40,7 +40,8 @@ TEST(SampleFile, OpensWithItsGridHoursLevelsAndFields) {
 
     std::vector<Word> params;
     EXPECT_EQ(GDPRMS(params, 100), 0);
-    for (const char* p : {"HGHT", "TEMP", "UGRD", "VGRD", "SPFH", "PRES", "TPCP", "ALAT", "ALON", "DMAP", "FFFF"})
+    for (const char* p :
+         {"HGHT", "TEMP", "UGRD", "VGRD", "SPFH", "PRES", "TPCP", "ALAT", "ALON", "DMAP", "FFFF"})
         EXPECT_NE(std::find(params.begin(), params.end(), Word(p)), params.end()) << p;
 }
 

@@ -18,7 +18,7 @@ namespace kest {
 namespace {
 
 class Subset : public ::testing::Test {
-protected:
+  protected:
     static constexpr int NXT = 360, NYT = 181;
     void SetUp() override {
         test::installShipped("GRIB/GRID.DAT");
@@ -89,7 +89,8 @@ TEST_F(Subset, ThePlanAreaIsThinnedUnderThePointLimitAndFullResolutionLiftsIt) {
     EXPECT_EQ(rw().j1, 61);
     EXPECT_EQ(rw().j2, 133);
     EXPECT_NEAR(rw().i2 - rw().i1, 94, 2);
-    EXPECT_EQ(globals().command.messageArea.rows.at(2), ">>>>- Forecast data will be THINNED by factor of   2");
+    EXPECT_EQ(globals().command.messageArea.rows.at(2),
+              ">>>>- Forecast data will be THINNED by factor of   2");
     // The plot window in thinned indices, its edges in the full grid.
     const auto& ps = globals().planview.plotState;
     const auto& sub = globals().griddata.plotSubsetWindow;

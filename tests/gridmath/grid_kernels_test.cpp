@@ -138,20 +138,20 @@ TEST(Gmath, FunctionWordsTable) {
     // sin(30 * 0.01745353) = 0.5 + cos(30 deg) * 7.1e-6, atan(1) * 57.295 =
     // 0.78539816 * 57.295 = 44.99939.
     const Case cases[] = {
-        {"SINE", 30.0f, 0.5000061f, 2e-6f},   {"COSN", 60.0f, 0.4999877f, 2e-6f},
-        {"TNGT", 45.0f, 1.0000213f, 2e-6f},   {"ATAN", 1.0f, 44.99939f, 1e-4f},
-        {"ASIN", 1.0f, 89.99878f, 1e-4f},     {"ACOS", 0.0f, 89.99878f, 1e-4f},
-        {"ASIN", -0.5f, -29.99959f, 1e-4f},   {"ACOS", 1.0001f, 1.0e30f, 0.0f},
-        {"ALOG", 2.7182818f, 1.0f, 1e-6f},    {"ALOG", 0.0f, 1.0e30f, 0.0f},
-        {"ALOG", -3.0f, 1.0e30f, 0.0f},       {"ALOG", 1.0e-29f, 1.0e30f, 0.0f},
-        {"LG10", 1000.0f, 3.0f, 1e-6f},       {"ABSV", -3.5f, 3.5f, 0.0f},
-        {"EXPP", 1.0f, 2.7182818f, 1e-6f},    {"EXPP", -2.0f, 0.13533528f, 1e-7f},
-        {"EXPP", 66.0f, 1.0e30f, 0.0f},       {"EX10", 2.0f, 100.0f, 1e-4f},
-        {"EX10", -29.0f, 1.0e30f, 0.0f},      {"INVS", 4.0f, 0.25f, 0.0f},
-        {"INVS", 0.0f, 1.0e25f, 0.0f},        {"INVS", -1.0e-30f, -1.0e25f, 0.0f},
-        {"INVS", 1.0e25f, 1.0e30f, 0.0f},     {"SQRT", 16.0f, 4.0f, 0.0f},
-        {"SQRT", -4.0f, -2.0f, 0.0f},         {"SQRT", 1.0e-26f, 1.0e30f, 0.0f},
-        {"XXXX", 2.0f, 1.0e30f, 0.0f},        {"INV1", 2.0f, 1.0e30f, 0.0f},
+        {"SINE", 30.0f, 0.5000061f, 2e-6f}, {"COSN", 60.0f, 0.4999877f, 2e-6f},
+        {"TNGT", 45.0f, 1.0000213f, 2e-6f}, {"ATAN", 1.0f, 44.99939f, 1e-4f},
+        {"ASIN", 1.0f, 89.99878f, 1e-4f},   {"ACOS", 0.0f, 89.99878f, 1e-4f},
+        {"ASIN", -0.5f, -29.99959f, 1e-4f}, {"ACOS", 1.0001f, 1.0e30f, 0.0f},
+        {"ALOG", 2.7182818f, 1.0f, 1e-6f},  {"ALOG", 0.0f, 1.0e30f, 0.0f},
+        {"ALOG", -3.0f, 1.0e30f, 0.0f},     {"ALOG", 1.0e-29f, 1.0e30f, 0.0f},
+        {"LG10", 1000.0f, 3.0f, 1e-6f},     {"ABSV", -3.5f, 3.5f, 0.0f},
+        {"EXPP", 1.0f, 2.7182818f, 1e-6f},  {"EXPP", -2.0f, 0.13533528f, 1e-7f},
+        {"EXPP", 66.0f, 1.0e30f, 0.0f},     {"EX10", 2.0f, 100.0f, 1e-4f},
+        {"EX10", -29.0f, 1.0e30f, 0.0f},    {"INVS", 4.0f, 0.25f, 0.0f},
+        {"INVS", 0.0f, 1.0e25f, 0.0f},      {"INVS", -1.0e-30f, -1.0e25f, 0.0f},
+        {"INVS", 1.0e25f, 1.0e30f, 0.0f},   {"SQRT", 16.0f, 4.0f, 0.0f},
+        {"SQRT", -4.0f, -2.0f, 0.0f},       {"SQRT", 1.0e-26f, 1.0e30f, 0.0f},
+        {"XXXX", 2.0f, 1.0e30f, 0.0f},      {"INV1", 2.0f, 1.0e30f, 0.0f},
     };
     for (const auto& c : cases) {
         float in = c.x, out = -7.0f;
@@ -205,10 +205,10 @@ TEST(Grplac, ModesTable) {
     };
     const Grid in = {-3.0f, 0.0f, 3.0f, 5.0f, 7.0f, kM};
     const Case cases[] = {
-        {5.0f, 1, {-3.0f, 0.0f, 3.0f, 5.0f, 5.0f, kM}},                 // cap at 5
-        {5.0f, -1, {5.0f, 5.0f, 5.0f, 5.0f, 7.0f, kM}},                 // raise to 5
-        {5.0f, 10, {-3.0f, 0.0f, 3.0f, 1.0e30f, 1.0e30f, kM}},          // blank >= 5
-        {0.0f, -10, {1.0e30f, 0.0f, 3.0f, 5.0f, 7.0f, kM}},             // blank negatives
+        {5.0f, 1, {-3.0f, 0.0f, 3.0f, 5.0f, 5.0f, kM}},         // cap at 5
+        {5.0f, -1, {5.0f, 5.0f, 5.0f, 5.0f, 7.0f, kM}},         // raise to 5
+        {5.0f, 10, {-3.0f, 0.0f, 3.0f, 1.0e30f, 1.0e30f, kM}},  // blank >= 5
+        {0.0f, -10, {1.0e30f, 0.0f, 3.0f, 5.0f, 7.0f, kM}},     // blank negatives
     };
     for (const auto& c : cases) {
         Grid g = in;
@@ -224,10 +224,8 @@ TEST(Zeropm, PositiveOrNegativeToTinyOrMissing) {
         Grid want;
     };
     const Case cases[] = {
-        {1, {-2.0f, 0.0f, 1.0e-25f, kM}},
-        {-1, {-1.0e-25f, 0.0f, 2.0f, kM}},
-        {0, {1.0e-25f, 1.0e-25f, 2.0f, kM}},
-        {10, {-2.0f, 0.0f, 1.0e30f, kM}},
+        {1, {-2.0f, 0.0f, 1.0e-25f, kM}},    {-1, {-1.0e-25f, 0.0f, 2.0f, kM}},
+        {0, {1.0e-25f, 1.0e-25f, 2.0f, kM}}, {10, {-2.0f, 0.0f, 1.0e30f, kM}},
         {-10, {1.0e30f, 0.0f, 2.0f, kM}},
     };
     for (const auto& c : cases) {

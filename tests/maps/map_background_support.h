@@ -61,7 +61,9 @@ inline void appendLine(std::vector<RawPair>& pairs, const std::vector<LatLon>& l
         pairs.push_back({lat, lon});
     }
 }
-inline void endMap(std::vector<RawPair>& pairs, bool list = false) { pairs.push_back({list ? 666666 : 6666, 0}); }
+inline void endMap(std::vector<RawPair>& pairs, bool list = false) {
+    pairs.push_back({list ? 666666 : 6666, 0});
+}
 
 inline void writeWorldMap(const std::string& relative, const std::vector<std::vector<LatLon>>& lines) {
     std::vector<RawPair> pairs;

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "core/log.h"
+#include "map_background_support.h"
 #include "maps/map_background_hooks.h"
 #include "maps/plan_area.h"
 #include "maps/projections.h"
 #include "maps/world_map_file.h"
-#include "map_background_support.h"
 #include "planview/external_words.h"
 #include "platform/draw_surface.h"
 
@@ -39,7 +39,7 @@ std::pair<double, double> samplePlot(double lat, double lonEast, int ixw, int ix
 }
 
 class MapBackground : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::useSampleGrid();
         test::useWorldMap();
@@ -83,7 +83,7 @@ TEST_F(MapBackground, LatLonGridLinesLieWhereTheirPointsProject) {
     ASSERT_EQ(prims.size(), 2u);
     EXPECT_EQ(prims[0].colour, Colour(0x0000ff));
     EXPECT_NEAR(prims[0].x[0], 4.0 / 71.0 * 710 - 0.5, 710 * kMoveTol);  // 20E: column 5
-    EXPECT_NEAR(prims[0].y[0], 20.0 / 36.0 * 360 - 0.5, 1e-3);          // 10N: row 21
+    EXPECT_NEAR(prims[0].y[0], 20.0 / 36.0 * 360 - 0.5, 1e-3);           // 10N: row 21
     EXPECT_NEAR(prims[0].x[1], 8.0 / 71.0 * 710 - 0.5, 1e-3);
     EXPECT_NEAR(prims[0].y[1], 24.0 / 36.0 * 360 - 0.5, 1e-3);
 }
@@ -142,13 +142,12 @@ TEST_F(MapBackground, LinesBreakAtTheSeamAndWhereTheyCannotBeSeen) {
     // A smaller window: columns 20..40, rows 15..25.
     test::useWindow(20, 40, 15, 25);
     const double lon30 = (30 - 1) * kD;  // east longitude of column 30
-    test::writeWorldMap("DATA/WORLD.MAP",
-                        {
-                            {{-60, -lon30}, {60, -lon30}},          // below to above: not drawn
-                            {{70, -lon30}, {80, -lon30 - 5}},       // both above: not drawn
-                            {{0, -lon30}, {0, -lon30 - 55}},        // one end inside: drawn whole
-                            {{-10, -lon30 - 10}, {10, -lon30 - 10}} // inside: drawn
-                        });
+    test::writeWorldMap("DATA/WORLD.MAP", {
+                                              {{-60, -lon30}, {60, -lon30}},     // below to above: not drawn
+                                              {{70, -lon30}, {80, -lon30 - 5}},  // both above: not drawn
+                                              {{0, -lon30}, {0, -lon30 - 55}},  // one end inside: drawn whole
+                                              {{-10, -lon30 - 10}, {10, -lon30 - 10}}  // inside: drawn
+                                          });
     lines = outline();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NEAR(lines[0][0].x, 0.5, kMoveTol);
@@ -244,7 +243,8 @@ TEST_F(MapBackground, TheMapListGivesTheHighResolutionFiles) {
 
     // No list: the world map from now on.
     std::filesystem::remove(test::scratchDir() / "USER/MAPFILE.DAT");
-    test::writeWorldMap("DATA/WORLD.MAP", {{{0, -10}, {10, -20}}, {{0, -30}, {10, -40}}, {{0, -50}, {10, -60}}});
+    test::writeWorldMap("DATA/WORLD.MAP",
+                        {{{0, -10}, {10, -20}}, {{0, -30}, {10, -40}}, {{0, -50}, {10, -60}}});
     EXPECT_EQ(outline().size(), 3u);
     EXPECT_NE(logContents().find(" ****ERROR OPENING MAPFILE"), std::string::npos);
     EXPECT_TRUE(flags.WorldMapFlag);
@@ -301,7 +301,8 @@ TEST_F(MapBackground, NetDotsLieOnTheGraticule) {
             if (lat > 89.9f) continue;  // at the pole no longitude can be told
             // Distance in grid lengths from the nearest parallel and meridian
             // of the net: a dot's x is good to 1.3E-4 of the width.
-            const float p = float(std::round(lat / c.net) * c.net), m = float(std::round(lon / c.net) * c.net);
+            const float p = float(std::round(lat / c.net) * c.net),
+                        m = float(std::round(lon / c.net) * c.net);
             float pi = 0, pj = 0, mi = 0, mj = 0;
             test::earthToGrid(p, lon, pi, pj);
             test::earthToGrid(lat, m, mi, mj);
@@ -381,7 +382,7 @@ TEST_F(MapBackground, SectionMarksAndTheBackgroundPicture) {
                c = samplePlot(0, 50, 1, 72, 10, 28);
     EXPECT_NEAR(rec[0].x, a.first + 1000.0, kMoveTol);  // move
     EXPECT_NEAR(rec[0].y, a.second, 1e-5);
-    EXPECT_NEAR(rec[1].x, b.first, 1e-5);           // draw
+    EXPECT_NEAR(rec[1].x, b.first, 1e-5);  // draw
     EXPECT_NEAR(rec[1].y, b.second, 1e-5);
     const double tips[4][2] = {{0, -0.012}, {0, 0.012}, {-0.008, 0}, {0.008, 0}};
     for (int k = 0; k < 4; ++k) {
@@ -437,7 +438,8 @@ TEST(MapCache, WriterAndReplay) {
     // Replay: draws, moves, dots; records below -190 skipped; the end record
     // ends it.
     ByteWriter w;
-    for (float v : {1000.1f, 0.2f, 0.3f, 0.4f, -200.0f, 0.5f, 4000.5f, 0.6f, 0.7f, 0.8f, 9.9e20f, 9.9e20f, 0.9f, 0.9f})
+    for (float v :
+         {1000.1f, 0.2f, 0.3f, 0.4f, -200.0f, 0.5f, 4000.5f, 0.6f, 0.7f, 0.8f, 9.9e20f, 9.9e20f, 0.9f, 0.9f})
         w.f32(v);
     test::writeText("QCONTEMP.OUT", std::string(w.bytes.begin(), w.bytes.end()));
     DrawSurface s(100, 100);
@@ -482,9 +484,9 @@ TEST(DegreeLabels, Texts) {
         const char* text;
     };
     const Case cases[] = {
-        {0.0f, 2, "        0"},     {180.0f, 2, "      180"},  {-180.0f, 1, "      180"},
-        {-100.4f, 2, "     100E"},  {100.0f, 2, "     100W"},  {45.5f, 1, "      46N"},
-        {-45.0f, 1, "      45S"},   {190.0f, 2, "     170E"},  {359.6f, 2, "        0"},
+        {0.0f, 2, "        0"},     {180.0f, 2, "      180"}, {-180.0f, 1, "      180"},
+        {-100.4f, 2, "     100E"},  {100.0f, 2, "     100W"}, {45.5f, 1, "      46N"},
+        {-45.0f, 1, "      45S"},   {190.0f, 2, "     170E"}, {359.6f, 2, "        0"},
         {-3700.0f, 1, "     100S"}, {5.0f, 1, "       5N"},
     };
     for (const Case& c : cases) EXPECT_EQ(degreeLabelText(c.value, c.kind), c.text) << c.value;
@@ -493,8 +495,8 @@ TEST(DegreeLabels, Texts) {
 TEST(DegreeLabels, StrokesOfTheNetFont) {
     mapPlotMode() = 2;
     PLOTMP(0.0f, 0.0f, 0);
-    PLDGMP(0.5f, 0.5f, 0.0f, 0.01f, 2, 1);       // "0"
-    PLDGMP(0.2f, 0.3f, 45.5f, 0.002f, 1, 1);     // "46N", advance raised to 0.005
+    PLDGMP(0.5f, 0.5f, 0.0f, 0.01f, 2, 1);    // "0"
+    PLDGMP(0.2f, 0.3f, 45.5f, 0.002f, 1, 1);  // "46N", advance raised to 0.005
     PLOTMP(0.0f, 0.0f, 999);
     const auto d = test::decodeCache("QCONLTLN.OUT");
     // After the opening dot: "0" (five points), "4" (five), "6" (five), "N"
@@ -509,10 +511,10 @@ TEST(DegreeLabels, StrokesOfTheNetFont) {
     }
     // "46N": three characters from 0.2 - 1.5 C, the N moved on by 0.0225 C.
     const double c2 = 0.005, start = 0.2 - 1.5 * c2;
-    EXPECT_NEAR(d.lines[1][0].x, start + 0 * 0.15 * c2, kMoveTol);                      // 4: M(0,8)
-    EXPECT_NEAR(d.lines[2][0].x, start + c2 + 0 * 0.15 * c2, kMoveTol);                 // 6: M(0,8)
+    EXPECT_NEAR(d.lines[1][0].x, start + 0 * 0.15 * c2, kMoveTol);                         // 4: M(0,8)
+    EXPECT_NEAR(d.lines[2][0].x, start + c2 + 0 * 0.15 * c2, kMoveTol);                    // 6: M(0,8)
     EXPECT_NEAR(d.lines[3][0].x, start + 2 * c2 + 0.0225 * c2 + 6 * 0.15 * c2, kMoveTol);  // N: M(6,8)
-    EXPECT_NEAR(d.lines[3][1].x, start + 2 * c2 + 0.0225 * c2 + 6 * 0.15 * c2, 1e-6);     // N: D(6,0)
+    EXPECT_NEAR(d.lines[3][1].x, start + 2 * c2 + 0.0225 * c2 + 6 * 0.15 * c2, 1e-6);      // N: D(6,0)
     EXPECT_NEAR(d.lines[3][0].y, 0.3 - 0.165 * c2 + 8 * 0.165 * c2, 1e-6);
     EXPECT_EQ(d.lines[3].size(), 4u);
 }
@@ -524,7 +526,8 @@ TEST_F(MapBackground, TheCacheFollowsThePlanArea) {
     int st = 0;
     SETQCN(50.0f, 10.0f, 40.0f, st);
     const auto read = [] {
-        return test::readText(test::scratchDir() / "QCONTEMP.OUT") + test::readText(test::scratchDir() / "QCONLTLN.OUT");
+        return test::readText(test::scratchDir() / "QCONTEMP.OUT") +
+               test::readText(test::scratchDir() / "QCONLTLN.OUT");
     };
     const std::string first = read();
     ASSERT_GT(first.size(), 8000u);
@@ -579,7 +582,8 @@ TEST_F(MapBackground, TheWorldMapOnEachProjection) {
                 ++points;
                 if (c.x >= 0 && c.x <= 1 && c.y >= 0 && c.y <= 1) ++inside;
                 float lat = 0, lon = 0;
-                test::gridToEarth(w.XLLFT + c.x * (w.XURHT - w.XLLFT), w.YLLFT + c.y * (w.YURHT - w.YLLFT), lat, lon);
+                test::gridToEarth(w.XLLFT + c.x * (w.XURHT - w.XLLFT), w.YLLFT + c.y * (w.YURHT - w.YLLFT),
+                                  lat, lon);
                 const double l = test::lonDiff(lon, 0.0);
                 const int ilat = int(std::lround(lat * 10)), ilon = int(std::lround(l * 10));
                 if (std::fabs(lat * 10 - ilat) < 0.05 && std::fabs(l * 10 - ilon) < 0.05 &&

@@ -19,7 +19,7 @@ namespace kest {
 namespace {
 
 class MapConstants : public ::testing::Test {
-protected:
+  protected:
     // Stored fields of the fake grid file: code -> values.
     std::map<std::string, std::vector<float>> stored;
     int reads = 0;
@@ -61,7 +61,8 @@ protected:
     }
     static size_t count(const std::string& text) {
         size_t n = 0;
-        for (size_t p = logContents().find(text); p != std::string::npos; p = logContents().find(text, p + 1)) ++n;
+        for (size_t p = logContents().find(text); p != std::string::npos; p = logContents().find(text, p + 1))
+            ++n;
         return n;
     }
 };
@@ -148,7 +149,8 @@ TEST_F(MapConstants, WorkFileBlocksAreWrittenWhenTheGeometryChanges) {
     EXPECT_EQ(record(4, 12), stored["DMAP"]);
     EXPECT_EQ(record(5, 12), stored["DMAP"]);  // what the work array held
     const auto clat = record(6, 12);
-    for (size_t i = 0; i < 12; ++i) EXPECT_NEAR(clat[i], std::cos(stored["ALAT"][i] * M_PI / 180.0), 1e-6) << i;
+    for (size_t i = 0; i < 12; ++i)
+        EXPECT_NEAR(clat[i], std::cos(stored["ALAT"][i] * M_PI / 180.0), 1e-6) << i;
     EXPECT_EQ(record(7, 12), std::vector<float>(12, 1.0f));
     EXPECT_EQ(record(8, 12), std::vector<float>(12, 0.0f));
 

@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "core/log.h"
-#include "maps/world_map_file.h"
 #include "map_background_support.h"
+#include "maps/world_map_file.h"
 
 namespace kest {
 namespace {
 
 using test::RawPair;
 
-std::vector<std::vector<MapFilePoint>> readAll(const std::string& name, MapFileForm form, std::string* problem = nullptr) {
+std::vector<std::vector<MapFilePoint>> readAll(const std::string& name, MapFileForm form,
+                                               std::string* problem = nullptr) {
     MapFileReader r;
     EXPECT_TRUE(r.open(name, form));
     std::vector<std::vector<MapFilePoint>> records;
@@ -28,7 +29,8 @@ std::vector<std::vector<MapFilePoint>> readAll(const std::string& name, MapFileF
 TEST(MapFileReader, WorldFormPointsPenUpMarksAndEndMark) {
     // Two lines: 10.5N 20.3W -> 11N 21W (pen up), 45S 100E -> 0 0 (pen up),
     // then the end mark and a pair after it that is not read.
-    test::writeMapPairs("DATA/T.MAP", {{105, 203}, {5110, 210}, {-450, -1000}, {5000, 0}, {6666, 0}, {123, 456}});
+    test::writeMapPairs("DATA/T.MAP",
+                        {{105, 203}, {5110, 210}, {-450, -1000}, {5000, 0}, {6666, 0}, {123, 456}});
     const auto recs = readAll("DATA\\T.MAP", MapFileForm::World);
     ASSERT_EQ(recs.size(), 1u);
     const auto& p = recs[0];
@@ -37,7 +39,8 @@ TEST(MapFileReader, WorldFormPointsPenUpMarksAndEndMark) {
         float lat, lon;
         bool ends;
     };
-    const Want want[] = {{10.5f, 20.3f, false}, {11.0f, 21.0f, true}, {-45.0f, -100.0f, false}, {0.0f, 0.0f, true}};
+    const Want want[] = {
+        {10.5f, 20.3f, false}, {11.0f, 21.0f, true}, {-45.0f, -100.0f, false}, {0.0f, 0.0f, true}};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_NEAR(p[i].lat, want[i].lat, 1e-5) << i;
         EXPECT_NEAR(p[i].lon, want[i].lon, 1e-5) << i;

@@ -106,8 +106,8 @@ inline void earthToGrid(float lat, float lonWest, float& xi, float& yj) {
 
 inline void gridToEarth(float xi, float yj, float& lat, float& lonWest) {
     const MapProjection& mp = globals().maps.mapProjection;
-    W3FB05(xi - mp.poleI, yj - mp.poleJ, mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT, mp.ProjectionCode, lat,
-           lonWest);
+    W3FB05(xi - mp.poleI, yj - mp.poleJ, mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT, mp.ProjectionCode,
+           lat, lonWest);
 }
 
 // Longitude difference brought into -180..180.
@@ -121,7 +121,7 @@ inline double lonDiff(double a, double b) {
 // One projection of PROJ, given as a PROJ string; metres in and out,
 // degrees (east-positive) on the earth side.
 class Proj {
-public:
+  public:
     explicit Proj(const std::string& def) : pj_(proj_create(PJ_DEFAULT_CTX, def.c_str())) {
         if (!pj_) throw std::runtime_error("PROJ refused " + def);
     }
@@ -142,7 +142,7 @@ public:
         lonEastDeg = proj_todeg(r.lp.lam);
     }
 
-private:
+  private:
     PJ* pj_;
 };
 

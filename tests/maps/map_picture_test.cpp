@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "griddata/grid_open.h"
+#include "map_background_support.h"
 #include "maps/plan_area.h"
 #include "maps/world_map_file.h"
-#include "map_background_support.h"
 #include "platform/draw_surface.h"
 #include "settings/colour_table.h"
 #include "settings/settings_loader.h"
@@ -25,18 +25,24 @@ namespace {
 
 LineStyle styleOfPattern(int pattern) {
     switch (pattern) {
-    case 1: return LineStyle::Dashed;
-    case 2: return LineStyle::Dotted;
-    case 3: return LineStyle::LongDash;
-    case 4: return LineStyle::DashDot;
-    default: return LineStyle::Solid;
+        case 1:
+            return LineStyle::Dashed;
+        case 2:
+            return LineStyle::Dotted;
+        case 3:
+            return LineStyle::LongDash;
+        case 4:
+            return LineStyle::DashDot;
+        default:
+            return LineStyle::Solid;
     }
 }
 
 class MapPicture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        for (const char* f : {"USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT", "DATA/WORLD.MAP"}) test::installShipped(f);
+        for (const char* f : {"USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT", "DATA/WORLD.MAP"})
+            test::installShipped(f);
         ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
         LOADCOLOR();
     }

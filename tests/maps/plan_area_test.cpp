@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class PlanAreaTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::useStandardGrid(104);
         setPlanAreaAnswerer({});
@@ -107,7 +107,8 @@ TEST_F(PlanAreaTest, FromArgumentsSetsAreaWindowBoundsAndInitMap) {
     // width, and the window's corners on the corners of the drawing area.
     double xi, yj;
     grid(40, 100, xi, yj);
-    float x[2] = {float(xi) - ps.IXWST, e.XURHT - ps.IXWST}, y[2] = {float(yj) - ps.IYSTH, e.YURHT - ps.IYSTH};
+    float x[2] = {float(xi) - ps.IXWST, e.XURHT - ps.IXWST},
+          y[2] = {float(yj) - ps.IYSTH, e.YURHT - ps.IYSTH};
     CTRANS(x, y, 2, ps.IXEST - ps.IXWST + 1, ps.IYNTH - ps.IYSTH + 1);
     EXPECT_NEAR(x[0], 0.5f, 1e-4);
     EXPECT_NEAR(x[1], 1.0f, 1e-4);
@@ -225,7 +226,8 @@ TEST_F(PlanAreaTest, PromptSetsTheTypedArea) {
 
     // A typed latitude beyond 90 starts from "INITMAP.CRD".
     test::writeText("INITMAP.CRD", "50.0 110.0 25.0\n");
-    setPlanAreaAnswerer([](const std::string&) -> std::optional<std::string> { return std::string("95N 100W 10"); });
+    setPlanAreaAnswerer(
+        [](const std::string&) -> std::optional<std::string> { return std::string("95N 100W 10"); });
     SETQCN(99.0f, 99.0f, 99.0f, status);
     EXPECT_FLOAT_EQ(globals().maps.planArea.FLAT, 50.0f);
     EXPECT_FLOAT_EQ(globals().maps.planArea.FLON, 110.0f);
@@ -241,7 +243,8 @@ TEST_F(PlanAreaTest, UnansweredPromptLeavesTheArea) {
     EXPECT_FLOAT_EQ(globals().maps.planArea.BLOWUP, 20.0f);
     EXPECT_EQ(globals().maps.planWindow.XLLFT, before.XLLFT);
     // An answer without a distance changes nothing either.
-    setPlanAreaAnswerer([](const std::string&) -> std::optional<std::string> { return std::string("40N 95W"); });
+    setPlanAreaAnswerer(
+        [](const std::string&) -> std::optional<std::string> { return std::string("40N 95W"); });
     SETQCN(99.0f, 99.0f, 99.0f, status);
     EXPECT_FLOAT_EQ(globals().maps.planArea.FLAT, 45.0f);
 }

@@ -2,8 +2,8 @@
 // round trips, and the edge cases of the coordinate layer.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -43,20 +43,22 @@ std::unique_ptr<Proj> projFor(int n, PlaneToGrid& p) {
     std::unique_ptr<Proj> pj;
     switch (w[0]) {
         case 5:
-            pj = std::make_unique<Proj>("+proj=stere +lat_0=90 +lat_ts=60 +lon_0=" + fmt(w[6] / 1000.0) + sphere);
+            pj = std::make_unique<Proj>("+proj=stere +lat_0=90 +lat_ts=60 +lon_0=" + fmt(w[6] / 1000.0) +
+                                        sphere);
             p.x0 = p.y0 = 0;
             p.i0 = mp.poleI;
             p.j0 = mp.poleJ;
             p.dx = p.dy = w[7];
             return pj;
         case 3:
-            pj = std::make_unique<Proj>("+proj=lcc +lat_1=" + fmt(w[11] / 1000.0) + " +lat_2=" + fmt(w[12] / 1000.0) +
-                                        " +lat_0=" + fmt(w[11] / 1000.0) + " +lon_0=" + fmt(w[6] / 1000.0) + sphere);
+            pj = std::make_unique<Proj>("+proj=lcc +lat_1=" + fmt(w[11] / 1000.0) +
+                                        " +lat_2=" + fmt(w[12] / 1000.0) + " +lat_0=" + fmt(w[11] / 1000.0) +
+                                        " +lon_0=" + fmt(w[6] / 1000.0) + sphere);
             p.dx = p.dy = w[7];
             break;
-        case 1:
-        {
-            pj = std::make_unique<Proj>("+proj=merc +lat_ts=" + fmt(w[10] / 1000.0) + " +lon_0=" + fmt(lon1) + sphere);
+        case 1: {
+            pj = std::make_unique<Proj>("+proj=merc +lat_ts=" + fmt(w[10] / 1000.0) + " +lon_0=" + fmt(lon1) +
+                                        sphere);
             // The column spacing follows from the longitudes of the first and
             // last points (DX is rounded to whole metres).
             double span = std::fmod(w[7] / 1000.0 - lon1 + 3599.0, 360.0) + 1.0;
@@ -84,10 +86,10 @@ std::unique_ptr<Proj> projFor(int n, PlaneToGrid& p) {
 // Points spread over each grid (and a little beyond it) agree with PROJ in
 // both directions, and go from the earth to the grid and back unchanged.
 TEST(Projections, AgreeWithProjOverStandardGrids) {
-    const std::vector<int> grids = {5, 27, 104, 213, 240,   // polar stereographic
+    const std::vector<int> grids = {5,   27,  104, 213, 240,  // polar stereographic
                                     211, 212, 218, 221, 227,  // Lambert conformal
-                                    1, 8, 204, 208,         // Mercator
-                                    2, 3, 4, 234};          // latitude/longitude
+                                    1,   8,   204, 208,       // Mercator
+                                    2,   3,   4,   234};      // latitude/longitude
     for (int n : grids) {
         SCOPED_TRACE("grid " + std::to_string(n));
         PlaneToGrid p;
@@ -133,14 +135,14 @@ TEST(Projections, ArrayFormsMatchPointByPoint) {
             }
         const int count = int(lat.size());
         std::vector<float> xi(lat.size()), yj(lat.size()), blat(lat.size()), blon(lat.size());
-        W3FB04N(count, lat.data(), lon.data(), mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT, mp.ProjectionCode,
-                xi.data(), yj.data());
-        W3FB05N(count, xi.data(), yj.data(), mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT, mp.ProjectionCode,
-                blat.data(), blon.data());
+        W3FB04N(count, lat.data(), lon.data(), mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT,
+                mp.ProjectionCode, xi.data(), yj.data());
+        W3FB05N(count, xi.data(), yj.data(), mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT,
+                mp.ProjectionCode, blat.data(), blon.data());
         for (int k = 0; k < count; ++k) {
             float x = 0, y = 0, la = 0, lo = 0;
-            W3FB04(lat[size_t(k)], lon[size_t(k)], mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT, mp.ProjectionCode,
-                   x, y);
+            W3FB04(lat[size_t(k)], lon[size_t(k)], mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT,
+                   mp.ProjectionCode, x, y);
             W3FB05(x, y, mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT, mp.ProjectionCode, la, lo);
             EXPECT_NEAR(xi[size_t(k)], x, 1e-4f * std::max(1.0f, std::fabs(x)));
             EXPECT_NEAR(yj[size_t(k)], y, 1e-4f * std::max(1.0f, std::fabs(y)));
@@ -272,8 +274,8 @@ TEST(Projections, EdgeCases) {
 // table for every standard grid the table knows (latitude -90 for the
 // southern ones).
 TEST(Projections, DescriptionDrivenPoleMatchesPoleTable) {
-    for (int n : {5, 6, 27, 28, 55, 56, 87, 100, 101, 103, 104, 105, 106, 107, 201, 202, 203, 205, 207, 213, 214,
-                  216, 217, 219, 220, 223, 224, 240, 242}) {
+    for (int n : {5,   6,   27,  28,  55,  56,  87,  100, 101, 103, 104, 105, 106, 107, 201,
+                  202, 203, 205, 207, 213, 214, 216, 217, 219, 220, 223, 224, 240, 242}) {
         SCOPED_TRACE("grid " + std::to_string(n));
         std::array<int32_t, 100> w{};
         int32_t err = 0;
@@ -391,7 +393,9 @@ TEST(Projections, GaussianLatitudes) {
 TEST(Projections, CubicInterpolationAtAPoint) {
     const int nx = 8, ny = 6;
     std::vector<float> g(size_t(nx * ny));
-    auto f = [](double i, double j) { return 3.0 + 0.5 * i - 2.0 * j + 0.25 * i * i + 0.1 * i * j - 0.3 * j * j; };
+    auto f = [](double i, double j) {
+        return 3.0 + 0.5 * i - 2.0 * j + 0.25 * i * i + 0.1 * i * j - 0.3 * j * j;
+    };
     for (int j = 1; j <= ny; ++j)
         for (int i = 1; i <= nx; ++i) g[size_t((j - 1) * nx + i - 1)] = float(f(i, j));
     float v = 0;

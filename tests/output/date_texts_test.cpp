@@ -23,26 +23,26 @@ struct AddCase {
 
 TEST(DateArithmetic, ForecastHoursCarryOverMonthsYearsAndLeapDays) {
     const AddCase cases[] = {
-        {{2008, 2, 28, 18}, 12, {2008, 2, 29, 6}},    // leap year
-        {{2009, 2, 28, 18}, 12, {2009, 3, 1, 6}},     // common year
-        {{2009, 12, 31, 12}, 24, {2010, 1, 1, 12}},   // year end
-        {{2000, 2, 28, 0}, 24, {2000, 2, 29, 0}},     // divisible by 400
-        {{2100, 2, 28, 0}, 24, {2100, 3, 1, 0}},      // divisible by 100 only
-        {{2009, 1, 20, 0}, 960, {2009, 3, 1, 0}},     // 40 days: over all of February
+        {{2008, 2, 28, 18}, 12, {2008, 2, 29, 6}},   // leap year
+        {{2009, 2, 28, 18}, 12, {2009, 3, 1, 6}},    // common year
+        {{2009, 12, 31, 12}, 24, {2010, 1, 1, 12}},  // year end
+        {{2000, 2, 28, 0}, 24, {2000, 2, 29, 0}},    // divisible by 400
+        {{2100, 2, 28, 0}, 24, {2100, 3, 1, 0}},     // divisible by 100 only
+        {{2009, 1, 20, 0}, 960, {2009, 3, 1, 0}},    // 40 days: over all of February
         {{2008, 1, 20, 0}, 960, {2008, 2, 29, 0}},
-        {{2009, 1, 31, 0}, 29 * 24, {2009, 3, 1, 0}}, // no 29 February 2009
-        {{2009, 1, 1, 0}, 61 * 24, {2009, 3, 3, 0}},  // no day 0
+        {{2009, 1, 31, 0}, 29 * 24, {2009, 3, 1, 0}},  // no 29 February 2009
+        {{2009, 1, 1, 0}, 61 * 24, {2009, 3, 3, 0}},   // no day 0
         {{2009, 1, 1, 0}, 31 * 24, {2009, 2, 1, 0}},
         {{2008, 11, 30, 12}, 36 * 24, {2009, 1, 5, 12}},
         {{2009, 3, 15, 23}, 1, {2009, 3, 16, 0}},
         {{2009, 3, 15, 12}, 0, {2009, 3, 15, 12}},
-        {{2009, 3, 15, 12}, -1, {2009, 3, 15, 12}},   // negative hours add nothing
+        {{2009, 3, 15, 12}, -1, {2009, 3, 15, 12}},  // negative hours add nothing
         {{2009, 3, 15, 12}, -5, {2009, 3, 15, 12}},
     };
     for (const auto& c : cases) {
         RunTime t = GTPLTTIM(c.hour, c.run);
-        SCOPED_TRACE(std::to_string(c.run.year) + "-" + std::to_string(c.run.month) + "-" + std::to_string(c.run.day) +
-                     " +" + std::to_string(c.hour));
+        SCOPED_TRACE(std::to_string(c.run.year) + "-" + std::to_string(c.run.month) + "-" +
+                     std::to_string(c.run.day) + " +" + std::to_string(c.hour));
         EXPECT_EQ(t.year, c.expect.year);
         EXPECT_EQ(t.month, c.expect.month);
         EXPECT_EQ(t.day, c.expect.day);
@@ -96,10 +96,12 @@ TEST(DateArithmetic, MonthLengthsAndDayNumbers) {
     TI_ITOJ(d3, jy, jd, err);
     EXPECT_EQ(jd, 1);
 
-    struct Y { int yyddd, day, month, yy; };
-    const Y ys[] = {{9060, 1, 3, 9}, {8060, 29, 2, 8}, {9001, 1, 1, 9}, {9365, 31, 12, 9},
-                    {8366, 31, 12, 8}, {87032, 1, 2, 87},
-                    {9366, 0, 0, 9}, {9000, 0, 0, 9}};  // no such day of the year
+    struct Y {
+        int yyddd, day, month, yy;
+    };
+    const Y ys[] = {{9060, 1, 3, 9},   {8060, 29, 2, 8},  {9001, 1, 1, 9},
+                    {9365, 31, 12, 9}, {8366, 31, 12, 8}, {87032, 1, 2, 87},
+                    {9366, 0, 0, 9},   {9000, 0, 0, 9}};  // no such day of the year
     for (const auto& y : ys) {
         int day = -1, month = -1, yy = -1;
         YDDMY(y.yyddd, day, month, yy);
@@ -126,7 +128,7 @@ TEST(DateArithmetic, DayOfWeekFrom1901) {
 }
 
 class DateTextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test::installShipped("DATA/MESSAGES.FTN"); }
     void setRun(int y, int m, int d, int h) {
         auto& in = globals().output.labelInputs;
@@ -162,7 +164,8 @@ TEST_F(DateTextTest, TextsOfEachModeFromTheShippedWordTables) {
         std::string t = FMTDAT(c.mode, c.hour, 40);
         EXPECT_EQ(t.size(), 40u);
         EXPECT_EQ(t, std::string(c.text) + std::string(40 - std::string(c.text).size(), ' '))
-            << c.run.year << "-" << c.run.month << "-" << c.run.day << " mode " << c.mode << " hour " << c.hour;
+            << c.run.year << "-" << c.run.month << "-" << c.run.day << " mode " << c.mode << " hour "
+            << c.hour;
     }
 }
 

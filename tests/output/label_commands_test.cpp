@@ -12,7 +12,8 @@ class LabelCommandTest : public test::LabelFixture {};
 
 TEST_F(LabelCommandTest, ThirteenthWordIsRefusedWithTheLimit) {
     init();
-    const char* codes[] = {"LTM", "LPL", "LFL", "LLN", "LDN", "LMN", "LFO", "LFD", "LWT", "LND", "LDE", "LTM"};
+    const char* codes[] = {"LTM", "LPL", "LFL", "LLN", "LDN", "LMN",
+                           "LFO", "LFD", "LWT", "LND", "LDE", "LTM"};
     for (int i = 0; i < 12; ++i) LBLCMD(codes[i], i + 1);
     EXPECT_EQ(globals().output.labelState.requestCount, 12);
     EXPECT_TRUE(test::drawnRows().empty());

@@ -19,7 +19,7 @@ using test::drawnRows;
 using test::readStore;
 
 class LabelLinesTest : public test::LabelFixture {
-protected:
+  protected:
     // What the field request of "HGHT" at " 500", hour 24 leaves behind.
     void logRequest(FieldRequest r = {24, -999, Word(" 500"), Word("-999"), 1}) {
         appendFieldRequestLine(r);
@@ -46,10 +46,10 @@ TEST(StatusLine, ValueFormatsAtTheirLimits) {
     };
     const Case cases[] = {
         {0.0f, "     0.00"},      {1.0e-21f, "     0.00"},  {-1.0e-21f, "     0.00"},
-        {0.1f, "     0.10"},      {-0.5f, "    -0.50"},    {5675.0f, "  5675.00"},
+        {0.1f, "     0.10"},      {-0.5f, "    -0.50"},     {5675.0f, "  5675.00"},
         {99999.5f, " 99999.50"},  {-9999.99f, " -9999.99"}, {100000.0f, " 0.10E+06"},
-        {-10000.0f, "-0.10E+05"}, {0.05f, " 0.50E-01"},   {0.09f, " 0.90E-01"},
-        {123456.0f, " 0.12E+06"}, {1.0e-15f, " 0.10E-14"}, {9.9e31f, " 0.99E+32"},
+        {-10000.0f, "-0.10E+05"}, {0.05f, " 0.50E-01"},     {0.09f, " 0.90E-01"},
+        {123456.0f, " 0.12E+06"}, {1.0e-15f, " 0.10E-14"},  {9.9e31f, " 0.99E+32"},
     };
     for (const auto& c : cases) EXPECT_EQ(statisticValueText(c.v), c.text) << c.v;
 }
@@ -80,12 +80,12 @@ TEST(LabelMode, TableOfRequestedJoinedAndLast) {
         int mode;
     };
     const Row rows[] = {
-        {false, true, true, true, true, true, 2},    {false, false, false, true, true, true, 2},
-        {false, false, true, true, false, false, 1}, {false, false, true, false, false, false, 3},
-        {true, true, false, false, true, true, 2},   {true, true, false, false, false, true, 1},
-        {true, true, true, false, false, true, 3},   {true, true, false, false, false, false, 3},
+        {false, true, true, true, true, true, 2},     {false, false, false, true, true, true, 2},
+        {false, false, true, true, false, false, 1},  {false, false, true, false, false, false, 3},
+        {true, true, false, false, true, true, 2},    {true, true, false, false, false, true, 1},
+        {true, true, true, false, false, true, 3},    {true, true, false, false, false, false, 3},
         {true, false, false, false, false, false, 3}, {true, false, false, false, false, true, 1},
-        {true, false, true, false, true, true, 1},   {true, false, true, false, false, true, 3},
+        {true, false, true, false, true, true, 1},    {true, false, true, false, false, true, 3},
     };
     for (const auto& r : rows)
         EXPECT_EQ(labelLineMode(r.requested, r.joined, r.last, r.carry, r.same, r.have), r.mode)
@@ -95,8 +95,8 @@ TEST(LabelMode, TableOfRequestedJoinedAndLast) {
 TEST_F(LabelLinesTest, RequestCodeTexts) {
     init();
     RequestTextContext c;
-    const char* caps[] = {"", "VALID", "FLIGHT LEVEL", "LEVEL", "LAYER", "FILE", "LAT/LON",
-                          "RUN", "HPA", "FLIGHT LEVELS", "-HOUR FORECAST", "STATIONS"};
+    const char* caps[] = {"",        "VALID", "FLIGHT LEVEL", "LEVEL",         "LAYER",          "FILE",
+                          "LAT/LON", "RUN",   "HPA",          "FLIGHT LEVELS", "-HOUR FORECAST", "STATIONS"};
     for (int i = 0; i < 12; ++i) c.captions[size_t(i)] = caps[i];
     c.saved = {24, -999, Word(" 500"), Word("-999"), 1};
     c.gridFileName = "SAMPLE.QAV";
@@ -242,7 +242,8 @@ TEST_F(LabelLinesTest, PlanViewOfTheSampleWithTimeAndLevelLabels) {
 
     auto rows = drawnRows();
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0], (std::pair<int, std::string>{2, fmtA(" VALID 00 UTC SAT  3 JAN 1987    LEVEL=500", 80)}));
+    EXPECT_EQ(rows[0],
+              (std::pair<int, std::string>{2, fmtA(" VALID 00 UTC SAT  3 JAN 1987    LEVEL=500", 80)}));
     EXPECT_EQ(rows[1], (std::pair<int, std::string>{3, fmtA(" 1987/ 1/ 2/ 0--HGHT LTM1 LPL1", 80)}));
     EXPECT_EQ(rows[2], (std::pair<int, std::string>{4, stats}));
 

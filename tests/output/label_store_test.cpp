@@ -42,8 +42,7 @@ TEST_F(LabelStoreTest, StartUpReadsTheUserFileAndCreatesTheFiles) {
 TEST_F(LabelStoreTest, UserFileVariantsAndAMissingFileReportedOnce) {
     // Quoted text with blanks, commas and a doubled quote; the level lists
     // end at the first -1, and the table is as long as the shorter list.
-    test::writeText("USER/KESTLBL.USR",
-                    "'MET OFFICE, DESK ''A'''\n\n\n\n\n\n 300, 250 200 -1\n300 340\n");
+    test::writeText("USER/KESTLBL.USR", "'MET OFFICE, DESK ''A'''\n\n\n\n\n\n 300, 250 200 -1\n300 340\n");
     init();
     const auto& ls = globals().output.labelState;
     EXPECT_EQ(ls.userText, "MET OFFICE, DESK 'A'");

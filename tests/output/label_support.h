@@ -51,7 +51,7 @@ inline std::vector<std::pair<int, std::string>> drawnRows() {
 }
 
 class LabelFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         installShipped("DATA/MESSAGES.FTN");
         installShipped("USER/KESTLBL.USR");

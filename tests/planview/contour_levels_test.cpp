@@ -130,9 +130,9 @@ TEST(ContourLevels, IntervalsThatWouldNeverEndAreRefused) {
         float ci;
     };
     const Case cases[] = {
-        {0, 2000, 5.0f},   // 400 levels, more than the 200 allowed
-        {0, 20, 0.4f},     // a step that rounds to 0 above a range of 10
-        {0, 5, 0.001f},    // 5000 levels
+        {0, 2000, 5.0f},  // 400 levels, more than the 200 allowed
+        {0, 20, 0.4f},    // a step that rounds to 0 above a range of 10
+        {0, 5, 0.001f},   // 5000 levels
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ci);

@@ -29,7 +29,8 @@ TEST_F(ContourPicture, HeightFieldDrawsAsALabelledContourChart) {
     s.PlotColourRgb[0] = RgbColour{0, 0, 150};
     LOADCOLOR();
     const int nx = 81, ny = 61;
-    auto g = test::analyticGrid(nx, ny, [&](double i, double j) { return height500((i - 1) / (nx - 1), (j - 1) / (ny - 1)); });
+    auto g = test::analyticGrid(
+        nx, ny, [&](double i, double j) { return height500((i - 1) / (nx - 1), (j - 1) / (ny - 1)); });
     test::plotWholeGrid(nx, ny);
     globals().planview.plotState.ContourInterval = 60.0f;
     DOQCON(g.data(), nx, ny, 0.0f, 0.0f, Word("MXN "), Word("    "), 1, 'M');

@@ -155,7 +155,8 @@ TEST(CellWalk, LinesStopAtMissingDataAndNeverCrossIt) {
             for (size_t k = 1; k < l.x.size(); ++k) {
                 const int ci = int(std::floor(0.5 * (l.x[k] + l.x[k - 1])));
                 const int cj = int(std::floor(0.5 * (l.y[k] + l.y[k - 1])));
-                const int missing = !valid(ci, cj) + !valid(ci + 1, cj) + !valid(ci, cj + 1) + !valid(ci + 1, cj + 1);
+                const int missing =
+                    !valid(ci, cj) + !valid(ci + 1, cj) + !valid(ci, cj + 1) + !valid(ci + 1, cj + 1);
                 EXPECT_LE(missing, 1);
             }
         }
@@ -202,7 +203,7 @@ TEST(CellWalk, LabelPlaces) {
         long long points;
         int first, second;
     };
-    const Case cases[] = {{3, 1000, 2, 0}, {3, 100, 3, 0},  {4, 100, 4, 0},   {10, 1000, 5, 0},
+    const Case cases[] = {{3, 1000, 2, 0},   {3, 100, 3, 0},    {4, 100, 4, 0},     {10, 1000, 5, 0},
                           {19, 1000, 10, 0}, {20, 1000, 6, 12}, {30, 1000, 10, 20}, {31, 50, 11, 20}};
     for (const Case& c : cases) {
         const LabelPlaces p = labelPlaces(c.n, c.points);
@@ -213,7 +214,7 @@ TEST(CellWalk, LabelPlaces) {
 
 // Drawing through the pen layer.
 class TracerDrawing : public test::PanelTest {
-protected:
+  protected:
     void noLabels() { globals().planview.contourControlBlock.TracerInterval = 9.9E31f; }
     void singleLevel(int level) {
         globals().planview.contourOverride.Flag = -1;
@@ -277,7 +278,8 @@ TEST_F(TracerDrawing, ClosedRingIsSmoothedShutAndSmallRingsNeedEnoughSubsteps) {
 
 TEST_F(TracerDrawing, LabelsSitInGapsOfTheirLines) {
     makeSurface(1000, 1000);
-    const auto g = analyticGrid(41, 41, [](double i, double j) { return 100.0 * std::hypot(i - 21.3, j - 20.6); });
+    const auto g =
+        analyticGrid(41, 41, [](double i, double j) { return 100.0 * std::hypot(i - 21.3, j - 20.6); });
     singleLevel(1000);
     float ci = 0.0f;
     CTOUR(g.data(), 41, 41, ci);

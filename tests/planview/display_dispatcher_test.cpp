@@ -21,9 +21,10 @@ namespace {
 using test::analyticGrid;
 
 class Dispatcher : public test::PanelTest {
-protected:
+  protected:
     static constexpr int kNx = 31, kNy = 11;
-    std::vector<float> grid = analyticGrid(kNx, kNy, [](double i, double j) { return 5400 + 10 * (i - 1) + 0.1 * j; });
+    std::vector<float> grid =
+        analyticGrid(kNx, kNy, [](double i, double j) { return 5400 + 10 * (i - 1) + 0.1 * j; });
 
     void SetUp() override {
         PanelTest::SetUp();
@@ -35,7 +36,9 @@ protected:
     PlaceholderCalls& calls() { return globals().planview.placeholderCalls; }
     // Pieces of contour lines: the drawn polylines that run across a good
     // part of the height (label digits are a few pixels high).
-    bool isContour(const DrawnPrimitive& p) const { return std::abs(p.y.front() - p.y.back()) > 0.3 * surface->height(); }
+    bool isContour(const DrawnPrimitive& p) const {
+        return std::abs(p.y.front() - p.y.back()) > 0.3 * surface->height();
+    }
     int contourLines() {
         int n = 0;
         for (const auto& p : drawn())
@@ -84,12 +87,12 @@ TEST_F(Dispatcher, StyleAndExtremaWordsChooseContoursAndValues) {
         float size, offset;
     };
     const Case cases[] = {
-        {"MXN ", "    ", true, false, 0, 0},       {"DAT+", "    ", false, true, 0.01f, 0.125f},
-        {"DATU", "    ", false, true, 0.01f, -0.48f}, {"DATA", "    ", false, true, 0.01f, -0.01f},
+        {"MXN ", "    ", true, false, 0, 0},           {"DAT+", "    ", false, true, 0.01f, 0.125f},
+        {"DATU", "    ", false, true, 0.01f, -0.48f},  {"DATA", "    ", false, true, 0.01f, -0.01f},
         {"BOX3", "    ", false, true, -0.02f, -0.01f}, {"BOX0", "    ", false, true, -0.005f, -0.01f},
-        {"BOXA", "    ", false, false, 0, 0},      {"MXN ", "MAXD", false, true, 0.01f, -0.01f},
-        {"MXN ", "MAXS", true, true, 0.01f, -0.01f}, {"MXN ", "HILO", true, true, 0.01f, -0.01f},
-        {"MXN ", "MXMN", true, true, 0.01f, -0.01f}, {"MXN ", "LOWS", true, true, 0.01f, -0.01f},
+        {"BOXA", "    ", false, false, 0, 0},          {"MXN ", "MAXD", false, true, 0.01f, -0.01f},
+        {"MXN ", "MAXS", true, true, 0.01f, -0.01f},   {"MXN ", "HILO", true, true, 0.01f, -0.01f},
+        {"MXN ", "MXMN", true, true, 0.01f, -0.01f},   {"MXN ", "LOWS", true, true, 0.01f, -0.01f},
         {"MXN ", "HIGH", true, false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -133,7 +136,7 @@ TEST_F(Dispatcher, LabelDigitsCodeReachesTheValuePlot) {
 // A plane from -7.5 to 7.5 across the grid: levels -7 .. 7, one vertical
 // line each.
 class TwoPass : public Dispatcher {
-protected:
+  protected:
     // The line styles each level is drawn in, in drawing order (the pieces
     // of one line between its labels count once).
     std::map<int, std::vector<LineStyle>> stylesByLevel() {

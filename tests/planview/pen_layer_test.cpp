@@ -72,10 +72,12 @@ TEST_F(PenLayer, ColourCodesSelectTableEntriesAndLineTypes) {
         bool logged;
     };
     const Case cases[] = {
-        {0, 1, LineStyle::Solid, false},   {5, 5, LineStyle::Solid, false},   {16, 16, LineStyle::Solid, false},
-        {21, 5, LineStyle::Dashed, false}, {32, 16, LineStyle::Dashed, false}, {33, 13, LineStyle::Dotted, false},
-        {35, 15, LineStyle::Dotted, false}, {36, 16, LineStyle::Dotted, false}, {37, 16, LineStyle::Dotted, false},
-        {38, 16, LineStyle::Dotted, false}, {40, 16, LineStyle::Solid, false},  {-3, 1, LineStyle::Solid, true},
+        {0, 1, LineStyle::Solid, false},    {5, 5, LineStyle::Solid, false},
+        {16, 16, LineStyle::Solid, false},  {21, 5, LineStyle::Dashed, false},
+        {32, 16, LineStyle::Dashed, false}, {33, 13, LineStyle::Dotted, false},
+        {35, 15, LineStyle::Dotted, false}, {36, 16, LineStyle::Dotted, false},
+        {37, 16, LineStyle::Dotted, false}, {38, 16, LineStyle::Dotted, false},
+        {40, 16, LineStyle::Solid, false},  {-3, 1, LineStyle::Solid, true},
         {-16, 16, LineStyle::Solid, false},
     };
     for (const Case& c : cases) {
@@ -137,7 +139,7 @@ TEST_F(PenLayer, NewPictureRewindsThePageAndLogsTheWindowOnce) {
 }
 
 class StrokeDigits : public PanelTest {
-protected:
+  protected:
     void SetUp() override {
         PanelTest::SetUp();
         makeSurface(2000, 1000);
@@ -155,8 +157,8 @@ protected:
     }
     static bool has(const std::vector<Stroke>& s, Stroke e) {
         for (const auto& k : s)
-            if (std::abs(k.x0 - e.x0) < 1e-3 && std::abs(k.y0 - e.y0) < 1e-3 && std::abs(k.x1 - e.x1) < 1e-3 &&
-                std::abs(k.y1 - e.y1) < 1e-3)
+            if (std::abs(k.x0 - e.x0) < 1e-3 && std::abs(k.y0 - e.y0) < 1e-3 &&
+                std::abs(k.x1 - e.x1) < 1e-3 && std::abs(k.y1 - e.y1) < 1e-3)
                 return true;
         return false;
     }
@@ -183,8 +185,8 @@ TEST_F(StrokeDigits, SignModes) {
         int mode;
         bool minus, plus;
     };
-    const Case cases[] = {{-12, 0, true, false}, {12, 0, false, false}, {-12, 1, false, false},
-                          {12, 1, false, true},  {-12, 2, true, false}, {12, 2, false, true},
+    const Case cases[] = {{-12, 0, true, false},  {12, 0, false, false}, {-12, 1, false, false},
+                          {12, 1, false, true},   {-12, 2, true, false}, {12, 2, false, true},
                           {0.2f, 2, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.value) + " mode " + std::to_string(c.mode));

@@ -1,9 +1,9 @@
 // Shared set-up of the plan-view tests: a recording panel surface with plot
 // units 0..1, a known plot colour table, and analytic grids.
 #pragma once
+#include <gtest/gtest.h>
 #include "maps/map_background_hooks.h"
 #include "maps/state.h"
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -19,7 +19,7 @@ namespace kest::test {
 inline RgbColour testPlotColour(int k) { return RgbColour{10 * k, 200 - 10 * k, 3 * k}; }
 
 class PanelTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<DrawSurface> surface;
 
     void SetUp() override {

@@ -26,17 +26,17 @@ TEST(ColourTable, PacksTheShippedColours) {
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
     LOADCOLOR();
     const ColourTable& t = globals().settings.colourTable;
-    EXPECT_EQ(t.PlotColourTable[0], 0);                     // 0 0 0
-    EXPECT_EQ(t.PlotColourTable[1], 200);                   // 200 0 0
-    EXPECT_EQ(t.PlotColourTable[2], 220 * 65536);           // 0 0 220
-    EXPECT_EQ(t.PlotColourTable[3], 140 * 256);             // 0 140 0
+    EXPECT_EQ(t.PlotColourTable[0], 0);            // 0 0 0
+    EXPECT_EQ(t.PlotColourTable[1], 200);          // 200 0 0
+    EXPECT_EQ(t.PlotColourTable[2], 220 * 65536);  // 0 0 220
+    EXPECT_EQ(t.PlotColourTable[3], 140 * 256);    // 0 140 0
     EXPECT_EQ(t.PlotColourTable[15], 40 + 40 * 256 + 120 * 65536);
     EXPECT_EQ(t.MapBackgroundColour, 0xFFFFFF);
     EXPECT_EQ(t.LatLonLineColour, 150 * 0x010101);
     EXPECT_EQ(t.BoundaryColour, 90 * 0x010101);
     EXPECT_EQ(t.SectionPointColour, 200);
     EXPECT_EQ(t.StatusTextColour, 0);
-    EXPECT_EQ(t.SymbolColours[2], 180 + 180 * 65536);       // present weather 180 0 180
+    EXPECT_EQ(t.SymbolColours[2], 180 + 180 * 65536);  // present weather 180 0 180
     EXPECT_EQ(t.LatLonLinePattern, 2);
 }
 
@@ -93,8 +93,8 @@ TEST(GraphicsParameters, OnePanelWindowOfThousandByEightHundred) {
     const GraphicsParameters& g = globals().settings.graphicsParameters;
     EXPECT_EQ(g.textCellSize, 14);
     EXPECT_EQ(g.cellWidthPixels, 8);
-    EXPECT_EQ(g.rows, 57);        // 800 / 14
-    EXPECT_EQ(g.columns, 125);    // 1000 / 8
+    EXPECT_EQ(g.rows, 57);      // 800 / 14
+    EXPECT_EQ(g.columns, 125);  // 1000 / 8
     EXPECT_FLOAT_EQ(g.textRows, 57.0f);
     EXPECT_FLOAT_EQ(g.textColumns, 125.0f);
     EXPECT_FLOAT_EQ(g.pixelWidth, 0.001f);
@@ -175,7 +175,8 @@ TEST(InitialSpec, ShippedFileStartsAtFiveHundredHectopascalsHourZero) {
 
 TEST(InitialSpec, ListRulesAndFailures) {
     const std::string line1 = " 850 850 500  12  12  24   0   0";
-    const std::string hours = "19   0   6  12  18  24  30  36  42  48  54  60  66  72  78  84  90  96 102 108 0";
+    const std::string hours =
+        "19   0   6  12  18  24  30  36  42  48  54  60  66  72  78  84  90  96 102 108 0";
     InitialDisplaySpec spec;
     std::string problem;
 

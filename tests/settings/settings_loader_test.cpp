@@ -102,17 +102,18 @@ TEST(ShippedSettings, LoadsTheValuesAForecasterStartsWith) {
     for (int32_t sw : s.soundingDisplaySettings.ElementSwitches) EXPECT_EQ(sw, 1);
 
     EXPECT_TRUE(sameColour(s.LineGradientMinColour, 0, 0, 255));
-    EXPECT_TRUE(sameColour(s.PlotColourRgb[0], 0, 0, 0));      // line 23
-    EXPECT_TRUE(sameColour(s.PlotColourRgb[1], 200, 0, 0));    // line 24
-    EXPECT_TRUE(sameColour(s.PlotColourRgb[15], 40, 40, 120)); // line 38
+    EXPECT_TRUE(sameColour(s.PlotColourRgb[0], 0, 0, 0));       // line 23
+    EXPECT_TRUE(sameColour(s.PlotColourRgb[1], 200, 0, 0));     // line 24
+    EXPECT_TRUE(sameColour(s.PlotColourRgb[15], 40, 40, 120));  // line 38
     EXPECT_TRUE(sameColour(s.MapBackgroundColour, 255, 255, 255));
-    EXPECT_TRUE(sameColour(s.StationPartColours[7], 0, 0, 0));                          // line 53
-    EXPECT_TRUE(sameColour(s.soundingDisplaySettings.ElementColours[5], 220, 0, 0));    // line 63
-    EXPECT_TRUE(sameColour(s.soundingDisplaySettings.WindLayerColours[4], 140, 0, 200)); // line 77
+    EXPECT_TRUE(sameColour(s.StationPartColours[7], 0, 0, 0));                            // line 53
+    EXPECT_TRUE(sameColour(s.soundingDisplaySettings.ElementColours[5], 220, 0, 0));      // line 63
+    EXPECT_TRUE(sameColour(s.soundingDisplaySettings.WindLayerColours[4], 140, 0, 200));  // line 77
     EXPECT_TRUE(sameColour(s.StatusTextColour, 0, 0, 0));
     EXPECT_TRUE(sameColour(fill().KeyColourTable[9], 150, 20, 30));
     const float streamline[] = {1.0f, 1.5f, 0.5f, 0.67f, 0.33f, 0.25f};
-    for (int k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(s.StreamlineSettings[size_t(k)], streamline[k]) << "line " << 88 + k;
+    for (int k = 0; k < 6; ++k)
+        EXPECT_FLOAT_EQ(s.StreamlineSettings[size_t(k)], streamline[k]) << "line " << 88 + k;
 
     EXPECT_FALSE(s.FeetUnitsFlag);
     EXPECT_TRUE(s.mapSourceFlags.WorldMapFlag);
@@ -172,10 +173,12 @@ TEST(SettingsLoader, ReadsHandEditedLinesByTheirKind) {
         std::string expected;
     } cases[] = {
         {1, "C:\\My Data\\WAFS\\", [] { return store().WafsGribDirectory; }, fmtA("C:\\My", 55)},
-        {1, "  'C:\\My Data\\WAFS\\'", [] { return store().WafsGribDirectory; }, fmtA("C:\\My Data\\WAFS\\", 55)},
+        {1, "  'C:\\My Data\\WAFS\\'", [] { return store().WafsGribDirectory; },
+         fmtA("C:\\My Data\\WAFS\\", 55)},
         {1, "GRIB\\A,GRIB\\B", [] { return store().WafsGribDirectory; }, fmtA("GRIB\\A", 55)},
         {2, "", [] { return store().NwsGribDirectory; }, std::string(55, ' ')},
-        {7, "C:\\My Data\\BUFKIT\\", [] { return store().BufkitDirectory; }, fmtA("C:\\My Data\\BUFKIT\\", 90)},
+        {7, "C:\\My Data\\BUFKIT\\", [] { return store().BufkitDirectory; },
+         fmtA("C:\\My Data\\BUFKIT\\", 90)},
         {7, seventy, [] { return store().BufkitDirectory; }, std::string(55, 'B') + std::string(35, ' ')},
         {10, " .BMP", [] { return store().PictureFileType; }, " .BM"},
         {12, "FAHRENHEIT", [] { return store().StationTemperatureUnit; }, "F"},
@@ -205,14 +208,11 @@ TEST(SettingsLoader, NumbersThatAreMissingOrInvalidReadAsZero) {
         std::string text;
         int r, g, b;
     } colours[] = {
-        {39, "255 128", 255, 128, 0},
-        {39, "255,128,0", 0, 0, 0},       // commas do not separate numbers
-        {39, "  +12   -7 3 99", 12, -7, 3},
-        {39, "12.0 7 x", 0, 7, 0},
+        {39, "255 128", 255, 128, 0},       {39, "255,128,0", 0, 0, 0},  // commas do not separate numbers
+        {39, "  +12   -7 3 99", 12, -7, 3}, {39, "12.0 7 x", 0, 7, 0},
         {39, "99999999999 1 1", 0, 1, 1},  // beyond 32 bits
-        {39, blueInColumn91, 255, 128, 0},
-        {39, "", 0, 0, 0},
-        {39, "\t255 1 1", 0, 1, 1},        // only the space separates
+        {39, blueInColumn91, 255, 128, 0},  {39, "", 0, 0, 0},
+        {39, "\t255 1 1", 0, 1, 1},  // only the space separates
     };
     for (const auto& c : colours) {
         writeSettingsWith(c.line, c.text);
@@ -231,9 +231,8 @@ TEST(SettingsLoader, NumbersThatAreMissingOrInvalidReadAsZero) {
     struct RealCase {
         std::string text;
         float expected;
-    } reals[] = {{"    1.5000", 1.5f}, {"abc", 0.0f},  {"-.25", -0.25f}, {"2.5E2", 250.0f},
-                 {"1.0D-1", 0.1f},      {"1e", 0.0f},   {"inf", 0.0f},    {"1E39", 0.0f},
-                 {"7 8", 7.0f},         {"nan", 0.0f}};
+    } reals[] = {{"    1.5000", 1.5f}, {"abc", 0.0f}, {"-.25", -0.25f}, {"2.5E2", 250.0f}, {"1.0D-1", 0.1f},
+                 {"1e", 0.0f},         {"inf", 0.0f}, {"1E39", 0.0f},   {"7 8", 7.0f},     {"nan", 0.0f}};
     for (const auto& c : reals) {
         writeSettingsWith(88, c.text);
         ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
@@ -293,8 +292,8 @@ TEST(SettingsLoader, ShortFileKeepsTheLinesItLacks) {
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
     std::vector<std::string> lines = shippedLines();
     lines.resize(50);
-    lines[7] = "FEET";            // line 8, read
-    lines[49] = "  9  9  9";      // line 50, read
+    lines[7] = "FEET";        // line 8, read
+    lines[49] = "  9  9  9";  // line 50, read
     writeText("USER/KESTCFG.DAT", join(lines));
     writeText("USER/KESTCONTFILLDEF.DAT", "1\n1 2 3\n");
     EXPECT_EQ(PROPERTIESLOAD(), kSettingsLoaded);

@@ -39,14 +39,14 @@ TEST(PropertiesFile, UnchangedShippedFileIsRewrittenByteForByte) {
 TEST(PropertiesFile, RewriteNormalisesAHandEditedFile) {
     installShipped("USER/KESTCFG.DAT");
     std::vector<std::string> lines = fileLines();
-    lines[0] = "   GRIB\\W\\";     // leading blanks are dropped
+    lines[0] = "   GRIB\\W\\";        // leading blanks are dropped
     lines[6] = std::string(70, 'B');  // the dialog keeps line 7 whole
     lines[16] = "7";
     lines[38] = "255 0 0";
-    lines[39] = "10000 0 0";        // too wide for four columns
-    lines[42] = "12";               // too wide for one column
+    lines[39] = "10000 0 0";  // too wide for four columns
+    lines[42] = "12";         // too wide for one column
     lines[87] = "1.5";
-    lines[88] = "100000";           // too wide for ten columns
+    lines[88] = "100000";  // too wide for ten columns
     lines.push_back("a 98th line");
     std::string text;
     for (const auto& l : lines) text += l + "\n";
@@ -64,9 +64,9 @@ TEST(PropertiesFile, RewriteNormalisesAHandEditedFile) {
         int line;
         std::string start;
     } cases[] = {
-        {1, fmtA("GRIB\\W\\", 55)},  {7, std::string(70, 'B')},     {17, "    7"},
-        {39, " 255   0   0"},         {40, "****   0   0"},            {43, "*"},
-        {88, "    1.5000"},           {89, "**********"},             {97, "   60"},
+        {1, fmtA("GRIB\\W\\", 55)}, {7, std::string(70, 'B')}, {17, "    7"},
+        {39, " 255   0   0"},       {40, "****   0   0"},      {43, "*"},
+        {88, "    1.5000"},         {89, "**********"},        {97, "   60"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(out[size_t(c.line - 1)].substr(0, c.start.size()), c.start) << "line " << c.line;

@@ -14,12 +14,24 @@
 namespace kest {
 namespace {
 
-struct NclDewPoint { float tk, rh, td; };
-struct NclMixingRatio { float p, td, w; };
-struct NclRelHum { float tk, w, p, rh; };
-struct NclPotTemp { float p, tk, theta; };
-struct NclLcl { float p, tk, tdk, plcl; };
-struct NclCape { float lcl, cape; };
+struct NclDewPoint {
+    float tk, rh, td;
+};
+struct NclMixingRatio {
+    float p, td, w;
+};
+struct NclRelHum {
+    float tk, w, p, rh;
+};
+struct NclPotTemp {
+    float p, tk, theta;
+};
+struct NclLcl {
+    float p, tk, tdk, plcl;
+};
+struct NclCape {
+    float lcl, cape;
+};
 #include "thermo/ncl_reference_tables.inc"
 
 TEST(NclReference, DewPoint) {

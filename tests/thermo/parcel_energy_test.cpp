@@ -66,8 +66,8 @@ float dryCin(double h, double delta) {
         z[size_t(i)] = float(h * i / (n - 1));
         t[size_t(i)] = tempOfTheta(20.0 + delta, p[size_t(i)]);
     }
-    return NEGAREA(900.0f, z[n - 1], 900.0f, z[n - 1], t[n - 1], 20.0f, OS(t[n - 1], 900.0f), p.data(), z.data(),
-                   t.data(), n);
+    return NEGAREA(900.0f, z[n - 1], 900.0f, z[n - 1], t[n - 1], 20.0f, OS(t[n - 1], 900.0f), p.data(),
+                   z.data(), t.data(), n);
 }
 
 TEST(ParcelEnergy, CinClamps) {
@@ -145,7 +145,9 @@ TEST(ParcelEnergy, EnergyGuardsAndTheLclBelowTheFirstLevel) {
     const double z245 = zOf(245.0), z240 = zOf(240.0), z210 = zOf(210.0), z200 = zOf(200.0);
     for (double zz = z245; zz < z200; zz += 1.0) {
         const double zm = zz + 0.5;
-        const double th = zm < z240 ? 40.0 + (zm - z245) / (z240 - z245) : zm < z210 ? 41.0 : 41.0 - (zm - z210) / (z200 - z210);
+        const double th = zm < z240   ? 40.0 + (zm - z245) / (z240 - z245)
+                          : zm < z210 ? 41.0
+                                      : 41.0 - (zm - z210) / (z200 - z210);
         want -= 9.8 * (th - 40.0) / (th + 273.15);
     }
     EXPECT_NEAR(cin, want, std::fabs(want) * 0.08);

@@ -21,11 +21,11 @@
 namespace kest {
 namespace {
 using ref::kRd;
-using test::Sounding;
-using test::loadedGun;
 using test::dryAdiabaticColumn;
-using test::saturatedColumn;
+using test::loadedGun;
 using test::noLfcSounding;
+using test::saturatedColumn;
+using test::Sounding;
 
 // Bolton (1980) LCL of a parcel (T, Td deg C, p hPa): temperature (K) by eq.
 // 21, pressure by Poisson with kappa 0.2854 (1 - 0.28e-3 r).
@@ -58,8 +58,10 @@ RefParcel referenceParcel(const Sounding& s) {
         tp = ref::moistAdiabat(pPrev, tp, pp);
         pPrev = pp;
         const double te = s.envT(pp);
-        if (out.lfc < 0 && te <= tp) out.lfc = pp;
-        else if (out.lfc > 0 && out.el < 0 && te >= tp) out.el = pp;
+        if (out.lfc < 0 && te <= tp)
+            out.lfc = pp;
+        else if (out.lfc > 0 && out.el < 0 && te >= tp)
+            out.el = pp;
         if (out.lfc > 0 && tp > te) out.cape += kRd * (tp - te) * std::log((pp + 1.0) / pp);
     }
     // CIN from the ground to the LFC: the dry parcel, then the moist one.
@@ -94,7 +96,8 @@ TEST(ParcelEngine, LoadedGun) {
         {"parcel Td", r.parcelTd, 22.0, 0.0},
         {"parcel height", r.parcelHeight, 0.0, 0.0},
         {"parcel theta", r.parcelTheta, 303.15, 0.01},
-        {"parcel mixing ratio", r.parcelMixingRatio, ref::mixingRatio(ref::goffGratchWater(295.16), 1000.0), 0.1},
+        {"parcel mixing ratio", r.parcelMixingRatio, ref::mixingRatio(ref::goffGratchWater(295.16), 1000.0),
+         0.1},
         {"LCL T", r.lclT, lcl.t - 273.15, 0.2},
         {"LCL P", r.lclP, lcl.p, 2.0},
         {"LCL height", r.lclHeight, (303.15 - lcl.t) * ref::kCp / ref::kG, 25.0},
@@ -180,8 +183,8 @@ TEST(ParcelEngine, SaturatedAndStableColumns) {
     // the top; no LFC, and nothing written to the log.
     Sounding d = noLfcSounding();
     EXPECT_EQ(d.run(31, r), 1);
-    for (float v : {r.lfcP, r.lfcT, r.lfcDewPoint, r.lfcHeight, r.lfcTheta, r.lfcOS, r.elP, r.elT, r.elDewPoint,
-                    r.elHeight, r.cape, r.cin, r.maxParcelLevel})
+    for (float v : {r.lfcP, r.lfcT, r.lfcDewPoint, r.lfcHeight, r.lfcTheta, r.lfcOS, r.elP, r.elT,
+                    r.elDewPoint, r.elHeight, r.cape, r.cin, r.maxParcelLevel})
         EXPECT_EQ(v, -9999.0f);
     EXPECT_EQ(logContents().find("ERROR AT THE SOUNDING DATA"), std::string::npos);
 }
@@ -256,7 +259,8 @@ TEST(ParcelEngine, ParcelChoices) {
     for (int i = 0; i < 6; ++i) sum += theta(s.t[size_t(i)], s.p[size_t(i)]);
     EXPECT_NEAR(r.parcelChoiceValue, sum / 7.0, 0.05);
     // The parcel sits where the sounding's theta reaches that mean (1 hPa steps).
-    const double pCross = ref::bisect([&](double pp) { return theta(s.envT(pp) - 273.15, pp) - sum / 7.0; }, 700.0, 1000.0);
+    const double pCross =
+        ref::bisect([&](double pp) { return theta(s.envT(pp) - 273.15, pp) - sum / 7.0; }, 700.0, 1000.0);
     EXPECT_NEAR(r.parcelP, pCross, 1.5);
 
     // Most unstable within 150 hPa: the warm moist surface air.

@@ -144,7 +144,8 @@ TEST(ProfileUtilities, MaximumParcelLevel) {
     // the parcel's.
     const double thParcel = 223.16 * std::pow(1000.0 / 250.0, 0.286);
     float tWarm[16];
-    for (int i = 0; i < c.n; ++i) tWarm[i] = float((thParcel - 5.0) * std::pow(c.p[i] / 1000.0, 0.286) - 273.16);
+    for (int i = 0; i < c.n; ++i)
+        tWarm[i] = float((thParcel - 5.0) * std::pow(c.p[i] / 1000.0, 0.286) - 273.16);
     EXPECT_EQ(EMPL(c.p, c.z, tWarm, c.n, os, p0, tWarm[0], z0, 0.0f), 9.9e31f);
     // A parcel colder than the environment by about 10 K (theta about 15 K):
     // it loses g dtheta/theta dz per metre, so an energy E is used up after

@@ -11,11 +11,11 @@
 
 namespace kest::ref {
 
-inline constexpr double kRd = 287.04;      // J/(kg K), dry air
-inline constexpr double kCp = 1005.7;      // J/(kg K)
-inline constexpr double kEps = 0.622;      // Rd/Rv
-inline constexpr double kG = 9.80665;      // m/s2
-inline constexpr double kKappa = 0.2857;   // Rd/cp
+inline constexpr double kRd = 287.04;     // J/(kg K), dry air
+inline constexpr double kCp = 1005.7;     // J/(kg K)
+inline constexpr double kEps = 0.622;     // Rd/Rv
+inline constexpr double kG = 9.80665;     // m/s2
+inline constexpr double kKappa = 0.2857;  // Rd/cp
 
 // Goff and Gratch (1946), Smithsonian Meteorological Tables (List 1951):
 // saturation vapour pressure (hPa) over plane water, steam point 373.16 K.
@@ -59,7 +59,9 @@ inline double dewPointGG(double e) {
 }
 
 // Bolton (1980) eq. 21: LCL temperature (K) from T (K) and vapour pressure e (hPa).
-inline double boltonLclFromE(double tk, double e) { return 2840.0 / (3.5 * std::log(tk) - std::log(e) - 4.805) + 55.0; }
+inline double boltonLclFromE(double tk, double e) {
+    return 2840.0 / (3.5 * std::log(tk) - std::log(e) - 4.805) + 55.0;
+}
 
 // Bolton (1980) eq. 43 equivalent potential temperature (K), T, Td in K,
 // p in hPa, with e by Bolton eq. 10 and TL by eq. 21.

@@ -21,7 +21,8 @@ double rel(double v, double r) { return std::fabs(v) * r; }
 TEST(ThermoFunctions, ReferenceTable) {
     // Goff-Gratch values (Smithsonian Meteorological Tables) at T in kelvin;
     // passing kelvin avoids the 273.16 offset of the Celsius test.
-    const double w293 = goffGratchWater(293.15), w253 = goffGratchWater(253.15), w233 = goffGratchWater(233.15);
+    const double w293 = goffGratchWater(293.15), w253 = goffGratchWater(253.15),
+                 w233 = goffGratchWater(233.15);
     const double w313 = goffGratchWater(313.15), i253 = goffGratchIce(253.15), i193 = goffGratchIce(193.15);
     // Mixing ratios: eps e/(p - e) with Goff-Gratch e (enhancement factors
     // of a few tenths of a percent are inside the tolerances).
@@ -81,27 +82,58 @@ TEST(ThermoFunctions, ReferenceTable) {
         {"APXMIXR 1000 hPa 20 C", APXMIXR(1000.0f, 20.0f), ws20at1000, rel(ws20at1000, 8e-3)},
         {"APXMIXR 200 hPa -50 C", APXMIXR(200.0f, -50.0f), ref::mixingRatio(goffGratchWater(223.16), 200.0),
          rel(ref::mixingRatio(goffGratchWater(223.16), 200.0), 5e-2)},
-        {"DPMIXR kg/kg", [] { float t = 20.0f; return DPMIXR(t, 1000.0f); }(), ws20at1000 / 1000.0,
-         rel(ws20at1000 / 1000.0, 5e-3)},
+        {"DPMIXR kg/kg",
+         [] {
+             float t = 20.0f;
+             return DPMIXR(t, 1000.0f);
+         }(),
+         ws20at1000 / 1000.0, rel(ws20at1000 / 1000.0, 5e-3)},
         {"DMIXR water", DMIXR(20.0f, 1000.0f, 1), ws20at1000, rel(ws20at1000, 3e-3)},
         {"DMIXR ice 253.16 K", DMIXR(253.16f, 850.0f, -1), ref::mixingRatio(goffGratchIce(253.16), 850.0),
          rel(ref::mixingRatio(goffGratchIce(253.16), 850.0), 3e-3)},
-        {"W 20 C", [] { float t = 20.0f; return W(t, 1000.0f); }(), ws20at1000, rel(ws20at1000, 3e-3)},
-        {"W near 100 hPa", [] { float t = -70.0f; return W(t, 100.0f); }(),
-         ref::mixingRatio(goffGratchWater(203.16), 100.0, 0.622), rel(ref::mixingRatio(goffGratchWater(203.16), 100.0), 1e-2)},
+        {"W 20 C",
+         [] {
+             float t = 20.0f;
+             return W(t, 1000.0f);
+         }(),
+         ws20at1000, rel(ws20at1000, 3e-3)},
+        {"W near 100 hPa",
+         [] {
+             float t = -70.0f;
+             return W(t, 100.0f);
+         }(),
+         ref::mixingRatio(goffGratchWater(203.16), 100.0, 0.622),
+         rel(ref::mixingRatio(goffGratchWater(203.16), 100.0), 1e-2)},
         // Temperature of a mixing-ratio line: the dew point of w at p.
         {"TMR 10 g/kg 1000 hPa", TMR(10.0f, 1000.0f), td10gkg, 0.15},
         {"TMR 0.1 g/kg 300 hPa", TMR(0.1f, 300.0f), ref::dewPointGG(0.1 * 300.0 / 622.1) - 273.15, 0.3},
         // Dew point.
         {"DEWPNT 10 g/kg 1000 hPa", DEWPNT(10.0f, 1000.0f), td10gkg, 0.15},
-        {"DEWPNT 0.05 g/kg 200 hPa", DEWPNT(0.05f, 200.0f), ref::dewPointGG(0.05 * 200.0 / 622.02) - 273.15, 0.5},
-        {"DWPT 20 C 50 %", [] { float t = 20.0f; return DWPT(t, 50.0f); }(), td20rh50, 0.3},
-        {"DWPT 303.16 K 20 %", [] { float t = 303.16f; return DWPT(t, 20.0f); }(), td30rh20, 0.5},
-        {"DWPT -20 C 80 %", [] { float t = -20.0f; return DWPT(t, 80.0f); }(), tdm20rh80, 0.3},
+        {"DEWPNT 0.05 g/kg 200 hPa", DEWPNT(0.05f, 200.0f), ref::dewPointGG(0.05 * 200.0 / 622.02) - 273.15,
+         0.5},
+        {"DWPT 20 C 50 %",
+         [] {
+             float t = 20.0f;
+             return DWPT(t, 50.0f);
+         }(),
+         td20rh50, 0.3},
+        {"DWPT 303.16 K 20 %",
+         [] {
+             float t = 303.16f;
+             return DWPT(t, 20.0f);
+         }(),
+         td30rh20, 0.5},
+        {"DWPT -20 C 80 %",
+         [] {
+             float t = -20.0f;
+             return DWPT(t, 80.0f);
+         }(),
+         tdm20rh80, 0.3},
         {"DWPTD 20 C 50 %", DWPTD(20.0f, 50.0f), 293.16 - td20rh50, 0.3},
         // Relative humidity: es(Td)/es(T) by Goff-Gratch.
         {"HUM 20/10 C", HUM(20.0f, 10.0f), 100.0 * goffGratchWater(283.16) / goffGratchWater(293.16), 0.1},
-        {"HUM 253.16/233.16 K", HUM(253.16f, 233.16f), 100.0 * goffGratchWater(233.16) / goffGratchWater(253.16), 0.2},
+        {"HUM 253.16/233.16 K", HUM(253.16f, 233.16f),
+         100.0 * goffGratchWater(233.16) / goffGratchWater(253.16), 0.2},
         // RH_CCM: 100 q (p - 0.378 es)/(0.622 es) with es of the Goff-Gratch table.
         {"RH_CCM 293.15 K", RH_CCM(293.15f, 0.01f, 100000.0f),
          100.0 * 0.01 * (100000.0 - 0.378 * 100.0 * w293) / (0.622 * 100.0 * w293), 0.1},
@@ -122,9 +154,12 @@ TEST(ThermoFunctions, RhCcmTableFollowsGoffGratch) {
     // Published Goff-Gratch saturation vapour pressures in 0.1 Pa at
     // 173.16 K (ice), 253.16 K (ice), 263.16 K (blend), 273.16 K, 373.16 K
     // and 375.16 K (water), and the repeated last entry.
-    struct Row { int k; double want; };
-    for (const Row r : {Row{1, 0.01403}, Row{81, 1032.0}, Row{91, 2729.8}, Row{101, 6107.8}, Row{201, 1013250.0},
-                        Row{203, 1087740.0}, Row{204, 1087740.0}}) {
+    struct Row {
+        int k;
+        double want;
+    };
+    for (const Row r : {Row{1, 0.01403}, Row{81, 1032.0}, Row{91, 2729.8}, Row{101, 6107.8},
+                        Row{201, 1013250.0}, Row{203, 1087740.0}, Row{204, 1087740.0}}) {
         EXPECT_NEAR(kRhCcmTable[size_t(r.k - 1)], r.want, r.want * 5e-4) << "S(" << r.k << ")";
     }
     // Every entry between the telling rows follows the blended formula.
@@ -180,8 +215,8 @@ TEST(ThermoFunctions, EdgeValues) {
     EXPECT_NEAR(RH_CCM(400.0f, 0.01f, 100000.0f), RH_CCM(375.16f, 0.01f, 100000.0f), 1e-4);
     EXPECT_NEAR(RH_CCM(150.0f, 1e-7f, 10000.0f), RH_CCM(173.16f, 1e-7f, 10000.0f), 1e-3);
     // At 375.16 K both table entries are 1087740 (0.1 Pa): es = 108774 Pa.
-    EXPECT_NEAR(RH_CCM(375.16f, 0.5f, 200000.0f), 100.0 * 0.5 * (200000.0 - 0.378 * 108774.0) / (0.622 * 108774.0),
-                0.05);
+    EXPECT_NEAR(RH_CCM(375.16f, 0.5f, 200000.0f),
+                100.0 * 0.5 * (200000.0 - 0.378 * 108774.0) / (0.622 * 108774.0), 0.05);
     // Below freezing VP over ice is below VP over water.
     EXPECT_LT(VP(-20.0f, -1), VP(-20.0f, 1));
     // Precipitable water: nothing for one level; a two-level worked example:

@@ -113,7 +113,8 @@ TEST(QavLayout, Version1PutsTheLatitudeFieldInTheProbeSlot) {
 TEST(QavLayout, LargeGridsSpreadOverSeveralRecords) {
     // 200 x 200 points need more than 32767 bytes: the writer takes the
     // fewest records per grid that fit, and the size word holds that count.
-    auto f = oneFieldFile(200, 200, field(200, 200, [](int i, int j) { return i * 0.5 + j; }), qav::Packing::Base181);
+    auto f = oneFieldFile(200, 200, field(200, 200, [](int i, int j) { return i * 0.5 + j; }),
+                          qav::Packing::Base181);
     auto r = qav::buildQav(f);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_GT(r.layout.recordsPerGrid, 1);
@@ -211,9 +212,10 @@ TEST(QavwriteCli, BuildsAFileFromRawGridsAndAManifest) {
         for (float v : b) raw.write(reinterpret_cast<const char*>(&v), 4);
     }
     test::writeText("list.txt", "# two fields\nTMP 850 12 grids.raw 0\nALAT SFC 0 grids.raw 48\n");
-    const std::string cmd = std::string(KEST_QAVWRITE_CLI) + " --out " + (dir / "out.qav").string() +
-                            " --version 2 --model GFS --grid-number 255 --nx 4 --ny 3 --gds 0,4,3 --run 2024061506" +
-                            " --nent 4 --packing 100 --manifest " + (dir / "list.txt").string() + " > /dev/null";
+    const std::string cmd =
+        std::string(KEST_QAVWRITE_CLI) + " --out " + (dir / "out.qav").string() +
+        " --version 2 --model GFS --grid-number 255 --nx 4 --ny 3 --gds 0,4,3 --run 2024061506" +
+        " --nent 4 --packing 100 --manifest " + (dir / "list.txt").string() + " > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(readWholeFile(dir / "out.qav", bytes));

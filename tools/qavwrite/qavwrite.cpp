@@ -222,12 +222,14 @@ BuildResult buildQav(QavFile f) {
         return r;
     };
     if (f.version != 1 && f.version != 2) return bad("version must be 1 or 2");
-    if (!(f.ixwst < f.ixest) || !(f.iysth < f.iynth)) return bad("grid bounds must give at least 2 x 2 points");
+    if (!(f.ixwst < f.ixest) || !(f.iysth < f.iynth))
+        return bad("grid bounds must give at least 2 x 2 points");
     const int32_t nx = int32_t(f.ixest) - f.ixwst + 1, ny = int32_t(f.iynth) - f.iysth + 1;
     const size_t npts = size_t(nx) * size_t(ny);
     if (f.probability && f.version != 2) return bad("probability entries exist in version 2 files only");
     for (const auto& fl : f.fields)
-        if (fl.values.size() != npts) return bad("field " + fl.param.str() + " has the wrong number of values");
+        if (fl.values.size() != npts)
+            return bad("field " + fl.param.str() + " has the wrong number of values");
 
     // order[k]: the caller's index of the k-th field written.
     std::vector<size_t> order(f.fields.size());
@@ -312,9 +314,12 @@ BuildResult buildQav(QavFile f) {
     auto putF = [&](size_t off, float v) { put32(off, bitsOf(v)); };
     auto emptyParam = [&]() -> uint32_t {
         switch (f.emptySlot) {
-            case EmptySlot::Zero: return 0u;
-            case EmptySlot::Code9999: return 9999u;
-            case EmptySlot::Blank: break;
+            case EmptySlot::Zero:
+                return 0u;
+            case EmptySlot::Code9999:
+                return 9999u;
+            case EmptySlot::Blank:
+                break;
         }
         return Word().value;
     };
@@ -345,7 +350,8 @@ BuildResult buildQav(QavFile f) {
         // Entries 2..NENT.
         for (int64_t p = 0; p < perBlock; ++p) {
             const int64_t k = blk * perBlock + p;
-            const size_t e = f.version == 1 ? d + size_t(p + 1) * 20 : d + 442 + size_t(p) * size_t(entrySize);
+            const size_t e =
+                f.version == 1 ? d + size_t(p + 1) * 20 : d + 442 + size_t(p) * size_t(entrySize);
             const bool used = k < nfields;
             const int64_t rec = dir + 1 + p * g.o;
             if (used) {
@@ -394,7 +400,8 @@ BuildResult buildQav(QavFile f) {
         PackedGrid pg;
         std::string why;
         if (!packGrid(fl.values, nx, ny, fl.packing, pg, &why))
-            return bad("field " + fl.param.str() + "/" + fl.level.str() + "/" + std::to_string(fl.hour) + ": " + why);
+            return bad("field " + fl.param.str() + "/" + fl.level.str() + "/" + std::to_string(fl.hour) +
+                       ": " + why);
         const size_t off = recordOffset(pl.record);
         const size_t room = size_t(g.o) * L;
         if (12 + pg.words.size() * 2 > room) return bad("packed grid does not fit its records");

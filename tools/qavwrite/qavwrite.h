@@ -59,18 +59,18 @@ struct QavFile {
     Word modelId{"AVN "};  // use modelWord() to put the grid number in byte 4
     // Grid bounds; NX = ixest - ixwst + 1, NY = iynth - iysth + 1.
     int16_t ixwst = 1, ixest = 0, iysth = 1, iynth = 0;
-    int32_t nent = 0;            // slots per directory record (header included); 0: as many as fit
-    int32_t recordsPerGrid = 0;  // O; 0: one record per grid when it fits, else the fewest that do
+    int32_t nent = 0;                 // slots per directory record (header included); 0: as many as fit
+    int32_t recordsPerGrid = 0;       // O; 0: one record per grid when it fits, else the fewest that do
     std::optional<int32_t> sizeWord;  // override of the header's size word
     int16_t year = 1987, month = 1, day = 2, hour = 0;
-    std::array<int32_t, 100> gds{};   // version 2: grid description words 1..100 at [0..99]
-    bool probability = false;         // version 2 ensemble-probability file (20-byte entries)
+    std::array<int32_t, 100> gds{};  // version 2: grid description words 1..100 at [0..99]
+    bool probability = false;        // version 2 ensemble-probability file (20-byte entries)
     std::vector<Field> fields;
 
     // Controls for deliberately odd files (tests).
     EmptySlot emptySlot = EmptySlot::Blank;
-    bool padLastBlock = false;               // also write the grid records of empty trailing slots
-    std::optional<int32_t> nrecOverride;     // NREC written in every header
+    bool padLastBlock = false;                 // also write the grid records of empty trailing slots
+    std::optional<int32_t> nrecOverride;       // NREC written in every header
     std::optional<int32_t> lastStampOverride;  // version 1: record stamp of every empty slot
     // Version 1 recognises its files by the parameter of the second slot
     // ("ALAT" or "MSG0"); when set, the first such field is moved there.
@@ -109,10 +109,10 @@ Word modelWord(std::string_view three, uint8_t gridNumber);
 
 // Record layout rules shared with the reader: N, O, W and the record length.
 struct RecordGeometry {
-    int32_t n = 0;          // point count used for W (version 2: at least 2000)
-    int32_t o = 1;          // records per grid
-    int32_t w = 0;          // packed 16-bit words
-    int32_t length = 0;     // GridRecordLength in bytes
+    int32_t n = 0;       // point count used for W (version 2: at least 2000)
+    int32_t o = 1;       // records per grid
+    int32_t w = 0;       // packed 16-bit words
+    int32_t length = 0;  // GridRecordLength in bytes
 };
 RecordGeometry recordGeometry(int version, int32_t nx, int32_t ny, int32_t recordsPerGrid);
 

@@ -117,8 +117,9 @@ int main(int argc, char** argv) {
             die(std::string("missing --") + need);
         }
     for (const auto& [k, v] : opt) {
-        static const char* known[] = {"out",  "nx",   "ny",   "manifest",         "version", "model",  "grid-number",
-                                      "bounds", "gds", "run", "records-per-grid", "nent",    "packing"};
+        static const char* known[] = {"out",         "nx",     "ny",  "manifest", "version",          "model",
+                                      "grid-number", "bounds", "gds", "run",      "records-per-grid", "nent",
+                                      "packing"};
         bool ok = false;
         for (const char* n : known) ok = ok || k == n;
         if (!ok) die("unknown option --" + k);
@@ -158,14 +159,19 @@ int main(int argc, char** argv) {
     f.day = int16_t(toInt(run.substr(6, 2), "run day"));
     f.hour = int16_t(toInt(run.substr(8, 2), "run hour"));
     if (opt.count("nent")) f.nent = int32_t(toInt(opt["nent"], "nent"));
-    if (opt.count("records-per-grid")) f.recordsPerGrid = int32_t(toInt(opt["records-per-grid"], "records per grid"));
+    if (opt.count("records-per-grid"))
+        f.recordsPerGrid = int32_t(toInt(opt["records-per-grid"], "records per grid"));
     qav::Packing packing = qav::Packing::Base181;
     if (opt.count("packing")) {
         const std::string& p = opt["packing"];
-        if (p == "100") packing = qav::Packing::Base100;
-        else if (p == "181") packing = qav::Packing::Base181;
-        else if (p == "181a") packing = qav::Packing::Base181Marked;
-        else die("--packing must be 100, 181 or 181a");
+        if (p == "100")
+            packing = qav::Packing::Base100;
+        else if (p == "181")
+            packing = qav::Packing::Base181;
+        else if (p == "181a")
+            packing = qav::Packing::Base181Marked;
+        else
+            die("--packing must be 100, 181 or 181a");
     }
     f.probability = probability;
 
@@ -185,8 +191,9 @@ int main(int argc, char** argv) {
         while (ss >> tok) t.push_back(tok);
         if (t.empty() || t[0][0] == '#') continue;
         const std::string where = manifest + ":" + std::to_string(lineNo);
-        if (t.size() != 5 && !(probability && t.size() == 8)) die(where + ": expected PARM LEVL FHR RAWFILE BYTEOFFSET" +
-                                                               std::string(probability ? " EVENT T1 T2" : ""));
+        if (t.size() != 5 && !(probability && t.size() == 8))
+            die(where + ": expected PARM LEVL FHR RAWFILE BYTEOFFSET" +
+                std::string(probability ? " EVENT T1 T2" : ""));
         qav::Field fl;
         fl.param = code(t[0], false);
         fl.level = code(t[1], true);
@@ -203,11 +210,12 @@ int main(int argc, char** argv) {
         rf.seekg(off);
         std::vector<uint8_t> buf(npts * 4);
         rf.read(reinterpret_cast<char*>(buf.data()), std::streamsize(buf.size()));
-        if (size_t(rf.gcount()) != buf.size()) die(where + ": " + raw.string() + " is too short for the grid");
+        if (size_t(rf.gcount()) != buf.size())
+            die(where + ": " + raw.string() + " is too short for the grid");
         fl.values.resize(npts);
         for (size_t k = 0; k < npts; ++k) {
-            uint32_t u = uint32_t(buf[4 * k]) | uint32_t(buf[4 * k + 1]) << 8 | uint32_t(buf[4 * k + 2]) << 16 |
-                         uint32_t(buf[4 * k + 3]) << 24;
+            uint32_t u = uint32_t(buf[4 * k]) | uint32_t(buf[4 * k + 1]) << 8 |
+                         uint32_t(buf[4 * k + 2]) << 16 | uint32_t(buf[4 * k + 3]) << 24;
             std::memcpy(&fl.values[k], &u, 4);
         }
         if (t.size() == 8) {
@@ -225,8 +233,9 @@ int main(int argc, char** argv) {
     std::string error;
     qav::Layout layout;
     if (!qav::writeQav(f, opt["out"], &error, &layout)) die(error);
-    std::printf("%s: version %d, %d x %d, %zu fields, NENT %d, %d record(s) per grid of %d bytes, %d records\n",
-                opt["out"].c_str(), f.version, layout.nx, layout.ny, f.fields.size(), layout.nent,
-                layout.recordsPerGrid, layout.gridRecordLength, layout.nrec);
+    std::printf(
+        "%s: version %d, %d x %d, %zu fields, NENT %d, %d record(s) per grid of %d bytes, %d records\n",
+        opt["out"].c_str(), f.version, layout.nx, layout.ny, f.fields.size(), layout.nent,
+        layout.recordsPerGrid, layout.gridRecordLength, layout.nrec);
     return 0;
 }

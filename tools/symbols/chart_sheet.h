@@ -50,13 +50,13 @@ inline void drawChartSheet(DrawSurface& surface) {
     k.TextFont = 31;
     k.TextMode = 1;
     g.app.colourState.BackgroundColour = int32_t(rgbColour(255, 255, 255));
-    g.app.SymbolColours = {int32_t(rgbColour(0, 0, 0)),     int32_t(rgbColour(0, 0, 0)),
-                           int32_t(rgbColour(190, 0, 0)),   int32_t(rgbColour(0, 0, 0)),
-                           int32_t(rgbColour(0, 0, 0)),     int32_t(rgbColour(0, 0, 0)),
-                           int32_t(rgbColour(0, 0, 170)),   int32_t(rgbColour(0, 0, 0))};
-    g.observations.frontPatternState.colours = {int32_t(rgbColour(0, 0, 255)),  int32_t(rgbColour(255, 0, 0)),
-                                                int32_t(rgbColour(0, 0, 255)),  int32_t(rgbColour(255, 0, 0)),
-                                                int32_t(rgbColour(145, 44, 238)), int32_t(rgbColour(139, 71, 38))};
+    g.app.SymbolColours = {int32_t(rgbColour(0, 0, 0)),   int32_t(rgbColour(0, 0, 0)),
+                           int32_t(rgbColour(190, 0, 0)), int32_t(rgbColour(0, 0, 0)),
+                           int32_t(rgbColour(0, 0, 0)),   int32_t(rgbColour(0, 0, 0)),
+                           int32_t(rgbColour(0, 0, 170)), int32_t(rgbColour(0, 0, 0))};
+    g.observations.frontPatternState.colours = {
+        int32_t(rgbColour(0, 0, 255)), int32_t(rgbColour(255, 0, 0)),    int32_t(rgbColour(0, 0, 255)),
+        int32_t(rgbColour(255, 0, 0)), int32_t(rgbColour(145, 44, 238)), int32_t(rgbColour(139, 71, 38))};
     g.maps.mapProjection.ProjectionCode = Word("LTLN");
 
     const int32_t zero = 0;
@@ -175,12 +175,13 @@ inline void drawChartSheet(DrawSurface& surface) {
         int code;
         const char* name;
     };
-    const FrontKind fronts[] = {{400, "COLD 400"},     {405, "COLD FORMING 405"}, {408, "COLD DISSOLVING 408"},
-                                {200, "WARM 200"},     {205, "WARM FORMING 205"}, {208, "WARM DISSOLVING 208"},
-                                {6, "STATIONARY 6"},   {5, "STAT FORMING 5"},     {8, "STAT DISSOLVING 8"},
-                                {600, "OCCLUDED 600"}, {605, "OCCL FORMING 605"}, {608, "OCCL DISSOLVING 608"},
-                                {700, "SQUALL LINE 700"}, {800, "ITCZ 800"},      {809, "ITCZ DOUBTFUL 809"},
-                                {900, "CONVERGENCE 900"}};
+    const FrontKind fronts[] = {
+        {400, "COLD 400"},        {405, "COLD FORMING 405"}, {408, "COLD DISSOLVING 408"},
+        {200, "WARM 200"},        {205, "WARM FORMING 205"}, {208, "WARM DISSOLVING 208"},
+        {6, "STATIONARY 6"},      {5, "STAT FORMING 5"},     {8, "STAT DISSOLVING 8"},
+        {600, "OCCLUDED 600"},    {605, "OCCL FORMING 605"}, {608, "OCCL DISSOLVING 608"},
+        {700, "SQUALL LINE 700"}, {800, "ITCZ 800"},         {809, "ITCZ DOUBTFUL 809"},
+        {900, "CONVERGENCE 900"}};
     auto toLat = [&](double py) { return float(py / (kHeight - 1) * 180.0 - 90.0); };
     auto toLon = [&](double px) { return float(-(px / (kWidth - 1) * 360.0 - 180.0)); };
     std::vector<float> table(size_t(2 * kFrontRows * kFrontPoints), 0.0f);
