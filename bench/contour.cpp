@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/globals.h"
 #include "core/paths.h"
 #include "planview/contour_tracer.h"
+#include "planview/state.h"
 #include "platform/draw_surface.h"
 
 namespace {
@@ -54,7 +54,7 @@ void CtourWithoutSurface(benchmark::State& state) {
     const auto g = heightField();
     kest::setCurrentSurface(nullptr);
     for (auto _ : state) {
-        kest::globals().planview.contourControlBlock.TracerInterval = 9.9E31f;  // labels drawn below
+        kest::planviewState().contourControlBlock.TracerInterval = 9.9E31f;  // labels drawn below
         float ci = kInterval;
         kest::CTOUR(g.data(), kN, kN, ci);
     }

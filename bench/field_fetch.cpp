@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "app/all_state.h"
+#include "app/state.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "griddata/field_request.h"
 #include "griddata/grid_open.h"
+#include "griddata/state.h"
 #include "output/label_inputs.h"
 #include "output/label_store.h"
 #include "platform/dialogs.h"
@@ -82,7 +84,7 @@ bool openFile() {
     for (const char* f : {"GRIDRCTY.DAT", "GRIDGDS.DAT", "EXTRA.GRD"}) fs::remove(benchFolder() / f);
     openLog();
     restartRequestLog();
-    globals().app.openFileChoice.SelectedFileName = "FETCH.QAV";
+    appState().openFileChoice.SelectedFileName = "FETCH.QAV";
     int32_t nx = 0, ny = 0;
     return GRDOPN(true, nx, ny) == 0 && nx == kN && ny == kN;
 }
@@ -92,7 +94,7 @@ void fetch(benchmark::State& state, int16_t levelMode) {
         state.SkipWithError("the open failed");
         return;
     }
-    auto& fs = globals().griddata.fieldSelection;
+    auto& fs = griddataState().fieldSelection;
     fs.CurrentLevelCode = Word(" 500");
     fs.LayerLevels = {Word(" 850"), Word(" 500")};
     std::vector<float> grids(size_t(kN) * kN * 2);

@@ -9,10 +9,12 @@
 #include <fstream>
 #include <string>
 
-#include "core/globals.h"
+#include "app/all_state.h"
+#include "app/state.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "griddata/grid_open.h"
+#include "griddata/state.h"
 #include "platform/dialogs.h"
 #include "qavwrite.h"
 
@@ -72,12 +74,12 @@ void BM_OpenVersion2File20000Fields(benchmark::State& state) {
         platform::setInteractive(false);
         for (const char* f : {"GRIDRCTY.DAT", "GRIDGDS.DAT", "EXTRA.GRD"}) fs::remove(dir / f);
         openLog();
-        globals().app.openFileChoice.SelectedFileName = "BENCH.QAV";
+        appState().openFileChoice.SelectedFileName = "BENCH.QAV";
         state.ResumeTiming();
         int32_t nx = 0, ny = 0;
         const int status = GRDOPN(true, nx, ny);
         if (status != 0) state.SkipWithError("the open failed");
-        benchmark::DoNotOptimize(globals().griddata.fieldInventory.pageBase);
+        benchmark::DoNotOptimize(griddataState().fieldInventory.pageBase);
     }
     state.counters["fields"] = 20000;
 }

@@ -11,12 +11,15 @@
 #include <filesystem>
 #include <string>
 
-#include "core/globals.h"
+#include "app/all_state.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "maps/map_background.h"
+#include "maps/state.h"
+#include "planview/state.h"
 #include "platform/dialogs.h"
 #include "platform/draw_surface.h"
+#include "settings/state.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -60,7 +63,7 @@ void setUp(int ixw, int ixe, int iys, int iyn, float flon) {
     resetGlobals();
     platform::setInteractive(false);
     openLog();
-    auto& mp = globals().maps.mapProjection;
+    auto& mp = mapsState().mapProjection;
     mp.ProjectionCode = Word("LTLN");
     mp.ORIENT = mp.workOrient = -89.0f;
     mp.XMESHL = mp.workXmeshl = 5000.0f * 0.1111111f;
@@ -70,14 +73,14 @@ void setUp(int ixw, int ixe, int iys, int iyn, float flon) {
     mp.IXE = 72;
     mp.IYS = 1;
     mp.IYE = 37;
-    auto& ps = globals().planview.plotState;
+    auto& ps = planviewState().plotState;
     ps.IXWST = int16_t(ixw);
     ps.IXEST = int16_t(ixe);
     ps.IYSTH = int16_t(iys);
     ps.IYNTH = int16_t(iyn);
-    globals().maps.planWindow = GridWindow{float(ixw), float(iys), float(ixe), float(iyn)};
-    globals().maps.planArea.FLON = flon;
-    auto& s = globals().settings.settingsStore;
+    mapsState().planWindow = GridWindow{float(ixw), float(iys), float(ixe), float(iyn)};
+    mapsState().planArea.FLON = flon;
+    auto& s = settingsState().settingsStore;
     s.mapSourceFlags.WorldMapFlag = true;
     s.mapFileSelection.MapFileName = "DATA\\WORLD.MAP";
 }
@@ -91,7 +94,7 @@ void BM_ProjectWorldMapIntoCache(benchmark::State& state) {
         else
             setUp(1, 72, 1, 37, 0.0f);
         state.ResumeTiming();
-        const auto& ps = globals().planview.plotState;
+        const auto& ps = planviewState().plotState;
         QCNMP1(ps.IYSTH, ps.IYNTH, ps.IXWST, ps.IXEST);
     }
 }
@@ -103,7 +106,7 @@ void BM_DrawMapBackgroundFromCache(benchmark::State& state) {
         setUp(1, 12, 23, 35, -25.0f);
     else
         setUp(1, 72, 1, 37, 0.0f);
-    const auto& ps = globals().planview.plotState;
+    const auto& ps = planviewState().plotState;
     QCNMP1(ps.IYSTH, ps.IYNTH, ps.IXWST, ps.IXEST);
     DrawSurface surface(1000, 700);
     surface.setUnits(0, 0, 1, 1);

@@ -13,8 +13,8 @@
 #include "app/main_loop.h"
 #include "app/panels.h"
 #include "app/startup.h"
+#include "app/state.h"
 #include "command/command_line.h"
-#include "core/globals.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "platform/main_window.h"
@@ -50,7 +50,7 @@ struct Program {
     ~Program() { releasePanels(); }
 
     int run(const std::string& line) {
-        auto& app = globals().app;
+        auto& app = appState();
         app.CommandLine = fmtA(line, 90);
         app.CommandStatus = 0;
         DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);

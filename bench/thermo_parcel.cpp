@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "app/all_state.h"
 #include "thermo/parcel_engine.h"
+#include "thermo/state.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ struct Sounding50 {
 
 void runEngine(benchmark::State& state, int choice) {
     kest::resetGlobals();
-    kest::globals().thermo.parcelSettings.ParcelChoice = choice;
+    kest::thermoState().parcelSettings.ParcelChoice = choice;
     const Sounding50 s;
     const int selector = int(state.range(0));
     kest::ParcelResultSet r;

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "app/all_state.h"
+#include "app/state.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "griddata/grid_open.h"
 #include "griddata/inventory.h"
 #include "griddata/qav_format.h"
+#include "griddata/state.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -56,7 +58,7 @@ void lookUpEverything() {
     GDFHRS(hours, 2000);
     GDLVLS(levels, 2000);
     GDPRMS(params, 2000);
-    const auto& cf = globals().griddata.currentGridFile;
+    const auto& cf = griddataState().currentGridFile;
     std::array<uint16_t, 64> page{};
     size_t lookups = 0;
     for (int16_t h : std::vector<int16_t>(hours)) {
@@ -93,13 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(dir / "FUZZ.QAV", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
-    globals().app.openFileChoice.SelectedFileName = "FUZZ.QAV";
+    appState().openFileChoice.SelectedFileName = "FUZZ.QAV";
     int32_t nx = 0, ny = 0;
     const int status = GRDOPN(true, nx, ny);
     LSTFIL();
     if (status == 0 || status == -1 || status == -99) lookUpEverything();
-    if (globals().griddata.currentGridFile.OpenFileCount > 0) {
-        globals().griddata.currentGridFile.CurrentFileNumber = 1;
+    if (griddataState().currentGridFile.OpenFileCount > 0) {
+        griddataState().currentGridFile.CurrentFileNumber = 1;
         GRDOPN(false, nx, ny);
         lookUpEverything();
     }

@@ -2,7 +2,6 @@
 
 #include "app/panels.h"
 #include "app/state.h"
-#include "core/globals.h"
 #include "platform/shell_window.h"
 
 namespace kest {
@@ -10,7 +9,7 @@ namespace kest {
 void saveBackingImages() {
     if (panelCount() == 0) return;
     WINSAVELOAD(1);
-    if (auto* w = globals().app.window) w->refreshPanels();
+    if (auto* w = appState().window) w->refreshPanels();
 }
 
 }  // namespace kest

@@ -10,7 +10,6 @@
 #include "command/line_layout.h"
 #include "command/state.h"
 #include "command/text_utils.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -19,6 +18,7 @@
 #include "platform/waits.h"
 #include "settings/colour_table.h"
 #include "settings/settings_loader.h"
+#include "settings/state.h"
 
 namespace kest {
 
@@ -27,8 +27,8 @@ int reloadSettings() {
     if (status != kSettingsLoaded) return status;
     LOADCOLOR();
     // The graphics kernel reads its colours from the shell's colour state.
-    const auto& t = globals().settings.colourTable;
-    auto& app = globals().app;
+    const auto& t = settingsState().colourTable;
+    auto& app = appState();
     app.colourState.BackgroundColour = t.MapBackgroundColour;
     for (size_t i = 0; i < t.PlotColourTable.size(); ++i)
         app.colourState.PlotColourTable[i] = t.PlotColourTable[i];
@@ -67,10 +67,10 @@ void MainLoop::attach(platform::ShellWindow* window) {
 }
 
 void MainLoop::showOnWindow() {
-    auto& app = globals().app;
+    auto& app = appState();
     if (!app.window) return;
-    const auto& t = globals().settings.colourTable;
-    app.window->setMessageRows(globals().command.messageArea.rows,
+    const auto& t = settingsState().colourTable;
+    app.window->setMessageRows(commandState().messageArea.rows,
                                Colour(uint32_t(t.StatusTextColour) & 0xFFFFFFu),
                                Colour(uint32_t(t.MapBackgroundColour) & 0xFFFFFFu));
     app.window->setStatusText(trimRight(app.statusBarField1));
@@ -78,22 +78,22 @@ void MainLoop::showOnWindow() {
 }
 
 bool MainLoop::running() const {
-    const auto& app = globals().app;
+    const auto& app = appState();
     return app.mainLoopRunning && !app.ended;
 }
 
 int MainLoop::enter() {
-    if (!beginPass()) return globals().app.exitStatus;
-    globals().app.mainLoopRunning = true;
+    if (!beginPass()) return appState().exitStatus;
+    appState().mainLoopRunning = true;
     followWindowSize();
     showOnWindow();
     return kEnterMainLoop;
 }
 
 bool MainLoop::beginPass() {
-    auto& app = globals().app;
+    auto& app = appState();
     app.CommandStatus = 0;
-    globals().command.links.resetForNewLine();
+    commandState().links.resetForNewLine();
     logLine(" ** BEGIN LOOP TO PROCESS COMMANDS  ");
     if (reloadSettings() != kSettingsLoaded) {
         shutdownProgram(kExitStartFailed);
@@ -105,13 +105,13 @@ bool MainLoop::beginPass() {
 }
 
 void MainLoop::endOfMessage() {
-    if (globals().app.ended) return;
+    if (appState().ended) return;
     if (beginPass()) showOnWindow();
 }
 
 void MainLoop::commandBarGo(const std::string& fieldText) {
     if (!running()) return;
-    auto& app = globals().app;
+    auto& app = appState();
     std::string line = fmtA(fieldText, 90);
     if (app.window) app.window->setCommandField("");
     UPRCS1(line, 90);
@@ -137,7 +137,7 @@ void MainLoop::commandBarGo(const std::string& fieldText) {
     app.PreviousCommandLine = " " + line.substr(0, 89);
     app.CommandLine = line;
     // The rows under the command bar belong to the previous command.
-    globals().command.messageArea.rows.clear();
+    commandState().messageArea.rows.clear();
     DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
     if (DrawSurface* s = currentSurface()) s->setArea(0.0, 0.0, 1.0, 1.0);
     afterDialogButton();
@@ -146,15 +146,15 @@ void MainLoop::commandBarGo(const std::string& fieldText) {
 
 void MainLoop::commandBarStop() {
     if (!running()) return;
-    if (auto* w = globals().app.window) w->setCommandField("");
+    if (auto* w = appState().window) w->setCommandField("");
     afterDialogButton();
     endOfMessage();
 }
 
 void MainLoop::commandBarHistory() {
     if (!running()) return;
-    auto& app = globals().app;
-    int& counter = globals().command.processor.HistoryRecallCounter;
+    auto& app = appState();
+    int& counter = commandState().processor.HistoryRecallCounter;
     ++counter;
     // Line `counter` of the history; past its end, the last line.
     std::vector<std::string> lines;
@@ -194,7 +194,7 @@ void MainLoop::menuCommand(int id) {
 
 void MainLoop::afterDialogButton() {
     // Every dialog button makes the overlay and the map erasure available.
-    if (!globals().app.ended) menuStatesOverlayAvailable();
+    if (!appState().ended) menuStatesOverlayAvailable();
 }
 
 }  // namespace kest

@@ -14,7 +14,6 @@
 #include "command/command_line.h"
 #include "command/message_rows.h"
 #include "command/state.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -32,13 +31,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-AppState& app() { return globals().app; }
+AppState& app() { return appState(); }
 
 // Hands CommandLine to the command processor.
 void runCommandLine() {
     auto& a = app();
     // The rows under the command bar belong to the previous command.
-    globals().command.messageArea.rows.clear();
+    commandState().messageArea.rows.clear();
     DUFELMAR32(a.GridStack, a.NX, a.NY, a.CommandLine, a.CommandStatus);
 }
 
@@ -55,7 +54,7 @@ void runWord(const char* word, bool keepColour, bool overlay = false) {
         line = " " + line + "&";
     }
     a.CommandLine = fmtA(line, 90);
-    int32_t& colour = globals().planview.plotState.OverlayColourIndex;
+    int32_t& colour = planviewState().plotState.OverlayColourIndex;
     const int32_t saved = colour;
     runCommandLine();
     if (keepColour) colour = saved;
@@ -89,7 +88,7 @@ bool insideInstallation(const fs::path& p, fs::path& canonical) {
 
 void openGridFile() {
     auto& a = app();
-    auto& store = globals().settings.settingsStore;
+    auto& store = settingsState().settingsStore;
     const std::optional<std::string> chosen = platform::chooseFile(
         "Select QAV Data File", "All files|*.*|", mapPath(trimRight(store.ProcessedDataDirectory)));
     if (!chosen) {
@@ -115,7 +114,7 @@ void openGridFile() {
 
     switch (a.CommandStatus) {
         case 0: {
-            menuStatesGridFileOpened(globals().griddata.flags.ProfileSourceMode,
+            menuStatesGridFileOpened(griddataState().flags.ProfileSourceMode,
                                      a.menuLinks.FrontBulletinFlag());
             selectCurrentPanel();
             if (DrawSurface* s = currentSurface()) s->clear(panelBackground());
@@ -166,7 +165,7 @@ void replayPreviousCommand() {
         if (end > 0 && p[end - 1] != '&' && end < p.size()) p[end] = '&';
     } else {
         if (end > 0 && p[end - 1] == '&') p[end - 1] = ' ';
-        globals().planview.plotState.OverlayColourIndex = 0;
+        planviewState().plotState.OverlayColourIndex = 0;
     }
     a.CommandLine = fmtA(p.substr(0, 80), 90);
     runCommandLine();
@@ -322,7 +321,7 @@ void deleteDownloadedFiles(int id) {
     for (const DeleteRow& r : deleteRows())
         if (r.id == id) row = &r;
     if (!row) return;
-    const std::string dir = trim(globals().settings.settingsStore.*(row->directory));
+    const std::string dir = trim(settingsState().settingsStore.*(row->directory));
     std::string folders;
     for (const auto& [pattern, failure] : row->patterns) folders += "\n   " + dir + pattern;
     // Deleting cannot be undone: nothing happens unless the person says yes.
@@ -486,7 +485,7 @@ void menuCommandEntry(int id) {
             return;
         case kChooseCross:
         case kChooseTime: {
-            const char first = globals().griddata.fieldSelection.CurrentLevelCode.at(0);
+            const char first = griddataState().fieldSelection.CurrentLevelCode.at(0);
             const bool cross = id == kChooseCross;
             runWord(first == 'I'   ? (cross ? "CRSI" : "TIMI")
                     : first == 'H' ? (cross ? "CRSH" : "TIMH")

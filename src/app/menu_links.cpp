@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "app/menu_table.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -39,7 +38,7 @@ void functionNotAvailable(int commandId) {
 void zoomPanMacro(std::string& commandLine, int direction) {
     const bool tracing = (traceFlag() & 1) != 0;
     if (tracing) logLine("ADJMAP start " + std::to_string(direction));
-    const PlanArea& area = globals().maps.planArea;
+    const PlanArea& area = mapsState().planArea;
     float flat = area.FLAT, flon = area.FLON, blowup = area.BLOWUP;
     logLine("ADJMAP: FLAT 1 = " + value(flat));
     logLine("ADJMAP: FLON 1 = " + value(flon));

@@ -2,15 +2,14 @@
 
 #include "app/menu_table.h"
 #include "app/state.h"
-#include "core/globals.h"
 
 namespace kest {
 namespace {
 
-MenuStates::State& stateOf(int id) { return globals().app.menuStates.byId[id]; }
+MenuStates::State& stateOf(int id) { return appState().menuStates.byId[id]; }
 
 void show(int id) {
-    if (auto* w = globals().app.window) {
+    if (auto* w = appState().window) {
         const MenuStates::State s = stateOf(id);
         w->setCommandState(id, s.enabled, s.checked);
     }
@@ -43,7 +42,7 @@ void WMenuSetState(int id, int kind, int value) {
 }
 
 int WMenuGetState(int id, int kind) {
-    const auto& all = globals().app.menuStates.byId;
+    const auto& all = appState().menuStates.byId;
     const auto it = all.find(id);
     const MenuStates::State s = it == all.end() ? MenuStates::State{} : it->second;
     if (kind == kMenuEnabled) return s.enabled ? 1 : 0;
@@ -52,7 +51,7 @@ int WMenuGetState(int id, int kind) {
 }
 
 void showAllMenuStates() {
-    for (const auto& [id, s] : globals().app.menuStates.byId) show(id);
+    for (const auto& [id, s] : appState().menuStates.byId) show(id);
 }
 
 void menuStatesAtStart(bool fourPanels) {

@@ -2,7 +2,7 @@
 // buttons, and the moments that set them: the start, the opening of a grid
 // file, the panel layout switches, a Products entry or dialog button, and
 // the display mode (plan view, cross section, time section) as the command
-// evaluator changes it. The states live in globals().app.menuStates; every
+// evaluator changes it. The states live in appState().menuStates; every
 // change is shown on the main window.
 #pragma once
 

@@ -7,29 +7,29 @@
 #include "app/state.h"
 #include "app/status_bar.h"
 #include "command/waits.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "platform/shell_window.h"
 #include "sections/state.h"
 #include "settings/graphics_parameters.h"
+#include "settings/state.h"
 
 namespace kest {
 namespace {
 
-PanelSet& panels() { return globals().app.panels; }
+PanelSet& panels() { return appState().panels; }
 
 bool tracing() { return (traceFlag() & 1) != 0; }
 
 // The sizes of the window's panels in a layout of `count`, or the fixed
 // sizes of a run without a window.
 std::vector<platform::PanelSize> sizesFor(int count, bool newLayout) {
-    auto* w = globals().app.window;
+    auto* w = appState().window;
     std::vector<platform::PanelSize> sizes;
     if (w) {
         const bool captions =
-            count == 4 && trimRight(globals().settings.settingsStore.FourPanelBannerMode) == "BANNER";
+            count == 4 && trimRight(settingsState().settingsStore.FourPanelBannerMode) == "BANNER";
         sizes = newLayout ? w->layOutPanels(count, captions) : w->panelSizes();
     }
     if (int(sizes.size()) != count) {
@@ -44,7 +44,7 @@ std::vector<platform::PanelSize> sizesFor(int count, bool newLayout) {
 }
 
 void attachToWindow() {
-    auto* w = globals().app.window;
+    auto* w = appState().window;
     if (!w) return;
     std::vector<DrawSurface*> ptrs;
     for (auto& s : panels().surfaces) ptrs.push_back(s.get());
@@ -69,19 +69,19 @@ LineStyle lineStyleOf(int32_t pattern) {
 // One cached line set in a colour and line pattern of the colour table.
 void drawLineSet(int lineSet, int32_t colour, int32_t pattern) {
     if (DrawSurface* s = currentSurface()) s->setLineStyle(lineStyleOf(pattern));
-    globals().app.links.DMPMAP(lineSet, colour);
+    appState().links.DMPMAP(lineSet, colour);
     if (DrawSurface* s = currentSurface()) s->setLineStyle(LineStyle::Solid);
 }
 
 // The background marker for a page being recorded and the plan view's three
 // line sets.
 void drawPlanBackground() {
-    const auto& t = globals().settings.colourTable;
+    const auto& t = settingsState().colourTable;
     if (DrawSurface* s = currentSurface())
-        globals().app.links.PLOT(float(s->width() + 1), float(s->height() + 1), 18);
+        appState().links.PLOT(float(s->width() + 1), float(s->height() + 1), 18);
     drawLineSet(1, t.BoundaryColour, t.BoundaryLinePattern);
     drawLineSet(0, t.LatLonLineColour, t.LatLonLinePattern);
-    if (globals().app.links.mapPlotMode() > 2) drawLineSet(2, t.SectionPointColour, t.SectionLinePattern);
+    if (appState().links.mapPlotMode() > 2) drawLineSet(2, t.SectionPointColour, t.SectionLinePattern);
 }
 
 const char* mapImageOf(int kind) {
@@ -102,7 +102,7 @@ const char* mapImageOf(int kind) {
 // aspects) and keeps the cell width and the stored size of the last
 // SETGRAPHICSPARMS call.
 void repaintTextGeometry(int w, int h) {
-    auto& g = globals().settings.graphicsParameters;
+    auto& g = settingsState().graphicsParameters;
     const float fw = float(w), fh = float(h);
     const float aspect = fw / fh;
     const int c = (aspect == 1.3f || aspect == 1.976816f) ? 14 : 13;
@@ -135,7 +135,7 @@ void repaintTextGeometry(int w, int h) {
 std::string backingImageName(int panel) { return "DA" + std::to_string(panel) + ".BMP"; }
 
 Colour panelBackground() {
-    return Colour(uint32_t(globals().settings.colourTable.MapBackgroundColour) & 0xFFFFFFu);
+    return Colour(uint32_t(settingsState().colourTable.MapBackgroundColour) & 0xFFFFFFu);
 }
 
 int panelCount() { return int(panels().surfaces.size()); }
@@ -163,12 +163,12 @@ void selectPanel(int panel) {
     DrawSurface* s = panelSurface(panel);
     setCurrentSurface(s);
     if (!s) return;
-    auto& m = globals().settings.windowMetrics;
+    auto& m = settingsState().windowMetrics;
     m.width = s->width();
     m.height = s->height();
     m.displayInfo = 24;  // true colour
-    m.fourPanelLayout = globals().app.FourPanelFlag;
-    globals().app.windowGeometry = {s->width(), s->height()};
+    m.fourPanelLayout = appState().FourPanelFlag;
+    appState().windowGeometry = {s->width(), s->height()};
 }
 
 void selectCurrentPanel() { selectPanel(panels().current); }
@@ -192,18 +192,18 @@ void WINSAVELOAD(int mode) {
                 s->load(file);
         }
         selectCurrentPanel();
-        if (mode == 2 && globals().app.window) globals().app.window->refreshPanels();
+        if (mode == 2 && appState().window) appState().window->refreshPanels();
     }
     if (tracing()) logLine("WINSAVELOAD END ");
 }
 
 void buildFourPanels() {
     layOutPanels(4);
-    globals().app.FourPanelFlag = panelCount() == 4;
+    appState().FourPanelFlag = panelCount() == 4;
 }
 
 void switchToFourPanels() {
-    auto& app = globals().app;
+    auto& app = appState();
     if (app.FourPanelFlag) return;
     buildFourPanels();
     panels().current = 1;
@@ -217,7 +217,7 @@ void switchToFourPanels() {
 }
 
 void switchToOnePanel() {
-    auto& app = globals().app;
+    auto& app = appState();
     if (!app.FourPanelFlag) return;
     app.FourPanelFlag = false;
     layOutPanels(1);
@@ -237,7 +237,7 @@ void switchToOnePanel() {
     // The rebuilt window's menu bar, its Products menu and the states that
     // follow the display mode.
     rebuildMenuBar();
-    const auto& sections = globals().sections.sectionAndDisplayState;
+    const auto& sections = sectionsState().sectionAndDisplayState;
     menuStatesOnePanel(sections.CrossSectionMode, sections.TimeSectionMode,
                        app.menuLinks.crossSectionDefined(), app.menuLinks.timeSectionDefined());
 }
@@ -258,12 +258,12 @@ void repaintPanels() {
     }
     attachToWindow();
     selectCurrentPanel();
-    if (globals().app.window) globals().app.window->refreshPanels();
+    if (appState().window) appState().window->refreshPanels();
 }
 
 void followWindowSize() {
     const int count = panelCount();
-    if (count == 0 || !globals().app.window) return;
+    if (count == 0 || !appState().window) return;
     const auto sizes = sizesFor(count, false);
     for (int k = 1; k <= count; ++k) {
         const DrawSurface* s = panelSurface(k);
@@ -275,16 +275,16 @@ void followWindowSize() {
 }
 
 void releasePanels() {
-    if (auto* w = globals().app.window) w->attachSurfaces({});
+    if (auto* w = appState().window) w->attachSurfaces({});
     setCurrentSurface(nullptr);
     panels().surfaces.clear();
 }
 
 void DMPXYMAP() {
-    ++globals().app.panels.backgroundReloads;
+    ++appState().panels.backgroundReloads;
     if (tracing()) logLine("dmpxymap start");
     auto& p = panels();
-    if (const char* name = mapImageOf(globals().app.links.displayKind())) p.lastMapImage = name;
+    if (const char* name = mapImageOf(appState().links.displayKind())) p.lastMapImage = name;
     if (!p.lastMapImage.empty()) {
         if (DrawSurface* s = currentSurface()) {
             // Cleared first, so that the previous picture is erased even where
@@ -297,7 +297,7 @@ void DMPXYMAP() {
 }
 
 void XFERMAP(int mode) {
-    auto& app = globals().app;
+    auto& app = appState();
     ++app.panels.backgroundTransfers;
     const int kind = app.links.displayKind();
     if (tracing())
@@ -313,8 +313,8 @@ void XFERMAP(int mode) {
         }
         s->setArea(0.0, 0.0, 1.0, 1.0);
         app.windowGeometry = {s->width(), s->height()};
-        globals().settings.graphicsParameters.width = s->width();
-        globals().settings.graphicsParameters.height = s->height();
+        settingsState().graphicsParameters.width = s->width();
+        settingsState().graphicsParameters.height = s->height();
         if (const char* name = mapImageOf(kind)) s->save(mapPathExact(name));
         if (!app.openFileChoice.AutomaticModeFlag != 0) TWAIT(-2);
     } else if (s && mode == 2) {
@@ -325,10 +325,10 @@ void XFERMAP(int mode) {
 
 void REDRAWBG() {
     auto& p = panels();
-    auto& app = globals().app;
+    auto& app = appState();
     if (tracing()) logLine("REDRAWBG start ");
     p.BackgroundRedrawFlag = 1;
-    const auto& t = globals().settings.colourTable;
+    const auto& t = settingsState().colourTable;
     switch (app.links.displayKind()) {
         case 1:
             XFERMAP(2);

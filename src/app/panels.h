@@ -6,7 +6,7 @@
 // "CROS.BMP", "TIME.BMP") that is loaded to erase the previous picture before
 // a new plot.
 //
-// The panels' drawing surfaces belong to the shell (globals().app.panels);
+// The panels' drawing surfaces belong to the shell (appState().panels);
 // the main window only paints them. Without a window (tests) the panels get
 // a fixed size.
 #pragma once

@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "app/state.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -83,7 +82,7 @@ std::vector<ProductsEntry> CREATEPRODMENU(int placeholderId) {
         lines.resize(size_t(kProductsMaxEntries));
     }
     cutToLongest(lines);
-    auto* window = globals().app.window;
+    auto* window = appState().window;
     for (size_t i = 0; i < lines.size(); ++i) {
         const int k = int(i) + 1;
         ProductsEntry e;

@@ -15,16 +15,18 @@
 #include "command/message_rows.h"
 #include "command/state.h"
 #include "command/text_utils.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "griddata/state.h"
 #include "output/label_store.h"
+#include "planview/state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "settings/graphics_parameters.h"
 #include "settings/initgrid.h"
 #include "settings/settings_loader.h"
+#include "settings/state.h"
 
 namespace kest {
 namespace {
@@ -54,13 +56,12 @@ void deleteWorkFiles(bool atEnd) {
 }
 
 void setInitialValues() {
-    auto& g = globals();
     setTraceFlag(0);
-    g.app.FourPanelFlag = false;
-    g.app.openFileChoice.AutomaticModeFlag = 0;
-    g.app.OverlayToggle = false;
-    g.app.GridStack.assign(kGridStackSize, 0.0f);
-    g.command.processor.CommandWord = Word("CMND");
+    appState().FourPanelFlag = false;
+    appState().openFileChoice.AutomaticModeFlag = 0;
+    appState().OverlayToggle = false;
+    appState().GridStack.assign(kGridStackSize, 0.0f);
+    commandState().processor.CommandWord = Word("CMND");
 }
 
 // The work files kept for the run: the map-factor work file and the two
@@ -84,7 +85,7 @@ void openWorkFiles() {
 // specification and the section lists. A failure is logged and shown, and
 // the program ends.
 bool readInitialSpecification() {
-    auto& app = globals().app;
+    auto& app = appState();
     InitialDisplaySpec spec;
     std::string problem;
     const int status = readInitialDisplaySpec(spec, problem);
@@ -104,14 +105,14 @@ bool readInitialSpecification() {
     s.hourPair = {spec.FirstHour, spec.SecondHour};
     s.levelMode = spec.LevelMode;
     s.hourMode = spec.HourMode;
-    auto& sel = globals().griddata.fieldSelection;
+    auto& sel = griddataState().fieldSelection;
     sel.CurrentLevelCode = spec.CurrentLevelCode;
     sel.LayerLevels = {spec.LayerBottom, spec.LayerTop};
     sel.ForecastHour = spec.ForecastHour;
     sel.HourPair = {int16_t(spec.FirstHour), int16_t(spec.SecondHour)};
     sel.LevelMode = spec.LevelMode;
     sel.HourMode = spec.HourMode;
-    globals().command.processor.forecastHourCopy = spec.ForecastHour;
+    commandState().processor.forecastHourCopy = spec.ForecastHour;
     return true;
 }
 
@@ -125,7 +126,7 @@ void createHistoryFiles() {
 // "OPEN"; its opener takes the name from AutoFileName while
 // AutomaticModeFlag is set. The command status (0 opened).
 int openArgumentFile(const std::string& name) {
-    auto& app = globals().app;
+    auto& app = appState();
     app.openFileChoice.AutoFileName = name;
     logLine("KESTOVARN AUTOFILE = " + name);
     app.CommandLine = fmtA("OPEN " + name, 90);
@@ -133,9 +134,8 @@ int openArgumentFile(const std::string& name) {
     DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
     // As after an open from the menu: the buttons and items that need an
     // open grid file become available.
-    if (app.CommandStatus == 0 && globals().griddata.flags.FileOpenFlag != 0)
-        menuStatesGridFileOpened(globals().griddata.flags.ProfileSourceMode,
-                                 app.menuLinks.FrontBulletinFlag());
+    if (app.CommandStatus == 0 && griddataState().flags.FileOpenFlag != 0)
+        menuStatesGridFileOpened(griddataState().flags.ProfileSourceMode, app.menuLinks.FrontBulletinFlag());
     return app.CommandStatus;
 }
 
@@ -143,7 +143,7 @@ int openArgumentFile(const std::string& name) {
 // falls back into the interactive loop: a failure is logged and the program
 // ends with a status that says what failed.
 int runUnattended(const std::vector<std::string>& args) {
-    auto& app = globals().app;
+    auto& app = appState();
     platform::setInteractive(false);  // nobody is there to answer
     selectCurrentPanel();
     for (size_t i = 0; i + 1 < args.size(); ++i) {
@@ -160,11 +160,11 @@ int runUnattended(const std::vector<std::string>& args) {
     app.AutoMacroName = macro;
     logLine("KESTOVARN AUTOMACRO = " + macro);
     app.CommandLine = fmtA(macro, 90);
-    globals().planview.plotState.OverlayColourIndex = -1;
+    planviewState().plotState.OverlayColourIndex = -1;
 
     // Every command set the macro runs is watched: one that fails makes the
     // run fail.
-    auto& links = globals().command.links;
+    auto& links = commandState().links;
     const bool fileOpen = links.gridFile().FileOpenFlag != 0;
     const CommandLinks::Evaluator evaluator = links.DOIT;
     int setsRun = 0, setsFailed = 0, firstFailure = 0;
@@ -177,7 +177,7 @@ int runUnattended(const std::vector<std::string>& args) {
     };
     app.CommandStatus = 0;
     DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
-    globals().command.links.DOIT = evaluator;
+    commandState().links.DOIT = evaluator;
     app.openFileChoice.AutomaticModeFlag = 0;
 
     const int status = app.CommandStatus;
@@ -213,7 +213,7 @@ ProgramStart programStart(const std::vector<std::string>& args, bool displayAvai
 }
 
 int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoop& loop) {
-    auto& app = globals().app;
+    auto& app = appState();
 
     // The log and the banner.
     openLog();
@@ -243,7 +243,7 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
         app.openFileChoice.AutomaticModeFlag = -1;
     }
 
-    if (trimRight(globals().settings.settingsStore.StartupPanelMode) == "4PNL") {
+    if (trimRight(settingsState().settingsStore.StartupPanelMode) == "4PNL") {
         buildFourPanels();
         if (app.FourPanelFlag) menuStatesFourPanels();
     }
@@ -255,8 +255,8 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
 
     openWorkFiles();
     if (!readInitialSpecification()) return shutdownProgram(kExitStartFailed);
-    app.SavedForecastHour = globals().griddata.fieldSelection.ForecastHour;
-    app.SavedLevelCode = globals().griddata.fieldSelection.CurrentLevelCode;
+    app.SavedForecastHour = griddataState().fieldSelection.ForecastHour;
+    app.SavedLevelCode = griddataState().fieldSelection.CurrentLevelCode;
     createHistoryFiles();
 
     if (!start.arguments.empty()) return runUnattended(start.arguments);
@@ -288,12 +288,12 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
         BLQAVLN(0);
         WTQAVLN(2, " PLEASE OPEN GRIDDATA FILE BEFORE ISSUING COMMANDS ");
     }
-    globals().command.processor.HistoryRecallCounter = 0;
+    commandState().processor.HistoryRecallCounter = 0;
     return loop.enter();
 }
 
 int shutdownProgram(int exitStatus) {
-    auto& app = globals().app;
+    auto& app = appState();
     if (app.ended) return app.exitStatus;
     deleteWorkFiles(true);
     logLine("KESTOVARN ENDING - GOODBYE");

@@ -1,6 +1,6 @@
-// Storage areas filled by the app folder. Each area is one plain struct; the
-// folder's aggregate below is a member of Globals (core/globals.h), so every
-// area is reached as kest::globals().app.<area>.
+// Storage areas filled by the app folder. Each area is one plain struct and
+// they make up the folder's aggregate below, reached as
+// kest::appState().<area>.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -131,5 +131,9 @@ struct AppState {
     // inventory listing fills and the "List" commands show.
     std::string GridFileContentsText;
 };
+
+// The one AppState of the program, and its return to the initial state.
+AppState& appState();
+void resetAppState();
 
 }  // namespace kest

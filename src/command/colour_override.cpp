@@ -1,9 +1,9 @@
 #include "command/colour_override.h"
 
-#include "core/globals.h"
+#include "settings/state.h"
 
 namespace kest {
 
-void CLRNUM(int32_t n) { globals().settings.colourTable.ColourOverride = n; }
+void CLRNUM(int32_t n) { settingsState().colourTable.ColourOverride = n; }
 
 }  // namespace kest

@@ -16,10 +16,10 @@
 #include "command/state.h"
 #include "command/text_utils.h"
 #include "command/word_utils.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "griddata/state.h"
 #include "output/print_screen.h"
 #include "platform/dialogs.h"
 #include "platform/names.h"
@@ -97,10 +97,10 @@ class LineProcessor {
     }
 
   private:
-    CommandState& cmd() { return globals().command; }
-    CommandProcessorState& p() { return globals().command.processor; }
-    CommandLinks& links() { return globals().command.links; }
-    CommandLineWords& L() { return globals().command.processor.line; }
+    CommandState& cmd() { return commandState(); }
+    CommandProcessorState& p() { return commandState().processor; }
+    CommandLinks& links() { return commandState().links; }
+    CommandLineWords& L() { return commandState().processor.line; }
 
     Next start() {
         // 1. Entry.
@@ -190,7 +190,7 @@ class LineProcessor {
                     p().AnimationKind = 3;
             }
             p().LastMacroWord = macroWord;
-            auto& fh = globals().griddata.fieldSelection.ForecastHour;
+            auto& fh = griddataState().fieldSelection.ForecastHour;
             const auto& rt = p().RepeatTimes;
             if (p().PrefixCode == 1) {
                 fh -= rt[2];
@@ -432,7 +432,7 @@ class LineProcessor {
         commandLine_ = std::string(90, ' ');
         saveBackingImages();
         WTSPECLN();
-        auto& app = globals().app;
+        auto& app = appState();
         if (app.OverlayToggle) {
             L().delims[0] = ' ';
             app.OverlayToggle = false;

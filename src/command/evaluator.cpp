@@ -11,11 +11,12 @@
 #include "command/evaluator_neighbours.h"
 #include "command/message_rows.h"
 #include "command/set_evaluator.h"
+#include "command/state.h"
 #include "command/word_utils.h"
-#include "core/globals.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "griddata/state.h"
 #include "output/label_commands.h"
 #include "output/label_store.h"
 
@@ -52,7 +53,7 @@ int lstDigit(Word w) {
 }  // namespace
 
 std::vector<float>& gridStack() {
-    auto& g = globals().command.gridStack.GridStack;
+    auto& g = commandState().gridStack.GridStack;
     if (g.size() != GridStackArea::kSize) g.assign(GridStackArea::kSize, 0.0f);
     return g;
 }
@@ -134,7 +135,7 @@ int SetEvaluator::run() {
     }
 
     // 3. Reset for the set.
-    auto& fs = globals().griddata.fieldSelection;
+    auto& fs = griddataState().fieldSelection;
     fs.LevelMode = 0;
     fs.HourMode = 0;
     count_ = area().GridStackCount;
@@ -201,7 +202,7 @@ int SetEvaluator::afterPreparation() {
 // Step 9: the outer passes, then the drawing. Nothing when the section is
 // to be set up again.
 std::optional<int> SetEvaluator::passes() {
-    auto& fs = globals().griddata.fieldSelection;
+    auto& fs = griddataState().fieldSelection;
     const auto& hours = forecastHourList();
     const auto& levels = evaluatorSectionLevelList();
     const int hourCount = timeSectionDefined() ? std::max<int>(1, int(hours.size())) : 1;
@@ -290,7 +291,7 @@ Flow SetEvaluator::levelPass(int hourPass, int levelPass) {
         SCRNTXT(w1.str().substr(0, 3), lineNo, words, delims, N_);
         return Flow::EndQuietly;
     }
-    ev().SetStartLevel = globals().griddata.fieldSelection.CurrentLevelCode;
+    ev().SetStartLevel = griddataState().fieldSelection.CurrentLevelCode;
     if (firstPass) {
         if (!operandDuplication()) return Flow::Fail;
         logLine(" WRITE COMMAND SET");
@@ -309,7 +310,7 @@ Flow SetEvaluator::walk(int hourPass, int levelPass) {
     skip_ = 0;
     for (int i = N_; i >= 1; --i) {
         ev().CurrentCommandWord = word(i);
-        globals().command.StatusLineHold = 0;
+        commandState().StatusLineHold = 0;
         publishWordPosition(i, N_);
         status_ = 0;
 
@@ -459,7 +460,7 @@ void SetEvaluator::sectionStep(int hourPass, int levelPass) {
         links().XSCOUT(slot(2), nx_, ny_, hourPass, levelPass, sv.data() + 1000);
     sectionCount_ = count_;
     ++sectionPasses_;
-    const auto& fs = globals().griddata.fieldSelection;
+    const auto& fs = griddataState().fieldSelection;
     std::string text = "  PROCESSING LEVEL " + fs.CurrentLevelCode.str() + " -- FOR TIME" +
                        fmtI(fs.ForecastHour, 4) + std::string(11, ' ');
     ev().EvaluatorTextBuffer = fmtA(text, 80);

@@ -63,7 +63,7 @@ void SetEvaluator::drawStack(char mode) {
 // stack becomes the mean, variance or standard deviation. False for a member
 // that is collected and not drawn.
 bool SetEvaluator::collectEnsemble() {
-    auto& p = globals().command.processor;
+    auto& p = commandState().processor;
     auto& g = acc_.grids;
     for (const auto& a : g)
         if (a.size() < gridSize_) {
@@ -131,7 +131,7 @@ int SetEvaluator::drawResult() {
     if (sectionMode()) return drawSection();
     if (count_ == 0) return noDataEnd();
 
-    auto& p = globals().command.processor;
+    auto& p = commandState().processor;
     if (p.EnsembleActiveFlag != 0 && ev().ensembleSkipFlag == 0) {
         // A member that is only collected takes the failure end, silently.
         if (!collectEnsemble()) return failEnd();
@@ -215,7 +215,7 @@ int SetEvaluator::drawSection() {
         std::copy(keep2.begin(), keep2.end(), a2);
     }
     saved_.clear();
-    auto& fs = globals().griddata.fieldSelection;
+    auto& fs = griddataState().fieldSelection;
     fs.CurrentLevelCode = planLevelCopy();
     fs.ForecastHour = int16_t(planHourCopy());
     std::array<float, 4> reals{0, 0, 0, 0};
@@ -246,7 +246,7 @@ Flow SetEvaluator::drawInsideSet() {
     count_ = 0;
     if (ev().ContourIntervalHold == 0) setContourInterval(0.0f);
     setLineTypeOverride(0);
-    auto& fs = globals().griddata.fieldSelection;
+    auto& fs = griddataState().fieldSelection;
     fs.LevelMode = 0;
     fs.HourMode = 0;
     setOverlayColourIndex(overlayColourIndex() + 1);
@@ -264,13 +264,13 @@ int SetEvaluator::failEnd() {
     CLBLFLG();
     CTMPLBL();
     if (N_ > 0 && delim(N_) == '&') setOverlayColourIndex(overlayColourIndex() - 1);
-    if (globals().command.processor.EnsembleActiveFlag != 0 && animationFrameWord() > 0)
+    if (commandState().processor.EnsembleActiveFlag != 0 && animationFrameWord() > 0)
         setOverlayColourIndex(overlayColourIndex() + 1);
     return endWithReset();
 }
 
 void SetEvaluator::resetPerSet() {
-    auto& fs = globals().griddata.fieldSelection;
+    auto& fs = griddataState().fieldSelection;
     fs.LevelMode = 0;
     fs.HourMode = 0;
     if (ev().ContourIntervalHold == 0) setContourInterval(0.0f);
@@ -288,7 +288,7 @@ int SetEvaluator::endWithReset() {
 
 int SetEvaluator::endQuietly() {
     if (sectionMode()) {
-        auto& fs = globals().griddata.fieldSelection;
+        auto& fs = griddataState().fieldSelection;
         fs.CurrentLevelCode = planLevelCopy();
         fs.ForecastHour = int16_t(planHourCopy());
     }

@@ -3,7 +3,7 @@
 // at the routine of that name (evaluator_links.cpp); where the routine is not
 // written yet its name is served by a placeholder file that the owner
 // replaces. Tests put their own entries in a case's CommandState
-// (globals().command.evaluatorLinks) to watch what the evaluator hands over.
+// (commandState().evaluatorLinks) to watch what the evaluator hands over.
 //
 // Also here: the words of other folders' storage areas that the evaluator
 // reads or writes and that are not in place yet (EvaluatorNeighbourWords);

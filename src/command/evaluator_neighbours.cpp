@@ -1,27 +1,31 @@
 #include "command/evaluator_neighbours.h"
 
-#include "core/globals.h"
+#include "app/state.h"
+#include "command/state.h"
+#include "output/state.h"
+#include "planview/state.h"
+#include "sections/state.h"
 
 namespace kest {
 namespace {
 
-EvaluatorNeighbourWords& held() { return globals().command.neighbourWords; }
+EvaluatorNeighbourWords& held() { return commandState().neighbourWords; }
 
 }  // namespace
 
 // PlotState of the plan-view display.
-int overlayColourIndex() { return int(globals().planview.plotState.OverlayColourIndex); }
-void setOverlayColourIndex(int v) { globals().planview.plotState.OverlayColourIndex = v; }
-int plotCount() { return int(globals().planview.plotState.PlotCount); }
-void setPlotCount(int v) { globals().planview.plotState.PlotCount = v; }
+int overlayColourIndex() { return int(planviewState().plotState.OverlayColourIndex); }
+void setOverlayColourIndex(int v) { planviewState().plotState.OverlayColourIndex = v; }
+int plotCount() { return int(planviewState().plotState.PlotCount); }
+void setPlotCount(int v) { planviewState().plotState.PlotCount = v; }
 
-float contourInterval() { return globals().planview.plotState.ContourInterval; }
-void setContourInterval(float v) { globals().planview.plotState.ContourInterval = v; }
+float contourInterval() { return planviewState().plotState.ContourInterval; }
+void setContourInterval(float v) { planviewState().plotState.ContourInterval = v; }
 // PlotScaleState (PlotLowerLimit, PlotUpperLimit).
-float plotLowerLimit() { return globals().planview.plotScaleState.ContourLowerLimit; }
-float plotUpperLimit() { return globals().planview.plotScaleState.ContourUpperLimit; }
-void setPlotLowerLimit(float v) { globals().planview.plotScaleState.ContourLowerLimit = v; }
-void setPlotUpperLimit(float v) { globals().planview.plotScaleState.ContourUpperLimit = v; }
+float plotLowerLimit() { return planviewState().plotScaleState.ContourLowerLimit; }
+float plotUpperLimit() { return planviewState().plotScaleState.ContourUpperLimit; }
+void setPlotLowerLimit(float v) { planviewState().plotScaleState.ContourLowerLimit = v; }
+void setPlotUpperLimit(float v) { planviewState().plotScaleState.ContourUpperLimit = v; }
 // ColourState (held until in place).
 void setLineTypeOverride(int v) { held().LineTypeOverride = v; }
 void setPlusSignOption(int v) { held().PlusSignOption = v; }
@@ -33,12 +37,12 @@ void setContourOverride(int flag, int level) {
     held().ContourOverrideLevel = level;
 }
 void setTracerWorkingValue(float v) { held().TracerWorkingValue = v; }
-void clearShearLayerFlag() { globals().command.stateScalars.ShearLayerFlag = 0; }
+void clearShearLayerFlag() { commandState().stateScalars.ShearLayerFlag = 0; }
 
 // SectionAndDisplayState and the section lists.
-int evaluatorCrossSectionMode() { return globals().sections.sectionAndDisplayState.CrossSectionMode; }
-int evaluatorTimeSectionMode() { return globals().sections.sectionAndDisplayState.TimeSectionMode; }
-const std::vector<Word>& evaluatorSectionLevelList() { return globals().sections.sectionLevelList.levels; }
+int evaluatorCrossSectionMode() { return sectionsState().sectionAndDisplayState.CrossSectionMode; }
+int evaluatorTimeSectionMode() { return sectionsState().sectionAndDisplayState.TimeSectionMode; }
+const std::vector<Word>& evaluatorSectionLevelList() { return sectionsState().sectionLevelList.levels; }
 const std::vector<int16_t>& forecastHourList() { return held().ForecastHourList; }
 bool timeSectionDefined() { return held().timeSectionDefined; }
 bool crossSectionDefined() { return held().crossSectionDefined; }
@@ -56,17 +60,17 @@ int animationFrameWord() { return held().AnimationFrameWord; }
 // The label routines read the field request record through their own
 // accessors (output/label_inputs.h).
 void publishPasses(int hourPass, int levelPass) {
-    auto& e = globals().command.evaluator;
+    auto& e = commandState().evaluator;
     e.HourPass = hourPass;
     e.LevelPass = levelPass;
 }
 void publishWordPosition(int index, int lastIndex) {
-    auto& li = globals().output.labelInputs;
+    auto& li = outputState().labelInputs;
     li.setFirstWord = index;
     li.setLastWord = lastIndex;
 }
-void setLastGridLabelWord() { globals().output.labelInputs.lastGridUsed = true; }
+void setLastGridLabelWord() { outputState().labelInputs.lastGridUsed = true; }
 
-int windowWidth() { return globals().app.windowGeometry.width; }
+int windowWidth() { return appState().windowGeometry.width; }
 
 }  // namespace kest

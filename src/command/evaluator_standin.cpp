@@ -1,14 +1,13 @@
 #include "command/evaluator_standin.h"
 
 #include "command/state.h"
-#include "core/globals.h"
 #include "core/log.h"
 
 namespace kest {
 
 int evaluatorStandIn(CommandSet& set, const CommandLineWords&, std::vector<float>&, int, int,
                      EnsembleAccumulators&, int statusIn) {
-    auto& s = globals().command.evaluatorStandIn;
+    auto& s = commandState().evaluatorStandIn;
     RecordedSet r;
     r.statusIn = statusIn;
     std::string text;

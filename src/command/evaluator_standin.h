@@ -1,5 +1,5 @@
 // Stand-in for the command-set evaluator until it is linked in: it records
-// every set it is handed (globals().command.evaluatorStandIn) and answers the
+// every set it is handed (commandState().evaluatorStandIn) and answers the
 // statuses queued there, 0 once they are used up.
 #pragma once
 #include <vector>

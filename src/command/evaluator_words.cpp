@@ -137,7 +137,7 @@ std::optional<Flow> SetEvaluator::evaluatorSetting(Word w, int i) {
         labelSwitch_ = false;
     } else if (w == Word("CONT") && i == 1) {
         area().GridStackCount = count_;
-        if (globals().command.processor.EnsembleActiveFlag != 0) e.ensembleSkipFlag = 1;
+        if (commandState().processor.EnsembleActiveFlag != 0) e.ensembleSkipFlag = 1;
         // The stack is handed on; nothing is drawn.
         return sectionMode() ? Flow::LevelPassEnd : Flow::Fail;
     } else if (w == Word("LAST") || (w.first3("LST") && w.digit4() >= 1)) {

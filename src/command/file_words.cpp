@@ -8,12 +8,12 @@
 #include "command/spec_line.h"
 #include "command/state.h"
 #include "command/word_utils.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "maps/state.h"
 #include "platform/names.h"
+#include "settings/state.h"
 
 namespace kest {
 
@@ -25,7 +25,7 @@ int FINDIT(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny) {
         if (status == 99) {
             // The file changed while a section is shown: draw the section again.
             set = CommandSet();
-            const auto modes = globals().command.links.sectionModes();
+            const auto modes = commandState().links.sectionModes();
             if (modes.TimeSectionMode > 1) {
                 set.words[0] = Word("TIME");
                 set.count = 1;
@@ -47,17 +47,17 @@ int FINDIT(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny) {
 }
 
 int CMDOPEN(std::vector<float>& gridStack, int& nx, int& ny) {
-    auto& links = globals().command.links;
+    auto& links = commandState().links;
     int status = links.GRDOPN(true, nx, ny, gridStack);
     if (status == -99 || (status >= 1 && status <= 9998)) return status;
-    const auto& s = globals().app.initialSpecs;
+    const auto& s = appState().initialSpecs;
     logLine(" LVL,BTM,TOP,IFHR,HR1,HR2,LYR?,TIM?=" + s.level.str() + "," + s.layerLevels[0].str() + "," +
             s.layerLevels[1].str() + "," + fmtI(s.forecastHour, 4) + "," + fmtI(s.hourPair[0], 4) + "," +
             fmtI(s.hourPair[1], 4) + "," + fmtI(s.levelMode, 2) + "," + fmtI(s.hourMode, 2));
     if (status == 9999) return status;
     status = 0;
     WTSPECLN();
-    if (!globals().app.openFileChoice.AutomaticModeFlag) status = links.MGRDLST();
+    if (!appState().openFileChoice.AutomaticModeFlag) status = links.MGRDLST();
     return status;
 }
 
@@ -92,15 +92,15 @@ void chooseMapBackground() {
             opens = bool(in);
         }
         if (opens) {
-            auto& sel = globals().maps.mapFileSelection;
+            auto& sel = mapsState().mapFileSelection;
             sel.MapFileName = file;
             sel.mapName = fmtA(name, 8);
             // The map background reads the map file from the settings' copy.
-            auto& drawn = globals().settings.settingsStore.mapFileSelection;
+            auto& drawn = settingsState().settingsStore.mapFileSelection;
             drawn.MapFileName = fmtA(file, 80);
             drawn.MapName = fmtA(name, 8);
             logLine("BSMP: map background " + file);
-            globals().command.links.SETQCN(999.0f, 999.0f, 999.0f);
+            commandState().links.SETQCN(999.0f, 999.0f, 999.0f);
             return;
         }
         WTQAVLN(1, "ERROR OPEN" + file);

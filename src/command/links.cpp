@@ -9,11 +9,12 @@
 #include "command/evaluator.h"
 #include "command/evaluator_standin.h"
 #include "command/setting_words.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "griddata/grid_open.h"
+#include "griddata/state.h"
 #include "maps/degree_text.h"
 #include "maps/plan_area.h"
+#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -27,7 +28,7 @@ int gridOpener(bool newFile, int& nx, int& ny, std::vector<float>&) {
 }
 
 GridFileView openGridFile() {
-    const auto& g = globals().griddata;
+    const auto& g = griddataState();
     const auto& cf = g.currentGridFile;
     GridFileView v;
     v.FileOpenFlag = g.flags.FileOpenFlag;
@@ -46,7 +47,7 @@ GridFileView openGridFile() {
 }
 
 SectionModes sectionModesNow() {
-    const auto& s = globals().sections.sectionAndDisplayState;
+    const auto& s = sectionsState().sectionAndDisplayState;
     return SectionModes{s.CrossSectionMode, s.TimeSectionMode};
 }
 
@@ -77,7 +78,7 @@ CommandLinks::CommandLinks()
       GRDOPN(&gridOpener),
       MGRDLST(&inventoryListingNotLinked),
       gridFile(&openGridFile),
-      setCurrentFileNumber([](int n) { globals().griddata.currentGridFile.CurrentFileNumber = int16_t(n); }),
+      setCurrentFileNumber([](int n) { griddataState().currentGridFile.CurrentFileNumber = int16_t(n); }),
       sectionModes(&sectionModesNow),
       SETQCN(&planArea),
       DEG2RL(&degreeText),

@@ -3,7 +3,7 @@
 // (links.cpp): a stand-in that records or declines, or a view of nothing open.
 // When the owning subsystem lands, its routine is put in the default's place
 // (edit the default in links.cpp), and tests put their own in a case's
-// CommandState (globals().command.links) to watch the hand-over.
+// CommandState (commandState().links) to watch the hand-over.
 #pragma once
 #include <filesystem>
 #include <functional>

@@ -4,7 +4,6 @@
 
 #include "command/message_rows.h"
 #include "command/state.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -34,7 +33,7 @@ std::string failure(int n, const std::string& why) {
 }  // namespace
 
 std::string GETMSG(int n, int length) {
-    auto& f = globals().command.messageFile;
+    auto& f = commandState().messageFile;
     const size_t width = size_t(std::max(length, 0));
     if (n == 999) {
         f.open = false;

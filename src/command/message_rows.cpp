@@ -5,7 +5,6 @@
 #include "command/keyboard.h"
 #include "command/message_file.h"
 #include "command/state.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/textio.h"
 
@@ -13,7 +12,7 @@ namespace kest {
 namespace {
 
 void setRow(int row, const std::string& text) {
-    auto& m = globals().command.messageArea;
+    auto& m = commandState().messageArea;
     if (int(m.rows.size()) < row) m.rows.resize(size_t(row));
     m.rows[size_t(row - 1)] = text;
 }
@@ -33,7 +32,7 @@ void GRFTXT(int row, int, int, std::string_view text) {
 
 void WTQAVLN(int row, std::string_view text) { GRFTXT(row, 1, 2, text); }
 
-void BLQAVLN(int n) { globals().command.messageArea.messageLineCounter = n + 1; }
+void BLQAVLN(int n) { commandState().messageArea.messageLineCounter = n + 1; }
 
 void WTQAVMSG(std::string_view text, std::string_view value, int row, int mode) {
     std::string prompt;

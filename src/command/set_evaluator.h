@@ -10,7 +10,6 @@
 #include "command/command_types.h"
 #include "command/evaluator_links.h"
 #include "command/state.h"
-#include "core/globals.h"
 #include "core/word.h"
 
 namespace kest {
@@ -77,9 +76,9 @@ class SetEvaluator {
     Word word(int i) const { return set_.words[size_t(i - 1)]; }
     char delim(int i) const { return set_.delims[size_t(i - 1)]; }
     bool sectionMode() const;
-    EvaluatorState& ev() { return globals().command.evaluator; }
-    EvaluatorLinks& links() { return globals().command.evaluatorLinks; }
-    GridStackArea& area() { return globals().command.gridStack; }
+    EvaluatorState& ev() { return commandState().evaluator; }
+    EvaluatorLinks& links() { return commandState().evaluatorLinks; }
+    GridStackArea& area() { return commandState().gridStack; }
 
     CommandSet& set_;
     const CommandLineWords& line_;

@@ -4,7 +4,7 @@
 // is already in the program, otherwise a stand-in that says in the log that
 // its subsystem is not linked in yet. When the owner lands, its routine is
 // put in the default's place; tests put their own entries in a case's
-// CommandState (globals().command.settingLinks) to watch the calls.
+// CommandState (commandState().settingLinks) to watch the calls.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -11,22 +11,26 @@
 #include <string_view>
 #include <vector>
 
+#include "app/state.h"
 #include "command/message_rows.h"
 #include "command/setting_words_internal.h"
 #include "command/state.h"
 #include "command/text_utils.h"
 #include "command/word_utils.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/level_order.h"
+#include "griddata/state.h"
+#include "planview/state.h"
+#include "sections/state.h"
+#include "settings/state.h"
 
 namespace kest {
 namespace {
 
-SettingWordState& sw() { return globals().command.settingWords; }
-FieldSelection& sel() { return globals().griddata.fieldSelection; }
+SettingWordState& sw() { return commandState().settingWords; }
+FieldSelection& sel() { return griddataState().fieldSelection; }
 
 bool isOneOf(Word w, std::initializer_list<const char*> list) {
     for (const char* s : list)
@@ -110,7 +114,7 @@ bool hourArgument(FlgsetCall& c) {
     sel().ForecastHour = hour;
     sel().HourMode = 0;
     char result = '0';
-    globals().command.settingLinks.SAVLVTM(result);
+    commandState().settingLinks.SAVLVTM(result);
     c.argumentRule(1);
     return true;
 }
@@ -338,14 +342,14 @@ void dispatch(FlgsetCall& c) {
 
 void writeBack() {
     auto& s = sw();
-    auto& sd = globals().sections.sectionAndDisplayState;
+    auto& sd = sectionsState().sectionAndDisplayState;
     sd.PlanLevelCopy = s.IGLCUR;
     sd.PlanHourCopy = s.IFHCUR;
     if (sd.TimeSectionMode == 1) {
         sel().ForecastHour = s.IFHCUR;
         if (sd.CrossSectionMode == 1) sel().CurrentLevelCode = s.IGLCUR;
     }
-    globals().app.initialSpecs.forecastHour = sel().ForecastHour;
+    appState().initialSpecs.forecastHour = sel().ForecastHour;
 }
 
 }  // namespace
@@ -390,23 +394,21 @@ void FLGSET(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t gridCoun
 }
 
 void resetPerSetSettings(bool keepContourInterval) {
-    auto& g = globals();
-    g.griddata.fieldSelection.LevelMode = 0;
-    g.griddata.fieldSelection.HourMode = 0;
-    if (!keepContourInterval) g.planview.plotState.ContourInterval = 0.0f;
-    g.planview.plotScaleState.ContourLowerLimit = -9.0e31f;
-    g.planview.plotScaleState.ContourUpperLimit = 9.0e31f;
-    g.settings.colourTable.LineTypeOverride = 0;
-    g.settings.colourTable.PlusSignOption = 0;
-    g.planview.contourControlBlock.LabelDigitsCode = 0;
+    griddataState().fieldSelection.LevelMode = 0;
+    griddataState().fieldSelection.HourMode = 0;
+    if (!keepContourInterval) planviewState().plotState.ContourInterval = 0.0f;
+    planviewState().plotScaleState.ContourLowerLimit = -9.0e31f;
+    planviewState().plotScaleState.ContourUpperLimit = 9.0e31f;
+    settingsState().colourTable.LineTypeOverride = 0;
+    settingsState().colourTable.PlusSignOption = 0;
+    planviewState().contourControlBlock.LabelDigitsCode = 0;
 }
 
 void resetSettingsForNewLine() {
-    auto& g = globals();
-    g.planview.contourControlBlock.LabelDigitsCode = 0;
-    g.settings.contourColourSettings.ContourDisplayMode = 0;
-    g.settings.contourColourSettings.ContourSchemeName = "NULL";
-    g.command.stateScalars.VirtualTemperatureCorrection = 0;
+    planviewState().contourControlBlock.LabelDigitsCode = 0;
+    settingsState().contourColourSettings.ContourDisplayMode = 0;
+    settingsState().contourColourSettings.ContourSchemeName = "NULL";
+    commandState().stateScalars.VirtualTemperatureCorrection = 0;
 }
 
 }  // namespace kest

@@ -11,25 +11,30 @@
 #include <string>
 #include <string_view>
 
+#include "app/state.h"
 #include "command/colour_override.h"
 #include "command/message_rows.h"
 #include "command/setting_words_internal.h"
 #include "command/state.h"
 #include "command/text_utils.h"
-#include "core/globals.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "griddata/state.h"
+#include "output/state.h"
+#include "planview/state.h"
+#include "sections/state.h"
+#include "settings/state.h"
 
 namespace kest {
 namespace {
 
-PlotState& plot() { return globals().planview.plotState; }
-ContourControlBlock& contour() { return globals().planview.contourControlBlock; }
-SettingWordLinks& links() { return globals().command.settingLinks; }
+PlotState& plot() { return planviewState().plotState; }
+ContourControlBlock& contour() { return planviewState().contourControlBlock; }
+SettingWordLinks& links() { return commandState().settingLinks; }
 
 bool inPlanView() {
-    const auto& sd = globals().sections.sectionAndDisplayState;
+    const auto& sd = sectionsState().sectionAndDisplayState;
     return sd.CrossSectionMode == 1 && sd.TimeSectionMode == 1;
 }
 
@@ -93,7 +98,7 @@ bool thinningWord(FlgsetCall& c) {
 
 bool allPanelsWord(FlgsetCall& c) {
     if (c.current != Word("ALWN")) return false;
-    globals().app.AllPanelsFlag = -1;
+    appState().AllPanelsFlag = -1;
     c.handled(1000);
     return true;
 }
@@ -105,7 +110,7 @@ bool statusTagWord(FlgsetCall& c) {
         on = 1;
     else if (c.current != Word("STOF"))
         return false;
-    globals().output.labelInputs.statusTagOn = on;
+    outputState().labelInputs.statusTagOn = on;
     c.handled(1000);
     return true;
 }
@@ -115,7 +120,7 @@ bool statusTagWord(FlgsetCall& c) {
 bool mapListWord(FlgsetCall& c) {
     if (!c.current.first3("MAP") || c.c[3] == ' ') return false;
     logLine("FLGSET: CCMD = " + c.current.str());
-    auto& flags = globals().settings.settingsStore.mapSourceFlags;
+    auto& flags = settingsState().settingsStore.mapSourceFlags;
     flags.ListOverrideFlag = true;
     flags.ListOverrideName = c.current.str();
     c.handled(1000);
@@ -125,7 +130,7 @@ bool mapListWord(FlgsetCall& c) {
 // The contour interval ("C"), lower ("G") and upper ("L") value limit words.
 // With a file of ensemble probabilities open they are no setting words.
 bool contourNumberWord(FlgsetCall& c) {
-    if (globals().griddata.flags.EnsembleProbabilityFlag) return false;
+    if (griddataState().flags.EnsembleProbabilityFlag) return false;
     if (c.current == Word("CINH")) {  // convective inhibition, a parameter
         c.handled(0);
         return true;
@@ -138,10 +143,10 @@ bool contourNumberWord(FlgsetCall& c) {
             plot().ContourInterval = float(*v);
             break;
         case 'G':
-            globals().planview.plotScaleState.ContourLowerLimit = float(*v);
+            planviewState().plotScaleState.ContourLowerLimit = float(*v);
             break;
         default:
-            globals().planview.plotScaleState.ContourUpperLimit = float(*v);
+            planviewState().plotScaleState.ContourUpperLimit = float(*v);
             break;
     }
     c.handled(1000);
@@ -213,9 +218,9 @@ bool displayStyleWord(FlgsetCall& c) {
         c.handled(1000);
         return true;
     }
-    if (pick(kLines, [](int v) { globals().settings.colourTable.LineTypeOverride = v; })) return true;
-    if (pick(kSigns, [](int v) { globals().settings.colourTable.PlusSignOption = v; })) return true;
-    auto& colours = globals().settings.contourColourSettings;
+    if (pick(kLines, [](int v) { settingsState().colourTable.LineTypeOverride = v; })) return true;
+    if (pick(kSigns, [](int v) { settingsState().colourTable.PlusSignOption = v; })) return true;
+    auto& colours = settingsState().contourColourSettings;
     for (const auto& s : kStyles) {
         if (w != Word(s.word)) continue;
         colours.ContourDisplayMode = s.mode;
@@ -301,7 +306,7 @@ bool contourSmoothingWord(FlgsetCall& c) {
 bool panelWord(FlgsetCall& c) {
     if (!c.current.first3("WIN") || c.c[3] < '1' || c.c[3] > '4') return false;
     c.handled(1000);
-    auto& app = globals().app;
+    auto& app = appState();
     const int k = c.c[3] - '0';
     auto& handles = app.panelWindowHandles;
     if (app.FourPanelFlag && handles.current != handles.panel[size_t(k - 1)]) {

@@ -7,8 +7,8 @@
 #include "command/message_file.h"
 #include "command/state.h"
 #include "command/text_utils.h"
-#include "core/globals.h"
 #include "core/textio.h"
+#include "griddata/state.h"
 #include "output/date_texts.h"
 #include "output/display_mode.h"
 
@@ -28,7 +28,7 @@ void put(std::string& line, size_t col, std::string_view text) {
 }  // namespace
 
 void WTSPECLN() {
-    auto& cmd = globals().command;
+    auto& cmd = commandState();
     const std::string tmpl = GETMSG(20, 100);
     GETMSG(999);
     std::vector<std::string> f;
@@ -37,7 +37,7 @@ void WTSPECLN() {
         WRTMSG(3, 16, 12, 1, 1, std::string(1, flag), 1);
         return;
     }
-    const auto& sel = globals().griddata.fieldSelection;
+    const auto& sel = griddataState().fieldSelection;
     const auto file = cmd.links.gridFile();
     std::string text = caption(f[0]) + sel.CurrentLevelCode.str() + " " + caption(f[1]) +
                        sel.LayerLevels[0].str() + "/" + sel.LayerLevels[1].str() + " " + caption(f[2]) +

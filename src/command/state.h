@@ -1,6 +1,6 @@
-// Storage areas filled by the command folder. Each area is one plain struct;
-// the folder's aggregate below is a member of Globals (core/globals.h), so
-// every area is reached as kest::globals().command.<area>.
+// Storage areas filled by the command folder. Each area is one plain struct
+// and they make up the folder's aggregate below, reached as
+// kest::commandState().<area>.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -150,5 +150,9 @@ struct CommandState {
     EvaluatorLinks evaluatorLinks;  // the routines the evaluator calls
     EvaluatorNeighbourWords neighbourWords;
 };
+
+// The one CommandState of the program, and its return to the initial state.
+CommandState& commandState();
+void resetCommandState();
 
 }  // namespace kest

@@ -6,7 +6,6 @@
 
 #include "command/message_file.h"
 #include "command/state.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "output/state.h"
@@ -69,7 +68,7 @@ bool readNumber(const std::string& t, float& v) {
 }  // namespace
 
 char IN2RL(std::string& text, int n, float* values) {
-    const auto letters = globals().output.labelState.hemisphereLetters;  // N, S, E, W
+    const auto letters = outputState().labelState.hemisphereLetters;  // N, S, E, W
     const int len = trimmedLength(text);
     UPRCS1(text, len);
     if (n < 1) return '1';
@@ -90,7 +89,7 @@ char IN2RL(std::string& text, int n, float* values) {
         return int(toks.size()) == n ? '0' : '1';
     }
 
-    auto& deg = globals().command.links.DEG2RL;
+    auto& deg = commandState().links.DEG2RL;
     int lats = 0, lons = 0, plains = 0;
     for (const auto& tok : toks) {
         const char last = tok.back();

@@ -5,16 +5,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/globals.h"
 #include "core/log.h"
 #include "graphics/device.h"
 #include "graphics/hardware.h"
+#include "graphics/state.h"
 #include "graphics/strings.h"
+#include "maps/state.h"
 
 namespace kest {
 
 void GINIT() {
-    auto& a = globals().graphics.attributes;
+    auto& a = graphicsState().attributes;
     a.MajorColour = 1;
     a.MinorColour = 1;
     a.AppLineType = 1;
@@ -24,8 +25,8 @@ void GINIT() {
 }
 
 int GSLINE(int32_t type, int32_t typeMode, int32_t width, int32_t widthMode) {
-    auto& a = globals().graphics.attributes;
-    auto& m = globals().graphics.memory;
+    auto& a = graphicsState().attributes;
+    auto& m = graphicsState().memory;
     const bool typeOk = type >= 1 && type <= 99;
     const bool typeModeOk = typeMode == 1 || typeMode == 2;
     const bool widthOk = width > 0;
@@ -47,7 +48,7 @@ int GSLINE(int32_t type, int32_t typeMode, int32_t width, int32_t widthMode) {
 }
 
 int GSSPCL(float size, int32_t width) {
-    auto& m = globals().graphics.memory;
+    auto& m = graphicsState().memory;
     if (size == m.appSpecialSize && width == m.appSpecialWidth) return 0;
     if (size > 0.0f) m.appSpecialSize = size;
     if (width > 0) m.appSpecialWidth = width;
@@ -72,7 +73,7 @@ int XDDROTUV(int n, const float* longitude, float* direction, float* speed, floa
         if (speed[i] < 0.0f) speed[i] = 0.0f;
         const std::optional<float> turn = earthToGridTurn(longitude[i]);
         if (!turn) {
-            logLine("XDDROTUV: " + globals().maps.mapProjection.ProjectionCode.str() +
+            logLine("XDDROTUV: " + mapsState().mapProjection.ProjectionCode.str() +
                     " projection is not supported");
             return 0;
         }
@@ -113,7 +114,7 @@ void UPDNXY(float& xScale, float& xOrigin, float& yScale, float& yOrigin) {
         xScale = yScale = 0.0f;
         return;
     }
-    const float r = std::fabs((y2 - y1) / (x2 - x1)) * globals().graphics.kernel.DeviceAspectScale;
+    const float r = std::fabs((y2 - y1) / (x2 - x1)) * graphicsState().kernel.DeviceAspectScale;
     float a = 1.0f, b = 1.0f;
     if (r < 1.0f)
         b = r;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/globals.h"
 #include "core/textio.h"
 #include "graphics/application.h"
 #include "graphics/device.h"

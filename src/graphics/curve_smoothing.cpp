@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/globals.h"
 #include "graphics/device.h"
+#include "graphics/state.h"
 
 namespace kest {
 
@@ -130,7 +130,7 @@ int DSPLIN(int32_t, int n, const float* x, const float* y, float density, int& n
     }
     // The spacing of the inserted points: the parametric curve's scale.
     const double spacing =
-        globals().graphics.kernel.CurveScale > 0.0f ? globals().graphics.kernel.CurveScale : 30.0;
+        graphicsState().kernel.CurveScale > 0.0f ? graphicsState().kernel.CurveScale : 30.0;
     SplineSystem s;
     std::vector<double> h, tx, ty;
     std::vector<int> inserted;

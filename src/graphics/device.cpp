@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "graphics/state.h"
 #include "graphics/strings.h"
 
 namespace kest {
@@ -54,7 +54,7 @@ void decodeDashPattern(GraphicsKernelState& k) {
 }  // namespace
 
 void DINIT() {
-    auto& k = globals().graphics.kernel;
+    auto& k = graphicsState().kernel;
     for (size_t p = 0; p < 10; ++p)
         for (size_t i = 0; i < 8; ++i) k.LinePatternTable[p][i] = kBuiltInPatterns[p][i];
     k.SpecialLinePatternTable = {};
@@ -102,7 +102,7 @@ void DINIT() {
 
 int DSLINE(int32_t type, int32_t typeMode, int32_t width, int32_t widthMode, int32_t& typeOut,
            int32_t& typeModeOut, int32_t& widthOut, int32_t& widthModeOut) {
-    auto& k = globals().graphics.kernel;
+    auto& k = graphicsState().kernel;
     bool changed = false;
     if (type > 0) {
         changed = type != k.DevLineType;
@@ -130,7 +130,7 @@ int DSLINE(int32_t type, int32_t typeMode, int32_t width, int32_t widthMode, int
 
 int DSSPLN(int32_t type, int32_t stroke, int32_t direction, float size, int32_t width, int32_t& typeOut,
            int32_t& strokeOut, int32_t& directionOut, float& sizeOut, int32_t& widthOut) {
-    auto& k = globals().graphics.kernel;
+    auto& k = graphicsState().kernel;
     if (type > 0) k.SpecialLineType = type;
     if (stroke > 0) k.SpecialLineStroke = stroke;
     if (direction != 0) k.SpecialLineDirection = direction;
@@ -145,7 +145,7 @@ int DSSPLN(int32_t type, int32_t stroke, int32_t direction, float size, int32_t 
 }
 
 int DSFILL(float size, int32_t type, float& sizeOut, int32_t& typeOut) {
-    auto& k = globals().graphics.kernel;
+    auto& k = graphicsState().kernel;
     if (size > 0.0f) k.FillSize = size;
     if (type > 0) k.FillType = type;
     sizeOut = k.FillSize;
@@ -154,7 +154,7 @@ int DSFILL(float size, int32_t type, float& sizeOut, int32_t& typeOut) {
 }
 
 int DSSPCL(float size, int32_t width, float& sizeOut, int32_t& widthOut) {
-    auto& k = globals().graphics.kernel;
+    auto& k = graphicsState().kernel;
     if (size > 0.0f) k.SpecialSymbolSize = size;
     if (width > 0) k.SpecialSymbolWidth = width;
     sizeOut = k.SpecialSymbolSize;

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "core/globals.h"
 #include "graphics/device.h"
 #include "graphics/driver.h"
+#include "graphics/state.h"
 
 namespace kest {
 
@@ -21,14 +21,14 @@ struct SavedLine {
 };
 
 SavedLine saveLine() {
-    const auto& k = globals().graphics.kernel;
+    const auto& k = graphicsState().kernel;
     return {k.DevLineType, k.DevLineTypeMode, k.DevLineWidth, k.DevLineWidthMode};
 }
 
 void restoreLine(const SavedLine& s) {
     int32_t a, b, c, d;
     DSLINE(s.type, s.typeMode, s.width, s.widthMode, a, b, c, d);
-    auto& k = globals().graphics.kernel;
+    auto& k = graphicsState().kernel;
     k.DevLineType = s.type;
     k.DevLineTypeMode = s.typeMode;
     k.DevLineWidth = s.width;
@@ -39,7 +39,7 @@ void restoreLine(const SavedLine& s) {
 // the output lists of kLinePointCapacity points; false when they are to be
 // drawn as they are.
 bool smooth(int n, const float* x, const float* y, std::vector<float>& sx, std::vector<float>& sy, int& m) {
-    const auto& k = globals().graphics.kernel;
+    const auto& k = graphicsState().kernel;
     if (n <= 2 || k.SmoothDensity <= 0.0f) return false;
     sx.resize(size_t(kLinePointCapacity));
     sy.resize(size_t(kLinePointCapacity));
@@ -64,7 +64,7 @@ int toLineBuffers(int n, const float* x, const float* y) {
         x = sx.data();
         y = sy.data();
     }
-    auto& buf = globals().graphics.linePoints;
+    auto& buf = graphicsState().linePoints;
     m = std::min(m, kLinePointCapacity);
     for (int i = 0; i < m; ++i) {
         buf.x[size_t(i)] = roundHalfAway(x[i]);
@@ -81,7 +81,7 @@ void inPieces(int n, const float* x, const float* y, Draw draw) {
     while (n - start >= 2) {
         const int count = std::min(n - start, kLinePointCapacity);
         const int m = toLineBuffers(count, x + start, y + start);
-        auto& buf = globals().graphics.linePoints;
+        auto& buf = graphicsState().linePoints;
         draw(m, buf.x.data(), buf.y.data());
         if (start + count >= n) break;
         start += count - 1;
@@ -91,14 +91,14 @@ void inPieces(int n, const float* x, const float* y, Draw draw) {
 }  // namespace
 
 int DLINE(int n, const float* x, const float* y) {
-    globals().graphics.kernel.DevLineWidth = 3;
+    graphicsState().kernel.DevLineWidth = 3;
     if (n < 2) return 0;
     inPieces(n, x, y, [](int m, const int32_t* ix, const int32_t* iy) { ILINE(m, ix, iy); });
     return 0;
 }
 
 int DFRNT(int n, const float* x, const float* y) {
-    auto& k = globals().graphics.kernel;
+    auto& k = graphicsState().kernel;
     const int code = k.FrontCode;
     int h = (code / 100) % 10;
     const int t = (code / 10) % 10, u = code % 10;
@@ -132,7 +132,7 @@ int DFRNT(int n, const float* x, const float* y) {
 }
 
 int DSPLN(int n, const float* x, const float* y) {
-    auto& k = globals().graphics.kernel;
+    auto& k = graphicsState().kernel;
     k.SmoothDensity = 1.0f;
     if (k.SpecialLineWidth <= 0 || n < 2) return 0;
     const SavedLine line = saveLine();
@@ -159,7 +159,7 @@ int DSPLN(int n, const float* x, const float* y) {
 int DSPCL(int n, const float* code, const float* x, const float* y, const int32_t* xOffset,
           const int32_t* yOffset) {
     if (n <= 0) return 0;
-    auto& k = globals().graphics.kernel;
+    auto& k = graphicsState().kernel;
     const bool change = k.DevLineType != 1 || k.DevLineWidth != k.SpecialSymbolWidth;
     const SavedLine line = saveLine();
     if (change) {

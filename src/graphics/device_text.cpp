@@ -5,11 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "core/globals.h"
+#include "app/state.h"
 #include "graphics/device.h"
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
+#include "graphics/state.h"
 #include "graphics/strings.h"
+#include "planview/state.h"
+#include "soundings/state.h"
 
 namespace kest {
 
@@ -21,22 +24,21 @@ constexpr size_t kSymbolTextLength = 160;
 // The colour a colour code selects; the previous text colour when it
 // selects nothing new.
 int32_t textColour(int32_t code, int32_t previous) {
-    const auto& g = globals();
     if (code <= 0) {
-        const int entry = g.planview.plotState.OverlayColourIndex + 1;
-        const auto& table = g.app.colourState.PlotColourTable;
+        const int entry = planviewState().plotState.OverlayColourIndex + 1;
+        const auto& table = appState().colourState.PlotColourTable;
         if (entry >= 1 && entry <= int(table.size())) return table[size_t(entry - 1)];
         return previous;
     }
     switch (code) {
         case 4:
-            return g.app.SymbolColours[1];
+            return appState().SymbolColours[1];
         case 5:
-            return g.app.SymbolColours[5];
+            return appState().SymbolColours[5];
         case 8:
-            return g.app.SymbolColours[3];
+            return appState().SymbolColours[3];
         case 9:
-            return g.soundings.hodographTrace.HodographLayerColour;
+            return soundingsState().hodographTrace.HodographLayerColour;
         default:
             return previous;
     }
@@ -73,8 +75,7 @@ std::string expandEscapes(std::string_view in) {
 
 int DTEXT(int32_t colourCode, float x, float y, std::string& text, int count, float rotation, int32_t xOffset,
           int32_t yOffset) {
-    auto& g = globals();
-    auto& k = g.graphics.kernel;
+    auto& k = graphicsState().kernel;
     const size_t n = size_t(std::clamp(count, 0, int(text.size())));
     const std::string expanded = expandEscapes(std::string_view(text).substr(0, n));
 
@@ -83,7 +84,7 @@ int DTEXT(int32_t colourCode, float x, float y, std::string& text, int count, fl
     text = expanded.empty() ? std::string(" ") : expanded;
     if (text.size() < fieldLength) text.resize(fieldLength, ' ');
 
-    int32_t& colour = g.graphics.memory.textColour;
+    int32_t& colour = graphicsState().memory.textColour;
     colour = textColour(colourCode, colour);
     IGrColourN(colour);
 
@@ -139,8 +140,7 @@ int DTEXT(int32_t colourCode, float x, float y, std::string& text, int count, fl
 
 int ITXSY(int32_t type, float, int32_t, int32_t slotX, int32_t slotY, float angle, float x, float y,
           std::string_view text, int count) {
-    auto& g = globals();
-    auto& k = g.graphics.kernel;
+    auto& k = graphicsState().kernel;
     if (k.TextSize * k.SymbolUnit == 0.0f) return 0;
     int32_t boxCode = 0;
     switch (type) {
@@ -193,7 +193,7 @@ int ITXSY(int32_t type, float, int32_t, int32_t slotX, int32_t slotY, float angl
     buffer.resize(kSymbolTextLength, ' ');
     k.TextBorder = boxCode;
     k.TextJustification = 1;
-    const int32_t colourCode = g.soundings.hodographTrace.HodographTraceFlag == 1 ? 9 : 0;
+    const int32_t colourCode = soundingsState().hodographTrace.HodographTraceFlag == 1 ? 9 : 0;
     return DTEXT(colourCode, x, y, buffer, length, angle, slotX, slotY);
 }
 

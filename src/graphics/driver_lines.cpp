@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "core/globals.h"
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
+#include "graphics/state.h"
 
 namespace kest {
 
@@ -28,7 +28,7 @@ Outcode outcode(int64_t x, int64_t y, const DeviceClipWindow& w) {
     return o;
 }
 
-const DeviceClipWindow& clipWindow() { return globals().graphics.kernel.clip; }
+const DeviceClipWindow& clipWindow() { return graphicsState().kernel.clip; }
 
 bool inside(int32_t x, int32_t y) { return !outcode(x, y, clipWindow()).any(); }
 
@@ -182,7 +182,7 @@ int ILINE(int n, const int32_t* x, const int32_t* y) {
 
 int IDASH(int n, const int32_t* x, const int32_t* y) {
     if (n <= 1) return 0;
-    const auto& k = globals().graphics.kernel;
+    const auto& k = graphicsState().kernel;
     // A pattern without any length (never decoded, or scaled to nothing)
     // would never advance: such a line is drawn solid.
     bool hasLength = k.DashScale > 0.0f && k.DashCount >= 1 && k.DashCount <= 8;
@@ -295,7 +295,7 @@ int IDRAW(int n, const int32_t* x, const int32_t* y) {
     HLINE(1, ux.data(), uy.data(), 0);
     HLINE(m, ux.data(), uy.data(), 1);
 
-    const auto& k = globals().graphics.kernel;
+    const auto& k = graphicsState().kernel;
     const int w = k.DevLineWidth;
     if (k.DevLineWidthMode != 1 || w <= 1) return 0;
     const int h = w / 2;
@@ -417,7 +417,7 @@ int IFILL(int n, const int32_t* x, const int32_t* y) {
 
 int IKINK(int n, const int32_t* x, const int32_t* y) {
     if (n < 2) return 0;
-    auto& k = globals().graphics.kernel;
+    auto& k = graphicsState().kernel;
     const int32_t x1 = x[0], y1 = y[0], xn = x[n - 1], yn = y[n - 1];
     if (x1 == xn && y1 == yn) return 0;
     const double len = std::hypot(double(xn - x1), double(yn - y1));

@@ -3,14 +3,15 @@
 #include <cmath>
 #include <vector>
 
-#include "core/globals.h"
+#include "app/state.h"
+#include "graphics/state.h"
 #include "platform/draw_surface.h"
 
 namespace kest {
 
 void HINIT() {
-    auto& k = globals().graphics.kernel;
-    const auto& win = globals().app.windowGeometry;
+    auto& k = graphicsState().kernel;
+    const auto& win = appState().windowGeometry;
     k.DevLineType = 1;
     k.DeviceLineTypes = 1;
     k.DeviceLineWidths = 1;
@@ -37,7 +38,7 @@ void HINIT() {
 int HLINE(int n, const float* x, const float* y, int mode) {
     DrawSurface* s = currentSurface();
     if (!s) return 0;
-    const auto& k = globals().graphics.kernel;
+    const auto& k = graphicsState().kernel;
     // A width the driver layer builds from offset strokes is drawn with thin
     // strokes; otherwise every stroke would carry the full width again.
     s->setLineWidth(k.DevLineWidthMode == 1 ? 1 : k.DevLineWidth);

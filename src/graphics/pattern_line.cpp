@@ -9,9 +9,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/globals.h"
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
+#include "graphics/state.h"
+#include "observations/state.h"
 
 namespace kest {
 
@@ -36,8 +37,7 @@ int32_t truncToInt(double v) { return int32_t(std::trunc(v)); }
 
 int IPATLN(int n, const int32_t* x, const int32_t* y) {
     if (n < 2) return 0;
-    auto& g = globals();
-    auto& k = g.graphics.kernel;
+    auto& k = graphicsState().kernel;
     n = std::min(n, kLinePointCapacity);
 
     int rowNumber = 0;
@@ -109,7 +109,7 @@ int IPATLN(int n, const int32_t* x, const int32_t* y) {
 
     // The colours of the front rows; other rows draw in the application
     // layer's major colour (minor colour for elements whose attribute is 1).
-    const auto& fronts = g.observations.frontPatternState.colours;
+    const auto& fronts = observationsState().frontPatternState.colours;
     const int32_t cold = fronts[2], warm = fronts[3], occluded = fronts[4];
     auto elementColour = [&](const Element& e) -> int32_t {
         switch (rowNumber) {
@@ -122,11 +122,11 @@ int IPATLN(int n, const int32_t* x, const int32_t* y) {
             case kStationaryRow:
                 return e.attribute == 1 ? warm : cold;
             default:
-                return e.attribute == 1 ? g.graphics.attributes.MinorColour
-                                        : g.graphics.attributes.MajorColour;
+                return e.attribute == 1 ? graphicsState().attributes.MinorColour
+                                        : graphicsState().attributes.MajorColour;
         }
     };
-    int32_t& lastColour = g.graphics.memory.patternColour;
+    int32_t& lastColour = graphicsState().memory.patternColour;
     auto useColour = [&](int32_t c) {
         IGrColourN(c);
         lastColour = c;

@@ -5,11 +5,12 @@
 #include <cmath>
 #include <string>
 
-#include "core/globals.h"
+#include "app/state.h"
 #include "graphics/application.h"
 #include "graphics/device.h"
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
+#include "graphics/state.h"
 #include "graphics/strings.h"
 
 namespace kest {
@@ -18,7 +19,7 @@ namespace {
 
 constexpr float kSymbolSize = 2.2f;
 
-int32_t symbolColour(int word) { return globals().app.SymbolColours[size_t(word - 1)]; }
+int32_t symbolColour(int word) { return appState().SymbolColours[size_t(word - 1)]; }
 
 using DeviceSymbol = int (*)(int&, const float*, const float*, const float*, const int32_t*, const int32_t*);
 
@@ -53,14 +54,14 @@ int eachWind(int n, const float* x, const float* y, const float* latitude, const
 }  // namespace
 
 int GSCOLR(int32_t colour) {
-    auto& a = globals().graphics.attributes;
+    auto& a = graphicsState().attributes;
     if (colour != a.MajorColour && colour > 0) a.MajorColour = colour;
     a.MinorColour = a.MajorColour;
     return 0;
 }
 
 int GSCLR2(int32_t colour1, int32_t colour2) {
-    auto& a = globals().graphics.attributes;
+    auto& a = graphicsState().attributes;
     if (colour1 != a.MajorColour && colour1 > 0) a.MajorColour = colour1;
     if (colour2 != a.MinorColour && colour2 > 0) a.MinorColour = colour2;
     return 0;
@@ -95,7 +96,7 @@ int GBARB(int n, const float* x, const float* y, const float* latitude, const fl
 
 int GQSYSZ(float& markerWidth, float& markerHeight, float& textWidth, float& textHeight, float& barbWidth,
            float& barbHeight) {
-    const auto& k = globals().graphics.kernel;
+    const auto& k = graphicsState().kernel;
     float xScale, xOrigin, yScale, yOrigin;
     UPDNXY(xScale, xOrigin, yScale, yOrigin);
     const float unit = xScale != 0.0f ? 1.0f / std::fabs(xScale) : 0.0f;
@@ -109,7 +110,7 @@ int GQSYSZ(float& markerWidth, float& markerHeight, float& textWidth, float& tex
 int DWTHR(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset,
           const int32_t* yOffset) {
     n = 1;
-    auto& k = globals().graphics.kernel;
+    auto& k = graphicsState().kernel;
     k.WeatherSize = kSymbolSize;
     const float size = k.WeatherUnit * kSymbolSize / 3.0f;
     const int32_t type = k.DevLineType, typeMode = k.DevLineTypeMode, width = k.DevLineWidth,
@@ -128,7 +129,7 @@ int DWTHR(int& n, const float* code, const float* x, const float* y, const int32
 int DPWTH(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset,
           const int32_t* yOffset) {
     n = 1;
-    auto& k = globals().graphics.kernel;
+    auto& k = graphicsState().kernel;
     k.PastWeatherSize = kSymbolSize;
     const float size = k.PastWeatherSize * k.WeatherUnit / 3.0f;
     if (size <= 0.0f) return 0;
@@ -139,7 +140,7 @@ int DPWTH(int& n, const float* code, const float* x, const float* y, const int32
 int DSKY(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset,
          const int32_t* yOffset) {
     n = 1;
-    auto& k = globals().graphics.kernel;
+    auto& k = graphicsState().kernel;
     k.SymbolSizeFactor = kSymbolSize;
     ISKY(roundHalfAway(code[0]), roundHalfAway(x[0]), roundHalfAway(y[0]), xOffset[0], yOffset[0],
          k.SymbolUnit * kSymbolSize);
@@ -149,7 +150,7 @@ int DSKY(int& n, const float* code, const float* x, const float* y, const int32_
 int DPTND(int& n, const float* code, const float* x, const float* y, const int32_t* xOffset,
           const int32_t* yOffset) {
     n = 1;
-    auto& k = globals().graphics.kernel;
+    auto& k = graphicsState().kernel;
     k.TendencySize = kSymbolSize;
     const int32_t c = roundHalfAway(code[0]);
     const int32_t characteristic = c / 1000, change = c % 1000;
@@ -185,7 +186,7 @@ int DPTND(int& n, const float* code, const float* x, const float* y, const int32
 }
 
 int DARRW(int n, const float* x, const float* y, const float* speed, const float* direction) {
-    auto& k = globals().graphics.kernel;
+    auto& k = graphicsState().kernel;
     k.SymbolSizeFactor = kSymbolSize;
     const float size = k.ArrowUnit * 0.7f, head = k.ArrowHeadUnit * 0.4f;
     if (size <= 0.0f) return 0;
@@ -198,7 +199,7 @@ int DARRW(int n, const float* x, const float* y, const float* speed, const float
 }
 
 int DBARB(int n, const float* x, const float* y, const float* speed, const float* direction) {
-    auto& k = globals().graphics.kernel;
+    auto& k = graphicsState().kernel;
     k.SymbolSizeFactor = kSymbolSize;
     k.BarbSize = kSymbolSize;
     const float size = k.BarbUnit * kSymbolSize;

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <optional>
 
-#include "core/globals.h"
 #include "graphics/application.h"
 #include "graphics/hardware.h"
+#include "graphics/state.h"
 #include "maps/grid_to_plot.h"
 #include "maps/projections.h"
+#include "maps/state.h"
+#include "planview/state.h"
 
 namespace kest {
 
@@ -25,7 +27,7 @@ float wrap180(float a) {
 }  // namespace
 
 std::optional<float> earthToGridTurn(float longitude) {
-    const auto& mp = globals().maps.mapProjection;
+    const auto& mp = mapsState().mapProjection;
     const Word code = mp.ProjectionCode;
     if (code == Word("NPST")) return wrap180(longitude - mp.ORIENT);
     if (code == Word("NLCC")) {
@@ -52,9 +54,8 @@ std::optional<float> earthToGridTurn(float longitude) {
 // east-positive longitude, y the latitude.
 void earthToDevice(int n, const float* latitude, const float* longitude, float* x, float* y,
                    bool takeOrigin) {
-    auto& g = globals();
-    const auto& mp = g.maps.mapProjection;
-    const auto& po = g.planview.plotState;  // the plotted window of the plan view
+    const auto& mp = mapsState().mapProjection;
+    const auto& po = planviewState().plotState;  // the plotted window of the plan view
     const Word code = mp.ProjectionCode;
     const bool projected =
         (code == Word("NPST") || code == Word("NLCC") || code == Word("MERC") || code == Word("LTLN")) &&
@@ -68,7 +69,7 @@ void earthToDevice(int n, const float* latitude, const float* longitude, float* 
         }
         return;
     }
-    auto& o = g.graphics.memory;
+    auto& o = graphicsState().memory;
     if (takeOrigin || (o.plotOriginColumn == 0 && o.plotOriginRow == 0)) {
         o.plotOriginColumn = po.IXWST;
         o.plotOriginRow = po.IYSTH;
@@ -80,7 +81,7 @@ void earthToDevice(int n, const float* latitude, const float* longitude, float* 
                yj);
         xi += mp.workPoleI - float(o.plotOriginColumn);
         yj += mp.workPoleJ - float(o.plotOriginRow);
-        g.maps.ConversionTraceSwitch = 0;
+        mapsState().ConversionTraceSwitch = 0;
         CTRANS(&xi, &yj, 1, nc, nr);
         int32_t px = 0, py = 0;
         KitUnitsToPixels(xi, yj, px, py);

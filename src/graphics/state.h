@@ -1,7 +1,7 @@
 // Storage areas of the graphics kernel, the four-layer vector drawing package
-// (application, device, driver and hardware layers) that draws station
-// models, symbols, fronts, trajectories and sounding wind columns. Reached as
-// kest::globals().graphics.<area>. Every record starts at zero; the kernel's
+// (application, device, driver and hardware layers) that draws station models,
+// symbols, fronts, trajectories and sounding wind columns. Reached as
+// kest::graphicsState().<area>. Every record starts at zero; the kernel's
 // initialisation routines (GINIT, DINIT, HINIT) set the fields they own.
 #pragma once
 #include <array>
@@ -139,5 +139,9 @@ struct GraphicsState {
     LinePointBuffers linePoints;
     GraphicsLayerMemory memory;
 };
+
+// The one GraphicsState of the program, and its return to the initial state.
+GraphicsState& graphicsState();
+void resetGraphicsState();
 
 }  // namespace kest

@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/globals.h"
+#include "app/state.h"
 #include "graphics/device.h"
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
+#include "graphics/state.h"
 #include "graphics/symbol_tables.h"
 
 namespace kest {
@@ -24,7 +25,7 @@ struct Point {
 
 // The symbol centre of the position slots about (x, y).
 Point slotCentre(int32_t x, int32_t y, int32_t slotX, int32_t slotY) {
-    const auto& k = globals().graphics.kernel;
+    const auto& k = graphicsState().kernel;
     const double unit = double(k.SymbolUnit) * double(k.TextSize);
     return {x + k.clip.sx * roundHalfAway(slotOffsetX(slotX) * unit),
             y + k.clip.sy * roundHalfAway(slotOffsetY(slotY) * unit)};
@@ -32,14 +33,14 @@ Point slotCentre(int32_t x, int32_t y, int32_t slotX, int32_t slotY) {
 
 // Inside the clip window, its edges included.
 bool inWindow(Point p) {
-    const auto& w = globals().graphics.kernel.clip;
+    const auto& w = graphicsState().kernel.clip;
     return (int64_t(p.x) - w.xmin) * w.sx >= 0 && (int64_t(p.x) - w.xmax) * w.sx <= 0 &&
            (int64_t(p.y) - w.ymin) * w.sy >= 0 && (int64_t(p.y) - w.ymax) * w.sy <= 0;
 }
 
 // p moved by the offset (dx, dy) in the axis directions.
 Point offset(Point p, double dx, double dy) {
-    const auto& k = globals().graphics.kernel;
+    const auto& k = graphicsState().kernel;
     return {p.x + k.clip.sx * roundHalfAway(dx), p.y + k.clip.sy * roundHalfAway(dy)};
 }
 
@@ -52,8 +53,8 @@ void line(std::initializer_list<Point> pts) {
     ILINE(int(x.size()), x.data(), y.data());
 }
 
-int32_t symbolColour(int word) { return globals().app.SymbolColours[size_t(word - 1)]; }
-int32_t backgroundColour() { return globals().app.colourState.BackgroundColour; }
+int32_t symbolColour(int word) { return appState().SymbolColours[size_t(word - 1)]; }
+int32_t backgroundColour() { return appState().colourState.BackgroundColour; }
 
 // Sets DevLineWidth alone.
 void setLineWidth(int32_t width) {
@@ -88,7 +89,7 @@ int ISYMB(int32_t x, int32_t y, int32_t slotX, int32_t slotY, float scale, int32
         passes.push_back({w / 100 + r, backgroundColour(), true});
         passes.push_back({r, colour, false});
     }
-    auto& k = globals().graphics.kernel;
+    auto& k = graphicsState().kernel;
     std::vector<int32_t> sx, sy;
     for (const Pass& pass : passes) {
         width = pass.width;
@@ -141,7 +142,7 @@ int ISYMB(int32_t x, int32_t y, int32_t slotX, int32_t slotY, float scale, int32
 int IWTHR(int32_t code, int32_t x, int32_t y, int32_t slotX, int32_t slotY, float scale) {
     const SymbolRow* row = presentWeatherRow(code);
     if (!row) return 0;
-    int32_t width = globals().graphics.kernel.WeatherWidth;
+    int32_t width = graphicsState().kernel.WeatherWidth;
     return ISYMB(x, y, slotX, slotY, scale, width, row->data(), symbolColour(3));
 }
 
@@ -154,9 +155,9 @@ int IPWTH(int32_t code, int32_t x, int32_t y, int32_t slotX, int32_t slotY, floa
 
 int ISPCL(int32_t code, int32_t x, int32_t y, int32_t slotX, int32_t slotY, float scale) {
     if (code < 0 || code > 50) return 0;
-    const auto& g = globals();
-    const int32_t colour = (code >= 11 && code <= 13) ? g.graphics.attributes.MajorColour : symbolColour(3);
-    int32_t width = g.graphics.kernel.SpecialSymbolWidth;
+    const int32_t colour =
+        (code >= 11 && code <= 13) ? graphicsState().attributes.MajorColour : symbolColour(3);
+    int32_t width = graphicsState().kernel.SpecialSymbolWidth;
     return ISYMB(x, y, slotX, slotY, scale, width, SpecialSymbolTable[size_t(code)].data(), colour);
 }
 
@@ -185,7 +186,7 @@ int IPTND(int32_t code, int32_t x, int32_t y, int32_t slotX, int32_t slotY, floa
 }
 
 int IQUAD(int32_t x, int32_t y, float radius, int32_t start, int32_t end, int32_t xGap, int32_t yGap) {
-    const auto& k = globals().graphics.kernel;
+    const auto& k = graphicsState().kernel;
     const double span = double(end) - double(start);
     const long n = long(std::trunc(span * double(radius) * 0.017453294)) + 1;
     if (n < 1) return 0;

@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/globals.h"
+#include "app/state.h"
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
+#include "graphics/state.h"
 #include "graphics/stroke_font.h"
 
 namespace kest {
@@ -25,7 +26,7 @@ namespace {
 
 int strokeText(int font, int32_t x, int32_t y, std::string_view text, int count, int32_t slotX, int32_t slotY,
                float angle, float size) {
-    const auto& k = globals().graphics.kernel;
+    const auto& k = graphicsState().kernel;
     const double rad = double(angle) * M_PI / 180.0;
     const double c = std::cos(rad), s = std::sin(rad);
     const double aspect = font == 1 ? double(k.DeviceAspectScale) : 1.0;
@@ -82,8 +83,7 @@ int ITEXT2(int32_t x, int32_t y, std::string_view text, int count, int32_t slotX
 
 int ITXBOX(float x, float y, int32_t slotX, int32_t slotY, int columns, int lines, int32_t& colour,
            float angle) {
-    const auto& g = globals();
-    const auto& k = g.graphics.kernel;
+    const auto& k = graphicsState().kernel;
     double w0, w1;
     if (k.TextJustification == 1) {
         w0 = -0.5;
@@ -105,14 +105,14 @@ int ITXBOX(float x, float y, int32_t slotX, int32_t slotY, int columns, int line
                  {w1 + 0.25, d + 0.25},
                  {w1 + 0.25, -d + 0.25},
                  {(w0 + w1) / 2, -d - 0.75}};
-        colour = g.app.SymbolColours[1];
+        colour = appState().SymbolColours[1];
     } else if (u == 3) {
         cells = {{w0 - 0.25, d - 0.25},
                  {w0 - 0.25, -d - 0.25},
                  {w1 + 0.25, -d - 0.25},
                  {w1 + 0.25, d - 0.25},
                  {(w0 + w1) / 2, d + 0.75}};
-        colour = g.app.SymbolColours[1];
+        colour = appState().SymbolColours[1];
     } else {
         cells = {
             {w0 - 0.25, -d - 0.25}, {w1 + 0.25, -d - 0.25}, {w1 + 0.25, d + 0.25}, {w0 - 0.25, d + 0.25}};
@@ -132,7 +132,7 @@ int ITXBOX(float x, float y, int32_t slotX, int32_t slotY, int columns, int line
     const int corners = int(bx.size());
 
     if (t == 2) {
-        IGrColourN(g.app.colourState.BackgroundColour);
+        IGrColourN(appState().colourState.BackgroundColour);
         IFILL(corners, bx.data(), by.data());
     }
     IGrColourN(colour);

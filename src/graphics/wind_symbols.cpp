@@ -5,9 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "core/globals.h"
+#include "app/state.h"
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
+#include "graphics/state.h"
 
 namespace kest {
 
@@ -21,14 +22,14 @@ struct Point {
 
 // The point at angle a (degrees) and distance r from p.
 Point toward(Point p, double a, double r) {
-    const auto& k = globals().graphics.kernel;
+    const auto& k = graphicsState().kernel;
     return {p.x + k.clip.sx * roundHalfAway(r * std::cos(a * kDegree)),
             p.y + k.clip.sy * roundHalfAway(r * std::sin(a * kDegree))};
 }
 
 // Inside the clip window, its edges included.
 bool inWindow(int32_t x, int32_t y) {
-    const auto& w = globals().graphics.kernel.clip;
+    const auto& w = graphicsState().kernel.clip;
     return (int64_t(x) - w.xmin) * w.sx >= 0 && (int64_t(x) - w.xmax) * w.sx <= 0 &&
            (int64_t(y) - w.ymin) * w.sy >= 0 && (int64_t(y) - w.ymax) * w.sy <= 0;
 }
@@ -42,7 +43,7 @@ void line(std::initializer_list<Point> pts) {
     ILINE(int(x.size()), x.data(), y.data());
 }
 
-int32_t symbolColour(int word) { return globals().app.SymbolColours[size_t(word - 1)]; }
+int32_t symbolColour(int word) { return appState().SymbolColours[size_t(word - 1)]; }
 
 }  // namespace
 
@@ -69,7 +70,7 @@ int IBARB(int32_t x, int32_t y, float speed, float direction, int32_t side, cons
     IGrColourN(symbolColour(8));
     line({s, toward(s, direction, length)});
     const double phi = double(direction) - double(side) * 70.0;
-    const auto& k = globals().graphics.kernel;
+    const auto& k = graphicsState().kernel;
     const Point vec{k.clip.sx * roundHalfAway(e * std::cos(phi * kDegree)),
                     k.clip.sy * roundHalfAway(e * std::sin(phi * kDegree))};
     auto slot = [&](int j) { return toward(s, direction, length - j * d); };
@@ -117,7 +118,7 @@ int IARC(int32_t x, int32_t y, float rx, float ry, int segments, float start, fl
     double span = (double(end) - double(start)) * kDegree;
     if (std::fabs(span) > 6.2831855) span = 6.2831855;
     const double step = span / (n - 1);
-    const auto& k = globals().graphics.kernel;
+    const auto& k = graphicsState().kernel;
     std::vector<int32_t> px(size_t(n) + 1), py(size_t(n) + 1);
     for (int i = 0; i < n; ++i) {
         px[size_t(i)] = x + k.clip.sx * roundHalfAway(std::cos(a0 + i * step) * std::fabs(rx));

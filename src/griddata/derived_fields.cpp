@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/globals.h"
 #include "core/log.h"
+#include "griddata/state.h"
 
 namespace kest {
 namespace {
@@ -30,12 +30,12 @@ const char* derivedRoutineName(DerivedRoutine r) {
 }
 
 bool derivedRoutineAvailable(DerivedRoutine r) {
-    return int(r) >= 0 && int(r) < int(DerivedRoutine::Count) && bool(globals().griddata.derivedFields[r]);
+    return int(r) >= 0 && int(r) < int(DerivedRoutine::Count) && bool(griddataState().derivedFields[r]);
 }
 
 int deriveField(DerivedRoutine r, const DerivedFieldCall& call) {
     if (int(r) < 0 || int(r) >= int(DerivedRoutine::Count)) return 301;
-    const DerivedFieldFunction& fn = globals().griddata.derivedFields[r];
+    const DerivedFieldFunction& fn = griddataState().derivedFields[r];
     if (!fn) return 301;
     const int64_t n = int64_t(call.nx) * call.ny;
     if (call.nx < 1 || call.ny < 1 || int64_t(call.grids.size()) < n) {

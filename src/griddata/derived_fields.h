@@ -6,7 +6,7 @@
 //
 // Plugging a builder in: the owner of a routine names it in the default table
 // (defaultDerivedRoutines in derived_fields.cpp), so that every fresh Globals
-// carries it; tests put their own into globals().griddata.derivedFields. A
+// carries it; tests put their own into griddataState().derivedFields. A
 // routine that nobody has plugged in answers status 301, and the field
 // request then reports the field as not found.
 #pragma once

@@ -10,7 +10,6 @@
 
 #include "command/message_rows.h"
 #include "core/binio.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -19,8 +18,11 @@
 #include "griddata/inventory.h"
 #include "griddata/inventory_cache.h"
 #include "griddata/qav_format.h"
+#include "griddata/state.h"
+#include "maps/state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "settings/state.h"
 
 namespace kest {
 namespace {
@@ -120,7 +122,7 @@ void pageCode(std::array<uint8_t, kPageLength>& p, int pos, Word w) {
 // Writes a list as pages of perPage entries from NextPageRecord on.
 template <typename T, typename Put>
 bool writeListPages(const std::vector<T>& items, int perPage, T blank, Put put) {
-    auto& next = globals().griddata.inventoryCache.NextPageRecord;
+    auto& next = griddataState().inventoryCache.NextPageRecord;
     const int32_t pages = pagesOf(int32_t(items.size()), perPage);
     for (int32_t p = 0; p < pages; ++p) {
         auto page = emptyPage();
@@ -141,7 +143,7 @@ class DirectoryReader {
     DirectoryReader(const std::string& name, int version) : name_(name), version_(version) {}
     ~DirectoryReader() {
         file_.close();
-        globals().griddata.flags.GridFileConnectedFlag = false;
+        griddataState().flags.GridFileConnectedFlag = false;
         if (ens_) std::fclose(ens_);
     }
     int run();
@@ -201,10 +203,10 @@ bool DirectoryReader::lookupCache() {
 }
 
 int DirectoryReader::run() {
-    auto& G = globals().griddata;
+    auto& G = griddataState();
     auto& cf = G.currentGridFile;
     auto& fl = G.flags;
-    auto& mp = globals().maps.mapProjection;
+    auto& mp = mapsState().mapProjection;
 
     // 1. The projection before the call decides the status at the end.
     const Word beforeCode = mp.ProjectionCode;
@@ -232,7 +234,7 @@ int DirectoryReader::run() {
         fl.WafsGridFlag = cached_.WafsGridFlag;
         fl.ProfileSourceMode = cached_.ProfileSourceMode;
         fl.EnsembleProbabilityFlag = cached_.EnsembleProbabilityFlag;
-        readGridDescription(tableRecord_, globals().maps.GridDescription);
+        readGridDescription(tableRecord_, mapsState().GridDescription);
     }
 
     // 4-5. Path and header.
@@ -295,7 +297,7 @@ int DirectoryReader::run() {
     complete();
     if (useCache) {
         // The row interval is not cached: it follows from the cached projection.
-        const bool wafs2 = version_ == 2 && fl.WafsGridFlag == 1 && globals().maps.GridDescription[99] == 2;
+        const bool wafs2 = version_ == 2 && fl.WafsGridFlag == 1 && mapsState().GridDescription[99] == 2;
         mp.ConstantRowInterval = (mp.ProjectionCode == Word("LTLN") && !wafs2) ? mp.XMESHL * 1000.0f : 0.0f;
     }
     int status = 0;
@@ -315,10 +317,10 @@ int DirectoryReader::run() {
 }
 
 bool DirectoryReader::walk() {
-    auto& G = globals().griddata;
+    auto& G = griddataState();
     auto& cf = G.currentGridFile;
     auto& fl = G.flags;
-    auto& gds = globals().maps.GridDescription;
+    auto& gds = mapsState().GridDescription;
 
     // 8. Set-up.
     fl.GridFileConnectedFlag = true;
@@ -328,7 +330,7 @@ bool DirectoryReader::walk() {
         platform::deleteFile(mapPathExact("ENSPROB.DSP"));
         ens_ = std::fopen(mapPathExact("ENSPROB.DSP").c_str(), "w");
     }
-    globals().maps.mapProjection.ConstantRowInterval = 0.0f;
+    mapsState().mapProjection.ConstantRowInterval = 0.0f;
 
     // 9. The chain of directory records.
     const GridFileHeader first = header_;
@@ -463,7 +465,7 @@ bool DirectoryReader::walk() {
 }
 
 bool DirectoryReader::writeHeaderPages() {
-    auto& G = globals().griddata;
+    auto& G = griddataState();
     auto& cf = G.currentGridFile;
     auto& fl = G.flags;
     auto& inv = G.fieldInventory;
@@ -495,7 +497,7 @@ bool DirectoryReader::writeHeaderPages() {
     t.ProfileSourceMode = fl.ProfileSourceMode;
     t.EnsembleProbabilityFlag = fl.EnsembleProbabilityFlag;
     if (!writeFileTableRecord(tableRecord_, t) ||
-        !writeGridDescription(tableRecord_, globals().maps.GridDescription))
+        !writeGridDescription(tableRecord_, mapsState().GridDescription))
         return false;
     return writeListPages(hours_.items, 64, int16_t(0), pageHour) &&
            writeListPages(levels_.items, 32, Word(), pageCode) &&
@@ -503,7 +505,7 @@ bool DirectoryReader::writeHeaderPages() {
 }
 
 bool DirectoryReader::buildInventory() {
-    auto& G = globals().griddata;
+    auto& G = griddataState();
     auto& inv = G.fieldInventory;
     auto& fl = G.flags;
     auto& ic = G.inventoryCache;
@@ -532,14 +534,13 @@ bool DirectoryReader::buildInventory() {
 
     // 12.1 Geometry of the grid, then the file's table record and list pages.
     auto& st = G.projectionStaging;
-    GeometryResult g = version_ == 1
-                           ? deriveGeometryV1(G.currentGridFile.modelId, st, globals().maps.GridDescription,
-                                              GeometryCaller::Reader)
-                           : deriveGeometryV2(G.currentGridFile.modelId, st, globals().maps.GridDescription,
-                                              GeometryCaller::Reader);
+    GeometryResult g = version_ == 1 ? deriveGeometryV1(G.currentGridFile.modelId, st,
+                                                        mapsState().GridDescription, GeometryCaller::Reader)
+                                     : deriveGeometryV2(G.currentGridFile.modelId, st,
+                                                        mapsState().GridDescription, GeometryCaller::Reader);
     if (!g.accepted) return false;
     fl.WafsGridFlag = g.wafsGridFlag;
-    if (g.constantRowInterval) globals().maps.mapProjection.ConstantRowInterval = *g.constantRowInterval;
+    if (g.constantRowInterval) mapsState().mapProjection.ConstantRowInterval = *g.constantRowInterval;
     fl.ProfileSourceMode = version_ == 1 ? 0 : g.profileSourceMode;
     if (!writeHeaderPages()) {
         cacheError();
@@ -599,10 +600,10 @@ bool DirectoryReader::buildInventory() {
 }
 
 void DirectoryReader::complete() {
-    auto& G = globals().griddata;
+    auto& G = griddataState();
     auto& cf = G.currentGridFile;
     auto& st = G.projectionStaging;
-    auto& mp = globals().maps.mapProjection;
+    auto& mp = mapsState().mapProjection;
     const int32_t nx = int32_t(cf.IXEST) - cf.IXWST + 1, ny = int32_t(cf.IYNTH) - cf.IYSTH + 1;
 
     mp.ProjectionCode = st.ProjectionCode;
@@ -632,7 +633,7 @@ void DirectoryReader::complete() {
     mp.workPoleJ = mp.poleJ;
     mp.workXmeshl = mp.XMESHL;
     mp.workTrulat = mp.TRULAT;
-    globals().maps.WafsLatLonFlag = G.flags.WafsGridFlag;
+    mapsState().WafsLatLonFlag = G.flags.WafsGridFlag;
 
     G.gridGeometry = GridGeometry{cf.IXWST, cf.IXEST, cf.IYSTH, cf.IYNTH, 1};
     G.retrievalWindow = RetrievalWindow{cf.IXWST, cf.IXEST, cf.IYSTH, cf.IYNTH, 1};
@@ -642,13 +643,13 @@ void DirectoryReader::complete() {
 
 std::string gridFilePath(const std::string& name) {
     if (name.find(':') != std::string::npos || name.find('\\') != std::string::npos) return trim(name);
-    std::string dir = trimRight(globals().settings.settingsStore.GridDataDirectory);
+    std::string dir = trimRight(settingsState().settingsStore.GridDataDirectory);
     size_t b = name.find_first_not_of(' ');
     return dir + (b == std::string::npos ? std::string() : trimRight(name.substr(b)));
 }
 
 int GRDDIR(const std::string& name, int32_t NX, int32_t NY, int version) {
-    auto& ic = globals().griddata.inventoryCache;
+    auto& ic = griddataState().inventoryCache;
     if (!openInventoryCaches()) {
         WTQAVLN(1, " ERROR OPENING INVENTORY CACHE GRIDRCTY.DAT");
         return 999;

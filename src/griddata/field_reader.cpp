@@ -9,13 +9,13 @@
 
 #include "command/message_rows.h"
 #include "core/binio.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/derived_fields.h"
 #include "griddata/inventory.h"
 #include "griddata/packed_grid.h"
+#include "griddata/state.h"
 
 namespace kest {
 namespace {
@@ -23,7 +23,7 @@ namespace {
 constexpr int kLookupLimit = 2000;
 
 std::string indexLine(const char* tag, int32_t status) {
-    const auto& inv = globals().griddata.fieldInventory;
+    const auto& inv = griddataState().fieldInventory;
     return std::string(tag) + fmtI(inv.hourIndex, 7) + fmtI(inv.levelIndex, 7) + fmtI(inv.parameterIndex, 7) +
            fmtI(status, 7);
 }
@@ -33,7 +33,7 @@ std::string indexLine(const char* tag, int32_t status) {
 // 2 are cleared by the field request's own message).
 int readFailure(const std::string& logText) {
     logLine(logText);
-    WTQAVLN(3, " ERROR READING GRID FILE:  " + trim(globals().griddata.flags.GridFilePath));
+    WTQAVLN(3, " ERROR READING GRID FILE:  " + trim(griddataState().flags.GridFilePath));
     return 1;
 }
 
@@ -47,7 +47,7 @@ std::vector<uint8_t>& recordBuffer() {
 // into grid. Status 0, or 1 with the reason logged.
 int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, int32_t leading,
               int32_t rows) {
-    auto& G = globals().griddata;
+    auto& G = griddataState();
     const auto& cf = G.currentGridFile;
     auto& fl = G.flags;
     const RetrievalWindow& rw = G.retrievalWindow;
@@ -145,16 +145,16 @@ bool isOneOf(Word w, std::initializer_list<const char*> codes) {
 }  // namespace
 
 int32_t retrievedColumns() {
-    const auto& rw = globals().griddata.retrievalWindow;
+    const auto& rw = griddataState().retrievalWindow;
     return rw.step >= 1 ? (rw.i2 - rw.i1) / rw.step + 1 : 0;
 }
 int32_t retrievedRows() {
-    const auto& rw = globals().griddata.retrievalWindow;
+    const auto& rw = griddataState().retrievalWindow;
     return rw.step >= 1 ? (rw.j2 - rw.j1) / rw.step + 1 : 0;
 }
 
 void GETITG(int16_t hour, Word level, Word parameter, int32_t& slot, int32_t& status) {
-    auto& G = globals().griddata;
+    auto& G = griddataState();
     auto& inv = G.fieldInventory;
     const int32_t file = G.currentGridFile.CurrentFileNumber;
     status = 0;
@@ -194,7 +194,7 @@ void GETITG(int16_t hour, Word level, Word parameter, int32_t& slot, int32_t& st
 
 void GETIT1(Word parameter, std::span<float> grid, int32_t leading, int32_t rows, Word level, int16_t hour,
             int32_t& status) {
-    auto& G = globals().griddata;
+    auto& G = griddataState();
     if (G.fieldReader.PresenceCheckSwitch == 1) status = kPresenceCheck;
     const bool presenceOnly = status == kPresenceCheck;
     G.fieldReader.CurrentParameterCode = parameter;
@@ -214,7 +214,7 @@ void GETIT(Word parameter, std::span<float> grid, Word level, int16_t hour, int3
     const int32_t ncol = retrievedColumns(), nrow = retrievedRows();
     status = 0;
     // Pressure levels of a file with hybrid levels are interpolated from them.
-    const auto& inv = globals().griddata.fieldInventory;
+    const auto& inv = griddataState().fieldInventory;
     if (inv.HybridLevelFlag && level.at(0) != 'Y' &&
         !isOneOf(level, {"TROP", "B128", " MSL", " SFC", "  5U", " 10M", "  2M"})) {
         DerivedFieldCall call;
@@ -232,7 +232,7 @@ void GETIT(Word parameter, std::span<float> grid, Word level, int16_t hour, int3
 
 void GETLVL(Word parameter, std::span<float> grid, int32_t nx, int32_t ny, Word level, int16_t hour,
             int32_t& status) {
-    auto& G = globals().griddata;
+    auto& G = griddataState();
     G.fieldSelection.CurrentLevelCode = level;
     G.fieldReader.PrecipitationFieldFlag = 0;
     const int64_t n = int64_t(nx) * ny;

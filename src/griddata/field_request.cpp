@@ -8,15 +8,17 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/state.h"
 #include "command/message_rows.h"
-#include "core/globals.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "griddata/derived_fields.h"
 #include "griddata/field_reader.h"
+#include "griddata/state.h"
 #include "output/label_inputs.h"
 #include "output/label_store.h"
+#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -43,7 +45,7 @@ bool isStabilityCode(Word p) {
 }
 
 bool planView() {
-    const auto& s = globals().sections.sectionAndDisplayState;
+    const auto& s = sectionsState().sectionAndDisplayState;
     return s.CrossSectionMode == 1 && s.TimeSectionMode == 1;
 }
 
@@ -249,8 +251,7 @@ std::string notFoundLine(Word P, Word L, int16_t H) {
 }  // namespace
 
 void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& status) {
-    Globals& g = globals();
-    auto& G = g.griddata;
+    auto& G = griddataState();
     FieldSelection& fs = G.fieldSelection;
     RequestedFieldRecord& rec = G.requestedFieldRecord;
 
@@ -294,7 +295,7 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
     }
 
     // 2. Animation frames take the frame's hour.
-    const auto& anim = g.app.animationFrameState;
+    const auto& anim = appState().animationFrameState;
     if (anim.active == 1 && anim.holdWord == 0) fs.ForecastHour = anim.ForecastHour;
 
     // 3. Hours.
@@ -386,7 +387,7 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
         rec.loggedHourPass = rec.hourPass;
         rec.loggedLevelPass = rec.levelPass;
     }
-    const auto& sec = g.sections.sectionAndDisplayState;
+    const auto& sec = sectionsState().sectionAndDisplayState;
     const bool sectionPressure =
         code == Word("PRES") && (sec.CrossSectionMode > 1 || sec.TimeSectionMode > 1);
     if (rec.hourPass == rec.loggedHourPass && rec.levelPass == rec.loggedLevelPass && !sectionPressure) {

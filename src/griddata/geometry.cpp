@@ -6,13 +6,14 @@
 
 #include "command/message_rows.h"
 #include "core/binio.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/inventory_cache.h"
 #include "griddata/qav_format.h"
+#include "griddata/state.h"
 #include "maps/standard_grids.h"
+#include "maps/state.h"
 #include "platform/dialogs.h"
 
 namespace kest {
@@ -263,7 +264,7 @@ void GRIDMATCH(bool /*newFile*/, const std::string& name, const std::string& pat
         g = deriveGeometryV2(h.modelId, st, gds, GeometryCaller::Match);
     }
 
-    const int current = globals().griddata.currentGridFile.CurrentFileNumber;
+    const int current = griddataState().currentGridFile.CurrentFileNumber;
     logLine("GRIDMATCH: NUMFIL = " + fmtI(current, 6));
     FileTableRecord rec;
     Word inUse;
@@ -280,7 +281,7 @@ void GRIDMATCH(bool /*newFile*/, const std::string& name, const std::string& pat
         differ("GRID PROJECTION DIFFERENT - RECALCULATING GRID ");
         return;
     }
-    const long d = std::lround(globals().maps.mapProjection.ORIENT) - std::lround(st.ORIENT);
+    const long d = std::lround(mapsState().mapProjection.ORIENT) - std::lround(st.ORIENT);
     const int type = g.gridType;
     if ((type == 0 || type == 1) && std::labs(d) > 4) {
         differ("LATLON/MERCATOR LONGITUDE DIFFERENT - RECALCULATING GRID ");

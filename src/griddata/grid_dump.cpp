@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <fstream>
 
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/inventory_cache.h"
+#include "griddata/state.h"
 
 namespace kest {
 namespace {
@@ -24,7 +24,7 @@ char fileCharacter(int n) {
 std::vector<std::string> gridDumpLines(const float* stack, int32_t nx, int32_t ny,
                                        std::span<const Word> words, std::string_view delims, int32_t nwords,
                                        int32_t position) {
-    const auto& gd = globals().griddata;
+    const auto& gd = griddataState();
     const auto& cf = gd.currentGridFile;
     const auto& fs = gd.fieldSelection;
     std::vector<std::string> out;
@@ -77,7 +77,7 @@ std::vector<std::string> gridDumpLines(const float* stack, int32_t nx, int32_t n
 
 void FILDMP(const float* stack, int32_t nx, int32_t ny, std::span<const Word> words, std::string_view delims,
             int32_t nwords, int32_t position) {
-    auto& gd = globals().griddata;
+    auto& gd = griddataState();
     // The name of the open file as its table record holds it.
     std::string name;
     int16_t nent = 0;

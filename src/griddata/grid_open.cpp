@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/state.h"
 #include "command/message_rows.h"
 #include "core/binio.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -17,6 +17,8 @@
 #include "griddata/hooks.h"
 #include "griddata/inventory_cache.h"
 #include "griddata/qav_format.h"
+#include "griddata/state.h"
+#include "maps/state.h"
 
 namespace kest {
 namespace {
@@ -37,7 +39,7 @@ struct Snapshot {
     int32_t refresh = 0;
 
     void take() {
-        const auto& G = globals().griddata;
+        const auto& G = griddataState();
         cf = G.currentGridFile;
         flags = G.flags;
         inventory = G.fieldInventory;
@@ -45,14 +47,14 @@ struct Snapshot {
         geometry = G.gridGeometry;
         window = G.retrievalWindow;
         openCounter = G.openCounter;
-        const auto& M = globals().maps;
+        const auto& M = mapsState();
         projection = M.mapProjection;
         description = M.GridDescription;
         wafsLatLon = M.WafsLatLonFlag;
         refresh = M.MapBackgroundRefreshFlag;
     }
     void restore() const {
-        auto& G = globals().griddata;
+        auto& G = griddataState();
         G.currentGridFile = cf;
         G.flags = flags;
         G.fieldInventory = inventory;
@@ -60,7 +62,7 @@ struct Snapshot {
         G.gridGeometry = geometry;
         G.retrievalWindow = window;
         G.openCounter = openCounter;
-        auto& M = globals().maps;
+        auto& M = mapsState();
         M.mapProjection = projection;
         M.GridDescription = description;
         M.WafsLatLonFlag = wafsLatLon;
@@ -83,10 +85,10 @@ std::string headerText(Word model, int32_t size, int16_t w, int16_t e, int16_t s
 
 int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     traceStart("GRDOPN");
-    auto& G = globals().griddata;
+    auto& G = griddataState();
     auto& cf = G.currentGridFile;
     auto& fl = G.flags;
-    const auto& choice = globals().app.openFileChoice;
+    const auto& choice = appState().openFileChoice;
 
     Snapshot snap;
     snap.take();
@@ -189,7 +191,7 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
             mismatch = true;
             if (hookPlanViewActive()) {
                 WTQAVMSG(">>>>- Forecast data file                    different SIZE/TYPE -<<<<", "", 2, 1);
-                globals().maps.MapBackgroundRefreshFlag = -1;
+                mapsState().MapBackgroundRefreshFlag = -1;
             } else {
                 status = 100;
                 return errorExit(prompt, newFile ? "SELECT FILE" : "CHANGE FILE");
@@ -251,7 +253,7 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
 }
 
 void LSTFIL() {
-    auto& cf = globals().griddata.currentGridFile;
+    auto& cf = griddataState().currentGridFile;
     hookClearMessageArea();
     const std::string heading = "      -->> LISTING OF OPENED GRID DATA FILES <<--";
     WTQAVLN(1, heading);

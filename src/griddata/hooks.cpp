@@ -2,7 +2,7 @@
 #include "griddata/hooks.h"
 
 #include "command/state.h"
-#include "core/globals.h"
+#include "griddata/state.h"
 #include "griddata/subset.h"
 #include "maps/map_constants.h"
 #include "maps/plan_area.h"
@@ -12,7 +12,7 @@
 namespace kest {
 
 bool hookPlanViewActive() {
-    const auto& s = globals().sections.sectionAndDisplayState;
+    const auto& s = sectionsState().sectionAndDisplayState;
     return s.CrossSectionMode == 1 && s.TimeSectionMode == 1;
 }
 void hookSetUpPlanArea() {
@@ -24,10 +24,10 @@ void hookRecomputeMapConstants() {
     int status = 0;
     MPFLTN1(status);
 }
-void hookCloseGridFileChannel() { globals().griddata.flags.GridFileConnectedFlag = false; }
+void hookCloseGridFileChannel() { griddataState().flags.GridFileConnectedFlag = false; }
 void hookSetCommandWord(Word) {}
 void hookClearMessageArea() {
-    auto& m = globals().command.messageArea;
+    auto& m = commandState().messageArea;
     m.rows.clear();
     m.messageLineCounter = 1;
 }

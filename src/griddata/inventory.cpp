@@ -5,14 +5,14 @@
 #include <string>
 
 #include "core/binio.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "griddata/inventory_cache.h"
+#include "griddata/state.h"
 
 namespace kest {
 namespace {
 
-FieldInventory& inv() { return globals().griddata.fieldInventory; }
+FieldInventory& inv() { return griddataState().fieldInventory; }
 
 // Reads entries 1..min(n, limit) of a list stored perPage to a page from
 // record first on; get(page, position) takes one entry.

@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "core/binio.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "griddata/state.h"
 
 namespace kest {
 namespace {
 
-InventoryCache& cache() { return globals().griddata.inventoryCache; }
+InventoryCache& cache() { return griddataState().inventoryCache; }
 
 void putName(std::vector<uint8_t>& b, const std::string& name) {
     std::string n = tableName(name);

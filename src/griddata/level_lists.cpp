@@ -7,13 +7,14 @@
 
 #include "command/message_file.h"
 #include "core/binio.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/inventory.h"
 #include "griddata/inventory_cache.h"
 #include "griddata/level_order.h"
+#include "griddata/state.h"
+#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -51,9 +52,9 @@ void GETLVTM(std::vector<int16_t>& hours, std::vector<Word>& levels, int limit, 
     done = true;
     GDFHRS(hours, limit);
     std::vector<int16_t> work;
-    if (SETFHRFL(work, globals().griddata.fieldSelection.ForecastHour, limit) != 0) return;
+    if (SETFHRFL(work, griddataState().fieldSelection.ForecastHour, limit) != 0) return;
 
-    const auto& inv = globals().griddata.fieldInventory;
+    const auto& inv = griddataState().fieldInventory;
     std::vector<Word> list;
     GDLVLS(list, limit);
     const int32_t np = inv.parameterCount, ih = inv.hourIndex;
@@ -83,7 +84,7 @@ void GETLVTM(std::vector<int16_t>& hours, std::vector<Word>& levels, int limit, 
 void SAVLVTM(char& result) {
     result = '0';
     std::vector<int16_t> work;
-    SETFHRFL(work, globals().griddata.fieldSelection.ForecastHour, kDisplayListLimit);
+    SETFHRFL(work, griddataState().fieldSelection.ForecastHour, kDisplayListLimit);
     std::vector<int16_t> hours;
     std::vector<Word> levels;
     bool done = false;
@@ -106,9 +107,8 @@ void SAVLVTM(char& result) {
 }
 
 void SETLVL(char direction, int step, Word& level, int index, int sectionMode, int& status) {
-    Globals& g = globals();
-    std::vector<Word>& list = g.sections.sectionLevelList.levels;
-    const auto& choice = g.sections.sectionLevelChoice;
+    std::vector<Word>& list = sectionsState().sectionLevelList.levels;
+    const auto& choice = sectionsState().sectionLevelChoice;
     auto firstOf = [](const std::vector<Word>& v) {
         return std::vector<Word>(v.begin(), v.begin() + long(std::min(v.size(), size_t(kDisplayListLimit))));
     };
@@ -132,7 +132,7 @@ void SETLVL(char direction, int step, Word& level, int index, int sectionMode, i
 
     // In a file with hybrid levels the levels step through the preset
     // pressure levels.
-    const bool hybrid = g.griddata.fieldInventory.HybridLevelFlag;
+    const bool hybrid = griddataState().fieldInventory.HybridLevelFlag;
     const auto& preset = presetPressureLevels();
     auto entry = [&](int k) { return hybrid ? preset[size_t(k - 1)] : list[size_t(k - 1)]; };
     const int count = hybrid ? int(preset.size()) : int(list.size());
@@ -191,7 +191,7 @@ void SETFHR(char direction, int step, int16_t& hour, int /*passIndex*/, int /*se
         }
         hours.push_back(int16_t(*v));
     }
-    globals().sections.forecastHourList.hours = hours;
+    sectionsState().forecastHourList.hours = hours;
 
     int pos = 0;
     for (size_t k = 0; k < hours.size(); ++k)

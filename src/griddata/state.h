@@ -1,6 +1,6 @@
-// Storage areas filled by the griddata folder. Each area is one plain struct; the
-// folder's aggregate below is a member of Globals (core/globals.h), so every
-// area is reached as kest::globals().griddata.<area>.
+// Storage areas filled by the griddata folder. Each area is one plain struct
+// and they make up the folder's aggregate below, reached as
+// kest::griddataState().<area>.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -167,5 +167,9 @@ struct GridDataState {
     DerivedFieldTable derivedFields;
     GridDumpState gridDump;
 };
+
+// The one GridDataState of the program, and its return to the initial state.
+GridDataState& griddataState();
+void resetGridDataState();
 
 }  // namespace kest

@@ -7,13 +7,17 @@
 #include <limits>
 #include <string>
 
+#include "app/state.h"
 #include "command/message_rows.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "griddata/state.h"
 #include "maps/grid_to_plot.h"
 #include "maps/log_values.h"
 #include "maps/projections.h"
+#include "maps/state.h"
+#include "planview/state.h"
+#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -30,7 +34,7 @@ int16_t to16(int32_t v) { return int16_t(std::clamp<int32_t>(v, -32768, 32767));
 // Earth to absolute grid coordinates of the full grid (the working copies of
 // the projection describe the full grid; the pole position is added).
 void toGrid(float lat, float lon, float& x, float& y) {
-    const MapProjection& mp = globals().maps.mapProjection;
+    const MapProjection& mp = mapsState().mapProjection;
     x = y = 0.0f;
     W3FB04(lat, lon, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, x, y);
     x += mp.workPoleI;
@@ -40,7 +44,7 @@ void toGrid(float lat, float lon, float& x, float& y) {
 // y of a latitude at the orientation longitude, relative to the pole. The
 // rows of a Mercator grid grow without bound towards the poles.
 float yAtOrient(float lat) {
-    const MapProjection& mp = globals().maps.mapProjection;
+    const MapProjection& mp = mapsState().mapProjection;
     if (mp.ProjectionCode == Word("MERC")) lat = std::clamp(lat, -89.9f, 89.9f);
     float x = 0.0f, y = 0.0f;
     W3FB04(lat, mp.ORIENT, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, x,
@@ -59,19 +63,18 @@ struct Written {
     int16_t nx16, ny16;
 
     static Written take() {
-        const Globals& g = globals();
-        const auto& ps = g.planview.plotState;
-        const auto& mp = g.maps.mapProjection;
-        const auto& cf = g.griddata.currentGridFile;
+        const auto& ps = planviewState().plotState;
+        const auto& mp = mapsState().mapProjection;
+        const auto& cf = griddataState().currentGridFile;
         return Written{ps.IYNTH,
                        ps.IYSTH,
                        ps.IXWST,
                        ps.IXEST,
-                       g.maps.planWindow,
-                       g.griddata.plotSubsetWindow,
+                       mapsState().planWindow,
+                       griddataState().plotSubsetWindow,
                        cf.NX,
                        cf.NY,
-                       g.griddata.gridGeometry,
+                       griddataState().gridGeometry,
                        mp.XMESHL,
                        mp.poleI,
                        mp.poleJ,
@@ -79,19 +82,18 @@ struct Written {
                        mp.ny16};
     }
     void restore() const {
-        Globals& g = globals();
-        auto& ps = g.planview.plotState;
-        auto& mp = g.maps.mapProjection;
-        auto& cf = g.griddata.currentGridFile;
+        auto& ps = planviewState().plotState;
+        auto& mp = mapsState().mapProjection;
+        auto& cf = griddataState().currentGridFile;
         ps.IYNTH = IYNTH;
         ps.IYSTH = IYSTH;
         ps.IXWST = IXWST;
         ps.IXEST = IXEST;
-        g.maps.planWindow = extents;
-        g.griddata.plotSubsetWindow = subset;
+        mapsState().planWindow = extents;
+        griddataState().plotSubsetWindow = subset;
         cf.NX = NX;
         cf.NY = NY;
-        g.griddata.gridGeometry = geometry;
+        griddataState().gridGeometry = geometry;
         mp.XMESHL = XMESHL;
         mp.poleI = poleI;
         mp.poleJ = poleJ;
@@ -103,17 +105,16 @@ struct Written {
 }  // namespace
 
 void SUBSET() {
-    Globals& g = globals();
-    auto& G = g.griddata;
+    auto& G = griddataState();
     auto& cf = G.currentGridFile;
-    auto& mp = g.maps.mapProjection;
-    auto& ps = g.planview.plotState;
-    GridWindow& extents = g.maps.planWindow;
-    const auto& sec = g.sections.sectionAndDisplayState;
+    auto& mp = mapsState().mapProjection;
+    auto& ps = planviewState().plotState;
+    GridWindow& extents = mapsState().planWindow;
+    const auto& sec = sectionsState().sectionAndDisplayState;
 
     // 1. The point limit.
-    const int64_t halfW = std::max<int32_t>(g.app.windowGeometry.width, 0) / 2;
-    const int64_t halfH = std::max<int32_t>(g.app.windowGeometry.height, 0) / 2;
+    const int64_t halfW = std::max<int32_t>(appState().windowGeometry.width, 0) / 2;
+    const int64_t halfH = std::max<int32_t>(appState().windowGeometry.height, 0) / 2;
     int64_t maxPoints = halfW * halfH;
     if (maxPoints > kDefaultMaxGridPoints && G.subsetControl.ThinFlag == 0 && ps.ThinningStep == 0)
         maxPoints = kDefaultMaxGridPoints;
@@ -132,9 +133,9 @@ void SUBSET() {
 
     if (!crossSection) {
         // 2. Plan view or time section: around the centre.
-        const PlanArea& area = g.maps.planArea;
-        float lat = timeSection ? g.sections.timeSectionPoint.lat : area.FLAT;
-        float lon = timeSection ? g.sections.timeSectionPoint.lon : area.FLON;
+        const PlanArea& area = mapsState().planArea;
+        float lat = timeSection ? sectionsState().timeSectionPoint.lat : area.FLAT;
+        float lon = timeSection ? sectionsState().timeSectionPoint.lon : area.FLON;
         ADJLON(lon, lon);
         float xc = 0.0f, yc = 0.0f;
         toGrid(lat, lon, xc, yc);
@@ -168,7 +169,7 @@ void SUBSET() {
     } else {
         // 3. Cross section: around both ends.
         crossLimit = int32_t(std::trunc(double(sec.CrossSectionMode) * 2.25 + 6.0));
-        const auto& ends = g.sections.sectionEndPoints;
+        const auto& ends = sectionsState().sectionEndPoints;
         float lon1 = ends.lon1, lon2 = ends.lon2;
         ADJLON(lon1, lon1);
         ADJLON(lon2, lon2);

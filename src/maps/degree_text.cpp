@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/globals.h"
 #include "core/textio.h"
+#include "maps/state.h"
 
 namespace kest {
 namespace {
@@ -24,7 +24,7 @@ LetterPair pairFor(int32_t kind, int absLen) {
 }  // namespace
 
 void RL2DEG(float value, int16_t len, int32_t kind, std::string& text, char& hemi) {
-    const auto& letters = globals().maps.hemisphereLetters;
+    const auto& letters = mapsState().hemisphereLetters;
     const int absLen = std::abs(int(len));
     double v = value;
     if (len < 0) {
@@ -45,7 +45,7 @@ void RL2DEG(float value, int16_t len, int32_t kind, std::string& text, char& hem
 }
 
 void DEG2RL(int16_t len, std::string_view text, char hemi, int32_t kind, float& value, char& err) {
-    const auto& letters = globals().maps.hemisphereLetters;
+    const auto& letters = mapsState().hemisphereLetters;
     const int absLen = std::abs(int(len));
     std::string field(text.substr(0, std::min(text.size(), size_t(absLen))));
     field.resize(size_t(absLen), ' ');

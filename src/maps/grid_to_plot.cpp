@@ -5,8 +5,10 @@
 
 #include <string>
 
-#include "core/globals.h"
+#include "griddata/state.h"
 #include "maps/log_values.h"
+#include "maps/state.h"
+#include "planview/state.h"
 
 namespace kest {
 namespace {
@@ -78,7 +80,7 @@ void logFactors(const std::string& p, const Factors& f) {
 
 void forward(const char* name, Factors& f, const GridWindow& w, int ixwst, int iysth, float* xa, float* ya,
              int n, int nc, int nr, bool everyPoint) {
-    int32_t& trace = globals().maps.ConversionTraceSwitch;
+    int32_t& trace = mapsState().ConversionTraceSwitch;
     const bool tr = (trace & 1) != 0;
     const std::string p = std::string(name) + ": ";
     refresh(f, w, ixwst, iysth, nc, nr);
@@ -123,29 +125,27 @@ Factors& ctransoFactors() {
 }  // namespace
 
 void CTRANS(float* xa, float* ya, int n, int nc, int nr) {
-    auto& g = globals();
-    const auto& ps = g.planview.plotState;
-    forward("CTRANS", ctransFactors(), g.maps.planWindow, ps.IXWST, ps.IYSTH, xa, ya, n, nc, nr, true);
+    const auto& ps = planviewState().plotState;
+    forward("CTRANS", ctransFactors(), mapsState().planWindow, ps.IXWST, ps.IYSTH, xa, ya, n, nc, nr, true);
 }
 
 void CTRANS1(float* xa, float* ya, int n, int nc, int nr) {
-    auto& m = globals().maps.mapSelectTransform;
+    auto& m = mapsState().mapSelectTransform;
     forward("CTRANS1", ctrans1Factors(), m.ctrans1Window, m.ctrans1IXWST, m.ctrans1IYSTH, xa, ya, n, nc, nr,
             true);
 }
 
 void CTRANSO(float* xa, float* ya, int n, int nc, int nr, int mode) {
-    auto& g = globals();
     if (mode == 1) {
-        const auto& s = g.griddata.plotSubsetWindow;
+        const auto& s = griddataState().plotSubsetWindow;
         GridWindow w{s.XLLFT, s.YLLFT, s.XURHT, s.YURHT};
         forward("CTRANSO", ctransoFactors(), w, s.IXWST, s.IYSTH, xa, ya, n, nc, nr, false);
         return;
     }
     // Plot units back to grid coordinates (exact for a set window only).
-    const auto& m = g.maps.mapSelectTransform;
+    const auto& m = mapsState().mapSelectTransform;
     Factors& f = ctransoFactors();
-    const bool tr = (g.maps.ConversionTraceSwitch & 1) != 0;
+    const bool tr = (mapsState().ConversionTraceSwitch & 1) != 0;
     refresh(f, m.ctransoWindow, m.ctransoIXWST, m.ctransoIYSTH, nc, nr);
     if (tr) {
         logInputs("CTRANSO: ", m.ctransoWindow, m.ctransoIXWST, m.ctransoIYSTH, nc, nr);
@@ -155,7 +155,7 @@ void CTRANSO(float* xa, float* ya, int n, int nc, int nr, int mode) {
         xa[i] = xa[i] * (1.0f / f.xfctr) + f.x1;
         ya[i] = ya[i] * (1.0f / f.yfctr) + f.y1;
     }
-    g.maps.ConversionTraceSwitch = 0;
+    mapsState().ConversionTraceSwitch = 0;
 }
 
 void ADJLON(float lonIn, float& lonOut) {
@@ -164,13 +164,12 @@ void ADJLON(float lonIn, float& lonOut) {
         lonOut = v;
         return;
     }
-    const auto& g = globals();
-    const auto& mp = g.maps.mapProjection;
+    const auto& mp = mapsState().mapProjection;
     const Word code = mp.ProjectionCode;
     for (int pass = 0; pass < 2; ++pass) {
         if (code == Word("LTLN")) {
             if (v < 0.0f || v > 360.0f) {
-                float r = g.maps.WafsLatLonFlag == 1 ? mp.ORIENT : mp.ORIENT + 89.0f;
+                float r = mapsState().WafsLatLonFlag == 1 ? mp.ORIENT : mp.ORIENT + 89.0f;
                 if (r - v > 360.0f) v += 360.0f;
                 if (r - v < 0.0f) v -= 360.0f;
             }

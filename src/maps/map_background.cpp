@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -16,9 +15,12 @@
 #include "maps/map_background_hooks.h"
 #include "maps/plan_area_hooks.h"
 #include "maps/projections.h"
+#include "maps/state.h"
 #include "maps/world_map_file.h"
 #include "planview/external_words.h"
 #include "platform/dialogs.h"
+#include "sections/state.h"
+#include "settings/state.h"
 
 namespace kest {
 namespace {
@@ -42,7 +44,7 @@ class Projector {
 
     // n points; x, y receive plot units (NaN where the projection gives none).
     void toPlot(int n, const float* lat, const float* lon, float* x, float* y) const {
-        const MapProjection& mp = globals().maps.mapProjection;
+        const MapProjection& mp = mapsState().mapProjection;
         std::fill(x, x + n, NAN);
         std::fill(y, y + n, NAN);
         W3FB04N(n, lat, lon, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, x,
@@ -52,14 +54,14 @@ class Projector {
     }
     // One point to CTRANS input (grid coordinates counted from the window).
     void toGridInput(float lat, float lon, float& x, float& y) const {
-        const MapProjection& mp = globals().maps.mapProjection;
+        const MapProjection& mp = mapsState().mapProjection;
         x = NAN;
         y = NAN;
         W3FB04(lat, lon, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, x, y);
         toGridInput(1, &x, &y);
     }
     void plotFromGridInput(int n, float* x, float* y) const {
-        globals().maps.ConversionTraceSwitch = 0;
+        mapsState().ConversionTraceSwitch = 0;
         CTRANS(x, y, n, nc_, nr_);
     }
     PlotPoint plot(float lat, float lon) const {
@@ -71,7 +73,7 @@ class Projector {
 
   private:
     void toGridInput(int n, float* x, float* y) const {
-        const MapProjection& mp = globals().maps.mapProjection;
+        const MapProjection& mp = mapsState().mapProjection;
         const float dx = mp.workPoleI - float(ixwst_), dy = mp.workPoleJ - float(iysth_);
         for (int i = 0; i < n; ++i) {
             x[i] += dx;
@@ -98,7 +100,7 @@ float distance2(const PlotPoint& a, const PlotPoint& b) {
 
 // The longitude within 180 degrees of the plan area's.
 float nearPlanLongitude(float lon) {
-    const float flon = globals().maps.planArea.FLON;
+    const float flon = mapsState().planArea.FLON;
     if (lon - flon > 180.0f) lon -= 360.0f;
     if (lon - flon < -180.0f) lon += 360.0f;
     return lon;
@@ -107,7 +109,7 @@ float nearPlanLongitude(float lon) {
 // Latitudes the projection can take: the Mercator rows grow without bound
 // towards the poles.
 float projectable(float lat) {
-    if (globals().maps.mapProjection.ProjectionCode == Word("MERC"))
+    if (mapsState().mapProjection.ProjectionCode == Word("MERC"))
         return std::fmax(-89.0f, std::fmin(89.0f, lat));
     return lat;
 }
@@ -118,7 +120,7 @@ struct Extent {
 };
 
 Extent windowExtent(int iysth, int iynth, int ixwst, int ixest) {
-    const MapProjection& mp = globals().maps.mapProjection;
+    const MapProjection& mp = mapsState().mapProjection;
     std::vector<float> xs, ys;
     for (int r = 1; r <= 13; ++r) {
         const float y = float(iysth) + float(r - 1) * float(iynth - iysth) / 12.0f;
@@ -328,7 +330,7 @@ void drawNet(const MapNet& net, const Extent& e, const Projector& proj) {
 // The cross-section path and the time-section point (MapPlotMode 3).
 void drawSectionMarks(const Projector& proj) {
     mapPlotMode() = 3;
-    const auto& sec = globals().sections.sectionAndDisplayState;
+    const auto& sec = sectionsState().sectionAndDisplayState;
     bool open = false;
     if (sec.CrossSectionEndPoints[0] <= 90.0f) {
         const PlotPoint a =
@@ -383,7 +385,7 @@ MapNet mapNetFor(float minLat, float maxLat, float minLon, float maxLon) {
 }
 
 void MAPFILEREAD(std::vector<std::string>& list, int /*nmax*/, int& count, int& status) {
-    auto& flags = globals().settings.settingsStore.mapSourceFlags;
+    auto& flags = settingsState().settingsStore.mapSourceFlags;
     std::string name = "USER\\MAPFILE.DAT";
     if (flags.ListOverrideFlag) {
         flags.ListOverrideFlag = false;
@@ -410,18 +412,17 @@ void MAPFILEREAD(std::vector<std::string>& list, int /*nmax*/, int& count, int& 
 }
 
 void QCNMP1(int iysth, int iynth, int ixwst, int ixest) {
-    Globals& g = globals();
     if (traceFlag() & 1) traceStart("QCNMP1");
     if (!(iysth == 0 && iynth == 0 && ixwst == 0 && ixest == 0)) {
         // 1. The window drawn for.
-        g.maps.plotOriginOffset = PlotOriginOffset{iysth, iynth, ixwst, ixest};
+        mapsState().plotOriginOffset = PlotOriginOffset{iysth, iynth, ixwst, ixest};
         const Projector proj(ixwst, iysth, ixest - ixwst + 1, iynth - iysth + 1);
         // 2, 3. Extent of the window and the net that fits it.
         const Extent extent = windowExtent(iysth, iynth, ixwst, ixest);
         const MapNet net = mapNetFor(extent.minLat, extent.maxLat, extent.minLon, extent.maxLon);
 
         // 4. Which map files, in which form.
-        auto& store = g.settings.settingsStore;
+        auto& store = settingsState().settingsStore;
         auto& flags = store.mapSourceFlags;
         auto& sel = store.mapFileSelection;
         std::vector<std::string> files;
@@ -457,8 +458,9 @@ void QCNMP1(int iysth, int iynth, int ixwst, int ixest) {
 
     // 9. Draw and save the background picture when the map, the area or a
     // section changed.
-    auto& sec = g.sections.sectionAndDisplayState;
-    if ((sec.SectionChangeSwitch & 1) || interactiveSectionFlag() || (g.maps.MapBackgroundRefreshFlag & 1)) {
+    auto& sec = sectionsState().sectionAndDisplayState;
+    if ((sec.SectionChangeSwitch & 1) || interactiveSectionFlag() ||
+        (mapsState().MapBackgroundRefreshFlag & 1)) {
         displayModeChar() = 'M';
         XFERMAP(1);
         sec.SectionChangeSwitch = 0;

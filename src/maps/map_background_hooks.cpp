@@ -1,8 +1,8 @@
 #include "maps/map_background_hooks.h"
 
-#include "core/globals.h"
 #include "maps/map_background.h"
 #include "maps/plan_area.h"
+#include "planview/state.h"
 
 namespace kest {
 
@@ -16,7 +16,7 @@ std::function<void()>& planAreaSetUp() {
 void setPlanAreaSetUp(std::function<void()> f) { planAreaSetUp() = std::move(f); }
 
 void setUpPlanArea() {
-    ++globals().planview.placeholderCalls.planAreaSetUps;
+    ++planviewState().placeholderCalls.planAreaSetUps;
     if (planAreaSetUp()) {
         planAreaSetUp()();
         return;
@@ -26,12 +26,12 @@ void setUpPlanArea() {
 }
 
 void drawMapBackground() {
-    ++globals().planview.placeholderCalls.mapBackgrounds;
+    ++planviewState().placeholderCalls.mapBackgrounds;
     DUMPMP();
 }
 
 void recordMapSegment(float x, float y, int pen) {
-    ++globals().planview.placeholderCalls.mapSegments;
+    ++planviewState().placeholderCalls.mapSegments;
     PLOTMP(x, y, pen);
 }
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/binio.h"
-#include "core/globals.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "graphics/hardware.h"
 #include "maps/map_background.h"
 #include "maps/map_background_hooks.h"
+#include "maps/state.h"
 #include "planview/external_words.h"
 #include "planview/pen.h"
 #include "planview/planview_hooks.h"
@@ -84,7 +84,7 @@ std::string mapCacheFileName(int dmpmapMode) {
 }
 
 void PLOTMP(float x, float y, int ipen) {
-    MapCacheWriter& w = globals().maps.mapCacheWriter;
+    MapCacheWriter& w = mapsState().mapCacheWriter;
     if (w.count < 0) {
         const int mode = mapPlotMode();
         const char* name = fileOfPlotMode(mode);

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "core/binio.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "griddata/state.h"
 #include "maps/log_values.h"
 #include "maps/map_constants_hooks.h"
+#include "maps/state.h"
+#include "sections/state.h"
+#include "settings/state.h"
 
 namespace kest {
 namespace {
@@ -21,18 +24,18 @@ constexpr size_t kRecordBytes = 20000;
 
 // N: the points of the working grid that the corrections touch.
 int pointCount() {
-    const auto& cf = globals().griddata.currentGridFile;
+    const auto& cf = griddataState().currentGridFile;
     const int64_t n = int64_t(cf.NX) * int64_t(cf.NY);
     return int(std::clamp<int64_t>(n, 0, kMaxPoints));
 }
 
 // The working grid's size, for the work arrays (at least one value).
 size_t gridSize() {
-    const auto& cf = globals().griddata.currentGridFile;
+    const auto& cf = griddataState().currentGridFile;
     return size_t(std::max<int64_t>(1, int64_t(std::max<int16_t>(cf.NX, 0)) * std::max<int16_t>(cf.NY, 0)));
 }
 
-int readStep() { return globals().griddata.gridGeometry.step; }
+int readStep() { return griddataState().gridGeometry.step; }
 
 void scaleByStep(std::span<float> v, int n) {
     const int step = readStep();
@@ -47,8 +50,8 @@ void complement(std::span<float> v, int n) {
 
 // The geometry of the held grid as the work file's memory keeps it.
 MapConstantsGeometry currentGeometry() {
-    const auto& mp = globals().maps.mapProjection;
-    const auto& gg = globals().griddata.gridGeometry;
+    const auto& mp = mapsState().mapProjection;
+    const auto& gg = griddataState().gridGeometry;
     MapConstantsGeometry g;
     g.reals = {mp.workTrulat, mp.workPoleJ, mp.workXmeshl, mp.workPoleI, mp.workOrient};
     g.projectionCode = mp.ProjectionCode;
@@ -91,9 +94,8 @@ class WorkFile {
 }  // namespace
 
 void MPFLTN(std::span<float> values, Word code, int32_t& status) {
-    Globals& g = globals();
     traceStart("mpfltn");
-    auto& mp = g.maps.mapProjection;
+    auto& mp = mapsState().mapProjection;
     mp.meshMetres = 0.0f;
     if (mp.ProjectionCode == Word("LTLN") || mp.ProjectionCode == Word("MERC"))
         mp.meshMetres = float(readStep()) * mp.workXmeshl * 1000.0f;
@@ -104,8 +106,8 @@ void MPFLTN(std::span<float> values, Word code, int32_t& status) {
         readStoredSurfaceField(code, values, status);
     } else if (code == Word("ALON")) {
         readStoredSurfaceField(code, values, status);
-        const bool signSwitch = g.settings.settingsStore.LongitudeSignFlag;
-        const bool wafs = g.maps.WafsLatLonFlag == 1;
+        const bool signSwitch = settingsState().settingsStore.LongitudeSignFlag;
+        const bool wafs = mapsState().WafsLatLonFlag == 1;
         if (signSwitch != wafs)
             for (int i = 0; i < n; ++i) values[size_t(i)] = -values[size_t(i)];
     } else if (code == Word("DMAP")) {
@@ -129,12 +131,11 @@ void MPFLTN(std::span<float> values, Word code, int32_t& status) {
 }
 
 void MPFLTN1(int& status) {
-    Globals& g = globals();
     traceStart("mpfltn1");
     status = 0;
-    const auto& sec = g.sections.sectionAndDisplayState;
+    const auto& sec = sectionsState().sectionAndDisplayState;
     const int block = sec.TimeSectionMode != 1 ? 3 : (sec.CrossSectionMode != 1 ? 2 : 1);
-    MapConstantsGeometry& memory = g.maps.mapConstantsGeometry[size_t(block - 1)];
+    MapConstantsGeometry& memory = mapsState().mapConstantsGeometry[size_t(block - 1)];
     const MapConstantsGeometry now = currentGeometry();
     if (sameGeometry(memory, now)) {
         traceEnd("mpfltn1");

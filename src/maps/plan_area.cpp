@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "command/message_rows.h"
-#include "core/globals.h"
+#include "command/state.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/subset.h"
@@ -19,7 +19,10 @@
 #include "maps/map_constants.h"
 #include "maps/plan_area_hooks.h"
 #include "maps/projections.h"
+#include "maps/state.h"
+#include "planview/state.h"
 #include "platform/dialogs.h"
+#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -46,7 +49,7 @@ int16_t bound16(float v) {
 // Earth to absolute grid coordinates of the whole grid (working values of
 // the projection, pole position added).
 void toGrid(float lat, float lon, float& xi, float& yj) {
-    const MapProjection& mp = globals().maps.mapProjection;
+    const MapProjection& mp = mapsState().mapProjection;
     float x = 0.0f, y = 0.0f;
     W3FB04(lat, lon, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, x, y);
     xi = x + mp.workPoleI;
@@ -54,7 +57,7 @@ void toGrid(float lat, float lon, float& xi, float& yj) {
 }
 
 void toEarth(float xi, float yj, float& lat, float& lon) {
-    const MapProjection& mp = globals().maps.mapProjection;
+    const MapProjection& mp = mapsState().mapProjection;
     lat = 0.0f;
     lon = 0.0f;
     W3FB05(xi - mp.workPoleI, yj - mp.workPoleJ, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat,
@@ -90,14 +93,14 @@ void writeInitMap(const PlanArea& a) {
 // The latitude of a window edge that the projection can take (the Mercator
 // rows grow without bound towards the poles).
 float projectableLatitude(float lat) {
-    if (globals().maps.mapProjection.ProjectionCode == Word("MERC"))
+    if (mapsState().mapProjection.ProjectionCode == Word("MERC"))
         return std::fmax(-89.9f, std::fmin(89.9f, lat));
     return lat;
 }
 
 // The prompt line: the area now shown and the grid's middle.
 std::string promptLine(float clat, float clon) {
-    const PlanArea& shown = globals().maps.planArea;
+    const PlanArea& shown = mapsState().planArea;
     auto place = [](float lat, float lon) {
         std::string lt, ln;
         char hl = ' ', hn = ' ';
@@ -115,7 +118,7 @@ std::string promptLine(float clat, float clon) {
 void setPlanAreaAnswerer(PlanAreaAnswerer a) { answerer() = std::move(a); }
 
 void SETQCN(float flat, float flon, float blowup, int& status) {
-    if (!(globals().command.MessageKeepSwitch & 1)) CLRSCRN();
+    if (!(commandState().MessageKeepSwitch & 1)) CLRSCRN();
     STQCN1(flat, flon, blowup, status);
     CLRSCRN();
     SUBSET();
@@ -123,13 +126,12 @@ void SETQCN(float flat, float flon, float blowup, int& status) {
 }
 
 void STQCN1(float flatIn, float flonIn, float blowupIn, int& /*status*/) {
-    Globals& g = globals();
-    MapsState& maps = g.maps;
+    MapsState& maps = mapsState();
     const MapProjection& mp = maps.mapProjection;
-    PlotState& ps = g.planview.plotState;
+    PlotState& ps = planviewState().plotState;
 
-    g.planview.plotScaleState.ContourLowerLimit = -9.0e31f;
-    g.planview.plotScaleState.ContourUpperLimit = 9.0e31f;
+    planviewState().plotScaleState.ContourLowerLimit = -9.0e31f;
+    planviewState().plotScaleState.ContourUpperLimit = 9.0e31f;
 
     // The grid's middle point.
     float clat = 0.0f, clon = 0.0f;
@@ -253,7 +255,7 @@ void STQCN1(float flatIn, float flonIn, float blowupIn, int& /*status*/) {
     maps.planArea = PlanArea{flat, flon, blowup};
     QCNMP1(ps.IYSTH, ps.IYNTH, ps.IXWST, ps.IXEST);
 
-    const auto& sec = g.sections.sectionAndDisplayState;
+    const auto& sec = sectionsState().sectionAndDisplayState;
     if (sec.CrossSectionMode == 1 && sec.TimeSectionMode == 1) {
         if (!keep) {
             const PlanArea& a = maps.planArea;

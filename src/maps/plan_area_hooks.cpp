@@ -5,9 +5,9 @@
 #include <sstream>
 #include <vector>
 
-#include "core/globals.h"
 #include "core/textio.h"
 #include "maps/degree_text.h"
+#include "maps/state.h"
 
 namespace kest {
 
@@ -15,7 +15,7 @@ void CLRSCRN() {}
 
 bool planAreaReadNumbers(const std::string& textIn, int n, float* values) {
     if (n < 1) return false;
-    const auto& letters = globals().maps.hemisphereLetters;
+    const auto& letters = mapsState().hemisphereLetters;
     std::string text = upper(textIn);
     std::vector<std::string> tokens;
     {

@@ -1,8 +1,8 @@
 // The dispatchers of the coordinate layer: earth to grid (W3FB04) and grid to
 // earth (W3FB05) by projection code, relative to the pole position that the
 // grid reader stores in MapProjection.
-#include "core/globals.h"
 #include "maps/projections.h"
+#include "maps/state.h"
 
 namespace kest {
 namespace {
@@ -17,11 +17,11 @@ void W3FB04(float alat, float along, float xmeshl, float orient, float lat1, flo
         float a = lat1, b = lon1;
         W3FBC4(alat, along, a, b, xmeshl, orient, trulat, xi, yj);
     }
-    if (code == kMerc && globals().maps.GridDescription[0] == 1) {
+    if (code == kMerc && mapsState().GridDescription[0] == 1) {
         // The Mercator kernel gives absolute grid coordinates; the stored pole
         // position of a Mercator grid is point (1, 1), which callers add.
         float lat = alat, lon = along, x = xi, y = yj;
-        GDSWIZ01(globals().maps.GridDescription, -1, x, y, lat, lon);
+        GDSWIZ01(mapsState().GridDescription, -1, x, y, lat, lon);
         xi = x - 1.0f;
         yj = y - 1.0f;
     }
@@ -35,9 +35,9 @@ void W3FB05(float xi, float yj, float xmeshl, float orient, float lat1, float lo
         int status = 0;
         W3FBC5(xi, yj, lat1, lon1, xmeshl, orient, trulat, alat, along, status);
     }
-    if (code == kMerc && globals().maps.GridDescription[0] == 1) {
+    if (code == kMerc && mapsState().GridDescription[0] == 1) {
         float x = xi + 1.0f, y = yj + 1.0f;
-        GDSWIZ01(globals().maps.GridDescription, 1, x, y, alat, along);
+        GDSWIZ01(mapsState().GridDescription, 1, x, y, alat, along);
     }
 }
 

@@ -5,8 +5,8 @@
 // Ordinary grids keep ORIENT 89 degrees west of their first column's west
 // longitude (column 0 at west longitude ORIENT + 89); the WAFS grids keep it
 // at the first column itself.
-#include "core/globals.h"
 #include "maps/projections.h"
+#include "maps/state.h"
 
 namespace kest {
 namespace {
@@ -17,7 +17,7 @@ void W3FBB4(float alat, float along, float xmeshl, float orient, float trulat, f
     const double d = double(kDegPerKm) * xmeshl;
     yj = float((double(alat) - trulat) / d);
     double w;
-    if (globals().maps.WafsLatLonFlag == 1) {
+    if (mapsState().WafsLatLonFlag == 1) {
         w = along;
         if (orient > 30.0f && orient < 40.0f && along > 30.0f) w = double(along) - 360.0;
     } else {
@@ -31,7 +31,7 @@ void W3FBB5(float xi, float yj, float xmeshl, float orient, float trulat, float&
     const double d = double(kDegPerKm) * xmeshl;
     alat = float(trulat + d * yj);
     double lon = orient - d * xi;
-    if (globals().maps.WafsLatLonFlag == 0) lon += 89.0;
+    if (mapsState().WafsLatLonFlag == 0) lon += 89.0;
     along = float(lon);
 }
 

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/globals.h"
 #include "maps/log_values.h"
 #include "maps/projections.h"
 #include "maps/standard_grids.h"
+#include "maps/state.h"
 
 namespace kest {
 namespace {
@@ -39,7 +39,7 @@ double poleToEquator(float trulat, float xmeshl) {
 }  // namespace
 
 void W3FBA4(float alat, float along, float xmeshl, float orient, float trulat, float& xi, float& yj) {
-    const bool trace = (globals().maps.ConversionTraceSwitch & 1) != 0;
+    const bool trace = (mapsState().ConversionTraceSwitch & 1) != 0;
     if (trace) {
         maps_detail::logValues("w3fba4 start ", {alat, along});
         maps_detail::logValues("w3fba4: XMESHL,ORIENT,TRULAT = ", {xmeshl, orient, trulat});

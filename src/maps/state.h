@@ -1,5 +1,5 @@
 // Storage areas filled by the maps folder (and, for MapProjection, by the grid
-// reader when a file is opened). Reached as kest::globals().maps.<area>.
+// reader when a file is opened). Reached as kest::mapsState().<area>.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -129,5 +129,9 @@ struct MapsState {
     std::array<MapConstantsGeometry, 3> mapConstantsGeometry{};
     MapBackgroundPlaceholderCalls placeholderCalls;
 };
+
+// The one MapsState of the program, and its return to the initial state.
+MapsState& mapsState();
+void resetMapsState();
 
 }  // namespace kest

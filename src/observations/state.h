@@ -1,6 +1,6 @@
-// Storage areas filled by the observations folder. Each area is one plain struct; the
-// folder's aggregate below is a member of Globals (core/globals.h), so every
-// area is reached as kest::globals().observations.<area>.
+// Storage areas filled by the observations folder. Each area is one plain
+// struct and they make up the folder's aggregate below, reached as
+// kest::observationsState().<area>.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -21,5 +21,9 @@ struct FrontPatternState {
 struct ObservationsState {
     FrontPatternState frontPatternState;
 };
+
+// The one ObservationsState of the program, and its return to the initial state.
+ObservationsState& observationsState();
+void resetObservationsState();
 
 }  // namespace kest

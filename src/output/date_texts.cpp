@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "command/message_rows.h"
-#include "core/globals.h"
 #include "core/textio.h"
+#include "output/state.h"
 
 namespace kest {
 
@@ -174,7 +174,7 @@ bool loadDateWords(DateTextState& st) {
 }  // namespace
 
 std::string FMTDAT(int mode, int hour, int width) {
-    auto& st = globals().output.dateTexts;
+    auto& st = outputState().dateTexts;
     if (!st.loaded && !loadDateWords(st)) {
         labelMessage(999);
         return fmtA(st.unavailableText, width);

@@ -5,23 +5,22 @@
 #include "command/message_file.h"
 #include "command/state.h"
 #include "command/text_utils.h"
-#include "core/globals.h"
 #include "output/state.h"
 
 namespace kest {
 
 void GETDSRS(int& mode, char& modeChar, char& resChar) {
-    auto& l = globals().output.displayModeLetters;
+    auto& l = outputState().displayModeLetters;
     if (!l.loaded) {
         std::vector<std::string> f;
         if (PARSE1(GETMSG(230), 77, 3, 1, f) != '0') return;
         for (int i = 0; i < 3; ++i) l.letters[size_t(i)] = f[size_t(i)][0];
         l.loaded = true;
     }
-    const auto modes = globals().command.links.sectionModes();
+    const auto modes = commandState().links.sectionModes();
     mode = modes.TimeSectionMode != 1 ? 3 : modes.CrossSectionMode != 1 ? 2 : 1;
     modeChar = l.letters[size_t(mode - 1)];
-    const int s = globals().command.links.gridFile().thinningStep;
+    const int s = commandState().links.gridFile().thinningStep;
     if (s >= 0 && s < 10)
         resChar = char('0' + s);
     else if (s >= 10 && s < 16)

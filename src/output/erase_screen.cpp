@@ -1,12 +1,11 @@
 #include "output/erase_screen.h"
 
 #include "command/state.h"
-#include "core/globals.h"
 
 namespace kest {
 
 void ERSCRN() {
-    auto& m = globals().command.messageArea;
+    auto& m = commandState().messageArea;
     m.rows.clear();
     m.messageLineCounter = 1;
 }

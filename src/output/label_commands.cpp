@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "command/message_rows.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "output/label_draw.h"
 #include "output/label_inputs.h"
 #include "output/label_store.h"
+#include "output/state.h"
 
 namespace kest {
 
@@ -23,7 +23,7 @@ std::string labelRequestRefusal(int storedCount, std::string_view code, int cros
 }
 
 void LBLCMD(std::string_view code, int line) {
-    auto& ls = globals().output.labelState;
+    auto& ls = outputState().labelState;
     LabelSectionState sec = labelSectionState();
     std::string refusal =
         labelRequestRefusal(ls.requestCount, code, sec.crossSectionMode, sec.timeSectionMode);
@@ -40,7 +40,7 @@ void LBLCMD(std::string_view code, int line) {
 }
 
 void CLBLFLG() {
-    auto& ls = globals().output.labelState;
+    auto& ls = outputState().labelState;
     setLabelRequestLogged(false);
     setLabelLastGridUsed(false);
     ls.pendingTextFlag = false;

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "core/globals.h"
 #include "core/textio.h"
+#include "output/state.h"
 #include "platform/draw_surface.h"
+#include "settings/state.h"
 
 namespace kest {
 
@@ -13,17 +14,17 @@ namespace kest {
 // message background and the text written in the message text colour, in the
 // fixed-pitch face of the text cells the graphics parameters give.
 void drawLabelText(int row, std::string_view text) {
-    globals().output.labelDrawing.calls.push_back({row, std::string(text)});
+    outputState().labelDrawing.calls.push_back({row, std::string(text)});
     DrawSurface* s = currentSurface();
     if (!s || s->height() <= 0) return;
-    const auto& gp = globals().settings.graphicsParameters;
+    const auto& gp = settingsState().graphicsParameters;
     const int cell = gp.textCellSize > 4 ? gp.textCellSize : 14;  // pixels a row
     const int r = std::max(row, 1);
     const double h = double(s->height());
     const double top = 1.0 - double((r - 1) * cell) / h;
     const double bottom = 1.0 - double(r * cell) / h;
     if (bottom < 0.0) return;
-    const auto& st = globals().settings;
+    const auto& st = settingsState();
     const auto& bg = st.MessageBackgroundColour;
     const auto& fg = st.MessageTextColour;
     std::string t = trimRight(text);

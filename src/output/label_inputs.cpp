@@ -1,5 +1,5 @@
 // Connection points of the label routines to other folders' storage areas
-// and services. The bodies below serve globals().output.labelInputs until the
+// and services. The bodies below serve outputState().labelInputs until the
 // areas they name are connected.
 #include "output/label_inputs.h"
 
@@ -7,22 +7,26 @@
 #include <cmath>
 
 #include "command/message_file.h"
+#include "command/state.h"
 #include "command/text_utils.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/inventory_cache.h"
+#include "griddata/state.h"
 #include "maps/grid_to_plot.h"
+#include "output/state.h"
+#include "planview/state.h"
+#include "sections/state.h"
 
 namespace kest {
 
 namespace {
-LabelInputs& in() { return globals().output.labelInputs; }
+LabelInputs& in() { return outputState().labelInputs; }
 }  // namespace
 
 RunTime labelRunTime() {
-    const auto& links = globals().command.links;
+    const auto& links = commandState().links;
     if (links.gridFile) {
         GridFileView g = links.gridFile();
         if (g.FileOpenFlag != 0) return {g.runYear, g.runMonth, g.runDay, g.runHour};
@@ -32,12 +36,12 @@ RunTime labelRunTime() {
 // While a grid file is open the label routines read the real storage areas;
 // before that (and in the label routines' own tests) the values of
 // LabelInputs stand in.
-bool gridFileOpen() { return globals().griddata.flags.FileOpenFlag != 0; }
+bool gridFileOpen() { return griddataState().flags.FileOpenFlag != 0; }
 
 int labelCurrentFileNumber() {
-    return gridFileOpen() ? globals().griddata.currentGridFile.CurrentFileNumber : in().currentFileNumber;
+    return gridFileOpen() ? griddataState().currentGridFile.CurrentFileNumber : in().currentFileNumber;
 }
-Word labelModelId() { return gridFileOpen() ? globals().griddata.currentGridFile.modelId : in().modelId; }
+Word labelModelId() { return gridFileOpen() ? griddataState().currentGridFile.modelId : in().modelId; }
 
 std::string labelGridFileName(int fileNumber) {
     if (gridFileOpen()) {
@@ -55,7 +59,7 @@ std::string labelGridFileName(int fileNumber) {
 LabelFieldSelection labelFieldSelection() {
     LabelFieldSelection s;
     if (gridFileOpen()) {
-        const auto& fs = globals().griddata.fieldSelection;
+        const auto& fs = griddataState().fieldSelection;
         s.forecastHour = fs.ForecastHour;
         s.hourPair[0] = fs.HourPair[0];
         s.hourPair[1] = fs.HourPair[1];
@@ -75,7 +79,7 @@ LabelFieldSelection labelFieldSelection() {
 
 LabelSectionState labelSectionState() {
     if (gridFileOpen()) {
-        const auto& sec = globals().sections.sectionAndDisplayState;
+        const auto& sec = sectionsState().sectionAndDisplayState;
         return {sec.CrossSectionMode, sec.TimeSectionMode, in().sectionStations[0], in().sectionStations[1]};
     }
     return {in().crossSectionMode, in().timeSectionMode, in().sectionStations[0], in().sectionStations[1]};
@@ -83,7 +87,7 @@ LabelSectionState labelSectionState() {
 
 LabelGridStatistics labelGridStatistics() {
     if (gridFileOpen()) {
-        const auto& c = globals().planview.contourControlBlock;
+        const auto& c = planviewState().contourControlBlock;
         return {c.GridMinimum, c.GridMaximum, c.GridMean, c.GridStdDev};
     }
     return {in().gridMinimum, in().gridMaximum, in().gridMean, in().gridStdDev};
@@ -135,7 +139,7 @@ void labelReadError(std::string_view routine, std::string_view file, int status)
 }
 
 std::string labelDegreeText(float value, int len, int kind, char& hemisphere) {
-    const auto& ls = globals().output.labelState;
+    const auto& ls = outputState().labelState;
     double v = value;
     if (len < 0) {
         hemisphere = ' ';

@@ -2,7 +2,7 @@
 // areas and services of other folders. Every access goes through one of these
 // small functions, so that connecting the labels to the grid file, field
 // selection, section, contour and page storage is a change of these bodies
-// only. Until then they serve the values of globals().output.labelInputs.
+// only. Until then they serve the values of outputState().labelInputs.
 #pragma once
 #include <string>
 #include <string_view>

@@ -7,13 +7,13 @@
 #include <fstream>
 
 #include "command/message_rows.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "output/date_texts.h"
 #include "output/label_commands.h"
 #include "output/label_store.h"
+#include "output/state.h"
 
 namespace kest {
 
@@ -344,8 +344,8 @@ void WRTDEF(std::span<const Word> words, std::string_view delims, int nwords, fl
 
 void WRTLBL(bool flag, std::span<const Word> words, std::string_view delims, int nwords, float lat1,
             float lon1, float lat2, float lon2) {
-    auto& st = globals().output.labelLines;
-    auto& ls = globals().output.labelState;
+    auto& st = outputState().labelLines;
+    auto& ls = outputState().labelState;
     int dummyLine = 0;
     bool defBlock = false;
 

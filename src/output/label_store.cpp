@@ -10,12 +10,12 @@
 #include <optional>
 
 #include "core/binio.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "output/label_draw.h"
 #include "output/label_inputs.h"
+#include "output/state.h"
 #include "platform/dialogs.h"
 
 namespace kest {
@@ -29,7 +29,7 @@ constexpr long kMaxRecord = 1000000;       // a record number beyond this is cor
 constexpr int kPendingRecordLength = 137;  // 136 characters and a line end
 constexpr int kMaxPendingLines = 9999;
 
-LabelState& state() { return globals().output.labelState; }
+LabelState& state() { return outputState().labelState; }
 
 int ioError() { return errno != 0 ? errno : 1; }
 

@@ -1,11 +1,11 @@
 #include "output/page_hooks.h"
 
-#include "core/globals.h"
+#include "planview/state.h"
 
 namespace kest {
 
-void recordPenCall(int16_t, int16_t, int16_t, int16_t) { ++globals().planview.placeholderCalls.pageRecords; }
+void recordPenCall(int16_t, int16_t, int16_t, int16_t) { ++planviewState().placeholderCalls.pageRecords; }
 
-void rewindPageRecording() { ++globals().planview.placeholderCalls.pageRewinds; }
+void rewindPageRecording() { ++planviewState().placeholderCalls.pageRewinds; }
 
 }  // namespace kest

@@ -2,16 +2,16 @@
 
 #include <system_error>
 
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "platform/draw_surface.h"
+#include "settings/state.h"
 
 namespace kest {
 
 int SAVEBMP(std::string_view name, std::filesystem::path* written) {
-    const auto& s = globals().settings.settingsStore;
+    const auto& s = settingsState().settingsStore;
     const std::string n = trim(name);
     // The name is a file name in the picture directory, never a path.
     if (n.empty() || n.find_first_of("\\/:") != std::string::npos || n.find("..") != std::string::npos) {

@@ -1,6 +1,6 @@
-// Storage areas filled by the output folder. Each area is one plain struct; the
-// folder's aggregate below is a member of Globals (core/globals.h), so every
-// area is reached as kest::globals().output.<area>.
+// Storage areas filled by the output folder. Each area is one plain struct and
+// they make up the folder's aggregate below, reached as
+// kest::outputState().<area>.
 #pragma once
 #include <array>
 #include <string>
@@ -155,5 +155,9 @@ struct OutputState {
     LabelInputs labelInputs;
     LabelDrawing labelDrawing;
 };
+
+// The one OutputState of the program, and its return to the initial state.
+OutputState& outputState();
+void resetOutputState();
 
 }  // namespace kest

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "command/message_rows.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "gridmath/grid_kernels.h"
 #include "planview/contour_tracer.h"
 #include "planview/external_words.h"
+#include "planview/state.h"
 
 namespace kest {
 
@@ -42,7 +42,7 @@ void specError() {
 }  // namespace
 
 TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci) {
-    auto& pv = globals().planview;
+    auto& pv = planviewState();
     auto& ccb = pv.contourControlBlock;
     const auto& limits = pv.plotScaleState;
     const auto& single = pv.contourOverride;

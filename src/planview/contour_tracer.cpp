@@ -7,13 +7,13 @@
 #include <limits>
 #include <string>
 
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "maps/map_background_hooks.h"
 #include "planview/external_words.h"
 #include "planview/grid_to_plot.h"
 #include "planview/pen.h"
+#include "planview/state.h"
 #include "planview/stroke_digits.h"
 
 namespace kest {
@@ -603,7 +603,7 @@ void traceContourLevel(const float* grid, int nx, int ny, double level, double t
 }
 
 void CTOUR(const float* grid, int nx, int ny, float& ci) {
-    auto& pv = globals().planview;
+    auto& pv = planviewState();
     const bool trace = (traceFlag() & 1) != 0;
     if (trace) traceStart("CTOUR");
     // 1.

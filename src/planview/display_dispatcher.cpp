@@ -10,7 +10,6 @@
 #include "command/colour_override.h"
 #include "command/message_rows.h"
 #include "command/word_utils.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "graphics/hardware.h"
@@ -20,6 +19,8 @@
 #include "planview/external_words.h"
 #include "planview/pen.h"
 #include "planview/planview_hooks.h"
+#include "planview/state.h"
+#include "settings/state.h"
 
 namespace kest {
 
@@ -34,7 +35,7 @@ struct DrawnWindow {
 DrawnWindow drawnWindow(int nx, int ny, bool plan) {
     DrawnWindow w{1, 1, nx, ny};
     if (!plan) return w;
-    const auto& ps = globals().planview.plotState;
+    const auto& ps = planviewState().plotState;
     DrawnWindow p;
     p.nxp = ps.IXEST - ps.IXWST + 1;
     p.nyp = ps.IYNTH - ps.IYSTH + 1;
@@ -78,9 +79,9 @@ float valueOffset(Word style) {
 void twoPassContours(const float* grid, int nx, const DrawnWindow& w, std::vector<float>& work, float& ci,
                      bool dashPositive, float largest, float smallest, int32_t rememberedOverride,
                      int32_t savedDigits) {
-    auto& pv = globals().planview;
+    auto& pv = planviewState();
     auto& limits = pv.plotScaleState;
-    auto& ct = globals().settings.colourTable;
+    auto& ct = settingsState().colourTable;
     const float r = 0.001f * (largest - smallest);
     const float t = dashPositive ? r : 0.0f;
     const float savedUpper = limits.ContourUpperLimit, savedLower = limits.ContourLowerLimit;
@@ -128,10 +129,10 @@ bool readNumber(const std::string& answer, float& value) {
 }  // namespace
 
 void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word extrema, int, char mode) {
-    auto& pv = globals().planview;
+    auto& pv = planviewState();
     auto& ps = pv.plotState;
     auto& ccb = pv.contourControlBlock;
-    auto& ct = globals().settings.colourTable;
+    auto& ct = settingsState().colourTable;
     const bool trace = (traceFlag() & 1) != 0;
     if (trace) traceStart("DOQCON");
 
@@ -185,7 +186,7 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
 
     // 8-10. Contours, unless only values are asked for.
     if (!valueStyle && extrema.at(3) != 'D') {
-        const int contourMode = globals().settings.contourColourSettings.ContourDisplayMode;
+        const int contourMode = settingsState().contourColourSettings.ContourDisplayMode;
         if (contourMode >= 1 && contourMode <= 5) {
             pv.dispatcher.ContourLevelCount = 0;
             kitContours(contourMode, work.data(), w.nxp, w.nyp, ci);
@@ -224,7 +225,7 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
 void VFILL(float* grid, int nx, int ny) {
     if (nx < 1 || ny < 1) return;
     const auto& levels = sectionLevelList();
-    auto& e = globals().planview.dispatcher.SectionLevelCoordinates;
+    auto& e = planviewState().dispatcher.SectionLevelCoordinates;
     // 1. The vertical coordinate of each level: ln p for pressure levels,
     // the level number for the others (and for rows beyond the list).
     e.assign(std::max(levels.size(), size_t(ny)) + 1, 0.0f);
@@ -278,7 +279,7 @@ void VFILL(float* grid, int nx, int ny) {
 }
 
 void SETQCV(int& status) {
-    auto& pv = globals().planview;
+    auto& pv = planviewState();
     auto& ps = pv.plotState;
     if (ps.PlotCount == 0) {
         ps.ContourInterval = 0.0f;

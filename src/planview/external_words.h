@@ -17,19 +17,20 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/globals.h"
+#include "planview/state.h"
+#include "sections/state.h"
 
 namespace kest {
 
-inline int16_t& stackFirstColumn() { return globals().planview.links.StackFirstColumn; }
-inline int16_t& stackFirstRow() { return globals().planview.links.StackFirstRow; }
-inline int16_t& precipitationFieldFlag() { return globals().planview.links.PrecipitationFieldFlag; }
-inline int16_t& crossSectionMode() { return globals().sections.sectionAndDisplayState.CrossSectionMode; }
-inline int16_t& timeSectionMode() { return globals().sections.sectionAndDisplayState.TimeSectionMode; }
-inline bool& interactiveSectionFlag() { return globals().planview.links.InteractiveSectionFlag; }
-inline char& displayModeChar() { return globals().planview.links.DisplayModeChar; }
-inline int32_t& mapPlotMode() { return globals().planview.links.MapPlotMode; }
-inline int16_t& animationFrameSwitch() { return globals().planview.links.AnimationFrameSwitch; }
-inline std::vector<Word>& sectionLevelList() { return globals().sections.sectionLevelList.levels; }
+inline int16_t& stackFirstColumn() { return planviewState().links.StackFirstColumn; }
+inline int16_t& stackFirstRow() { return planviewState().links.StackFirstRow; }
+inline int16_t& precipitationFieldFlag() { return planviewState().links.PrecipitationFieldFlag; }
+inline int16_t& crossSectionMode() { return sectionsState().sectionAndDisplayState.CrossSectionMode; }
+inline int16_t& timeSectionMode() { return sectionsState().sectionAndDisplayState.TimeSectionMode; }
+inline bool& interactiveSectionFlag() { return planviewState().links.InteractiveSectionFlag; }
+inline char& displayModeChar() { return planviewState().links.DisplayModeChar; }
+inline int32_t& mapPlotMode() { return planviewState().links.MapPlotMode; }
+inline int16_t& animationFrameSwitch() { return planviewState().links.AnimationFrameSwitch; }
+inline std::vector<Word>& sectionLevelList() { return sectionsState().sectionLevelList.levels; }
 
 }  // namespace kest

@@ -3,11 +3,13 @@
 
 #include <string>
 
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "graphics/hardware.h"
 #include "output/page_hooks.h"
+#include "output/state.h"
+#include "planview/state.h"
+#include "settings/state.h"
 
 namespace kest {
 
@@ -21,7 +23,7 @@ struct PenWindow {
 
 PenWindow penWindow() {
     PenWindow w;
-    const auto& gp = globals().settings.graphicsParameters;
+    const auto& gp = settingsState().graphicsParameters;
     if (gp.width > 0 && gp.height > 0) {
         w.width = gp.width;
         w.height = gp.height;
@@ -49,7 +51,7 @@ void penCommon(float x, float y, int16_t ipen) {
             s->lineTo(x, y);
         }
     }
-    const auto& pv = globals().planview;
+    const auto& pv = planviewState();
     recordPenCall(pv.penState.IX, pv.penState.IY, pv.plotState.OverlayColourIndex, ipen);
 }
 
@@ -87,7 +89,7 @@ void PLOT(float x, float y, int16_t ipen) {
 
 void PLOTPX(float x, float y, int16_t ipen) {
     const PenWindow w = penWindow();
-    auto& pen = globals().planview.penState;
+    auto& pen = planviewState().penState;
     if (ipen == 18) {
         pen.IX = int16_t(w.width + 1);
         pen.IY = int16_t(w.height + 1);
@@ -99,7 +101,7 @@ void PLOTPX(float x, float y, int16_t ipen) {
 }
 
 void SETCOLR(int16_t icolr) {
-    auto& ct = globals().settings.colourTable;
+    auto& ct = settingsState().colourTable;
     // 1. The armed colour override replaces a code below 36, once.
     int c = icolr;
     if (ct.ColourOverride > 0 && icolr < 36) {
@@ -155,8 +157,8 @@ void SETCOLR(int16_t icolr) {
 
 void PLOTS() {
     rewindPageRecording();
-    globals().output.labelState.definitionLineOff = false;
-    auto& pen = globals().planview.penState;
+    outputState().labelState.definitionLineOff = false;
+    auto& pen = planviewState().penState;
     if (!pen.pixelsLogged) {
         pen.pixelsLogged = true;
         int w = 1, h = 1;

@@ -1,20 +1,20 @@
 #include "planview/planview_hooks.h"
 
-#include "core/globals.h"
+#include "planview/state.h"
 
 namespace kest {
 
 void kitContours(int mode, float*, int, int, float&) {
-    auto& calls = globals().planview.placeholderCalls;
+    auto& calls = planviewState().placeholderCalls;
     ++calls.kitContours;
     calls.lastKitMode = mode;
 }
 
-void clearColourBar() { ++globals().planview.placeholderCalls.colourBars; }
+void clearColourBar() { ++planviewState().placeholderCalls.colourBars; }
 
 void plotGridValues(float*, int nx, int ny, float, float size, float xOffset, float yOffset, Word style,
                     Word extrema) {
-    auto& calls = globals().planview.placeholderCalls;
+    auto& calls = planviewState().placeholderCalls;
     ++calls.valuePlots;
     calls.lastValuePlot = {nx, ny, size, xOffset, yOffset, style, extrema};
 }

@@ -1,6 +1,6 @@
-// Storage areas filled by the planview folder. Each area is one plain struct; the
-// folder's aggregate below is a member of Globals (core/globals.h), so every
-// area is reached as kest::globals().planview.<area>.
+// Storage areas filled by the planview folder. Each area is one plain struct
+// and they make up the folder's aggregate below, reached as
+// kest::planviewState().<area>.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -124,5 +124,9 @@ struct PlanViewState {
     PlanViewLinks links;
     PlaceholderCalls placeholderCalls;
 };
+
+// The one PlanViewState of the program, and its return to the initial state.
+PlanViewState& planviewState();
+void resetPlanViewState();
 
 }  // namespace kest

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/globals.h"
 #include "core/textio.h"
 #include "maps/map_background_hooks.h"
 #include "planview/external_words.h"
 #include "planview/pen.h"
+#include "settings/state.h"
 
 namespace kest {
 
@@ -43,7 +43,7 @@ int roundHalfAway(double v) { return int(std::lround(v)); }
 }  // namespace
 
 void PLTDIG(float x, float y, float value, float size) {
-    auto& ct = globals().settings.colourTable;
+    auto& ct = settingsState().colourTable;
     const bool suspend = ct.LineTypeOverride != 0 || ct.CurrentColourCode > 16;
     if (!suspend) {
         PLOTDG(x, y, value, size, ct.PlusSignOption);

@@ -1,6 +1,6 @@
-// Storage areas filled by the sections folder. Each area is one plain struct; the
-// folder's aggregate below is a member of Globals (core/globals.h), so every
-// area is reached as kest::globals().sections.<area>.
+// Storage areas filled by the sections folder. Each area is one plain struct
+// and they make up the folder's aggregate below, reached as
+// kest::sectionsState().<area>.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -73,5 +73,9 @@ struct SectionsState {
     SectionEndPoints sectionEndPoints;
     TimeSectionPoint timeSectionPoint;
 };
+
+// The one SectionsState of the program, and its return to the initial state.
+SectionsState& sectionsState();
+void resetSectionsState();
 
 }  // namespace kest

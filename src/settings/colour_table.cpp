@@ -1,6 +1,6 @@
 #include "settings/colour_table.h"
 
-#include "core/globals.h"
+#include "settings/state.h"
 
 namespace kest {
 namespace {
@@ -37,6 +37,6 @@ void loadColourTable(const SettingsFileValues& s, ColourTable& t) {
     }
 }
 
-void LOADCOLOR() { loadColourTable(globals().settings.settingsStore, globals().settings.colourTable); }
+void LOADCOLOR() { loadColourTable(settingsState().settingsStore, settingsState().colourTable); }
 
 }  // namespace kest

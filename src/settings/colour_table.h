@@ -21,7 +21,7 @@ RgbColour unpackRgb(int32_t packed);
 // current colour code once; without one the current code becomes 0.
 void loadColourTable(const SettingsFileValues& settings, ColourTable& table);
 
-// loadColourTable on globals().settings.
+// loadColourTable on settingsState().
 void LOADCOLOR();
 
 }  // namespace kest

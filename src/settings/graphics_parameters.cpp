@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/globals.h"
 #include "core/log.h"
+#include "settings/state.h"
 
 namespace kest {
 
@@ -93,7 +93,7 @@ GraphicsParameters graphicsParametersFor(const WindowMetrics& m) {
 void SETGRAPHICSPARMS() {
     const bool trace = (traceFlag() & 1) != 0;
     if (trace) logLine("SETGRAPHICSPARMS start ");
-    globals().settings.graphicsParameters = graphicsParametersFor(globals().settings.windowMetrics);
+    settingsState().graphicsParameters = graphicsParametersFor(settingsState().windowMetrics);
     if (trace) logLine("SETGRAPHICSPARMS end ");
 }
 

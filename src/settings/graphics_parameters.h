@@ -23,7 +23,7 @@ TextCell textCellFor(int width, int height);
 // window smaller than one pixel is taken as one pixel.
 GraphicsParameters graphicsParametersFor(const WindowMetrics& metrics);
 
-// Fills globals().settings.graphicsParameters from .windowMetrics.
+// Fills settingsState().graphicsParameters from .windowMetrics.
 void SETGRAPHICSPARMS();
 
 }  // namespace kest

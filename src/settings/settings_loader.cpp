@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "platform/dialogs.h"
 #include "settings/settings_file.h"
+#include "settings/state.h"
 
 namespace kest {
 namespace {
@@ -85,7 +85,7 @@ void deriveSettingsValues(SettingsStore& s) {
 int PROPERTIESLOAD() {
     if (tracing()) logLine("PROPERTIESLOAD Start");
     int status = kSettingsLoaded;
-    SettingsStore& store = globals().settings.settingsStore;
+    SettingsStore& store = settingsState().settingsStore;
     store.mapSourceFlags.WorldMapFlag = false;
     store.mapSourceFlags.HighResolutionMapFlag = false;
 
@@ -97,7 +97,7 @@ int PROPERTIESLOAD() {
         // A file shorter than 97 lines: the lines it lacks keep their values.
         for (int n = 1; n <= int(lines.size()); ++n)
             readSettingsLine(store, n, lines[size_t(n - 1)], SettingsReader::Loader);
-        if (!readContourFillDefaults(globals().settings.contourColourSettings)) {
+        if (!readContourFillDefaults(settingsState().contourColourSettings)) {
             failure("Unable to open KESTCONTFILLDEF.DAT file");
             status = kContourFillFileMissing;
         } else {
@@ -108,6 +108,6 @@ int PROPERTIESLOAD() {
     return status;
 }
 
-void CONTFILLDEFCOLOR() { readContourFillDefaults(globals().settings.contourColourSettings); }
+void CONTFILLDEFCOLOR() { readContourFillDefaults(settingsState().contourColourSettings); }
 
 }  // namespace kest

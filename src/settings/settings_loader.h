@@ -16,7 +16,7 @@ inline constexpr int kSettingsLoaded = 0;
 inline constexpr int kSettingsFileMissing = 1;     // "Unable to open KESTCFG.DAT file"
 inline constexpr int kContourFillFileMissing = 2;  // "Unable to open KESTCONTFILLDEF.DAT file"
 
-// Loads both files into globals().settings.settingsStore and
+// Loads both files into settingsState().settingsStore and
 // .contourColourSettings. A file that cannot be opened is reported in an
 // "Error" message box and in the log, and its status returned; a short file
 // or a bad value is no error (unread lines keep their values, a bad number

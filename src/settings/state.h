@@ -1,11 +1,9 @@
-// Storage areas filled by the settings folder. Each area is one plain struct; the
-// folder's aggregate below is a member of Globals (core/globals.h), so every
-// area is reached as kest::globals().settings.<area>.
-//
-// Texts hold their fixed width once loaded (blank-padded on the right); before
-// the first load they are empty. Arrays are 0-based: entry k of a table is at
-// [k - 1]. A colour is three integers; packRgb (colour_table.h) packs it as
-// red + 256 x green + 65536 x blue.
+// Storage areas filled by the settings folder. Each area is one plain struct
+// and they make up the folder's aggregate below, reached as
+// kest::settingsState().<area>.  Texts hold their fixed width once loaded
+// (blank-padded on the right); before the first load they are empty. Arrays
+// are 0-based: entry k of a table is at [k - 1]. A colour is three integers;
+// packRgb (colour_table.h) packs it as red + 256 x green + 65536 x blue.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -235,5 +233,9 @@ struct SettingsState {
     std::array<int, 3> MessageBackgroundColour{255, 255, 255};
     std::array<int, 3> MessageTextColour{0, 0, 0};
 };
+
+// The one SettingsState of the program, and its return to the initial state.
+SettingsState& settingsState();
+void resetSettingsState();
 
 }  // namespace kest

@@ -1,6 +1,6 @@
-// Storage areas filled by the soundings folder. Each area is one plain struct; the
-// folder's aggregate below is a member of Globals (core/globals.h), so every
-// area is reached as kest::globals().soundings.<area>.
+// Storage areas filled by the soundings folder. Each area is one plain struct
+// and they make up the folder's aggregate below, reached as
+// kest::soundingsState().<area>.
 #pragma once
 #include <cstdint>
 
@@ -27,5 +27,9 @@ struct SoundingsState {
     HodographTraceState hodographTrace;
     DiagramFrame diagramFrame;
 };
+
+// The one SoundingsState of the program, and its return to the initial state.
+SoundingsState& soundingsState();
+void resetSoundingsState();
 
 }  // namespace kest

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/globals.h"
+#include "command/state.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "thermo/adiabats.h"
 #include "thermo/parcel_energy.h"
 #include "thermo/profile_utilities.h"
+#include "thermo/state.h"
 #include "thermo/thermo_constants.h"
 #include "thermo/thermo_functions.h"
 
@@ -20,7 +21,7 @@ using namespace thermo;
 namespace {
 constexpr float kNoCcl = -9.9e31f;
 
-bool virtualCorrection() { return (globals().command.stateScalars.VirtualTemperatureCorrection & 1) != 0; }
+bool virtualCorrection() { return (commandState().stateScalars.VirtualTemperatureCorrection & 1) != 0; }
 
 // A height that stands for a place in the sounding (no marker value).
 bool realHeight(float h) { return h > -999.0f && h < 1.0e30f; }
@@ -202,7 +203,7 @@ void MEAN(const float* p, const float* t, const float* td, int n, float& pp, flo
 
 void LIFTST(const float* p, float* t, float* td, int n, int levelIndex, float& pp, float& pt, float& ptd,
             float& value) {
-    switch (globals().thermo.parcelSettings.ParcelChoice) {
+    switch (thermoState().parcelSettings.ParcelChoice) {
         case 0:
             PMAX(p, t, td, n, pp, pt, ptd, value);
             return;

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "core/globals.h"
 #include "core/log.h"
 #include "griddata/level_order.h"
+#include "sections/state.h"
+#include "soundings/state.h"
 #include "thermo/adiabats.h"
 #include "thermo/parcel_energy.h"
 #include "thermo/thermo_constants.h"
@@ -91,7 +92,7 @@ float INTERP1(float y1, float y2, float x1, float x, float x2) { return INTERP(y
 float POW(float x, float y) { return std::pow(x, y); }
 
 float VERT_COORDS(float p) {
-    const double row = double(globals().soundings.diagramFrame.bottom) + 150.0 - 0.009375 * p;
+    const double row = double(soundingsState().diagramFrame.bottom) + 150.0 - 0.009375 * p;
     return float(std::trunc(row));
 }
 
@@ -106,7 +107,7 @@ double levelValue(Word code) {
 }  // namespace
 
 float VV2CMS(int k) {
-    const auto& levels = globals().sections.sectionLevelList.levels;
+    const auto& levels = sectionsState().sectionLevelList.levels;
     const int n = int(levels.size());
     if (k < 1 || k > n) return kNoValue;
     const double l1 = levelValue(levels.front()), ln = levelValue(levels.back()),

@@ -1,6 +1,6 @@
-// Storage areas filled by the thermo folder. Each area is one plain struct; the
-// folder's aggregate below is a member of Globals (core/globals.h), so every
-// area is reached as kest::globals().thermo.<area>.
+// Storage areas filled by the thermo folder. Each area is one plain struct and
+// they make up the folder's aggregate below, reached as
+// kest::thermoState().<area>.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -65,5 +65,9 @@ struct ThermoState {
     ParcelSettings parcelSettings;
     ParcelResultSet parcelResultSet;  // the results the sounding displays and grid builders share
 };
+
+// The one ThermoState of the program, and its return to the initial state.
+ThermoState& thermoState();
+void resetThermoState();
 
 }  // namespace kest

@@ -19,7 +19,6 @@
 #include "app/state.h"
 #include "command/state.h"
 #include "common/test_support.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -70,11 +69,11 @@ class AppTest : public ::testing::Test {
                               "USER/INITGRID.SPC", "USER/KESTLBL.USR", "MACROS/S500.CMD"})
             installShipped(f);
         platform::setSleeper([this](double s) { slept += s; });
-        auto& links = globals().command.links;
+        auto& links = commandState().links;
         links.gridFile = [this] { return file; };
         links.GRDOPN = [this](bool newFile, int& nx, int& ny, std::vector<float>&) {
-            opened.push_back({globals().app.openFileChoice.AutoFileName,
-                              globals().app.openFileChoice.AutomaticModeFlag != 0, newFile});
+            opened.push_back({appState().openFileChoice.AutoFileName,
+                              appState().openFileChoice.AutomaticModeFlag != 0, newFile});
             if (openStatus != 0) return openStatus;
             file.FileOpenFlag = -1;
             file.NX = nx = 4;
@@ -82,7 +81,7 @@ class AppTest : public ::testing::Test {
             file.OpenFileCount = 1;
             file.CurrentFileNumber = 1;
             file.modelId = Word("GFS ");
-            file.fileName = globals().app.openFileChoice.AutoFileName;
+            file.fileName = appState().openFileChoice.AutoFileName;
             return 0;
         };
         links.MGRDLST = [] { return 0; };
@@ -129,7 +128,7 @@ class AppTest : public ::testing::Test {
     static bool logged(const std::string& text) { return logContents().find(text) != std::string::npos; }
     static bool exists(const std::string& name) { return std::filesystem::exists(scratchDir() / name); }
     std::string row(int r) const {
-        const auto& rows = globals().command.messageArea.rows;
+        const auto& rows = commandState().messageArea.rows;
         return size_t(r) <= rows.size() ? rows[size_t(r - 1)] : std::string();
     }
 

@@ -89,10 +89,10 @@ TEST_F(Gui, MainWindowOpensWithItsTitleCommandBarAndStatusBar) {
 
     // A typed line reaches the command processor: its recording stand-in of
     // the evaluator receives the set.
-    globals().command.links.DOIT = &kest::evaluatorStandIn;
+    commandState().links.DOIT = &kest::evaluatorStandIn;
     type("hght 500");
-    ASSERT_EQ(globals().command.evaluatorStandIn.received.size(), 1u);
-    const RecordedSet& set = globals().command.evaluatorStandIn.received[0];
+    ASSERT_EQ(commandState().evaluatorStandIn.received.size(), 1u);
+    const RecordedSet& set = commandState().evaluatorStandIn.received[0];
     EXPECT_EQ(set.words, (std::vector<std::string>{"HGHT", " 500"}));
 }
 
@@ -167,7 +167,7 @@ TEST_F(Gui, FourPanelsAndBackThroughAResizeFromTheBackingImages) {
 TEST_F(Gui, ACloseRequestEndsTheProgram) {
     main->close();
     settle();
-    EXPECT_TRUE(globals().app.ended);
+    EXPECT_TRUE(appState().ended);
     EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
 }
 

@@ -1,8 +1,10 @@
 // The main loop's passes: typed lines and exit words, the panel words, the
 // overlay toggle, the command history, STOP, the settings read before every
 // message, the close request; and the keystroke reader.
+#include "app/all_state.h"
 #include "app/status_bar.h"
 #include "app_fixture.h"
+#include "settings/state.h"
 
 namespace kest::test {
 namespace {
@@ -30,8 +32,8 @@ TEST_F(MainLoopTest, ATypedLineReachesTheCommandProcessorUpperCased) {
     type("hght 500");
     EXPECT_EQ(received, std::vector<std::string>{"HGHT  500"});
     EXPECT_EQ(window.field, "");  // the field is cleared
-    EXPECT_EQ(globals().app.PreviousCommandLine, fmtA(" HGHT 500", 90));
-    EXPECT_FALSE(globals().app.ended);
+    EXPECT_EQ(appState().PreviousCommandLine, fmtA(" HGHT 500", 90));
+    EXPECT_FALSE(appState().ended);
     // The command processor's end: the prompt, the status bar, the picture.
     EXPECT_EQ(trimRight(window.rows.at(0)), "INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT");
     EXPECT_EQ(window.status.rfind("LEVEL= 500", 0), 0u) << window.status;
@@ -51,9 +53,9 @@ TEST_F(MainLoopTest, ExitWordsEndTheProgram) {
         SetUp();
         received.clear();
         type(c.typed);
-        EXPECT_EQ(globals().app.ended, c.ends) << c.typed;
+        EXPECT_EQ(appState().ended, c.ends) << c.typed;
         if (c.ends) {
-            EXPECT_EQ(globals().app.exitStatus, kExitDone);
+            EXPECT_EQ(appState().exitStatus, kExitDone);
             EXPECT_EQ(window.endedWith, std::optional<int>(kExitDone));
             EXPECT_TRUE(received.empty()) << c.typed;
             EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
@@ -64,22 +66,22 @@ TEST_F(MainLoopTest, ExitWordsEndTheProgram) {
 }
 
 TEST_F(MainLoopTest, OverlayToggleAppendsTheAmpersandToTheNextTypedLineOnly) {
-    globals().app.OverlayToggle = true;
+    appState().OverlayToggle = true;
     type("HGHT TEMP");
     type("HGHT TEMP");
     // The first line ends in "&" (drawn over the previous display).
     EXPECT_EQ(received, (std::vector<std::string>{"HGHT TEMP&", "HGHT TEMP"}));
-    EXPECT_FALSE(globals().app.OverlayToggle);
+    EXPECT_FALSE(appState().OverlayToggle);
 }
 
 TEST_F(MainLoopTest, CommandHistoryRecallsTheLinesOneByOne) {
     for (int i = 0; i < 3; ++i) loop.commandBarHistory();
-    EXPECT_EQ(globals().command.processor.HistoryRecallCounter, 3);
+    EXPECT_EQ(commandState().processor.HistoryRecallCounter, 3);
     EXPECT_EQ(window.field, "");  // blank lines right after a start
 
     type("TEMP");
     type("HGHT");
-    EXPECT_EQ(globals().command.processor.HistoryRecallCounter, 0);
+    EXPECT_EQ(commandState().processor.HistoryRecallCounter, 0);
     loop.commandBarHistory();
     EXPECT_EQ(window.field, "HGHT");
     loop.commandBarHistory();
@@ -96,41 +98,41 @@ TEST_F(MainLoopTest, StopClearsTheFieldAndRunsNothing) {
     loop.commandBarStop();
     EXPECT_EQ(window.field, "");
     EXPECT_TRUE(received.empty());
-    EXPECT_FALSE(globals().app.ended);
+    EXPECT_FALSE(appState().ended);
 }
 
 TEST_F(MainLoopTest, PanelWordsSwitchTheLayoutAndGoOnToTheCommandProcessor) {
     type("4PNL");
-    EXPECT_TRUE(globals().app.FourPanelFlag);
+    EXPECT_TRUE(appState().FourPanelFlag);
     ASSERT_EQ(window.surfaces.size(), 4u);
     const std::vector<DrawSurface*> four = window.surfaces;
     type("4pnl");  // shown already: nothing is rebuilt
     EXPECT_EQ(window.surfaces, four);
     type("1PNL");
-    EXPECT_FALSE(globals().app.FourPanelFlag);
+    EXPECT_FALSE(appState().FourPanelFlag);
     EXPECT_EQ(window.surfaces.size(), 1u);
     EXPECT_EQ(window.animationAt, std::make_pair(1000, 0));
     EXPECT_EQ(received, (std::vector<std::string>{"4PNL", "4PNL", "1PNL"}));
 }
 
 TEST_F(MainLoopTest, SettingsAreReadAgainBeforeEveryMessage) {
-    EXPECT_EQ(globals().settings.colourTable.MapBackgroundColour, 0xFFFFFF);
+    EXPECT_EQ(settingsState().colourTable.MapBackgroundColour, 0xFFFFFF);
     setSettingsLine(41, "  10  20  30");
     loop.commandBarStop();
-    EXPECT_EQ(globals().settings.colourTable.MapBackgroundColour, 10 + 256 * 20 + 65536 * 30);
-    EXPECT_EQ(globals().app.colourState.BackgroundColour, 10 + 256 * 20 + 65536 * 30);
+    EXPECT_EQ(settingsState().colourTable.MapBackgroundColour, 10 + 256 * 20 + 65536 * 30);
+    EXPECT_EQ(appState().colourState.BackgroundColour, 10 + 256 * 20 + 65536 * 30);
 
     // A line that holds no numbers reads as 0: black, and the program goes on.
     setSettingsLine(41, "white as snow");
     loop.commandBarStop();
-    EXPECT_EQ(globals().settings.colourTable.MapBackgroundColour, 0);
-    EXPECT_FALSE(globals().app.ended);
+    EXPECT_EQ(settingsState().colourTable.MapBackgroundColour, 0);
+    EXPECT_FALSE(appState().ended);
 
     // A settings file that disappears ends the program at the next message.
     std::filesystem::remove(scratchDir() / "USER/KESTCFG.DAT");
     loop.commandBarStop();
-    EXPECT_TRUE(globals().app.ended);
-    EXPECT_EQ(globals().app.exitStatus, kExitStartFailed);
+    EXPECT_TRUE(appState().ended);
+    EXPECT_EQ(appState().exitStatus, kExitStartFailed);
     EXPECT_EQ(window.endedWith, std::optional<int>(kExitStartFailed));
     EXPECT_TRUE(logged("Unable to open KESTCFG.DAT file\n"));
     EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
@@ -142,7 +144,7 @@ TEST_F(MainLoopTest, SettingsAreReadAgainBeforeEveryMessage) {
 TEST_F(MainLoopTest, ACloseRequestTakesTheShutdownPath) {
     writeText("TSCTN.OUT", "section");
     loop.closeRequested();
-    EXPECT_TRUE(globals().app.ended);
+    EXPECT_TRUE(appState().ended);
     EXPECT_EQ(window.endedWith, std::optional<int>(kExitDone));
     EXPECT_FALSE(exists("TSCTN.OUT"));
     EXPECT_FALSE(exists("DA1.BMP"));

@@ -7,6 +7,7 @@
 
 #include "maps/state.h"
 #include "menu_fixture.h"
+#include "settings/state.h"
 
 namespace kest::test {
 namespace {
@@ -45,7 +46,7 @@ TEST_F(MenuCommands, EachWordCommandHandsItsWordToTheCommandProcessor) {
         command(c.id);
         EXPECT_EQ(received, std::vector<std::string>{c.set}) << c.id;
         EXPECT_EQ(overlayColour(), c.keepsColour ? 3 : 7) << c.id;
-        EXPECT_FALSE(globals().app.ended);
+        EXPECT_FALSE(appState().ended);
     }
 }
 
@@ -65,7 +66,7 @@ TEST_F(MenuCommands, SectionButtonsFollowTheVerticalCoordinateOfTheLevel) {
     };
     for (const Case& c : {Case{"I300", "CRSI", "TIMI"}, Case{"H050", "CRSH", "TIMH"},
                           Case{" 500", "CROS", "TIME"}, Case{"S982", "CROS", "TIME"}}) {
-        globals().griddata.fieldSelection.CurrentLevelCode = Word(c.level);
+        griddataState().fieldSelection.CurrentLevelCode = Word(c.level);
         received.clear();
         command(kChooseCross);
         command(kChooseTime);
@@ -76,17 +77,17 @@ TEST_F(MenuCommands, SectionButtonsFollowTheVerticalCoordinateOfTheLevel) {
 TEST_F(MenuCommands, TheOverlayToggleIsTakenByTheNextStationOrFrontPlot) {
     command(kHourForward);
     command(kOverlay);
-    EXPECT_TRUE(globals().app.OverlayToggle);
+    EXPECT_TRUE(appState().OverlayToggle);
     command(kStationPlot);
     command(kSurfaceFronts);
     EXPECT_EQ(received, (std::vector<std::string>{"FH+1", "STWX&", "FRNT"}));
-    EXPECT_FALSE(globals().app.OverlayToggle);
+    EXPECT_FALSE(appState().OverlayToggle);
 }
 
 TEST_F(MenuCommands, RedisplayReplaysThePreviousLineWithOrWithoutOverlay) {
     command(kRedisplay);  // nothing typed yet: a blank line runs nothing
     EXPECT_TRUE(received.empty());
-    EXPECT_FALSE(globals().app.ended);
+    EXPECT_FALSE(appState().ended);
 
     loop.commandBarGo("HGHT 500");
     received.clear();
@@ -97,7 +98,7 @@ TEST_F(MenuCommands, RedisplayReplaysThePreviousLineWithOrWithoutOverlay) {
     command(kRedisplay);
     command(kRedisplay);  // the "&" of the overlay replay is taken off again
     EXPECT_EQ(received, (std::vector<std::string>{"HGHT  500", "HGHT  500&", "HGHT  500"}));
-    EXPECT_EQ(trimRight(globals().app.PreviousCommandLine), " HGHT 500");
+    EXPECT_EQ(trimRight(appState().PreviousCommandLine), " HGHT 500");
 }
 
 TEST_F(MenuCommands, ZoomAndPanWriteTheAreaMacroAndRunIt) {
@@ -116,7 +117,7 @@ TEST_F(MenuCommands, ZoomAndPanWriteTheAreaMacroAndRunIt) {
         {kZoomIn, 10.0f, 0.0f, 20.0f, "AREA  10.0   0.0 10.0"},      // step 10 from 20 on
     };
     for (const Case& c : cases) {
-        globals().maps.planArea = PlanArea{c.flat, c.flon, c.blowup};
+        mapsState().planArea = PlanArea{c.flat, c.flon, c.blowup};
         received.clear();
         command(c.id);
         std::vector<std::string> macro;
@@ -154,8 +155,8 @@ TEST_F(MenuCommands, OpeningAFileFromTheChooserOpensItAndEnablesTheToolbar) {
     EXPECT_EQ(filter, "All files|*.*|");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].newFile);
-    EXPECT_EQ(trimRight(globals().app.openFileChoice.SelectedFileName), "A.QAV");
-    EXPECT_EQ(globals().app.CommandStatus, 0);
+    EXPECT_EQ(trimRight(appState().openFileChoice.SelectedFileName), "A.QAV");
+    EXPECT_EQ(appState().CommandStatus, 0);
     for (int id : {kChangeForecastFile, kListForecastFile, kPrintScreen, kHourBack, kHourForward, kLevelDown,
                    kLevelUp, kRedisplay, kChoosePlan, kFileBack, kFileForward, kZoomOut, kPanSouth})
         EXPECT_TRUE(enabled(id)) << id;
@@ -184,7 +185,7 @@ TEST_F(MenuCommands, OpeningReportsFilesWithoutLatLonAndFilesThatDoNotOpen) {
 }
 
 TEST_F(MenuCommands, CancellingTheChooserReadsTheFolderSettingAgain) {
-    auto& store = globals().settings.settingsStore;
+    auto& store = settingsState().settingsStore;
     const std::string before = store.ProcessedDataDirectory;
     store.ProcessedDataDirectory = "CHANGED\\";
     platform::setFileChooser([](std::string_view, std::string_view, const std::filesystem::path&) {
@@ -252,7 +253,7 @@ TEST_F(DeleteFiles, AMissingFolderIsReportedAndTheOthersAreStillEmptied) {
 
 TEST_F(DeleteFiles, TheInstallationFolderAndBlankSettingsAreRefused) {
     answer(true);
-    auto& store = globals().settings.settingsStore;
+    auto& store = settingsState().settingsStore;
     for (const char* setting : {".\\", "", "C:\\", "GRIB\\..\\"}) {
         store.MosGribDirectory = setting;
         command(kDeleteMos);
@@ -289,7 +290,7 @@ TEST_F(MenuCommands, DocumentsOpenOnlyFromTheInstallationFolder) {
 
 TEST_F(MenuCommands, SetUpDialogsRunTheirTemporaryMacroOnlyAfterOk) {
     int shown = 0;
-    globals().app.menuLinks.MENUDISPLAYPLANENTRY = [&](std::string& line) {
+    appState().menuLinks.MENUDISPLAYPLANENTRY = [&](std::string& line) {
         ++shown;
         writeText("MACROS/0000.CMD", "LOOP\nAREA  45.0  90.0 40.0\nEMAP\nENDL\n");
         line = fmtA("0000.", 90);
@@ -299,7 +300,7 @@ TEST_F(MenuCommands, SetUpDialogsRunTheirTemporaryMacroOnlyAfterOk) {
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(received.back(), "EMAP");
     received.clear();
-    globals().app.menuLinks.MENUDISPLAYPLANENTRY = [&](std::string&) { return 999; };
+    appState().menuLinks.MENUDISPLAYPLANENTRY = [&](std::string&) { return 999; };
     command(kDisplayPlan);
     EXPECT_TRUE(received.empty());
 }
@@ -340,9 +341,9 @@ TEST_F(MenuCommands, IgnoredIdsDoNothingAndExitEnds) {
                                     40125, 40136, kProductsPlaceholder, 59999, 60000})
         command(id);
     EXPECT_TRUE(received.empty());
-    EXPECT_FALSE(globals().app.ended);
+    EXPECT_FALSE(appState().ended);
     command(kExit);
-    EXPECT_TRUE(globals().app.ended);
+    EXPECT_TRUE(appState().ended);
     EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
 }
 
@@ -350,7 +351,7 @@ TEST_F(MenuCommands, ListShowsTheGridFileContentsFilledByTheListing) {
     std::string shown;
     platform::setGridFileContentsViewer([&](const std::string& text) { shown = text; });
     onSet = [](const std::string& set) {
-        if (set == "LIST") globals().app.GridFileContentsText = "HGHT  500   0\r\n";
+        if (set == "LIST") appState().GridFileContentsText = "HGHT  500   0\r\n";
         return 0;
     };
     command(kListForecastFile);

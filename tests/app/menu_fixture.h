@@ -73,7 +73,7 @@ class MenuTest : public AppTest {
     }
     static bool enabled(int id) { return WMenuGetState(id, kMenuEnabled) == 1; }
     static bool checked(int id) { return WMenuGetState(id, kMenuChecked) == 1; }
-    static int32_t& overlayColour() { return globals().planview.plotState.OverlayColourIndex; }
+    static int32_t& overlayColour() { return planviewState().plotState.OverlayColourIndex; }
 
     MenuWindow menuWindow;
 };

@@ -32,8 +32,8 @@ class MenuGui : public MenuTest {
             const std::string rel = e.path().lexically_relative(data).generic_string();
             if (rel.rfind("USER/", 0) != 0) installShipped(rel);
         }
-        globals().command.links = CommandLinks();                // the real grid-file reader
-        globals().command.links.DOIT = &kest::evaluatorStandIn;  // the sets handed on are watched
+        commandState().links = CommandLinks();                // the real grid-file reader
+        commandState().links.DOIT = &kest::evaluatorStandIn;  // the sets handed on are watched
         platform::setFileChooser([](std::string_view, std::string_view, const std::filesystem::path&) {
             return std::optional<std::string>((scratchDir() / "SAMPLE.QAV").string());
         });
@@ -71,7 +71,7 @@ class MenuGui : public MenuTest {
     }
     std::vector<std::string> evaluated() const {
         std::vector<std::string> out;
-        for (const RecordedSet& s : globals().command.evaluatorStandIn.received) {
+        for (const RecordedSet& s : commandState().evaluatorStandIn.received) {
             std::string t;
             for (const std::string& w : s.words) t += (t.empty() ? "" : " ") + w;
             out.push_back(t);
@@ -158,8 +158,8 @@ TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
     writeText("DOC/KESTOVARN Users Guide.pdf", "%PDF");
 
     trigger(kOpenQavFile);
-    ASSERT_EQ(globals().griddata.flags.FileOpenFlag, -1);
-    EXPECT_EQ(trimRight(globals().app.openFileChoice.SelectedFileName), "SAMPLE.QAV");
+    ASSERT_EQ(griddataState().flags.FileOpenFlag, -1);
+    EXPECT_EQ(trimRight(appState().openFileChoice.SelectedFileName), "SAMPLE.QAV");
     EXPECT_TRUE(main->commandAction(kHourForward)->isEnabled());
     EXPECT_TRUE(main->commandAction(kChoosePlan)->isChecked());
     EXPECT_TRUE(main->commandAction(kDisplayPlan)->isChecked());
@@ -196,9 +196,9 @@ TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
 
     for (int id : ids) {
         if (id == kExit || id == kOpenQavFile || id == kPanelSwitch) continue;
-        globals().command.evaluatorStandIn.received.clear();
+        commandState().evaluatorStandIn.received.clear();
         trigger(id);
-        ASSERT_FALSE(globals().app.ended) << id;
+        ASSERT_FALSE(appState().ended) << id;
         const auto got = evaluated();
         if (auto w = words.find(id); w != words.end()) {
             ASSERT_FALSE(got.empty()) << id;
@@ -224,7 +224,7 @@ TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
     EXPECT_FALSE(main->commandAction(kWindow3)->isEnabled());
     EXPECT_EQ(popup("&Products")->actions().size(), 6);  // rebuilt once, not doubled
     trigger(kExit);
-    EXPECT_TRUE(globals().app.ended);
+    EXPECT_TRUE(appState().ended);
 }
 
 TEST_F(MenuGui, Screenshots) {

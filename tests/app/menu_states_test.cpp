@@ -97,15 +97,15 @@ TEST_F(States, PanelSwitchesSetTheWindowStatesAndRebuildTheMenuBar) {
     startWithMenus();
     const int builds = menuWindow.menuBuilds;
     loop.menuCommand(kPanelSwitch);
-    EXPECT_TRUE(globals().app.FourPanelFlag);
+    EXPECT_TRUE(appState().FourPanelFlag);
     EXPECT_TRUE(checked(kPanelSwitch) && checked(kWindow1));
     for (int id : {kWindow2, kWindow3, kWindow4}) EXPECT_TRUE(enabled(id));
 
     // Back to one panel while a cross section is shown.
-    globals().sections.sectionAndDisplayState.CrossSectionMode = 12;
-    globals().app.menuLinks.timeSectionDefined = [] { return true; };
+    sectionsState().sectionAndDisplayState.CrossSectionMode = 12;
+    appState().menuLinks.timeSectionDefined = [] { return true; };
     loop.menuCommand(kPanelSwitch);
-    EXPECT_FALSE(globals().app.FourPanelFlag);
+    EXPECT_FALSE(appState().FourPanelFlag);
     EXPECT_TRUE(enabled(kPanelSwitch));
     EXPECT_FALSE(checked(kPanelSwitch));
     for (int id : {kWindow2, kWindow3, kWindow4}) EXPECT_FALSE(enabled(id));

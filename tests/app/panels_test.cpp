@@ -11,10 +11,10 @@ class Panels : public AppTest {
     void SetUp() override {
         AppTest::SetUp();
         file.FileOpenFlag = -1;
-        auto& links = globals().app.links;
+        auto& links = appState().links;
         links.DMPMAP = [this](int set, int32_t colour) {
             drawn.push_back({set, colour});
-            redrawFlagSeen = globals().app.panels.BackgroundRedrawFlag;
+            redrawFlagSeen = appState().panels.BackgroundRedrawFlag;
         };
         links.CLRBAR = [this] { ++colourBars; };
         links.PLOT = [this](float x, float y, int pen) { marks.push_back({x, y, float(pen)}); };
@@ -65,9 +65,9 @@ TEST_F(Panels, FourPanelsKeepTheirOwnPicturesThroughARepaint) {
     }
     EXPECT_EQ(currentSurface(), panelSurface(3));
     EXPECT_EQ(window.surfaces[2], panelSurface(3));
-    EXPECT_EQ(globals().settings.windowMetrics.width, 450);
+    EXPECT_EQ(settingsState().windowMetrics.width, 450);
     // The repaint's text rows: cell height 13 at an aspect other than 1.3.
-    EXPECT_FLOAT_EQ(globals().settings.graphicsParameters.textRows, float(321 / 13));
+    EXPECT_FLOAT_EQ(settingsState().graphicsParameters.textRows, float(321 / 13));
 
     // Back to one panel: a blank map, and a backing image that is that picture.
     window.field = "1PNL";
@@ -84,7 +84,7 @@ TEST_F(Panels, FourPanelsKeepTheirOwnPicturesThroughARepaint) {
 TEST_F(Panels, MapBackgroundIsSavedLoadedAndRedrawn) {
     plotMode = 3;
     XFERMAP(1);
-    const auto& t = globals().settings.colourTable;
+    const auto& t = settingsState().colourTable;
     EXPECT_EQ(drawn, (std::vector<std::pair<int, int32_t>>{
                          {1, t.BoundaryColour}, {0, t.LatLonLineColour}, {2, t.SectionPointColour}}));
     ASSERT_EQ(marks.size(), 1u);
@@ -92,10 +92,10 @@ TEST_F(Panels, MapBackgroundIsSavedLoadedAndRedrawn) {
     EXPECT_TRUE(exists("PLAN.BMP"));
     EXPECT_DOUBLE_EQ(slept, 2.0);  // interactive: a two-second pause after saving
 
-    globals().app.openFileChoice.AutomaticModeFlag = -1;
+    appState().openFileChoice.AutomaticModeFlag = -1;
     XFERMAP(1);
     EXPECT_DOUBLE_EQ(slept, 2.0);  // unattended: no pause
-    globals().app.openFileChoice.AutomaticModeFlag = 0;
+    appState().openFileChoice.AutomaticModeFlag = 0;
 
     // DMPXYMAP erases the picture with the saved background.
     currentSurface()->clear(rgbColour(255, 0, 0));
@@ -108,7 +108,7 @@ TEST_F(Panels, MapBackgroundIsSavedLoadedAndRedrawn) {
     REDRAWBG();
     EXPECT_EQ(drawn, (std::vector<std::pair<int, int32_t>>{{4, t.SectionPointColour}}));
     EXPECT_EQ(redrawFlagSeen, 1);
-    EXPECT_EQ(globals().app.panels.BackgroundRedrawFlag, 0);
+    EXPECT_EQ(appState().panels.BackgroundRedrawFlag, 0);
 }
 
 TEST_F(Panels, MapPictureOfAnUnknownDisplayKindAtTheFirstCallLoadsNothing) {

@@ -130,13 +130,13 @@ TEST_F(Products, AChosenEntryRunsItsMacroWithOrWithoutOverlay) {
     choose({{0, true}, {0, true}});
     loop.menuCommand(50100);
     EXPECT_EQ(received, std::vector<std::string>{"HGHT  500"});
-    EXPECT_EQ(trimRight(globals().app.PreviousCommandLine), " AB12.");
+    EXPECT_EQ(trimRight(appState().PreviousCommandLine), " AB12.");
     EXPECT_TRUE(enabled(kOverlay));
     EXPECT_TRUE(enabled(kEraseMap));
     loop.menuCommand(kOverlay);
     loop.menuCommand(50100);
-    EXPECT_EQ(trimRight(globals().app.PreviousCommandLine), " AB12:");
-    EXPECT_FALSE(globals().app.OverlayToggle);
+    EXPECT_EQ(trimRight(appState().PreviousCommandLine), " AB12:");
+    EXPECT_FALSE(appState().OverlayToggle);
     // Nothing chosen: nothing runs.
     received.clear();
     loop.menuCommand(50100);
@@ -201,15 +201,15 @@ class ShippedProducts : public MenuTest {
 
 TEST_F(ShippedProducts, EveryEntryLeadsToMacrosThatTheSampleCanDraw) {
     // The real grid-file reader on the bundled sample.
-    globals().command.links = CommandLinks();
-    globals().command.links.DOIT = &kest::evaluatorStandIn;  // the sets handed on are watched
+    commandState().links = CommandLinks();
+    commandState().links.DOIT = &kest::evaluatorStandIn;  // the sets handed on are watched
     ProgramStart s;
     s.displayAvailable = true;
     s.openFirst = {"SAMPLE.QAV"};
     ASSERT_EQ(KESTOVARN(
                   s, [this]() -> platform::ShellWindow* { return &menuWindow; }, loop),
               kEnterMainLoop);
-    ASSERT_EQ(globals().griddata.flags.FileOpenFlag, -1);
+    ASSERT_EQ(griddataState().flags.FileOpenFlag, -1);
 
     const std::vector<ProductsEntry> entries = CREATEPRODMENU(kProductsPlaceholder);
     int lists = 0, macros = 0;
@@ -246,15 +246,15 @@ TEST_F(ShippedProducts, EveryEntryLeadsToMacrosThatTheSampleCanDraw) {
             platform::setListChooser([&, index](std::string_view, const std::vector<std::string>&) {
                 return platform::ListChoice{index, true};
             });
-            globals().command.evaluatorStandIn.received.clear();
+            commandState().evaluatorStandIn.received.clear();
             loop.menuCommand(e.id);
-            EXPECT_FALSE(globals().command.evaluatorStandIn.received.empty()) << code;
-            EXPECT_EQ(trimRight(globals().app.PreviousCommandLine), " " + code + ".");
+            EXPECT_FALSE(commandState().evaluatorStandIn.received.empty()) << code;
+            EXPECT_EQ(trimRight(appState().PreviousCommandLine), " " + code + ".");
         }
     }
     EXPECT_EQ(lists, 4);
     EXPECT_GE(macros, 15);
-    EXPECT_FALSE(globals().app.ended);
+    EXPECT_FALSE(appState().ended);
 }
 
 }  // namespace

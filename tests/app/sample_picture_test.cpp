@@ -10,7 +10,8 @@
 #include "app/panels.h"
 #include "app/startup.h"
 #include "common/test_support.h"
-#include "core/globals.h"
+#include "output/state.h"
+#include "planview/state.h"
 #include "platform/main_window.h"
 
 namespace kest {
@@ -53,13 +54,13 @@ TEST(SamplePicture, UnattendedRunDrawsTheHeightsAndSavesThePicture) {
     // heights (500 hPa heights of the real atmosphere lie between 4500 and
     // 6000 m).
     bool field = false, file = false;
-    for (const auto& c : globals().output.labelDrawing.calls) {
+    for (const auto& c : outputState().labelDrawing.calls) {
         field |= c.text.find("HGHT  500") != std::string::npos;
         file |= c.text.find("SAMPLE.QAV") != std::string::npos;
     }
     EXPECT_TRUE(field);
     EXPECT_TRUE(file);
-    const auto& ccb = globals().planview.contourControlBlock;
+    const auto& ccb = planviewState().contourControlBlock;
     EXPECT_GT(ccb.GridMinimum, 4500.0f);
     EXPECT_LT(ccb.GridMaximum, 6000.0f);
 }

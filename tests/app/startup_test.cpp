@@ -1,7 +1,9 @@
 // Start-up, the unattended run and the shutdown path: the log lines, the
 // work files, the settings and the initial display specification, the exit
 // statuses.
+#include "app/all_state.h"
 #include "app_fixture.h"
+#include "planview/state.h"
 #include "platform/draw_surface.h"
 #include "settings/state.h"
 
@@ -18,7 +20,7 @@ TEST_F(Startup, UnattendedRunOpensTheFilesRunsTheMacroAndEnds) {
     // The evaluator draws and saves the picture as the real words would.
     int16_t overlayDuringMacro = 99;
     onSet = [&](const std::string& set) {
-        overlayDuringMacro = globals().planview.plotState.OverlayColourIndex;
+        overlayDuringMacro = planviewState().plotState.OverlayColourIndex;
         if (set == "SAVS H500") currentSurface()->save(scratchDir() / "H500.PNG");
         return 0;
     };
@@ -42,8 +44,8 @@ TEST_F(Startup, UnattendedRunOpensTheFilesRunsTheMacroAndEnds) {
     EXPECT_EQ(lines.back(), "KESTOVARN ENDING - GOODBYE");
 
     // The unattended part is over: the flag is clear, the loop never ran.
-    EXPECT_FALSE(globals().app.openFileChoice.AutomaticModeFlag != 0);
-    EXPECT_FALSE(globals().app.mainLoopRunning);
+    EXPECT_FALSE(appState().openFileChoice.AutomaticModeFlag != 0);
+    EXPECT_FALSE(appState().mainLoopRunning);
     for (const char* f : kWorkFiles) EXPECT_FALSE(exists(f)) << f;
 }
 
@@ -85,7 +87,7 @@ TEST_F(Startup, WorkFilesOfAnEarlierRunAreGoneBeforeTheWindowOpensAndAtTheEnd) {
 
 TEST_F(Startup, InteractiveStartPreparesTheStateAndThePrompt) {
     ASSERT_EQ(start({}), kEnterMainLoop);
-    auto& app = globals().app;
+    auto& app = appState();
     EXPECT_TRUE(app.mainLoopRunning);
     EXPECT_FALSE(app.openFileChoice.AutomaticModeFlag != 0);
     EXPECT_EQ(windowsOpened, 1);
@@ -93,12 +95,12 @@ TEST_F(Startup, InteractiveStartPreparesTheStateAndThePrompt) {
     EXPECT_EQ(window.surfaces.size(), 1u);
     EXPECT_EQ(currentSurface(), window.surfaces[0]);
     EXPECT_EQ(row(2), " PLEASE OPEN GRIDDATA FILE BEFORE ISSUING COMMANDS");
-    EXPECT_EQ(window.rows, globals().command.messageArea.rows);
+    EXPECT_EQ(window.rows, commandState().messageArea.rows);
     // Nothing has been requested: the status bar shows the empty template.
     EXPECT_EQ(window.status, " LEVEL=****  LAYER=****/****  FHR=***  FHRS=***/***  MODEL=****");
 
     // USER\INITGRID.SPC: " 500", layer 1000/500, hour 0, hours 0/24.
-    const auto& sel = globals().griddata.fieldSelection;
+    const auto& sel = griddataState().fieldSelection;
     EXPECT_EQ(sel.CurrentLevelCode, Word(" 500"));
     EXPECT_EQ(sel.LayerLevels[0], Word("1000"));
     EXPECT_EQ(sel.LayerLevels[1], Word(" 500"));
@@ -130,7 +132,7 @@ TEST_F(Startup, FourPanelStartFromTheSettings) {
     ASSERT_TRUE(writeLinesAtomic(scratchDir() / "USER/KESTCFG.DAT", lines));
 
     ASSERT_EQ(start({}), kEnterMainLoop);
-    EXPECT_TRUE(globals().app.FourPanelFlag);
+    EXPECT_TRUE(appState().FourPanelFlag);
     EXPECT_EQ(window.layouts, (std::vector<int>{1, 4}));
     EXPECT_TRUE(window.lastCaptions);
     EXPECT_EQ(window.surfaces.size(), 4u);
@@ -138,7 +140,7 @@ TEST_F(Startup, FourPanelStartFromTheSettings) {
     for (const char* f : {"DA1.BMP", "DA2.BMP", "DA3.BMP", "DA4.BMP"}) EXPECT_TRUE(exists(f)) << f;
     // Symbol sizes are a quarter of the one-panel sizes; the text cells follow
     // the pixels of panel 1 (399 x 299: below 700 pixels high, c 12, K 6).
-    const auto& g = globals().settings.graphicsParameters;
+    const auto& g = settingsState().graphicsParameters;
     EXPECT_FLOAT_EQ(g.barbSize, 5.0f);
     EXPECT_EQ(g.textCellSize, 12);
     EXPECT_EQ(g.cellWidthPixels, 6);
@@ -156,8 +158,8 @@ TEST_F(Startup, AGridFileThatDoesNotOpenEndsTheRunWithoutTheMacro) {
     EXPECT_FALSE(logged("AUTOMACRO ="));
     EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
     // Never back into the interactive loop.
-    EXPECT_FALSE(globals().app.mainLoopRunning);
-    EXPECT_FALSE(globals().app.openFileChoice.AutomaticModeFlag != 0);
+    EXPECT_FALSE(appState().mainLoopRunning);
+    EXPECT_FALSE(appState().openFileChoice.AutomaticModeFlag != 0);
 }
 
 TEST_F(Startup, AFailingMacroEndsTheRunWithItsOwnStatus) {
@@ -186,7 +188,7 @@ TEST_F(Startup, AFailingMacroEndsTheRunWithItsOwnStatus) {
         EXPECT_EQ(status, kExitMacroFailed) << c.what;
         EXPECT_TRUE(logged(std::string("FAILED: ") + c.why)) << c.what << "\n" << logContents();
         EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE") << c.what;
-        EXPECT_FALSE(globals().app.openFileChoice.AutomaticModeFlag != 0) << c.what;
+        EXPECT_FALSE(appState().openFileChoice.AutomaticModeFlag != 0) << c.what;
     }
 }
 
@@ -235,7 +237,7 @@ TEST_F(Startup, AnUnreadableInitialSpecificationIsShownAndEndsTheProgram) {
         EXPECT_TRUE(logged("MESSAGE BOX (Error): Unable to read INITGRID.SPC file")) << c.what;
         EXPECT_TRUE(logged(std::string("KESTOVARN: ") + c.detail)) << c.what << "\n" << logContents();
         EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE") << c.what;
-        EXPECT_FALSE(globals().app.mainLoopRunning) << c.what;
+        EXPECT_FALSE(appState().mainLoopRunning) << c.what;
     }
 }
 
@@ -247,7 +249,7 @@ TEST_F(Startup, OpenFirstOpensTheFilesAndStaysInteractive) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].name, "SAMPLE.QAV");
     EXPECT_TRUE(opened[0].automatic);
-    EXPECT_FALSE(globals().app.openFileChoice.AutomaticModeFlag != 0);  // cleared once the files are open
+    EXPECT_FALSE(appState().openFileChoice.AutomaticModeFlag != 0);  // cleared once the files are open
     EXPECT_NE(row(2), " PLEASE OPEN GRIDDATA FILE BEFORE ISSUING COMMANDS");
 
     // Without a display nobody could type: the program ends after opening.

@@ -13,7 +13,6 @@
 #include "command/history.h"
 #include "command/state.h"
 #include "common/test_support.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "platform/user_input.h"
@@ -36,7 +35,7 @@ class CommandTest : public ::testing::Test {
         file.runYear = 1987;
         file.runMonth = 1;
         file.runDay = 2;
-        auto& links = globals().command.links;
+        auto& links = commandState().links;
         // These tests watch the sets handed on, not their evaluation.
         links.DOIT = &evaluatorStandIn;
         links.gridFile = [this] { return file; };
@@ -74,7 +73,7 @@ class CommandTest : public ::testing::Test {
     // delimiters ("HGHT " "TEMP&").
     std::vector<std::string> sets() const {
         std::vector<std::string> out;
-        for (const auto& r : globals().command.evaluatorStandIn.received) {
+        for (const auto& r : commandState().evaluatorStandIn.received) {
             std::string s;
             for (size_t k = 0; k < r.words.size(); ++k) s += r.words[k] + r.delims[k];
             out.push_back(trimRight(s));
@@ -82,7 +81,7 @@ class CommandTest : public ::testing::Test {
         return out;
     }
     std::string row(int r) const {
-        const auto& rows = globals().command.messageArea.rows;
+        const auto& rows = commandState().messageArea.rows;
         return size_t(r) <= rows.size() ? rows[size_t(r - 1)] : std::string();
     }
     void goWith(const std::string& text) { bar.push_back({platform::BarEvent::Go, text}); }

@@ -21,13 +21,13 @@ TEST_F(Cmd, SetsSplitAtAmpersandRunLastFirst) {
     EXPECT_EQ(run("HGHT&TEMP"), 0);
     EXPECT_EQ(sets(), (std::vector<std::string>{"TEMP", "HGHT&"}));
 
-    globals().command.evaluatorStandIn.received.clear();
+    commandState().evaluatorStandIn.received.clear();
     run("hght/temp dwpt,850");  // typed "/" separates sets too
     EXPECT_EQ(sets(), (std::vector<std::string>{"TEMP DWPT  850", "HGHT&"}));
 }
 
 TEST_F(Cmd, AFailedSetStopsTheRestOfItsLine) {
-    globals().command.evaluatorStandIn.answers = {11};
+    commandState().evaluatorStandIn.answers = {11};
     EXPECT_EQ(run("UGRD&VGRD&TEMP"), 11);
     EXPECT_EQ(sets(), (std::vector<std::string>{"TEMP"}));
     // The next line starts with a one-second wait because this one failed.
@@ -40,7 +40,7 @@ TEST_F(Cmd, BlankLineDispatchesNothingAndPrompts) {
     EXPECT_EQ(run(""), 0);
     EXPECT_TRUE(sets().empty());
     EXPECT_EQ(row(1), kPrompt);
-    EXPECT_EQ(fmtA(globals().app.statusBarField1, 100).substr(0, 10), "LEVEL=    ");
+    EXPECT_EQ(fmtA(appState().statusBarField1, 100).substr(0, 10), "LEVEL=    ");
 }
 
 TEST_F(Cmd, ExitWordsDoNothingAndAreNotJournalled) {
@@ -77,7 +77,7 @@ TEST_F(Cmd, HistoryKeeps21LinesNewestFirstWithItsCopy) {
 
 TEST_F(Cmd, HistoryListingRecallAndShow) {
     for (const char* l : {"HGHT", "TEMP&DWPT", "UGRD"}) run(l);
-    auto& got = globals().command.evaluatorStandIn.received;
+    auto& got = commandState().evaluatorStandIn.received;
 
     EXPECT_EQ(run("CMDS"), 1);
     EXPECT_EQ(row(5), " RPT1-UGRD");
@@ -111,13 +111,13 @@ TEST_F(Cmd, HistoryListingRecallAndShow) {
 TEST_F(Cmd, PrefixesRunTheLastMacroAtAnotherHour) {
     writeText("MACROS/WIND.CMD", "UGRD VGRD\n");
     writeText("MACROS/!!!!.CMD", "PMSL\n");
-    auto& fh = globals().griddata.fieldSelection.ForecastHour;
+    auto& fh = griddataState().fieldSelection.ForecastHour;
 
     run("<");  // the first line of a run: not a prefix
     EXPECT_EQ(sets(), (std::vector<std::string>{"   <"}));
 
     run("WIND.");
-    EXPECT_EQ(globals().command.processor.LastMacroWord, Word("WIND"));
+    EXPECT_EQ(commandState().processor.LastMacroWord, Word("WIND"));
     EXPECT_EQ(fh, 0);
     run("<");  // 0 - 12 is before BEGT: wraps to ENDT
     EXPECT_EQ(fh, 48);
@@ -130,11 +130,11 @@ TEST_F(Cmd, PrefixesRunTheLastMacroAtAnotherHour) {
     run(".");
     EXPECT_EQ(sets(), (std::vector<std::string>{"   <", "UGRD VGRD", "UGRD VGRD", "UGRD VGRD", "UGRD VGRD",
                                                 "UGRD VGRD", "PMSL"}));
-    EXPECT_EQ(globals().command.processor.forecastHourCopy, 12);
+    EXPECT_EQ(commandState().processor.forecastHourCopy, 12);
 }
 
 TEST_F(Cmd, RepeatTimes) {
-    auto& rt = globals().command.processor.RepeatTimes;
+    auto& rt = commandState().processor.RepeatTimes;
     EXPECT_EQ(run("BEGT 6"), 0);
     EXPECT_EQ(rt, (std::array<int, 3>{6, 48, 12}));
     EXPECT_TRUE(logged("MSG 1: Repeat times (begin, end, delta):   6 48 12"));
@@ -162,7 +162,7 @@ TEST_F(Cmd, MacroPausesBetweenLinesUntilStopped) {
     EXPECT_EQ(barRequests, 2);  // after the first two lines, not after the last
     EXPECT_TRUE(logged("MSG 1: PRESS [Enter] OR CLICK [GO] TO CONTINUE -OR- CLICK [STOP] TO STOP SEQUENCE"));
 
-    globals().command.evaluatorStandIn.received.clear();
+    commandState().evaluatorStandIn.received.clear();
     bar.push_back({platform::BarEvent::Expose, ""});
     bar.push_back({platform::BarEvent::Stop, ""});
     run("SEQ CMD");
@@ -178,7 +178,7 @@ TEST_F(Cmd, LoopMacroRunsWithoutPausesAndOverlaysWithColon) {
     EXPECT_EQ(barRequests, 2);  // after ENDL and after DWPT
 
     writeText("MACROS/STPS.CMD", "STOP LOOP\nHGHT\nSTOP COMMAND\nTEMP\n");
-    globals().command.evaluatorStandIn.received.clear();
+    commandState().evaluatorStandIn.received.clear();
     run("STPS.");
     EXPECT_EQ(sets(), (std::vector<std::string>{"HGHT"}));
 }
@@ -190,13 +190,13 @@ TEST_F(Cmd, MacroEndsAtExitWordOrOpenAndGoesOnAfterAFailure) {
     EXPECT_EQ(row(1), kPrompt);
 
     writeText("MACROS/OPNS.CMD", "HGHT\nOPEN OTHER.QAV\nTEMP\n");
-    globals().command.evaluatorStandIn.received.clear();
+    commandState().evaluatorStandIn.received.clear();
     run("OPNS.");
     EXPECT_EQ(sets(), (std::vector<std::string>{"HGHT"}));
 
     writeText("MACROS/FAIL.CMD", "HGHT\nTEMP\n");
-    globals().command.evaluatorStandIn.received.clear();
-    globals().command.evaluatorStandIn.answers = {11};
+    commandState().evaluatorStandIn.received.clear();
+    commandState().evaluatorStandIn.answers = {11};
     slept = 0;
     EXPECT_EQ(run("FAIL."), 0);
     EXPECT_EQ(sets(), (std::vector<std::string>{"HGHT", "TEMP"}));
@@ -217,9 +217,9 @@ TEST_F(Cmd, MissingMacroGivesStatus10) {
 TEST_F(Cmd, AnimationMacroGoesToThePlayer) {
     writeText("MACROS/ANI.CMD", "ANIM\nHGHT\n");
     int calls = 0, kind = 0;
-    globals().command.links.ANIMATION = [&](std::vector<float>&, const CommandLineWords&, int, int, int macro,
-                                            int k, EnsembleAccumulators& acc, int repeat,
-                                            const std::filesystem::path& file) {
+    commandState().links.ANIMATION = [&](std::vector<float>&, const CommandLineWords&, int, int, int macro,
+                                         int k, EnsembleAccumulators& acc, int repeat,
+                                         const std::filesystem::path& file) {
         ++calls;
         kind = k;
         EXPECT_EQ(macro, 1);
@@ -244,7 +244,7 @@ TEST_F(Cmd, NothingRunsBeforeAGridFileIsOpen) {
 TEST_F(Cmd, HelpAndTextWordsGoWholeToTheEvaluator) {
     run("TUTR");
     run("TXT1 hello, world");
-    auto& got = globals().command.evaluatorStandIn.received;
+    auto& got = commandState().evaluatorStandIn.received;
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].words.size(), 16u);
     EXPECT_EQ(got[0].words[0], "TEXT");
@@ -258,7 +258,7 @@ TEST_F(Cmd, EnsembleRunsOncePerFileAndReturnsToTheCurrentOne) {
     file.OpenFileCount = 3;
     file.CurrentFileNumber = 2;
     std::vector<int> reopened;
-    globals().command.links.GRDOPN = [&](bool newFile, int& x, int& y, std::vector<float>&) {
+    commandState().links.GRDOPN = [&](bool newFile, int& x, int& y, std::vector<float>&) {
         EXPECT_FALSE(newFile);
         reopened.push_back(file.CurrentFileNumber);
         x = 3;
@@ -269,14 +269,14 @@ TEST_F(Cmd, EnsembleRunsOncePerFileAndReturnsToTheCurrentOne) {
     EXPECT_EQ(sets().size(), 3u);
     EXPECT_EQ(reopened, (std::vector<int>{1, 2, 3, 2}));  // each member made current, then back
     EXPECT_EQ(file.CurrentFileNumber, 2);
-    EXPECT_EQ(globals().command.processor.EnsembleMode, 1);
+    EXPECT_EQ(commandState().processor.EnsembleMode, 1);
 }
 
 TEST_F(Cmd, OverlayToggleIsClearedAtTheEnd) {
-    globals().app.OverlayToggle = true;
+    appState().OverlayToggle = true;
     run("HGHT&");
-    EXPECT_FALSE(globals().app.OverlayToggle);
-    EXPECT_EQ(globals().command.processor.line.delims[0], ' ');
+    EXPECT_FALSE(appState().OverlayToggle);
+    EXPECT_EQ(commandState().processor.line.delims[0], ' ');
 }
 
 }  // namespace

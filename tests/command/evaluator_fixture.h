@@ -17,10 +17,10 @@
 #include "command/history.h"
 #include "command/state.h"
 #include "common/test_support.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "griddata/fixtures.h"
+#include "griddata/state.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
 
@@ -71,15 +71,15 @@ class EvaluatorTest : public ::testing::Test {
         const int st = openNew("EVAL.QAV");
         ASSERT_TRUE(st == 0 || st == -1) << st << logContents();
         initCommandFiles();
-        auto& fs = globals().griddata.fieldSelection;
+        auto& fs = griddataState().fieldSelection;
         fs.CurrentLevelCode = Word(" 500");
         fs.ForecastHour = 12;
 
-        auto& cl = globals().command.links;
+        auto& cl = commandState().links;
         cl.gridFile = [] {
-            const auto& cf = globals().griddata.currentGridFile;
+            const auto& cf = griddataState().currentGridFile;
             GridFileView v;
-            v.FileOpenFlag = globals().griddata.flags.FileOpenFlag;
+            v.FileOpenFlag = griddataState().flags.FileOpenFlag;
             v.NX = cf.NX;
             v.NY = cf.NY;
             v.CurrentFileNumber = cf.CurrentFileNumber;
@@ -88,9 +88,9 @@ class EvaluatorTest : public ::testing::Test {
             v.fileName = cf.name;
             return v;
         };
-        auto& el = globals().command.evaluatorLinks;
+        auto& el = commandState().evaluatorLinks;
         el.GRDGET = [this](Word code, std::span<float> slots, int32_t nx, int32_t ny, int32_t& status) {
-            const auto& fs = globals().griddata.fieldSelection;
+            const auto& fs = griddataState().fieldSelection;
             fetches.push_back({code.str(), fs.CurrentLevelCode.str(), fs.ForecastHour});
             ++fetchCount[code.str()];
             status = 0;
@@ -188,7 +188,7 @@ class EvaluatorTest : public ::testing::Test {
     }
     static bool logged(const std::string& text) { return logContents().find(text) != std::string::npos; }
     static std::string row(int r) {
-        const auto& rows = globals().command.messageArea.rows;
+        const auto& rows = commandState().messageArea.rows;
         return size_t(r) <= rows.size() ? rows[size_t(r - 1)] : std::string();
     }
 

@@ -10,6 +10,8 @@
 #include "core/grid.h"
 
 #include "command/alias.h"
+#include "output/state.h"
+#include "sections/state.h"
 
 namespace kest::test {
 namespace {
@@ -19,7 +21,7 @@ using Eval = EvaluatorTest;
 TEST_F(Eval, ParameterWordFillsSlotOneAndReachesTheScalarDisplay) {
     EXPECT_EQ(run("HGHT"), 0);
     EXPECT_EQ(fetches, (std::vector<Fetch>{{"HGHT", " 500", 12}}));
-    EXPECT_EQ(globals().command.gridStack.SlotLabels[0], Word("HGHT"));
+    EXPECT_EQ(commandState().gridStack.SlotLabels[0], Word("HGHT"));
     ASSERT_EQ(scalar.size(), 1u);
     EXPECT_EQ(scalar[0].grid, field("HGHT"));
     EXPECT_EQ(scalar[0].nx, 3);
@@ -31,14 +33,14 @@ TEST_F(Eval, ParameterWordFillsSlotOneAndReachesTheScalarDisplay) {
     EXPECT_EQ(labels, (std::vector<bool>{true}));
     // The display changed the values it drew; the stack holds them as fetched.
     EXPECT_EQ(slotValues(1), field("HGHT"));
-    EXPECT_EQ(globals().command.evaluator.LastStackCount, 1);
+    EXPECT_EQ(commandState().evaluator.LastStackCount, 1);
 }
 
 TEST_F(Eval, TwoGridsReachTheVectorDisplayWithHemisphereMarks) {
     EXPECT_EQ(run("UGRD VGRD"), 0);
     // Walked from the right: VGRD is slot 1, UGRD slot 2.
     EXPECT_EQ(fetchedCodes(), (std::vector<std::string>{"VGRD", "UGRD"}));
-    const auto& labels20 = globals().command.gridStack.SlotLabels;
+    const auto& labels20 = commandState().gridStack.SlotLabels;
     EXPECT_EQ(labels20[0], Word("VGRD"));
     EXPECT_EQ(labels20[1], Word("UGRD"));
     EXPECT_TRUE(scalar.empty());
@@ -69,7 +71,7 @@ TEST_F(Eval, ThreeGridsDrawNothingButKeepTheirLabelLines) {
     EXPECT_TRUE(scalar.empty());
     EXPECT_TRUE(vector.empty());
     EXPECT_EQ(labels.size(), 1u);
-    EXPECT_EQ(globals().command.evaluator.LastStackCount, 3);
+    EXPECT_EQ(commandState().evaluator.LastStackCount, 3);
 }
 
 TEST_F(Eval, FailedFetchStopsTheSetAndTheRestOfTheLine) {
@@ -77,7 +79,7 @@ TEST_F(Eval, FailedFetchStopsTheSetAndTheRestOfTheLine) {
     EXPECT_EQ(fetchedCodes(), (std::vector<std::string>{"TEMP", "NONE"}));
     EXPECT_TRUE(scalar.empty());
     EXPECT_TRUE(labels.empty());
-    EXPECT_EQ(globals().command.evaluator.LastStackCount, 0);
+    EXPECT_EQ(commandState().evaluator.LastStackCount, 0);
 
     // Sets run last first; the failed one skips those to its left.
     clearCalls();
@@ -92,7 +94,7 @@ TEST_F(Eval, BlankSetAndLabelOnlySetEndWithoutDrawing) {
     EXPECT_TRUE(fetches.empty());
     EXPECT_TRUE(scalar.empty());
     EXPECT_TRUE(labels.empty());
-    EXPECT_EQ(globals().output.labelState.requestCount, 1);
+    EXPECT_EQ(outputState().labelState.requestCount, 1);
 }
 
 TEST_F(Eval, OverlaysDrawInTheNextColourAndAFailureTakesTheStepBack) {
@@ -129,7 +131,7 @@ TEST_F(Eval, LastAndLstBringBackTheStack) {
     EXPECT_TRUE(fetches.empty());
     ASSERT_EQ(vector.size(), 1u);
     EXPECT_EQ(vector[0].u, field("VGRD"));
-    EXPECT_TRUE(globals().output.labelInputs.lastGridUsed);
+    EXPECT_TRUE(outputState().labelInputs.lastGridUsed);
 
     // "LST1" takes slot 1 as it stands, "LST2" slots 1 and 2.
     clearCalls();
@@ -157,10 +159,10 @@ TEST_F(Eval, LastAndLstBringBackTheStack) {
 TEST_F(Eval, ContHandsTheStackToTheNextSet) {
     EXPECT_EQ(doit({"CONT", "HGHT"}), 11);
     EXPECT_TRUE(scalar.empty());
-    EXPECT_EQ(globals().command.gridStack.GridStackCount, 1);
+    EXPECT_EQ(commandState().gridStack.GridStackCount, 1);
     // The next set's word walk starts from an empty stack again.
     EXPECT_EQ(doit({"TEMP"}), 0);
-    EXPECT_EQ(globals().command.gridStack.GridStackCount, 0);
+    EXPECT_EQ(commandState().gridStack.GridStackCount, 0);
     ASSERT_EQ(scalar.size(), 1u);
     EXPECT_EQ(scalar[0].grid, field("TEMP"));
 }
@@ -169,10 +171,10 @@ TEST_F(Eval, ContHandsTheStackToTheNextSet) {
 // to its right, "FHR1"/"FHR2" (the hours of the pair), "HDIF" (hour
 // difference), "SKIP" (the set is complete) and "ABAN" (abandoned).
 void installSettingWords() {
-    globals().command.evaluatorLinks.FLGSET = [](std::span<float>, int32_t, int32_t, int32_t,
-                                                 std::span<Word> w, std::span<char>, int32_t i,
-                                                 int32_t& consumed, int32_t& status) {
-        auto& fs = globals().griddata.fieldSelection;
+    commandState().evaluatorLinks.FLGSET = [](std::span<float>, int32_t, int32_t, int32_t, std::span<Word> w,
+                                              std::span<char>, int32_t i, int32_t& consumed,
+                                              int32_t& status) {
+        auto& fs = griddataState().fieldSelection;
         consumed = 0;
         status = 1000;
         const Word cur = w[size_t(i - 1)];
@@ -225,11 +227,11 @@ TEST_F(Eval, SettingWordStatusesDecideTheSet) {
 
 TEST_F(Eval, TimeOperatorEvaluatesItsOperandAtBothHours) {
     installSettingWords();
-    auto& fs = globals().griddata.fieldSelection;
+    auto& fs = griddataState().fieldSelection;
     fs.HourPair = {6, 12};
     std::vector<std::pair<std::string, int>> stackWords;
-    globals().command.evaluatorLinks.GCMDS = [&](std::span<float>, int32_t, int32_t, int32_t& count, Word w,
-                                                 int32_t& status) {
+    commandState().evaluatorLinks.GCMDS = [&](std::span<float>, int32_t, int32_t, int32_t& count, Word w,
+                                              int32_t& status) {
         stackWords.push_back({w.str(), count});
         status = 0;
         if (w == Word("SDIF") && count >= 2) {
@@ -270,7 +272,7 @@ TEST_F(Eval, NumberArgumentsStandRightOfTheirOperators) {
     // Plot limits: an exact 0 stays 0, others are nudged inwards.
     // The limits hold for one set: read them while the display draws.
     float lower = 1, upper = 1;
-    globals().command.evaluatorLinks.DOQCON = [&](float*, int, int, float, float, Word, Word, int, char) {
+    commandState().evaluatorLinks.DOQCON = [&](float*, int, int, float, float, Word, Word, int, char) {
         lower = plotLowerLimit();
         upper = plotUpperLimit();
     };
@@ -284,7 +286,7 @@ TEST_F(Eval, NumberArgumentsStandRightOfTheirOperators) {
     // A constant asked for in the command bar: only its first four
     // characters are read.
     clearCalls();
-    globals().command.evaluatorLinks.DOQCON = [&](float* g, int, int, float, float, Word, Word, int, char) {
+    commandState().evaluatorLinks.DOQCON = [&](float* g, int, int, float, float, Word, Word, int, char) {
         scalar.push_back({std::vector<float>(g, g + 9), 3, 3, "", "", 'M', 0});
     };
     bar.push_back({platform::BarEvent::Go, "12.345"});
@@ -309,12 +311,12 @@ TEST_F(Eval, DisplayWordsReachTheDisplay) {
 }
 
 TEST_F(Eval, StationPlotGoesOverAFreshMapWithoutLabelLines) {
-    auto& el = globals().command.evaluatorLinks;
+    auto& el = commandState().evaluatorLinks;
     // The operator word "STID" asks for the station plot and pushes a
     // placeholder grid so that the drawing runs.
     el.operatorWord = [](OperatorWordCall& c) {
         if (c.word != Word("STID")) return WordOutcome::NotTaken;
-        globals().command.evaluator.StationRequest[0] = 1;
+        commandState().evaluator.StationRequest[0] = 1;
         ++c.count;
         return WordOutcome::Next;
     };
@@ -335,27 +337,27 @@ TEST_F(Eval, StationPlotGoesOverAFreshMapWithoutLabelLines) {
 }
 
 TEST_F(Eval, CrossSectionEvaluatesTheSetOncePerLevel) {
-    auto& sd = globals().sections.sectionAndDisplayState;
+    auto& sd = sectionsState().sectionAndDisplayState;
     sd.CrossSectionMode = 3;
-    globals().sections.sectionLevelList.levels = {Word(" 850"), Word(" 700"), Word(" 500")};
-    auto& nw = globals().command.neighbourWords;
+    sectionsState().sectionLevelList.levels = {Word(" 850"), Word(" 700"), Word(" 500")};
+    auto& nw = commandState().neighbourWords;
     nw.sectionColumns = 4;
     nw.sectionRows = 3;
     nw.PlanLevelCopy = Word(" 300");
     nw.PlanHourCopy = 24;
     std::vector<std::pair<int, int>> interpolated;
-    globals().command.evaluatorLinks.XSCOUT = [&](const float* g, int32_t, int32_t, int32_t column,
-                                                  int32_t level, float* out) {
+    commandState().evaluatorLinks.XSCOUT = [&](const float* g, int32_t, int32_t, int32_t column,
+                                               int32_t level, float* out) {
         interpolated.push_back({column, level});
         for (int c = 1; c <= 4; ++c) out[(level - 1) * 4 + (c - 1)] = g[0];
     };
     // The field is missing at 700: that level pass ends, the others go on.
     fixed["HGHT"] = field("HGHT");
-    const auto originalFetch = globals().command.evaluatorLinks.GRDGET;
-    globals().command.evaluatorLinks.GRDGET = [&](Word code, std::span<float> s, int32_t x, int32_t y,
-                                                  int32_t& status) {
+    const auto originalFetch = commandState().evaluatorLinks.GRDGET;
+    commandState().evaluatorLinks.GRDGET = [&](Word code, std::span<float> s, int32_t x, int32_t y,
+                                               int32_t& status) {
         originalFetch(code, s, x, y, status);
-        if (globals().griddata.fieldSelection.CurrentLevelCode == Word(" 700")) status = 301;
+        if (griddataState().fieldSelection.CurrentLevelCode == Word(" 700")) status = 301;
     };
     EXPECT_EQ(doit({"HGHT"}), 0);
     EXPECT_EQ(fetches,
@@ -368,15 +370,15 @@ TEST_F(Eval, CrossSectionEvaluatesTheSetOncePerLevel) {
     EXPECT_EQ(scalar[0].grid[0], field("HGHT")[0]);
     EXPECT_TRUE(isMissing(scalar[0].grid[4]));  // the level that failed
     // The plan view's level and hour come back after the set.
-    EXPECT_EQ(globals().griddata.fieldSelection.CurrentLevelCode, Word(" 300"));
-    EXPECT_EQ(globals().griddata.fieldSelection.ForecastHour, 24);
+    EXPECT_EQ(griddataState().fieldSelection.CurrentLevelCode, Word(" 300"));
+    EXPECT_EQ(griddataState().fieldSelection.ForecastHour, 24);
 }
 
 // Runs one member of an ensemble line: the member's field is the fixture
 // field plus offset.
 int ensembleMember(EvaluatorTest& t, EnsembleAccumulators& acc, int mode, int members, bool last,
                    float offset) {
-    auto& p = globals().command.processor;
+    auto& p = commandState().processor;
     p.EnsembleActiveFlag = -1;
     p.EnsembleLastMemberFlag = last ? -1 : 0;
     p.EnsembleMemberCount = members;
@@ -452,7 +454,7 @@ TEST_F(Eval, StackSlotsLabelsAndSetWordsNeverOverflow) {
 
 TEST_F(Eval, DumpWritesTheTopGridToGridsOut) {
     installSettingWords();
-    auto& fs = globals().griddata.fieldSelection;
+    auto& fs = griddataState().fieldSelection;
     fs.LayerLevels = {Word(" 850"), Word(" 500")};
     fs.HourPair = {6, 12};
     // Numbers that show the format: signs, zero, exponents, rounding, a
@@ -468,7 +470,7 @@ TEST_F(Eval, DumpWritesTheTopGridToGridsOut) {
     EXPECT_EQ(readText(scratchDir() / "GRIDS.OUT"), readText(fixtureDir() / "command" / "GRIDS.OUT"));
 
     // A new run begins the file again.
-    globals().griddata.gridDump.begun = false;
+    griddataState().gridDump.begun = false;
     run("DUMP DMPV");
     std::vector<std::string> lines;
     readLines(scratchDir() / "GRIDS.OUT", lines);

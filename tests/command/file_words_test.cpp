@@ -13,7 +13,7 @@ class FileWords : public CommandTest {
     void SetUp() override {
         CommandTest::SetUp();
         file.FileOpenFlag = 0;
-        auto& links = globals().command.links;
+        auto& links = commandState().links;
         // The opener takes the name typed after "OPEN" from the newest
         // history line, as the grid-file reader does.
         links.GRDOPN = [this](bool newFile, int& x, int& y, std::vector<float>&) {
@@ -49,8 +49,8 @@ TEST_F(FileWords, OpenOpensTheNamedFile) {
     EXPECT_EQ(nx, 3);
     EXPECT_EQ(ny, 2);
     EXPECT_TRUE(sets().empty());  // the evaluator never sees "OPEN"
-    EXPECT_EQ(globals().app.statusBarField1.find("SAMPLE"), std::string::npos);
-    EXPECT_NE(globals().app.statusBarField1.find("GOOD.QAV"), std::string::npos);
+    EXPECT_EQ(appState().statusBarField1.find("SAMPLE"), std::string::npos);
+    EXPECT_NE(appState().statusBarField1.find("GOOD.QAV"), std::string::npos);
     // Now other words run.
     run("HGHT");
     EXPECT_EQ(sets(), (std::vector<std::string>{"HGHT"}));
@@ -65,7 +65,7 @@ TEST_F(FileWords, OpenOnAnotherGridCountsAsOpened) {
 TEST_F(FileWords, OpenFailuresReachThePromptWithTheirStatus) {
     for (auto [typed, expected] : std::vector<std::pair<const char*, int>>{
              {"OPEN X", 9999}, {"open exit", 9999}, {"OPEN NOLATLON.QAV", -99}, {"OPEN MISSING.QAV", 999}}) {
-        globals().command.messageArea.rows.clear();
+        commandState().messageArea.rows.clear();
         EXPECT_EQ(run(typed), expected) << typed;
         EXPECT_EQ(row(1), kPrompt) << typed;
     }
@@ -74,7 +74,7 @@ TEST_F(FileWords, OpenFailuresReachThePromptWithTheirStatus) {
 }
 
 TEST_F(FileWords, OpenInTheUnattendedRunDoesNotList) {
-    globals().app.openFileChoice.AutomaticModeFlag = -1;
+    appState().openFileChoice.AutomaticModeFlag = -1;
     EXPECT_EQ(run("OPEN GOOD.QAV"), 0);
     EXPECT_EQ(listings, 0);
 }
@@ -83,7 +83,7 @@ TEST_F(FileWords, BsmpLoadsTheNamedMapBackground) {
     file.FileOpenFlag = -1;
     writeText("DATA/WRLD1.MAP", "map\n");
     EXPECT_EQ(run("BSMP WRLD1"), 0);
-    const auto& sel = globals().maps.mapFileSelection;
+    const auto& sel = mapsState().mapFileSelection;
     EXPECT_EQ(sel.MapFileName, "DATA\\WRLD1.MAP");
     EXPECT_EQ(sel.mapName, "WRLD1   ");
     ASSERT_EQ(planArea.size(), 1u);
@@ -98,18 +98,18 @@ TEST_F(FileWords, BsmpAsksWhenNoNameOrTheFileDoesNotOpen) {
     goWith("WRLD1");
     run("BSMP");
     EXPECT_TRUE(logged("MSG 1:  INPUT MAP BASE FILE NAME--"));
-    EXPECT_EQ(globals().maps.mapFileSelection.MapFileName, "DATA\\WRLD1.MAP");
+    EXPECT_EQ(mapsState().mapFileSelection.MapFileName, "DATA\\WRLD1.MAP");
 
     // A file that does not open, then a blank reply: the map stays.
     run("BSMP NOSUCH");
     EXPECT_TRUE(logged("MSG 1: ERROR OPENDATA\\NOSUCH.MAP"));
-    EXPECT_EQ(globals().maps.mapFileSelection.MapFileName, "DATA\\WRLD1.MAP");
+    EXPECT_EQ(mapsState().mapFileSelection.MapFileName, "DATA\\WRLD1.MAP");
 
     // A name that would leave the DATA folder is not opened.
     writeText("OUT.MAP", "map\n");
     run("BSMP ..\\OUT");
     EXPECT_TRUE(logged("MSG 1: ERROR OPENDATA\\..\\OUT.MAP"));
-    EXPECT_EQ(globals().maps.mapFileSelection.MapFileName, "DATA\\WRLD1.MAP");
+    EXPECT_EQ(mapsState().mapFileSelection.MapFileName, "DATA\\WRLD1.MAP");
     EXPECT_EQ(planArea.size(), 1u);
 }
 
@@ -117,14 +117,14 @@ TEST_F(FileWords, BsmpTakesTheFirstEightCharactersAndTheNewestHistoryLine) {
     file.FileOpenFlag = -1;
     writeText("DATA/LONGNAME.MAP", "map\n");
     run("BSMP LONGNAMES");
-    EXPECT_EQ(globals().maps.mapFileSelection.MapFileName, "DATA\\LONGNAME.MAP");
+    EXPECT_EQ(mapsState().mapFileSelection.MapFileName, "DATA\\LONGNAME.MAP");
 
     // From a macro line the name comes from the newest history line.
     writeText("DATA/WRLD1.MAP", "map\n");
     writeText("MACROS/MAPS.CMD", "BSMP OTHER\n");
     run("BSMP WRLD1");
     run("MAPS.");  // a macro call is not recorded in the history
-    EXPECT_EQ(globals().maps.mapFileSelection.MapFileName, "DATA\\WRLD1.MAP");
+    EXPECT_EQ(mapsState().mapFileSelection.MapFileName, "DATA\\WRLD1.MAP");
     EXPECT_FALSE(logged("OTHER.MAP"));
 }
 

@@ -18,9 +18,9 @@ TEST_F(Messages, NumberedMessagesFromTheShippedFile) {
     EXPECT_EQ(GETMSG(20, 10), "LEVEL=,LAY");
     EXPECT_EQ(GETMSG(230, 90), fmtA("M,X,T", 90));  // at most 77 characters are used
     EXPECT_EQ(GETMSG(0), std::string(77, ' '));
-    EXPECT_TRUE(globals().command.messageFile.open);
+    EXPECT_TRUE(commandState().messageFile.open);
     GETMSG(999);
-    EXPECT_FALSE(globals().command.messageFile.open);
+    EXPECT_FALSE(commandState().messageFile.open);
     EXPECT_EQ(trimRight(GETMSG(251)), "PRESS ANY KEY TO CONTINUE");  // opened again
 }
 
@@ -37,9 +37,9 @@ TEST_F(Messages, RowsHoldAtMost78Characters) {
     EXPECT_EQ(row(2), "TWO");
 
     BLQAVLN(0);
-    EXPECT_EQ(globals().command.messageArea.messageLineCounter, 1);
+    EXPECT_EQ(commandState().messageArea.messageLineCounter, 1);
     BLQAVLN(4);
-    EXPECT_EQ(globals().command.messageArea.messageLineCounter, 5);
+    EXPECT_EQ(commandState().messageArea.messageLineCounter, 5);
 }
 
 TEST_F(Messages, MessageWithValue) {
@@ -81,11 +81,11 @@ TEST_F(Messages, WrtmsgShowsTheMessageAndTheAppendedText) {
     EXPECT_EQ(row(4), "PRESS [Enter] TO CONTINUE");
     WRTMSG(6, 0, 12, 0, 0, "SAVLVTM READ/OPEN ERROR", 23);  // message 0: the text alone
     EXPECT_EQ(row(6), "SAVLVTM READ/OPEN ERROR");
-    EXPECT_FALSE(globals().command.messageFile.open);
+    EXPECT_FALSE(commandState().messageFile.open);
 }
 
 TEST_F(Messages, SpecificationLineForAFieldSelection) {
-    auto& sel = globals().griddata.fieldSelection;
+    auto& sel = griddataState().fieldSelection;
     sel.CurrentLevelCode = Word(" 500");
     sel.LayerLevels = {Word("1000"), Word(" 500")};
     sel.ForecastHour = 24;
@@ -93,40 +93,40 @@ TEST_F(Messages, SpecificationLineForAFieldSelection) {
     WTSPECLN();
     const std::string expected =
         "LEVEL= 500 LAYER=1000/ 500 FHR= 24 FHRS= 12/ 24 MODEL=GFS   2 JAN 1987 M/1 SAMPLE.QAV";
-    EXPECT_EQ(globals().command.SpecificationLine, fmtA(expected, 100));
-    EXPECT_EQ(globals().app.statusBarField1, fmtA(expected, 100));
+    EXPECT_EQ(commandState().SpecificationLine, fmtA(expected, 100));
+    EXPECT_EQ(appState().statusBarField1, fmtA(expected, 100));
 
     // Held while a forecast-file word runs inside a longer set.
     sel.ForecastHour = 36;
-    globals().command.StatusLineHold = 1;
+    commandState().StatusLineHold = 1;
     WTSPECLN();
-    EXPECT_EQ(globals().app.statusBarField1, fmtA(expected, 100));
+    EXPECT_EQ(appState().statusBarField1, fmtA(expected, 100));
 
     // A cross section at thinning step 16.
-    globals().command.StatusLineHold = 0;
+    commandState().StatusLineHold = 0;
     file.thinningStep = 16;
-    globals().command.links.sectionModes = [] { return SectionModes{9, 1}; };
+    commandState().links.sectionModes = [] { return SectionModes{9, 1}; };
     WTSPECLN();
-    EXPECT_NE(globals().app.statusBarField1.find("FHR= 36"), std::string::npos);
-    EXPECT_NE(globals().app.statusBarField1.find("1987 X/A SAMPLE.QAV"), std::string::npos);
+    EXPECT_NE(appState().statusBarField1.find("FHR= 36"), std::string::npos);
+    EXPECT_NE(appState().statusBarField1.find("1987 X/A SAMPLE.QAV"), std::string::npos);
 }
 
 TEST_F(Messages, SpecificationLineBeforeAnyFileShowsNoDate) {
     file = GridFileView{};
     WTSPECLN();
-    EXPECT_EQ(trimRight(globals().command.SpecificationLine),
+    EXPECT_EQ(trimRight(commandState().SpecificationLine),
               "LEVEL=     LAYER=    /     FHR=  0 FHRS=  0/  0 MODEL= M/1");
 }
 
 TEST_F(Messages, MissingMessageFileIsReportedNotFatal) {
     std::filesystem::remove(scratchDir() / "DATA/MESSAGES.FTN");
-    globals().app.statusBarField1 = "previous";
+    appState().statusBarField1 = "previous";
     EXPECT_EQ(GETMSG(20), std::string(77, ' '));
     EXPECT_TRUE(logged("Message file DATA\\MESSAGES.FTN cannot be opened"));
     EXPECT_EQ(row(3), "Message file DATA\\MESSAGES.FTN cannot be opened");
 
     WTSPECLN();
-    EXPECT_EQ(globals().app.statusBarField1, "previous");  // the status bar keeps its text
+    EXPECT_EQ(appState().statusBarField1, "previous");  // the status bar keeps its text
     EXPECT_TRUE(logged("MSG 3: Message file /DATA/MESSAGES.FTN is in error"));
 
     // A whole command line runs through without waiting for anyone.

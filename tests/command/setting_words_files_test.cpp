@@ -80,19 +80,19 @@ class SettingWordsOnSample : public ::testing::Test {
         initCommandFiles();
         platform::setSleeper([](double) {});
         ASSERT_EQ(test::openNew("SAMPLE.QAV"), 0);
-        auto& sel = globals().griddata.fieldSelection;
+        auto& sel = griddataState().fieldSelection;
         sel.CurrentLevelCode = Word(" 500");
         sel.ForecastHour = 0;
-        globals().command.settingLinks.SAVLVTM = [](char& r) { r = '0'; };
-        globals().command.links.DOIT =
-            [this](CommandSet& set, const CommandLineWords&, std::vector<float>& grids, int nx, int ny,
-                   EnsembleAccumulators&, int) { return evaluate(set, grids, nx, ny); };
+        commandState().settingLinks.SAVLVTM = [](char& r) { r = '0'; };
+        commandState().links.DOIT = [this](CommandSet& set, const CommandLineWords&,
+                                           std::vector<float>& grids, int nx, int ny, EnsembleAccumulators&,
+                                           int) { return evaluate(set, grids, nx, ny); };
     }
     void TearDown() override { platform::setSleeper({}); }
 
     int evaluate(CommandSet& set, std::vector<float>& grids, int nx, int ny) {
         resetPerSetSettings(false);  // as the evaluator does at the start of every set
-        const auto& w = globals().griddata.retrievalWindow;
+        const auto& w = griddataState().retrievalWindow;
         if (w.i1 > 0 && w.step > 0) {
             nx = (w.i2 - w.i1) / w.step + 1;
             ny = (w.j2 - w.j1) / w.step + 1;
@@ -117,7 +117,7 @@ class SettingWordsOnSample : public ::testing::Test {
                 skip = used;
                 continue;
             }
-            const auto& sel = globals().griddata.fieldSelection;
+            const auto& sel = griddataState().fieldSelection;
             requests.push_back({words[size_t(i - 1)].str(), sel.CurrentLevelCode, sel.LayerLevels,
                                 sel.LevelMode, sel.ForecastHour, sel.HourPair, sel.HourMode});
             GRDGET(words[size_t(i - 1)], std::span<float>(grids).subspan(size_t(count) * n), nx, ny, st);
@@ -130,7 +130,7 @@ class SettingWordsOnSample : public ::testing::Test {
 
     int run(const std::string& typed) {
         std::string line = fmtA(typed, 90);
-        int nx = globals().griddata.currentGridFile.NX, ny = globals().griddata.currentGridFile.NY;
+        int nx = griddataState().currentGridFile.NX, ny = griddataState().currentGridFile.NY;
         int status = 0;
         DUFELMAR32(stack, nx, ny, line, status);
         return status;
@@ -139,7 +139,7 @@ class SettingWordsOnSample : public ::testing::Test {
     // The stored field as the file holds it, decoded on its own, at the
     // points of the retrieved grid.
     std::vector<float> stored(Word param, Word level, int16_t hour) {
-        const auto& cf = globals().griddata.currentGridFile;
+        const auto& cf = griddataState().currentGridFile;
         std::vector<uint8_t> bytes;
         EXPECT_TRUE(readWholeFile(test::scratchDir() / "SAMPLE.QAV", bytes));
         const int32_t slot = test::lookUpSlot(param, level, hour);
@@ -148,7 +148,7 @@ class SettingWordsOnSample : public ::testing::Test {
                                      cf.GridRecordLength, cf.recordsPerGrid, cf.NX, cf.NY);
         EXPECT_TRUE(d.ok);
         worstStep = std::max(worstStep, d.step);
-        const auto& w = globals().griddata.retrievalWindow;
+        const auto& w = griddataState().retrievalWindow;
         const int i1 = w.i1 > 0 ? w.i1 : 1, j1 = w.j1 > 0 ? w.j1 : 1, step = w.i1 > 0 ? w.step : 1;
         std::vector<float> out;
         for (int j = 0; j < gridNy; ++j)
@@ -172,16 +172,16 @@ TEST_F(SettingWordsOnSample, TypedLinesChooseLevelAndHourAndTheSpecificationLine
     EXPECT_EQ(requests[0].level, Word(" 850"));  // typed "850", right-justified by the line layout
     EXPECT_EQ(requests[0].hour, 0);
     EXPECT_EQ(CHEKIT(Word("HGHT"), Word(" 850"), 0), 0);
-    EXPECT_NE(globals().command.SpecificationLine.find("LEVEL= 850"), std::string::npos)
-        << globals().command.SpecificationLine;
+    EXPECT_NE(commandState().SpecificationLine.find("LEVEL= 850"), std::string::npos)
+        << commandState().SpecificationLine;
 
     run("TEMP F048");
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].level, Word(" 850"));
     EXPECT_EQ(requests[1].hour, 48);
     EXPECT_EQ(CHEKIT(Word("TEMP"), Word(" 850"), 48), 0);
-    EXPECT_NE(globals().command.SpecificationLine.find("FHR= 48"), std::string::npos)
-        << globals().command.SpecificationLine;
+    EXPECT_NE(commandState().SpecificationLine.find("FHR= 48"), std::string::npos)
+        << commandState().SpecificationLine;
 
     run("HGHT SLYR 1000 500 LAVE");
     ASSERT_EQ(requests.size(), 3u);

@@ -13,8 +13,8 @@
 #include "command/flgset.h"
 #include "command/state.h"
 #include "common/test_support.h"
-#include "core/globals.h"
 #include "core/textio.h"
+#include "griddata/state.h"
 #include "platform/user_input.h"
 
 namespace kest::test {
@@ -39,10 +39,10 @@ class SettingWordsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         installShipped("GRIB/GRIBLEVL.DAT");
-        auto& sel = globals().griddata.fieldSelection;
+        auto& sel = griddataState().fieldSelection;
         sel.CurrentLevelCode = Word(" 500");
         sel.ForecastHour = 0;
-        auto& l = globals().command.settingLinks;
+        auto& l = commandState().settingLinks;
         l.SAVLVTM = [this](char& r) {
             r = '0';
             ++savlvtm;
@@ -107,7 +107,7 @@ class SettingWordsTest : public ::testing::Test {
                 skip = used;
                 continue;
             }
-            const auto& sel = globals().griddata.fieldSelection;
+            const auto& sel = griddataState().fieldSelection;
             out.requests.push_back({words[size_t(i - 1)].str(), sel.CurrentLevelCode, sel.LayerLevels,
                                     sel.LevelMode, sel.ForecastHour, sel.HourPair, sel.HourMode});
             ++grids;
@@ -117,7 +117,7 @@ class SettingWordsTest : public ::testing::Test {
     }
 
     static std::string row(int r) {
-        const auto& rows = globals().command.messageArea.rows;
+        const auto& rows = commandState().messageArea.rows;
         return size_t(r) <= rows.size() ? rows[size_t(r - 1)] : std::string();
     }
 

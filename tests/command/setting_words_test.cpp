@@ -4,10 +4,15 @@
 #include <cmath>
 #include <functional>
 
+#include "app/state.h"
 #include "command/setting_words.h"
 #include "core/grid.h"
 #include "core/log.h"
+#include "output/state.h"
+#include "planview/state.h"
+#include "sections/state.h"
 #include "setting_words_support.h"
+#include "settings/state.h"
 
 namespace kest {
 namespace {
@@ -15,7 +20,7 @@ namespace {
 using test::SettingWordsTest;
 using Set = std::vector<std::string>;
 
-FieldSelection& sel() { return globals().griddata.fieldSelection; }
+FieldSelection& sel() { return griddataState().fieldSelection; }
 
 // ---------------------------------------------------------------------------
 // Field selection: one call for the word at `index`, from level " 500",
@@ -205,8 +210,8 @@ TEST_F(SettingWordsTest, RestoringBeforeSavingKeepsTheLevel) {
 // Write-back of the working level and hour.
 
 TEST_F(SettingWordsTest, WriteBackOutsideAndInsideSections) {
-    auto& sd = globals().sections.sectionAndDisplayState;
-    auto& initial = globals().app.initialSpecs;
+    auto& sd = sectionsState().sectionAndDisplayState;
+    auto& initial = appState().initialSpecs;
     initial.forecastHour = 77;
 
     // Not a setting word: nothing is written back.
@@ -286,7 +291,7 @@ TEST_F(SettingWordsTest, MissingLevelNameFileIsReportedOnceAndWordsStillWork) {
     EXPECT_EQ(call({" 850"}, 1), 1000);  // the first setting word of the run is evaluated
     EXPECT_EQ(sel().CurrentLevelCode, Word(" 850"));
     EXPECT_NE(row(3).find("GRIBLEVL.DAT"), std::string::npos);
-    globals().command.messageArea.rows.clear();
+    commandState().messageArea.rows.clear();
     EXPECT_EQ(call({" 700"}, 1), 1000);
     EXPECT_TRUE(row(3).empty());
     // Without the list the named levels are not known.
@@ -333,8 +338,8 @@ TEST_F(SettingWordsTest, ContourIntervalAndLimitWordsTable) {
         // Without a number a minus keeps the family's default (no limit), not its negative.
         {"G-XX", 'G', -9.0e31},
     };
-    auto& plot = globals().planview.plotState;
-    auto& scale = globals().planview.plotScaleState;
+    auto& plot = planviewState().plotState;
+    auto& scale = planviewState().plotScaleState;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         plot.ContourInterval = 7.0f;
@@ -349,14 +354,14 @@ TEST_F(SettingWordsTest, ContourIntervalAndLimitWordsTable) {
 }
 
 TEST_F(SettingWordsTest, ContourWordsThatAreNoSettings) {
-    auto& plot = globals().planview.plotState;
+    auto& plot = planviewState().plotState;
     plot.ContourInterval = 7.0f;
     EXPECT_EQ(call({"CINH"}, 1), 0);  // the convective-inhibition parameter
     EXPECT_EQ(call({"CAPE"}, 1), 0);
     EXPECT_EQ(call({"GUST"}, 1), 0);
     EXPECT_FLOAT_EQ(plot.ContourInterval, 7.0f);
 
-    globals().griddata.flags.EnsembleProbabilityFlag = true;
+    griddataState().flags.EnsembleProbabilityFlag = true;
     EXPECT_EQ(call({"CINX"}, 1), 0);
     EXPECT_EQ(call({"C100"}, 1), 0);
     EXPECT_FLOAT_EQ(plot.ContourInterval, 7.0f);
@@ -364,7 +369,7 @@ TEST_F(SettingWordsTest, ContourWordsThatAreNoSettings) {
 
 TEST_F(SettingWordsTest, ContourIntervalFromTheData) {
     const int n = nx * ny;
-    auto& plot = globals().planview.plotState;
+    auto& plot = planviewState().plotState;
 
     // Nothing on the stack: refused with a message, nothing read.
     plot.ContourInterval = 7.0f;
@@ -407,7 +412,7 @@ TEST_F(SettingWordsTest, ContourIntervalFromTheData) {
 }
 
 TEST_F(SettingWordsTest, ContourCountAndSmoothing) {
-    auto& cb = globals().planview.contourControlBlock;
+    auto& cb = planviewState().contourControlBlock;
     EXPECT_EQ(call({"CNUM", " 100"}, 2), 999);
     EXPECT_EQ(cb.MaxContourLevels, 100);
     EXPECT_EQ(call({"CNUM", "1 5 "}, 1), 999);  // the first word decides, blanks ignored
@@ -467,7 +472,7 @@ TEST_F(SettingWordsTest, LabelFormatCodesTable) {
         {{"MOD4", "2DGT"}, 40},
         {{"SC+4", "MOD2", "DM-1"}, -420},
     };
-    auto& code = globals().planview.contourControlBlock.LabelDigitsCode;
+    auto& code = planviewState().contourControlBlock.LabelDigitsCode;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.set));
         resetPerSetSettings(false);
@@ -484,16 +489,15 @@ TEST_F(SettingWordsTest, LabelFormatCodesTable) {
 // Display style, colours, panels, switches.
 
 TEST_F(SettingWordsTest, DisplayStyleWordsTable) {
-    auto& g = globals();
     struct Case {
         Set set;
         std::function<int()> value;
         int expected;
     };
-    auto vector = [&] { return int(g.planview.plotState.VectorDisplayMode); };
-    auto line = [&] { return int(g.settings.colourTable.LineTypeOverride); };
-    auto sign = [&] { return int(g.settings.colourTable.PlusSignOption); };
-    auto mode = [&] { return int(g.settings.contourColourSettings.ContourDisplayMode); };
+    auto vector = [&] { return int(planviewState().plotState.VectorDisplayMode); };
+    auto line = [&] { return int(settingsState().colourTable.LineTypeOverride); };
+    auto sign = [&] { return int(settingsState().colourTable.PlusSignOption); };
+    auto mode = [&] { return int(settingsState().contourColourSettings.ContourDisplayMode); };
     const Case cases[] = {
         {{"BARB"}, vector, 1}, {{"STRM"}, vector, 2}, {{"AROW"}, vector, 0}, {{"DOTS"}, line, 1},
         {{"DASH"}, line, 2},   {{"LDSH"}, line, 3},   {{"DDSH"}, line, 4},   {{"LINE"}, line, 0},
@@ -509,7 +513,7 @@ TEST_F(SettingWordsTest, DisplayStyleWordsTable) {
 }
 
 TEST_F(SettingWordsTest, ContourStyleTakesItsSchemeFromTheRight) {
-    auto& cs = globals().settings.contourColourSettings;
+    auto& cs = settingsState().contourColourSettings;
     struct Case {
         Set set;
         int mode;
@@ -542,7 +546,7 @@ TEST_F(SettingWordsTest, ColourWordsTable) {
         {"CLR ", 35, 0}, {"CLR-", 35, 0},  {"BKG0", 0, -1},  {"BKG1", 0, -1},
         {"BKG5", 0, -5}, {"BKGG", 0, -16}, {"BKGZ", 0, -16}, {"BKG ", 0, -16},
     };
-    auto& table = globals().settings.colourTable;
+    auto& table = settingsState().colourTable;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         table.ColourOverride = 0;
@@ -556,7 +560,7 @@ TEST_F(SettingWordsTest, ColourWordsTable) {
         }
     }
     // Each colour word takes one step off the overlay colour count, not below 1.
-    auto& overlay = globals().planview.plotState.OverlayColourIndex;
+    auto& overlay = planviewState().plotState.OverlayColourIndex;
     overlay = 3;
     call({"CLR2"}, 1);
     EXPECT_EQ(overlay, 2);
@@ -583,12 +587,12 @@ TEST_F(SettingWordsTest, ThinningWordsTable) {
         {{"THNL"}, 0, 0, 0, true},   {{"THNZ"}, 0, 0, 0, true},          {{"THN "}, 0, 0, 0, false},
         {{"THN-"}, 0, 0, 0, false},  {{"THN2", "HGHT"}, 2, 1, 1, false},  // the first word decides
     };
-    auto& step = globals().planview.plotState.ThinningStep;
+    auto& step = planviewState().plotState.ThinningStep;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.set));
         step = 0;
         subset = lstdsrs = 0;
-        globals().command.messageArea.rows.clear();
+        commandState().messageArea.rows.clear();
         EXPECT_EQ(call(c.set, int(c.set.size())), 999);
         EXPECT_EQ(step, c.step);
         EXPECT_EQ(subset, c.subsets);
@@ -596,7 +600,7 @@ TEST_F(SettingWordsTest, ThinningWordsTable) {
         EXPECT_EQ(row(3).find("THINNING") != std::string::npos, c.refused);
     }
     // Inside a section the word ends the set and changes nothing.
-    globals().sections.sectionAndDisplayState.CrossSectionMode = 10;
+    sectionsState().sectionAndDisplayState.CrossSectionMode = 10;
     step = 0;
     subset = lstdsrs = 0;
     EXPECT_EQ(call({"THN4"}, 1), 999);
@@ -605,7 +609,7 @@ TEST_F(SettingWordsTest, ThinningWordsTable) {
 }
 
 TEST_F(SettingWordsTest, PanelChoice) {
-    auto& app = globals().app;
+    auto& app = appState();
     // One-panel layout: nothing changes.
     EXPECT_EQ(call({"WIN3"}, 1), 1000);
     EXPECT_EQ(app.panelWindowHandles.current, 1);
@@ -623,20 +627,19 @@ TEST_F(SettingWordsTest, PanelChoice) {
 }
 
 TEST_F(SettingWordsTest, SwitchesScreenAndMapList) {
-    auto& g = globals();
     EXPECT_EQ(call({"ALWN"}, 1), 1000);
-    EXPECT_EQ(g.app.AllPanelsFlag, -1);
+    EXPECT_EQ(appState().AllPanelsFlag, -1);
 
     EXPECT_EQ(call({"STOF"}, 1), 1000);
-    EXPECT_EQ(g.output.labelInputs.statusTagOn, 0);
+    EXPECT_EQ(outputState().labelInputs.statusTagOn, 0);
     EXPECT_EQ(call({"STON"}, 1), 1000);
-    EXPECT_EQ(g.output.labelInputs.statusTagOn, 1);
+    EXPECT_EQ(outputState().labelInputs.statusTagOn, 1);
 
     EXPECT_EQ(call({"ERAS"}, 1), 1000);
     EXPECT_EQ(clrscrn, 1);
     EXPECT_EQ(call({"BKWT", "HGHT"}, 1), 999);
 
-    auto& flags = g.settings.settingsStore.mapSourceFlags;
+    auto& flags = settingsState().settingsStore.mapSourceFlags;
     EXPECT_EQ(call({"MAP "}, 1), 0);
     EXPECT_FALSE(flags.ListOverrideFlag);
     EXPECT_EQ(call({"MAPE"}, 1), 1000);
@@ -648,12 +651,12 @@ TEST_F(SettingWordsTest, SwitchesScreenAndMapList) {
 // The contract around the words.
 
 TEST_F(SettingWordsTest, EveryCallStartsFromNothingAndStaysInsideTheSet) {
-    globals().command.settingWords.AllLevelsFlag = -1;
-    globals().command.settingWords.AllHoursFlag = -1;
+    commandState().settingWords.AllLevelsFlag = -1;
+    commandState().settingWords.AllHoursFlag = -1;
     EXPECT_EQ(call({"HGHT"}, 1), 0);
     EXPECT_EQ(consumed, 0);
-    EXPECT_EQ(globals().command.settingWords.AllLevelsFlag, 0);
-    EXPECT_EQ(globals().command.settingWords.AllHoursFlag, 0);
+    EXPECT_EQ(commandState().settingWords.AllLevelsFlag, 0);
+    EXPECT_EQ(commandState().settingWords.AllHoursFlag, 0);
     // An index outside the set names no word.
     EXPECT_EQ(call({" 850"}, 0), 0);
     EXPECT_EQ(call({" 850"}, 2), 0);
@@ -669,29 +672,28 @@ TEST_F(SettingWordsTest, TraceLinesFollowTheDebugSwitch) {
 }
 
 TEST_F(SettingWordsTest, PerSetAndPerLineResets) {
-    auto& g = globals();
     for (const char* w : {"C100", "G-10", "L500", "DASH", "PPLS", "DM+2", "LAVE", "TDIF", "CTFC"})
         call({w}, 1);
     resetPerSetSettings(true);
-    EXPECT_FLOAT_EQ(g.planview.plotState.ContourInterval, 100.0f);  // held
-    EXPECT_FLOAT_EQ(g.planview.plotScaleState.ContourLowerLimit, -9.0e31f);
-    EXPECT_FLOAT_EQ(g.planview.plotScaleState.ContourUpperLimit, 9.0e31f);
-    EXPECT_EQ(g.settings.colourTable.LineTypeOverride, 0);
-    EXPECT_EQ(g.settings.colourTable.PlusSignOption, 0);
-    EXPECT_EQ(g.planview.contourControlBlock.LabelDigitsCode, 0);
+    EXPECT_FLOAT_EQ(planviewState().plotState.ContourInterval, 100.0f);  // held
+    EXPECT_FLOAT_EQ(planviewState().plotScaleState.ContourLowerLimit, -9.0e31f);
+    EXPECT_FLOAT_EQ(planviewState().plotScaleState.ContourUpperLimit, 9.0e31f);
+    EXPECT_EQ(settingsState().colourTable.LineTypeOverride, 0);
+    EXPECT_EQ(settingsState().colourTable.PlusSignOption, 0);
+    EXPECT_EQ(planviewState().contourControlBlock.LabelDigitsCode, 0);
     EXPECT_EQ(sel().LevelMode, 0);
     EXPECT_EQ(sel().HourMode, 0);
-    EXPECT_EQ(g.settings.contourColourSettings.ContourDisplayMode, 4);  // holds for the line
+    EXPECT_EQ(settingsState().contourColourSettings.ContourDisplayMode, 4);  // holds for the line
     resetPerSetSettings(false);
-    EXPECT_FLOAT_EQ(g.planview.plotState.ContourInterval, 0.0f);
+    EXPECT_FLOAT_EQ(planviewState().plotState.ContourInterval, 0.0f);
 
     call({"DM+2"}, 1);
-    g.command.stateScalars.VirtualTemperatureCorrection = -1;
+    commandState().stateScalars.VirtualTemperatureCorrection = -1;
     resetSettingsForNewLine();
-    EXPECT_EQ(g.settings.contourColourSettings.ContourDisplayMode, 0);
-    EXPECT_EQ(g.settings.contourColourSettings.ContourSchemeName, "NULL");
-    EXPECT_EQ(g.planview.contourControlBlock.LabelDigitsCode, 0);
-    EXPECT_EQ(g.command.stateScalars.VirtualTemperatureCorrection, 0);
+    EXPECT_EQ(settingsState().contourColourSettings.ContourDisplayMode, 0);
+    EXPECT_EQ(settingsState().contourColourSettings.ContourSchemeName, "NULL");
+    EXPECT_EQ(planviewState().contourControlBlock.LabelDigitsCode, 0);
+    EXPECT_EQ(commandState().stateScalars.VirtualTemperatureCorrection, 0);
 }
 
 }  // namespace

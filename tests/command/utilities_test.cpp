@@ -154,7 +154,7 @@ class In2rl : public CommandTest {
         CommandTest::SetUp();
         // Degree texts as the map routines read them: whole degrees, the
         // south and east letters negative.
-        globals().command.links.DEG2RL = [](int, std::string_view text, char hemi, int, float& v, char& err) {
+        commandState().links.DEG2RL = [](int, std::string_view text, char hemi, int, float& v, char& err) {
             v = std::stof(trim(text));
             if (hemi == 'S' || hemi == 'E') v = -v;
             err = '0';

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/all_state.h"
 #include "common/test_support.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "platform/dialogs.h"

@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/globals.h"
+#include "app/state.h"
 #include "graphics/hardware.h"
+#include "graphics/state.h"
 #include "platform/draw_surface.h"
 
 namespace kest::test {
@@ -20,9 +21,9 @@ class Canvas {
   public:
     explicit Canvas(int w = 200, int h = 200) : surface(w, h) {
         setCurrentSurface(&surface);
-        globals().app.windowGeometry = {w, h};
+        appState().windowGeometry = {w, h};
         HINIT();
-        auto& k = globals().graphics.kernel;
+        auto& k = graphicsState().kernel;
         k.clip = {0, 0, w - 1, h - 1, 1, 1};
         surface.setAntialiasing(false);
         surface.setRecording(true);
@@ -63,6 +64,6 @@ class Canvas {
     DrawSurface surface;
 };
 
-inline GraphicsKernelState& kernel() { return globals().graphics.kernel; }
+inline GraphicsKernelState& kernel() { return graphicsState().kernel; }
 
 }  // namespace kest::test

@@ -17,14 +17,13 @@ namespace {
 TEST(Gallery, DriverLayerPicture) {
     Canvas cv(640, 420);
     cv.surface.setAntialiasing(true);
-    auto& g = globals();
     auto& k = kernel();
     DINIT();
     k.TextSize = 1.0f;
     k.TextFont = 31;
     k.TextMode = 1;
-    g.app.colourState.BackgroundColour = int32_t(rgbColour(255, 255, 255));
-    g.app.SymbolColours = {0, int32_t(rgbColour(0, 110, 0)), 0, 0, 0, 0, 0, 0};
+    appState().colourState.BackgroundColour = int32_t(rgbColour(255, 255, 255));
+    appState().SymbolColours = {0, int32_t(rgbColour(0, 110, 0)), 0, 0, 0, 0, 0, 0};
     int32_t a, b, c, d;
     IGrColourN(rgbColour(0, 0, 0));
 

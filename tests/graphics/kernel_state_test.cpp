@@ -16,7 +16,7 @@ namespace {
 
 TEST(Init, HardwareInitRestoresFullSizeUnits) {
     auto& k = kernel();
-    globals().app.windowGeometry = {800, -600};
+    appState().windowGeometry = {800, -600};
     // the window layout scales the units for four panels
     k.SymbolUnit = 0.25f;
     k.ArrowUnit = 1.25f;
@@ -40,7 +40,7 @@ TEST(Init, HardwareInitRestoresFullSizeUnits) {
     EXPECT_EQ(k.FrontCode, 425);
 
     GINIT();
-    const auto& a = globals().graphics.attributes;
+    const auto& a = graphicsState().attributes;
     EXPECT_EQ((std::vector<int>{a.MajorColour, a.MinorColour, a.AppLineType, a.AppLineTypeMode,
                                 a.AppLineWidth, a.AppLineWidthMode}),
               (std::vector<int>{1, 1, 1, 1, 1, 2}));
@@ -192,7 +192,7 @@ TEST(Attributes, ApplicationForwardsOnlyChanges) {
     EXPECT_EQ(k.DevLineType, 9);
     GSLINE(6, 0, 0, 0);
     EXPECT_EQ(k.DevLineType, 6);
-    EXPECT_EQ(globals().graphics.attributes.AppLineWidth, 2);
+    EXPECT_EQ(graphicsState().attributes.AppLineWidth, 2);
 
     GSSPCL(1.5f, 3);
     EXPECT_EQ(k.SpecialSymbolSize, 1.5f);

@@ -4,11 +4,13 @@
 
 #include <cmath>
 
+#include "app/state.h"
 #include "common/test_support.h"
-#include "core/globals.h"
 #include "graphics/application.h"
+#include "graphics/state.h"
 #include "griddata/grid_open.h"
 #include "maps/grid_to_plot.h"
+#include "planview/state.h"
 #include "platform/draw_surface.h"
 
 namespace kest {
@@ -20,11 +22,11 @@ TEST(ProjectionLink, PointsOfTheSampleGridLandOnTheirGridPoints) {
     DrawSurface s(720, 370);
     s.setUnits(0.0, 0.0, 1.0, 1.0);
     setCurrentSurface(&s);
-    globals().app.openFileChoice.SelectedFileName = "SAMPLE.QAV";
+    appState().openFileChoice.SelectedFileName = "SAMPLE.QAV";
     int32_t nx = 0, ny = 0;
     ASSERT_EQ(GRDOPN(true, nx, ny), 0);
     setCurrentSurface(&s);  // the open selects the (absent) panel of the window
-    const auto& ps = globals().planview.plotState;
+    const auto& ps = planviewState().plotState;
     ASSERT_GT(ps.IXEST, ps.IXWST);
 
     // The sample's grid: column 1 at 0 E, row 1 at 90 S, 5 degrees apart.
@@ -35,8 +37,8 @@ TEST(ProjectionLink, PointsOfTheSampleGridLandOnTheirGridPoints) {
     } const cases[] = {{40.0f, 100.0f, 53, 27}, {0.0f, 0.0f, 1, 19}, {-30.0f, -150.0f, 31, 13}};
     for (const auto& c : cases) {
         float x = 0, y = 0;
-        globals().graphics.memory.plotOriginColumn = 0;
-        globals().graphics.memory.plotOriginRow = 0;
+        graphicsState().memory.plotOriginColumn = 0;
+        graphicsState().memory.plotOriginRow = 0;
         earthToDevice(1, &c.lat, &c.westLon, &x, &y, true);
         float gx = float(c.column - ps.IXWST), gy = float(c.row - ps.IYSTH);
         CTRANS(&gx, &gy, 1, ps.IXEST - ps.IXWST + 1, ps.IYNTH - ps.IYSTH + 1);

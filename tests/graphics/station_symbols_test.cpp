@@ -19,10 +19,9 @@ const Colour kBackground = rgbColour(250, 250, 240), kSymbol = rgbColour(0, 0, 1
              kSky = rgbColour(0, 100, 0);
 
 void colours() {
-    auto& g = globals();
-    g.app.colourState.BackgroundColour = int32_t(kBackground);
-    g.app.SymbolColours = {int32_t(kSky), 0, int32_t(kSymbol), 0, 0, 0, int32_t(kSymbol), 0};
-    g.graphics.kernel.TextSize = 1.0f;
+    appState().colourState.BackgroundColour = int32_t(kBackground);
+    appState().SymbolColours = {int32_t(kSky), 0, int32_t(kSymbol), 0, 0, 0, int32_t(kSymbol), 0};
+    graphicsState().kernel.TextSize = 1.0f;
 }
 
 TEST(StrokeSymbol, SlotsPlaceTheSymbolCentre) {
@@ -68,7 +67,7 @@ TEST(StrokeSymbol, FilledFigureIsOutlinedInTheHalo) {
     // in the second.
     Canvas cv;
     colours();
-    globals().graphics.kernel.SpecialSymbolWidth = 102;
+    graphicsState().kernel.SpecialSymbolWidth = 102;
     ISPCL(1, 100, 100, 0, 0, 2.0f);
     const auto& rec = cv.surface.recorded();
     ASSERT_EQ(rec.size(), 2u);
@@ -259,7 +258,7 @@ TEST(Colours, SettersAndSymbolColoursOfTheApplicationLayer) {
     Canvas cv;
     colours();
     GINIT();
-    auto& a = globals().graphics.attributes;
+    auto& a = graphicsState().attributes;
     GSCOLR(500);
     EXPECT_EQ(std::make_pair(a.MajorColour, a.MinorColour), std::make_pair(500, 500));
     GSCOLR(0);  // refused after a positive colour

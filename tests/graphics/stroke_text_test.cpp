@@ -11,6 +11,8 @@
 #include "graphics/device.h"
 #include "graphics/driver.h"
 #include "graphics/stroke_font.h"
+#include "planview/state.h"
+#include "soundings/state.h"
 
 namespace kest::test {
 namespace {
@@ -168,9 +170,8 @@ TEST(StrokeText, DrawnIntoThePicture) {
 TEST(TextBox, RectangleAndPentagons) {
     Canvas cv;
     textState();
-    auto& g = globals();
-    g.app.colourState.BackgroundColour = int32_t(rgbColour(255, 255, 255));
-    g.app.SymbolColours[1] = int32_t(rgbColour(0, 128, 0));
+    appState().colourState.BackgroundColour = int32_t(rgbColour(255, 255, 255));
+    appState().SymbolColours[1] = int32_t(rgbColour(0, 128, 0));
     auto& k = kernel();
     // box code 221, 3 columns, 1 line, centred: x +-1.75 cells (+-12.25 units
     // -> 12), y +-0.75 cells (+-6.75 units -> 7); blanked, then outlined
@@ -234,10 +235,9 @@ TEST(DeviceText, EscapesAreExpandedAndTheTextRewritten) {
 TEST(DeviceText, LinesLayoutsAndColours) {
     Canvas cv;
     textState();
-    auto& g = globals();
-    g.app.colourState.PlotColourTable[2] = int32_t(rgbColour(10, 20, 30));
-    g.planview.plotState.OverlayColourIndex = 2;
-    g.app.SymbolColours[1] = int32_t(rgbColour(0, 0, 200));
+    appState().colourState.PlotColourTable[2] = int32_t(rgbColour(10, 20, 30));
+    planviewState().plotState.OverlayColourIndex = 2;
+    appState().SymbolColours[1] = int32_t(rgbColour(0, 0, 200));
 
     // one carriage return: two lines at slot offsets +1 and -1 (+5 and -4 units)
     std::string text = std::string("-\r-");
@@ -325,7 +325,7 @@ TEST(TextSymbol, TypeSevenSlashAndBoxCodes) {
 TEST(TextSymbol, HodographLabelsTakeTheLayerColour) {
     Canvas cv;
     textState();
-    auto& trace = globals().soundings.hodographTrace;
+    auto& trace = soundingsState().hodographTrace;
     trace.HodographTraceFlag = 1;
     trace.HodographLayerColour = int32_t(rgbColour(1, 2, 3));
     ITXSY(7, 0.0f, 0, 0, 0, 0.0f, 100.0f, 100.0f, "-", 1);

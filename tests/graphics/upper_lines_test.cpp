@@ -155,10 +155,9 @@ TEST(LatLonLines, RowsOfTheFrontTableProjected) {
 
 TEST(LatLonLines, SpecialSymbolWithItsValue) {
     World w;
-    auto& g = globals();
-    g.graphics.kernel.TextSize = 1.0f;
-    g.graphics.kernel.TextFont = 31;
-    g.graphics.kernel.TextMode = 1;
+    graphicsState().kernel.TextSize = 1.0f;
+    graphicsState().kernel.TextFont = 31;
+    graphicsState().kernel.TextMode = 1;
     GINIT();
     GSCOLR(int32_t(rgbColour(0, 0, 255)));
     GSSPCL(1.0f, 1);
@@ -175,8 +174,8 @@ TEST(LatLonLines, SpecialSymbolWithItsValue) {
     for (const auto& p : w.surface.recorded()) blue = blue || p.colour == rgbColour(0, 0, 255);
     EXPECT_TRUE(blue);
     // the label: a rectangle outline (text symbol 3), left-justified
-    EXPECT_EQ(g.graphics.kernel.TextBorder, 211);
-    EXPECT_EQ(g.graphics.kernel.TextJustification, 1);
+    EXPECT_EQ(graphicsState().kernel.TextBorder, 211);
+    EXPECT_EQ(graphicsState().kernel.TextJustification, 1);
     // the 4 digits of 1032 and the box: more strokes than the H alone
     EXPECT_GT(lines.size(), 3u + 4u);
     w.reset();

@@ -8,12 +8,13 @@
 #include "canvas.h"
 #include "core/log.h"
 #include "graphics/application.h"
+#include "maps/state.h"
 
 namespace kest::test {
 namespace {
 
 void projection(const char* code, float orient, float trulat) {
-    auto& mp = globals().maps.mapProjection;
+    auto& mp = mapsState().mapProjection;
     mp.ProjectionCode = Word(code);
     mp.ORIENT = orient;
     mp.TRULAT = trulat;

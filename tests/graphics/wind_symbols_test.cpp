@@ -9,6 +9,7 @@
 #include "graphics/application.h"
 #include "graphics/device.h"
 #include "graphics/driver.h"
+#include "maps/state.h"
 
 namespace kest::test {
 namespace {
@@ -17,8 +18,8 @@ constexpr int32_t kStyle[3] = {1, 1, 1};
 const Colour kWind = rgbColour(200, 0, 0), kCalm = rgbColour(0, 150, 0);
 
 void windColours() {
-    globals().app.SymbolColours[0] = int32_t(kCalm);
-    globals().app.SymbolColours[7] = int32_t(kWind);
+    appState().SymbolColours[0] = int32_t(kCalm);
+    appState().SymbolColours[7] = int32_t(kWind);
 }
 
 // Barb at (100, 50) with its staff pointing up (+y), size 60: spacing 10,
@@ -95,7 +96,7 @@ TEST(Barb, DeviceAndApplicationEntries) {
 
     // South of the equator the application layer puts the feathers on the
     // other side, as a negative speed does for the device layer.
-    globals().maps.mapProjection.ProjectionCode = Word("LTLN");
+    mapsState().mapProjection.ProjectionCode = Word("LTLN");
     auto drawn = [&](auto draw) {
         cv.reset();
         draw();

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/all_state.h"
+#include "command/state.h"
 #include "core/log.h"
 #include "griddata/derived_fields.h"
 #include "griddata/field_reader.h"
@@ -88,7 +90,7 @@ TEST(FieldReader, GridsSpanningSeveralRecordsOfBothVersions) {
                 fl.values[k] += smooth(int(k % 72) + 1, int(k / 72) + 1);
         auto layout = test::writeFixture(f, "RET.QAV");
         ASSERT_EQ(test::openNew("RET.QAV"), 0);
-        ASSERT_EQ(globals().griddata.currentGridFile.recordsPerGrid, c.recordsPerGrid);
+        ASSERT_EQ(griddataState().currentGridFile.recordsPerGrid, c.recordsPerGrid);
         for (size_t field : {size_t(1), size_t(2)}) {
             auto d = decodedField(layout, field);
             ASSERT_TRUE(d.ok);
@@ -97,7 +99,7 @@ TEST(FieldReader, GridsSpanningSeveralRecordsOfBothVersions) {
             ASSERT_EQ(st, 0);
             EXPECT_EQ(g, d.values);
             // A window whose last point lies in a later record.
-            globals().griddata.retrievalWindow = RetrievalWindow{3, 70, 2, 20, 3};
+            griddataState().retrievalWindow = RetrievalWindow{3, 70, 2, 20, 3};
             g = readStored(f.fields[field].param.str().c_str(), " 500", 0, st);
             ASSERT_EQ(st, 0);
             ASSERT_EQ(g.size(), size_t(23 * 7));
@@ -105,7 +107,7 @@ TEST(FieldReader, GridsSpanningSeveralRecordsOfBothVersions) {
                 for (int col = 0; col < 23; ++col)
                     ASSERT_EQ(g[size_t(r * 23 + col)],
                               d.values[size_t((2 + 3 * r - 1) * 72 + (3 + 3 * col - 1))]);
-            globals().griddata.retrievalWindow = RetrievalWindow{1, 72, 1, 37, 1};
+            griddataState().retrievalWindow = RetrievalWindow{1, 72, 1, 37, 1};
         }
     }
 }
@@ -122,7 +124,7 @@ class HandMadeRecord : public ::testing::Test {
         auto f = retrievalFile(nx, ny, {{"HGHT", " 500", 0, [](int, int) { return 1.0f; }}});
         auto layout = openRetrievalFile(f);
         path = test::scratchDir() / "RET.QAV";
-        offset = (test::recordOfField(layout, 1) - 1) * globals().griddata.currentGridFile.GridRecordLength;
+        offset = (test::recordOfField(layout, 1) - 1) * griddataState().currentGridFile.GridRecordLength;
     }
     static uint32_t bits(float v) {
         uint32_t u;
@@ -211,7 +213,7 @@ TEST(FieldReader, WindowsAndThinningTakeTheirPointsFromTheOnePass) {
     for (const Window& w : windows) {
         SCOPED_TRACE(std::to_string(w.i1) + ".." + std::to_string(w.i2) + " x " + std::to_string(w.j1) +
                      ".." + std::to_string(w.j2) + " step " + std::to_string(w.s));
-        globals().griddata.retrievalWindow = RetrievalWindow{w.i1, w.i2, w.j1, w.j2, w.s};
+        griddataState().retrievalWindow = RetrievalWindow{w.i1, w.i2, w.j1, w.j2, w.s};
         const int ncol = (w.i2 - w.i1) / w.s + 1, nrow = (w.j2 - w.j1) / w.s + 1;
         ASSERT_EQ(retrievedColumns(), ncol);
         ASSERT_EQ(retrievedRows(), nrow);
@@ -232,7 +234,7 @@ TEST(FieldReader, ProbabilityFilesStoreAnExactZeroAsMinusOneTenThousandth) {
                             {"PROC", " SFC", 0, [](int, int) { return 0.00001f; }}});
     f.probability = true;
     openRetrievalFile(f);
-    ASSERT_TRUE(globals().griddata.flags.EnsembleProbabilityFlag);
+    ASSERT_TRUE(griddataState().flags.EnsembleProbabilityFlag);
     int32_t st = -1;
     for (float v : readStored("PROB", " SFC", 0, st)) ASSERT_EQ(v, -0.0001f);
     EXPECT_EQ(st, 0);
@@ -250,7 +252,7 @@ TEST(FieldReader, PressureAndPrecipitationFallBacksAndCleanUps) {
                        {"PRSR", " MSL", 6, [](int i, int) { return 990.0f + float(i); }},
                        {"MIXR", " 850", 12, [](int i, int) { return i <= 3 ? 0.0f : 0.004f * float(i); }}});
     auto layout = openRetrievalFile(f);
-    auto& G = globals().griddata;
+    auto& G = griddataState();
     int32_t st = -1;
 
     // "TPCP" comes from "TPC3": above 0.000999 times 100, else -1e-6.
@@ -296,7 +298,7 @@ TEST(FieldReader, HybridFilesInterpolatePressureLevelsOnly) {
                            {{"TEMP", "Y001", 0, [](int, int) { return 280.0f; }},
                             {"PRES", " MSL", 0, [](int, int) { return 1013.0f; }}});
     openRetrievalFile(f);
-    auto& G = globals().griddata;
+    auto& G = griddataState();
     std::vector<Word> asked;
     G.derivedFields[DerivedRoutine::HYBRIDB2PRES] = [&](const DerivedFieldCall& c) {
         asked.push_back(c.level);
@@ -318,15 +320,15 @@ TEST(FieldReader, ATruncatedGridFileFailsWithAMessage) {
     const auto path = test::scratchDir() / "RET.QAV";
     // Cut the file in the middle of the last field's record.
     const int64_t last = test::recordOfField(layout, 2);
-    const int32_t L = globals().griddata.currentGridFile.GridRecordLength;
+    const int32_t L = griddataState().currentGridFile.GridRecordLength;
     std::filesystem::resize_file(path, uint64_t((last - 1) * L + L / 2));
     int32_t st = -1;
     readStored("HGHT", " 500", 0, st);
     EXPECT_EQ(st, 0);
     readStored("TEMP", " 500", 0, st);
     EXPECT_EQ(st, 1);
-    EXPECT_FALSE(globals().griddata.flags.GridFileConnectedFlag);
-    const auto& rows = globals().command.messageArea.rows;
+    EXPECT_FALSE(griddataState().flags.GridFileConnectedFlag);
+    const auto& rows = commandState().messageArea.rows;
     ASSERT_GE(rows.size(), 3u);
     EXPECT_NE(rows[2].find("ERROR READING GRID FILE"), std::string::npos);
     EXPECT_NE(logContents().find("TRUNCATED GRID FILE"), std::string::npos);
@@ -340,7 +342,7 @@ TEST(FieldReader, ATruncatedGridFileFailsWithAMessage) {
     std::filesystem::remove(path);
     readStored("HGHT", " 500", 0, st);
     EXPECT_EQ(st, 1);
-    EXPECT_NE(globals().command.messageArea.rows[0].find("ERROR OPENING GRID FILE"), std::string::npos);
+    EXPECT_NE(commandState().messageArea.rows[0].find("ERROR OPENING GRID FILE"), std::string::npos);
 }
 
 TEST(FieldReader, PresenceChecksAndTheLogOfEveryRead) {
@@ -352,18 +354,18 @@ TEST(FieldReader, PresenceChecksAndTheLogOfEveryRead) {
     EXPECT_EQ(CHEKIT(Word("TEMP"), Word(" 500"), 12), 301);
 
     // While the presence switch is on, a read only asks.
-    globals().griddata.fieldReader.PresenceCheckSwitch = 1;
+    griddataState().fieldReader.PresenceCheckSwitch = 1;
     std::vector<float> g(30, -2.0f);
     int32_t st = 0;
     GETIT1(Word("HGHT"), g, 6, 5, Word(" 500"), 12, st);
     EXPECT_EQ(st, 0);
     for (float v : g) EXPECT_EQ(v, -2.0f);
-    globals().griddata.fieldReader.PresenceCheckSwitch = 0;
+    griddataState().fieldReader.PresenceCheckSwitch = 0;
 
     st = 0;
     GETIT1(Word("HGHT"), g, 6, 5, Word(" 500"), 12, st);
     EXPECT_EQ(st, 0);
-    EXPECT_EQ(globals().griddata.fieldReader.CurrentParameterCode, Word("HGHT"));
+    EXPECT_EQ(griddataState().fieldReader.CurrentParameterCode, Word("HGHT"));
     const std::string& log = logContents();
     EXPECT_NE(log.find(" JGNM,IGRP,NGRP,NPST,NLFT,IFL,JGL="), std::string::npos);
     EXPECT_NE(log.find(" HGHT/ 500/    0"), std::string::npos);

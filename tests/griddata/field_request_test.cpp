@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "command/state.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
@@ -49,7 +50,7 @@ class FieldRequests : public ::testing::Test {
         restartRequestLog();
         setLabelRequestLogged(false);
     }
-    FieldSelection& sel() { return globals().griddata.fieldSelection; }
+    FieldSelection& sel() { return griddataState().fieldSelection; }
     int32_t get(const char* code, int32_t status = 0) {
         GRDGET(Word(code), stack, NX, NY, status);
         return status;
@@ -57,7 +58,7 @@ class FieldRequests : public ::testing::Test {
     std::vector<float> slot1() const { return std::vector<float>(stack.begin(), stack.begin() + NX * NY); }
     std::vector<float> decoded(size_t field) { return decodedField(layout, field).values; }
     std::string row(int n) const {
-        const auto& rows = globals().command.messageArea.rows;
+        const auto& rows = commandState().messageArea.rows;
         return n <= int(rows.size()) ? rows[size_t(n - 1)] : std::string();
     }
 };
@@ -107,7 +108,7 @@ float analytic(Word level, int16_t hour, int i, int j) {
 
 TEST_F(FieldRequests, LayerAndHourModesOnADerivedFieldKeepMissingPointsMissing) {
     std::vector<std::pair<Word, int16_t>> calls;
-    globals().griddata.derivedFields[DerivedRoutine::THETA] = [&](const DerivedFieldCall& c) {
+    griddataState().derivedFields[DerivedRoutine::THETA] = [&](const DerivedFieldCall& c) {
         calls.emplace_back(c.level, c.hour);
         for (int j = 1; j <= c.ny; ++j)
             for (int i = 1; i <= c.nx; ++i)
@@ -217,7 +218,7 @@ TEST_F(FieldRequests, AFieldTheFileDoesNotHoldGivesTheNotFoundMessage) {
     };
     for (const Case cs : {Case{0, 0}, Case{2, 2}}) {
         SCOPED_TRACE(std::to_string(cs.levelMode));
-        globals().command.messageArea.rows.clear();
+        commandState().messageArea.rows.clear();
         sel().ForecastHour = 24;
         sel().LevelMode = cs.levelMode;
         sel().HourMode = cs.hourMode;
@@ -239,7 +240,7 @@ TEST_F(FieldRequests, AFieldTheFileDoesNotHoldGivesTheNotFoundMessage) {
     EXPECT_EQ(row(2), " ---- TEMP  500  18 NOT FOUND - TRY AGAIN  ----");
     EXPECT_EQ(sel().HourMode, 0);
     // Quiet requests fail the same way without a word.
-    globals().command.messageArea.rows.clear();
+    commandState().messageArea.rows.clear();
     const size_t logged = logContents().size();
     sel().LevelMode = 3;
     EXPECT_EQ(get("VGRD", kQuietRequest), 301);
@@ -257,9 +258,9 @@ TEST_F(FieldRequests, SpecialCodes) {
 
     // "THTE" not stored: a failure without message, modes kept.
     sel().LevelMode = 1;
-    globals().command.messageArea.rows.clear();
+    commandState().messageArea.rows.clear();
     EXPECT_NE(get("THTE"), 0);
-    EXPECT_TRUE(globals().command.messageArea.rows.empty());
+    EXPECT_TRUE(commandState().messageArea.rows.empty());
     EXPECT_EQ(sel().LevelMode, 1);
     sel().LevelMode = 0;
 
@@ -269,7 +270,7 @@ TEST_F(FieldRequests, SpecialCodes) {
     EXPECT_EQ(slot1(), decoded(6));
 
     // "DWPT" from the moisture builder, which answers in kelvin.
-    globals().griddata.derivedFields[DerivedRoutine::MIXR] = [](const DerivedFieldCall& c) {
+    griddataState().derivedFields[DerivedRoutine::MIXR] = [](const DerivedFieldCall& c) {
         EXPECT_EQ(c.parameter, Word("DWPT"));
         std::fill_n(c.grids.begin(), c.nx * c.ny, 280.0f);
         return 0;
@@ -278,11 +279,11 @@ TEST_F(FieldRequests, SpecialCodes) {
     for (float v : slot1()) ASSERT_EQ(v, 280.0f - 273.16f);
 
     // "VTMK": stored temperature and pressure in the next two slots.
-    globals().griddata.derivedFields[DerivedRoutine::PRES] = [](const DerivedFieldCall& c) {
+    griddataState().derivedFields[DerivedRoutine::PRES] = [](const DerivedFieldCall& c) {
         std::fill_n(c.grids.begin(), c.nx * c.ny, 850.0f);
         return 0;
     };
-    globals().griddata.derivedFields[DerivedRoutine::CALCVTEMP] = [](const DerivedFieldCall& c) {
+    griddataState().derivedFields[DerivedRoutine::CALCVTEMP] = [](const DerivedFieldCall& c) {
         const size_t n = size_t(c.nx * c.ny);
         for (size_t k = 0; k < n; ++k) c.grids[k] = c.grids[n + k] + c.grids[2 * n + k];
         return 0;
@@ -295,7 +296,7 @@ TEST_F(FieldRequests, SpecialCodes) {
 TEST_F(FieldRequests, DerivedLevelsOfOtherCoordinates) {
     sel().CurrentLevelCode = Word("I300");
     // The isentropic builder reports too few levels: its own message.
-    globals().griddata.derivedFields[DerivedRoutine::MAKTHT] = [](const DerivedFieldCall&) { return 2; };
+    griddataState().derivedFields[DerivedRoutine::MAKTHT] = [](const DerivedFieldCall&) { return 2; };
     sel().HourMode = 3;
     EXPECT_EQ(get("HGHT"), 301);
     EXPECT_EQ(row(1), " NO ISENTROPIC DATA CALCULATED - NOT ENOUGH DATA");
@@ -307,14 +308,14 @@ TEST_F(FieldRequests, DerivedLevelsOfOtherCoordinates) {
     sel().CurrentLevelCode = Word("H050");
     EXPECT_EQ(get("UGRD"), 301);
     EXPECT_EQ(row(2), " ---- UGRD H050  12 NOT FOUND - TRY AGAIN  ----");
-    globals().command.messageArea.rows.clear();
-    globals().griddata.derivedFields[DerivedRoutine::GETCONSTHGHT] = [](const DerivedFieldCall& c) {
+    commandState().messageArea.rows.clear();
+    griddataState().derivedFields[DerivedRoutine::GETCONSTHGHT] = [](const DerivedFieldCall& c) {
         return c.parameter == Word("TEMP") ? 0 : 77;
     };
     sel().LevelMode = 1;
     sel().LayerLevels = {Word("H050"), Word("H100")};
     EXPECT_EQ(get("UGRD"), 77);
-    EXPECT_TRUE(globals().command.messageArea.rows.empty());
+    EXPECT_TRUE(commandState().messageArea.rows.empty());
     EXPECT_EQ(sel().LevelMode, 1);
     EXPECT_EQ(readRequestLog().size(), 1u);
     // "TMPK" is asked for as "TEMP" and stays in kelvin.
@@ -322,7 +323,7 @@ TEST_F(FieldRequests, DerivedLevelsOfOtherCoordinates) {
 }
 
 TEST_F(FieldRequests, RequestsOfTheLoggedPassGoToTheRequestLog) {
-    auto& rec = globals().griddata.requestedFieldRecord;
+    auto& rec = griddataState().requestedFieldRecord;
     rec.hourPass = 1;
     rec.levelPass = 1;
     sel().LevelMode = 3;
@@ -359,7 +360,7 @@ TEST_F(FieldRequests, TooFewSlotsFailCleanly) {
 }
 
 TEST_F(FieldRequests, AnimationFramesTakeTheFramesHour) {
-    auto& anim = globals().app.animationFrameState;
+    auto& anim = appState().animationFrameState;
     anim.active = 1;
     anim.ForecastHour = 24;
     sel().ForecastHour = 12;
@@ -374,11 +375,11 @@ TEST_F(FieldRequests, AnimationFramesTakeTheFramesHour) {
 
 TEST(FieldRequestWithoutAFile, IsNotFound) {
     std::vector<float> g(4, 0.0f);
-    globals().griddata.fieldSelection.CurrentLevelCode = Word(" 500");
+    griddataState().fieldSelection.CurrentLevelCode = Word(" 500");
     int32_t st = 0;
     GRDGET(Word("HGHT"), g, 1, 1, st);
     EXPECT_EQ(st, 301);
-    EXPECT_EQ(globals().command.messageArea.rows.at(1), " ---- HGHT  500   0 NOT FOUND - TRY AGAIN  ----");
+    EXPECT_EQ(commandState().messageArea.rows.at(1), " ---- HGHT  500   0 NOT FOUND - TRY AGAIN  ----");
 }
 
 }  // namespace

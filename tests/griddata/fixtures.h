@@ -10,13 +10,14 @@
 #include <tuple>
 #include <vector>
 
+#include "app/state.h"
 #include "common/qav_decode.h"
 #include "common/test_support.h"
 #include "core/binio.h"
-#include "core/globals.h"
 #include "griddata/grid_open.h"
 #include "griddata/inventory.h"
 #include "griddata/qav_format.h"
+#include "griddata/state.h"
 #include "qavwrite.h"
 
 namespace kest::test {
@@ -112,14 +113,14 @@ inline qav::Layout writeFixture(const qav::QavFile& f, const std::string& name) 
 
 // Opens a new file through the Open dialog's choice.
 inline int openNew(const std::string& name) {
-    globals().app.openFileChoice.SelectedFileName = name;
+    appState().openFileChoice.SelectedFileName = name;
     int32_t nx = 0, ny = 0;
     return GRDOPN(true, nx, ny);
 }
 
 // Makes file number k active again.
 inline int changeTo(int k) {
-    globals().griddata.currentGridFile.CurrentFileNumber = int16_t(k);
+    griddataState().currentGridFile.CurrentFileNumber = int16_t(k);
     int32_t nx = 0, ny = 0;
     return GRDOPN(false, nx, ny);
 }
@@ -139,7 +140,7 @@ inline int32_t lookUpSlot(Word param, Word level, int16_t hour) {
 // For every field the writer placed: the inventory gives its slot, the slot
 // gives its record, and the grid decoded there is the field's own.
 inline void expectEveryFieldFound(const qav::QavFile& f, const qav::Layout& layout, const std::string& name) {
-    const auto& cf = globals().griddata.currentGridFile;
+    const auto& cf = griddataState().currentGridFile;
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(readWholeFile(scratchDir() / name, bytes));
     for (const auto& pl : layout.placements) {

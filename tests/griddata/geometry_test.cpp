@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "command/state.h"
 #include "core/log.h"
 #include "fixtures.h"
 #include "griddata/geometry.h"
@@ -115,8 +116,8 @@ TEST_F(Geometry, GridMatchComparesCodeAndRoundedOrientation) {
     inUse.name = "INUSE.QAV";
     inUse.projection.ProjectionCode = Word("NPST");
     ASSERT_TRUE(writeFileTableRecord(1, inUse));
-    globals().griddata.currentGridFile.CurrentFileNumber = 1;
-    globals().maps.mapProjection.ORIENT = 104.0f;
+    griddataState().currentGridFile.CurrentFileNumber = 1;
+    mapsState().mapProjection.ORIENT = 104.0f;
 
     auto polar = [](int32_t orientation) {
         auto f = test::fixtureFile(2, 40, 30, {{"HGHT", " 500", 0}});
@@ -152,7 +153,7 @@ TEST_F(Geometry, GridMatchComparesCodeAndRoundedOrientation) {
     int status = 77;
     GRIDMATCH(true, "NONE.QAV", "NONE.QAV", status);
     EXPECT_EQ(status, 77);
-    EXPECT_EQ(globals().command.messageArea.rows.at(1), "ERROR OPENING FORECAST FILE NONE.QAV");
+    EXPECT_EQ(commandState().messageArea.rows.at(1), "ERROR OPENING FORECAST FILE NONE.QAV");
 }
 
 TEST_F(Geometry, ProbeBytesSpellingAlatMakeAVersion1File) {

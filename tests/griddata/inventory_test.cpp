@@ -14,7 +14,7 @@ namespace {
 class Inventory : public ::testing::Test {
   protected:
     void SetUp() override { test::installShipped("GRIB/GRID.DAT"); }
-    const FieldInventory& inv() { return globals().griddata.fieldInventory; }
+    const FieldInventory& inv() { return griddataState().fieldInventory; }
 };
 
 std::string code4(const char* fmt, int n) {

@@ -8,6 +8,7 @@
 #include "griddata/inventory.h"
 #include "griddata/level_lists.h"
 #include "retrieval_fixtures.h"
+#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -43,7 +44,7 @@ TEST(LevelLists, DisplayStateFilesDescribeTheFileAndTheHour) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hour);
-        globals().griddata.fieldSelection.ForecastHour = c.hour;
+        griddataState().fieldSelection.ForecastHour = c.hour;
         char result = 'x';
         SAVLVTM(result);
         EXPECT_EQ(result, '0');
@@ -51,7 +52,7 @@ TEST(LevelLists, DisplayStateFilesDescribeTheFileAndTheHour) {
         EXPECT_EQ(fileText("CURRLEV.DSP"), inOrder(c.levels));
     }
     // An hour the file does not hold: no level has data.
-    globals().griddata.fieldSelection.ForecastHour = 3;
+    griddataState().fieldSelection.ForecastHour = 3;
     char result = 'x';
     SAVLVTM(result);
     EXPECT_EQ(fileText("CURRLEV.DSP"), "????");
@@ -75,7 +76,7 @@ TEST(LevelLists, DisplayStateFilesDescribeTheFileAndTheHour) {
         EXPECT_EQ(hour, s.to);
         EXPECT_EQ(status, s.status);
     }
-    EXPECT_EQ(globals().sections.forecastHourList.hours, (std::vector<int16_t>{0, 6, 12}));
+    EXPECT_EQ(sectionsState().forecastHourList.hours, (std::vector<int16_t>{0, 6, 12}));
 }
 
 TEST(LevelLists, SteppingTheLevel) {
@@ -96,14 +97,14 @@ TEST(LevelLists, SteppingTheLevel) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.from) + s.direction + std::to_string(s.step));
-        globals().griddata.fieldInventory.HybridLevelFlag = s.hybrid;
+        griddataState().fieldInventory.HybridLevelFlag = s.hybrid;
         Word level(s.from);
         int status = -5;
         SETLVL(s.direction, s.step, level, 0, 1, status);
         EXPECT_EQ(level, Word(s.to));
         EXPECT_EQ(status, s.status);
     }
-    globals().griddata.fieldInventory.HybridLevelFlag = false;
+    griddataState().fieldInventory.HybridLevelFlag = false;
     // An isentropic level moves by 5 whatever the step.
     Word theta("I300");
     int status = 0;
@@ -117,7 +118,7 @@ TEST(LevelLists, SteppingTheLevel) {
     EXPECT_EQ(status, 0);
 
     // The cross-section list in use replaces the file's list.
-    auto& choice = globals().sections.sectionLevelChoice;
+    auto& choice = sectionsState().sectionLevelChoice;
     choice.crossListInUse = true;
     choice.crossLevels = {Word(" 700"), Word(" 300")};
     level = Word(" 700");

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "app/all_state.h"
 #include "command/state.h"
 #include "core/log.h"
 #include "core/textio.h"
@@ -30,10 +31,10 @@ class GridOpen : public ::testing::Test {
         test::installShipped("DATA/MAPTYPE.DAT");
         test::installShipped("GRIB/GRID.DAT");
     }
-    const CurrentGridFile& cf() { return globals().griddata.currentGridFile; }
-    const FieldInventory& inv() { return globals().griddata.fieldInventory; }
+    const CurrentGridFile& cf() { return griddataState().currentGridFile; }
+    const FieldInventory& inv() { return griddataState().fieldInventory; }
     std::string row(int n) {
-        const auto& rows = globals().command.messageArea.rows;
+        const auto& rows = commandState().messageArea.rows;
         return n <= int(rows.size()) ? rows[size_t(n - 1)] : std::string();
     }
 };
@@ -85,11 +86,11 @@ TEST_F(GridOpen, FixturesOfBothVersionsOpenWithTheirGeometryAndInventory) {
         }
 
         int32_t nx = 0, ny = 0;
-        globals().app.openFileChoice.SelectedFileName = name;
+        appState().openFileChoice.SelectedFileName = name;
         ASSERT_EQ(GRDOPN(true, nx, ny), 0);
         EXPECT_EQ(nx, c.nx);
         EXPECT_EQ(ny, c.ny);
-        const auto& fl = globals().griddata.flags;
+        const auto& fl = griddataState().flags;
         EXPECT_EQ(fl.GridFileVersion, c.version);
         EXPECT_EQ(fl.FileOpenFlag, -1);
         EXPECT_EQ(fl.EnsembleProbabilityFlag, c.probability);
@@ -109,7 +110,7 @@ TEST_F(GridOpen, FixturesOfBothVersionsOpenWithTheirGeometryAndInventory) {
         // version 2 from the stored latitude/longitude description (first
         // longitude 0: ORIENT = -0 - 89; 5000 thousandths a step; row 1 at
         // the southern latitude of word 7).
-        const auto& mp = globals().maps.mapProjection;
+        const auto& mp = mapsState().mapProjection;
         EXPECT_EQ(mp.ProjectionCode, Word("LTLN"));
         EXPECT_EQ(mp.IXS, 1);
         EXPECT_EQ(mp.IXE, c.nx);
@@ -118,10 +119,10 @@ TEST_F(GridOpen, FixturesOfBothVersionsOpenWithTheirGeometryAndInventory) {
         EXPECT_FLOAT_EQ(mp.TRULAT, -90.0f);
         if (c.version == 1) {
             EXPECT_FLOAT_EQ(mp.ORIENT, 0.0f);
-            EXPECT_EQ(globals().griddata.flags.WafsGridFlag, 1);
+            EXPECT_EQ(griddataState().flags.WafsGridFlag, 1);
         } else {
             EXPECT_FLOAT_EQ(mp.ORIENT, -89.0f);
-            EXPECT_EQ(globals().griddata.flags.WafsGridFlag, 0);
+            EXPECT_EQ(griddataState().flags.WafsGridFlag, 0);
             // Grid point (1, 1) lies on the first longitude and latitude of
             // the description, (c.nx, c.ny) on the last ones.
             float lat = 0, lon = 0;
@@ -135,8 +136,8 @@ TEST_F(GridOpen, FixturesOfBothVersionsOpenWithTheirGeometryAndInventory) {
             EXPECT_NEAR(lon, -5.0f * float(c.nx - 1), 1e-2);  // west-positive: east longitudes negative
         }
         EXPECT_FLOAT_EQ(mp.ConstantRowInterval, 555555.5f);
-        EXPECT_EQ(globals().griddata.gridGeometry.lastColumn, c.nx);
-        EXPECT_EQ(globals().griddata.retrievalWindow.j2, c.ny);
+        EXPECT_EQ(griddataState().gridGeometry.lastColumn, c.nx);
+        EXPECT_EQ(griddataState().retrievalWindow.j2, c.ny);
 
         // Inventory: parameters and levels as first seen ("0000" is " SFC"),
         // hours ascending. (Version 1 files hold "ALAT" in their second
@@ -190,8 +191,8 @@ TEST_F(GridOpen, HistoryLineNamesTheFileAndExitNamesEndTheOpen) {
     // The unattended run's argument stands in when the history line is blank.
     writeFixture(f, "AUTO.QAV");
     test::writeText("CMDS.LST", "\n");
-    globals().app.openFileChoice.AutomaticModeFlag = -1;
-    globals().app.openFileChoice.AutoFileName = "AUTO.QAV";
+    appState().openFileChoice.AutomaticModeFlag = -1;
+    appState().openFileChoice.AutoFileName = "AUTO.QAV";
     EXPECT_EQ(GRDOPN(true, nx, ny), 0);
     EXPECT_EQ(cf().name, "AUTO.QAV");
 }
@@ -261,14 +262,14 @@ TEST_F(GridOpen, EachFailureGivesItsStatusAndMessageAndLeavesTheTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        globals().command.messageArea.rows.clear();
+        commandState().messageArea.rows.clear();
         EXPECT_EQ(openNew(c.name), c.status);
         if (c.name == "BROKEN1.QAV")
             EXPECT_EQ(row(1), c.message);
         else if (!c.message.empty())
             EXPECT_EQ(row(2), c.message);
         else
-            EXPECT_TRUE(globals().command.messageArea.rows.empty());
+            EXPECT_TRUE(commandState().messageArea.rows.empty());
         // The table and the active file are as they were.
         EXPECT_EQ(cf().OpenFileCount, 1);
         EXPECT_EQ(cf().CurrentFileNumber, 1);
@@ -276,8 +277,8 @@ TEST_F(GridOpen, EachFailureGivesItsStatusAndMessageAndLeavesTheTable) {
         EXPECT_EQ(cf().name, "GOOD.QAV");
         EXPECT_EQ(cf().NX, before.NX);
         EXPECT_EQ(cf().GridRecordLength, before.GridRecordLength);
-        EXPECT_EQ(globals().griddata.flags.GridFileVersion, 2);
-        EXPECT_FALSE(globals().griddata.flags.GridFileConnectedFlag);
+        EXPECT_EQ(griddataState().flags.GridFileVersion, 2);
+        EXPECT_FALSE(griddataState().flags.GridFileConnectedFlag);
         EXPECT_EQ(inv().pageBase, pageBase);
         std::string nm;
         int16_t nent = 0;
@@ -298,11 +299,11 @@ TEST_F(GridOpen, EachFailureGivesItsStatusAndMessageAndLeavesTheTable) {
 
 TEST_F(GridOpen, FirstOpenThatFailsLeavesNothingOpen) {
     EXPECT_EQ(openNew("NOWHERE.QAV"), 999);
-    EXPECT_EQ(globals().griddata.flags.FileOpenFlag, 0);
+    EXPECT_EQ(griddataState().flags.FileOpenFlag, 0);
     EXPECT_EQ(cf().OpenFileCount, 0);
     writeFixture(fixtureFile(2, 40, 30, {{"HGHT", " 500", 0}}, false), "NOLAT.QAV");
     EXPECT_EQ(openNew("NOLAT.QAV"), -99);
-    EXPECT_EQ(globals().griddata.flags.FileOpenFlag, 0);
+    EXPECT_EQ(griddataState().flags.FileOpenFlag, 0);
     EXPECT_EQ(cf().OpenFileCount, 0);
 }
 
@@ -325,11 +326,11 @@ TEST_F(GridOpen, ChangingBackReusesTheCachedInventory) {
                size_t(b) * size_t(1 + 3 * layoutA.recordsPerGrid) * size_t(layoutA.gridRecordLength) + 16, 0);
     writeBytes("A.QAV", bytes);
 
-    const int32_t next = globals().griddata.inventoryCache.NextPageRecord;
+    const int32_t next = griddataState().inventoryCache.NextPageRecord;
     EXPECT_EQ(changeTo(1), 0);
     EXPECT_EQ(cf().name, "A.QAV");
     EXPECT_EQ(inv().pageBase, pageBaseA);
-    EXPECT_EQ(globals().griddata.inventoryCache.NextPageRecord, next);  // nothing written
+    EXPECT_EQ(griddataState().inventoryCache.NextPageRecord, next);  // nothing written
     EXPECT_NE(logContents().find("USING CACHED INVENTORY OF A.QAV"), std::string::npos);
     test::expectEveryFieldFound(a, layoutA, "A.QAV");
     EXPECT_EQ(changeTo(2), 0);
@@ -347,7 +348,7 @@ TEST_F(GridOpen, GrownFileIsWalkedAgainWithNewPages) {
     a.fields.back().param = Word("TEMP");
     a.fields.back().hour = 24;
     auto layout = writeFixture(a, "A.QAV");
-    const int32_t next = globals().griddata.inventoryCache.NextPageRecord;
+    const int32_t next = griddataState().inventoryCache.NextPageRecord;
     EXPECT_EQ(changeTo(1), 0);
     EXPECT_EQ(inv().pageBase, next);
     test::expectEveryFieldFound(a, layout, "A.QAV");
@@ -379,26 +380,26 @@ TEST_F(GridOpen, OtherGridInPlanViewSetsUpAnewAndIsRefusedDuringASection) {
     c.gds = test::latLonDescription(40, 30, -90000, 4000, 5000, 5000);  // 4 degrees: compatible
     writeFixture(c, "C.QAV");
     ASSERT_EQ(openNew("A.QAV"), 0);
-    globals().maps.MapBackgroundRefreshFlag = 0;  // the first background has been stored
+    mapsState().MapBackgroundRefreshFlag = 0;  // the first background has been stored
 
     EXPECT_EQ(openNew("C.QAV"), 0);
-    EXPECT_EQ(globals().maps.MapBackgroundRefreshFlag, 0);
+    EXPECT_EQ(mapsState().MapBackgroundRefreshFlag, 0);
 
     // While a cross section is being defined the other grid is refused.
-    globals().sections.sectionAndDisplayState.CrossSectionMode = 5;
-    globals().command.messageArea.rows.clear();
+    sectionsState().sectionAndDisplayState.CrossSectionMode = 5;
+    commandState().messageArea.rows.clear();
     EXPECT_EQ(openNew("B.QAV"), 100);
     EXPECT_EQ(row(2), "Select new forecast data file: SELECT FILE");
     EXPECT_EQ(cf().OpenFileCount, 2);
     EXPECT_EQ(cf().name, "C.QAV");
 
     // In plan view it opens with the size/type message and a new plan area.
-    globals().sections.sectionAndDisplayState.CrossSectionMode = 1;
-    globals().command.messageArea.rows.clear();
+    sectionsState().sectionAndDisplayState.CrossSectionMode = 1;
+    commandState().messageArea.rows.clear();
     EXPECT_EQ(openNew("B.QAV"), -1);
     EXPECT_EQ(row(3), ">>>>- Forecast data file                    different SIZE/TYPE -<<<<");
-    EXPECT_EQ(globals().maps.MapBackgroundRefreshFlag, -1);
-    EXPECT_FLOAT_EQ(globals().maps.mapProjection.ORIENT, -99.0f);
+    EXPECT_EQ(mapsState().MapBackgroundRefreshFlag, -1);
+    EXPECT_FLOAT_EQ(mapsState().mapProjection.ORIENT, -99.0f);
     EXPECT_NE(logContents().find("GRIDMATCH: LATLON/MERCATOR LONGITUDE DIFFERENT "), std::string::npos);
 }
 

@@ -12,9 +12,9 @@
 #include "common/qav_decode.h"
 #include "common/test_support.h"
 #include "core/binio.h"
-#include "core/globals.h"
 #include "fixtures.h"
 #include "griddata/field_reader.h"
+#include "griddata/state.h"
 #include "qavwrite.h"
 
 namespace kest::test {
@@ -67,7 +67,7 @@ inline qav::Layout openRetrievalFile(const qav::QavFile& f, const std::string& n
 // the writer), and its packing step.
 inline DecodedGrid decodedField(const qav::Layout& layout, size_t fieldIndex,
                                 const std::string& name = "RET.QAV") {
-    const auto& cf = globals().griddata.currentGridFile;
+    const auto& cf = griddataState().currentGridFile;
     std::vector<uint8_t> bytes;
     EXPECT_TRUE(readWholeFile(scratchDir() / name, bytes));
     for (const auto& pl : layout.placements)

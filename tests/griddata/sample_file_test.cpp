@@ -16,14 +16,14 @@ TEST(SampleFile, OpensWithItsGridHoursLevelsAndFields) {
     test::installShipped("GRIB/GRID.DAT");
     test::installShipped("SAMPLE.QAV");
     ASSERT_EQ(test::openNew("SAMPLE.QAV"), 0);
-    const auto& cf = globals().griddata.currentGridFile;
+    const auto& cf = griddataState().currentGridFile;
     EXPECT_EQ(cf.NX, 72);
     EXPECT_EQ(cf.NY, 37);
     EXPECT_EQ(cf.runYear, 1987);
     EXPECT_EQ(cf.runMonth, 1);
     EXPECT_EQ(cf.runDay, 2);
     EXPECT_EQ(cf.runHour, 0);
-    const auto& mp = globals().maps.mapProjection;
+    const auto& mp = mapsState().mapProjection;
     EXPECT_EQ(mp.ProjectionCode, Word("LTLN"));
     EXPECT_FLOAT_EQ(mp.TRULAT, -90.0f);  // row 1 at the South Pole
 

@@ -7,12 +7,16 @@
 #include <cmath>
 #include <filesystem>
 
+#include "command/state.h"
 #include "core/log.h"
 #include "griddata/field_reader.h"
 #include "griddata/grid_open.h"
 #include "griddata/subset.h"
 #include "maps/projections.h"
+#include "maps/state.h"
+#include "planview/state.h"
 #include "retrieval_fixtures.h"
+#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -39,24 +43,24 @@ class Subset : public ::testing::Test {
         ASSERT_EQ(test::openNew("SUB.QAV"), 0);
         setWindow(400, 300);
     }
-    void setWindow(int w, int h) { globals().app.windowGeometry = WindowGeometry{w, h}; }
+    void setWindow(int w, int h) { appState().windowGeometry = WindowGeometry{w, h}; }
     // Earth position of a grid point of the full grid.
     static void earth(float x, float y, float& lat, float& lon) {
-        const auto& mp = globals().maps.mapProjection;
+        const auto& mp = mapsState().mapProjection;
         W3FB05(x - mp.workPoleI, y - mp.workPoleJ, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat,
                mp.ProjectionCode, lat, lon);
     }
     void planArea(float x, float y, float northSouth) {
         float lat = 0, lon = 0;
         earth(x, y, lat, lon);
-        globals().maps.planArea = PlanArea{lat, lon, northSouth};
+        mapsState().planArea = PlanArea{lat, lon, northSouth};
     }
-    static const RetrievalWindow& rw() { return globals().griddata.retrievalWindow; }
+    static const RetrievalWindow& rw() { return griddataState().retrievalWindow; }
 
     // What every subset must satisfy.
     void expectConsistent(int64_t limit) {
         const auto& w = rw();
-        const auto& cf = globals().griddata.currentGridFile;
+        const auto& cf = griddataState().currentGridFile;
         const int s = w.step;
         EXPECT_EQ(s & (s - 1), 0) << "step " << s << " is a power of two";
         EXPECT_EQ((w.i1 - 1) % s, 0);
@@ -71,7 +75,7 @@ class Subset : public ::testing::Test {
         EXPECT_EQ(cf.NY, (w.j2 - w.j1) / s + 1);
         EXPECT_EQ(retrievedColumns(), cf.NX);
         EXPECT_LE(int64_t(cf.NX) * cf.NY, limit);
-        const auto& gg = globals().griddata.gridGeometry;
+        const auto& gg = griddataState().gridGeometry;
         EXPECT_EQ(gg.lastColumn - gg.firstColumn + 1, cf.NX);
         EXPECT_EQ(gg.lastRow - gg.firstRow + 1, cf.NY);
     }
@@ -84,25 +88,24 @@ TEST_F(Subset, ThePlanAreaIsThinnedUnderThePointLimitAndFullResolutionLiftsIt) {
     planArea(180.3f, 91.3f, 60.0f);
     SUBSET();
     expectConsistent(5000);
-    EXPECT_EQ(globals().griddata.subsetControl.MaxGridPoints, 5000);
+    EXPECT_EQ(griddataState().subsetControl.MaxGridPoints, 5000);
     EXPECT_EQ(rw().step, 2);
     EXPECT_EQ(rw().j1, 61);
     EXPECT_EQ(rw().j2, 133);
     EXPECT_NEAR(rw().i2 - rw().i1, 94, 2);
-    EXPECT_EQ(globals().command.messageArea.rows.at(2),
-              ">>>>- Forecast data will be THINNED by factor of   2");
+    EXPECT_EQ(commandState().messageArea.rows.at(2), ">>>>- Forecast data will be THINNED by factor of   2");
     // The plot window in thinned indices, its edges in the full grid.
-    const auto& ps = globals().planview.plotState;
-    const auto& sub = globals().griddata.plotSubsetWindow;
+    const auto& ps = planviewState().plotState;
+    const auto& sub = griddataState().plotSubsetWindow;
     EXPECT_EQ(ps.IYSTH, (61 - 1) / 2 + 1);
     EXPECT_EQ(sub.IYSTH, 61);
     EXPECT_NEAR(sub.YLLFT, 61.3f, 0.01f);
     EXPECT_NEAR(sub.YURHT, 131.8f, 0.01f);
-    EXPECT_NEAR(globals().maps.planWindow.YLLFT, (61.3f - 1.0f) / 2.0f + 1.0f, 0.01f);
-    EXPECT_FLOAT_EQ(globals().maps.mapProjection.XMESHL, 2.0f * globals().maps.mapProjection.workXmeshl);
+    EXPECT_NEAR(mapsState().planWindow.YLLFT, (61.3f - 1.0f) / 2.0f + 1.0f, 0.01f);
+    EXPECT_FLOAT_EQ(mapsState().mapProjection.XMESHL, 2.0f * mapsState().mapProjection.workXmeshl);
 
     // Fields come back on that window.
-    const auto& cf = globals().griddata.currentGridFile;
+    const auto& cf = griddataState().currentGridFile;
     std::vector<float> g(size_t(cf.NX * cf.NY));
     int32_t st = -1;
     GETLVL(Word("ALAT"), g, cf.NX, cf.NY, Word(" SFC"), 0, st);
@@ -110,12 +113,12 @@ TEST_F(Subset, ThePlanAreaIsThinnedUnderThePointLimitAndFullResolutionLiftsIt) {
     for (int r = 0; r < cf.NY; ++r) EXPECT_NEAR(g[size_t(r * cf.NX)], float(rw().j1 + 2 * r - 91), 0.01f);
 
     // "FULG": the limit is the window's (200 x 150 points), step 1.
-    globals().griddata.subsetControl.ThinFlag = -1;
+    griddataState().subsetControl.ThinFlag = -1;
     SUBSET();
     expectConsistent(30000);
     EXPECT_EQ(rw().step, 1);
-    EXPECT_EQ(globals().command.messageArea.rows.at(2), " >>>>- Full resolution forecast data used");
-    globals().griddata.subsetControl.ThinFlag = 0;
+    EXPECT_EQ(commandState().messageArea.rows.at(2), " >>>>- Full resolution forecast data used");
+    griddataState().subsetControl.ThinFlag = 0;
     SUBSET();
     EXPECT_EQ(rw().step, 2);
 }
@@ -125,19 +128,19 @@ TEST_F(Subset, OpeningAFileSetsUpThePlanAreaAndItsSubset) {
     // keeps the plan area the first open set up (the whole grid) and gets a
     // thinned subset of it.
     std::filesystem::copy_file(test::scratchDir() / "SUB.QAV", test::scratchDir() / "SUB2.QAV");
-    globals().app.openFileChoice.SelectedFileName = "SUB2.QAV";
+    appState().openFileChoice.SelectedFileName = "SUB2.QAV";
     int32_t nx = 0, ny = 0;
     ASSERT_EQ(GRDOPN(true, nx, ny), 0);
     expectConsistent(5000);
-    EXPECT_EQ(nx, globals().griddata.currentGridFile.NX);
-    EXPECT_EQ(ny, globals().griddata.currentGridFile.NY);
+    EXPECT_EQ(nx, griddataState().currentGridFile.NX);
+    EXPECT_EQ(ny, griddataState().currentGridFile.NY);
     EXPECT_LT(nx, NXT);
     EXPECT_GT(nx, 1);
 }
 
 TEST_F(Subset, ThinningStepsAskedForHoldForOneSubset) {
     planArea(180.0f, 91.0f, 60.0f);
-    auto& ps = globals().planview.plotState;
+    auto& ps = planviewState().plotState;
     ps.ThinningStep = 1;  // fits the window's own limit of 30000
     SUBSET();
     EXPECT_EQ(rw().step, 1);
@@ -153,7 +156,7 @@ TEST_F(Subset, ThinningStepsAskedForHoldForOneSubset) {
 
 TEST_F(Subset, TheEastEdgeIsTheLastIndexOfTheStep) {
     planArea(355.0f, 91.0f, 60.0f);
-    globals().planview.plotState.ThinningStep = 2;
+    planviewState().plotState.ThinningStep = 2;
     SUBSET();
     expectConsistent(30000);
     EXPECT_EQ(rw().step, 2);
@@ -165,21 +168,21 @@ TEST_F(Subset, AWindowOfNoPointsStillEndsAndKeepsTheRetrievalWindow) {
     for (auto [w, h] : {std::pair{0, 0}, std::pair{3, 3}, std::pair{-5, 200}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         setWindow(w, h);
-        globals().griddata.retrievalWindow = RetrievalWindow{1, NXT, 1, NYT, 1};
-        globals().griddata.currentGridFile.NX = NXT;
-        globals().griddata.currentGridFile.NY = NYT;
+        griddataState().retrievalWindow = RetrievalWindow{1, NXT, 1, NYT, 1};
+        griddataState().currentGridFile.NX = NXT;
+        griddataState().currentGridFile.NY = NYT;
         SUBSET();
         const auto& r = rw();
         EXPECT_EQ(r.i1, 1);
         EXPECT_EQ(r.i2, NXT);
         EXPECT_EQ(r.step, 1);
-        EXPECT_EQ(globals().griddata.currentGridFile.NX, NXT);
-        EXPECT_EQ(globals().griddata.currentGridFile.NY, NYT);
+        EXPECT_EQ(griddataState().currentGridFile.NX, NXT);
+        EXPECT_EQ(griddataState().currentGridFile.NY, NYT);
     }
 }
 
 TEST_F(Subset, SectionsGetTheirOwnWindows) {
-    auto& sec = globals().sections;
+    auto& sec = sectionsState();
     // A time section: eight by eight points around its point.
     sec.sectionAndDisplayState.TimeSectionMode = 9;
     earth(20.5f, 15.5f, sec.timeSectionPoint.lat, sec.timeSectionPoint.lon);
@@ -189,7 +192,7 @@ TEST_F(Subset, SectionsGetTheirOwnWindows) {
     EXPECT_EQ(rw().j1, 12);
     EXPECT_EQ(rw().j2, 19);
     EXPECT_EQ(rw().step, 1);
-    EXPECT_GE(globals().maps.planWindow.XLLFT, 1e29f);
+    EXPECT_GE(mapsState().planWindow.XLLFT, 1e29f);
     sec.sectionAndDisplayState.TimeSectionMode = 1;
 
     // A cross section of 20 levels: at most 51 points along either side,
@@ -197,12 +200,12 @@ TEST_F(Subset, SectionsGetTheirOwnWindows) {
     sec.sectionAndDisplayState.CrossSectionMode = 20;
     earth(20.5f, 20.5f, sec.sectionEndPoints.lat1, sec.sectionEndPoints.lon1);
     earth(300.5f, 150.5f, sec.sectionEndPoints.lat2, sec.sectionEndPoints.lon2);
-    globals().griddata.subsetControl.ThinFlag = -1;
+    griddataState().subsetControl.ThinFlag = -1;
     setWindow(2000, 2000);
     SUBSET();
     expectConsistent(1000000);
     EXPECT_EQ(rw().step, 8);
-    EXPECT_LE(std::max(globals().griddata.currentGridFile.NX, globals().griddata.currentGridFile.NY), 51);
+    EXPECT_LE(std::max(griddataState().currentGridFile.NX, griddataState().currentGridFile.NY), 51);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
 #include "core/log.h"
+#include "griddata/state.h"
 #include "maps/degree_text.h"
 #include "maps/grid_to_plot.h"
+#include "maps/state.h"
+#include "planview/state.h"
 
 namespace kest {
 namespace {
@@ -36,10 +38,9 @@ TEST(GridToPlot, UnsetWindowFillsTheAreaKeepingItsShape) {
 }
 
 TEST(GridToPlot, SetWindowMapsItsCornersToTheUnitSquare) {
-    auto& g = globals();
-    g.maps.planWindow = GridWindow{12.5f, 20.25f, 40.5f, 41.0f};
-    g.planview.plotState.IXWST = 12;
-    g.planview.plotState.IYSTH = 20;
+    mapsState().planWindow = GridWindow{12.5f, 20.25f, 40.5f, 41.0f};
+    planviewState().plotState.IXWST = 12;
+    planviewState().plotState.IYSTH = 20;
     std::vector<float> x = {12.5f - 12, 40.5f - 12, 26.5f - 12}, y = {20.25f - 20, 41.0f - 20, 30.625f - 20};
     CTRANS(x.data(), y.data(), 3, 29, 22);
     EXPECT_NEAR(x[0], 0.0f, 1e-6);
@@ -49,15 +50,14 @@ TEST(GridToPlot, SetWindowMapsItsCornersToTheUnitSquare) {
     EXPECT_NEAR(x[2], 0.5f, 1e-6);
     EXPECT_NEAR(y[2], 0.5f, 1e-6);
     // A new window takes effect on the next call.
-    g.maps.planWindow = GridWindow{0.0f, 0.0f, 10.0f, 10.0f};
-    g.planview.plotState.IXWST = 0;
-    g.planview.plotState.IYSTH = 0;
+    mapsState().planWindow = GridWindow{0.0f, 0.0f, 10.0f, 10.0f};
+    planviewState().plotState.IXWST = 0;
+    planviewState().plotState.IYSTH = 0;
     EXPECT_NEAR(ctransX(5.0f, 29, 22), 0.5f, 1e-6);
 }
 
 TEST(GridToPlot, SelectionPaneAndOverlayWindows) {
-    auto& g = globals();
-    auto& m = g.maps.mapSelectTransform;
+    auto& m = mapsState().mapSelectTransform;
     m.ctrans1Window = GridWindow{2.0f, 2.0f, 6.0f, 10.0f};
     m.ctrans1IXWST = 2;
     m.ctrans1IYSTH = 2;
@@ -69,7 +69,7 @@ TEST(GridToPlot, SelectionPaneAndOverlayWindows) {
     // Mode 1 reads the plot subset window; any other mode turns plot units
     // back into grid coordinates with the selection panel's overlay window.
     // Switching modes with different windows recomputes the factors.
-    auto& s = g.griddata.plotSubsetWindow;
+    auto& s = griddataState().plotSubsetWindow;
     s.XLLFT = 10.0f;
     s.YLLFT = 10.0f;
     s.XURHT = 20.0f;
@@ -96,11 +96,10 @@ TEST(GridToPlot, SelectionPaneAndOverlayWindows) {
 }
 
 TEST(GridToPlot, TraceLinesAndTheSwitchIsCleared) {
-    auto& g = globals();
-    g.maps.ConversionTraceSwitch = 1;
+    mapsState().ConversionTraceSwitch = 1;
     float x = 3.0f, y = 4.0f;
     CTRANS(&x, &y, 1, 30, 30);
-    EXPECT_EQ(g.maps.ConversionTraceSwitch, 0);
+    EXPECT_EQ(mapsState().ConversionTraceSwitch, 0);
     const std::string& log = logContents();
     EXPECT_NE(log.find("CTRANS: NC    = "), std::string::npos);
     EXPECT_NE(log.find("CTRANS: XFCTR = "), std::string::npos);
@@ -108,7 +107,7 @@ TEST(GridToPlot, TraceLinesAndTheSwitchIsCleared) {
 }
 
 TEST(GridToPlot, LongitudeRanges) {
-    auto& mp = globals().maps.mapProjection;
+    auto& mp = mapsState().mapProjection;
     float out = 0;
     ADJLON(999.0f, out);
     EXPECT_EQ(out, 999.0f);
@@ -123,7 +122,7 @@ TEST(GridToPlot, LongitudeRanges) {
     EXPECT_EQ(out, 330.0f);
     mp.ProjectionCode = Word("LTLN");
     mp.ORIENT = -88.0f;  // reference 1 W
-    globals().maps.WafsLatLonFlag = 0;
+    mapsState().WafsLatLonFlag = 0;
     ADJLON(-400.0f, out);
     EXPECT_EQ(out, -40.0f);
     ADJLON(370.0f, out);

@@ -10,11 +10,13 @@
 
 #include "common/test_support.h"
 #include "core/binio.h"
-#include "core/globals.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "maps/map_background.h"
 #include "maps/map_fixtures.h"
+#include "maps/state.h"
+#include "planview/state.h"
+#include "settings/state.h"
 
 namespace kest::test {
 
@@ -74,7 +76,7 @@ inline void writeWorldMap(const std::string& relative, const std::vector<std::ve
 
 // The plan view draws the world form from "DATA\WORLD.MAP".
 inline void useWorldMap(const std::string& name = "DATA\\WORLD.MAP") {
-    auto& s = globals().settings.settingsStore;
+    auto& s = settingsState().settingsStore;
     s.mapSourceFlags.WorldMapFlag = true;
     s.mapSourceFlags.HighResolutionMapFlag = false;
     s.mapFileSelection.MapFileName = fmtA(name, 80);
@@ -83,7 +85,7 @@ inline void useWorldMap(const std::string& name = "DATA\\WORLD.MAP") {
 // The latitude/longitude grid of the bundled sample: 72 x 37 points every
 // 5 degrees, column 1 on 0 degrees east, row 1 on the South Pole.
 inline void useSampleGrid() {
-    MapsState& m = globals().maps;
+    MapsState& m = mapsState();
     MapProjection& mp = m.mapProjection;
     mp = MapProjection{};
     mp.ProjectionCode = Word("LTLN");
@@ -110,17 +112,17 @@ inline void useSampleGrid() {
 // The plotted window and the plan window: columns ixw..ixe, rows iys..iyn,
 // the window's edges on those columns and rows; the plan area's longitude.
 inline void useWindow(int ixw, int ixe, int iys, int iyn, float flon = 0.0f) {
-    auto& ps = globals().planview.plotState;
+    auto& ps = planviewState().plotState;
     ps.IXWST = int16_t(ixw);
     ps.IXEST = int16_t(ixe);
     ps.IYSTH = int16_t(iys);
     ps.IYNTH = int16_t(iyn);
-    globals().maps.planWindow = GridWindow{float(ixw), float(iys), float(ixe), float(iyn)};
-    globals().maps.planArea.FLON = flon;
+    mapsState().planWindow = GridWindow{float(ixw), float(iys), float(ixe), float(iyn)};
+    mapsState().planArea.FLON = flon;
 }
 
 inline void projectWindow() {
-    const auto& ps = globals().planview.plotState;
+    const auto& ps = planviewState().plotState;
     QCNMP1(ps.IYSTH, ps.IYNTH, ps.IXWST, ps.IXEST);
 }
 

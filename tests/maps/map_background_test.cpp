@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/state.h"
 #include "core/log.h"
 #include "map_background_support.h"
 #include "maps/map_background_hooks.h"
@@ -69,8 +70,8 @@ TEST_F(MapBackground, LatLonGridLinesLieWhereTheirPointsProject) {
             EXPECT_NEAR(lines[size_t(l)][size_t(k)].y, y, 1e-5) << l << k;
         }
     }
-    EXPECT_EQ(globals().maps.plotOriginOffset.IXEST, 72);
-    EXPECT_EQ(globals().maps.plotOriginOffset.IYNTH, 37);
+    EXPECT_EQ(mapsState().plotOriginOffset.IXEST, 72);
+    EXPECT_EQ(mapsState().plotOriginOffset.IYNTH, 37);
 
     // Replayed on a 710 x 360 panel: pixel = plot units x size - 0.5.
     DrawSurface s(710, 360);
@@ -205,8 +206,8 @@ TEST_F(MapBackground, EmptyMissingAndBadMapFilesDrawNoOutlineButTheNet) {
 
 TEST_F(MapBackground, TheMapListGivesTheHighResolutionFiles) {
     test::useWindow(1, 72, 10, 28);
-    auto& flags = globals().settings.settingsStore.mapSourceFlags;
-    auto& sel = globals().settings.settingsStore.mapFileSelection;
+    auto& flags = settingsState().settingsStore.mapSourceFlags;
+    auto& sel = settingsState().settingsStore.mapFileSelection;
     auto writeList = [](const std::string& name, const std::vector<LatLon>& line) {
         std::vector<test::RawPair> pairs;
         test::appendLine(pairs, line, true);
@@ -359,7 +360,7 @@ TEST(MapNetFor, SpacingThinningAndLabelRules) {
 }
 
 TEST_F(MapBackground, SectionMarksAndTheBackgroundPicture) {
-    globals().maps.MapBackgroundRefreshFlag = 0;  // the first background has been stored
+    mapsState().MapBackgroundRefreshFlag = 0;  // the first background has been stored
     test::writeMapPairs("DATA/WORLD.MAP", {{6666, 0}});
     test::useWindow(1, 72, 10, 28);
     // A stale mark cache of an earlier run is not replayed for this area.
@@ -368,9 +369,9 @@ TEST_F(MapBackground, SectionMarksAndTheBackgroundPicture) {
     auto rec = test::readCache("QCONTEMP.XST");
     ASSERT_EQ(rec.size(), 1u);
     EXPECT_TRUE(test::isEnd(rec[0]));
-    EXPECT_EQ(globals().app.panels.backgroundTransfers, 0);
+    EXPECT_EQ(appState().panels.backgroundTransfers, 0);
 
-    auto& sec = globals().sections.sectionAndDisplayState;
+    auto& sec = sectionsState().sectionAndDisplayState;
     sec.CrossSectionEndPoints = {10.0f, -20.0f, 30.0f, -40.0f};
     sec.TimeSectionPoint = {0.0f, -50.0f};
     sec.SectionChangeSwitch = 1;
@@ -393,16 +394,16 @@ TEST_F(MapBackground, SectionMarksAndTheBackgroundPicture) {
     }
     EXPECT_TRUE(test::isEnd(rec[10]));
     // The section change asked for the background picture once.
-    EXPECT_EQ(globals().app.panels.backgroundTransfers, 1);
+    EXPECT_EQ(appState().panels.backgroundTransfers, 1);
     EXPECT_EQ(sec.SectionChangeSwitch, 0);
     EXPECT_EQ(displayModeChar(), 'M');
     test::projectWindow();
-    EXPECT_EQ(globals().app.panels.backgroundTransfers, 1);
+    EXPECT_EQ(appState().panels.backgroundTransfers, 1);
     // A changed map or grid asks for it every time until it is cleared.
-    globals().maps.MapBackgroundRefreshFlag = -1;
+    mapsState().MapBackgroundRefreshFlag = -1;
     test::projectWindow();
     QCNMP1(0, 0, 0, 0);  // no window: only the picture
-    EXPECT_EQ(globals().app.panels.backgroundTransfers, 3);
+    EXPECT_EQ(appState().panels.backgroundTransfers, 3);
 }
 
 TEST(MapCache, WriterAndReplay) {
@@ -421,15 +422,15 @@ TEST(MapCache, WriterAndReplay) {
     EXPECT_FLOAT_EQ(rec[2].x, 0.3f);
     EXPECT_FLOAT_EQ(rec[3].x, 0.7f);
     EXPECT_TRUE(test::isEnd(rec[4]));
-    EXPECT_EQ(globals().maps.mapCacheWriter.count, -1);
+    EXPECT_EQ(mapsState().mapCacheWriter.count, -1);
 
     // Mode 1 opens with a pen of 1 or more, mode 3 with a negative pen.
     mapPlotMode() = 1;
     PLOTMP(0.2f, 0.2f, 0);
-    EXPECT_EQ(globals().maps.mapCacheWriter.count, -1);
+    EXPECT_EQ(mapsState().mapCacheWriter.count, -1);
     mapPlotMode() = 3;
     PLOTMP(0.2f, 0.2f, 3);
-    EXPECT_EQ(globals().maps.mapCacheWriter.count, -1);
+    EXPECT_EQ(mapsState().mapCacheWriter.count, -1);
     PLOTMP(0.2f, 0.2f, -3);
     PLOTMP(0.3f, 0.3f, 2);
     PLOTMP(0.0f, 0.0f, 999);
@@ -538,7 +539,7 @@ TEST_F(MapBackground, TheCacheFollowsThePlanArea) {
     DMPMAP(1, 0);
     DMPMAP(0, 0);
     setCurrentSurface(nullptr);
-    EXPECT_EQ(globals().app.panels.backgroundReloads, 1);
+    EXPECT_EQ(appState().panels.backgroundReloads, 1);
     EXPECT_EQ(read(), first);
     SETQCN(-30.0f, -150.0f, 40.0f, st);
     const std::string second = read();
@@ -573,7 +574,7 @@ TEST_F(MapBackground, TheWorldMapOnEachProjection) {
         const auto d = test::decodeCache("QCONTEMP.OUT");
         ASSERT_TRUE(d.ended);
         size_t points = 0, inside = 0, matched = 0;
-        const GridWindow& w = globals().maps.planWindow;
+        const GridWindow& w = mapsState().planWindow;
         for (const auto& line : d.lines) {
             EXPECT_GE(line.size(), 2u);
             EXPECT_LE(line.size(), 249u);

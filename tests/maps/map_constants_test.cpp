@@ -9,11 +9,14 @@
 
 #include "common/test_support.h"
 #include "core/binio.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "griddata/state.h"
 #include "maps/map_constants.h"
 #include "maps/map_constants_hooks.h"
+#include "maps/state.h"
+#include "sections/state.h"
+#include "settings/state.h"
 
 namespace kest {
 namespace {
@@ -26,8 +29,8 @@ class MapConstants : public ::testing::Test {
 
     void SetUp() override {
         useGrid(4, 3);
-        globals().maps.mapProjection.ProjectionCode = Word("LTLN");
-        globals().maps.mapProjection.workXmeshl = 555.5f;
+        mapsState().mapProjection.ProjectionCode = Word("LTLN");
+        mapsState().mapProjection.workXmeshl = 555.5f;
         setStoredFieldReader([this](Word code, std::span<float> grid, int32_t& status) {
             ++reads;
             auto it = stored.find(code.str());
@@ -42,8 +45,8 @@ class MapConstants : public ::testing::Test {
     void TearDown() override { setStoredFieldReader({}); }
 
     void useGrid(int nx, int ny) {
-        globals().griddata.currentGridFile.NX = int16_t(nx);
-        globals().griddata.currentGridFile.NY = int16_t(ny);
+        griddataState().currentGridFile.NX = int16_t(nx);
+        griddataState().currentGridFile.NY = int16_t(ny);
     }
     static std::vector<float> ramp(size_t n, float a, float b) {
         std::vector<float> v(n);
@@ -77,8 +80,8 @@ TEST_F(MapConstants, LongitudeSignRule) {
     stored["ALON"] = ramp(12, -50.0f, 10.0f);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.signSwitch) + " " + std::to_string(c.wafs));
-        globals().settings.settingsStore.LongitudeSignFlag = c.signSwitch;
-        globals().maps.WafsLatLonFlag = c.wafs;
+        settingsState().settingsStore.LongitudeSignFlag = c.signSwitch;
+        mapsState().WafsLatLonFlag = c.wafs;
         std::vector<float> v(12, 0.0f);
         int32_t st = 99;
         MPFLTN(v, Word("ALON"), st);
@@ -89,17 +92,17 @@ TEST_F(MapConstants, LongitudeSignRule) {
 
 TEST_F(MapConstants, ReadStepScalesTheMapFactorAndTheMeshLength) {
     stored["DMAP"] = ramp(12, 1.0f, 0.5f);
-    globals().griddata.gridGeometry.step = 2;
+    griddataState().gridGeometry.step = 2;
     std::vector<float> v(12, 0.0f);
     int32_t st = 0;
     MPFLTN(v, Word("DMAP"), st);
     for (size_t i = 0; i < 12; ++i) EXPECT_EQ(v[i], 2.0f * (1.0f + 0.5f * float(i)));
-    EXPECT_FLOAT_EQ(globals().maps.mapProjection.meshMetres, 2.0f * 555.5f * 1000.0f);
+    EXPECT_FLOAT_EQ(mapsState().mapProjection.meshMetres, 2.0f * 555.5f * 1000.0f);
     // Any call sets the mesh length, found or not; not for polar grids.
-    globals().maps.mapProjection.ProjectionCode = Word("NPST");
+    mapsState().mapProjection.ProjectionCode = Word("NPST");
     MPFLTN(v, Word("FFFF"), st);
     EXPECT_NE(st, 0);
-    EXPECT_EQ(globals().maps.mapProjection.meshMetres, 0.0f);
+    EXPECT_EQ(mapsState().mapProjection.meshMetres, 0.0f);
 }
 
 TEST_F(MapConstants, MissingMasksAndUnknownCodes) {
@@ -124,7 +127,7 @@ TEST_F(MapConstants, MissingMasksAndUnknownCodes) {
 
 TEST_F(MapConstants, OnlyTheFirst5000PointsAreCorrected) {
     useGrid(100, 80);
-    globals().settings.settingsStore.LongitudeSignFlag = true;
+    settingsState().settingsStore.LongitudeSignFlag = true;
     stored["ALON"] = std::vector<float>(8000, 3.0f);
     std::vector<float> v(8000, 0.0f);
     int32_t st = 0;
@@ -157,23 +160,23 @@ TEST_F(MapConstants, WorkFileBlocksAreWrittenWhenTheGeometryChanges) {
     // Same geometry: nothing written. ORIENT moved by 0.005: still the same;
     // by 0.02: written again.
     MPFLTN1(st);
-    globals().maps.mapProjection.workOrient += 0.005f;
+    mapsState().mapProjection.workOrient += 0.005f;
     MPFLTN1(st);
     EXPECT_EQ(count(" ===>>> MPFLTN1 CALLED"), 1u);
-    globals().maps.mapProjection.workOrient += 0.02f;
+    mapsState().mapProjection.workOrient += 0.02f;
     MPFLTN1(st);
     EXPECT_EQ(count(" ===>>> MPFLTN1 CALLED"), 2u);
 
     // A cross section in progress writes its own block on its first call.
     stored["MSG0"] = {0.1f, 0.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.3f};
-    globals().sections.sectionAndDisplayState.CrossSectionMode = 10;
+    sectionsState().sectionAndDisplayState.CrossSectionMode = 10;
     MPFLTN1(st);
     EXPECT_EQ(count(" ===>>> MPFLTN1 CALLED 8"), 1u);
     EXPECT_EQ(record(9, 12), stored["ALAT"]);
     EXPECT_EQ(record(15, 12), stored["MSG0"]);
     EXPECT_EQ(record(16, 12), (std::vector<float>{1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
     EXPECT_EQ(record(8, 12), std::vector<float>(12, 0.0f));  // block 1 untouched
-    globals().sections.sectionAndDisplayState.TimeSectionMode = 5;
+    sectionsState().sectionAndDisplayState.TimeSectionMode = 5;
     MPFLTN1(st);
     EXPECT_EQ(count(" ===>>> MPFLTN1 CALLED 16"), 1u);
 }

@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/globals.h"
 #include "maps/projections.h"
 #include "maps/standard_grids.h"
+#include "maps/state.h"
 
 namespace kest::test {
 
@@ -28,7 +28,7 @@ inline std::array<int32_t, 100> useStandardGrid(int n) {
     int32_t err = 0;
     W3FI71(n, w, err);
     if (err != 0) throw std::runtime_error("unknown grid");
-    MapsState& m = globals().maps;
+    MapsState& m = mapsState();
     MapProjection& mp = m.mapProjection;
     mp = MapProjection{};
     m.GridDescription = w;
@@ -97,7 +97,7 @@ inline std::array<int32_t, 100> useStandardGrid(int n) {
 // Absolute grid coordinates of an earth point through the dispatcher, as the
 // callers form them.
 inline void earthToGrid(float lat, float lonWest, float& xi, float& yj) {
-    const MapProjection& mp = globals().maps.mapProjection;
+    const MapProjection& mp = mapsState().mapProjection;
     float x = 0, y = 0;
     W3FB04(lat, lonWest, mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT, mp.ProjectionCode, x, y);
     xi = x + mp.poleI;
@@ -105,7 +105,7 @@ inline void earthToGrid(float lat, float lonWest, float& xi, float& yj) {
 }
 
 inline void gridToEarth(float xi, float yj, float& lat, float& lonWest) {
-    const MapProjection& mp = globals().maps.mapProjection;
+    const MapProjection& mp = mapsState().mapProjection;
     W3FB05(xi - mp.poleI, yj - mp.poleJ, mp.XMESHL, mp.ORIENT, mp.LAT1, mp.LON1, mp.TRULAT, mp.ProjectionCode,
            lat, lonWest);
 }

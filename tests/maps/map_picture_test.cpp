@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/state.h"
 #include "griddata/grid_open.h"
 #include "map_background_support.h"
 #include "maps/plan_area.h"
@@ -50,7 +51,7 @@ class MapPicture : public ::testing::Test {
     // Draws the caches as the background picture is drawn: outlines, then
     // the net, each in its colour and line pattern.
     DrawSurface render() {
-        const auto& t = globals().settings.colourTable;
+        const auto& t = settingsState().colourTable;
         DrawSurface s(1000, 700);
         s.setUnits(0, 0, 1, 1);
         s.clear(Colour(t.MapBackgroundColour));
@@ -76,7 +77,7 @@ class MapPicture : public ::testing::Test {
     // Every 97th point of the map file that falls well inside the picture is
     // drawn: a pixel within one of it is darker than the background.
     void expectMapPointsDrawn(DrawSurface& s) {
-        const GridWindow& w = globals().maps.planWindow;
+        const GridWindow& w = mapsState().planWindow;
         MapFileReader r;
         ASSERT_TRUE(r.open("DATA\\WORLD.MAP", MapFileForm::World));
         std::vector<MapFilePoint> pts;
@@ -85,7 +86,7 @@ class MapPicture : public ::testing::Test {
             for (const auto& p : pts) {
                 if (++k % 97 != 0) continue;
                 float lon = p.lon;
-                const float flon = globals().maps.planArea.FLON;
+                const float flon = mapsState().planArea.FLON;
                 if (lon - flon > 180.0f) lon -= 360.0f;
                 if (lon - flon < -180.0f) lon += 360.0f;
                 float gi = 0, gj = 0;
@@ -110,10 +111,10 @@ class MapPicture : public ::testing::Test {
 
 TEST_F(MapPicture, SampleLatLonGrid) {
     for (const char* f : {"DATA/MAPTYPE.DAT", "GRIB/GRID.DAT", "SAMPLE.QAV"}) test::installShipped(f);
-    globals().app.openFileChoice.SelectedFileName = "SAMPLE.QAV";
+    appState().openFileChoice.SelectedFileName = "SAMPLE.QAV";
     int32_t nx = 0, ny = 0;
     ASSERT_EQ(GRDOPN(true, nx, ny), 0);
-    ASSERT_EQ(globals().maps.mapProjection.ProjectionCode, Word("LTLN"));
+    ASSERT_EQ(mapsState().mapProjection.ProjectionCode, Word("LTLN"));
     int st = 0;
     SETQCN(999.0f, 999.0f, 999.0f, st);  // no "INITMAP.CRD": the whole grid
     DrawSurface whole = render();

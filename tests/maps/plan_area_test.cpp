@@ -11,10 +11,12 @@
 
 #include "command/state.h"
 #include "common/test_support.h"
-#include "core/globals.h"
 #include "maps/grid_to_plot.h"
 #include "maps/map_fixtures.h"
 #include "maps/plan_area.h"
+#include "maps/state.h"
+#include "planview/state.h"
+#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -78,25 +80,24 @@ class PlanAreaTest : public ::testing::Test {
 };
 
 TEST_F(PlanAreaTest, FromArgumentsSetsAreaWindowBoundsAndInitMap) {
-    auto& g = globals();
-    g.planview.plotScaleState.ContourLowerLimit = 5.0f;
-    g.planview.plotState.OverlayColourIndex = 3;
+    planviewState().plotScaleState.ContourLowerLimit = 5.0f;
+    planviewState().plotState.OverlayColourIndex = 3;
     int status = 0;
     SETQCN(40.0f, 100.0f, 30.0f, status);
-    const PlanArea& a = g.maps.planArea;
+    const PlanArea& a = mapsState().planArea;
     EXPECT_FLOAT_EQ(a.FLAT, 40.0f);
     EXPECT_FLOAT_EQ(a.FLON, 100.0f);
     EXPECT_FLOAT_EQ(a.BLOWUP, 30.0f);
     const GridWindow e = expectedWindow(40, 100, 30);
-    expectWindow(g.maps.planWindow, e);
-    const PlotState& ps = g.planview.plotState;
+    expectWindow(mapsState().planWindow, e);
+    const PlotState& ps = planviewState().plotState;
     EXPECT_EQ(ps.IXWST, std::max(1, int(e.XLLFT)));
     EXPECT_EQ(ps.IXEST, std::min(147, int(e.XURHT + 0.99999f)));
     EXPECT_EQ(ps.IYSTH, std::max(1, int(e.YLLFT)));
     EXPECT_EQ(ps.IYNTH, std::min(110, int(e.YURHT + 0.99999f)));
     EXPECT_EQ(ps.PlotCount, 1);
     EXPECT_EQ(ps.OverlayColourIndex, 0);
-    EXPECT_EQ(g.planview.plotScaleState.ContourLowerLimit, -9.0e31f);
+    EXPECT_EQ(planviewState().plotScaleState.ContourLowerLimit, -9.0e31f);
     float v[3];
     ASSERT_TRUE(readInitMap(v));
     EXPECT_NEAR(v[0], 40.0f, 1e-4);
@@ -124,14 +125,14 @@ TEST_F(PlanAreaTest, KeepCodeRestoresThePreviousArea) {
     int status = 0;
     SETQCN(40.0f, 100.0f, 30.0f, status);
     fs::remove(test::scratchDir() / "INITMAP.CRD");
-    globals().maps.planArea = PlanArea{10.0f, 20.0f, 5.0f};
-    globals().maps.planWindow = GridWindow{};
+    mapsState().planArea = PlanArea{10.0f, 20.0f, 5.0f};
+    mapsState().planWindow = GridWindow{};
     SETQCN(990.0f, 990.0f, 990.0f, status);
-    const PlanArea& a = globals().maps.planArea;
+    const PlanArea& a = mapsState().planArea;
     EXPECT_FLOAT_EQ(a.FLAT, 40.0f);
     EXPECT_FLOAT_EQ(a.FLON, 100.0f);
     EXPECT_FLOAT_EQ(a.BLOWUP, 30.0f);
-    expectWindow(globals().maps.planWindow, expectedWindow(40, 100, 30));
+    expectWindow(mapsState().planWindow, expectedWindow(40, 100, 30));
     EXPECT_FALSE(fs::exists(test::scratchDir() / "INITMAP.CRD"));
     EXPECT_EQ(calls, 0);
 }
@@ -140,11 +141,11 @@ TEST_F(PlanAreaTest, FromInitMap) {
     test::writeText("INITMAP.CRD", "   45.00000       95.00000       20.00000\n");
     int status = 0;
     SETQCN(999.0f, 999.0f, 999.0f, status);
-    const PlanArea& a = globals().maps.planArea;
+    const PlanArea& a = mapsState().planArea;
     EXPECT_FLOAT_EQ(a.FLAT, 45.0f);
     EXPECT_FLOAT_EQ(a.FLON, 95.0f);
     EXPECT_FLOAT_EQ(a.BLOWUP, 20.0f);
-    expectWindow(globals().maps.planWindow, expectedWindow(45, 95, 20));
+    expectWindow(mapsState().planWindow, expectedWindow(45, 95, 20));
 }
 
 // A centre off the grid, a missing file and a centre at row -5 (off a grid
@@ -173,17 +174,17 @@ TEST_F(PlanAreaTest, OffTheGridGivesTheMiddleAndTheDefaultDistance) {
         if (c.initMap) test::writeText("INITMAP.CRD", c.initMap);
         int status = 0;
         SETQCN(c.flat, c.flon, c.blowup, status);
-        const PlanArea& a = globals().maps.planArea;
+        const PlanArea& a = mapsState().planArea;
         EXPECT_NEAR(a.FLAT, clat, 1e-3);
         EXPECT_NEAR(test::lonDiff(a.FLON, clon), 0.0, 1e-3);
         EXPECT_NEAR(a.BLOWUP, dist, 1e-2);
-        expectWindow(globals().maps.planWindow, expectedWindow(clat, clon, dist));
+        expectWindow(mapsState().planWindow, expectedWindow(clat, clon, dist));
     }
 }
 
 // A grid twice as wide as tall widens the chosen distance by 2 x 0.63829786.
 TEST_F(PlanAreaTest, WideGridWidensTheDefaultDistance) {
-    MapProjection& mp = globals().maps.mapProjection;
+    MapProjection& mp = mapsState().mapProjection;
     mp = MapProjection{};
     mp.ProjectionCode = mp.projectionCodeCopy = Word("LTLN");
     mp.ORIENT = mp.workOrient = -89.0f;  // column 1 at 0 E
@@ -197,8 +198,8 @@ TEST_F(PlanAreaTest, WideGridWidensTheDefaultDistance) {
     int status = 0;
     SETQCN(20.0f, 30.0f, 0.0f, status);
     const double d = 0.009 * 111.1111;  // degrees per row
-    EXPECT_NEAR(globals().maps.planArea.BLOWUP, 101 * d * 2 * 0.63829786, 1e-2);
-    EXPECT_NEAR(globals().maps.planArea.FLAT, -50.0 + 50 * d, 1e-3);
+    EXPECT_NEAR(mapsState().planArea.BLOWUP, 101 * d * 2 * 0.63829786, 1e-2);
+    EXPECT_NEAR(mapsState().planArea.FLAT, -50.0 + 50 * d, 1e-3);
 }
 
 TEST_F(PlanAreaTest, PromptSetsTheTypedArea) {
@@ -216,50 +217,50 @@ TEST_F(PlanAreaTest, PromptSetsTheTypedArea) {
     std::string lon = std::to_string(int(std::lround(clon)));
     lon = std::string(3 - lon.size(), ' ') + lon;
     EXPECT_EQ(asked, "MAP= 45N 100W  20 (GRID CTR= " + lat + "N " + lon + "W)--CTR LT/LN/N-S DIST: ");
-    const PlanArea& a = globals().maps.planArea;
+    const PlanArea& a = mapsState().planArea;
     EXPECT_FLOAT_EQ(a.FLAT, 40.0f);
     EXPECT_FLOAT_EQ(a.FLON, 95.0f);
     EXPECT_FLOAT_EQ(a.BLOWUP, 15.0f);
-    expectWindow(globals().maps.planWindow, expectedWindow(40, 95, 15));
+    expectWindow(mapsState().planWindow, expectedWindow(40, 95, 15));
     // The prompt was shown on the message line.
-    EXPECT_EQ(globals().command.messageArea.rows.at(0).substr(0, 18), "MAP= 45N 100W  20 ");
+    EXPECT_EQ(commandState().messageArea.rows.at(0).substr(0, 18), "MAP= 45N 100W  20 ");
 
     // A typed latitude beyond 90 starts from "INITMAP.CRD".
     test::writeText("INITMAP.CRD", "50.0 110.0 25.0\n");
     setPlanAreaAnswerer(
         [](const std::string&) -> std::optional<std::string> { return std::string("95N 100W 10"); });
     SETQCN(99.0f, 99.0f, 99.0f, status);
-    EXPECT_FLOAT_EQ(globals().maps.planArea.FLAT, 50.0f);
-    EXPECT_FLOAT_EQ(globals().maps.planArea.FLON, 110.0f);
+    EXPECT_FLOAT_EQ(mapsState().planArea.FLAT, 50.0f);
+    EXPECT_FLOAT_EQ(mapsState().planArea.FLON, 110.0f);
 }
 
 TEST_F(PlanAreaTest, UnansweredPromptLeavesTheArea) {
     int status = 0;
     SETQCN(45.0f, 100.0f, 20.0f, status);
-    const GridWindow before = globals().maps.planWindow;
+    const GridWindow before = mapsState().planWindow;
     // Nobody can answer: the platform's prompt gives an empty line.
     SETQCN(99.0f, 99.0f, 99.0f, status);
-    EXPECT_FLOAT_EQ(globals().maps.planArea.FLAT, 45.0f);
-    EXPECT_FLOAT_EQ(globals().maps.planArea.BLOWUP, 20.0f);
-    EXPECT_EQ(globals().maps.planWindow.XLLFT, before.XLLFT);
+    EXPECT_FLOAT_EQ(mapsState().planArea.FLAT, 45.0f);
+    EXPECT_FLOAT_EQ(mapsState().planArea.BLOWUP, 20.0f);
+    EXPECT_EQ(mapsState().planWindow.XLLFT, before.XLLFT);
     // An answer without a distance changes nothing either.
     setPlanAreaAnswerer(
         [](const std::string&) -> std::optional<std::string> { return std::string("40N 95W"); });
     SETQCN(99.0f, 99.0f, 99.0f, status);
-    EXPECT_FLOAT_EQ(globals().maps.planArea.FLAT, 45.0f);
+    EXPECT_FLOAT_EQ(mapsState().planArea.FLAT, 45.0f);
 }
 
 TEST_F(PlanAreaTest, SectionSetUpLeavesTheWindowUnsetAndTheFileAlone) {
-    globals().sections.sectionAndDisplayState.CrossSectionMode = 2;
+    sectionsState().sectionAndDisplayState.CrossSectionMode = 2;
     int status = 0;
     SETQCN(40.0f, 100.0f, 30.0f, status);
-    const GridWindow& w = globals().maps.planWindow;
+    const GridWindow& w = mapsState().planWindow;
     EXPECT_GE(w.XLLFT, 1e29f);
     EXPECT_GE(w.YLLFT, 1e29f);
     EXPECT_GE(w.XURHT, 1e29f);
     EXPECT_GE(w.YURHT, 1e29f);
     EXPECT_FALSE(fs::exists(test::scratchDir() / "INITMAP.CRD"));
-    EXPECT_FLOAT_EQ(globals().maps.planArea.FLAT, 40.0f);
+    EXPECT_FLOAT_EQ(mapsState().planArea.FLAT, 40.0f);
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
 #include "maps/map_fixtures.h"
 #include "maps/projections.h"
 #include "maps/standard_grids.h"
+#include "maps/state.h"
 
 namespace kest {
 namespace {
@@ -37,7 +37,7 @@ std::string fmt(double v) { return std::to_string(v); }
 // PROJ's definition of standard grid n and the plane-to-grid placement.
 std::unique_ptr<Proj> projFor(int n, PlaneToGrid& p) {
     auto w = test::useStandardGrid(n);
-    const MapProjection& mp = globals().maps.mapProjection;
+    const MapProjection& mp = mapsState().mapProjection;
     const std::string sphere = " +R=6371200 +units=m +no_defs +over";
     const double lat1 = w[3] / 1000.0, lon1 = w[4] / 1000.0;
     std::unique_ptr<Proj> pj;
@@ -94,7 +94,7 @@ TEST(Projections, AgreeWithProjOverStandardGrids) {
         SCOPED_TRACE("grid " + std::to_string(n));
         PlaneToGrid p;
         auto pj = projFor(n, p);
-        const MapProjection& mp = globals().maps.mapProjection;
+        const MapProjection& mp = mapsState().mapProjection;
         const int nx = mp.nx, ny = mp.ny;
         for (int a = 0; a <= 6; ++a) {
             for (int b = 0; b <= 6; ++b) {
@@ -126,7 +126,7 @@ TEST(Projections, ArrayFormsMatchPointByPoint) {
     for (int n : {212, 104, 204, 3}) {
         SCOPED_TRACE("grid " + std::to_string(n));
         test::useStandardGrid(n);
-        const MapProjection& mp = globals().maps.mapProjection;
+        const MapProjection& mp = mapsState().mapProjection;
         std::vector<float> lat, lon;
         for (float a = -10.0f; a <= 80.0f; a += 7.5f)
             for (float b = -170.0f; b <= 180.0f; b += 12.5f) {
@@ -158,7 +158,7 @@ TEST(Projections, ArrayFormsMatchPointByPoint) {
 // bottom of the grid, so PROJ's central meridian (towards the top) is the
 // opposite one.
 TEST(Projections, SouthernPolarStereographicAgreesWithProj) {
-    MapProjection& mp = globals().maps.mapProjection;
+    MapProjection& mp = mapsState().mapProjection;
     mp.ProjectionCode = Word("NPST");
     mp.XMESHL = -381.0f;
     mp.ORIENT = -100.0f;  // 100 E
@@ -250,7 +250,7 @@ TEST(Projections, EdgeCases) {
 
     // A latitude/longitude grid with ORIENT -88 (not WAFS): longitude 1 W is
     // column 0 relative to the first point.
-    globals().maps.WafsLatLonFlag = 0;
+    mapsState().WafsLatLonFlag = 0;
     W3FBB4(10.0f, 1.0f, 111.1111f, -88.0f, -90.0f, xi, yj);
     EXPECT_NEAR(xi, 0.0f, 1e-5);
     EXPECT_NEAR(yj, 100.0f / 0.9999999f, 1e-3);

@@ -6,9 +6,9 @@
 
 #include "command/state.h"
 #include "common/test_support.h"
-#include "core/globals.h"
 #include "core/textio.h"
 #include "output/date_texts.h"
+#include "output/state.h"
 
 namespace kest {
 namespace {
@@ -131,7 +131,7 @@ class DateTextTest : public ::testing::Test {
   protected:
     void SetUp() override { test::installShipped("DATA/MESSAGES.FTN"); }
     void setRun(int y, int m, int d, int h) {
-        auto& in = globals().output.labelInputs;
+        auto& in = outputState().labelInputs;
         in.runYear = y;
         in.runMonth = m;
         in.runDay = d;
@@ -172,7 +172,7 @@ TEST_F(DateTextTest, TextsOfEachModeFromTheShippedWordTables) {
 TEST_F(DateTextTest, YearBeforeTheCalendarGivesTheUnavailableTextAndAMessage) {
     setRun(1899, 6, 1, 0);
     EXPECT_EQ(trimRight(FMTDAT(0, 0)), "DATE NOT AVAILABLE");
-    const auto& rows = globals().command.messageArea.rows;
+    const auto& rows = commandState().messageArea.rows;
     ASSERT_FALSE(rows.empty());
     EXPECT_NE(rows[0].find(" 1901 1899"), std::string::npos) << rows[0];
     // Without a day name the run date is still written.

@@ -15,11 +15,11 @@ TEST_F(LabelCommandTest, ThirteenthWordIsRefusedWithTheLimit) {
     const char* codes[] = {"LTM", "LPL", "LFL", "LLN", "LDN", "LMN",
                            "LFO", "LFD", "LWT", "LND", "LDE", "LTM"};
     for (int i = 0; i < 12; ++i) LBLCMD(codes[i], i + 1);
-    EXPECT_EQ(globals().output.labelState.requestCount, 12);
+    EXPECT_EQ(outputState().labelState.requestCount, 12);
     EXPECT_TRUE(test::drawnRows().empty());
 
     LBLCMD("LTM", 1);
-    const auto& ls = globals().output.labelState;
+    const auto& ls = outputState().labelState;
     EXPECT_EQ(ls.requestCount, 12);
     auto rows = test::drawnRows();
     ASSERT_EQ(rows.size(), 1u);
@@ -32,24 +32,24 @@ TEST_F(LabelCommandTest, ThirteenthWordIsRefusedWithTheLimit) {
 
 TEST_F(LabelCommandTest, SectionAndPlanViewCodes) {
     init();
-    auto& in = globals().output.labelInputs;
+    auto& in = outputState().labelInputs;
     LBLCMD("LLL", 3);  // plan view
-    EXPECT_EQ(globals().output.labelState.requestCount, 0);
+    EXPECT_EQ(outputState().labelState.requestCount, 0);
     EXPECT_EQ(trimRight(test::drawnRows().back().second), "LLL#/LSN# NOT ALLOWED WITH PLAN VIEW");
 
     in.crossSectionMode = 2;
     LBLCMD("LLL", 3);
     LBLCMD("LSN", 4);
-    EXPECT_EQ(globals().output.labelState.requestCount, 2);
+    EXPECT_EQ(outputState().labelState.requestCount, 2);
     LBLCMD("LFL", 1);
     EXPECT_EQ(trimRight(test::drawnRows().back().second), "LPL#/LFL# NOT ALLOWED WITH TIME/CROSS SECTION");
 
     in.crossSectionMode = 1;
     in.timeSectionMode = 3;
     LBLCMD("LPL", 1);
-    EXPECT_EQ(globals().output.labelState.requestCount, 2);
+    EXPECT_EQ(outputState().labelState.requestCount, 2);
     LBLCMD("LTM", 40);  // lines are 1 to 29
-    EXPECT_EQ(globals().output.labelState.requests[2].line, 29);
+    EXPECT_EQ(outputState().labelState.requests[2].line, 29);
 }
 
 TEST_F(LabelCommandTest, ClearingEmptiesRequestsFlagsAndTheLog) {
@@ -57,13 +57,13 @@ TEST_F(LabelCommandTest, ClearingEmptiesRequestsFlagsAndTheLog) {
     LBLCMD("LTM", 1);
     setLabelRequestLogged(true);
     setLabelLastGridUsed(true);
-    globals().output.labelState.pendingTextFlag = true;
+    outputState().labelState.pendingTextFlag = true;
     appendFieldRequestLine({24, -999, Word(" 500"), Word("-999"), 1});
     CLBLFLG();
-    EXPECT_EQ(globals().output.labelState.requestCount, 0);
+    EXPECT_EQ(outputState().labelState.requestCount, 0);
     EXPECT_FALSE(labelRequestLogged());
     EXPECT_FALSE(labelLastGridUsed());
-    EXPECT_FALSE(globals().output.labelState.pendingTextFlag);
+    EXPECT_FALSE(outputState().labelState.pendingTextFlag);
     EXPECT_EQ(test::readText(test::scratchDir() / "KESTLBL.GRD"), "--START\n");
 }
 

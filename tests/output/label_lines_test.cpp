@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/all_state.h"
 #include "command/state.h"
 #include "core/log.h"
 #include "label_support.h"
@@ -26,11 +27,11 @@ class LabelLinesTest : public test::LabelFixture {
         setLabelRequestLogged(true);
     }
     void setSet(int first, int last) {
-        globals().output.labelInputs.setFirstWord = first;
-        globals().output.labelInputs.setLastWord = last;
+        outputState().labelInputs.setFirstWord = first;
+        outputState().labelInputs.setLastWord = last;
     }
     void setStats(float mn, float mx, float mean, float sd) {
-        auto& in = globals().output.labelInputs;
+        auto& in = outputState().labelInputs;
         in.gridMinimum = mn;
         in.gridMaximum = mx;
         in.gridMean = mean;
@@ -102,7 +103,7 @@ TEST_F(LabelLinesTest, RequestCodeTexts) {
     c.gridFileName = "SAMPLE.QAV";
     c.modelId = Word("GLB");
     c.userText = "KESTOVARN";
-    c.flightLevels = &globals().output.labelState;
+    c.flightLevels = &outputState().labelState;
     c.noFlightLevelText = "FLIGHT LEVEL NOT AVAILABLE FOR THIS LEVEL";
     c.dateText = [](int mode, int hour) { return FMTDAT(mode, hour); };
     auto text = [&](const char* code) { return trimRight(requestLineText(code, c)); };
@@ -248,11 +249,11 @@ TEST_F(LabelLinesTest, PlanViewOfTheSampleWithTimeAndLevelLabels) {
     EXPECT_EQ(rows[2], (std::pair<int, std::string>{4, stats}));
 
     // The set's requests and the request log are gone; the labels may carry.
-    EXPECT_EQ(globals().output.labelState.requestCount, 0);
+    EXPECT_EQ(outputState().labelState.requestCount, 0);
     EXPECT_EQ(test::readText(test::scratchDir() / "KESTLBL.GRD"), "--START\n");
     EXPECT_FALSE(labelRequestLogged());
-    EXPECT_TRUE(globals().output.labelLines.labelCarry);
-    EXPECT_EQ(globals().output.labelInputs.currentRequest, FieldRequest{});  // one line: not re-read
+    EXPECT_TRUE(outputState().labelLines.labelCarry);
+    EXPECT_EQ(outputState().labelInputs.currentRequest, FieldRequest{});  // one line: not re-read
 }
 
 TEST_F(LabelLinesTest, WithoutRequestsTheDefinitionBlockStands) {
@@ -260,13 +261,13 @@ TEST_F(LabelLinesTest, WithoutRequestsTheDefinitionBlockStands) {
     setStats(5400.0f, 5950.0f, 5675.0f, 172.60263f);
     test::CommandLine cl({"HGHT"});
     logRequest();
-    globals().output.labelInputs.pageRecordingSwitch = 1;
+    outputState().labelInputs.pageRecordingSwitch = 1;
     WRTLBL(true, cl.words, cl.delims, 13, 0, 0, 0, 0);
     auto s = readStore();
     EXPECT_EQ(line(s[2]), " GLB :LVL= 500:LYR= 850/ 500 :FHR= 24:FHRS=  0/ 24::FIL1=SAMPLE.QAV");
     EXPECT_EQ(line(s[3]), " 1987/ 1/ 2/ 0--HGHT");
     // The closed group went into the page being recorded.
-    const auto& in = globals().output.labelInputs;
+    const auto& in = outputState().labelInputs;
     ASSERT_EQ(in.pageBlocks.size(), 1u);
     EXPECT_EQ(in.pageBlocks[0], (std::pair<int, int>{3, 1}));
     ASSERT_EQ(in.pageLinesWritten.size(), 3u);
@@ -277,7 +278,7 @@ TEST_F(LabelLinesTest, WithoutRequestsTheDefinitionBlockStands) {
     resetGlobals();
     SetUp();
     init();
-    globals().output.labelInputs.statusTagOn = 0;
+    outputState().labelInputs.statusTagOn = 0;
     logRequest();
     WRTLBL(true, cl.words, cl.delims, 13, 0, 0, 0, 0);
     EXPECT_EQ(readStore()[1].b, 2);
@@ -292,7 +293,7 @@ TEST_F(LabelLinesTest, OverlayOfTheSameFieldAddsNoRequestLines) {
     LBLCMD("LTM", 1);
     logRequest();
     WRTLBL(true, cl.words, cl.delims, 13, 0, 0, 0, 0);
-    EXPECT_EQ(globals().output.labelInputs.setLastWord, 2);
+    EXPECT_EQ(outputState().labelInputs.setLastWord, 2);
 
     setSet(1, 2);
     LBLCMD("LTM", 1);
@@ -346,7 +347,7 @@ TEST_F(LabelLinesTest, RowNoDefinitionAndPendingTexts) {
     EXPECT_EQ(rows[0].second, " VALID 00 UTC SAT  3 JAN 1987");
 
     // A pending text for line 2 takes the place of definition line 2.
-    globals().output.labelDrawing.calls.clear();
+    outputState().labelDrawing.calls.clear();
     REWLBL();
     RSETLBL();  // the definition block stays off until reset
     test::CommandLine ltx({"LTX2", "MY", "NOTE"});
@@ -361,7 +362,7 @@ TEST_F(LabelLinesTest, RowNoDefinitionAndPendingTexts) {
 
 TEST_F(LabelLinesTest, NoLabelWordSuppressesLinesButClearsRequests) {
     init();
-    globals().output.labelInputs.ensembleProbabilityFlag = true;
+    outputState().labelInputs.ensembleProbabilityFlag = true;
     test::writeText("ENSPROB.DSP",
                     "  12 HGHT XXXX 1    0.1000    0.2000\n"
                     "  24 TEMP XXXX 2    0.3000    0.4000\n"
@@ -374,10 +375,10 @@ TEST_F(LabelLinesTest, NoLabelWordSuppressesLinesButClearsRequests) {
     EXPECT_EQ(s[0].c, 1);  // nothing stored
     EXPECT_EQ(s[1].b, 0);
     EXPECT_TRUE(drawnRows().empty());
-    EXPECT_EQ(globals().output.labelState.requestCount, 0);
+    EXPECT_EQ(outputState().labelState.requestCount, 0);
     EXPECT_EQ(test::readText(test::scratchDir() / "KESTLBL.GRD"), "--START\n");
     // The probability line still appears, two rows above the window's last.
-    const auto& rows = globals().command.messageArea.rows;
+    const auto& rows = commandState().messageArea.rows;
     ASSERT_GE(rows.size(), 28u);
     EXPECT_EQ(rows[27], "Probability of event between lower and upper limits       0.750     0.250");
 
@@ -399,7 +400,7 @@ TEST_F(LabelLinesTest, UnreadableCaptionsGiveAnUnlabelledFirstDisplay) {
     logRequest();
     WRTLBL(true, cl.words, cl.delims, 13, 0, 0, 0, 0);
     EXPECT_EQ(readStore()[0].c, 1);  // the group stayed empty
-    EXPECT_EQ(globals().output.labelState.requestCount, 0);
+    EXPECT_EQ(outputState().labelState.requestCount, 0);
     // Later displays carry their labels, without captions.
     LBLCMD("LTM", 1);
     logRequest();

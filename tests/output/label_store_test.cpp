@@ -1,6 +1,7 @@
 // The label store, the label files and the text words.
 #include <gtest/gtest.h>
 
+#include "app/all_state.h"
 #include "core/log.h"
 #include "label_support.h"
 #include "output/label_commands.h"
@@ -18,7 +19,7 @@ class LabelStoreTest : public test::LabelFixture {};
 
 TEST_F(LabelStoreTest, StartUpReadsTheUserFileAndCreatesTheFiles) {
     init();
-    const auto& ls = globals().output.labelState;
+    const auto& ls = outputState().labelState;
     EXPECT_EQ(ls.userText, "KESTOVARN");
     EXPECT_EQ(ls.userTextLength, 9);
     ASSERT_EQ(ls.flightLevelCount, 9);
@@ -44,7 +45,7 @@ TEST_F(LabelStoreTest, UserFileVariantsAndAMissingFileReportedOnce) {
     // end at the first -1, and the table is as long as the shorter list.
     test::writeText("USER/KESTLBL.USR", "'MET OFFICE, DESK ''A'''\n\n\n\n\n\n 300, 250 200 -1\n300 340\n");
     init();
-    const auto& ls = globals().output.labelState;
+    const auto& ls = outputState().labelState;
     EXPECT_EQ(ls.userText, "MET OFFICE, DESK 'A'");
     EXPECT_EQ(ls.flightLevelCount, 2);
 
@@ -55,8 +56,8 @@ TEST_F(LabelStoreTest, UserFileVariantsAndAMissingFileReportedOnce) {
     closeLog();
     openLog();
     ASSERT_EQ(LBINIT(), 0);
-    EXPECT_TRUE(globals().output.labelState.userText.empty());
-    EXPECT_EQ(globals().output.labelState.flightLevelCount, 0);
+    EXPECT_TRUE(outputState().labelState.userText.empty());
+    EXPECT_EQ(outputState().labelState.flightLevelCount, 0);
     test::CommandLine cl({"HGHT", "LFO1"});
     for (int display = 0; display < 2; ++display) {
         LBLCMD("LFO", 1);
@@ -80,8 +81,8 @@ TEST_F(LabelStoreTest, UserFileVariantsAndAMissingFileReportedOnce) {
     resetGlobals();
     test::writeText("USER/KESTLBL.USR", "TEXT\n\n\n\n\n\n850 abc\n50 100\n");
     ASSERT_EQ(LBINIT(), 0);
-    EXPECT_EQ(globals().output.labelState.userText, "TEXT");
-    EXPECT_EQ(globals().output.labelState.flightLevelCount, 0);
+    EXPECT_EQ(outputState().labelState.userText, "TEXT");
+    EXPECT_EQ(outputState().labelState.flightLevelCount, 0);
 }
 
 TEST_F(LabelStoreTest, StoringLinesAppendingDroppingAndCutting) {
@@ -145,10 +146,10 @@ TEST_F(LabelStoreTest, GroupsCloseAndDrawFromTheirOwnRows) {
     EXPECT_EQ(rows[1].second, " B1");
 
     // The last closed group is copied into the page once.
-    globals().output.labelInputs.pageLinesWritten.clear();
+    outputState().labelInputs.pageLinesWritten.clear();
     SVGLBL();
     SVGLBL();
-    const auto& in = globals().output.labelInputs;
+    const auto& in = outputState().labelInputs;
     ASSERT_EQ(in.pageBlocks.size(), 1u);
     EXPECT_EQ(in.pageBlocks[0], (std::pair<int, int>{1, 10}));
     ASSERT_EQ(in.pageLinesWritten.size(), 1u);
@@ -157,14 +158,14 @@ TEST_F(LabelStoreTest, GroupsCloseAndDrawFromTheirOwnRows) {
 
     // Emptying the store leaves nothing to draw.
     REWLBL();
-    globals().output.labelDrawing.calls.clear();
+    outputState().labelDrawing.calls.clear();
     SCRNTXT("WRX", line, none, "", 0);
     EXPECT_TRUE(drawnRows().empty());
 }
 
 TEST_F(LabelStoreTest, GroupsRestoredFromAPage) {
     init();
-    auto& in = globals().output.labelInputs;
+    auto& in = outputState().labelInputs;
     in.pageLinesToRead = {{5, " LINE"}, {-3, ""}, {6, " THIRD"}};
     int nout = 0;
     bool flag = false;
@@ -203,7 +204,7 @@ TEST_F(LabelStoreTest, TextWordsDrawNowOrWaitForTheNextDisplay) {
     line = 3;
     SCRNTXT("LTX", line, a.words, a.delims, 16);
     SCRNTXT("LTX", line, b.words, b.delims, 16);
-    EXPECT_TRUE(globals().output.labelState.pendingTextFlag);
+    EXPECT_TRUE(outputState().labelState.pendingTextFlag);
     SCRNTXT("TRX", line, a.words, a.delims, 0);
     auto s = readStore();
     EXPECT_EQ(trimRight(s[4].text), " GOOD DAY    MORE");
@@ -244,7 +245,7 @@ TEST_F(LabelStoreTest, DamagedFilesNeverHang) {
 
     // A store that was never created: failures are reported, nothing drawn.
     std::filesystem::remove(test::scratchDir() / "KESTLBL.DAT");
-    globals().output.labelDrawing.calls.clear();
+    outputState().labelDrawing.calls.clear();
     EXPECT_EQ(SAVLBL(1, 1, "X", true, false), 1);
     SCRNTXT("WRX", line, none, "", 0);
     EXPECT_TRUE(drawnRows().empty());

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "common/test_support.h"
-#include "core/globals.h"
 #include "core/textio.h"
 #include "output/label_store.h"
+#include "output/state.h"
 
 namespace kest::test {
 
@@ -46,7 +46,7 @@ inline std::vector<StoreRecord> readStore() {
 // The rows drawn by the label routines, in order.
 inline std::vector<std::pair<int, std::string>> drawnRows() {
     std::vector<std::pair<int, std::string>> out;
-    for (const auto& c : globals().output.labelDrawing.calls) out.emplace_back(c.row, c.text);
+    for (const auto& c : outputState().labelDrawing.calls) out.emplace_back(c.row, c.text);
     return out;
 }
 
@@ -56,7 +56,7 @@ class LabelFixture : public ::testing::Test {
         installShipped("DATA/MESSAGES.FTN");
         installShipped("USER/KESTLBL.USR");
         // The bundled sample: run of 2 January 1987 00 UTC, model "GLB".
-        auto& in = globals().output.labelInputs;
+        auto& in = outputState().labelInputs;
         in.runYear = 1987;
         in.runMonth = 1;
         in.runDay = 2;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/all_state.h"
+#include "command/state.h"
 #include "core/log.h"
 #include "planview/contour_tracer.h"
 #include "planview_support.h"
@@ -51,7 +53,7 @@ void expectNear(const std::vector<double>& got, const std::vector<double>& want,
 const std::string kSpecError = " CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR";
 
 std::string messageRow(int row) {
-    const auto& rows = globals().command.messageArea.rows;
+    const auto& rows = commandState().messageArea.rows;
     return int(rows.size()) >= row ? rows[size_t(row - 1)] : std::string();
 }
 
@@ -79,7 +81,7 @@ TEST(ContourLevels, AutomaticIntervalsFromTheRange) {
         const auto g = ramp(c.lo, c.hi);
         const Plan p = planFor(g, 0.0f);
         ASSERT_TRUE(p.plan.draw);
-        EXPECT_FLOAT_EQ(globals().planview.contourControlBlock.TracerInterval, float(c.interval));
+        EXPECT_FLOAT_EQ(planviewState().contourControlBlock.TracerInterval, float(c.interval));
         const auto want = steps(c.first, c.step, c.count);
         expectNear(levelsOf(p.plan), want, 1e-4);
         std::vector<double> labels;
@@ -93,7 +95,7 @@ TEST(ContourLevels, SmallRangeLabelsCountInUnitsOfTheDecade) {
     // labels 5, 10, ... hundredths.
     const auto g = ramp(0.02, 0.52);
     const Plan p = planFor(g, 0.0f);
-    EXPECT_FLOAT_EQ(globals().planview.contourControlBlock.TracerInterval, 0.05f);
+    EXPECT_FLOAT_EQ(planviewState().contourControlBlock.TracerInterval, 0.05f);
     expectNear(levelsOf(p.plan), steps(0.05, 0.05 * 1.0000358, 10), 1e-4);
     expectNear(labelsOf(p.plan), steps(5, 5, 10), 1e-9);
 }
@@ -104,21 +106,21 @@ TEST(ContourLevels, RequestedIntervals) {
         const auto g = ramp(0, 7000);
         const Plan p = planFor(g, 0.0f);
         EXPECT_EQ(p.ci, 500.0f);
-        EXPECT_FLOAT_EQ(globals().planview.contourControlBlock.TracerInterval, 500.0f);
+        EXPECT_FLOAT_EQ(planviewState().contourControlBlock.TracerInterval, 500.0f);
         expectNear(levelsOf(p.plan), steps(500, 500, 13), 1e-6);
     }
     // Range 800 with 25: 32 levels, multiples of 25 above the minimum.
     {
         const auto g = ramp(1010, 1810);
         const Plan p = planFor(g, 25.0f);
-        EXPECT_FLOAT_EQ(globals().planview.contourControlBlock.TracerInterval, 25.0f);
+        EXPECT_FLOAT_EQ(planviewState().contourControlBlock.TracerInterval, 25.0f);
         expectNear(levelsOf(p.plan), steps(1025, 25, 32), 1e-6);
     }
     // Range 20 with 2.5 (below a range of 1000 the start is not cut).
     {
         const auto g = ramp(-3, 17);
         const Plan p = planFor(g, 2.5f);
-        EXPECT_FLOAT_EQ(globals().planview.contourControlBlock.TracerInterval, 2.5f);
+        EXPECT_FLOAT_EQ(planviewState().contourControlBlock.TracerInterval, 2.5f);
         // the step is the interval rounded to a whole number above a range of 10
         expectNear(levelsOf(p.plan), steps(-2, 3, 7), 1e-6);
     }
@@ -137,7 +139,7 @@ TEST(ContourLevels, IntervalsThatWouldNeverEndAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ci);
         resetGlobals();
-        globals().planview.contourControlBlock.MaxContourLevels = 200;
+        planviewState().contourControlBlock.MaxContourLevels = 200;
         const auto g = ramp(c.lo, c.hi);
         const Plan p = planFor(g, c.ci);
         EXPECT_FALSE(p.plan.draw);
@@ -167,7 +169,7 @@ TEST(ContourLevels, RangeTooLargeAndConstantFields) {
         const auto g = ramp(5640, 5640);
         const Plan p = planFor(g, 0.0f);
         EXPECT_FALSE(p.plan.draw);
-        EXPECT_TRUE(globals().command.messageArea.rows.empty());
+        EXPECT_TRUE(commandState().messageArea.rows.empty());
     }
 }
 
@@ -192,7 +194,7 @@ TEST(ContourLevels, LabelDigitsCodes) {
     const Case cases[] = {{0, 5640}, {2, 56.4}, {20, 40}, {100, 56400}, {130, 400}, {-150, 564}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        globals().planview.contourControlBlock.LabelDigitsCode = c.code;
+        planviewState().contourControlBlock.LabelDigitsCode = c.code;
         const auto g = ramp(5400, 5700);
         const Plan p = planFor(g, 0.0f);
         bool found = false;
@@ -213,14 +215,14 @@ TEST(ContourLevels, LabelWidthAndNoLabels) {
     EXPECT_DOUBLE_EQ(p.plan.labelSize, 0.01);
     // four digits and a sign: 3 + 1 half sizes
     EXPECT_NEAR(p.plan.levels[0].extraWidth, 4 * 0.005, 1e-12);
-    globals().planview.contourControlBlock.TracerInterval = 9.9E31f;  // "NCLB"
+    planviewState().contourControlBlock.TracerInterval = 9.9E31f;  // "NCLB"
     const Plan q = planFor(g, 0.0f);
     EXPECT_EQ(q.plan.labelSize, 0.0);
-    EXPECT_EQ(globals().planview.contourControlBlock.TracerInterval, 40.0f);
+    EXPECT_EQ(planviewState().contourControlBlock.TracerInterval, 40.0f);
 }
 
 TEST(ContourLevels, LimitsKeepLevelsInside) {
-    auto& lim = globals().planview.plotScaleState;
+    auto& lim = planviewState().plotScaleState;
     lim.ContourLowerLimit = 5500;
     lim.ContourUpperLimit = 5600;
     const Plan p = planFor(ramp(5400, 5700), 0.0f);
@@ -233,7 +235,7 @@ TEST(ContourLevels, LimitsKeepLevelsInside) {
 }
 
 TEST(ContourLevels, SingleLevelDrawsThatLevelOnceOrNothing) {
-    auto& ov = globals().planview.contourOverride;
+    auto& ov = planviewState().contourOverride;
     ov.Flag = -1;
     ov.Level = 5560;
     const Plan p = planFor(ramp(5400, 5700), 0.0f);
@@ -241,17 +243,17 @@ TEST(ContourLevels, SingleLevelDrawsThatLevelOnceOrNothing) {
     EXPECT_EQ(p.plan.levels[0].level, 5560);
     EXPECT_EQ(p.plan.levels[0].label, 5560);
     // Below the lower limit: nothing, and the computation ends.
-    globals().planview.plotScaleState.ContourLowerLimit = 5600;
+    planviewState().plotScaleState.ContourLowerLimit = 5600;
     const Plan q = planFor(ramp(5400, 5700), 0.0f);
     EXPECT_TRUE(q.plan.levels.empty());
     // Outside the field: nothing.
-    globals().planview.plotScaleState.ContourLowerLimit = -9.0E31f;
+    planviewState().plotScaleState.ContourLowerLimit = -9.0E31f;
     ov.Level = 6000;
     EXPECT_TRUE(planFor(ramp(5400, 5700), 0.0f).plan.levels.empty());
 }
 
 TEST(ContourLevels, SmoothingIsKeptWithinTheRing) {
-    auto& ccb = globals().planview.contourControlBlock;
+    auto& ccb = planviewState().contourControlBlock;
     const auto g = ramp(0, 100);
     struct Case {
         int set, used;
@@ -263,7 +265,7 @@ TEST(ContourLevels, SmoothingIsKeptWithinTheRing) {
 }
 
 TEST(ContourLevels, LevelCountLimitIsClampedAndLogged) {
-    auto& ccb = globals().planview.contourControlBlock;
+    auto& ccb = planviewState().contourControlBlock;
     ccb.MaxContourLevels = 1000;
     planFor(ramp(0, 100), 0.0f);
     EXPECT_EQ(ccb.MaxContourLevels, 200);

@@ -25,14 +25,14 @@ class ContourPicture : public test::PanelTest {};
 
 TEST_F(ContourPicture, HeightFieldDrawsAsALabelledContourChart) {
     makeSurface(1000, 750);
-    auto& s = globals().settings.settingsStore;
+    auto& s = settingsState().settingsStore;
     s.PlotColourRgb[0] = RgbColour{0, 0, 150};
     LOADCOLOR();
     const int nx = 81, ny = 61;
     auto g = test::analyticGrid(
         nx, ny, [&](double i, double j) { return height500((i - 1) / (nx - 1), (j - 1) / (ny - 1)); });
     test::plotWholeGrid(nx, ny);
-    globals().planview.plotState.ContourInterval = 60.0f;
+    planviewState().plotState.ContourInterval = 60.0f;
     DOQCON(g.data(), nx, ny, 0.0f, 0.0f, Word("MXN "), Word("    "), 1, 'M');
 
     const auto file = test::scratchDir() / "HGHT500.PNG";
@@ -54,7 +54,7 @@ TEST_F(ContourPicture, HeightFieldDrawsAsALabelledContourChart) {
         EXPECT_GT(inked(k * 100, k * 100 + 100, 0, 750), 200) << "column band " << k;
         EXPECT_GT(inked(0, 1000, k * 75, k * 75 + 75), 200) << "row band " << k;
     }
-    EXPECT_EQ(globals().planview.contourControlBlock.TracerInterval, 60.0f);
+    EXPECT_EQ(planviewState().contourControlBlock.TracerInterval, 60.0f);
 }
 
 }  // namespace

@@ -215,10 +215,10 @@ TEST(CellWalk, LabelPlaces) {
 // Drawing through the pen layer.
 class TracerDrawing : public test::PanelTest {
   protected:
-    void noLabels() { globals().planview.contourControlBlock.TracerInterval = 9.9E31f; }
+    void noLabels() { planviewState().contourControlBlock.TracerInterval = 9.9E31f; }
     void singleLevel(int level) {
-        globals().planview.contourOverride.Flag = -1;
-        globals().planview.contourOverride.Level = level;
+        planviewState().contourOverride.Flag = -1;
+        planviewState().contourOverride.Level = level;
     }
 };
 
@@ -229,7 +229,7 @@ TEST_F(TracerDrawing, OpenLineRunsFromItsFirstToItsLastCrossing) {
     float ci = 0.0f;
     test::plotWholeGrid(30, 20);
     CTOUR(g.data(), 30, 20, ci);
-    EXPECT_FALSE(globals().planview.contourOverride.on());
+    EXPECT_FALSE(planviewState().contourOverride.on());
     const auto& d = drawn();
     ASSERT_EQ(d.size(), 1u);
     const auto& p = d[0];
@@ -271,7 +271,7 @@ TEST_F(TracerDrawing, ClosedRingIsSmoothedShutAndSmallRingsNeedEnoughSubsteps) {
     surface->clearRecorded();
     noLabels();
     singleLevel(1);
-    globals().planview.contourControlBlock.ContourSmoothing = 10;
+    planviewState().contourControlBlock.ContourSmoothing = 10;
     CTOUR(g.data(), 41, 41, ci);
     EXPECT_TRUE(drawn().empty());
 }
@@ -318,7 +318,7 @@ TEST_F(TracerDrawing, LabelsSitInGapsOfTheirLines) {
 
 TEST_F(TracerDrawing, StatisticsAndTheLabelCodeAfterACall) {
     const auto g = analyticGrid(31, 3, [](double i, double) { return 5400 + 10 * (i - 1); });
-    auto& ccb = globals().planview.contourControlBlock;
+    auto& ccb = planviewState().contourControlBlock;
     ccb.LabelDigitsCode = 20;
     noLabels();
     float ci = 0.0f;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "command/state.h"
 #include "planview/display_dispatcher.h"
 #include "planview/external_words.h"
 #include "planview_support.h"
@@ -33,7 +34,7 @@ class Dispatcher : public test::PanelTest {
     void draw(const char* style = "MXN ", const char* extrema = "    ", char mode = 'M') {
         DOQCON(grid.data(), kNx, kNy, 0.0f, 0.0f, Word(style), Word(extrema), 1, mode);
     }
-    PlaceholderCalls& calls() { return globals().planview.placeholderCalls; }
+    PlaceholderCalls& calls() { return planviewState().placeholderCalls; }
     // Pieces of contour lines: the drawn polylines that run across a good
     // part of the height (label digits are a few pixels high).
     bool isContour(const DrawnPrimitive& p) const {
@@ -48,13 +49,13 @@ class Dispatcher : public test::PanelTest {
 };
 
 TEST_F(Dispatcher, NewPictureOrOverlay) {
-    auto& ps = globals().planview.plotState;
+    auto& ps = planviewState().plotState;
     draw();
     EXPECT_EQ(ps.PlotCount, 1);
     EXPECT_EQ(calls().planAreaSetUps, 1);
     EXPECT_EQ(calls().mapBackgrounds, 1);
     EXPECT_EQ(calls().pageRewinds, 1);
-    EXPECT_EQ(globals().settings.colourTable.ChosenEntry, 1);
+    EXPECT_EQ(settingsState().colourTable.ChosenEntry, 1);
     EXPECT_GT(contourLines(), 0);
     EXPECT_EQ(displayModeChar(), 'M');
     // Every plot with overlay index 0 opens a new picture.
@@ -115,7 +116,7 @@ TEST_F(Dispatcher, StyleAndExtremaWordsChooseContoursAndValues) {
 
 TEST_F(Dispatcher, KitContourModesAlwaysPlotValuesWithTheLastSizeAndOffset) {
     draw("DATT");
-    globals().settings.contourColourSettings.ContourDisplayMode = 4;
+    settingsState().contourColourSettings.ContourDisplayMode = 4;
     surface->clearRecorded();
     draw();
     EXPECT_EQ(calls().kitContours, 1);
@@ -126,11 +127,11 @@ TEST_F(Dispatcher, KitContourModesAlwaysPlotValuesWithTheLastSizeAndOffset) {
 }
 
 TEST_F(Dispatcher, LabelDigitsCodeReachesTheValuePlot) {
-    globals().planview.contourControlBlock.LabelDigitsCode = 20;
+    planviewState().contourControlBlock.LabelDigitsCode = 20;
     draw("MXN ", "MAXS");
     // the tracer clears the code when it ends; the value plot after it still
     // gets the code of the command set
-    EXPECT_EQ(globals().planview.contourControlBlock.LabelDigitsCode, 20);
+    EXPECT_EQ(planviewState().contourControlBlock.LabelDigitsCode, 20);
 }
 
 // A plane from -7.5 to 7.5 across the grid: levels -7 .. 7, one vertical
@@ -153,7 +154,7 @@ class TwoPass : public Dispatcher {
 
 TEST_F(TwoPass, NegativeContoursDashed) {
     grid = analyticGrid(kNx, kNy, [](double i, double) { return 0.5 * (i - 16); });
-    auto& ct = globals().settings.colourTable;
+    auto& ct = settingsState().colourTable;
     ct.LineTypeOverride = 0;
     draw("DNEG");
     const auto s = stylesByLevel();
@@ -169,8 +170,8 @@ TEST_F(TwoPass, NegativeContoursDashed) {
         }
     }
     // limits and line type are as they were
-    EXPECT_EQ(globals().planview.plotScaleState.ContourLowerLimit, -9.0E31f);
-    EXPECT_EQ(globals().planview.plotScaleState.ContourUpperLimit, 9.0E31f);
+    EXPECT_EQ(planviewState().plotScaleState.ContourLowerLimit, -9.0E31f);
+    EXPECT_EQ(planviewState().plotScaleState.ContourUpperLimit, 9.0E31f);
     EXPECT_EQ(ct.LineTypeOverride, 0);
 }
 
@@ -188,7 +189,7 @@ TEST_F(TwoPass, PositiveContoursDashed) {
 TEST_F(Dispatcher, OnlyThePlottedWindowIsDrawn) {
     // A 20 x 10 grid of which columns 3..10 and rows 2..6 are plotted.
     std::vector<float> big = analyticGrid(20, 10, [](double i, double j) { return 100 * i + j; });
-    auto& ps = globals().planview.plotState;
+    auto& ps = planviewState().plotState;
     ps.IXWST = 3;
     ps.IXEST = 10;
     ps.IYSTH = 2;
@@ -198,7 +199,7 @@ TEST_F(Dispatcher, OnlyThePlottedWindowIsDrawn) {
     EXPECT_EQ(calls().lastValuePlot.ny, 5);
     // contouring the window: its statistics are those of the window
     DOQCON(big.data(), 20, 10, 0.0f, 0.0f, Word("MXN "), Word("    "), 1, 'M');
-    const auto& ccb = globals().planview.contourControlBlock;
+    const auto& ccb = planviewState().contourControlBlock;
     EXPECT_EQ(ccb.GridMinimum, 302.0f);
     EXPECT_EQ(ccb.GridMaximum, 1006.0f);
     // The grid on the stack starts at column 2: the same window is columns
@@ -211,7 +212,7 @@ TEST_F(Dispatcher, OnlyThePlottedWindowIsDrawn) {
 }
 
 TEST_F(Dispatcher, AWindowBeyondTheGridDrawsTheGridAndNeverOverruns) {
-    auto& ps = globals().planview.plotState;
+    auto& ps = planviewState().plotState;
     ps.IXWST = 1;
     ps.IXEST = 60;  // more columns than the grid holds
     ps.IYSTH = 1;
@@ -228,7 +229,7 @@ TEST_F(Dispatcher, AWindowBeyondTheGridDrawsTheGridAndNeverOverruns) {
 
 TEST_F(Dispatcher, SectionPictures) {
     std::vector<float> sec = analyticGrid(kNx, kNy, [](double i, double j) { return 10 * i - j; });
-    globals().planview.plotState.IXEST = 0;  // the plan window is not used
+    planviewState().plotState.IXEST = 0;  // the plan window is not used
     DOQCON(sec.data(), kNx, kNy, 0.0f, 0.0f, Word("MXN "), Word("    "), 1, 'X');
     EXPECT_EQ(displayModeChar(), 'X');
     // Cleared once by the dispatcher and once more by the map background.
@@ -237,7 +238,7 @@ TEST_F(Dispatcher, SectionPictures) {
     EXPECT_GT(contourLines(), 0);
     // An interactive section draws in the colour of the latitude/longitude net.
     surface->clearRecorded();
-    globals().settings.colourTable.LatLonLineColour = int32_t(rgbColour(1, 2, 3));
+    settingsState().colourTable.LatLonLineColour = int32_t(rgbColour(1, 2, 3));
     interactiveSectionFlag() = true;
     DOQCON(sec.data(), kNx, kNy, 0.0f, 0.0f, Word("MXN "), Word("    "), 1, 'X');
     ASSERT_FALSE(drawn().empty());
@@ -278,7 +279,7 @@ TEST(SectionHoles, FilledInLnPUpTheColumnsAndLinearlyAlongTheRows) {
 }
 
 TEST(ContourIntervalPrompt, AsksUntilTheAnswerIsANumber) {
-    auto& ps = globals().planview.plotState;
+    auto& ps = planviewState().plotState;
     std::deque<std::string> answers;
     int questions = 0;
     platform::setCommandBarSource([&]() -> std::optional<platform::BarMessage> {
@@ -304,8 +305,8 @@ TEST(ContourIntervalPrompt, AsksUntilTheAnswerIsANumber) {
     // An empty answer keeps the interval; the prompt shows it.
     SETQCV(status);
     EXPECT_EQ(ps.ContourInterval, 20.0f);
-    ASSERT_FALSE(globals().command.messageArea.rows.empty());
-    EXPECT_EQ(globals().command.messageArea.rows[0], " CONTOUR INTERVAL =     0.2E+02 - INPUT NEW VALUE -");
+    ASSERT_FALSE(commandState().messageArea.rows.empty());
+    EXPECT_EQ(commandState().messageArea.rows[0], " CONTOUR INTERVAL =     0.2E+02 - INPUT NEW VALUE -");
     platform::setCommandBarSource({});
 }
 

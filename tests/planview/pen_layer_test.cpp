@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/log.h"
+#include "output/state.h"
 #include "planview/pen.h"
 #include "planview/stroke_digits.h"
 #include "planview_support.h"
@@ -45,7 +46,7 @@ TEST_F(PenLayer, PenFourDrawsADotAndLeavesThePenThere) {
 }
 
 TEST_F(PenLayer, PixelEntryTruncatesAndKeepsThePosition) {
-    auto& pen = globals().planview.penState;
+    auto& pen = planviewState().penState;
     PLOTPX(0.0f, 0.0f, 18);
     EXPECT_EQ(pen.IX, 401);
     EXPECT_EQ(pen.IY, 301);
@@ -62,7 +63,7 @@ TEST_F(PenLayer, PixelEntryTruncatesAndKeepsThePosition) {
     EXPECT_NEAR(d[0].x[1], 199.5, 1e-3);
     // The plot-unit entry leaves the pixel position alone.
     EXPECT_EQ(pen.IX, 300);
-    EXPECT_EQ(globals().planview.placeholderCalls.pageRecords, 5);
+    EXPECT_EQ(planviewState().placeholderCalls.pageRecords, 5);
 }
 
 TEST_F(PenLayer, ColourCodesSelectTableEntriesAndLineTypes) {
@@ -84,7 +85,7 @@ TEST_F(PenLayer, ColourCodesSelectTableEntriesAndLineTypes) {
         SCOPED_TRACE(c.code);
         const size_t before = logContents().size();
         SETCOLR(int16_t(c.code));
-        EXPECT_EQ(globals().settings.colourTable.ChosenEntry, c.entry);
+        EXPECT_EQ(settingsState().colourTable.ChosenEntry, c.entry);
         EXPECT_EQ(surface->colour(), Colour(packRgb(test::testPlotColour(c.entry))));
         EXPECT_EQ(surface->lineStyle(), c.style);
         const bool logged = logContents().find(" ICOLR,ICLR,CLRXX3", before) != std::string::npos;
@@ -93,7 +94,7 @@ TEST_F(PenLayer, ColourCodesSelectTableEntriesAndLineTypes) {
 }
 
 TEST_F(PenLayer, ColourOverrideIsUsedOnceAndOnlyBelow36) {
-    auto& ct = globals().settings.colourTable;
+    auto& ct = settingsState().colourTable;
     ct.ColourOverride = 5;
     SETCOLR(36);
     EXPECT_EQ(ct.ChosenEntry, 16);
@@ -107,8 +108,8 @@ TEST_F(PenLayer, ColourOverrideIsUsedOnceAndOnlyBelow36) {
 }
 
 TEST_F(PenLayer, LineTypeOverrideAndTheColourRecord) {
-    auto& ct = globals().settings.colourTable;
-    const auto& pen = globals().planview.penState;
+    auto& ct = settingsState().colourTable;
+    const auto& pen = planviewState().penState;
     ct.LineTypeOverride = 2;
     SETCOLR(3);
     EXPECT_EQ(surface->lineStyle(), LineStyle::Dashed);
@@ -126,11 +127,11 @@ TEST_F(PenLayer, LineTypeOverrideAndTheColourRecord) {
 }
 
 TEST_F(PenLayer, NewPictureRewindsThePageAndLogsTheWindowOnce) {
-    globals().output.labelState.definitionLineOff = true;
+    outputState().labelState.definitionLineOff = true;
     PLOTS();
     PLOTS();
-    EXPECT_FALSE(globals().output.labelState.definitionLineOff);
-    EXPECT_EQ(globals().planview.placeholderCalls.pageRewinds, 2);
+    EXPECT_FALSE(outputState().labelState.definitionLineOff);
+    EXPECT_EQ(planviewState().placeholderCalls.pageRewinds, 2);
     const std::string& log = logContents();
     const size_t at = log.find(" X,Y PIXELS=");
     ASSERT_NE(at, std::string::npos);
@@ -200,7 +201,7 @@ TEST_F(StrokeDigits, SignModes) {
 }
 
 TEST_F(StrokeDigits, LabelDigitsAreSolidUnderADashedLineType) {
-    auto& ct = globals().settings.colourTable;
+    auto& ct = settingsState().colourTable;
     ct.LineTypeOverride = 2;
     SETCOLR(4);
     EXPECT_EQ(surface->lineStyle(), LineStyle::Dashed);

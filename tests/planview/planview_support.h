@@ -9,9 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/globals.h"
+#include "planview/state.h"
 #include "platform/draw_surface.h"
 #include "settings/colour_table.h"
+#include "settings/state.h"
 
 namespace kest::test {
 
@@ -24,7 +25,7 @@ class PanelTest : public ::testing::Test {
 
     void SetUp() override {
         makeSurface(400, 300);
-        auto& s = globals().settings.settingsStore;
+        auto& s = settingsState().settingsStore;
         for (int k = 1; k <= 16; ++k) s.PlotColourRgb[size_t(k - 1)] = testPlotColour(k);
         LOADCOLOR();
         setPlanAreaSetUp([] {});  // the plotted window is the test's own
@@ -57,14 +58,14 @@ inline std::vector<float> analyticGrid(int nx, int ny, const std::function<doubl
 
 // The plotted window covers the whole nx x ny grid.
 inline void plotWholeGrid(int nx, int ny) {
-    auto& ps = globals().planview.plotState;
+    auto& ps = planviewState().plotState;
     ps.IXWST = 1;
     ps.IXEST = int16_t(nx);
     ps.IYSTH = 1;
     ps.IYNTH = int16_t(ny);
     // The plan window spans the same columns and rows, so grid coordinates
     // map linearly onto plot units 0..1.
-    globals().maps.planWindow = PlanWindow{1.0f, 1.0f, float(nx), float(ny)};
+    mapsState().planWindow = PlanWindow{1.0f, 1.0f, float(nx), float(ny)};
 }
 
 }  // namespace kest::test

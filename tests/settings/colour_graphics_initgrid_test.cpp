@@ -7,12 +7,12 @@
 #include <string>
 
 #include "common/test_support.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "settings/colour_table.h"
 #include "settings/graphics_parameters.h"
 #include "settings/initgrid.h"
 #include "settings/settings_loader.h"
+#include "settings/state.h"
 
 namespace kest {
 namespace {
@@ -25,7 +25,7 @@ TEST(ColourTable, PacksTheShippedColours) {
     installShipped("USER/KESTCONTFILLDEF.DAT");
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
     LOADCOLOR();
-    const ColourTable& t = globals().settings.colourTable;
+    const ColourTable& t = settingsState().colourTable;
     EXPECT_EQ(t.PlotColourTable[0], 0);            // 0 0 0
     EXPECT_EQ(t.PlotColourTable[1], 200);          // 200 0 0
     EXPECT_EQ(t.PlotColourTable[2], 220 * 65536);  // 0 0 220
@@ -88,9 +88,9 @@ TEST(GraphicsParameters, TextCellFollowsTheWindowSize) {
 }
 
 TEST(GraphicsParameters, OnePanelWindowOfThousandByEightHundred) {
-    globals().settings.windowMetrics = WindowMetrics{1000, 800, 24, false};
+    settingsState().windowMetrics = WindowMetrics{1000, 800, 24, false};
     SETGRAPHICSPARMS();
-    const GraphicsParameters& g = globals().settings.graphicsParameters;
+    const GraphicsParameters& g = settingsState().graphicsParameters;
     EXPECT_EQ(g.textCellSize, 14);
     EXPECT_EQ(g.cellWidthPixels, 8);
     EXPECT_EQ(g.rows, 57);      // 800 / 14
@@ -137,11 +137,11 @@ TEST(GraphicsParameters, FourPanelLayoutQuartersEverySymbolSize) {
 }
 
 TEST(GraphicsParameters, UnsizedWindowGivesFiniteValuesAndTraces) {
-    globals().settings.windowMetrics = WindowMetrics{};
+    settingsState().windowMetrics = WindowMetrics{};
     setTraceFlag(1);
     SETGRAPHICSPARMS();
     setTraceFlag(0);
-    const GraphicsParameters& g = globals().settings.graphicsParameters;
+    const GraphicsParameters& g = settingsState().graphicsParameters;
     EXPECT_TRUE(std::isfinite(g.pixelWidth) && std::isfinite(g.aspect) && std::isfinite(g.rowsHeight));
     EXPECT_NE(logContents().find("SETGRAPHICSPARMS start "), std::string::npos);
     EXPECT_NE(logContents().find("SETGRAPHICSPARMS end "), std::string::npos);

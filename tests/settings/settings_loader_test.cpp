@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "common/test_support.h"
-#include "core/globals.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "settings/settings_file.h"
 #include "settings/settings_loader.h"
+#include "settings/state.h"
 
 namespace kest {
 namespace {
@@ -18,8 +18,8 @@ namespace {
 using test::installShipped;
 using test::writeText;
 
-SettingsStore& store() { return globals().settings.settingsStore; }
-ContourColourSettings& fill() { return globals().settings.contourColourSettings; }
+SettingsStore& store() { return settingsState().settingsStore; }
+ContourColourSettings& fill() { return settingsState().contourColourSettings; }
 
 std::vector<std::string> shippedLines() {
     std::vector<std::string> lines;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "common/test_support.h"
-#include "core/globals.h"
 #include "core/textio.h"
 #include "settings/settings_file.h"
 #include "settings/settings_loader.h"
+#include "settings/state.h"
 
 namespace kest {
 namespace {
@@ -89,7 +89,7 @@ TEST(PropertiesFile, ValuesSurviveTheRoundTripIntoTheLoader) {
     ASSERT_EQ(writePropertiesWorkingCopy(copy), 0);
 
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
-    const SettingsStore& s = globals().settings.settingsStore;
+    const SettingsStore& s = settingsState().settingsStore;
     EXPECT_EQ(s.GridDataDirectory, fmtA("D:\\QAV\\", 55));
     EXPECT_TRUE(s.FeetUnitsFlag);
     EXPECT_EQ(s.mapFileSelection.MapFileName, fmtA("DATA\\USA.MAP", 80));

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "core/globals.h"
 #include "thermo/adiabats.h"
 #include "thermo/parcel_engine.h"
 #include "thermo/test_soundings.h"

@@ -9,12 +9,13 @@
 #include <cmath>
 #include <vector>
 
-#include "core/globals.h"
+#include "command/state.h"
 #include "core/log.h"
 #include "thermo/adiabats.h"
 #include "thermo/parcel_engine.h"
 #include "thermo/profile_utilities.h"
 #include "thermo/reference_formulas.h"
+#include "thermo/state.h"
 #include "thermo/test_soundings.h"
 #include "thermo/thermo_functions.h"
 
@@ -235,7 +236,7 @@ TEST(ParcelEngine, SelectorsStopEarly) {
 }
 
 TEST(ParcelEngine, ParcelChoices) {
-    auto& choice = globals().thermo.parcelSettings.ParcelChoice;
+    auto& choice = thermoState().parcelSettings.ParcelChoice;
     Sounding s = loadedGun();
     ParcelResultSet r;
     // Given level: level 3.
@@ -307,7 +308,7 @@ TEST(ParcelEngine, MostUnstableParcelTiesAndMissingLevels) {
     EXPECT_EQ(pp, 123.0f);
     EXPECT_EQ(value, -100.0f);
     // The engine then has no parcel.
-    globals().thermo.parcelSettings.ParcelChoice = 0;
+    thermoState().parcelSettings.ParcelChoice = 0;
     std::vector<float> pv(pm, pm + 5), tv(tAll, tAll + 5), tdv(tdm, tdm + 5), zv = {0, 400, 800, 1300, 1800};
     ParcelResultSet r;
     EXPECT_EQ(CALCCONVECT(31, 0, pv.data(), tv.data(), tdv.data(), zv.data(), 5, 1, r), 1);
@@ -318,14 +319,14 @@ TEST(ParcelEngine, MostUnstableParcelTiesAndMissingLevels) {
 TEST(ParcelEngine, ShallowSoundingsNeverReadPastTheTop) {
     // The mixed layer needs 100 hPa above level 1; a 60 hPa sounding has no
     // mixed-layer parcel.
-    globals().thermo.parcelSettings.ParcelChoice = 2;
+    thermoState().parcelSettings.ParcelChoice = 2;
     Sounding shallow({1000, 970, 940}, {25, 23, 21}, {15, 14, 13});
     ParcelResultSet r;
     EXPECT_EQ(shallow.run(31, r), 1);
     EXPECT_EQ(r.parcelP, -9999.0f);
     // A surface parcel whose LCL lies above the top: no environment dew point
     // there (no index of an earlier call is reused).
-    globals().thermo.parcelSettings.ParcelChoice = 1;
+    thermoState().parcelSettings.ParcelChoice = 1;
     Sounding gun = loadedGun();
     ASSERT_EQ(gun.run(31, r), 0);
     EXPECT_NE(r.lclDewPoint, -9999.0f);
@@ -340,7 +341,7 @@ TEST(ParcelEngine, ShallowSoundingsNeverReadPastTheTop) {
 }
 
 TEST(ParcelEngine, VirtualTemperatureCorrection) {
-    globals().command.stateScalars.VirtualTemperatureCorrection = 1;
+    commandState().stateScalars.VirtualTemperatureCorrection = 1;
     Sounding s = loadedGun();
     ParcelResultSet r;
     ASSERT_EQ(s.run(31, r), 0);
@@ -351,7 +352,7 @@ TEST(ParcelEngine, VirtualTemperatureCorrection) {
     // ...while theta and the OS value were computed from the actual temperature.
     EXPECT_NEAR(r.parcelTheta, 303.15, 0.01);
     // The virtual correction makes the parcel more buoyant.
-    globals().command.stateScalars.VirtualTemperatureCorrection = 0;
+    commandState().stateScalars.VirtualTemperatureCorrection = 0;
     ParcelResultSet plain;
     ASSERT_EQ(s.run(31, plain), 0);
     EXPECT_GT(r.cape, plain.cape);

@@ -6,8 +6,9 @@
 
 #include <cmath>
 
-#include "core/globals.h"
 #include "core/log.h"
+#include "sections/state.h"
+#include "soundings/state.h"
 #include "thermo/adiabats.h"
 #include "thermo/profile_utilities.h"
 #include "thermo/reference_formulas.h"
@@ -84,12 +85,12 @@ TEST(ProfileUtilities, SearchEdges) {
 }
 
 TEST(ProfileUtilities, DiagramRowAndSectionScale) {
-    globals().soundings.diagramFrame.bottom = 600;
+    soundingsState().diagramFrame.bottom = 600;
     // 600 + 150 - 0.009375 * 50000 Pa = 281.25, truncated.
     EXPECT_EQ(VERT_COORDS(50000.0f), 281.0f);
     EXPECT_EQ(VERT_COORDS(100000.0f) - VERT_COORDS(10000.0f), -843.0f);
 
-    auto& list = globals().sections.sectionLevelList.levels;
+    auto& list = sectionsState().sectionLevelList.levels;
     list = {Word("1000"), Word(" 850"), Word(" 700"), Word(" 500"), Word(" 300"), Word(" 100")};
     const double r500 = std::log(1000.0 / 500.0) / std::log(1000.0 / 100.0);
     ref::expectTable({

@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "core/globals.h"
+#include "app/state.h"
 #include "graphics/device.h"
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
+#include "graphics/state.h"
 #include "platform/draw_surface.h"
 
 int main(int argc, char** argv) {
@@ -19,16 +20,15 @@ int main(int argc, char** argv) {
     const int width = 1260, height = 1060;
     DrawSurface surface(width, height, rgbColour(255, 255, 255));
     setCurrentSurface(&surface);
-    auto& g = globals();
-    g.app.windowGeometry = {width, height};
+    appState().windowGeometry = {width, height};
     HINIT();
-    auto& k = g.graphics.kernel;
+    auto& k = graphicsState().kernel;
     k.clip = {0, 0, width - 1, height - 1, 1, 1};
     k.TextSize = 1.0f;
     k.TextFont = 31;
     k.TextMode = 1;
-    g.app.colourState.BackgroundColour = int32_t(rgbColour(255, 255, 255));
-    g.app.SymbolColours = {0, 0, 0, int32_t(rgbColour(160, 0, 0)), 0, 0, 0, 0};
+    appState().colourState.BackgroundColour = int32_t(rgbColour(255, 255, 255));
+    appState().SymbolColours = {0, 0, 0, int32_t(rgbColour(160, 0, 0)), 0, 0, 0, 0};
 
     // The characters 33..126 and the degree sign, 24 to a row.
     std::string chars;

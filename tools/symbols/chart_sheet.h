@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "app/state.h"
 #include "graphics/application.h"
 #include "graphics/device.h"
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
+#include "graphics/state.h"
+#include "maps/state.h"
+#include "observations/state.h"
 #include "platform/draw_surface.h"
 
 namespace kest::chart {
@@ -39,25 +42,24 @@ inline void drawChartSheet(DrawSurface& surface) {
     // Plot units: east longitude and latitude over the whole sheet, so that
     // the fronts can be given as latitude/longitude points.
     surface.setUnits(-180.0, -90.0, 180.0, 90.0);
-    auto& g = globals();
-    g.app.windowGeometry = {kWidth, kHeight};
+    appState().windowGeometry = {kWidth, kHeight};
     DINIT();
     GINIT();
     HINIT();
-    auto& k = g.graphics.kernel;
+    auto& k = graphicsState().kernel;
     k.clip = {0, 0, kWidth - 1, kHeight - 1, 1, 1};
     k.TextSize = 1.0f;
     k.TextFont = 31;
     k.TextMode = 1;
-    g.app.colourState.BackgroundColour = int32_t(rgbColour(255, 255, 255));
-    g.app.SymbolColours = {int32_t(rgbColour(0, 0, 0)),   int32_t(rgbColour(0, 0, 0)),
-                           int32_t(rgbColour(190, 0, 0)), int32_t(rgbColour(0, 0, 0)),
-                           int32_t(rgbColour(0, 0, 0)),   int32_t(rgbColour(0, 0, 0)),
-                           int32_t(rgbColour(0, 0, 170)), int32_t(rgbColour(0, 0, 0))};
-    g.observations.frontPatternState.colours = {
+    appState().colourState.BackgroundColour = int32_t(rgbColour(255, 255, 255));
+    appState().SymbolColours = {int32_t(rgbColour(0, 0, 0)),   int32_t(rgbColour(0, 0, 0)),
+                                int32_t(rgbColour(190, 0, 0)), int32_t(rgbColour(0, 0, 0)),
+                                int32_t(rgbColour(0, 0, 0)),   int32_t(rgbColour(0, 0, 0)),
+                                int32_t(rgbColour(0, 0, 170)), int32_t(rgbColour(0, 0, 0))};
+    observationsState().frontPatternState.colours = {
         int32_t(rgbColour(0, 0, 255)), int32_t(rgbColour(255, 0, 0)),    int32_t(rgbColour(0, 0, 255)),
         int32_t(rgbColour(255, 0, 0)), int32_t(rgbColour(145, 44, 238)), int32_t(rgbColour(139, 71, 38))};
-    g.maps.mapProjection.ProjectionCode = Word("LTLN");
+    mapsState().mapProjection.ProjectionCode = Word("LTLN");
 
     const int32_t zero = 0;
     // Present weather, ten to a row, large.
@@ -196,7 +198,7 @@ inline void drawChartSheet(DrawSurface& surface) {
         const double x0 = 30 + 365 * (i % 4), y0 = frontTop - 60 - 78 * (i / 4);
         label(int(x0), int(y0) + 30, fronts[i].name, 1.1f);
         frontLine(x0, y0);
-        const auto& colours = g.observations.frontPatternState.colours;
+        const auto& colours = observationsState().frontPatternState.colours;
         if (fronts[i].code / 100 == 4)
             GSCOLR(colours[2]);
         else if (fronts[i].code / 100 == 2)
@@ -214,17 +216,17 @@ inline void drawChartSheet(DrawSurface& surface) {
     const double ty = frontTop - 60 - 78 * 4;
     label(30, int(ty) + 30, "TROUGH", 1.1f);
     frontLine(30, ty);
-    IGrColourN(g.observations.frontPatternState.colours[5]);
+    IGrColourN(observationsState().frontPatternState.colours[5]);
     GSLINE(25, 0, 4, 0);
     GLINE(table.data(), 1, 8);
     GSLINE(1, 0, 1, 0);
     GSSPCL(3.0f, 2);
-    GSCOLR(g.observations.frontPatternState.colours[0]);
-    g.app.SymbolColours[1] = g.observations.frontPatternState.colours[0];
+    GSCOLR(observationsState().frontPatternState.colours[0]);
+    appState().SymbolColours[1] = observationsState().frontPatternState.colours[0];
     float lat = toLat(ty), lon = toLon(500);
     GSPCL(&lat, &lon, 1, 1032.4f, 1, 12.0f);
-    GSCOLR(g.observations.frontPatternState.colours[1]);
-    g.app.SymbolColours[1] = g.observations.frontPatternState.colours[1];
+    GSCOLR(observationsState().frontPatternState.colours[1]);
+    appState().SymbolColours[1] = observationsState().frontPatternState.colours[1];
     lon = toLon(640);
     GSPCL(&lat, &lon, 1, 987.9f, 1, 13.0f);
     k.TextBorder = 0;

@@ -1,0 +1,39 @@
+#include "app/all_state.h"
+
+#include "app/state.h"
+#include "command/state.h"
+#include "dynamics/state.h"
+#include "export/state.h"
+#include "graphics/state.h"
+#include "griddata/state.h"
+#include "gridmath/state.h"
+#include "maps/state.h"
+#include "observations/state.h"
+#include "output/state.h"
+#include "planview/state.h"
+#include "sections/state.h"
+#include "settings/state.h"
+#include "soundings/state.h"
+#include "thermo/state.h"
+
+namespace kest {
+
+void resetGlobals() {
+    resetGridDataState();
+    resetCommandState();
+    resetGridMathState();
+    resetGraphicsState();
+    resetPlanViewState();
+    resetMapsState();
+    resetOutputState();
+    resetThermoState();
+    resetDynamicsState();
+    resetSectionsState();
+    resetSoundingsState();
+    resetExportState();
+    resetObservationsState();
+    resetAppState();
+    resetSettingsState();
+}
+
+}  // namespace kest
