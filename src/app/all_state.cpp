@@ -8,6 +8,7 @@
 #include "griddata/state.h"
 #include "gridmath/state.h"
 #include "maps/state.h"
+#include "messages/state.h"
 #include "observations/state.h"
 #include "output/state.h"
 #include "planview/state.h"
@@ -25,6 +26,7 @@ void resetGlobals() {
     resetGraphicsState();
     resetPlanViewState();
     resetMapsState();
+    resetMessagesState();
     resetOutputState();
     resetThermoState();
     resetDynamicsState();

@@ -9,10 +9,11 @@
 #include "command/command_line.h"
 #include "command/line_layout.h"
 #include "command/state.h"
-#include "command/text_utils.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "messages/state.h"
+#include "messages/text_utils.h"
 #include "platform/dialogs.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
@@ -70,7 +71,7 @@ void MainLoop::showOnWindow() {
     auto& app = appState();
     if (!app.window) return;
     const auto& t = settingsState().colourTable;
-    app.window->setMessageRows(commandState().messageArea.rows,
+    app.window->setMessageRows(messagesState().messageArea.rows,
                                Colour(uint32_t(t.StatusTextColour) & 0xFFFFFFu),
                                Colour(uint32_t(t.MapBackgroundColour) & 0xFFFFFFu));
     app.window->setStatusText(trimRight(app.statusBarField1));
@@ -137,7 +138,7 @@ void MainLoop::commandBarGo(const std::string& fieldText) {
     app.PreviousCommandLine = " " + line.substr(0, 89);
     app.CommandLine = line;
     // The rows under the command bar belong to the previous command.
-    commandState().messageArea.rows.clear();
+    messagesState().messageArea.rows.clear();
     DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
     if (DrawSurface* s = currentSurface()) s->setArea(0.0, 0.0, 1.0, 1.0);
     afterDialogButton();

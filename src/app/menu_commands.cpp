@@ -12,12 +12,13 @@
 #include "app/startup.h"
 #include "app/state.h"
 #include "command/command_line.h"
-#include "command/message_rows.h"
 #include "command/state.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/state.h"
+#include "messages/message_rows.h"
+#include "messages/state.h"
 #include "planview/state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -37,7 +38,7 @@ AppState& app() { return appState(); }
 void runCommandLine() {
     auto& a = app();
     // The rows under the command bar belong to the previous command.
-    commandState().messageArea.rows.clear();
+    messagesState().messageArea.rows.clear();
     DUFELMAR32(a.GridStack, a.NX, a.NY, a.CommandLine, a.CommandStatus);
 }
 

@@ -1,9 +1,9 @@
 #include "command/alias.h"
 
-#include "command/message_rows.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "messages/message_rows.h"
 
 namespace kest {
 namespace {

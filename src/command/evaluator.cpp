@@ -9,14 +9,14 @@
 #include <optional>
 
 #include "command/evaluator_neighbours.h"
-#include "command/message_rows.h"
 #include "command/set_evaluator.h"
 #include "command/state.h"
-#include "command/word_utils.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "griddata/state.h"
+#include "messages/message_rows.h"
+#include "messages/word_utils.h"
 #include "output/label_commands.h"
 #include "output/label_store.h"
 

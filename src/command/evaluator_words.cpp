@@ -8,12 +8,12 @@
 
 #include "command/evaluator.h"
 #include "command/evaluator_neighbours.h"
-#include "command/message_rows.h"
 #include "command/set_evaluator.h"
-#include "command/word_utils.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "gridmath/grid_kernels.h"
+#include "messages/message_rows.h"
+#include "messages/word_utils.h"
 #include "planview/display_entry.h"
 
 namespace kest {

@@ -4,14 +4,14 @@
 
 #include "app/state.h"
 #include "command/history.h"
-#include "command/message_rows.h"
 #include "command/spec_line.h"
 #include "command/state.h"
-#include "command/word_utils.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "maps/state.h"
+#include "messages/message_rows.h"
+#include "messages/word_utils.h"
 #include "platform/names.h"
 #include "settings/state.h"
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "command/line_layout.h"
-#include "command/message_rows.h"
-#include "command/word_utils.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "messages/message_rows.h"
+#include "messages/word_utils.h"
 #include "output/erase_screen.h"
 
 namespace kest {

@@ -10,9 +10,9 @@
 // declined and the later steps try it.
 #include <string>
 
-#include "command/message_rows.h"
 #include "command/setting_words_internal.h"
-#include "command/word_utils.h"
+#include "messages/message_rows.h"
+#include "messages/word_utils.h"
 #include "output/pictures.h"
 
 namespace kest {

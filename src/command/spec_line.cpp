@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "app/status_bar.h"
-#include "command/message_file.h"
 #include "command/state.h"
-#include "command/text_utils.h"
 #include "core/textio.h"
 #include "griddata/state.h"
+#include "messages/message_file.h"
+#include "messages/text_utils.h"
 #include "output/date_texts.h"
 #include "output/display_mode.h"
 

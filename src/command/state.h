@@ -16,20 +16,6 @@
 
 namespace kest {
 
-// The message rows at the top of the current window (row 1 first). A row
-// holds at most 78 characters; rows[k-1] is row k.
-struct MessageArea {
-    std::vector<std::string> rows;
-    int messageLineCounter = 1;  // the next message row (MessageLineCounter)
-};
-
-// The message file "DATA\MESSAGES.FTN", read on the first request and kept
-// until message 999 is asked for (MessageFileOpenFlag).
-struct MessageFileState {
-    bool open = false;
-    std::vector<std::string> lines;  // line N is message N (lines[N-1])
-};
-
 // The state the command line processor keeps for the run and per call.
 struct CommandProcessorState {
     std::string CommandLine;          // the line handed over (90 characters)
@@ -132,8 +118,6 @@ struct SettingWordState {
 // ---------------------------------------------------------------------------
 
 struct CommandState {
-    MessageArea messageArea;
-    MessageFileState messageFile;
     CommandProcessorState processor;
     CommandSet commandSet;
     std::string SpecificationLine;  // the last specification line built (100 characters)

@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "command/message_rows.h"
 #include "core/binio.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -20,6 +19,7 @@
 #include "griddata/qav_format.h"
 #include "griddata/state.h"
 #include "maps/state.h"
+#include "messages/message_rows.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "settings/state.h"

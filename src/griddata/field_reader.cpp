@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "command/message_rows.h"
 #include "core/binio.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -16,6 +15,7 @@
 #include "griddata/inventory.h"
 #include "griddata/packed_grid.h"
 #include "griddata/state.h"
+#include "messages/message_rows.h"
 
 namespace kest {
 namespace {

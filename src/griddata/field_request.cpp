@@ -9,13 +9,13 @@
 #include <string>
 
 #include "app/state.h"
-#include "command/message_rows.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "griddata/derived_fields.h"
 #include "griddata/field_reader.h"
 #include "griddata/state.h"
+#include "messages/message_rows.h"
 #include "output/label_inputs.h"
 #include "output/label_store.h"
 #include "sections/state.h"

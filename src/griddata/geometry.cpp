@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "command/message_rows.h"
 #include "core/binio.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -14,6 +13,7 @@
 #include "griddata/state.h"
 #include "maps/standard_grids.h"
 #include "maps/state.h"
+#include "messages/message_rows.h"
 #include "platform/dialogs.h"
 
 namespace kest {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/state.h"
-#include "command/message_rows.h"
 #include "core/binio.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -19,6 +18,7 @@
 #include "griddata/qav_format.h"
 #include "griddata/state.h"
 #include "maps/state.h"
+#include "messages/message_rows.h"
 
 namespace kest {
 namespace {

@@ -7,6 +7,7 @@
 #include "maps/map_constants.h"
 #include "maps/plan_area.h"
 #include "maps/plan_area_hooks.h"
+#include "messages/state.h"
 #include "sections/state.h"
 
 namespace kest {
@@ -27,7 +28,7 @@ void hookRecomputeMapConstants() {
 void hookCloseGridFileChannel() { griddataState().flags.GridFileConnectedFlag = false; }
 void hookSetCommandWord(Word) {}
 void hookClearMessageArea() {
-    auto& m = commandState().messageArea;
+    auto& m = messagesState().messageArea;
     m.rows.clear();
     m.messageLineCounter = 1;
 }

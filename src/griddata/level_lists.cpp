@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "command/message_file.h"
 #include "core/binio.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -14,6 +13,7 @@
 #include "griddata/inventory_cache.h"
 #include "griddata/level_order.h"
 #include "griddata/state.h"
+#include "messages/message_file.h"
 #include "sections/state.h"
 
 namespace kest {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/state.h"
-#include "command/message_rows.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "griddata/state.h"
@@ -16,6 +15,7 @@
 #include "maps/log_values.h"
 #include "maps/projections.h"
 #include "maps/state.h"
+#include "messages/message_rows.h"
 #include "planview/state.h"
 #include "sections/state.h"
 

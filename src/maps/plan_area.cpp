@@ -7,7 +7,6 @@
 #include <sstream>
 #include <vector>
 
-#include "command/message_rows.h"
 #include "command/state.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -20,6 +19,7 @@
 #include "maps/plan_area_hooks.h"
 #include "maps/projections.h"
 #include "maps/state.h"
+#include "messages/message_rows.h"
 #include "planview/state.h"
 #include "platform/dialogs.h"
 #include "sections/state.h"

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "command/message_rows.h"
 #include "core/textio.h"
+#include "messages/message_rows.h"
 #include "output/state.h"
 
 namespace kest {

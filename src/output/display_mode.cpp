@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "command/message_file.h"
 #include "command/state.h"
-#include "command/text_utils.h"
+#include "messages/message_file.h"
+#include "messages/text_utils.h"
 #include "output/state.h"
 
 namespace kest {

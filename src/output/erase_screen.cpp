@@ -1,11 +1,12 @@
 #include "output/erase_screen.h"
 
 #include "command/state.h"
+#include "messages/state.h"
 
 namespace kest {
 
 void ERSCRN() {
-    auto& m = commandState().messageArea;
+    auto& m = messagesState().messageArea;
     m.rows.clear();
     m.messageLineCounter = 1;
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "command/message_rows.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "messages/message_rows.h"
 #include "output/label_draw.h"
 #include "output/label_inputs.h"
 #include "output/label_store.h"

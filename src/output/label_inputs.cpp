@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "command/message_file.h"
 #include "command/state.h"
-#include "command/text_utils.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/inventory_cache.h"
 #include "griddata/state.h"
 #include "maps/grid_to_plot.h"
+#include "messages/message_file.h"
+#include "messages/text_utils.h"
 #include "output/state.h"
 #include "planview/state.h"
 #include "sections/state.h"

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <fstream>
 
-#include "command/message_rows.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "messages/message_rows.h"
 #include "output/date_texts.h"
 #include "output/label_commands.h"
 #include "output/label_store.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "command/message_rows.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "gridmath/grid_kernels.h"
+#include "messages/message_rows.h"
 #include "planview/contour_tracer.h"
 #include "planview/external_words.h"
 #include "planview/state.h"

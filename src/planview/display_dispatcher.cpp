@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "command/colour_override.h"
-#include "command/message_rows.h"
-#include "command/word_utils.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "graphics/hardware.h"
 #include "griddata/level_order.h"
 #include "maps/map_background_hooks.h"
+#include "messages/message_rows.h"
+#include "messages/word_utils.h"
 #include "planview/contour_tracer.h"
 #include "planview/external_words.h"
 #include "planview/pen.h"

@@ -22,6 +22,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "messages/state.h"
 #include "platform/shell_window.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
@@ -128,7 +129,7 @@ class AppTest : public ::testing::Test {
     static bool logged(const std::string& text) { return logContents().find(text) != std::string::npos; }
     static bool exists(const std::string& name) { return std::filesystem::exists(scratchDir() / name); }
     std::string row(int r) const {
-        const auto& rows = commandState().messageArea.rows;
+        const auto& rows = messagesState().messageArea.rows;
         return size_t(r) <= rows.size() ? rows[size_t(r - 1)] : std::string();
     }
 

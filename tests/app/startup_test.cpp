@@ -3,6 +3,7 @@
 // statuses.
 #include "app/all_state.h"
 #include "app_fixture.h"
+#include "messages/state.h"
 #include "planview/state.h"
 #include "platform/draw_surface.h"
 #include "settings/state.h"
@@ -95,7 +96,7 @@ TEST_F(Startup, InteractiveStartPreparesTheStateAndThePrompt) {
     EXPECT_EQ(window.surfaces.size(), 1u);
     EXPECT_EQ(currentSurface(), window.surfaces[0]);
     EXPECT_EQ(row(2), " PLEASE OPEN GRIDDATA FILE BEFORE ISSUING COMMANDS");
-    EXPECT_EQ(window.rows, commandState().messageArea.rows);
+    EXPECT_EQ(window.rows, messagesState().messageArea.rows);
     // Nothing has been requested: the status bar shows the empty template.
     EXPECT_EQ(window.status, " LEVEL=****  LAYER=****/****  FHR=***  FHRS=***/***  MODEL=****");
 

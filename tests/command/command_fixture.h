@@ -15,6 +15,7 @@
 #include "common/test_support.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "messages/state.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
 
@@ -81,7 +82,7 @@ class CommandTest : public ::testing::Test {
         return out;
     }
     std::string row(int r) const {
-        const auto& rows = commandState().messageArea.rows;
+        const auto& rows = messagesState().messageArea.rows;
         return size_t(r) <= rows.size() ? rows[size_t(r - 1)] : std::string();
     }
     void goWith(const std::string& text) { bar.push_back({platform::BarEvent::Go, text}); }

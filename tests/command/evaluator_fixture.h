@@ -21,6 +21,7 @@
 #include "core/textio.h"
 #include "griddata/fixtures.h"
 #include "griddata/state.h"
+#include "messages/state.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
 
@@ -188,7 +189,7 @@ class EvaluatorTest : public ::testing::Test {
     }
     static bool logged(const std::string& text) { return logContents().find(text) != std::string::npos; }
     static std::string row(int r) {
-        const auto& rows = commandState().messageArea.rows;
+        const auto& rows = messagesState().messageArea.rows;
         return size_t(r) <= rows.size() ? rows[size_t(r - 1)] : std::string();
     }
 

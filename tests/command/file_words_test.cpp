@@ -4,6 +4,7 @@
 #include "app/state.h"
 #include "command/file_words.h"
 #include "maps/state.h"
+#include "messages/state.h"
 
 namespace kest::test {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(FileWords, OpenOnAnotherGridCountsAsOpened) {
 TEST_F(FileWords, OpenFailuresReachThePromptWithTheirStatus) {
     for (auto [typed, expected] : std::vector<std::pair<const char*, int>>{
              {"OPEN X", 9999}, {"open exit", 9999}, {"OPEN NOLATLON.QAV", -99}, {"OPEN MISSING.QAV", 999}}) {
-        commandState().messageArea.rows.clear();
+        messagesState().messageArea.rows.clear();
         EXPECT_EQ(run(typed), expected) << typed;
         EXPECT_EQ(row(1), kPrompt) << typed;
     }

@@ -3,9 +3,10 @@
 #include "command_fixture.h"
 
 #include "app/state.h"
-#include "command/message_file.h"
-#include "command/message_rows.h"
 #include "command/spec_line.h"
+#include "messages/message_file.h"
+#include "messages/message_rows.h"
+#include "messages/state.h"
 #include "output/date_texts.h"
 
 namespace kest::test {
@@ -18,9 +19,9 @@ TEST_F(Messages, NumberedMessagesFromTheShippedFile) {
     EXPECT_EQ(GETMSG(20, 10), "LEVEL=,LAY");
     EXPECT_EQ(GETMSG(230, 90), fmtA("M,X,T", 90));  // at most 77 characters are used
     EXPECT_EQ(GETMSG(0), std::string(77, ' '));
-    EXPECT_TRUE(commandState().messageFile.open);
+    EXPECT_TRUE(messagesState().messageFile.open);
     GETMSG(999);
-    EXPECT_FALSE(commandState().messageFile.open);
+    EXPECT_FALSE(messagesState().messageFile.open);
     EXPECT_EQ(trimRight(GETMSG(251)), "PRESS ANY KEY TO CONTINUE");  // opened again
 }
 
@@ -37,9 +38,9 @@ TEST_F(Messages, RowsHoldAtMost78Characters) {
     EXPECT_EQ(row(2), "TWO");
 
     BLQAVLN(0);
-    EXPECT_EQ(commandState().messageArea.messageLineCounter, 1);
+    EXPECT_EQ(messagesState().messageArea.messageLineCounter, 1);
     BLQAVLN(4);
-    EXPECT_EQ(commandState().messageArea.messageLineCounter, 5);
+    EXPECT_EQ(messagesState().messageArea.messageLineCounter, 5);
 }
 
 TEST_F(Messages, MessageWithValue) {
@@ -81,7 +82,7 @@ TEST_F(Messages, WrtmsgShowsTheMessageAndTheAppendedText) {
     EXPECT_EQ(row(4), "PRESS [Enter] TO CONTINUE");
     WRTMSG(6, 0, 12, 0, 0, "SAVLVTM READ/OPEN ERROR", 23);  // message 0: the text alone
     EXPECT_EQ(row(6), "SAVLVTM READ/OPEN ERROR");
-    EXPECT_FALSE(commandState().messageFile.open);
+    EXPECT_FALSE(messagesState().messageFile.open);
 }
 
 TEST_F(Messages, SpecificationLineForAFieldSelection) {

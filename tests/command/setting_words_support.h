@@ -15,6 +15,7 @@
 #include "common/test_support.h"
 #include "core/textio.h"
 #include "griddata/state.h"
+#include "messages/state.h"
 #include "platform/user_input.h"
 
 namespace kest::test {
@@ -117,7 +118,7 @@ class SettingWordsTest : public ::testing::Test {
     }
 
     static std::string row(int r) {
-        const auto& rows = commandState().messageArea.rows;
+        const auto& rows = messagesState().messageArea.rows;
         return size_t(r) <= rows.size() ? rows[size_t(r - 1)] : std::string();
     }
 

@@ -8,6 +8,7 @@
 #include "command/setting_words.h"
 #include "core/grid.h"
 #include "core/log.h"
+#include "messages/state.h"
 #include "output/state.h"
 #include "planview/state.h"
 #include "sections/state.h"
@@ -291,7 +292,7 @@ TEST_F(SettingWordsTest, MissingLevelNameFileIsReportedOnceAndWordsStillWork) {
     EXPECT_EQ(call({" 850"}, 1), 1000);  // the first setting word of the run is evaluated
     EXPECT_EQ(sel().CurrentLevelCode, Word(" 850"));
     EXPECT_NE(row(3).find("GRIBLEVL.DAT"), std::string::npos);
-    commandState().messageArea.rows.clear();
+    messagesState().messageArea.rows.clear();
     EXPECT_EQ(call({" 700"}, 1), 1000);
     EXPECT_TRUE(row(3).empty());
     // Without the list the named levels are not known.
@@ -592,7 +593,7 @@ TEST_F(SettingWordsTest, ThinningWordsTable) {
         SCOPED_TRACE(testing::PrintToString(c.set));
         step = 0;
         subset = lstdsrs = 0;
-        commandState().messageArea.rows.clear();
+        messagesState().messageArea.rows.clear();
         EXPECT_EQ(call(c.set, int(c.set.size())), 999);
         EXPECT_EQ(step, c.step);
         EXPECT_EQ(subset, c.subsets);

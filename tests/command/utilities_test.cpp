@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "command/keyboard.h"
 #include "command/line_layout.h"
 #include "command/shell.h"
-#include "command/text_utils.h"
-#include "command/word_utils.h"
+#include "messages/keyboard.h"
+#include "messages/text_utils.h"
+#include "messages/word_utils.h"
 #include "output/date_texts.h"
 #include "platform/names.h"
 #include "platform/process.h"

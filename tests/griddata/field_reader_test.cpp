@@ -14,6 +14,7 @@
 #include "core/log.h"
 #include "griddata/derived_fields.h"
 #include "griddata/field_reader.h"
+#include "messages/state.h"
 #include "retrieval_fixtures.h"
 
 namespace kest {
@@ -328,7 +329,7 @@ TEST(FieldReader, ATruncatedGridFileFailsWithAMessage) {
     readStored("TEMP", " 500", 0, st);
     EXPECT_EQ(st, 1);
     EXPECT_FALSE(griddataState().flags.GridFileConnectedFlag);
-    const auto& rows = commandState().messageArea.rows;
+    const auto& rows = messagesState().messageArea.rows;
     ASSERT_GE(rows.size(), 3u);
     EXPECT_NE(rows[2].find("ERROR READING GRID FILE"), std::string::npos);
     EXPECT_NE(logContents().find("TRUNCATED GRID FILE"), std::string::npos);
@@ -342,7 +343,7 @@ TEST(FieldReader, ATruncatedGridFileFailsWithAMessage) {
     std::filesystem::remove(path);
     readStored("HGHT", " 500", 0, st);
     EXPECT_EQ(st, 1);
-    EXPECT_NE(commandState().messageArea.rows[0].find("ERROR OPENING GRID FILE"), std::string::npos);
+    EXPECT_NE(messagesState().messageArea.rows[0].find("ERROR OPENING GRID FILE"), std::string::npos);
 }
 
 TEST(FieldReader, PresenceChecksAndTheLogOfEveryRead) {

@@ -14,6 +14,7 @@
 #include "core/textio.h"
 #include "griddata/derived_fields.h"
 #include "griddata/field_request.h"
+#include "messages/state.h"
 #include "output/label_inputs.h"
 #include "output/label_store.h"
 #include "retrieval_fixtures.h"
@@ -58,7 +59,7 @@ class FieldRequests : public ::testing::Test {
     std::vector<float> slot1() const { return std::vector<float>(stack.begin(), stack.begin() + NX * NY); }
     std::vector<float> decoded(size_t field) { return decodedField(layout, field).values; }
     std::string row(int n) const {
-        const auto& rows = commandState().messageArea.rows;
+        const auto& rows = messagesState().messageArea.rows;
         return n <= int(rows.size()) ? rows[size_t(n - 1)] : std::string();
     }
 };
@@ -218,7 +219,7 @@ TEST_F(FieldRequests, AFieldTheFileDoesNotHoldGivesTheNotFoundMessage) {
     };
     for (const Case cs : {Case{0, 0}, Case{2, 2}}) {
         SCOPED_TRACE(std::to_string(cs.levelMode));
-        commandState().messageArea.rows.clear();
+        messagesState().messageArea.rows.clear();
         sel().ForecastHour = 24;
         sel().LevelMode = cs.levelMode;
         sel().HourMode = cs.hourMode;
@@ -240,7 +241,7 @@ TEST_F(FieldRequests, AFieldTheFileDoesNotHoldGivesTheNotFoundMessage) {
     EXPECT_EQ(row(2), " ---- TEMP  500  18 NOT FOUND - TRY AGAIN  ----");
     EXPECT_EQ(sel().HourMode, 0);
     // Quiet requests fail the same way without a word.
-    commandState().messageArea.rows.clear();
+    messagesState().messageArea.rows.clear();
     const size_t logged = logContents().size();
     sel().LevelMode = 3;
     EXPECT_EQ(get("VGRD", kQuietRequest), 301);
@@ -258,9 +259,9 @@ TEST_F(FieldRequests, SpecialCodes) {
 
     // "THTE" not stored: a failure without message, modes kept.
     sel().LevelMode = 1;
-    commandState().messageArea.rows.clear();
+    messagesState().messageArea.rows.clear();
     EXPECT_NE(get("THTE"), 0);
-    EXPECT_TRUE(commandState().messageArea.rows.empty());
+    EXPECT_TRUE(messagesState().messageArea.rows.empty());
     EXPECT_EQ(sel().LevelMode, 1);
     sel().LevelMode = 0;
 
@@ -308,14 +309,14 @@ TEST_F(FieldRequests, DerivedLevelsOfOtherCoordinates) {
     sel().CurrentLevelCode = Word("H050");
     EXPECT_EQ(get("UGRD"), 301);
     EXPECT_EQ(row(2), " ---- UGRD H050  12 NOT FOUND - TRY AGAIN  ----");
-    commandState().messageArea.rows.clear();
+    messagesState().messageArea.rows.clear();
     griddataState().derivedFields[DerivedRoutine::GETCONSTHGHT] = [](const DerivedFieldCall& c) {
         return c.parameter == Word("TEMP") ? 0 : 77;
     };
     sel().LevelMode = 1;
     sel().LayerLevels = {Word("H050"), Word("H100")};
     EXPECT_EQ(get("UGRD"), 77);
-    EXPECT_TRUE(commandState().messageArea.rows.empty());
+    EXPECT_TRUE(messagesState().messageArea.rows.empty());
     EXPECT_EQ(sel().LevelMode, 1);
     EXPECT_EQ(readRequestLog().size(), 1u);
     // "TMPK" is asked for as "TEMP" and stays in kelvin.
@@ -379,7 +380,7 @@ TEST(FieldRequestWithoutAFile, IsNotFound) {
     int32_t st = 0;
     GRDGET(Word("HGHT"), g, 1, 1, st);
     EXPECT_EQ(st, 301);
-    EXPECT_EQ(commandState().messageArea.rows.at(1), " ---- HGHT  500   0 NOT FOUND - TRY AGAIN  ----");
+    EXPECT_EQ(messagesState().messageArea.rows.at(1), " ---- HGHT  500   0 NOT FOUND - TRY AGAIN  ----");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "griddata/geometry.h"
 #include "griddata/inventory_cache.h"
 #include "maps/state.h"
+#include "messages/state.h"
 
 namespace kest {
 namespace {
@@ -153,7 +154,7 @@ TEST_F(Geometry, GridMatchComparesCodeAndRoundedOrientation) {
     int status = 77;
     GRIDMATCH(true, "NONE.QAV", "NONE.QAV", status);
     EXPECT_EQ(status, 77);
-    EXPECT_EQ(commandState().messageArea.rows.at(1), "ERROR OPENING FORECAST FILE NONE.QAV");
+    EXPECT_EQ(messagesState().messageArea.rows.at(1), "ERROR OPENING FORECAST FILE NONE.QAV");
 }
 
 TEST_F(Geometry, ProbeBytesSpellingAlatMakeAVersion1File) {

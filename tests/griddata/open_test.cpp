@@ -14,6 +14,7 @@
 #include "griddata/directory.h"
 #include "griddata/inventory_cache.h"
 #include "maps/state.h"
+#include "messages/state.h"
 #include "sections/state.h"
 
 namespace kest {
@@ -34,7 +35,7 @@ class GridOpen : public ::testing::Test {
     const CurrentGridFile& cf() { return griddataState().currentGridFile; }
     const FieldInventory& inv() { return griddataState().fieldInventory; }
     std::string row(int n) {
-        const auto& rows = commandState().messageArea.rows;
+        const auto& rows = messagesState().messageArea.rows;
         return n <= int(rows.size()) ? rows[size_t(n - 1)] : std::string();
     }
 };
@@ -262,14 +263,14 @@ TEST_F(GridOpen, EachFailureGivesItsStatusAndMessageAndLeavesTheTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        commandState().messageArea.rows.clear();
+        messagesState().messageArea.rows.clear();
         EXPECT_EQ(openNew(c.name), c.status);
         if (c.name == "BROKEN1.QAV")
             EXPECT_EQ(row(1), c.message);
         else if (!c.message.empty())
             EXPECT_EQ(row(2), c.message);
         else
-            EXPECT_TRUE(commandState().messageArea.rows.empty());
+            EXPECT_TRUE(messagesState().messageArea.rows.empty());
         // The table and the active file are as they were.
         EXPECT_EQ(cf().OpenFileCount, 1);
         EXPECT_EQ(cf().CurrentFileNumber, 1);
@@ -387,7 +388,7 @@ TEST_F(GridOpen, OtherGridInPlanViewSetsUpAnewAndIsRefusedDuringASection) {
 
     // While a cross section is being defined the other grid is refused.
     sectionsState().sectionAndDisplayState.CrossSectionMode = 5;
-    commandState().messageArea.rows.clear();
+    messagesState().messageArea.rows.clear();
     EXPECT_EQ(openNew("B.QAV"), 100);
     EXPECT_EQ(row(2), "Select new forecast data file: SELECT FILE");
     EXPECT_EQ(cf().OpenFileCount, 2);
@@ -395,7 +396,7 @@ TEST_F(GridOpen, OtherGridInPlanViewSetsUpAnewAndIsRefusedDuringASection) {
 
     // In plan view it opens with the size/type message and a new plan area.
     sectionsState().sectionAndDisplayState.CrossSectionMode = 1;
-    commandState().messageArea.rows.clear();
+    messagesState().messageArea.rows.clear();
     EXPECT_EQ(openNew("B.QAV"), -1);
     EXPECT_EQ(row(3), ">>>>- Forecast data file                    different SIZE/TYPE -<<<<");
     EXPECT_EQ(mapsState().MapBackgroundRefreshFlag, -1);

@@ -14,6 +14,7 @@
 #include "griddata/subset.h"
 #include "maps/projections.h"
 #include "maps/state.h"
+#include "messages/state.h"
 #include "planview/state.h"
 #include "retrieval_fixtures.h"
 #include "sections/state.h"
@@ -93,7 +94,7 @@ TEST_F(Subset, ThePlanAreaIsThinnedUnderThePointLimitAndFullResolutionLiftsIt) {
     EXPECT_EQ(rw().j1, 61);
     EXPECT_EQ(rw().j2, 133);
     EXPECT_NEAR(rw().i2 - rw().i1, 94, 2);
-    EXPECT_EQ(commandState().messageArea.rows.at(2), ">>>>- Forecast data will be THINNED by factor of   2");
+    EXPECT_EQ(messagesState().messageArea.rows.at(2), ">>>>- Forecast data will be THINNED by factor of   2");
     // The plot window in thinned indices, its edges in the full grid.
     const auto& ps = planviewState().plotState;
     const auto& sub = griddataState().plotSubsetWindow;
@@ -117,7 +118,7 @@ TEST_F(Subset, ThePlanAreaIsThinnedUnderThePointLimitAndFullResolutionLiftsIt) {
     SUBSET();
     expectConsistent(30000);
     EXPECT_EQ(rw().step, 1);
-    EXPECT_EQ(commandState().messageArea.rows.at(2), " >>>>- Full resolution forecast data used");
+    EXPECT_EQ(messagesState().messageArea.rows.at(2), " >>>>- Full resolution forecast data used");
     griddataState().subsetControl.ThinFlag = 0;
     SUBSET();
     EXPECT_EQ(rw().step, 2);

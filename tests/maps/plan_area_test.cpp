@@ -15,6 +15,7 @@
 #include "maps/map_fixtures.h"
 #include "maps/plan_area.h"
 #include "maps/state.h"
+#include "messages/state.h"
 #include "planview/state.h"
 #include "sections/state.h"
 
@@ -223,7 +224,7 @@ TEST_F(PlanAreaTest, PromptSetsTheTypedArea) {
     EXPECT_FLOAT_EQ(a.BLOWUP, 15.0f);
     expectWindow(mapsState().planWindow, expectedWindow(40, 95, 15));
     // The prompt was shown on the message line.
-    EXPECT_EQ(commandState().messageArea.rows.at(0).substr(0, 18), "MAP= 45N 100W  20 ");
+    EXPECT_EQ(messagesState().messageArea.rows.at(0).substr(0, 18), "MAP= 45N 100W  20 ");
 
     // A typed latitude beyond 90 starts from "INITMAP.CRD".
     test::writeText("INITMAP.CRD", "50.0 110.0 25.0\n");

@@ -7,6 +7,7 @@
 #include "command/state.h"
 #include "common/test_support.h"
 #include "core/textio.h"
+#include "messages/state.h"
 #include "output/date_texts.h"
 #include "output/state.h"
 
@@ -172,7 +173,7 @@ TEST_F(DateTextTest, TextsOfEachModeFromTheShippedWordTables) {
 TEST_F(DateTextTest, YearBeforeTheCalendarGivesTheUnavailableTextAndAMessage) {
     setRun(1899, 6, 1, 0);
     EXPECT_EQ(trimRight(FMTDAT(0, 0)), "DATE NOT AVAILABLE");
-    const auto& rows = commandState().messageArea.rows;
+    const auto& rows = messagesState().messageArea.rows;
     ASSERT_FALSE(rows.empty());
     EXPECT_NE(rows[0].find(" 1901 1899"), std::string::npos) << rows[0];
     // Without a day name the run date is still written.

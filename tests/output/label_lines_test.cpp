@@ -8,6 +8,7 @@
 #include "command/state.h"
 #include "core/log.h"
 #include "label_support.h"
+#include "messages/state.h"
 #include "output/date_texts.h"
 #include "output/label_commands.h"
 #include "output/label_inputs.h"
@@ -378,7 +379,7 @@ TEST_F(LabelLinesTest, NoLabelWordSuppressesLinesButClearsRequests) {
     EXPECT_EQ(outputState().labelState.requestCount, 0);
     EXPECT_EQ(test::readText(test::scratchDir() / "KESTLBL.GRD"), "--START\n");
     // The probability line still appears, two rows above the window's last.
-    const auto& rows = commandState().messageArea.rows;
+    const auto& rows = messagesState().messageArea.rows;
     ASSERT_GE(rows.size(), 28u);
     EXPECT_EQ(rows[27], "Probability of event between lower and upper limits       0.750     0.250");
 

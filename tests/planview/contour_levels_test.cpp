@@ -9,6 +9,7 @@
 #include "app/all_state.h"
 #include "command/state.h"
 #include "core/log.h"
+#include "messages/state.h"
 #include "planview/contour_tracer.h"
 #include "planview_support.h"
 
@@ -53,7 +54,7 @@ void expectNear(const std::vector<double>& got, const std::vector<double>& want,
 const std::string kSpecError = " CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR";
 
 std::string messageRow(int row) {
-    const auto& rows = commandState().messageArea.rows;
+    const auto& rows = messagesState().messageArea.rows;
     return int(rows.size()) >= row ? rows[size_t(row - 1)] : std::string();
 }
 
@@ -169,7 +170,7 @@ TEST(ContourLevels, RangeTooLargeAndConstantFields) {
         const auto g = ramp(5640, 5640);
         const Plan p = planFor(g, 0.0f);
         EXPECT_FALSE(p.plan.draw);
-        EXPECT_TRUE(commandState().messageArea.rows.empty());
+        EXPECT_TRUE(messagesState().messageArea.rows.empty());
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command/state.h"
+#include "messages/state.h"
 #include "planview/display_dispatcher.h"
 #include "planview/external_words.h"
 #include "planview_support.h"
@@ -305,8 +306,8 @@ TEST(ContourIntervalPrompt, AsksUntilTheAnswerIsANumber) {
     // An empty answer keeps the interval; the prompt shows it.
     SETQCV(status);
     EXPECT_EQ(ps.ContourInterval, 20.0f);
-    ASSERT_FALSE(commandState().messageArea.rows.empty());
-    EXPECT_EQ(commandState().messageArea.rows[0], " CONTOUR INTERVAL =     0.2E+02 - INPUT NEW VALUE -");
+    ASSERT_FALSE(messagesState().messageArea.rows.empty());
+    EXPECT_EQ(messagesState().messageArea.rows[0], " CONTOUR INTERVAL =     0.2E+02 - INPUT NEW VALUE -");
     platform::setCommandBarSource({});
 }
 

@@ -1,4 +1,4 @@
-#include "command/word_utils.h"
+#include "messages/word_utils.h"
 
 #include "core/log.h"
 #include "core/textio.h"

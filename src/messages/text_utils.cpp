@@ -1,13 +1,13 @@
-#include "command/text_utils.h"
+#include "messages/text_utils.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "command/message_file.h"
 #include "command/state.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "messages/message_file.h"
 #include "output/state.h"
 
 namespace kest {

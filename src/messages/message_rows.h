@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "command/waits.h"
+#include "messages/waits.h"
 
 namespace kest {
 

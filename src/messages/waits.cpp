@@ -1,9 +1,9 @@
-#include "command/waits.h"
+#include "messages/waits.h"
 
 #include <cstdlib>
 
-#include "command/message_rows.h"
 #include "core/textio.h"
+#include "messages/message_rows.h"
 #include "platform/waits.h"
 
 namespace kest {

@@ -1,12 +1,13 @@
-#include "command/message_file.h"
+#include "messages/message_file.h"
 
 #include <algorithm>
 
-#include "command/message_rows.h"
 #include "command/state.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "messages/message_rows.h"
+#include "messages/state.h"
 
 namespace kest {
 namespace {
@@ -33,7 +34,7 @@ std::string failure(int n, const std::string& why) {
 }  // namespace
 
 std::string GETMSG(int n, int length) {
-    auto& f = commandState().messageFile;
+    auto& f = messagesState().messageFile;
     const size_t width = size_t(std::max(length, 0));
     if (n == 999) {
         f.open = false;

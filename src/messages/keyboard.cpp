@@ -1,7 +1,7 @@
-#include "command/keyboard.h"
+#include "messages/keyboard.h"
 
-#include "command/text_utils.h"
-#include "command/waits.h"
+#include "messages/text_utils.h"
+#include "messages/waits.h"
 #include "platform/user_input.h"
 
 namespace kest {

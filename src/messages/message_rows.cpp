@@ -1,18 +1,19 @@
-#include "command/message_rows.h"
+#include "messages/message_rows.h"
 
 #include <algorithm>
 
-#include "command/keyboard.h"
-#include "command/message_file.h"
 #include "command/state.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "messages/keyboard.h"
+#include "messages/message_file.h"
+#include "messages/state.h"
 
 namespace kest {
 namespace {
 
 void setRow(int row, const std::string& text) {
-    auto& m = commandState().messageArea;
+    auto& m = messagesState().messageArea;
     if (int(m.rows.size()) < row) m.rows.resize(size_t(row));
     m.rows[size_t(row - 1)] = text;
 }
@@ -32,7 +33,7 @@ void GRFTXT(int row, int, int, std::string_view text) {
 
 void WTQAVLN(int row, std::string_view text) { GRFTXT(row, 1, 2, text); }
 
-void BLQAVLN(int n) { commandState().messageArea.messageLineCounter = n + 1; }
+void BLQAVLN(int n) { messagesState().messageArea.messageLineCounter = n + 1; }
 
 void WTQAVMSG(std::string_view text, std::string_view value, int row, int mode) {
     std::string prompt;

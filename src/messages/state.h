@@ -1,0 +1,33 @@
+// Storage areas of the message services: the message rows of the window and
+// the message file. They make up the folder's aggregate below, reached as
+// kest::messagesState().<area>.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace kest {
+
+// The message rows at the top of the current window (row 1 first). A row
+// holds at most 78 characters; rows[k-1] is row k.
+struct MessageArea {
+    std::vector<std::string> rows;
+    int messageLineCounter = 1;  // the next message row (MessageLineCounter)
+};
+
+// The message file "DATA\MESSAGES.FTN", read on the first request and kept
+// until message 999 is asked for (MessageFileOpenFlag).
+struct MessageFileState {
+    bool open = false;
+    std::vector<std::string> lines;  // line N is message N (lines[N-1])
+};
+
+struct MessagesState {
+    MessageArea messageArea;
+    MessageFileState messageFile;
+};
+
+// The one MessagesState of the program, and its return to the initial state.
+MessagesState& messagesState();
+void resetMessagesState();
+
+}  // namespace kest
