@@ -5,6 +5,7 @@
 #include "dynamics/state.h"
 #include "export/state.h"
 #include "graphics/state.h"
+#include "griddata/derived_fields.h"
 #include "griddata/state.h"
 #include "gridmath/state.h"
 #include "maps/state.h"
@@ -29,6 +30,7 @@ void resetGlobals() {
     resetMessagesState();
     resetOutputState();
     resetThermoState();
+    clearDerivedFields();
     resetDynamicsState();
     resetSectionsState();
     resetSoundingsState();

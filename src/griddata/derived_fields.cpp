@@ -1,23 +1,31 @@
-// The table of field builders and the one call through it.
+// The registry of field builders and the one call through it.
 #include "griddata/derived_fields.h"
 
+#include <array>
 #include <string>
 
 #include "core/log.h"
-#include "griddata/state.h"
 
 namespace kest {
 namespace {
 
-// The builders that exist. Each owner puts its routine here when it lands,
-// for instance
-//     t[DerivedRoutine::THETA] = [](const DerivedFieldCall& c) { ... THETA(...) ... };
-// An empty entry answers 301 (not found).
-void defaultDerivedRoutines(DerivedFieldTable& /*t*/) {}
+// The builder of each routine; an empty entry answers 301 (not found).
+std::array<DerivedFieldFunction, size_t(DerivedRoutine::Count)>& registry() {
+    static std::array<DerivedFieldFunction, size_t(DerivedRoutine::Count)> table;
+    return table;
+}
+
+bool known(DerivedRoutine r) { return int(r) >= 0 && int(r) < int(DerivedRoutine::Count); }
 
 }  // namespace
 
-DerivedFieldTable::DerivedFieldTable() { defaultDerivedRoutines(*this); }
+void registerDerivedField(DerivedRoutine r, DerivedFieldFunction builder) {
+    if (known(r)) registry()[size_t(r)] = std::move(builder);
+}
+
+void clearDerivedFields() {
+    for (auto& f : registry()) f = nullptr;
+}
 
 const char* derivedRoutineName(DerivedRoutine r) {
     static const char* const names[] = {"THETA",     "MIXR",         "GETSTAB",       "CALCWBZ",
@@ -29,13 +37,11 @@ const char* derivedRoutineName(DerivedRoutine r) {
     return k >= 0 && k < int(DerivedRoutine::Count) ? names[k] : "?";
 }
 
-bool derivedRoutineAvailable(DerivedRoutine r) {
-    return int(r) >= 0 && int(r) < int(DerivedRoutine::Count) && bool(griddataState().derivedFields[r]);
-}
+bool derivedRoutineAvailable(DerivedRoutine r) { return known(r) && bool(registry()[size_t(r)]); }
 
 int deriveField(DerivedRoutine r, const DerivedFieldCall& call) {
-    if (int(r) < 0 || int(r) >= int(DerivedRoutine::Count)) return 301;
-    const DerivedFieldFunction& fn = griddataState().derivedFields[r];
+    if (!known(r)) return 301;
+    const DerivedFieldFunction& fn = registry()[size_t(r)];
     if (!fn) return 301;
     const int64_t n = int64_t(call.nx) * call.ny;
     if (call.nx < 1 || call.ny < 1 || int64_t(call.grids.size()) < n) {

@@ -2,15 +2,13 @@
 // thermodynamics (thermo/) and the dynamics and vertical coordinates
 // (dynamics/). A field the grid file does not hold is derived by one of the
 // routines named in DerivedRoutine; every call goes through deriveField, which
-// looks the routine up in the table of the current Globals.
+// looks the routine up in the registry below.
 //
-// Plugging a builder in: the owner of a routine names it in the default table
-// (defaultDerivedRoutines in derived_fields.cpp), so that every fresh Globals
-// carries it; tests put their own into griddataState().derivedFields. A
-// routine that nobody has plugged in answers status 301, and the field
-// request then reports the field as not found.
+// Plugging a builder in: the folder that owns a routine registers it with
+// registerDerivedField from its own registration function, which the program
+// calls once at start-up. A routine that nobody has registered answers status
+// 301, and the field request then reports the field as not found.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -54,11 +52,11 @@ struct DerivedFieldCall {
 // A builder returns its status: 0 the field is in the result slot.
 using DerivedFieldFunction = std::function<int(const DerivedFieldCall&)>;
 
-struct DerivedFieldTable {
-    std::array<DerivedFieldFunction, size_t(DerivedRoutine::Count)> routines;
-    DerivedFieldTable();  // fills the default table
-    DerivedFieldFunction& operator[](DerivedRoutine r) { return routines[size_t(r)]; }
-};
+// Registers the builder of a routine (an empty function takes it out).
+void registerDerivedField(DerivedRoutine routine, DerivedFieldFunction builder);
+// Takes every builder out: the state of a program before its start-up
+// registrations, and of each test case.
+void clearDerivedFields();
 
 // Calls the routine; 301 when none is plugged in (or the call has no room
 // for its result slot).

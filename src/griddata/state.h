@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/word.h"
-#include "griddata/derived_fields.h"
 #include "griddata/record_file.h"
 
 namespace kest {
@@ -164,7 +163,6 @@ struct GridDataState {
     RequestedFieldRecord requestedFieldRecord;
     FieldRequestControl fieldRequestControl;
     SubsetControl subsetControl;
-    DerivedFieldTable derivedFields;
     GridDumpState gridDump;
 };
 

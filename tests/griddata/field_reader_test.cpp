@@ -279,11 +279,11 @@ TEST(FieldReader, PressureAndPrecipitationFallBacksAndCleanUps) {
 
     // "PRES" not stored at " 850": the pressure builder is asked.
     std::vector<Word> asked;
-    G.derivedFields[DerivedRoutine::PRES] = [&](const DerivedFieldCall& c) {
+    registerDerivedField(DerivedRoutine::PRES, [&](const DerivedFieldCall& c) {
         asked.push_back(c.level);
         std::fill_n(c.grids.begin(), c.nx * c.ny, 850.0f);
         return 0;
-    };
+    });
     for (float v : readStored("PRES", " 850", 12, st)) ASSERT_EQ(v, 850.0f);
     EXPECT_EQ(st, 0);
     EXPECT_EQ(asked, std::vector<Word>{Word(" 850")});
@@ -301,11 +301,11 @@ TEST(FieldReader, HybridFilesInterpolatePressureLevelsOnly) {
     openRetrievalFile(f);
     auto& G = griddataState();
     std::vector<Word> asked;
-    G.derivedFields[DerivedRoutine::HYBRIDB2PRES] = [&](const DerivedFieldCall& c) {
+    registerDerivedField(DerivedRoutine::HYBRIDB2PRES, [&](const DerivedFieldCall& c) {
         asked.push_back(c.level);
         std::fill_n(c.grids.begin(), c.nx * c.ny, 270.0f);
         return 0;
-    };
+    });
     int32_t st = -1;
     readStored("TEMP", "Y001", 0, st);  // the level list holds a "Y" level
     ASSERT_TRUE(G.fieldInventory.HybridLevelFlag);

@@ -109,13 +109,13 @@ float analytic(Word level, int16_t hour, int i, int j) {
 
 TEST_F(FieldRequests, LayerAndHourModesOnADerivedFieldKeepMissingPointsMissing) {
     std::vector<std::pair<Word, int16_t>> calls;
-    griddataState().derivedFields[DerivedRoutine::THETA] = [&](const DerivedFieldCall& c) {
+    registerDerivedField(DerivedRoutine::THETA, [&](const DerivedFieldCall& c) {
         calls.emplace_back(c.level, c.hour);
         for (int j = 1; j <= c.ny; ++j)
             for (int i = 1; i <= c.nx; ++i)
                 c.grids[size_t((j - 1) * c.nx + i - 1)] = analytic(c.level, c.hour, i, j);
         return 0;
-    };
+    });
     const Word L1(" 850"), L2(" 500");
     // A missing operand makes the expected value NaN.
     auto f = [&](Word l, int16_t h, int i, int j) {
@@ -271,24 +271,24 @@ TEST_F(FieldRequests, SpecialCodes) {
     EXPECT_EQ(slot1(), decoded(6));
 
     // "DWPT" from the moisture builder, which answers in kelvin.
-    griddataState().derivedFields[DerivedRoutine::MIXR] = [](const DerivedFieldCall& c) {
+    registerDerivedField(DerivedRoutine::MIXR, [](const DerivedFieldCall& c) {
         EXPECT_EQ(c.parameter, Word("DWPT"));
         std::fill_n(c.grids.begin(), c.nx * c.ny, 280.0f);
         return 0;
-    };
+    });
     ASSERT_EQ(get("DWPT"), 0);
     for (float v : slot1()) ASSERT_EQ(v, 280.0f - 273.16f);
 
     // "VTMK": stored temperature and pressure in the next two slots.
-    griddataState().derivedFields[DerivedRoutine::PRES] = [](const DerivedFieldCall& c) {
+    registerDerivedField(DerivedRoutine::PRES, [](const DerivedFieldCall& c) {
         std::fill_n(c.grids.begin(), c.nx * c.ny, 850.0f);
         return 0;
-    };
-    griddataState().derivedFields[DerivedRoutine::CALCVTEMP] = [](const DerivedFieldCall& c) {
+    });
+    registerDerivedField(DerivedRoutine::CALCVTEMP, [](const DerivedFieldCall& c) {
         const size_t n = size_t(c.nx * c.ny);
         for (size_t k = 0; k < n; ++k) c.grids[k] = c.grids[n + k] + c.grids[2 * n + k];
         return 0;
-    };
+    });
     ASSERT_EQ(get("VTMK"), 0);
     auto t = decoded(1);
     for (size_t k = 0; k < t.size(); ++k) ASSERT_EQ(stack[k], t[k] + 850.0f);
@@ -297,7 +297,7 @@ TEST_F(FieldRequests, SpecialCodes) {
 TEST_F(FieldRequests, DerivedLevelsOfOtherCoordinates) {
     sel().CurrentLevelCode = Word("I300");
     // The isentropic builder reports too few levels: its own message.
-    griddataState().derivedFields[DerivedRoutine::MAKTHT] = [](const DerivedFieldCall&) { return 2; };
+    registerDerivedField(DerivedRoutine::MAKTHT, [](const DerivedFieldCall&) { return 2; });
     sel().HourMode = 3;
     EXPECT_EQ(get("HGHT"), 301);
     EXPECT_EQ(row(1), " NO ISENTROPIC DATA CALCULATED - NOT ENOUGH DATA");
@@ -310,9 +310,8 @@ TEST_F(FieldRequests, DerivedLevelsOfOtherCoordinates) {
     EXPECT_EQ(get("UGRD"), 301);
     EXPECT_EQ(row(2), " ---- UGRD H050  12 NOT FOUND - TRY AGAIN  ----");
     messagesState().messageArea.rows.clear();
-    griddataState().derivedFields[DerivedRoutine::GETCONSTHGHT] = [](const DerivedFieldCall& c) {
-        return c.parameter == Word("TEMP") ? 0 : 77;
-    };
+    registerDerivedField(DerivedRoutine::GETCONSTHGHT,
+                         [](const DerivedFieldCall& c) { return c.parameter == Word("TEMP") ? 0 : 77; });
     sel().LevelMode = 1;
     sel().LayerLevels = {Word("H050"), Word("H100")};
     EXPECT_EQ(get("UGRD"), 77);
