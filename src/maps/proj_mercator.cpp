@@ -4,6 +4,10 @@
 // first point; its rows are equally spaced in y = ln(tan(45 + lat/2)), DPHI
 // per row, true at the latitude of word 9. Both directions use the same
 // formulas, so that a point taken to the grid and back returns to itself.
+// Earth to grid keeps a point where it lies relative to the grid: the
+// longitude difference from the first column is taken within half a turn of
+// the middle of the grid's span, so a point just west of the first column
+// gets a column a little below 1, not one near the far east edge.
 #include <cmath>
 
 #include "maps/projections.h"
@@ -31,8 +35,11 @@ void GDSWIZ01(const std::array<int32_t, 100>& gds, int option, float& xpts, floa
     const double dphi = hj * dy / (kEarthM * std::cos(rlati * kDtr));
     const double ye = 1.0 - std::log(std::tan((rlat1 + 90.0) / 2.0 * kDtr)) / dphi;
     if (option == -1) {
-        const double elon = -double(rlon);  // west-positive in
-        xpts = float(1.0 + hi * std::fmod(hi * (elon - rlon1) + 3600.0, 360.0) / dlon);
+        const double elon = -double(rlon);                       // west-positive in
+        const double middle = 0.5 * std::fabs(dlon) * (im - 1);  // degrees east of the first column
+        double d = hi * (elon - rlon1);
+        d -= 360.0 * std::floor((d - middle + 180.0) / 360.0);
+        xpts = float(1.0 + hi * d / dlon);
         ypts = float(ye + std::log(std::tan((double(rlat) + 90.0) / 2.0 * kDtr)) / dphi);
     } else {
         double elon = std::fmod(rlon1 + dlon * (xpts - 1.0) + 3600.0, 360.0);
