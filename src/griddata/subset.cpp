@@ -194,12 +194,13 @@ void SUBSET() {
     ps.IYNTH = to16(north);
 
     // 5. The first step: a power of two, at most 128 (64 for very large
-    // first estimates).
+    // first estimates). The estimate and the limit are point counts, areas:
+    // the step along each side is the square root of their ratio.
     int32_t s0 = 256;
     if (ps.ThinningStep > 0)
         s0 = ps.ThinningStep;
     else if (maxPoints >= 1)
-        s0 = int32_t(std::min(std::trunc(estimate / double(maxPoints)) + 1.0, 1.0e6));
+        s0 = int32_t(std::min(std::trunc(std::sqrt(estimate / double(maxPoints))) + 1.0, 1.0e6));
     int32_t s = 64;
     if (s0 < 256) {
         s = 1;

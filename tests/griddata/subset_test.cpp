@@ -139,6 +139,43 @@ TEST_F(Subset, OpeningAFileSetsUpThePlanAreaAndItsSubset) {
     EXPECT_GT(nx, 1);
 }
 
+// Opening a square grid shows all of it, thinned under the limit of 5000
+// points. The point counts are areas, so the first step is the square root
+// of their ratio, rounded down to a power of two, then doubled until the grid
+// fits: 100 x 100 (ratio 2): 2, 50 x 50 points; 300 x 300 (ratio 18, root
+// 4.2): 4 gives 75 x 75, too many, so 8, 38 x 38; 1000 x 1000 (ratio 200,
+// root 14.1): 8 gives 125 x 125, so 16, 63 x 63; 2000 x 2000 (ratio 800,
+// root 28.3): 16 gives 125 x 125, so 32, 63 x 63.
+TEST_F(Subset, ThinningStepOfSquareGridsFitsThePointLimit) {
+    struct Case {
+        int n, step, points;
+    };
+    for (const Case c : {Case{100, 2, 50}, Case{300, 8, 38}, Case{1000, 16, 63}, Case{2000, 32, 63}}) {
+        SCOPED_TRACE(std::to_string(c.n) + " x " + std::to_string(c.n));
+        qav::QavFile f;
+        f.version = 2;
+        f.modelId = qav::modelWord("TST", 255);
+        f.ixest = int16_t(c.n);
+        f.iynth = int16_t(c.n);
+        const int32_t inc = 100000 / c.n;  // millidegrees: the grid spans 100 degrees
+        f.gds = test::latLonDescription(c.n, c.n, -50000, 0, inc, inc);
+        qav::Field lat;  // every grid file holds its latitudes
+        lat.param = Word("ALAT");
+        lat.level = Word(" SFC");
+        lat.values.resize(size_t(c.n) * size_t(c.n));
+        for (int j = 1; j <= c.n; ++j)
+            for (int i = 1; i <= c.n; ++i)
+                lat.values[size_t(j - 1) * size_t(c.n) + size_t(i - 1)] = -50.0f + float(j - 1) * inc * 1e-3f;
+        f.fields.push_back(std::move(lat));
+        const std::string name = "SQ" + std::to_string(c.n) + ".QAV";
+        test::writeFixture(f, name);
+        ASSERT_EQ(test::openNew(name), 0);
+        EXPECT_EQ(rw().step, c.step);
+        EXPECT_EQ(griddataState().currentGridFile.NX, c.points);
+        EXPECT_EQ(griddataState().currentGridFile.NY, c.points);
+    }
+}
+
 TEST_F(Subset, ThinningStepsAskedForHoldForOneSubset) {
     planArea(180.0f, 91.0f, 60.0f);
     auto& ps = planviewState().plotState;
