@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/paths.h"
+#include "core/textio.h"
 
 namespace kest {
 namespace {
@@ -28,7 +29,9 @@ void closeLog() {
     st().f = nullptr;
 }
 
-void logLine(std::string_view text) {
+void logLine(std::string_view raw) {
+    // The log is text: a binary byte of a code reaches it as a blank.
+    const std::string text = printableText(raw);
     auto& s = st();
     if (!s.f) s.f = std::fopen(mapPathExact("KESTOVARN.LOG").c_str(), "a");
     s.text.append(text);

@@ -162,4 +162,13 @@ bool writeLinesAtomic(const std::filesystem::path& p, const std::vector<std::str
     return writeFileAtomic(p, all);
 }
 
+std::string printableText(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 32 || b > 126) && c != '\n') c = ' ';
+    }
+    return out;
+}
+
 }  // namespace kest

@@ -32,6 +32,9 @@ std::optional<double> readF(std::string_view line, int first, int last, int impl
 std::string trim(std::string_view s);
 std::string trimRight(std::string_view s);
 std::string upper(std::string_view s);
+// The text with every byte outside printable ASCII (a binary byte of a code,
+// such as the grid number in a model name) shown as a blank; line ends stay.
+std::string printableText(std::string_view s);
 
 // Reads a text file into lines (no line ends; a trailing "\r" is removed).
 bool readLines(const std::filesystem::path& p, std::vector<std::string>& lines);

@@ -29,7 +29,7 @@ std::vector<std::string> gridDumpLines(const float* stack, int32_t nx, int32_t n
     const auto& fs = gd.fieldSelection;
     std::vector<std::string> out;
 
-    std::string l1 = " " + cf.modelId.str() + ":LVL=" + fs.CurrentLevelCode.str() +
+    std::string l1 = " " + printableText(cf.modelId.str()) + ":LVL=" + fs.CurrentLevelCode.str() +
                      ":LYR=" + fs.LayerLevels[0].str() + "/" + fs.LayerLevels[1].str() +
                      ":FHR=" + fmtI(fs.ForecastHour, 3) + " :FHRS=" + fmtI(fs.HourPair[0], 3) + "/" +
                      fmtI(fs.HourPair[1], 3) + "::FIL" + std::string(1, fileCharacter(cf.CurrentFileNumber)) +
