@@ -118,6 +118,10 @@ int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, i
     if (!std::isfinite(v0) || !std::isfinite(a) || !std::isfinite(b))
         return readFailure("GETIT1: PACKING CONSTANTS OF SLOT " + std::to_string(slot) + " ARE NOT NUMBERS");
     const bool marked = buf[4] == 'A' && buf[8] == 'a';
+    const PackingCodes codes = packingOf(a, b, marked);
+    if (!std::isfinite(codes.step))
+        return readFailure("GETIT1: PACKING CONSTANTS OF SLOT " + std::to_string(slot) +
+                           " OVERFLOW (CORRUPT GRID RECORD)");
 
     // With an even record length the words of consecutive records follow one
     // another without a gap; otherwise the odd byte of each record is dropped.
@@ -132,7 +136,7 @@ int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, i
         }
         stream = joined.data();
     }
-    unpackGrid(stream, v0, packingOf(a, b, marked), w, grid.data(), leading, fl.EnsembleProbabilityFlag);
+    unpackGrid(stream, v0, codes, w, grid.data(), leading, fl.EnsembleProbabilityFlag);
     return 0;
 }
 

@@ -4,6 +4,8 @@
 // pressure, precipitation and moisture fields; failures end cleanly.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -313,6 +315,44 @@ TEST(FieldReader, HybridFilesInterpolatePressureLevelsOnly) {
     EXPECT_EQ(asked, std::vector<Word>{Word(" 850")});
     for (float v : readStored("PRES", " MSL", 0, st)) ASSERT_EQ(v, 1013.0f);
     EXPECT_EQ(asked.size(), 1u);
+}
+
+// Packing constants that are not numbers, or whose step overflows (3E38
+// and -3E38 are 6E38 apart, beyond the largest float), make a corrupt record:
+// the read fails with a message instead of filling the grid with infinities.
+TEST(FieldReader, PackingConstantsThatAreNotNumbersOrOverflowFailTheRead) {
+    struct Case {
+        const char* what;
+        float a, b;
+    };
+    const Case cases[] = {
+        {"A not a number", std::numeric_limits<float>::quiet_NaN(), 1.0f},
+        {"step overflows, A above B", 3e38f, -3e38f},
+        {"step overflows, A below B", -3e38f, 3e38f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetGlobals();
+        auto f = retrievalFile(40, 30, {{"HGHT", " 500", 0, smooth}, {"TEMP", " 500", 0, smooth}});
+        auto layout = openRetrievalFile(f);
+        const int64_t rec = test::recordOfField(layout, 2);
+        const int32_t L = griddataState().currentGridFile.GridRecordLength;
+        {
+            std::fstream io(test::scratchDir() / "RET.QAV", std::ios::in | std::ios::out | std::ios::binary);
+            io.seekp(std::streamoff((rec - 1) * L + 4));
+            io.write(reinterpret_cast<const char*>(&c.a), 4);  // the writer's byte order is little-endian
+            io.write(reinterpret_cast<const char*>(&c.b), 4);
+        }
+        int32_t st = -1;
+        readStored("HGHT", " 500", 0, st);
+        EXPECT_EQ(st, 0);
+        readStored("TEMP", " 500", 0, st);
+        EXPECT_EQ(st, 1);
+        EXPECT_NE(logContents().find("PACKING CONSTANTS OF SLOT"), std::string::npos);
+        const auto& rows = messagesState().messageArea.rows;
+        ASSERT_GE(rows.size(), 3u);
+        EXPECT_NE(rows[2].find("ERROR READING GRID FILE"), std::string::npos);
+    }
 }
 
 TEST(FieldReader, ATruncatedGridFileFailsWithAMessage) {
