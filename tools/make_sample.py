@@ -16,7 +16,10 @@ The times become forecast hours 0, 24, 48, 72 and 96 of the run of
 
 The program's latitude/longitude grids have one mesh length for both
 directions, so the 4-degree rows of the source are interpolated linearly in
-latitude to 5-degree rows (37 rows from 90 S to 90 N).
+latitude to 5-degree rows (37 rows from 90 S to 90 N). The file's grid runs
+from 0 to 360 E: a 73rd column repeats the first, so that contours close
+across the strip from 355 E to 360 E (the British Isles, Iberia, West
+Africa) instead of leaving it blank.
 
 Points below the ground are undefined in the source; the QAV format has no
 missing code, so they are filled the way model post-processors do it: from
@@ -36,6 +39,7 @@ import sys
 import tempfile
 
 NX, NY_SRC = 72, 46        # source: 5 degrees of longitude, 4 of latitude
+NX_OUT = NX + 1            # file: the first column again at 360 E
 NY, DLAT = 37, 5.0         # file: 5 by 5 degrees (the program's latitude/longitude
                            # grids have one mesh length for both directions)
 LEVELS = [1000, 850, 700, 500, 300, 200, 100]
@@ -73,6 +77,15 @@ def to_five_degrees(g):
     return out
 
 
+def wrap_around(g):
+    """Adds the 73rd column, a copy of the first (0 E again at 360 E)."""
+    out = array.array("f")
+    for k in range(len(g) // NX):
+        out.extend(g[k * NX:(k + 1) * NX])
+        out.append(g[k * NX])
+    return out
+
+
 def fill_below_ground(fields):
     """fields: dict var -> list of level grids (bottom first). Fills undefined
     points from the level above."""
@@ -106,8 +119,8 @@ def map_constants():
         # At the poles the east-west spacing vanishes; keep the spacing of the
         # neighbouring row so that derivatives stay finite there.
         c = max(math.cos(math.radians(phi)), math.cos(math.radians(90.0 - DLAT)))
-        for i in range(NX):
-            lam = 5.0 * i
+        for i in range(NX_OUT):
+            lam = 5.0 * (i % NX)
             lat.append(phi)
             lon.append(-(lam - 360.0 if lam > 180.0 else lam))
             f.append(2.0 * OMEGA * math.sin(math.radians(phi)))
@@ -144,8 +157,8 @@ def main():
         pr = grids[k]; k += 1
         fill_below_ground(fields)
         for v in fields:
-            fields[v] = [to_five_degrees(g) for g in fields[v]]
-        ps, ts, pr = to_five_degrees(ps), to_five_degrees(ts), to_five_degrees(pr)
+            fields[v] = [wrap_around(to_five_degrees(g)) for g in fields[v]]
+        ps, ts, pr = (wrap_around(to_five_degrees(g)) for g in (ps, ts, pr))
         hour = 24 * t
         for code, v in (("HGHT", "Z"), ("TEMP", "T"), ("UGRD", "U"), ("VGRD", "V"), ("SPFH", "Q")):
             for m, g in enumerate(fields[v]):
@@ -166,9 +179,9 @@ def main():
     # Latitude/longitude grid, GRIB grid-description words: rows run south to
     # north in the file, so the last latitude of the description (word 7) is
     # that of row 1, as the converters write it.
-    gds = [0, NX, NY, 90000, 0, 128, -90000, 355000, 5000, 5000, 0]
+    gds = [0, NX_OUT, NY, 90000, 0, 128, -90000, 360000, 5000, 5000, 0]
     cmd = [qavwrite, "--out", out, "--version", "2", "--model", "GLB", "--grid-number", "255",
-           "--nx", str(NX), "--ny", str(NY), "--gds", ",".join(str(w) for w in gds),
+           "--nx", str(NX_OUT), "--ny", str(NY), "--gds", ",".join(str(w) for w in gds),
            "--run", "1987010200", "--nent", "64", "--manifest", man_path]
     subprocess.run(cmd, check=True)
     print("wrote %s: %d fields" % (out, len(manifest)))
