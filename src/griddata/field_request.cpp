@@ -72,10 +72,13 @@ class Request {
     std::span<float> from(int k) { return slots_.subspan(size_t(k - 1) * n_); }
     bool surfaceFallback = false;  // "CAPE"/"CINH" came from " SFC"
 
-    // One fetch of the requested code at level L and hour H into slot k.
+    // One fetch of the requested code at level L and hour H into slot k. A
+    // field the file stores is fetched as stored; potential temperature and
+    // the moisture fields are derived only where the file does not hold them.
     Fetch fetch(Word L, int16_t H, int k) {
         const Word P = P_;
         const char letter = L.at(0);
+        if ((P == Word("THTA") || isMoistureCode(P)) && stored(P, L, H, k) == 0) return finish(k, 0);
         if (P == Word("THTA")) {
             const int32_t st = derive(DerivedRoutine::THETA, P, L, H, k);
             if (st == 0) return finish(k, 0);

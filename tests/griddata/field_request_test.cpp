@@ -3,6 +3,8 @@
 // derived-field hand-off, the not-found message and the request log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <cmath>
 #include <functional>
@@ -35,13 +37,18 @@ class FieldRequests : public ::testing::Test {
     void SetUp() override {
         // Stored fields in kelvin (TEMP) and metres (HGHT, CAPE).
         auto kelvin = [](int i, int j) { return 250.0f + 0.5f * float(i) - 0.25f * float(j); };
-        auto f = retrievalFile(NX, NY,
-                               {{"TEMP", " 850", 12, kelvin},
-                                {"TEMP", " 500", 12, [](int i, int j) { return 230.0f + float(i * j); }},
-                                {"TEMP", " 500", 24, [](int i, int) { return 231.0f + float(i); }},
-                                {"HGHT", " 500", 12, [](int i, int) { return 5500.0f + float(i); }},
-                                {"CAPE", " SFC", 12, [](int i, int) { return 100.0f * float(i); }},
-                                {"OMEG", " 850", 12, [](int, int j) { return -0.5f * float(j); }}});
+        auto f =
+            retrievalFile(NX, NY,
+                          {{"TEMP", " 850", 12, kelvin},
+                           {"TEMP", " 500", 12, [](int i, int j) { return 230.0f + float(i * j); }},
+                           {"TEMP", " 500", 24, [](int i, int) { return 231.0f + float(i); }},
+                           {"HGHT", " 500", 12, [](int i, int) { return 5500.0f + float(i); }},
+                           {"CAPE", " SFC", 12, [](int i, int) { return 100.0f * float(i); }},
+                           {"OMEG", " 850", 12, [](int, int j) { return -0.5f * float(j); }},
+                           // Specific humidity from 2E-6 to 3.2E-3 kg/kg: the smallest lie
+                           // below the floor of 1E-5.
+                           {"SPFH", " 700", 12, [](int i, int j) { return 2.0e-6f * float(i * i * j * j); }},
+                           {"THTA", " 700", 12, [](int i, int) { return 300.0f + float(i); }}});
         layout = openRetrievalFile(f);
         auto& fs = sel();
         fs.CurrentLevelCode = Word(" 500");
@@ -73,6 +80,36 @@ TEST_F(FieldRequests, TemperaturesComeBackInCelsiusAndTmpkInKelvin) {
     ASSERT_EQ(get("HGHT"), 0);
     EXPECT_EQ(slot1(), decoded(4));
     EXPECT_EQ(sel().CurrentLevelCode, Word(" 500"));
+}
+
+// A field the file stores is fetched as stored, moisture and potential
+// temperature included; a derivation is asked for only where the file does
+// not hold the field.
+TEST_F(FieldRequests, StoredMoistureAndThetaAreFetchedAsStored) {
+    std::vector<Word> derived;
+    auto watch = [&](const DerivedFieldCall& c) {
+        derived.push_back(c.parameter);
+        return 301;
+    };
+    registerDerivedField(DerivedRoutine::MIXR, watch);
+    registerDerivedField(DerivedRoutine::THETA, watch);
+    sel().CurrentLevelCode = Word(" 700");
+    ASSERT_EQ(get("SPFH"), 0);
+    const auto q = decoded(7);
+    int floored = 0;
+    for (size_t k = 0; k < q.size(); ++k) {
+        ASSERT_EQ(stack[k], std::max(q[k], 1.0e-5f)) << k;
+        floored += q[k] < 1.0e-5f;
+    }
+    EXPECT_GT(floored, 0);  // the floor was reached
+    ASSERT_EQ(get("THTA"), 0);
+    EXPECT_EQ(slot1(), decoded(8));
+    EXPECT_TRUE(derived.empty());
+    // At 850 hPa the file holds neither: the derivations are asked.
+    sel().CurrentLevelCode = Word(" 850");
+    EXPECT_EQ(get("SPFH"), 301);
+    EXPECT_EQ(get("THTA"), 301);
+    EXPECT_EQ(derived, (std::vector<Word>{Word("SPFH"), Word("THTA")}));
 }
 
 TEST_F(FieldRequests, StoredLayerAndHourCombinations) {
