@@ -15,6 +15,7 @@
 #include "planview/pen.h"
 #include "planview/state.h"
 #include "planview/stroke_digits.h"
+#include "settings/state.h"
 
 namespace kest {
 
@@ -431,12 +432,14 @@ class LevelTracer {
 // over evenly spaced sub-steps, with its level label set into a gap.
 class LineDrawer {
   public:
-    LineDrawer(const TracerPlan& plan, const TracerLevel& level, long long gridPoints)
+    LineDrawer(const TracerPlan& plan, const TracerLevel& level, long long gridPoints,
+               std::vector<LabelBox>& placed)
         : S_(plan.labelSize),
           K_(plan.smoothing),
           V_(level.label),
           W_(level.extraWidth),
-          gridPoints_(gridPoints) {}
+          gridPoints_(gridPoints),
+          placed_(placed) {}
 
     void draw(const std::vector<float>& x, const std::vector<float>& y, bool closed) {
         const int n = int(x.size());
@@ -450,17 +453,53 @@ class LineDrawer {
     }
 
   private:
+    // The label places: one third and two thirds along the line first. A
+    // place whose label would overlap a label already placed, or stand
+    // partly outside the plot area, is given up; the line then takes the
+    // next place along it where a label fits, and is cut only where a
+    // label is drawn.
     void placeLabels(const std::vector<float>& x, const std::vector<float>& y, int n) {
-        const LabelPlaces p = labelPlaces(n, gridPoints_);
-        cx_ = 0.5 * (double(x[size_t(p.first - 2)]) + x[size_t(p.first - 1)]);
-        cy_ = 0.5 * (double(y[size_t(p.first - 2)]) + y[size_t(p.first - 1)]);
-        hasSecond_ = p.second > 0;
-        if (hasSecond_) {
-            sx_ = 0.5 * (double(x[size_t(p.second - 2)]) + x[size_t(p.second - 1)]);
-            sy_ = 0.5 * (double(y[size_t(p.second - 2)]) + y[size_t(p.second - 1)]);
-        }
         inBox_ = false;
         pen_ = 3;
+        hasSecond_ = false;
+        cx_ = cy_ = 1.0E20;
+        if (S_ <= 0.0) return;
+        const LabelPlaces p = labelPlaces(n, gridPoints_);
+        const int signMode = settingsState().colourTable.PlusSignOption;
+        auto centre = [&](int k, double& px, double& py) {
+            px = 0.5 * (double(x[size_t(k - 2)]) + x[size_t(k - 1)]);
+            py = 0.5 * (double(y[size_t(k - 2)]) + y[size_t(k - 1)]);
+        };
+        // Tries the places from k on; the first that fits is taken, its box
+        // reserved and its place returned (0: none fits).
+        auto firstFitFrom = [&](int k, double& px, double& py, double awayX, double awayY) {
+            for (k = std::max(k, 2); k <= n; ++k) {
+                centre(k, px, py);
+                if (std::fabs(px - awayX) <= 15.0 * S_ && std::fabs(py - awayY) <= 15.0 * S_) continue;
+                const LabelBox b = contourLabelBox(px, py, V_, S_, W_, signMode);
+                if (fits(b)) {
+                    placed_.push_back(b);
+                    return k;
+                }
+            }
+            return 0;
+        };
+        const double far = 1.0E20;
+        const int first = firstFitFrom(p.first, cx_, cy_, far, far);
+        if (first == 0) {
+            cx_ = cy_ = 1.0E20;
+            return;
+        }
+        if (p.second > 0) hasSecond_ = firstFitFrom(std::max(p.second, first + 1), sx_, sy_, cx_, cy_) > 0;
+    }
+
+    // A label box fits inside the plot area and clear of every label placed.
+    bool fits(const LabelBox& b) const {
+        if (b.x0 < 0.0 || b.y0 < 0.0 || b.x1 > 1.0 || b.y1 > 1.0) return false;
+        const double m = 0.25 * S_;  // room between two labels
+        for (const LabelBox& o : placed_)
+            if (b.x0 < o.x1 + m && o.x0 < b.x1 + m && b.y0 < o.y1 + m && o.y0 < b.y1 + m) return false;
+        return true;
     }
 
     // The sub-step points: the first point, then every segment divided into
@@ -554,7 +593,7 @@ class LineDrawer {
         }
         if (inBox_) {
             inBox_ = false;
-            if (hasSecond_ && (std::fabs(sx_ - cx_) > 15.0 * S_ || std::fabs(sy_ - cy_) > 15.0 * S_)) {
+            if (hasSecond_) {
                 cx_ = sx_;
                 cy_ = sy_;
             } else {
@@ -571,6 +610,7 @@ class LineDrawer {
     int K_;
     double V_, W_;
     long long gridPoints_;
+    std::vector<LabelBox>& placed_;
     double cx_ = 0, cy_ = 0, sx_ = 0, sy_ = 0;
     bool hasSecond_ = false, inBox_ = false;
     int16_t pen_ = 3;
@@ -581,6 +621,19 @@ class LineDrawer {
 };
 
 }  // namespace
+
+LabelBox contourLabelBox(double cx, double cy, double value, double S, double W, int signMode) {
+    double width = 0.0, height = 0.0;
+    digitTextExtent(float(value), float(S), signMode, width, height);
+    // The strokes are drawn with a pen of some width: a fifth of S all round.
+    const double pen = 0.2 * S;
+    LabelBox b;
+    b.x0 = cx - W - pen;
+    b.x1 = cx - W + width + pen;
+    b.y0 = cy - 0.5 * S - pen;
+    b.y1 = cy - 0.5 * S + height + pen;
+    return b;
+}
 
 LabelPlaces labelPlaces(int n, long long gridPoints) {
     int s = 0;
@@ -617,8 +670,9 @@ void CTOUR(const float* grid, int nx, int ny, float& ci) {
         if (plan.draw && !plan.levels.empty()) {
             LevelTracer tracer(grid, nx, ny);
             const long long gridPoints = (long long)nx * ny;
+            pv.contourLabels.clear();
             for (const TracerLevel& level : plan.levels) {
-                LineDrawer drawer(plan, level, gridPoints);
+                LineDrawer drawer(plan, level, gridPoints, pv.contourLabels);
                 tracer.trace(level.level, plan.tolerance, plan.missingCount, [&](TracedLine& line) {
                     const bool startedInside = line.origin != LineOrigin::Border;
                     const int n = int(line.x.size());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+#include "planview/state.h"
 
 namespace kest {
 
@@ -41,6 +42,12 @@ struct TracerPlan {
 // interval, first and last level, the level-count checks with their
 // messages, and the levels with their labels in drawing order.
 TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci);
+
+// The box of a contour label whose line gap is centred at (cx, cy), in plot
+// units: the digits of value (and its sign, by signMode, as the digit
+// plotter draws them) from W left of the centre and 0.5 S below it, with
+// room for the pen's width.
+LabelBox contourLabelBox(double cx, double cy, double value, double S, double W, int signMode);
 
 // How a traced line was started.
 enum class LineOrigin { Border, Hole, Interior };

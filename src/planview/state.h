@@ -113,6 +113,11 @@ struct PlaceholderCalls {
     int lastKitMode = 0;
 };
 
+// The box a contour label covers, in plot units.
+struct LabelBox {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 struct PlanViewState {
     PlotState plotState;
     ContourControlBlock contourControlBlock;
@@ -121,6 +126,9 @@ struct PlanViewState {
     PenState penState;
     DisplayDispatcherState dispatcher;
     int32_t TracerCallCount = 0;  // numbers the tracer's log lines over the run
+    // The labels the last contour drawing placed: a label that would overlap
+    // one of them, or stand partly outside the plot area, is not drawn.
+    std::vector<LabelBox> contourLabels;
     PlanViewLinks links;
     PlaceholderCalls placeholderCalls;
 };

@@ -40,7 +40,56 @@ constexpr Glyph kDigitGlyphs[12] = {
 
 int roundHalfAway(double v) { return int(std::lround(v)); }
 
+// The character advance and the glyph's stroke units (a glyph is 4 units
+// wide and 8 high: cx and 2 cy pixels) of digits of the given size in a
+// window of width x height pixels.
+struct DigitPixels {
+    int advance, cx, cy;
+};
+DigitPixels digitPixels(float size, int width, int height) {
+    double s = std::max(double(size), 0.002);
+    const int advance = roundHalfAway(width * s);
+    int cx = 6, cy = 5;
+    if (advance <= 10) {
+        s = 0.6 * s;
+        cx = roundHalfAway(width * s);
+        cy = roundHalfAway(height * s * 1.1);
+    }
+    return {advance, cx, cy};
+}
+
+// The text PLOTDG draws: trunc(|value| + 0.5) right-justified in nine
+// places, the sign just before the first digit.
+std::string digitText(float value, int signMode) {
+    const double magnitude = std::trunc(std::fabs(double(value)) + 0.5);
+    std::string text = fmtI(static_cast<long long>(std::min(magnitude, 9.0e15)), 9);
+    char sign = ' ';
+    if (magnitude != 0.0) {
+        if (value < 0.0f && signMode != 1) sign = '-';
+        if (value > 0.0f && signMode != 0) sign = '+';
+    }
+    if (sign != ' ') {
+        const size_t first = text.find_first_not_of(' ');
+        const size_t at = (first == std::string::npos || first == 0) ? 0 : first - 1;
+        text[at] = sign;
+    }
+    return text;
+}
+
 }  // namespace
+
+void digitTextExtent(float value, float size, int signMode, double& width, double& height) {
+    int w = 1, h = 1;
+    penWindowPixels(w, h);
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    const DigitPixels m = digitPixels(size, w, h);
+    const std::string text = digitText(value, signMode);
+    const size_t first = text.find_first_not_of(' ');
+    const int chars = first == std::string::npos ? 0 : int(text.size() - first);
+    width = double(std::max(chars - 1, 0) * m.advance + m.cx) / w;
+    height = double(2 * m.cy) / h;
+}
 
 void PLTDIG(float x, float y, float value, float size) {
     auto& ct = settingsState().colourTable;
@@ -60,31 +109,14 @@ void PLTDIG(float x, float y, float value, float size) {
 void PLOTDG(float x, float y, float value, float size, int signMode) {
     // 1. The text: the rounded magnitude right-justified in nine places and
     // the sign just before its first digit.
-    const double magnitude = std::trunc(std::fabs(double(value)) + 0.5);
-    std::string text = fmtI(static_cast<long long>(std::min(magnitude, 9.0e15)), 9);
-    char sign = ' ';
-    if (magnitude != 0.0) {
-        if (value < 0.0f && signMode != 1) sign = '-';
-        if (value > 0.0f && signMode != 0) sign = '+';
-    }
-    if (sign != ' ') {
-        const size_t first = text.find_first_not_of(' ');
-        const size_t at = (first == std::string::npos || first == 0) ? 0 : first - 1;
-        text[at] = sign;
-    }
+    const std::string text = digitText(value, signMode);
     // 2.
     PLOTPX(0.0f, 0.0f, 19);
     // 3. Character advance and stroke unit sizes in pixels.
     int width = 1, height = 1;
     penWindowPixels(width, height);
-    double s = std::max(double(size), 0.002);
-    const int advance = roundHalfAway(width * s);
-    int cx = 6, cy = 5;
-    if (advance <= 10) {
-        s = 0.6 * s;
-        cx = roundHalfAway(width * s);
-        cy = roundHalfAway(height * s * 1.1);
-    }
+    const DigitPixels m = digitPixels(size, width, height);
+    const int advance = m.advance, cx = m.cx, cy = m.cy;
     // 4. The characters from the first non-blank one.
     int x0 = roundHalfAway(double(width) * x);
     const int y0 = roundHalfAway(double(height) * y);

@@ -18,4 +18,8 @@ void PLTDIG(float x, float y, float value, float size);
 // mode both; zero gets no sign.
 void PLOTDG(float x, float y, float value, float size, int signMode);
 
+// The width and height, in plot units of the pen's window, of the digits
+// PLOTDG draws for the value at the size and sign mode.
+void digitTextExtent(float value, float size, int signMode, double& width, double& height);
+
 }  // namespace kest

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/log.h"
 #include "planview/contour_tracer.h"
 #include "planview_support.h"
 
@@ -314,6 +315,50 @@ TEST_F(TracerDrawing, LabelsSitInGapsOfTheirLines) {
     CTOUR(g.data(), 41, 41, ci);
     ASSERT_EQ(drawn().size(), 1u);
     EXPECT_NEAR(drawn()[0].x.front(), drawn()[0].x.back(), 1e-6);
+}
+
+// Many lines close together (a tight gradient, contoured every 20 where the
+// field rises 40 to 60 a column: ten pixels or less between lines) and lines that leave
+// the plot area: no label may overprint another or stand partly outside the
+// plot area, and the digits drawn lie inside the boxes of the labels placed.
+TEST_F(TracerDrawing, LabelsNeverOverlapAndStayInsideThePlotArea) {
+    makeSurface(1000, 1000);
+    const auto g = analyticGrid(41, 41, [](double i, double j) { return 40.0 * i + 10.0 * j + 0.5 * i * j; });
+    planviewState().contourControlBlock.MaxContourLevels = 200;  // about 140 levels
+    float ci = 20.0f;
+    CTOUR(g.data(), 41, 41, ci);
+    const auto& labels = planviewState().contourLabels;
+    ASSERT_GE(labels.size(), 10u);
+    for (size_t a = 0; a < labels.size(); ++a) {
+        const LabelBox& A = labels[a];
+        EXPECT_GE(A.x0, 0.0);
+        EXPECT_GE(A.y0, 0.0);
+        EXPECT_LE(A.x1, 1.0);
+        EXPECT_LE(A.y1, 1.0);
+        for (size_t b = a + 1; b < labels.size(); ++b) {
+            const LabelBox& B = labels[b];
+            const bool apart = A.x1 <= B.x0 || B.x1 <= A.x0 || A.y1 <= B.y0 || B.y1 <= A.y0;
+            EXPECT_TRUE(apart) << "labels " << a << " and " << b;
+        }
+    }
+    // The digit strokes (short pieces off the contour lines) lie in a box.
+    int digitStrokes = 0;
+    for (const auto& p : drawn()) {
+        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+        for (size_t k = 0; k < p.x.size(); ++k) {
+            x0 = std::min(x0, p.x[k]);
+            x1 = std::max(x1, p.x[k]);
+            y0 = std::min(y0, p.y[k]);
+            y1 = std::max(y1, p.y[k]);
+        }
+        if (x1 - x0 > 16 || y1 - y0 > 16) continue;
+        bool inside = false;
+        for (const LabelBox& b : labels)
+            inside = inside ||
+                     (x0 >= px(b.x0) - 1 && x1 <= px(b.x1) + 1 && y0 >= py(b.y0) - 1 && y1 <= py(b.y1) + 1);
+        digitStrokes += inside;
+    }
+    EXPECT_GE(digitStrokes, int(labels.size()));
 }
 
 TEST_F(TracerDrawing, StatisticsAndTheLabelCodeAfterACall) {
