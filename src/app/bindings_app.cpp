@@ -6,12 +6,15 @@
 // | platform::UserInput      | platform/user_input.h  | WindowWaits: the main window's buttons and keys |
 // | platform::TimeSource     | platform/waits.h       | WindowWaits: the main window's pause            |
 // | BackgroundPictures       | maps/map_background.h  | the panels' XFERMAP and DMPXYMAP                |
+// | StoredSurfaceFields      | maps/map_constants.h   | the grid file's reader (GridFileSurfaceFields)  |
 #include "app/bindings_app.h"
 
 #include "app/main_loop.h"
 #include "app/menu_services.h"
 #include "app/panels.h"
+#include "griddata/field_reader.h"
 #include "maps/map_background.h"
+#include "maps/map_constants.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
 
@@ -29,7 +32,9 @@ class PanelPictures : public BackgroundPictures {
 void bindAppInterfaces() {
     static WindowWaits waits;
     static PanelPictures pictures;
+    static GridFileSurfaceFields surfaceFields;
     bindBackgroundPictures(pictures);
+    bindStoredSurfaceFields(surfaceFields);
     bindMenuServices(programMenuServices());
     platform::bindUserInput(&waits);
     platform::bindTimeSource(waits);

@@ -312,4 +312,8 @@ int CHEKIT(Word parameter, Word level, int16_t hour) {
     return status == 0 ? 0 : 301;
 }
 
+void GridFileSurfaceFields::read(Word code, std::span<float> grid, int32_t& status) {
+    GETIT(code, grid, Word(" SFC"), 0, status);
+}
+
 }  // namespace kest
