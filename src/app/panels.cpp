@@ -129,27 +129,11 @@ void repaintTextGeometry(int w, int h) {
     const float aspect = fw / fh;
     const int c = (aspect == 1.3f || aspect == 1.976816f) ? 14 : 13;
     const int K = std::max(g.cellWidthPixels, 1);
-    g.pixelWidth = 1.0f / fw;
-    g.pixelHeight = 1.0f / fh;
-    g.textHeight = float(c - 2) / fh;
-    g.textWidth = float(K) / fw;
-    g.cellHeight = float(c) / fh;
-    g.cellWidth = float(K) / fw;
-    g.textRows = float((h + 1) / c);
-    g.textColumns = float((w + 1) / K);
-    g.rowsHeight = g.textRows * float(c) / fh;
-    g.columnsWidth = g.textColumns * float(K) / fw;
-    g.aspect = aspect;
-    g.halfCellHeight = float(c) / (2.0f * fh);
+    setTextCellGeometry(g, w, h, c, K, (h + 1) / c, (w + 1) / K);
     g.deviceWindow = {0, 0, g.width, g.height};
     g.clipWindow = {0, 0, g.width, g.height};
-    g.deviceAspect = aspect;
     g.transformScaleX = float(g.width);
     g.transformScaleY = float(g.height);
-    g.textSizePixels = float(c - 2);
-    g.textCellWidthPixels = float(K);
-    g.fontWidth = float(K) / fw;
-    g.fontHeight = float(c - 2) / fh;
 }
 
 }  // namespace
@@ -352,7 +336,6 @@ void XFERMAP(int mode) {
 
 void REDRAWBG() {
     auto& p = panels();
-    auto& app = appState();
     if (tracing()) logLine("REDRAWBG start ");
     p.BackgroundRedrawFlag = 1;
     const auto& t = settingsState().colourTable;
