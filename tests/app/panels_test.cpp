@@ -89,7 +89,9 @@ TEST_F(Panels, FourPanelsKeepTheirOwnPicturesThroughARepaint) {
         EXPECT_TRUE(exists(backingImageName(k)));
         EXPECT_EQ(panelSurface(k)->pixel(20, 20), panelBackground());
         EXPECT_EQ(panelSurface(k)->width(), 399);
-        if (k > 1) EXPECT_FALSE(lineShows(panelSurface(k), 1, pack(90, 90, 90))) << k;
+        if (k > 1) {
+            EXPECT_FALSE(lineShows(panelSurface(k), 1, pack(90, 90, 90))) << k;
+        }
     }
 
     // Each panel gets its own picture, saved as the command processor does.
