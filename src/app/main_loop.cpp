@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "messages/message_rows.h"
 #include "messages/state.h"
 #include "messages/text_utils.h"
 #include "platform/dialogs.h"
@@ -27,45 +28,35 @@ int reloadSettings() {
     const int status = PROPERTIESLOAD();
     if (status != kSettingsLoaded) return status;
     LOADCOLOR();
-    // The graphics kernel reads its colours from the shell's colour state.
-    const auto& t = settingsState().colourTable;
-    auto& app = appState();
-    app.colourState.BackgroundColour = t.MapBackgroundColour;
-    for (size_t i = 0; i < t.PlotColourTable.size(); ++i)
-        app.colourState.PlotColourTable[i] = t.PlotColourTable[i];
-    app.SymbolColours = t.SymbolColours;
     return status;
 }
 
-MainLoop::~MainLoop() {
-    if (installed_) {
-        platform::setCommandBarSource({});
-        platform::setKeySource({});
-        platform::setSleeper({});
-    }
+std::optional<platform::BarMessage> WindowWaits::nextBarMessage() {
+    auto* window = appState().window;
+    if (!window || !platform::interactive()) return std::nullopt;
+    MainLoop::showOnWindow();
+    return window->waitForCommandBar();
 }
 
-void MainLoop::attach(platform::ShellWindow* window) {
-    if (!window) return;
-    // Only a person can answer these waits; a run without one takes the
-    // defaults at once (the sources answer nothing, the pause takes no time).
-    platform::setCommandBarSource([window]() -> std::optional<platform::BarMessage> {
-        if (!platform::interactive()) return std::nullopt;
-        showOnWindow();
-        return window->waitForCommandBar();
-    });
-    platform::setKeySource([window]() -> std::optional<int> {
-        if (!platform::interactive()) return std::nullopt;
-        showOnWindow();
-        return window->waitForKey();
-    });
-    platform::setSleeper([window](double seconds) {
-        if (!platform::interactive()) return;
-        showOnWindow();
-        window->pause(seconds);
-    });
-    installed_ = true;
+std::optional<int> WindowWaits::nextKey() {
+    auto* window = appState().window;
+    if (!window || !platform::interactive()) return std::nullopt;
+    MainLoop::showOnWindow();
+    return window->waitForKey();
 }
+
+void WindowWaits::sleep(double seconds) {
+    auto* window = appState().window;
+    if (!window) {
+        platform::systemTime().sleep(seconds);
+        return;
+    }
+    if (!platform::interactive()) return;
+    MainLoop::showOnWindow();
+    window->pause(seconds);
+}
+
+platform::ClockTime WindowWaits::now() { return platform::systemTime().now(); }
 
 void MainLoop::showOnWindow() {
     auto& app = appState();
@@ -138,7 +129,7 @@ void MainLoop::commandBarGo(const std::string& fieldText) {
     app.PreviousCommandLine = " " + line.substr(0, 89);
     app.CommandLine = line;
     // The rows under the command bar belong to the previous command.
-    messagesState().messageArea.rows.clear();
+    clearMessageArea();
     DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
     if (DrawSurface* s = currentSurface()) s->setArea(0.0, 0.0, 1.0, 1.0);
     afterDialogButton();

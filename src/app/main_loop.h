@@ -4,12 +4,14 @@
 // command line for the command processor (the command bar) or a window
 // operation (resize, expose, close). Between messages the window's event
 // loop waits; the command processor's own waits (the pause between macro
-// lines, a key, a timed wait) run on the window through the platform's input
-// sources, which the loop installs.
+// lines, a key, a timed wait) run on the window through WindowWaits, which
+// the program binds at start-up.
 #pragma once
 #include <string>
 
 #include "platform/shell_window.h"
+#include "platform/user_input.h"
+#include "platform/waits.h"
 
 namespace kest {
 
@@ -17,16 +19,24 @@ namespace kest {
 // colours from them; the status of PROPERTIESLOAD (0 loaded).
 int reloadSettings();
 
+// The command processor's waits on the main window: while a person can
+// answer, the next command-bar button and key come from the window and a
+// pause runs the window's events; a run without one takes the defaults at
+// once (nothing to give, the pause takes no time). Before the window opens
+// the platform's own clock and sleep apply.
+class WindowWaits : public platform::UserInput, public platform::TimeSource {
+  public:
+    std::optional<platform::BarMessage> nextBarMessage() override;
+    std::optional<int> nextKey() override;
+    void sleep(double seconds) override;
+    platform::ClockTime now() override;
+};
+
 class MainLoop : public platform::ShellListener {
   public:
     MainLoop() = default;
-    ~MainLoop() override;
     MainLoop(const MainLoop&) = delete;
     MainLoop& operator=(const MainLoop&) = delete;
-
-    // Installs the command processor's waits on the window (none without a
-    // window: every wait then takes its default at once).
-    void attach(platform::ShellWindow* window);
     // Enters the loop: the preparation of the first pass. Returns -1 when the
     // loop runs (the caller runs the window's event loop), else the exit
     // status of a program that ended at once.
@@ -51,8 +61,6 @@ class MainLoop : public platform::ShellListener {
     void endOfMessage();
     // What every dialog button does after its own work.
     void afterDialogButton();
-
-    bool installed_ = false;
 };
 
 }  // namespace kest

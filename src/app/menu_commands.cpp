@@ -1,5 +1,8 @@
 #include "app/menu_commands.h"
 
+#include "app/menu_services.h"
+#include "maps/map_zoom.h"
+
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -32,13 +35,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-AppState& app() { return appState(); }
+AppState& shell() { return appState(); }
 
 // Hands CommandLine to the command processor.
 void runCommandLine() {
-    auto& a = app();
+    auto& a = shell();
     // The rows under the command bar belong to the previous command.
-    messagesState().messageArea.rows.clear();
+    clearMessageArea();
     DUFELMAR32(a.GridStack, a.NX, a.NY, a.CommandLine, a.CommandStatus);
 }
 
@@ -48,7 +51,7 @@ void runCommandLine() {
 // "Overlay with Previous Display" pressed, "&" follows the word and draws
 // over the previous display.
 void runWord(const char* word, bool keepColour, bool overlay = false) {
-    auto& a = app();
+    auto& a = shell();
     std::string line = std::string(" ") + word;
     if (overlay && a.OverlayToggle) {
         a.OverlayToggle = false;
@@ -64,10 +67,10 @@ void runWord(const char* word, bool keepColour, bool overlay = false) {
 // A display set-up dialog that writes a temporary macro: the panels'
 // pictures are saved before it; after OK the panels are restored, the line
 // it returned runs and the panels are restored once more.
-void dialogMacro(const MenuLinks::SetupDialog& dialog) {
-    auto& a = app();
+void dialogMacro(int (MenuServices::*dialog)(std::string& commandLine)) {
+    auto& a = shell();
     WINSAVELOAD(1);
-    a.CommandStatus = dialog(a.CommandLine);
+    a.CommandStatus = (menuServices().*dialog)(a.CommandLine);
     if (a.CommandStatus != 0) return;
     WINSAVELOAD(2);
     runCommandLine();
@@ -88,7 +91,7 @@ bool insideInstallation(const fs::path& p, fs::path& canonical) {
 // Opening a grid file.
 
 void openGridFile() {
-    auto& a = app();
+    auto& a = shell();
     auto& store = settingsState().settingsStore;
     const std::optional<std::string> chosen = platform::chooseFile(
         "Select QAV Data File", "All files|*.*|", mapPath(trimRight(store.ProcessedDataDirectory)));
@@ -116,7 +119,7 @@ void openGridFile() {
     switch (a.CommandStatus) {
         case 0: {
             menuStatesGridFileOpened(griddataState().flags.ProfileSourceMode,
-                                     a.menuLinks.FrontBulletinFlag());
+                                     griddataState().flags.FrontBulletinFlag != 0);
             selectCurrentPanel();
             if (DrawSurface* s = currentSurface()) s->clear(panelBackground());
             BLQAVLN(0);
@@ -140,7 +143,7 @@ void openGridFile() {
 // Listing the grid file.
 
 void listGridFile() {
-    auto& a = app();
+    auto& a = shell();
     a.GridFileContentsText.clear();
     runWord("LIST", false);
     if (!a.GridFileContentsText.empty()) {
@@ -148,16 +151,15 @@ void listGridFile() {
         return;
     }
     logLine("LIST: THE GRID FILE CONTENTS ARE NOT AVAILABLE");
-    platform::messageBox(
-        platform::MessageKind::Information, "Grid File Contents",
-        "The listing of the grid file's contents is not available yet in this version of KESTOVARN.");
+    platform::messageBox(platform::MessageKind::Information, "Grid File Contents",
+                         "There is no listing of the grid file's contents to show.");
 }
 
 // ---------------------------------------------------------------------------
 // Replaying the previous command line.
 
 void replayPreviousCommand() {
-    auto& a = app();
+    auto& a = shell();
     std::string& p = a.PreviousCommandLine;
     p = fmtA(p, 90);
     const size_t end = trimRight(p).size();  // one past the last non-blank character
@@ -273,7 +275,7 @@ void openShippedDocument(const char* name) {
 }
 
 void runProductsEntry(int id) {
-    auto& a = app();
+    auto& a = shell();
     WINSAVELOAD(2);
     int selection = -999;
     std::string code = "    ";
@@ -291,7 +293,7 @@ void runProductsEntry(int id) {
 }
 
 void showTheMenus() {
-    auto* w = app().window;
+    auto* w = shell().window;
     if (!w) return;
     w->setMenus(menuBarLayout());
 }
@@ -344,7 +346,7 @@ void deleteDownloadedFiles(int id) {
 }
 
 void buildMenuBarAndToolBars() {
-    if (auto* w = app().window) {
+    if (auto* w = shell().window) {
         w->setMenus(menuBarLayout());
         w->setToolBar(kMainToolBar, mainToolBarButtons());
         w->setToolBar(kAnimationToolBar, animationToolBarButtons());
@@ -352,7 +354,7 @@ void buildMenuBarAndToolBars() {
 }
 
 void setUpMenusAndToolBars() {
-    if (auto* w = app().window)
+    if (auto* w = shell().window)
         for (const ToolTip& t : toolTips()) w->setToolTip(t.id, t.text);
     menuStatesAtStart(false);
     CREATEPRODMENU(kProductsPlaceholder);
@@ -365,8 +367,8 @@ void rebuildMenuBar() {
 }
 
 void menuCommandEntry(int id) {
-    auto& a = app();
-    auto& links = a.menuLinks;
+    auto& a = shell();
+    auto& links = menuServices();
     if (id >= kProductsFirstId && id <= kProductsLastId) {
         runProductsEntry(id);
         return;
@@ -391,16 +393,16 @@ void menuCommandEntry(int id) {
             links.MENUSPECSVERTICALENTRY(a.CommandStatus);
             return;
         case kDisplayPlan:
-            dialogMacro(links.MENUDISPLAYPLANENTRY);
+            dialogMacro(&MenuServices::MENUDISPLAYPLANENTRY);
             return;
         case kDisplayCross:
-            dialogMacro(links.MENUDISPLAYCROSSENTRY);
+            dialogMacro(&MenuServices::MENUDISPLAYCROSSENTRY);
             return;
         case kDisplayTime:
-            dialogMacro(links.MENUDISPLAYTIMEENTRY);
+            dialogMacro(&MenuServices::MENUDISPLAYTIMEENTRY);
             return;
         case kDisplayPoint:
-            dialogMacro(links.MENUDISPLAYSNDHDOBUFTRJENTRY);
+            dialogMacro(&MenuServices::MENUDISPLAYSNDHDOBUFTRJENTRY);
             return;
         case kExit:
             shutdownProgram(kExitDone);
@@ -500,7 +502,7 @@ void menuCommandEntry(int id) {
         case kPanEast:
         case kPanNorth:
         case kPanSouth:
-            links.ADJMAP(a.CommandLine, id - kZoomOut + 1);
+            ADJMAP(a.CommandLine, id - kZoomOut + 1);
             runCommandLine();
             return;
         case kStationPlot:

@@ -9,7 +9,11 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "maps/map_background.h"
 #include "messages/waits.h"
+#include "planview/external_words.h"
+#include "planview/pen.h"
+#include "planview/planview_hooks.h"
 #include "platform/shell_window.h"
 #include "sections/state.h"
 #include "settings/graphics_parameters.h"
@@ -21,6 +25,25 @@ namespace {
 PanelSet& panels() { return appState().panels; }
 
 bool tracing() { return (traceFlag() & 1) != 0; }
+
+}  // namespace
+
+namespace app {
+
+int displayKind() {
+    const auto& s = sectionsState().sectionAndDisplayState;
+    if (s.TimeSectionMode != 1) return 3;
+    if (s.CrossSectionMode != 1) return 2;
+    return 1;
+}
+
+bool crossSectionDefined() { return sectionsState().sectionAndDisplayState.CrossSectionEndPoints[0] < 99.9f; }
+
+bool timeSectionDefined() { return sectionsState().sectionAndDisplayState.TimeSectionPoint[0] < 99.9f; }
+
+}  // namespace app
+
+namespace {
 
 // The sizes of the window's panels in a layout of `count`, or the fixed
 // sizes of a run without a window.
@@ -69,7 +92,7 @@ LineStyle lineStyleOf(int32_t pattern) {
 // One cached line set in a colour and line pattern of the colour table.
 void drawLineSet(int lineSet, int32_t colour, int32_t pattern) {
     if (DrawSurface* s = currentSurface()) s->setLineStyle(lineStyleOf(pattern));
-    appState().links.DMPMAP(lineSet, colour);
+    DMPMAP(lineSet, colour);
     if (DrawSurface* s = currentSurface()) s->setLineStyle(LineStyle::Solid);
 }
 
@@ -77,11 +100,10 @@ void drawLineSet(int lineSet, int32_t colour, int32_t pattern) {
 // line sets.
 void drawPlanBackground() {
     const auto& t = settingsState().colourTable;
-    if (DrawSurface* s = currentSurface())
-        appState().links.PLOT(float(s->width() + 1), float(s->height() + 1), 18);
+    if (DrawSurface* s = currentSurface()) PLOTPX(float(s->width() + 1), float(s->height() + 1), 18);
     drawLineSet(1, t.BoundaryColour, t.BoundaryLinePattern);
     drawLineSet(0, t.LatLonLineColour, t.LatLonLinePattern);
-    if (appState().links.mapPlotMode() > 2) drawLineSet(2, t.SectionPointColour, t.SectionLinePattern);
+    if (mapPlotMode() > 2) drawLineSet(2, t.SectionPointColour, t.SectionLinePattern);
 }
 
 const char* mapImageOf(int kind) {
@@ -107,27 +129,11 @@ void repaintTextGeometry(int w, int h) {
     const float aspect = fw / fh;
     const int c = (aspect == 1.3f || aspect == 1.976816f) ? 14 : 13;
     const int K = std::max(g.cellWidthPixels, 1);
-    g.pixelWidth = 1.0f / fw;
-    g.pixelHeight = 1.0f / fh;
-    g.textHeight = float(c - 2) / fh;
-    g.textWidth = float(K) / fw;
-    g.cellHeight = float(c) / fh;
-    g.cellWidth = float(K) / fw;
-    g.textRows = float((h + 1) / c);
-    g.textColumns = float((w + 1) / K);
-    g.rowsHeight = g.textRows * float(c) / fh;
-    g.columnsWidth = g.textColumns * float(K) / fw;
-    g.aspect = aspect;
-    g.halfCellHeight = float(c) / (2.0f * fh);
+    setTextCellGeometry(g, w, h, c, K, (h + 1) / c, (w + 1) / K);
     g.deviceWindow = {0, 0, g.width, g.height};
     g.clipWindow = {0, 0, g.width, g.height};
-    g.deviceAspect = aspect;
     g.transformScaleX = float(g.width);
     g.transformScaleY = float(g.height);
-    g.textSizePixels = float(c - 2);
-    g.textCellWidthPixels = float(K);
-    g.fontWidth = float(K) / fw;
-    g.fontHeight = float(c - 2) / fh;
 }
 
 }  // namespace
@@ -155,7 +161,8 @@ void layOutPanels(int count) {
         surface->setUnits(0.0, 0.0, 1.0, 1.0);
         p.surfaces.push_back(std::move(surface));
     }
-    p.current = std::clamp(p.current, 1, count);
+    if (currentPanel() > count)
+        appState().panelWindowHandles.current = appState().panelWindowHandles.panel[0];
     attachToWindow();
 }
 
@@ -171,11 +178,19 @@ void selectPanel(int panel) {
     appState().windowGeometry = {s->width(), s->height()};
 }
 
-void selectCurrentPanel() { selectPanel(panels().current); }
+int currentPanel() {
+    const auto& h = appState().panelWindowHandles;
+    for (size_t k = 0; k < h.panel.size(); ++k)
+        if (h.panel[k] == h.current) return int(k) + 1;
+    return 1;
+}
+
+void selectCurrentPanel() { selectPanel(currentPanel()); }
 
 void setCurrentPanel(int panel) {
     if (panel < 1 || panel > panelCount()) return;
-    panels().current = panel;
+    auto& h = appState().panelWindowHandles;
+    h.current = h.panel[size_t(panel - 1)];
     selectCurrentPanel();
 }
 
@@ -206,11 +221,10 @@ void switchToFourPanels() {
     auto& app = appState();
     if (app.FourPanelFlag) return;
     buildFourPanels();
-    panels().current = 1;
-    selectCurrentPanel();
+    setCurrentPanel(1);
     SETGRAPHICSPARMS();
     REDRAWBG();
-    app.links.CLRBAR();
+    clearColourBar();
     WINSAVELOAD(1);
     selectCurrentPanel();
     menuStatesFourPanels();
@@ -222,13 +236,12 @@ void switchToOnePanel() {
     app.FourPanelFlag = false;
     layOutPanels(1);
     if (app.window) app.window->moveAnimationWindow(1000, 0);
-    panels().current = 1;
-    selectCurrentPanel();
+    setCurrentPanel(1);
     SETGRAPHICSPARMS();
     panelSurface(1)->clear(panelBackground());
     WRITESTATUSBAR();
     REDRAWBG();
-    app.links.CLRBAR();
+    clearColourBar();
     panelSurface(1)->save(mapPathExact("DA.BMP"));
     // The backing image of the one panel must show what the panel shows: an
     // expose before the next command would otherwise load the picture of
@@ -238,8 +251,8 @@ void switchToOnePanel() {
     // follow the display mode.
     rebuildMenuBar();
     const auto& sections = sectionsState().sectionAndDisplayState;
-    menuStatesOnePanel(sections.CrossSectionMode, sections.TimeSectionMode,
-                       app.menuLinks.crossSectionDefined(), app.menuLinks.timeSectionDefined());
+    menuStatesOnePanel(sections.CrossSectionMode, sections.TimeSectionMode, app::crossSectionDefined(),
+                       app::timeSectionDefined());
 }
 
 void repaintPanels() {
@@ -281,10 +294,9 @@ void releasePanels() {
 }
 
 void DMPXYMAP() {
-    ++appState().panels.backgroundReloads;
     if (tracing()) logLine("dmpxymap start");
     auto& p = panels();
-    if (const char* name = mapImageOf(appState().links.displayKind())) p.lastMapImage = name;
+    if (const char* name = mapImageOf(app::displayKind())) p.lastMapImage = name;
     if (!p.lastMapImage.empty()) {
         if (DrawSurface* s = currentSurface()) {
             // Cleared first, so that the previous picture is erased even where
@@ -298,12 +310,11 @@ void DMPXYMAP() {
 
 void XFERMAP(int mode) {
     auto& app = appState();
-    ++app.panels.backgroundTransfers;
-    const int kind = app.links.displayKind();
+    const int kind = app::displayKind();
     if (tracing())
-        logLine("xfermap start " + std::to_string(mode) + " " + std::to_string(app.links.mapPlotMode()) +
-                " " + std::to_string(kind));
-    app.links.SETCOLR(0);
+        logLine("xfermap start " + std::to_string(mode) + " " + std::to_string(mapPlotMode()) + " " +
+                std::to_string(kind));
+    SETCOLR(0);
     selectCurrentPanel();
     DrawSurface* s = currentSurface();
     if (s && mode == 1) {
@@ -325,19 +336,18 @@ void XFERMAP(int mode) {
 
 void REDRAWBG() {
     auto& p = panels();
-    auto& app = appState();
     if (tracing()) logLine("REDRAWBG start ");
     p.BackgroundRedrawFlag = 1;
     const auto& t = settingsState().colourTable;
-    switch (app.links.displayKind()) {
+    switch (app::displayKind()) {
         case 1:
             XFERMAP(2);
             break;
         case 2:
-            app.links.DMPMAP(3, t.SectionPointColour);
+            DMPMAP(3, t.SectionPointColour);
             break;
         case 3:
-            app.links.DMPMAP(4, t.SectionPointColour);
+            DMPMAP(4, t.SectionPointColour);
             break;
         default:
             break;

@@ -34,6 +34,18 @@ void layOutPanels(int count);
 // parameters follow its size. selectCurrentPanel selects the current one.
 void selectPanel(int panel);
 void selectCurrentPanel();
+namespace app {
+// The kind of the current display, from the section modes: 1 plan view, 2
+// cross section, 3 time section.
+int displayKind();
+// Whether a cross section and a time section have been defined (they enable
+// the section buttons).
+bool crossSectionDefined();
+bool timeSectionDefined();
+}  // namespace app
+
+// The number (1 to 4) of the current panel, from its handle.
+int currentPanel();
 // Makes panel k the current panel and selects it (the words WIN1 to WIN4).
 void setCurrentPanel(int panel);
 

@@ -135,7 +135,8 @@ int openArgumentFile(const std::string& name) {
     // As after an open from the menu: the buttons and items that need an
     // open grid file become available.
     if (app.CommandStatus == 0 && griddataState().flags.FileOpenFlag != 0)
-        menuStatesGridFileOpened(griddataState().flags.ProfileSourceMode, app.menuLinks.FrontBulletinFlag());
+        menuStatesGridFileOpened(griddataState().flags.ProfileSourceMode,
+                                 griddataState().flags.FrontBulletinFlag != 0);
     return app.CommandStatus;
 }
 
@@ -227,11 +228,9 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
 
     // The main window with panel 1.
     app.window = openWindow ? openWindow() : nullptr;
-    loop.attach(app.window);
     buildMenuBarAndToolBars();
     layOutPanels(1);
-    app.panels.current = 1;
-    selectCurrentPanel();
+    setCurrentPanel(1);
     panelSurface(1)->clear(panelBackground());
     WRITESTATUSBAR();
     LBINIT();
@@ -247,8 +246,7 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
         buildFourPanels();
         if (app.FourPanelFlag) menuStatesFourPanels();
     }
-    app.panels.current = 1;
-    selectCurrentPanel();
+    setCurrentPanel(1);
     SETGRAPHICSPARMS();
     WINSAVELOAD(1);  // every blank panel is its own backing image
     selectCurrentPanel();

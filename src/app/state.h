@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/links.h"
-#include "app/menu_links.h"
 #include "core/word.h"
 #include "platform/draw_surface.h"
 #include "settings/initgrid.h"
@@ -33,14 +31,6 @@ struct InitialSpecs {
     int hourMode = 0;
 };
 
-// The colours the graphics kernel reads, refreshed from the colour table of
-// the settings (LOADCOLOR) at start and before every message. Colour values
-// are r + 256 g + 65536 b.
-struct ColourState {
-    int32_t BackgroundColour = 0;               // blanks text boxes, symbol halos, the sky-cover disc
-    std::array<int32_t, 38> PlotColourTable{};  // plot colour code k at [k - 1]
-};
-
 struct WindowGeometry {
     int32_t width = 0, height = 0;  // pixels of the current window or panel
 };
@@ -58,15 +48,13 @@ struct OpenFileChoice {
 // backing image "DA<k>.BMP".
 struct PanelSet {
     std::vector<std::unique_ptr<DrawSurface>> surfaces;  // panel k at [k - 1]
-    int current = 1;                                     // the panel drawing goes to
     std::string lastMapImage;                            // the background picture the last DMPXYMAP loaded
     int BackgroundRedrawFlag = 0;
-    int backgroundTransfers = 0;  // XFERMAP calls: the map background drawn and saved
-    int backgroundReloads = 0;    // DMPXYMAP calls: the saved background reloaded
 };
 
 // The panel windows: the handle of panel k at panel[k - 1] and the handle
-// of the panel that receives the drawing ("WIN1" to "WIN4" choose it).
+// of the panel that receives the drawing ("WIN1" to "WIN4" choose it). The
+// current handle is the one record of the current panel.
 struct PanelWindowHandles {
     std::array<int32_t, 4> panel{1, 2, 3, 4};
     int32_t current = 1;
@@ -112,8 +100,6 @@ struct AppState {
     InitialDisplaySpec initialDisplaySpec;  // all three lines of USER\INITGRID.SPC
     Word SavedLevelCode;
     int SavedForecastHour = 0;
-    ColourState colourState;
-    std::array<int32_t, 8> SymbolColours{};  // symbol colour word k at [k - 1]
     WindowGeometry windowGeometry;
     PanelSet panels;
 
@@ -121,12 +107,9 @@ struct AppState {
     bool mainLoopRunning = false;             // the interactive loop has been entered
     bool ended = false;                       // the shutdown path has run
     int exitStatus = 0;
-    AppLinks links;
     AnimationFrameState animationFrameState;
 
     MenuStates menuStates;
-    // The dialogs and routines of other parts behind menu commands.
-    MenuLinks menuLinks;
     // The text of field 1122 of dialog 102 "Grid File Contents", which the
     // inventory listing fills and the "List" commands show.
     std::string GridFileContentsText;

@@ -42,12 +42,6 @@ struct MacroFile {
 
 bool isTextWord(Word w) { return w.startsWith("TXT") || w.startsWith("LTX"); }
 
-bool isOneOf(Word w, std::initializer_list<const char*> list) {
-    for (const char* s : list)
-        if (w == Word(s)) return true;
-    return false;
-}
-
 void upperCaseLine(CommandLineWords& l) {
     UPRCAS(l.words.data(), 1);
     if (isTextWord(l.words[0])) return;
@@ -152,7 +146,7 @@ class LineProcessor {
         // 6. Journal; 7. reformat free typing.
         journalCommandLine(L());
         if (L().delims[0] != ':' && L().delims[0] != '.' && !isTextWord(w1) &&
-            !isOneOf(w1, {"BSMP", "TSCT", "XSCT", "OPEN", "AREA"}))
+            !w1.isOneOf({"BSMP", "TSCT", "XSCT", "OPEN", "AREA"}))
             CHSTRP(L());
 
         // 8. History.
@@ -225,8 +219,8 @@ class LineProcessor {
                 if (L().words[0] == Word("OPEN")) return Next::End;  // a macro cannot open a grid file
                 if (!isTextWord(L().words[0])) {
                     upperCaseLine(L());
-                    if (!isOneOf(L().words[0],
-                                 {"TSCH", "XSCH", "TSCI", "XSCI", "TSCT", "XSCT", "AREA", "BSMP"}))
+                    if (!L().words[0].isOneOf(
+                            {"TSCH", "XSCH", "TSCI", "XSCI", "TSCT", "XSCT", "AREA", "BSMP"}))
                         CHSTRP(L());
                 }
                 if (p().MacroDelimiter == ':' && L().words[0] != Word("LOOP")) {
@@ -329,9 +323,9 @@ class LineProcessor {
         }
         // 10. Execute the line.
         if (w1 == Word("TUTR")) L().words[0] = Word("TEXT");
-        if (isOneOf(L().words[0], {"HLP=", "HLPC", "????", "   ?"})) L().words[0] = Word("HELP");
+        if (L().words[0].isOneOf({"HLP=", "HLPC", "????", "   ?"})) L().words[0] = Word("HELP");
         const Word x1 = L().words[0];
-        if (isOneOf(x1, {"HLPX", "HELP", "TEXT"}) || x1.startsWith("TXT")) {
+        if (x1.isOneOf({"HLPX", "HELP", "TEXT"}) || x1.startsWith("TXT")) {
             CommandSet& set = cmd().commandSet;
             set = CommandSet();
             for (int i = 0; i < 16; ++i) {

@@ -23,12 +23,6 @@
 namespace kest {
 namespace {
 
-bool isOneOf(Word w, std::initializer_list<const char*> list) {
-    for (const char* s : list)
-        if (w == Word(s)) return true;
-    return false;
-}
-
 // Words of the label requests of the display.
 bool isLabelWord(Word w) {
     if (w == Word("LDEF") || w == Word("LNDF")) return true;
@@ -40,7 +34,7 @@ bool isLabelWord(Word w) {
 // The potential-vorticity words that a cross section evaluates over the
 // layer between two section levels.
 bool isLayerVorticityWord(Word w) {
-    return isOneOf(w, {"PVSA", "PVEA", "PVAA", "PVTS", "PVTE", "PVTA", "IPVO", "IPVA"});
+    return w.isOneOf({"PVSA", "PVEA", "PVAA", "PVTS", "PVTE", "PVTA", "IPVO", "IPVA"});
 }
 
 // "LST" followed by a digit 1 to 9, or 0.
@@ -394,8 +388,7 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
     }
 
     // 9. Constant prompts and the operator words.
-    if (isOneOf(w, {"SADC", "SSBC", "VADC", "VSBC", "SMLC", "SDVC", "VMLC", "VDVC"}))
-        return constantPrompt(w);
+    if (w.isOneOf({"SADC", "SSBC", "VADC", "VSBC", "SMLC", "SDVC", "VMLC", "VDVC"})) return constantPrompt(w);
     {
         int32_t c = count_;
         OperatorWordCall call{stack_,

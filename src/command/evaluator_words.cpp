@@ -19,14 +19,8 @@
 namespace kest {
 namespace {
 
-bool isOneOf(Word w, std::initializer_list<const char*> list) {
-    for (const char* s : list)
-        if (w == Word(s)) return true;
-    return false;
-}
-
-bool isTimeOperator(Word w) { return isOneOf(w, {"TMTN", "TMAV", "TMSM", "TMDF"}); }
-bool isLayerOperator(Word w) { return isOneOf(w, {"LYAV", "LYDF", "LYSM"}); }
+bool isTimeOperator(Word w) { return w.isOneOf({"TMTN", "TMAV", "TMSM", "TMDF"}); }
+bool isLayerOperator(Word w) { return w.isOneOf({"LYAV", "LYDF", "LYSM"}); }
 
 // A word read as a whole number (blanks ignored).
 bool readIntegerWord(Word w, int& value) {
@@ -129,7 +123,7 @@ std::optional<Flow> SetEvaluator::evaluatorSetting(Word w, int i) {
     } else if (w == Word("DUMP")) {
         e.GridDumpRequest = 1;
         e.gridDumpPosition = i;
-    } else if (isOneOf(w, {"LOWD", "LOWS", "HIID", "HIIS", "MIND", "MINS", "MAXD", "MAXS", "HILO", "MXMN"})) {
+    } else if (w.isOneOf({"LOWD", "LOWS", "HIID", "HIIS", "MIND", "MINS", "MAXD", "MAXS", "HILO", "MXMN"})) {
         extrema_ = w;
     } else if (w == Word("NCLB")) {
         setTracerWorkingValue(9.9e31f);
@@ -200,7 +194,7 @@ std::optional<Flow> SetEvaluator::numberArgument(Word w, int i) {
         skip_ = 1;
         return Flow::Continue;
     }
-    if (isOneOf(op, {"GRTN", "LSTN", "GTNE", "LTNE"})) {
+    if (op.isOneOf({"GRTN", "LSTN", "GTNE", "LTNE"})) {
         if (!readNumberWord(w, x)) return std::nullopt;
         if (op == Word("GRTN"))
             setPlotLowerLimit(x == 0.0f ? 0.0f : x + 0.00001f);
@@ -215,7 +209,7 @@ std::optional<Flow> SetEvaluator::numberArgument(Word w, int i) {
         skip_ = 1;
         return Flow::Continue;
     }
-    if (isOneOf(op, {"SADC", "SSBC", "VADC", "VSBC", "SMLC", "SDVC", "VMLC", "VDVC"})) {
+    if (op.isOneOf({"SADC", "SSBC", "VADC", "VSBC", "SMLC", "SDVC", "VMLC", "VDVC"})) {
         if (!readNumberWord(w, x)) return std::nullopt;
         messageNumber_ = 205;
         ev().NumberArgument = x;
@@ -225,7 +219,7 @@ std::optional<Flow> SetEvaluator::numberArgument(Word w, int i) {
         skip_ = 1;
         return Flow::Continue;
     }
-    if (isOneOf(op, {"MGTN", "MLTN", "RGTN", "RLTN"})) {
+    if (op.isOneOf({"MGTN", "MLTN", "RGTN", "RLTN"})) {
         messageNumber_ = 205;
         if (!readNumberWord(w, x) || count_ < 1) return Flow::Fail;
         ev().NumberArgument = x;

@@ -9,7 +9,6 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
-#include "maps/state.h"
 #include "messages/message_rows.h"
 #include "messages/word_utils.h"
 #include "platform/names.h"
@@ -92,13 +91,9 @@ void chooseMapBackground() {
             opens = bool(in);
         }
         if (opens) {
-            auto& sel = mapsState().mapFileSelection;
-            sel.MapFileName = file;
-            sel.mapName = fmtA(name, 8);
-            // The map background reads the map file from the settings' copy.
-            auto& drawn = settingsState().settingsStore.mapFileSelection;
-            drawn.MapFileName = fmtA(file, 80);
-            drawn.MapName = fmtA(name, 8);
+            auto& sel = settingsState().settingsStore.mapFileSelection;
+            sel.MapFileName = fmtA(file, 80);
+            sel.MapName = fmtA(name, 8);
             logLine("BSMP: map background " + file);
             commandState().links.SETQCN(999.0f, 999.0f, 999.0f);
             return;

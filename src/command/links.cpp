@@ -12,8 +12,8 @@
 #include "core/log.h"
 #include "griddata/grid_open.h"
 #include "griddata/state.h"
-#include "maps/degree_text.h"
 #include "maps/plan_area.h"
+#include "messages/degree_text.h"
 #include "sections/state.h"
 
 namespace kest {

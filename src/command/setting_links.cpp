@@ -7,7 +7,7 @@
 #include "app/panels.h"
 #include "core/log.h"
 #include "griddata/subset.h"
-#include "maps/plan_area_hooks.h"
+#include "output/erase_screen.h"
 #include "planview/display_dispatcher.h"
 #include "planview/pen.h"
 

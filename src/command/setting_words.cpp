@@ -32,12 +32,6 @@ namespace {
 SettingWordState& sw() { return commandState().settingWords; }
 FieldSelection& sel() { return griddataState().fieldSelection; }
 
-bool isOneOf(Word w, std::initializer_list<const char*> list) {
-    for (const char* s : list)
-        if (w == Word(s)) return true;
-    return false;
-}
-
 // Upper-cased and right-justified in its four characters ("500 " -> " 500").
 Word justifiedLevel(Word w) {
     std::string s = trimRight(w.str());
@@ -105,7 +99,7 @@ bool isLevelWord(const FlgsetCall& c) {
 
 // "SFHR" or "FHOR" and an hour word.
 bool hourArgument(FlgsetCall& c) {
-    if (c.n < 2 || !isOneOf(c.left, {"SFHR", "FHOR"})) return false;
+    if (c.n < 2 || !c.left.isOneOf({"SFHR", "FHOR"})) return false;
     int16_t hour = 0;
     int kind = 999;
     INTFHR(c.current, hour, kind);
@@ -121,7 +115,7 @@ bool hourArgument(FlgsetCall& c) {
 
 // "SFHS" or "FHRS" and two hour words.
 bool hourPairArguments(FlgsetCall& c) {
-    if (c.n < 3 || !isOneOf(c.secondLeft, {"SFHS", "FHRS"})) return false;
+    if (c.n < 3 || !c.secondLeft.isOneOf({"SFHS", "FHRS"})) return false;
     auto& pair = sel().HourPair;
     logLine("FLGSET: SFHS=" + fmtI(pair[0], 5) + fmtI(pair[1], 5));
     int16_t h1 = 0, h2 = 0;
@@ -145,7 +139,7 @@ bool levelArgument(FlgsetCall& c) {
 
 // "SLYR" or "LAYR" and two level words (first level, then second).
 bool layerArguments(FlgsetCall& c) {
-    if (c.n < 3 || !isOneOf(c.secondLeft, {"SLYR", "LAYR"})) return false;
+    if (c.n < 3 || !c.secondLeft.isOneOf({"SLYR", "LAYR"})) return false;
     auto& layer = sel().LayerLevels;
     layer[1] = surfaceForZeros(justifiedLevel(c.current));
     layer[0] = surfaceForZeros(justifiedLevel(c.left));
@@ -291,9 +285,9 @@ bool isWaitWord(const FlgsetCall& c) {
 void dispatch(FlgsetCall& c) {
     const Word w = c.current, f = c.first;
     // Ensemble words.
-    if (isOneOf(w, {"ESTD", "EAVG", "EVAR"}) && areaPageListWord(c, 1)) return;
+    if (w.isOneOf({"ESTD", "EAVG", "EVAR"}) && areaPageListWord(c, 1)) return;
     // Plan area and grid definition.
-    if ((isOneOf(f, {"AREA", "ASTN"}) || w == Word("AREA")) && areaPageListWord(c, 2)) return;
+    if ((f.isOneOf({"AREA", "ASTN"}) || w == Word("AREA")) && areaPageListWord(c, 2)) return;
     if (f == Word("DCMP") && areaPageListWord(c, 5)) return;
     // First-word settings.
     if (contourCountWord(c)) return;
@@ -302,13 +296,13 @@ void dispatch(FlgsetCall& c) {
     if (f.first2("NS") && c.fd[2] <= 9 && c.fd[3] <= 9 && areaPageListWord(c, 10)) return;
     // Diagnostic and panel settings.
     if (allPanelsWord(c)) return;
-    if (isOneOf(w, {"VTMP", "MUSI", "SBSI", "MLSI", "USSI"}) && areaPageListWord(c, 11)) return;
+    if (w.isOneOf({"VTMP", "MUSI", "SBSI", "MLSI", "USSI"}) && areaPageListWord(c, 11)) return;
     if (c.c[2] == 'K' && c.c[3] == 'M' && areaPageListWord(c, 12)) return;
     // Section list files.
-    if (isOneOf(f, {"XLVL", "ULVL", "THRS", "UTIM"}) && areaPageListWord(c, 13)) return;
+    if (f.isOneOf({"XLVL", "ULVL", "THRS", "UTIM"}) && areaPageListWord(c, 13)) return;
     // Switches.
     if (statusTagWord(c)) return;
-    if (isOneOf(w, {"ALVL", "ATIM", "PMSV"}) && areaPageListWord(c, 14)) return;
+    if (w.isOneOf({"ALVL", "ATIM", "PMSV"}) && areaPageListWord(c, 14)) return;
     if (mapListWord(c)) return;
     // Contour numbers ("CINH" ends the tests with status 0).
     if (contourNumberWord(c)) return;
@@ -317,7 +311,7 @@ void dispatch(FlgsetCall& c) {
     if (labelFormatWord(c)) return;
     if (displayStyleWord(c)) return;
     // Pictures and pages.
-    if ((isOneOf(f, {"SAVS", "SAVE", "SAVM"}) || isOneOf(w, {"SAVE", "SAVM", "ENDS", "ENDM"}) ||
+    if ((f.isOneOf({"SAVS", "SAVE", "SAVM"}) || w.isOneOf({"SAVE", "SAVM", "ENDS", "ENDM"}) ||
          c.delimAt(c.n) == ';') &&
         areaPageListWord(c, 19))
         return;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,12 @@ struct Word {
     }
     bool first2(std::string_view p) const { return p.size() >= 2 && startsWith(p.substr(0, 2)); }
     bool first3(std::string_view p) const { return p.size() >= 3 && startsWith(p.substr(0, 3)); }
+    // Whether the word is one of the words of a list.
+    bool isOneOf(std::initializer_list<const char*> list) const {
+        for (const char* s : list)
+            if (*this == Word(s)) return true;
+        return false;
+    }
     // The digit argument in the fourth character, or -1 when it is no digit.
     int digit4() const {
         char c = at(3);

@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/state.h"
 #include "graphics/device.h"
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
 #include "graphics/state.h"
 #include "graphics/strings.h"
 #include "planview/state.h"
+#include "settings/state.h"
 #include "soundings/state.h"
 
 namespace kest {
@@ -26,17 +26,17 @@ constexpr size_t kSymbolTextLength = 160;
 int32_t textColour(int32_t code, int32_t previous) {
     if (code <= 0) {
         const int entry = planviewState().plotState.OverlayColourIndex + 1;
-        const auto& table = appState().colourState.PlotColourTable;
+        const auto& table = settingsState().colourTable.PlotColourTable;
         if (entry >= 1 && entry <= int(table.size())) return table[size_t(entry - 1)];
         return previous;
     }
     switch (code) {
         case 4:
-            return appState().SymbolColours[1];
+            return settingsState().colourTable.SymbolColours[1];
         case 5:
-            return appState().SymbolColours[5];
+            return settingsState().colourTable.SymbolColours[5];
         case 8:
-            return appState().SymbolColours[3];
+            return settingsState().colourTable.SymbolColours[3];
         case 9:
             return soundingsState().hodographTrace.HodographLayerColour;
         default:

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <string>
 
-#include "app/state.h"
 #include "graphics/application.h"
 #include "graphics/device.h"
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
 #include "graphics/state.h"
 #include "graphics/strings.h"
+#include "settings/state.h"
 
 namespace kest {
 
@@ -19,7 +19,7 @@ namespace {
 
 constexpr float kSymbolSize = 2.2f;
 
-int32_t symbolColour(int word) { return appState().SymbolColours[size_t(word - 1)]; }
+int32_t symbolColour(int word) { return settingsState().colourTable.SymbolColours[size_t(word - 1)]; }
 
 using DeviceSymbol = int (*)(int&, const float*, const float*, const float*, const int32_t*, const int32_t*);
 

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/state.h"
 #include "graphics/device.h"
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
 #include "graphics/state.h"
 #include "graphics/symbol_tables.h"
+#include "settings/state.h"
 
 namespace kest {
 
@@ -53,8 +53,8 @@ void line(std::initializer_list<Point> pts) {
     ILINE(int(x.size()), x.data(), y.data());
 }
 
-int32_t symbolColour(int word) { return appState().SymbolColours[size_t(word - 1)]; }
-int32_t backgroundColour() { return appState().colourState.BackgroundColour; }
+int32_t symbolColour(int word) { return settingsState().colourTable.SymbolColours[size_t(word - 1)]; }
+int32_t backgroundColour() { return settingsState().colourTable.MapBackgroundColour; }
 
 // Sets DevLineWidth alone.
 void setLineWidth(int32_t width) {

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/state.h"
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
 #include "graphics/state.h"
 #include "graphics/stroke_font.h"
+#include "settings/state.h"
 
 namespace kest {
 
@@ -105,14 +105,14 @@ int ITXBOX(float x, float y, int32_t slotX, int32_t slotY, int columns, int line
                  {w1 + 0.25, d + 0.25},
                  {w1 + 0.25, -d + 0.25},
                  {(w0 + w1) / 2, -d - 0.75}};
-        colour = appState().SymbolColours[1];
+        colour = settingsState().colourTable.SymbolColours[1];
     } else if (u == 3) {
         cells = {{w0 - 0.25, d - 0.25},
                  {w0 - 0.25, -d - 0.25},
                  {w1 + 0.25, -d - 0.25},
                  {w1 + 0.25, d - 0.25},
                  {(w0 + w1) / 2, d + 0.75}};
-        colour = appState().SymbolColours[1];
+        colour = settingsState().colourTable.SymbolColours[1];
     } else {
         cells = {
             {w0 - 0.25, -d - 0.25}, {w1 + 0.25, -d - 0.25}, {w1 + 0.25, d + 0.25}, {w0 - 0.25, d + 0.25}};
@@ -132,7 +132,7 @@ int ITXBOX(float x, float y, int32_t slotX, int32_t slotY, int columns, int line
     const int corners = int(bx.size());
 
     if (t == 2) {
-        IGrColourN(appState().colourState.BackgroundColour);
+        IGrColourN(settingsState().colourTable.MapBackgroundColour);
         IFILL(corners, bx.data(), by.data());
     }
     IGrColourN(colour);

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "app/state.h"
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
 #include "graphics/state.h"
+#include "settings/state.h"
 
 namespace kest {
 
@@ -43,7 +43,7 @@ void line(std::initializer_list<Point> pts) {
     ILINE(int(x.size()), x.data(), y.data());
 }
 
-int32_t symbolColour(int word) { return appState().SymbolColours[size_t(word - 1)]; }
+int32_t symbolColour(int word) { return settingsState().colourTable.SymbolColours[size_t(word - 1)]; }
 
 }  // namespace
 

@@ -13,7 +13,6 @@
 #include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/geometry.h"
-#include "griddata/hooks.h"
 #include "griddata/inventory.h"
 #include "griddata/inventory_cache.h"
 #include "griddata/qav_format.h"
@@ -311,8 +310,7 @@ int DirectoryReader::run() {
         std::fclose(ens_);
         ens_ = nullptr;
     }
-    if (version_ == 2 && (fl.ProfileSourceMode == 1 || fl.ProfileSourceMode == 3))
-        hookObservationFileStep(name_);
+    if (version_ == 2 && (fl.ProfileSourceMode == 1 || fl.ProfileSourceMode == 3)) findFrontBulletin(name_);
     return status;
 }
 

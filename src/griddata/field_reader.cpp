@@ -140,12 +140,6 @@ int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, i
     return 0;
 }
 
-bool isOneOf(Word w, std::initializer_list<const char*> codes) {
-    for (const char* c : codes)
-        if (w == Word(c)) return true;
-    return false;
-}
-
 }  // namespace
 
 int32_t retrievedColumns() {
@@ -220,7 +214,7 @@ void GETIT(Word parameter, std::span<float> grid, Word level, int16_t hour, int3
     // Pressure levels of a file with hybrid levels are interpolated from them.
     const auto& inv = griddataState().fieldInventory;
     if (inv.HybridLevelFlag && level.at(0) != 'Y' &&
-        !isOneOf(level, {"TROP", "B128", " MSL", " SFC", "  5U", " 10M", "  2M"})) {
+        !level.isOneOf({"TROP", "B128", " MSL", " SFC", "  5U", " 10M", "  2M"})) {
         DerivedFieldCall call;
         call.parameter = parameter;
         call.grids = grid;
@@ -286,7 +280,7 @@ void GETLVL(Word parameter, std::span<float> grid, int32_t nx, int32_t ny, Word 
                     return;
                 }
             }
-        } else if (isOneOf(parameter, {"TPCP", "LPCP", "CPCP"})) {
+        } else if (parameter.isOneOf({"TPCP", "LPCP", "CPCP"})) {
             // The six-, three-, two- and one-hour amounts.
             bool found = false;
             for (char d : {'6', '3', '2', '1'}) {
@@ -305,10 +299,10 @@ void GETLVL(Word parameter, std::span<float> grid, int32_t nx, int32_t ny, Word 
         }
     }
 
-    if (isOneOf(parameter, {"CPCP", "TPCP", "LPCP"})) G.fieldReader.PrecipitationFieldFlag = 1;
+    if (parameter.isOneOf({"CPCP", "TPCP", "LPCP"})) G.fieldReader.PrecipitationFieldFlag = 1;
     if (parameter.first3("CPC") || parameter.first3("TPC") || parameter.first3("LPC")) {
         for (float& v : g) v = v > 0.000999f ? v * 100.0f : -1.0e-6f;
-    } else if (isOneOf(parameter, {"MIXR", "RELH", "SPFH"})) {
+    } else if (parameter.isOneOf({"MIXR", "RELH", "SPFH"})) {
         for (float& v : g)
             if (!(v > 1.0e-5f)) v = 1.0e-5f;
     }
@@ -320,6 +314,10 @@ int CHEKIT(Word parameter, Word level, int16_t hour) {
     int32_t status = kPresenceCheck;
     GETIT1(parameter, std::span<float>(&unused, 1), 1, 1, level, hour, status);
     return status == 0 ? 0 : 301;
+}
+
+void GridFileSurfaceFields::read(Word code, std::span<float> grid, int32_t& status) {
+    GETIT(code, grid, Word(" SFC"), 0, status);
 }
 
 }  // namespace kest

@@ -22,6 +22,7 @@
 #include <span>
 
 #include "core/word.h"
+#include "maps/map_constants.h"
 
 namespace kest {
 
@@ -40,6 +41,12 @@ void GETIT1(Word parameter, std::span<float> grid, int32_t leading, int32_t rows
 
 // Reads the field into a grid of the retrieval window's columns and rows.
 void GETIT(Word parameter, std::span<float> grid, Word level, int16_t hour, int32_t& status);
+
+// The map-constant fields' reader: GETIT at level " SFC", hour 0.
+class GridFileSurfaceFields : public StoredSurfaceFields {
+  public:
+    void read(Word code, std::span<float> grid, int32_t& status) override;
+};
 
 // The field with its fall-backs and clean-ups; nx, ny must be the retrieval
 // window's dimensions. Sets CurrentLevelCode to the level.

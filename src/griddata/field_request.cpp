@@ -26,22 +26,16 @@ namespace {
 // Operands above this count as missing in the combinations.
 constexpr float kOperandMissing = 1.0e25f;
 
-bool isOneOf(Word w, std::initializer_list<const char*> codes) {
-    for (const char* c : codes)
-        if (w == Word(c)) return true;
-    return false;
-}
-
 bool isMoistureCode(Word p) {
-    return isOneOf(p,
-                   {"SPFH", "LVAP", "DPDP", "WBPT", "SVPR", "MIXR", "SMIX", "SDEF", "DWPT", "RELH", "VAPR"});
+    return p.isOneOf(
+        {"SPFH", "LVAP", "DPDP", "WBPT", "SVPR", "MIXR", "SMIX", "SDEF", "DWPT", "RELH", "VAPR"});
 }
 
 bool isStabilityCode(Word p) {
-    return isOneOf(p, {"THLF", "TELF", "THCC", "TECC", "BRCH", "TELP", "THLC", "TELC", "HEQL", "MPCL",
-                       "DLCL", "THLP", "HLFC", "PEQL", "TEQL", "DEQL", "MLCL", "PLFC", "TLFC", "DLFC",
-                       "HLPL", "PLCL", "HLCL", "TLCL", "CNEG", "PLPL", "TLPL", "DLPL", "CPOS", "PCCL",
-                       "TCCL", "HCCL", "KINX", "TOTL", "VTOT", "CTOT", "LNDX", "LIFT", "SWET", "SHOW"});
+    return p.isOneOf({"THLF", "TELF", "THCC", "TECC", "BRCH", "TELP", "THLC", "TELC", "HEQL", "MPCL",
+                      "DLCL", "THLP", "HLFC", "PEQL", "TEQL", "DEQL", "MLCL", "PLFC", "TLFC", "DLFC",
+                      "HLPL", "PLCL", "HLCL", "TLCL", "CNEG", "PLPL", "TLPL", "DLPL", "CPOS", "PCCL",
+                      "TCCL", "HCCL", "KINX", "TOTL", "VTOT", "CTOT", "LNDX", "LIFT", "SWET", "SHOW"});
 }
 
 bool planView() {
@@ -113,13 +107,13 @@ class Request {
             return finish(k, st);
         }
         if (isStabilityCode(P)) return finish(k, derive(DerivedRoutine::GETSTAB, P, L, H, k));
-        if (isOneOf(P, {"PWBZ", "TWBZ", "HWBZ"}))
+        if (P.isOneOf({"PWBZ", "TWBZ", "HWBZ"}))
             return finish(k,
                           derive(DerivedRoutine::CALCWBZ, P, L, H, k, modeOf(P, {"PWBZ", "TWBZ", "HWBZ"})));
-        if (isOneOf(P, {"WBTK", "WBTC", "WBTF"}))
+        if (P.isOneOf({"WBTK", "WBTC", "WBTF"}))
             return finish(k,
                           derive(DerivedRoutine::CALCWBT, P, L, H, k, modeOf(P, {"WBTK", "WBTC", "WBTF"})));
-        if (isOneOf(P, {"CNPR", "CNPD"}))
+        if (P.isOneOf({"CNPR", "CNPD"}))
             return finish(k, derive(DerivedRoutine::CONDPR, P, L, H, k, modeOf(P, {"CNPR", "CNPD"})));
         if (P == Word("DENS")) return finish(k, derive(DerivedRoutine::CALCDENSITY, P, L, H, k));
         if (P == Word("OMGA")) {
@@ -127,7 +121,7 @@ class Request {
             if (st != 0) st = derive(DerivedRoutine::GETOMEGAVVEL, P, L, H, k, 1);
             return finish(k, st);
         }
-        if (isOneOf(P, {"VVEL", "VRTV"}))
+        if (P.isOneOf({"VVEL", "VRTV"}))
             return finish(k, derive(DerivedRoutine::GETOMEGAVVEL, P, L, H, k, 2));
         return {Outcome::Failed, st};
     }
@@ -200,7 +194,7 @@ class Request {
     // Fields on an isentropic level ("I" and the potential temperature).
     Fetch isentropicPath(Word L, int16_t H, int k, int32_t storedStatus) {
         const Word P = P_;
-        if (isOneOf(P, {"UGRD", "VGRD", "PSYM", "HGHT", "PRES", "TEMP", "MIXR"})) {
+        if (P.isOneOf({"UGRD", "VGRD", "PSYM", "HGHT", "PRES", "TEMP", "MIXR"})) {
             const int32_t ist = derive(DerivedRoutine::MAKTHT, P, L, H, k);
             if (ist == 0) return finish(k, 0);
             if (ist >= 1 && ist <= 3) return {Outcome::IsentropicFailed, ist};

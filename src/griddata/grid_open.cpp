@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "command/state.h"
 #include "core/binio.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -13,12 +14,15 @@
 #include "griddata/directory.h"
 #include "griddata/field_reader.h"
 #include "griddata/geometry.h"
-#include "griddata/hooks.h"
 #include "griddata/inventory_cache.h"
 #include "griddata/qav_format.h"
 #include "griddata/state.h"
+#include "griddata/subset.h"
+#include "maps/map_constants.h"
+#include "maps/plan_area.h"
 #include "maps/state.h"
 #include "messages/message_rows.h"
+#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -118,7 +122,7 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     if (newFile) {
         // 1-2. The name: the history line after "OPEN", else the unattended
         // run's argument or the Open dialog's choice.
-        if (choice.AutomaticModeFlag) hookSetCommandWord(Word("CMND"));
+        if (choice.AutomaticModeFlag) commandState().processor.CommandWord = Word("CMND");
         name = trim(historyName());
         if (name.empty())
             name = trim(choice.AutomaticModeFlag ? choice.AutoFileName : choice.SelectedFileName);
@@ -189,7 +193,8 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
         GRIDMATCH(newFile, name, path, match);
         if (match == 100) {
             mismatch = true;
-            if (hookPlanViewActive()) {
+            const auto& modes = sectionsState().sectionAndDisplayState;
+            if (modes.CrossSectionMode == 1 && modes.TimeSectionMode == 1) {
                 WTQAVMSG(">>>>- Forecast data file                    different SIZE/TYPE -<<<<", "", 2, 1);
                 mapsState().MapBackgroundRefreshFlag = -1;
             } else {
@@ -198,7 +203,7 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
             }
         }
     }
-    hookCloseGridFileChannel();
+    fl.GridFileConnectedFlag = false;
 
     // 12.
     cf.NX = int16_t(int32_t(h.IXEST) - h.IXWST + 1);
@@ -231,15 +236,17 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     }
 
     // 16. Plan area.
+    // A new plan area takes its area from the initial map-area file.
+    int areaStatus = 0;
     if (mismatch) {
-        hookSetUpPlanArea();
+        SETQCN(999.0f, 999.0f, 999.0f, areaStatus);
         status = -1;
     } else if (snap.flags.FileOpenFlag == 0) {
-        hookSetUpPlanArea();
+        SETQCN(999.0f, 999.0f, 999.0f, areaStatus);
         status = 0;
     } else {
-        hookChooseSubset();
-        hookRecomputeMapConstants();
+        SUBSET();
+        MPFLTN1(areaStatus);
         status = 0;
     }
 
@@ -254,7 +261,7 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
 
 void LSTFIL() {
     auto& cf = griddataState().currentGridFile;
-    hookClearMessageArea();
+    clearMessageArea();
     const std::string heading = "      -->> LISTING OF OPENED GRID DATA FILES <<--";
     WTQAVLN(1, heading);
     logLine(heading);

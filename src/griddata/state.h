@@ -40,6 +40,9 @@ struct GridFileFlags {
     bool GridFileConnectedFlag = false;    // the grid file is being read
     int32_t WafsGridFlag = 0;              // 1: WAFS latitude/longitude grid or a MAPTYPE.DAT grid
     int32_t ProfileSourceMode = 0;         // word 99 of a version-2 grid description (version 1: 0)
+    // -1 when a frontal-position bulletin valid at the time of an observation
+    // grid file was found, else 0.
+    int32_t FrontBulletinFlag = 0;
 };
 
 // The field inventory of the open file. The lists and slot matrices live in

@@ -13,10 +13,10 @@
 #include "core/textio.h"
 #include "maps/grid_to_plot.h"
 #include "maps/map_background_hooks.h"
-#include "maps/plan_area_hooks.h"
 #include "maps/projections.h"
 #include "maps/state.h"
 #include "maps/world_map_file.h"
+#include "output/erase_screen.h"
 #include "planview/external_words.h"
 #include "platform/dialogs.h"
 #include "sections/state.h"
@@ -462,7 +462,7 @@ void QCNMP1(int iysth, int iynth, int ixwst, int ixest) {
     if ((sec.SectionChangeSwitch & 1) || interactiveSectionFlag() ||
         (mapsState().MapBackgroundRefreshFlag & 1)) {
         displayModeChar() = 'M';
-        XFERMAP(1);
+        backgroundPictures().XFERMAP(1);
         sec.SectionChangeSwitch = 0;
         CLRSCRN();
     }

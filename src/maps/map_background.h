@@ -64,6 +64,21 @@ void DUMPMP();
 // panel's pen routine.
 void PLDGMP(float x, float y, float value, float size, int kind, int output);
 
+// The background picture of the display, which the application shell keeps:
+// XFERMAP(1) draws the cached map lines on a blank panel and saves the
+// picture as the background of the current display kind; DMPXYMAP loads it
+// again into the current panel. Bound at start-up.
+class BackgroundPictures {
+  public:
+    virtual ~BackgroundPictures() = default;
+    virtual void XFERMAP(int mode) = 0;
+    virtual void DMPXYMAP() = 0;
+};
+void bindBackgroundPictures(BackgroundPictures& pictures);
+BackgroundPictures& backgroundPictures();
+// The pen of the map selection panel (output 2 of PLDGMP).
+void PLOTMAPSELECT(float x, float y, int pen);
+
 // The label text PLDGMP draws for a value (nine characters, right-justified):
 // "        0", "      180", otherwise the rounded magnitude with its
 // hemisphere letter ("     100E").

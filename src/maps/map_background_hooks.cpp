@@ -35,6 +35,4 @@ void recordMapSegment(float x, float y, int pen) {
     PLOTMP(x, y, pen);
 }
 
-void PLOTMAPSELECT(float, float, int) {}
-
 }  // namespace kest

@@ -7,12 +7,7 @@
 // of MapPlotMode). setUpPlanArea is SETQCN(999.0, 999.0, 999.0, status)
 // (the plan area kept, or read from "INITMAP.CRD" when none is set); the
 // dispatcher's own tests put a stand-in in its place with
-// setPlanAreaSetUp. XFERMAP and DMPXYMAP are the application shell's
-// (app/panels.h).
-//
-// Stand-in, under its own name; when the owner writes the real routine it
-// deletes this one (a second definition fails the link):
-//   PLOTMAPSELECT  pen of the map selection panel (maps, selection panels)
+// setPlanAreaSetUp.
 #pragma once
 #include <functional>
 
@@ -24,9 +19,5 @@ void setUpPlanArea();
 void setPlanAreaSetUp(std::function<void()> f);
 void drawMapBackground();
 void recordMapSegment(float x, float y, int pen);
-
-void XFERMAP(int mode);
-void DMPXYMAP();
-void PLOTMAPSELECT(float x, float y, int pen);
 
 }  // namespace kest

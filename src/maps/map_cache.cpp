@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/binio.h"
+#include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "graphics/hardware.h"
@@ -64,7 +65,26 @@ void writeRecords(const std::string& fileName, const std::vector<float>& records
                     std::string_view(reinterpret_cast<const char*>(w.bytes.data()), w.bytes.size()));
 }
 
+// Without the shell (a tool or a benchmark that only draws) no background
+// picture is kept.
+class NoBackgroundPictures : public BackgroundPictures {
+  public:
+    void XFERMAP(int mode) override {
+        logLine("XFERMAP " + std::to_string(mode) + ": no window keeps a background");
+    }
+    void DMPXYMAP() override { logLine("DMPXYMAP: no window keeps a background"); }
+};
+
+BackgroundPictures* g_pictures = nullptr;
+
 }  // namespace
+
+void bindBackgroundPictures(BackgroundPictures& pictures) { g_pictures = &pictures; }
+
+BackgroundPictures& backgroundPictures() {
+    static NoBackgroundPictures none;
+    return g_pictures ? *g_pictures : none;
+}
 
 std::string mapCacheFileName(int dmpmapMode) {
     switch (dmpmapMode) {
@@ -157,7 +177,7 @@ void DMPMAP(int mode, int colour) {
 
 void DUMPMP() {
     PLOTPX(0.0f, 0.0f, 18);
-    DMPXYMAP();
+    backgroundPictures().DMPXYMAP();
     clearColourBar();
 }
 

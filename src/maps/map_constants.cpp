@@ -11,7 +11,6 @@
 #include "core/paths.h"
 #include "griddata/state.h"
 #include "maps/log_values.h"
-#include "maps/map_constants_hooks.h"
 #include "maps/state.h"
 #include "sections/state.h"
 #include "settings/state.h"
@@ -91,7 +90,26 @@ class WorkFile {
     std::fstream f_;
 };
 
+// Without the grid-data reader (a tool that only projects) no field is
+// stored.
+class NoStoredFields : public StoredSurfaceFields {
+  public:
+    void read(Word code, std::span<float>, int32_t& status) override {
+        logLine("MPFLTN: no grid file reader for " + code.str());
+        status = 1;
+    }
+};
+
+StoredSurfaceFields* g_fields = nullptr;
+
 }  // namespace
+
+void bindStoredSurfaceFields(StoredSurfaceFields& fields) { g_fields = &fields; }
+
+StoredSurfaceFields& storedSurfaceFields() {
+    static NoStoredFields none;
+    return g_fields ? *g_fields : none;
+}
 
 void MPFLTN(std::span<float> values, Word code, int32_t& status) {
     traceStart("mpfltn");
@@ -103,26 +121,26 @@ void MPFLTN(std::span<float> values, Word code, int32_t& status) {
 
     if (code == Word("ALAT") || code == Word("FFFF") || code == Word("EDIR") || code == Word("GRDX") ||
         code == Word("GRDY")) {
-        readStoredSurfaceField(code, values, status);
+        storedSurfaceFields().read(code, values, status);
     } else if (code == Word("ALON")) {
-        readStoredSurfaceField(code, values, status);
+        storedSurfaceFields().read(code, values, status);
         const bool signSwitch = settingsState().settingsStore.LongitudeSignFlag;
         const bool wafs = mapsState().WafsLatLonFlag == 1;
         if (signSwitch != wafs)
             for (int i = 0; i < n; ++i) values[size_t(i)] = -values[size_t(i)];
     } else if (code == Word("DMAP")) {
-        readStoredSurfaceField(code, values, status);
+        storedSurfaceFields().read(code, values, status);
         scaleByStep(values, n);
     } else if (code == Word("MSG0")) {
-        readStoredSurfaceField(code, values, status);
+        storedSurfaceFields().read(code, values, status);
         if (status != 0) std::fill(values.begin(), values.begin() + n, 1.0f);
     } else if (code == Word("MSG1")) {
-        readStoredSurfaceField(code, values, status);
+        storedSurfaceFields().read(code, values, status);
         if (status != 0) {
             // The substitute is the complement of the first mask, the rule of
             // the work file's last record.
             int32_t st0 = 0;
-            readStoredSurfaceField(Word("MSG0"), values, st0);
+            storedSurfaceFields().read(Word("MSG0"), values, st0);
             if (st0 != 0) std::fill(values.begin(), values.begin() + n, 1.0f);
             complement(values, n);
         }
@@ -150,7 +168,7 @@ void MPFLTN1(int& status) {
     int32_t st = 0;
     auto read = [&](const char* code) {
         st = 0;
-        readStoredSurfaceField(Word(code), work, st);
+        storedSurfaceFields().read(Word(code), work, st);
         status = st;
     };
     read("ALAT");

@@ -12,6 +12,19 @@
 
 namespace kest {
 
+// The stored fields of the open grid file that the map-constant fields are
+// read from: read(code, grid, status) reads the field of the code at level
+// " SFC" and forecast hour 0, in stored units, into the working grid; status
+// 0 when the file holds the field, not 0 otherwise (the grid is then left as
+// it was). The grid-data reader implements it; it is bound at start-up.
+class StoredSurfaceFields {
+  public:
+    virtual ~StoredSurfaceFields() = default;
+    virtual void read(Word code, std::span<float> grid, int32_t& status) = 0;
+};
+void bindStoredSurfaceFields(StoredSurfaceFields& fields);
+StoredSurfaceFields& storedSurfaceFields();
+
 // Fetches the field of code ("ALAT", "ALON", "FFFF", "DMAP", "EDIR", "MSG0",
 // "MSG1", "GRDX", "GRDY") into values and corrects the first N values
 // (N = NX x NY of the working grid, at most 5000): "ALON" takes the

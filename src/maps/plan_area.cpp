@@ -11,15 +11,16 @@
 #include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/subset.h"
-#include "maps/degree_text.h"
 #include "maps/grid_to_plot.h"
 #include "maps/log_values.h"
 #include "maps/map_background.h"
 #include "maps/map_constants.h"
-#include "maps/plan_area_hooks.h"
 #include "maps/projections.h"
 #include "maps/state.h"
+#include "messages/degree_text.h"
 #include "messages/message_rows.h"
+#include "messages/text_utils.h"
+#include "output/erase_screen.h"
 #include "planview/state.h"
 #include "platform/dialogs.h"
 #include "sections/state.h"
@@ -179,7 +180,8 @@ void STQCN1(float flatIn, float flonIn, float blowupIn, int& /*status*/) {
             if (!typed) return;
             BLQAVLN(0);
             float v[3] = {99999.0f, 99999.0f, 99999.0f};
-            if (!planAreaReadNumbers(typed->substr(0, 80), 3, v) || v[2] > 99998.0f) return;
+            std::string line = typed->substr(0, 80);
+            if (IN2RL(line, 3, v) != '0' || v[2] > 99998.0f) return;
             flat = v[0];
             flon = v[1];
             blowup = v[2];

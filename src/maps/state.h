@@ -37,12 +37,6 @@ struct MapProjection {
     int32_t projColumns = 0, projRows = 0;
 };
 
-// The map background file in use and its name; "BSMP" chooses another.
-struct MapFileSelection {
-    std::string MapFileName = "DATA\\WORLD.MAP";  // up to 80 characters
-    std::string mapName = "WORLD   ";             // 8 characters
-};
-
 // Centre and north-south extent of the plan view (degrees; FLON
 // west-positive).
 struct PlanArea {
@@ -100,15 +94,10 @@ struct MapConstantsGeometry {
     std::array<int16_t, 9> integers{-99, -99, -99, -99, -99, -99, -99, -99, -99};
 };
 
-// Calls made to routines of the application shell that are not built yet
-// (saving and reloading the background picture). Goes away when they land.
-struct MapBackgroundPlaceholderCalls {};
-
 struct MapsState {
     MapProjection mapProjection;
     int32_t WafsLatLonFlag = 0;
     std::array<int32_t, 100> GridDescription{};  // GRIB grid-description words 1-100 at [0..99]
-    MapFileSelection mapFileSelection;
     // Set by the grid-file opener when a grid of another size or type was
     // opened in plan view: the next map background drawn is stored anew.
     int32_t MapBackgroundRefreshFlag = -1;  // 0 clear, -1 set; set at start: the first background is stored
@@ -119,15 +108,11 @@ struct MapsState {
     // Bit 0 set: the grid-to-plot transforms and the polar stereographic
     // kernel write trace lines to the log (the transforms clear it on return).
     int32_t ConversionTraceSwitch = 0;
-    // Hemisphere letters of the degree texts: north, south, east, west. The
-    // label initialisation refills them from message 127 of the message file.
-    std::array<char, 4> hemisphereLetters{'N', 'S', 'E', 'W'};
     PlotOriginOffset plotOriginOffset;
     MapCacheWriter mapCacheWriter;
     // One block of the map-factor work file per display kind: plan view,
     // cross section, time section.
     std::array<MapConstantsGeometry, 3> mapConstantsGeometry{};
-    MapBackgroundPlaceholderCalls placeholderCalls;
 };
 
 // The one MapsState of the program, and its return to the initial state.

@@ -35,6 +35,12 @@ void WTQAVLN(int row, std::string_view text) { GRFTXT(row, 1, 2, text); }
 
 void BLQAVLN(int n) { messagesState().messageArea.messageLineCounter = n + 1; }
 
+void clearMessageArea() {
+    auto& m = messagesState().messageArea;
+    m.rows.clear();
+    m.messageLineCounter = 1;
+}
+
 void WTQAVMSG(std::string_view text, std::string_view value, int row, int mode) {
     std::string prompt;
     if (mode == 2 || mode == 4) {

@@ -2,6 +2,7 @@
 // the message file. They make up the folder's aggregate below, reached as
 // kest::messagesState().<area>.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct MessageFileState {
 struct MessagesState {
     MessageArea messageArea;
     MessageFileState messageFile;
+    // North, south, east, west letters of the degree texts. The label
+    // initialisation refills them from message 127 of the message file; the
+    // degree-text readers and writers and the label lines use them.
+    std::array<char, 4> hemisphereLetters{'N', 'S', 'E', 'W'};
 };
 
 // The one MessagesState of the program, and its return to the initial state.

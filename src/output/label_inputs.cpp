@@ -14,6 +14,7 @@
 #include "griddata/state.h"
 #include "maps/grid_to_plot.h"
 #include "messages/message_file.h"
+#include "messages/state.h"
 #include "messages/text_utils.h"
 #include "output/state.h"
 #include "planview/state.h"
@@ -147,7 +148,7 @@ std::string labelDegreeText(float value, int len, int kind, char& hemisphere) {
         int k = (kind == 2) ? 1 : 0;
         int pair = (len == 5) ? 0 : 1;  // latitude pair, longitude pair
         int idx = ls.degreeTextIndices[size_t(4 * k + 2 * pair + (v >= 0 ? 0 : 1))];
-        hemisphere = ls.hemisphereLetters[size_t(std::clamp(idx, 1, 4) - 1)];
+        hemisphere = messagesState().hemisphereLetters[size_t(std::clamp(idx, 1, 4) - 1)];
         v = std::fabs(v);
         if (len == 5 && v > 90.0) v = 90.0;
         if (len == 6 && v > 180.0) v = 180.0;

@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "messages/state.h"
 #include "output/label_draw.h"
 #include "output/label_inputs.h"
 #include "output/state.h"
@@ -343,7 +344,8 @@ int LBINIT() {
     std::string letters[4];
     labelSplitFields(labelMessage(127), 4, 1, letters);
     labelMessage(999);
-    for (int i = 0; i < 4; ++i) ls.hemisphereLetters[size_t(i)] = letters[i].empty() ? ' ' : letters[i][0];
+    for (int i = 0; i < 4; ++i)
+        messagesState().hemisphereLetters[size_t(i)] = letters[i].empty() ? ' ' : letters[i][0];
 
     {
         auto p = mapPath("KESTLBL.DAT");

@@ -50,10 +50,9 @@ struct LabelState {
     std::array<std::string, kMaxFlightLevels> pressureTexts{};
     std::array<std::string, kMaxFlightLevels> flightLevelTexts{};
     // Hemisphere-letter choice of the degree texts: (kind 1) latitude +, -,
-    // longitude +, -; (kind 2) the same. Indices into hemisphereLetters.
+    // longitude +, -; (kind 2) the same. Indices into the hemisphere letters
+    // of the message services (messagesState().hemisphereLetters).
     std::array<int, 8> degreeTextIndices{1, 2, 4, 3, 1, 2, 3, 4};
-    // North, south, east, west letters (from the message file).
-    std::array<char, 4> hemisphereLetters{'N', 'S', 'E', 'W'};
 
     bool definitionLineOff = false;
     bool pendingTextFlag = false;

@@ -6,7 +6,7 @@
 #include "core/log.h"
 #include "core/textio.h"
 #include "graphics/hardware.h"
-#include "output/page_hooks.h"
+#include "output/page_recording.h"
 #include "output/state.h"
 #include "planview/state.h"
 #include "settings/state.h"
@@ -156,7 +156,7 @@ void SETCOLR(int16_t icolr) {
 }
 
 void PLOTS() {
-    rewindPageRecording();
+    DRWREW();
     outputState().labelState.definitionLineOff = false;
     auto& pen = planviewState().penState;
     if (!pen.pixelsLogged) {

@@ -1,5 +1,6 @@
 #include "planview/planview_hooks.h"
 
+#include "core/log.h"
 #include "planview/state.h"
 
 namespace kest {
@@ -10,7 +11,10 @@ void kitContours(int mode, float*, int, int, float&) {
     calls.lastKitMode = mode;
 }
 
-void clearColourBar() { ++planviewState().placeholderCalls.colourBars; }
+void clearColourBar() {
+    ++planviewState().placeholderCalls.colourBars;
+    logLine("clearColourBar: the colour bar is not built yet");
+}
 
 void plotGridValues(float*, int nx, int ny, float, float size, float xOffset, float yOffset, Word style,
                     Word extrema) {

@@ -4,31 +4,24 @@
 
 namespace kest::platform {
 namespace {
-BarSource& barSource() {
-    static BarSource s;
-    return s;
-}
-KeySource& keySource() {
-    static KeySource s;
-    return s;
-}
+UserInput* g_input = nullptr;
 }  // namespace
 
-void setCommandBarSource(BarSource source) { barSource() = std::move(source); }
+void bindUserInput(UserInput* input) { g_input = input; }
+
+UserInput* userInput() { return g_input; }
 
 std::optional<BarMessage> nextCommandBarMessage(std::string_view why) {
-    if (barSource()) {
-        if (auto m = barSource()()) return m;
+    if (g_input) {
+        if (auto m = g_input->nextBarMessage()) return m;
     }
     logLine("COMMAND BAR (" + std::string(why) + "): no one to answer, default taken");
     return std::nullopt;
 }
 
-void setKeySource(KeySource source) { keySource() = std::move(source); }
-
 int readRawKeyChar(std::string_view why) {
-    if (keySource()) {
-        if (auto k = keySource()()) return *k & 0xff;
+    if (g_input) {
+        if (auto k = g_input->nextKey()) return *k & 0xff;
     }
     logLine("KEY (" + std::string(why) + "): no one to answer, Enter taken");
     return 13;

@@ -9,35 +9,38 @@
 
 namespace kest::platform {
 namespace {
-std::function<void(double)>& sleeper() {
-    static std::function<void(double)> s;
+
+class SystemTime : public TimeSource {
+  public:
+    void sleep(double seconds) override {
+        if (!interactive()) return;  // nobody is watching: the wait takes no time
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+    ClockTime now() override {
+        QTime t = QTime::currentTime();
+        return ClockTime{t.hour(), t.minute(), t.second(), t.msec() / 10};
+    }
+};
+
+TimeSource* g_bound = nullptr;
+
+}  // namespace
+
+TimeSource& systemTime() {
+    static SystemTime s;
     return s;
 }
-std::function<ClockTime()>& clockSource() {
-    static std::function<ClockTime()> c;
-    return c;
-}
-}  // namespace
+
+void bindTimeSource(TimeSource& source) { g_bound = &source; }
+
+TimeSource& timeSource() { return g_bound ? *g_bound : systemTime(); }
 
 void sleepSeconds(double seconds) {
     if (seconds <= 0.0) return;
-    if (sleeper()) {
-        sleeper()(seconds);
-        return;
-    }
-    if (!interactive()) return;  // nobody is watching: the wait takes no time
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    timeSource().sleep(seconds);
 }
 
-void setSleeper(std::function<void(double)> s) { sleeper() = std::move(s); }
-
-ClockTime wallClock() {
-    if (clockSource()) return clockSource()();
-    QTime t = QTime::currentTime();
-    return ClockTime{t.hour(), t.minute(), t.second(), t.msec() / 10};
-}
-
-void setClock(std::function<ClockTime()> c) { clockSource() = std::move(c); }
+ClockTime wallClock() { return timeSource().now(); }
 
 void beep() {
     if (interactive()) QApplication::beep();

@@ -1,8 +1,11 @@
 // Timing services: sleeping, the wall clock and the beep. A wait that nobody
-// can watch (no display, or the unattended run) takes no time; tests put in
-// their own sleeper and clock so that nothing really sleeps.
+// can watch (no display, or the unattended run) takes no time.
+//
+// The sleep and the clock go through a TimeSource: the platform's own until
+// the program binds the shell's at start-up (the shell's pause keeps the
+// window alive while it waits); tests bind one of their own so that nothing
+// really sleeps.
 #pragma once
-#include <functional>
 
 namespace kest::platform {
 
@@ -10,15 +13,26 @@ struct ClockTime {
     int hour = 0, minute = 0, second = 0, hundredths = 0;
 };
 
-// Sleeps (never spins) for the given seconds: through the installed sleeper
-// when there is one, really when a person is at the screen, not at all
-// otherwise.
-void sleepSeconds(double seconds);
-void setSleeper(std::function<void(double seconds)> sleeper);  // empty: back to the default
+class TimeSource {
+  public:
+    virtual ~TimeSource() = default;
+    // Waits the given seconds (above 0).
+    virtual void sleep(double seconds) = 0;
+    // The local wall-clock time.
+    virtual ClockTime now() = 0;
+};
 
-// Local wall-clock time, or the installed clock's.
+// The platform's own: sleeps (never spins) while a person is at the screen,
+// not at all otherwise; the local clock.
+TimeSource& systemTime();
+// The source the waits use from now on.
+void bindTimeSource(TimeSource& source);
+TimeSource& timeSource();
+
+// Sleeps for the given seconds through the bound source.
+void sleepSeconds(double seconds);
+// Local wall-clock time of the bound source.
 ClockTime wallClock();
-void setClock(std::function<ClockTime()> clock);  // empty: back to the default
 
 // A short tone (1000 Hz for 100 ms where the platform can; the system bell).
 void beep();

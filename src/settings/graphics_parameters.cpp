@@ -19,6 +19,27 @@ TextCell textCellFor(int w, int h) {
     return cell;
 }
 
+void setTextCellGeometry(GraphicsParameters& g, int w, int h, int c, int K, int rows, int columns) {
+    const float fw = float(w), fh = float(h);
+    g.pixelWidth = 1.0f / fw;
+    g.pixelHeight = 1.0f / fh;
+    g.textHeight = float(c - 2) / fh;
+    g.textWidth = float(K) / fw;
+    g.cellHeight = float(c) / fh;
+    g.cellWidth = float(K) / fw;
+    g.textRows = float(rows);
+    g.textColumns = float(columns);
+    g.rowsHeight = g.textRows * float(c) / fh;
+    g.columnsWidth = g.textColumns * float(K) / fw;
+    g.aspect = fw / fh;
+    g.halfCellHeight = float(c) / (2.0f * fh);
+    g.deviceAspect = fw / fh;
+    g.textSizePixels = float(c - 2);
+    g.textCellWidthPixels = float(K);
+    g.fontWidth = float(K) / fw;
+    g.fontHeight = float(c - 2) / fh;
+}
+
 GraphicsParameters graphicsParametersFor(const WindowMetrics& m) {
     // A window that has not been laid out yet (no pixels) would divide by
     // zero below; it is measured as one pixel.
@@ -34,35 +55,21 @@ GraphicsParameters graphicsParametersFor(const WindowMetrics& m) {
     g.width = w;
     g.height = h;
     g.displayInfo = m.displayInfo;
-    g.pixelWidth = 1.0f / fw;
-    g.pixelHeight = 1.0f / fh;
-    g.textHeight = float(c - 2) / fh;
-    g.textWidth = float(K) / fw;
-    g.cellHeight = float(c) / fh;
-    g.cellWidth = float(K) / fw;
-    g.textRows = float(h / c);
-    g.textColumns = float(w / K);
-    g.rowsHeight = g.textRows * float(c) / fh;
-    g.columnsWidth = g.textColumns * float(K) / fw;
-    g.aspect = fw / fh;
+    setTextCellGeometry(g, w, h, c, K, h / c, w / K);
     g.cellWidthPixels = K;
     g.messageLineCounter = c;
     g.columns = w / K;
     g.rows = h / g.messageLineCounter;
     g.textCellSize = c;
-    g.halfCellHeight = float(c) / (2.0f * fh);
 
     g.deviceWindow = {0, 0, w, h};
     g.clipWindow = {0, 0, w, h};
     g.axisSignX = 1;
     g.axisSignY = 1;
-    g.deviceAspect = fw / fh;
     g.transformOriginX = 0.0f;
     g.transformOriginY = 0.0f;
     g.transformScaleX = fw;
     g.transformScaleY = fh;
-    g.textSizePixels = float(c - 2);
-    g.textCellWidthPixels = float(K);
     g.textStyleWords = {31, 1};
     g.textSymbolScale = 1.0f;
     g.lineStateWords = {1, 1, 1, 1, 1, 1};
@@ -85,8 +92,6 @@ GraphicsParameters graphicsParametersFor(const WindowMetrics& m) {
     g.frameTop = h - 100;
 
     g.fontId = 103;
-    g.fontWidth = float(K) / fw;
-    g.fontHeight = float(c - 2) / fh;
     return g;
 }
 

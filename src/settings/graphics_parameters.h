@@ -19,6 +19,12 @@ struct TextCell {
 };
 TextCell textCellFor(int width, int height);
 
+// The text geometry of a window of w x h pixels with text cells of c x K
+// pixels and the given rows and columns of them: the pixel, text, cell, font
+// and row/column sizes in window fractions, the aspect, and the kernel's text
+// size and cell width in pixels.
+void setTextCellGeometry(GraphicsParameters& g, int w, int h, int c, int K, int rows, int columns);
+
 // Everything SETGRAPHICSPARMS derives, for a window of the given metrics. A
 // window smaller than one pixel is taken as one pixel.
 GraphicsParameters graphicsParametersFor(const WindowMetrics& metrics);

@@ -18,6 +18,7 @@
 #include "app/startup.h"
 #include "app/state.h"
 #include "command/state.h"
+#include "common/platform_fakes.h"
 #include "common/test_support.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -46,9 +47,15 @@ class FakeWindow : public platform::ShellWindow {
     std::string commandField() override { return field; }
     void setCommandField(std::string_view t) override { field = std::string(t); }
     void moveAnimationWindow(int x, int y) override { animationAt = {x, y}; }
-    std::optional<platform::BarMessage> waitForCommandBar() override { return std::nullopt; }
-    std::optional<int> waitForKey() override { return std::nullopt; }
-    void pause(double) override {}
+    std::optional<platform::BarMessage> waitForCommandBar() override {
+        ++waits;
+        return std::nullopt;
+    }
+    std::optional<int> waitForKey() override {
+        ++waits;
+        return std::nullopt;
+    }
+    void pause(double) override { ++waits; }
     void endEventLoop(int s) override { endedWith = s; }
 
     platform::PanelSize whole{800, 600}, quarter{399, 299};
@@ -57,6 +64,7 @@ class FakeWindow : public platform::ShellWindow {
     bool lastCaptions = false;
     std::vector<DrawSurface*> surfaces;
     int refreshes = 0;
+    int waits = 0;  // the shell's waits on the window
     std::string status, field;
     std::vector<std::string> rows;
     std::pair<int, int> animationAt{-1, -1};
@@ -69,7 +77,7 @@ class AppTest : public ::testing::Test {
         for (const char* f : {"DATA/MESSAGES.FTN", "USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT",
                               "USER/INITGRID.SPC", "USER/KESTLBL.USR", "MACROS/S500.CMD"})
             installShipped(f);
-        platform::setSleeper([this](double s) { slept += s; });
+        kest::test::fakeSleeper([this](double s) { slept += s; });
         auto& links = commandState().links;
         links.gridFile = [this] { return file; };
         links.GRDOPN = [this](bool newFile, int& nx, int& ny, std::vector<float>&) {
@@ -97,9 +105,9 @@ class AppTest : public ::testing::Test {
         };
     }
     void TearDown() override {
-        platform::setSleeper({});
-        platform::setCommandBarSource({});
-        platform::setKeySource({});
+        kest::test::fakeSleeper({});
+        kest::test::fakeCommandBar({});
+        kest::test::fakeKeys({});
         setCurrentSurface(nullptr);
     }
 

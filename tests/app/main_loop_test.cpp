@@ -4,6 +4,7 @@
 #include "app/all_state.h"
 #include "app/status_bar.h"
 #include "app_fixture.h"
+#include "common/platform_fakes.h"
 #include "settings/state.h"
 
 namespace kest::test {
@@ -120,7 +121,6 @@ TEST_F(MainLoopTest, SettingsAreReadAgainBeforeEveryMessage) {
     setSettingsLine(41, "  10  20  30");
     loop.commandBarStop();
     EXPECT_EQ(settingsState().colourTable.MapBackgroundColour, 10 + 256 * 20 + 65536 * 30);
-    EXPECT_EQ(appState().colourState.BackgroundColour, 10 + 256 * 20 + 65536 * 30);
 
     // A line that holds no numbers reads as 0: black, and the program goes on.
     setSettingsLine(41, "white as snow");
@@ -151,9 +151,26 @@ TEST_F(MainLoopTest, ACloseRequestTakesTheShutdownPath) {
     EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
 }
 
+TEST_F(MainLoopTest, TheProgramWaitsOnTheWindowOnlyWhileAPersonCanAnswer) {
+    clearPlatformFakes();  // the program's own bindings
+    ASSERT_NE(dynamic_cast<WindowWaits*>(platform::userInput()), nullptr);
+    ASSERT_NE(dynamic_cast<WindowWaits*>(&platform::timeSource()), nullptr);
+    // A run without a display: every wait takes its default at once and the
+    // window is never asked.
+    EXPECT_EQ(platform::nextCommandBarMessage("test bar"), std::nullopt);
+    EXPECT_EQ(platform::readRawKeyChar("test key"), 13);
+    platform::sleepSeconds(30.0);
+    EXPECT_EQ(window.waits, 0);
+    EXPECT_TRUE(logged("COMMAND BAR (test bar): no one to answer, default taken"));
+    EXPECT_TRUE(logged("KEY (test key): no one to answer, Enter taken"));
+    // The clock is the platform's.
+    const platform::ClockTime t = platform::wallClock();
+    EXPECT_TRUE(t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60) << t.hour << ":" << t.minute;
+}
+
 TEST_F(AppTest, KeystrokesTellCharactersFromExtendedKeys) {
     std::deque<int> keys{'A', 224, 72, 0, 59};
-    platform::setKeySource([&]() -> std::optional<int> {
+    kest::test::fakeKeys([&]() -> std::optional<int> {
         if (keys.empty()) return std::nullopt;
         const int k = keys.front();
         keys.pop_front();

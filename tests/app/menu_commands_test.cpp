@@ -5,6 +5,7 @@
 // the set-up dialogs' temporary macros, and the functions not available yet.
 #include <fstream>
 
+#include "app/menu_services.h"
 #include "maps/state.h"
 #include "menu_fixture.h"
 #include "settings/state.h"
@@ -288,20 +289,51 @@ TEST_F(MenuCommands, DocumentsOpenOnlyFromTheInstallationFolder) {
     std::filesystem::remove_all(outside);
 }
 
+// The program's menu services, with a plan-view set-up dialog of the test's
+// own; bound while it lives.
+class PlanDialog : public MenuServices {
+  public:
+    explicit PlanDialog(std::function<int(std::string&)> dialog) : dialog_(std::move(dialog)) {
+        bindMenuServices(*this);
+    }
+    ~PlanDialog() override { bindMenuServices(programMenuServices()); }
+    int MENUDISPLAYPLANENTRY(std::string& line) override { return dialog_(line); }
+    int MENUDISPLAYCROSSENTRY(std::string& line) override { return real().MENUDISPLAYCROSSENTRY(line); }
+    int MENUDISPLAYTIMEENTRY(std::string& line) override { return real().MENUDISPLAYTIMEENTRY(line); }
+    int MENUDISPLAYSNDHDOBUFTRJENTRY(std::string& line) override {
+        return real().MENUDISPLAYSNDHDOBUFTRJENTRY(line);
+    }
+    void MENUSPECSFORECASTENTRY(int& status) override { real().MENUSPECSFORECASTENTRY(status); }
+    void MENUSPECSVERTICALENTRY(int& status) override { real().MENUSPECSVERTICALENTRY(status); }
+    void CHANGEFORECASTFILE() override { real().CHANGEFORECASTFILE(); }
+    void INGESTGRIB(int kind) override { real().INGESTGRIB(kind); }
+    void INGESTOBS() override { real().INGESTOBS(); }
+    void CREATEDLMENU1(int id) override { real().CREATEDLMENU1(id); }
+    void PROPERTIESCONFIG() override { real().PROPERTIESCONFIG(); }
+
+  private:
+    static MenuServices& real() { return programMenuServices(); }
+    std::function<int(std::string&)> dialog_;
+};
+
 TEST_F(MenuCommands, SetUpDialogsRunTheirTemporaryMacroOnlyAfterOk) {
     int shown = 0;
-    appState().menuLinks.MENUDISPLAYPLANENTRY = [&](std::string& line) {
-        ++shown;
-        writeText("MACROS/0000.CMD", "LOOP\nAREA  45.0  90.0 40.0\nEMAP\nENDL\n");
-        line = fmtA("0000.", 90);
-        return 0;
-    };
-    command(kDisplayPlan);
+    {
+        PlanDialog ok([&](std::string& line) {
+            ++shown;
+            writeText("MACROS/0000.CMD", "LOOP\nAREA  45.0  90.0 40.0\nEMAP\nENDL\n");
+            line = fmtA("0000.", 90);
+            return 0;
+        });
+        command(kDisplayPlan);
+    }
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(received.back(), "EMAP");
     received.clear();
-    appState().menuLinks.MENUDISPLAYPLANENTRY = [&](std::string&) { return 999; };
-    command(kDisplayPlan);
+    {
+        PlanDialog cancel([&](std::string&) { return 999; });
+        command(kDisplayPlan);
+    }
     EXPECT_TRUE(received.empty());
 }
 

@@ -103,7 +103,7 @@ TEST_F(States, PanelSwitchesSetTheWindowStatesAndRebuildTheMenuBar) {
 
     // Back to one panel while a cross section is shown.
     sectionsState().sectionAndDisplayState.CrossSectionMode = 12;
-    appState().menuLinks.timeSectionDefined = [] { return true; };
+    sectionsState().sectionAndDisplayState.TimeSectionPoint = {40.0f, 100.0f};  // a time section is defined
     loop.menuCommand(kPanelSwitch);
     EXPECT_FALSE(appState().FourPanelFlag);
     EXPECT_TRUE(enabled(kPanelSwitch));

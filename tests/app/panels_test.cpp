@@ -1,47 +1,97 @@
 // Panels and their pictures: the four-panel layout and back, the repaint
 // from the backing images, the map background pictures.
+#include <algorithm>
+#include <string>
+
 #include "app_fixture.h"
+#include "common/platform_fakes.h"
+#include "core/binio.h"
+#include "maps/map_background.h"
+#include "planview/external_words.h"
+#include "planview/state.h"
+#include "sections/state.h"
 #include "settings/state.h"
 
 namespace kest::test {
 namespace {
+
+// The height (plot units) of the one line each map line cache holds, by the
+// cache's number: 0 the latitude/longitude net, 1 the map outlines, 2 the
+// section marks, 3 the cross section's and 4 the time section's lines.
+constexpr float kLineHeight[5] = {0.4f, 0.2f, 0.6f, 0.7f, 0.8f};
 
 class Panels : public AppTest {
   protected:
     void SetUp() override {
         AppTest::SetUp();
         file.FileOpenFlag = -1;
-        auto& links = appState().links;
-        links.DMPMAP = [this](int set, int32_t colour) {
-            drawn.push_back({set, colour});
-            redrawFlagSeen = appState().panels.BackgroundRedrawFlag;
-        };
-        links.CLRBAR = [this] { ++colourBars; };
-        links.PLOT = [this](float x, float y, int pen) { marks.push_back({x, y, float(pen)}); };
-        links.displayKind = [this] { return kind; };
-        links.mapPlotMode = [this] { return plotMode; };
         ASSERT_EQ(start({}), kEnterMainLoop);
-        platform::setSleeper([this](double s) { slept += s; });  // after the window's own
+        // Each cache (the start-up removes those of an earlier run): a move
+        // to the line's start, a draw to its end, the end record.
+        for (int set = 0; set < 5; ++set) {
+            ByteWriter w;
+            for (float v : {1000.1f, kLineHeight[set], 0.9f, kLineHeight[set], 1.0e30f, 1.0e30f}) w.f32(v);
+            writeText(mapCacheFileName(set), std::string(w.bytes.begin(), w.bytes.end()));
+        }
     }
     static int32_t pack(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 
-    std::vector<std::pair<int, int32_t>> drawn;
-    std::vector<std::array<float, 3>> marks;
-    int colourBars = 0, kind = 1, plotMode = 0, redrawFlagSeen = -1;
+    // Whether a pixel is the colour laid over the background with a coverage
+    // of at least a third (the lines are antialiased).
+    static bool covers(Colour pixel, Colour colour, Colour background) {
+        const int p[3] = {colourRed(pixel), colourGreen(pixel), colourBlue(pixel)};
+        const int c[3] = {colourRed(colour), colourGreen(colour), colourBlue(colour)};
+        const int b[3] = {colourRed(background), colourGreen(background), colourBlue(background)};
+        double lo = 2.0, hi = -1.0;
+        for (int k = 0; k < 3; ++k) {
+            if (c[k] == b[k]) {
+                if (p[k] != b[k]) return false;
+                continue;
+            }
+            const double t = double(p[k] - b[k]) / double(c[k] - b[k]);
+            lo = std::min(lo, t);
+            hi = std::max(hi, t);
+        }
+        return lo >= 0.33 && hi <= 1.05 && hi - lo <= 0.1;
+    }
+    // Whether the line of cache `set` shows in the colour on the surface:
+    // some pixel of the rows around its height, in the middle of the panel
+    // (the line may be dotted or dashed).
+    static bool lineShows(DrawSurface* s, int set, int32_t colour) {
+        const int row = int(kLineHeight[set] * float(s->height()));  // rows count from the bottom
+        const Colour c(uint32_t(colour) & 0xFFFFFFu);
+        for (int y = row - 2; y <= row + 2; ++y)
+            for (int x = s->width() / 3; x < 2 * s->width() / 3; ++x)
+                if (covers(s->pixel(x, y), c, panelBackground())) return true;
+        return false;
+    }
+    static size_t colourBars() {
+        const std::string& log = logContents();
+        size_t n = 0;
+        for (size_t at = log.find("clearColourBar:"); at != std::string::npos;
+             at = log.find("clearColourBar:", at + 1))
+            ++n;
+        return n;
+    }
 };
 
 TEST_F(Panels, FourPanelsKeepTheirOwnPicturesThroughARepaint) {
     window.field = "4PNL";
     loop.commandBarGo("4PNL");
     ASSERT_EQ(panelCount(), 4);
-    // The switch: blank panels, the map lines over panel 1, the colour bar,
-    // four backing images.
-    EXPECT_EQ(drawn, (std::vector<std::pair<int, int32_t>>{{1, pack(90, 90, 90)}, {0, pack(150, 150, 150)}}));
-    EXPECT_EQ(colourBars, 1);
+    // The switch: blank panels, the map lines over panel 1 (outlines and net,
+    // no section marks), the colour bar, four backing images.
+    EXPECT_TRUE(lineShows(panelSurface(1), 1, pack(90, 90, 90)));
+    EXPECT_TRUE(lineShows(panelSurface(1), 0, pack(150, 150, 150)));
+    EXPECT_FALSE(lineShows(panelSurface(1), 2, settingsState().colourTable.SectionPointColour));
+    EXPECT_EQ(colourBars(), 1u);
     for (int k = 1; k <= 4; ++k) {
         EXPECT_TRUE(exists(backingImageName(k)));
         EXPECT_EQ(panelSurface(k)->pixel(20, 20), panelBackground());
         EXPECT_EQ(panelSurface(k)->width(), 399);
+        if (k > 1) {
+            EXPECT_FALSE(lineShows(panelSurface(k), 1, pack(90, 90, 90))) << k;
+        }
     }
 
     // Each panel gets its own picture, saved as the command processor does.
@@ -82,14 +132,22 @@ TEST_F(Panels, FourPanelsKeepTheirOwnPicturesThroughARepaint) {
 }
 
 TEST_F(Panels, MapBackgroundIsSavedLoadedAndRedrawn) {
-    plotMode = 3;
+    // Colours that cannot be mistaken for each other.
+    auto& t = settingsState().colourTable;
+    t.BoundaryColour = pack(200, 0, 0);
+    t.LatLonLineColour = pack(0, 150, 0);
+    t.SectionPointColour = pack(0, 0, 220);
+    mapPlotMode() = 3;  // the section marks are cached too
     XFERMAP(1);
-    const auto& t = settingsState().colourTable;
-    EXPECT_EQ(drawn, (std::vector<std::pair<int, int32_t>>{
-                         {1, t.BoundaryColour}, {0, t.LatLonLineColour}, {2, t.SectionPointColour}}));
-    ASSERT_EQ(marks.size(), 1u);
-    EXPECT_EQ(marks[0], (std::array<float, 3>{801.0f, 601.0f, 18.0f}));  // the panel's far corner, pen 18
-    EXPECT_TRUE(exists("PLAN.BMP"));
+    DrawSurface saved(800, 600, rgbColour(1, 2, 3));
+    ASSERT_EQ(saved.load(scratchDir() / "PLAN.BMP"), 0);
+    EXPECT_TRUE(lineShows(&saved, 1, t.BoundaryColour));
+    EXPECT_TRUE(lineShows(&saved, 0, t.LatLonLineColour));
+    EXPECT_TRUE(lineShows(&saved, 2, t.SectionPointColour));
+    EXPECT_FALSE(lineShows(&saved, 4, t.SectionPointColour));  // no time-section lines on a plan view
+    // The background mark of a page: pen 18 at the panel's far corner.
+    EXPECT_EQ(planviewState().penState.IX, 801);
+    EXPECT_EQ(planviewState().penState.IY, 601);
     EXPECT_DOUBLE_EQ(slept, 2.0);  // interactive: a two-second pause after saving
 
     appState().openFileChoice.AutomaticModeFlag = -1;
@@ -101,21 +159,38 @@ TEST_F(Panels, MapBackgroundIsSavedLoadedAndRedrawn) {
     currentSurface()->clear(rgbColour(255, 0, 0));
     DMPXYMAP();
     EXPECT_EQ(currentSurface()->pixel(30, 30), panelBackground());
+    EXPECT_TRUE(lineShows(currentSurface(), 1, t.BoundaryColour));
+    // The map background reloads it through the shell the program binds.
+    currentSurface()->clear(rgbColour(255, 0, 0));
+    DUMPMP();
+    EXPECT_EQ(currentSurface()->pixel(30, 30), panelBackground());
+    EXPECT_TRUE(lineShows(currentSurface(), 1, t.BoundaryColour));
 
     // REDRAWBG of a time section draws only the cached time-section lines.
-    drawn.clear();
-    kind = 3;
+    currentSurface()->clear(panelBackground());
+    sectionsState().sectionAndDisplayState.TimeSectionMode = 13;
     REDRAWBG();
-    EXPECT_EQ(drawn, (std::vector<std::pair<int, int32_t>>{{4, t.SectionPointColour}}));
-    EXPECT_EQ(redrawFlagSeen, 1);
+    currentSurface()->flush();
+    EXPECT_TRUE(lineShows(currentSurface(), 4, t.SectionPointColour));
+    EXPECT_FALSE(lineShows(currentSurface(), 1, t.BoundaryColour));
+    EXPECT_FALSE(lineShows(currentSurface(), 3, t.SectionPointColour));
     EXPECT_EQ(appState().panels.BackgroundRedrawFlag, 0);
 }
 
-TEST_F(Panels, MapPictureOfAnUnknownDisplayKindAtTheFirstCallLoadsNothing) {
-    kind = 7;
-    currentSurface()->clear(rgbColour(255, 0, 0));
-    DMPXYMAP();
-    EXPECT_EQ(currentSurface()->pixel(30, 30), rgbColour(255, 0, 0));
+TEST_F(Panels, DisplayKindFollowsTheSectionModes) {
+    struct Case {
+        int16_t crossMode, timeMode;
+        int kind;
+        const char* picture;
+    } cases[] = {{1, 1, 1, "PLAN.BMP"}, {12, 1, 2, "CROS.BMP"}, {12, 24, 3, "TIME.BMP"}};
+    for (const Case& c : cases) {
+        auto& modes = sectionsState().sectionAndDisplayState;
+        modes.CrossSectionMode = c.crossMode;
+        modes.TimeSectionMode = c.timeMode;
+        EXPECT_EQ(app::displayKind(), c.kind) << c.picture;
+        XFERMAP(1);
+        EXPECT_TRUE(exists(c.picture)) << c.picture;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "command/evaluator_standin.h"
 #include "command/history.h"
 #include "command/state.h"
+#include "common/platform_fakes.h"
 #include "common/test_support.h"
 #include "core/log.h"
 #include "core/textio.h"
@@ -41,16 +42,16 @@ class CommandTest : public ::testing::Test {
         links.DOIT = &evaluatorStandIn;
         links.gridFile = [this] { return file; };
         links.setCurrentFileNumber = [this](int k) { file.CurrentFileNumber = k; };
-        platform::setSleeper([this](double s) { slept += s; });
-        platform::setClock([] { return platform::ClockTime{9, 5, 7, 0}; });
-        platform::setCommandBarSource([this]() -> std::optional<platform::BarMessage> {
+        kest::test::fakeSleeper([this](double s) { slept += s; });
+        kest::test::fakeClock([] { return platform::ClockTime{9, 5, 7, 0}; });
+        kest::test::fakeCommandBar([this]() -> std::optional<platform::BarMessage> {
             ++barRequests;
             if (bar.empty()) return std::nullopt;
             auto m = bar.front();
             bar.pop_front();
             return m;
         });
-        platform::setKeySource([this]() -> std::optional<int> {
+        kest::test::fakeKeys([this]() -> std::optional<int> {
             if (keys.empty()) return std::nullopt;
             int k = keys.front();
             keys.pop_front();
@@ -58,10 +59,10 @@ class CommandTest : public ::testing::Test {
         });
     }
     void TearDown() override {
-        platform::setSleeper({});
-        platform::setClock({});
-        platform::setCommandBarSource({});
-        platform::setKeySource({});
+        kest::test::fakeSleeper({});
+        kest::test::fakeClock({});
+        kest::test::fakeCommandBar({});
+        kest::test::fakeKeys({});
     }
 
     // Hands one typed line to the command line processor; returns its status.

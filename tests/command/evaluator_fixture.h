@@ -16,6 +16,7 @@
 #include "command/evaluator_neighbours.h"
 #include "command/history.h"
 #include "command/state.h"
+#include "common/platform_fakes.h"
 #include "common/test_support.h"
 #include "core/log.h"
 #include "core/textio.h"
@@ -127,8 +128,8 @@ class EvaluatorTest : public ::testing::Test {
         };
         el.WRTLBL = [this](bool flag, std::span<const Word>, std::string_view, int, float, float, float,
                            float) { labels.push_back(flag); };
-        platform::setSleeper([](double) {});
-        platform::setCommandBarSource([this]() -> std::optional<platform::BarMessage> {
+        kest::test::fakeSleeper([](double) {});
+        kest::test::fakeCommandBar([this]() -> std::optional<platform::BarMessage> {
             ++barRequests;
             if (bar.empty()) return std::nullopt;
             auto m = bar.front();
@@ -137,8 +138,8 @@ class EvaluatorTest : public ::testing::Test {
         });
     }
     void TearDown() override {
-        platform::setSleeper({});
-        platform::setCommandBarSource({});
+        kest::test::fakeSleeper({});
+        kest::test::fakeCommandBar({});
     }
 
     // Hands a typed line to the command line processor.

@@ -3,11 +3,15 @@
 
 #include "app/state.h"
 #include "command/file_words.h"
+#include "core/textio.h"
 #include "maps/state.h"
 #include "messages/state.h"
+#include "settings/state.h"
 
 namespace kest::test {
 namespace {
+
+const std::string& mapFileName() { return settingsState().settingsStore.mapFileSelection.MapFileName; }
 
 class FileWords : public CommandTest {
   protected:
@@ -84,9 +88,9 @@ TEST_F(FileWords, BsmpLoadsTheNamedMapBackground) {
     file.FileOpenFlag = -1;
     writeText("DATA/WRLD1.MAP", "map\n");
     EXPECT_EQ(run("BSMP WRLD1"), 0);
-    const auto& sel = mapsState().mapFileSelection;
-    EXPECT_EQ(sel.MapFileName, "DATA\\WRLD1.MAP");
-    EXPECT_EQ(sel.mapName, "WRLD1   ");
+    const auto& sel = settingsState().settingsStore.mapFileSelection;
+    EXPECT_EQ(sel.MapFileName, fmtA("DATA\\WRLD1.MAP", 80));
+    EXPECT_EQ(sel.MapName, "WRLD1   ");
     ASSERT_EQ(planArea.size(), 1u);
     EXPECT_EQ(planArea[0], (std::array<float, 3>{999.0f, 999.0f, 999.0f}));
     EXPECT_DOUBLE_EQ(slept, 2.0);
@@ -99,18 +103,18 @@ TEST_F(FileWords, BsmpAsksWhenNoNameOrTheFileDoesNotOpen) {
     goWith("WRLD1");
     run("BSMP");
     EXPECT_TRUE(logged("MSG 1:  INPUT MAP BASE FILE NAME--"));
-    EXPECT_EQ(mapsState().mapFileSelection.MapFileName, "DATA\\WRLD1.MAP");
+    EXPECT_EQ(mapFileName(), fmtA("DATA\\WRLD1.MAP", 80));
 
     // A file that does not open, then a blank reply: the map stays.
     run("BSMP NOSUCH");
     EXPECT_TRUE(logged("MSG 1: ERROR OPENDATA\\NOSUCH.MAP"));
-    EXPECT_EQ(mapsState().mapFileSelection.MapFileName, "DATA\\WRLD1.MAP");
+    EXPECT_EQ(mapFileName(), fmtA("DATA\\WRLD1.MAP", 80));
 
     // A name that would leave the DATA folder is not opened.
     writeText("OUT.MAP", "map\n");
     run("BSMP ..\\OUT");
     EXPECT_TRUE(logged("MSG 1: ERROR OPENDATA\\..\\OUT.MAP"));
-    EXPECT_EQ(mapsState().mapFileSelection.MapFileName, "DATA\\WRLD1.MAP");
+    EXPECT_EQ(mapFileName(), fmtA("DATA\\WRLD1.MAP", 80));
     EXPECT_EQ(planArea.size(), 1u);
 }
 
@@ -118,14 +122,14 @@ TEST_F(FileWords, BsmpTakesTheFirstEightCharactersAndTheNewestHistoryLine) {
     file.FileOpenFlag = -1;
     writeText("DATA/LONGNAME.MAP", "map\n");
     run("BSMP LONGNAMES");
-    EXPECT_EQ(mapsState().mapFileSelection.MapFileName, "DATA\\LONGNAME.MAP");
+    EXPECT_EQ(mapFileName(), fmtA("DATA\\LONGNAME.MAP", 80));
 
     // From a macro line the name comes from the newest history line.
     writeText("DATA/WRLD1.MAP", "map\n");
     writeText("MACROS/MAPS.CMD", "BSMP OTHER\n");
     run("BSMP WRLD1");
     run("MAPS.");  // a macro call is not recorded in the history
-    EXPECT_EQ(mapsState().mapFileSelection.MapFileName, "DATA\\WRLD1.MAP");
+    EXPECT_EQ(mapFileName(), fmtA("DATA\\WRLD1.MAP", 80));
     EXPECT_FALSE(logged("OTHER.MAP"));
 }
 

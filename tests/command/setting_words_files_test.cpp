@@ -8,6 +8,7 @@
 #include "command/history.h"
 #include "command/setting_words.h"
 #include "command/spec_line.h"
+#include "common/platform_fakes.h"
 #include "griddata/field_reader.h"
 #include "griddata/field_request.h"
 #include "griddata/fixtures.h"
@@ -78,7 +79,7 @@ class SettingWordsOnSample : public ::testing::Test {
              {"DATA/MESSAGES.FTN", "DATA/MAPTYPE.DAT", "GRIB/GRID.DAT", "GRIB/GRIBLEVL.DAT", "SAMPLE.QAV"})
             test::installShipped(f);
         initCommandFiles();
-        platform::setSleeper([](double) {});
+        kest::test::fakeSleeper([](double) {});
         ASSERT_EQ(test::openNew("SAMPLE.QAV"), 0);
         auto& sel = griddataState().fieldSelection;
         sel.CurrentLevelCode = Word(" 500");
@@ -88,7 +89,7 @@ class SettingWordsOnSample : public ::testing::Test {
                                            std::vector<float>& grids, int nx, int ny, EnsembleAccumulators&,
                                            int) { return evaluate(set, grids, nx, ny); };
     }
-    void TearDown() override { platform::setSleeper({}); }
+    void TearDown() override { kest::test::fakeSleeper({}); }
 
     int evaluate(CommandSet& set, std::vector<float>& grids, int nx, int ny) {
         resetPerSetSettings(false);  // as the evaluator does at the start of every set

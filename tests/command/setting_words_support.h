@@ -12,6 +12,7 @@
 
 #include "command/flgset.h"
 #include "command/state.h"
+#include "common/platform_fakes.h"
 #include "common/test_support.h"
 #include "core/textio.h"
 #include "griddata/state.h"
@@ -62,14 +63,14 @@ class SettingWordsTest : public ::testing::Test {
         l.SETCOLR = [this](int16_t code) { colours.push_back(code); };
         l.CLRSCRN = [this] { ++clrscrn; };
         l.selectPanel = [this](int k) { panels.push_back(k); };
-        platform::setCommandBarSource([this]() -> std::optional<platform::BarMessage> {
+        kest::test::fakeCommandBar([this]() -> std::optional<platform::BarMessage> {
             if (answers.empty()) return std::nullopt;
             platform::BarMessage m{platform::BarEvent::Go, answers.front()};
             answers.pop_front();
             return m;
         });
     }
-    void TearDown() override { platform::setCommandBarSource({}); }
+    void TearDown() override { kest::test::fakeCommandBar({}); }
 
     // One call of FLGSET for word `index` of the set.
     void setWords(const std::vector<std::string>& set) {

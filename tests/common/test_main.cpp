@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/all_state.h"
+#include "common/platform_fakes.h"
 #include "common/test_support.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -35,6 +36,7 @@ class FreshState : public ::testing::EmptyTestEventListener {
         kest::setInstallRoot(dir_);
         kest::test::setScratchDir(dir_);
         kest::resetGlobals();
+        kest::test::clearPlatformFakes();  // and the program's own bindings
         kest::openLog();
         kest::platform::setInteractive(false);
     }

@@ -10,6 +10,7 @@
 #include "common/test_support.h"
 #include "graphics/device.h"
 #include "graphics/driver.h"
+#include "settings/state.h"
 
 namespace kest::test {
 namespace {
@@ -22,8 +23,8 @@ TEST(Gallery, DriverLayerPicture) {
     k.TextSize = 1.0f;
     k.TextFont = 31;
     k.TextMode = 1;
-    appState().colourState.BackgroundColour = int32_t(rgbColour(255, 255, 255));
-    appState().SymbolColours = {0, int32_t(rgbColour(0, 110, 0)), 0, 0, 0, 0, 0, 0};
+    settingsState().colourTable.MapBackgroundColour = int32_t(rgbColour(255, 255, 255));
+    settingsState().colourTable.SymbolColours = {0, int32_t(rgbColour(0, 110, 0)), 0, 0, 0, 0, 0, 0};
     int32_t a, b, c, d;
     IGrColourN(rgbColour(0, 0, 0));
 

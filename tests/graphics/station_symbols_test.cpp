@@ -11,6 +11,7 @@
 #include "graphics/device.h"
 #include "graphics/driver.h"
 #include "graphics/symbol_tables.h"
+#include "settings/state.h"
 
 namespace kest::test {
 namespace {
@@ -19,8 +20,9 @@ const Colour kBackground = rgbColour(250, 250, 240), kSymbol = rgbColour(0, 0, 1
              kSky = rgbColour(0, 100, 0);
 
 void colours() {
-    appState().colourState.BackgroundColour = int32_t(kBackground);
-    appState().SymbolColours = {int32_t(kSky), 0, int32_t(kSymbol), 0, 0, 0, int32_t(kSymbol), 0};
+    settingsState().colourTable.MapBackgroundColour = int32_t(kBackground);
+    settingsState().colourTable.SymbolColours = {int32_t(kSky),    0, int32_t(kSymbol), 0, 0, 0,
+                                                 int32_t(kSymbol), 0};
     graphicsState().kernel.TextSize = 1.0f;
 }
 

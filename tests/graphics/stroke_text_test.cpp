@@ -12,6 +12,7 @@
 #include "graphics/driver.h"
 #include "graphics/stroke_font.h"
 #include "planview/state.h"
+#include "settings/state.h"
 #include "soundings/state.h"
 
 namespace kest::test {
@@ -170,8 +171,8 @@ TEST(StrokeText, DrawnIntoThePicture) {
 TEST(TextBox, RectangleAndPentagons) {
     Canvas cv;
     textState();
-    appState().colourState.BackgroundColour = int32_t(rgbColour(255, 255, 255));
-    appState().SymbolColours[1] = int32_t(rgbColour(0, 128, 0));
+    settingsState().colourTable.MapBackgroundColour = int32_t(rgbColour(255, 255, 255));
+    settingsState().colourTable.SymbolColours[1] = int32_t(rgbColour(0, 128, 0));
     auto& k = kernel();
     // box code 221, 3 columns, 1 line, centred: x +-1.75 cells (+-12.25 units
     // -> 12), y +-0.75 cells (+-6.75 units -> 7); blanked, then outlined
@@ -235,9 +236,9 @@ TEST(DeviceText, EscapesAreExpandedAndTheTextRewritten) {
 TEST(DeviceText, LinesLayoutsAndColours) {
     Canvas cv;
     textState();
-    appState().colourState.PlotColourTable[2] = int32_t(rgbColour(10, 20, 30));
+    settingsState().colourTable.PlotColourTable[2] = int32_t(rgbColour(10, 20, 30));
     planviewState().plotState.OverlayColourIndex = 2;
-    appState().SymbolColours[1] = int32_t(rgbColour(0, 0, 200));
+    settingsState().colourTable.SymbolColours[1] = int32_t(rgbColour(0, 0, 200));
 
     // one carriage return: two lines at slot offsets +1 and -1 (+5 and -4 units)
     std::string text = std::string("-\r-");

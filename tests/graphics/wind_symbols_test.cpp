@@ -10,6 +10,7 @@
 #include "graphics/device.h"
 #include "graphics/driver.h"
 #include "maps/state.h"
+#include "settings/state.h"
 
 namespace kest::test {
 namespace {
@@ -18,8 +19,8 @@ constexpr int32_t kStyle[3] = {1, 1, 1};
 const Colour kWind = rgbColour(200, 0, 0), kCalm = rgbColour(0, 150, 0);
 
 void windColours() {
-    appState().SymbolColours[0] = int32_t(kCalm);
-    appState().SymbolColours[7] = int32_t(kWind);
+    settingsState().colourTable.SymbolColours[0] = int32_t(kCalm);
+    settingsState().colourTable.SymbolColours[7] = int32_t(kWind);
 }
 
 // Barb at (100, 50) with its staff pointing up (+y), size 60: spacing 10,

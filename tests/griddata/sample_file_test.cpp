@@ -6,6 +6,7 @@
 #include "common/test_support.h"
 #include "fixtures.h"
 #include "griddata/inventory.h"
+#include "maps/map_constants.h"
 #include "maps/state.h"
 
 namespace kest {
@@ -43,6 +44,24 @@ TEST(SampleFile, OpensWithItsGridHoursLevelsAndFields) {
     for (const char* p :
          {"HGHT", "TEMP", "UGRD", "VGRD", "SPFH", "PRES", "TPCP", "ALAT", "ALON", "DMAP", "FFFF"})
         EXPECT_NE(std::find(params.begin(), params.end(), Word(p)), params.end()) << p;
+}
+
+// The map-constant fields come from the open file through the reader the
+// program binds: the sample's stored latitudes are those of its 5-degree
+// grid, row 1 at the South Pole.
+TEST(SampleFile, MapConstantsAreReadFromTheOpenFile) {
+    test::installShipped("DATA/MAPTYPE.DAT");
+    test::installShipped("GRIB/GRID.DAT");
+    test::installShipped("SAMPLE.QAV");
+    ASSERT_EQ(test::openNew("SAMPLE.QAV"), 0);
+    std::vector<float> lat(72 * 37, -999.0f);
+    int32_t status = -1;
+    MPFLTN(lat, Word("ALAT"), status);
+    ASSERT_EQ(status, 0);
+    for (int j : {1, 10, 19, 37})
+        for (int i : {1, 40, 72})
+            EXPECT_NEAR(lat[size_t((j - 1) * 72 + (i - 1))], -90.0f + 5.0f * float(j - 1), 0.01f)
+                << i << " " << j;
 }
 
 }  // namespace

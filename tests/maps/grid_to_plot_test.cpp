@@ -6,9 +6,9 @@
 
 #include "core/log.h"
 #include "griddata/state.h"
-#include "maps/degree_text.h"
 #include "maps/grid_to_plot.h"
 #include "maps/state.h"
+#include "messages/degree_text.h"
 #include "planview/state.h"
 
 namespace kest {

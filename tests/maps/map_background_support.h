@@ -145,6 +145,27 @@ inline std::vector<CacheRecord> readCache(const std::string& name) {
 }
 inline bool isEnd(const CacheRecord& c) { return c.x > 1e20f && c.y > 1e20f; }
 
+// Counts the map background's calls for the background picture and hands
+// them on to the shell's; bound while it lives.
+class CountingPictures : public BackgroundPictures {
+  public:
+    CountingPictures() : shell_(backgroundPictures()) { bindBackgroundPictures(*this); }
+    ~CountingPictures() override { bindBackgroundPictures(shell_); }
+    void XFERMAP(int mode) override {
+        ++transfers;
+        shell_.XFERMAP(mode);
+    }
+    void DMPXYMAP() override {
+        ++reloads;
+        shell_.DMPXYMAP();
+    }
+    int transfers = 0;  // the map background drawn and saved
+    int reloads = 0;    // the saved background loaded again
+
+  private:
+    BackgroundPictures& shell_;
+};
+
 // The polylines of a line cache (moves start them, draws extend them) and
 // its dots; true when it ends with the end record.
 struct DecodedCache {

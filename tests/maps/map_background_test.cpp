@@ -45,6 +45,7 @@ class MapBackground : public ::testing::Test {
         test::useSampleGrid();
         test::useWorldMap();
     }
+    test::CountingPictures pictures;
     // The lines of the outline cache after projecting the window.
     std::vector<std::vector<test::CacheRecord>> outline() {
         test::projectWindow();
@@ -369,7 +370,7 @@ TEST_F(MapBackground, SectionMarksAndTheBackgroundPicture) {
     auto rec = test::readCache("QCONTEMP.XST");
     ASSERT_EQ(rec.size(), 1u);
     EXPECT_TRUE(test::isEnd(rec[0]));
-    EXPECT_EQ(appState().panels.backgroundTransfers, 0);
+    EXPECT_EQ(pictures.transfers, 0);
 
     auto& sec = sectionsState().sectionAndDisplayState;
     sec.CrossSectionEndPoints = {10.0f, -20.0f, 30.0f, -40.0f};
@@ -394,16 +395,16 @@ TEST_F(MapBackground, SectionMarksAndTheBackgroundPicture) {
     }
     EXPECT_TRUE(test::isEnd(rec[10]));
     // The section change asked for the background picture once.
-    EXPECT_EQ(appState().panels.backgroundTransfers, 1);
+    EXPECT_EQ(pictures.transfers, 1);
     EXPECT_EQ(sec.SectionChangeSwitch, 0);
     EXPECT_EQ(displayModeChar(), 'M');
     test::projectWindow();
-    EXPECT_EQ(appState().panels.backgroundTransfers, 1);
+    EXPECT_EQ(pictures.transfers, 1);
     // A changed map or grid asks for it every time until it is cleared.
     mapsState().MapBackgroundRefreshFlag = -1;
     test::projectWindow();
     QCNMP1(0, 0, 0, 0);  // no window: only the picture
-    EXPECT_EQ(appState().panels.backgroundTransfers, 3);
+    EXPECT_EQ(pictures.transfers, 3);
 }
 
 TEST(MapCache, WriterAndReplay) {
@@ -539,7 +540,7 @@ TEST_F(MapBackground, TheCacheFollowsThePlanArea) {
     DMPMAP(1, 0);
     DMPMAP(0, 0);
     setCurrentSurface(nullptr);
-    EXPECT_EQ(appState().panels.backgroundReloads, 1);
+    EXPECT_EQ(pictures.reloads, 1);
     EXPECT_EQ(read(), first);
     SETQCN(-30.0f, -150.0f, 40.0f, st);
     const std::string second = read();

@@ -13,7 +13,6 @@
 #include "core/paths.h"
 #include "griddata/state.h"
 #include "maps/map_constants.h"
-#include "maps/map_constants_hooks.h"
 #include "maps/state.h"
 #include "sections/state.h"
 #include "settings/state.h"
@@ -21,28 +20,33 @@
 namespace kest {
 namespace {
 
-class MapConstants : public ::testing::Test {
+class MapConstants : public ::testing::Test, public StoredSurfaceFields {
   protected:
     // Stored fields of the fake grid file: code -> values.
     std::map<std::string, std::vector<float>> stored;
     int reads = 0;
 
+    void read(Word code, std::span<float> grid, int32_t& status) override {
+        ++reads;
+        auto it = stored.find(code.str());
+        if (it == stored.end()) {
+            status = 1;
+            return;
+        }
+        for (size_t i = 0; i < grid.size() && i < it->second.size(); ++i) grid[i] = it->second[i];
+        status = 0;
+    }
+
     void SetUp() override {
         useGrid(4, 3);
         mapsState().mapProjection.ProjectionCode = Word("LTLN");
         mapsState().mapProjection.workXmeshl = 555.5f;
-        setStoredFieldReader([this](Word code, std::span<float> grid, int32_t& status) {
-            ++reads;
-            auto it = stored.find(code.str());
-            if (it == stored.end()) {
-                status = 1;
-                return;
-            }
-            for (size_t i = 0; i < grid.size() && i < it->second.size(); ++i) grid[i] = it->second[i];
-            status = 0;
-        });
+        program_ = &storedSurfaceFields();
+        bindStoredSurfaceFields(*this);
     }
-    void TearDown() override { setStoredFieldReader({}); }
+    void TearDown() override { bindStoredSurfaceFields(*program_); }
+
+    StoredSurfaceFields* program_ = nullptr;
 
     void useGrid(int nx, int ny) {
         griddataState().currentGridFile.NX = int16_t(nx);

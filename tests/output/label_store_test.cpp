@@ -4,6 +4,7 @@
 #include "app/all_state.h"
 #include "core/log.h"
 #include "label_support.h"
+#include "messages/state.h"
 #include "output/label_commands.h"
 #include "output/label_inputs.h"
 #include "output/label_lines.h"
@@ -29,7 +30,8 @@ TEST_F(LabelStoreTest, StartUpReadsTheUserFileAndCreatesTheFiles) {
     EXPECT_EQ(ls.flightLevelTexts[5], "340");
     EXPECT_EQ(ls.pressureTexts[8], " 100");
     EXPECT_EQ(ls.flightLevelTexts[8], "530");
-    EXPECT_EQ(std::string(ls.hemisphereLetters.begin(), ls.hemisphereLetters.end()), "NSEW");
+    const auto& letters = messagesState().hemisphereLetters;
+    EXPECT_EQ(std::string(letters.begin(), letters.end()), "NSEW");
     EXPECT_EQ(test::readText(test::scratchDir() / "KESTLBL.GRD"), "--START\n");
     auto store = readStore();
     ASSERT_EQ(store.size(), 2u);

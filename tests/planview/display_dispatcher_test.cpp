@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "command/state.h"
+#include "common/platform_fakes.h"
+#include "core/log.h"
 #include "messages/state.h"
+#include "output/state.h"
 #include "planview/display_dispatcher.h"
 #include "planview/external_words.h"
 #include "planview_support.h"
@@ -51,11 +54,20 @@ class Dispatcher : public test::PanelTest {
 
 TEST_F(Dispatcher, NewPictureOrOverlay) {
     auto& ps = planviewState().plotState;
+    // Page recording says when it is asked to rewind the page.
+    outputState().labelInputs.pageRecordingSwitch = 1;
+    const auto pageRewinds = [] {
+        const std::string& log = logContents();
+        const std::string what = "DRWREW: page recording is not built yet";
+        int n = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
+        return n;
+    };
     draw();
     EXPECT_EQ(ps.PlotCount, 1);
     EXPECT_EQ(calls().planAreaSetUps, 1);
     EXPECT_EQ(calls().mapBackgrounds, 1);
-    EXPECT_EQ(calls().pageRewinds, 1);
+    EXPECT_EQ(pageRewinds(), 1);
     EXPECT_EQ(settingsState().colourTable.ChosenEntry, 1);
     EXPECT_GT(contourLines(), 0);
     EXPECT_EQ(displayModeChar(), 'M');
@@ -70,7 +82,7 @@ TEST_F(Dispatcher, NewPictureOrOverlay) {
     draw();
     EXPECT_EQ(ps.PlotCount, 2);
     EXPECT_EQ(calls().mapBackgrounds, 2);
-    EXPECT_EQ(calls().pageRewinds, 2);
+    EXPECT_EQ(pageRewinds(), 2);
     ASSERT_GT(contourLines(), 0);
     for (const auto& p : drawn()) EXPECT_EQ(p.colour, Colour(packRgb(test::testPlotColour(3))));
 }
@@ -283,7 +295,7 @@ TEST(ContourIntervalPrompt, AsksUntilTheAnswerIsANumber) {
     auto& ps = planviewState().plotState;
     std::deque<std::string> answers;
     int questions = 0;
-    platform::setCommandBarSource([&]() -> std::optional<platform::BarMessage> {
+    kest::test::fakeCommandBar([&]() -> std::optional<platform::BarMessage> {
         ++questions;
         if (answers.empty()) return std::nullopt;  // nobody answers: a blank reply
         platform::BarMessage m{platform::BarEvent::Go, answers.front()};
@@ -308,7 +320,7 @@ TEST(ContourIntervalPrompt, AsksUntilTheAnswerIsANumber) {
     EXPECT_EQ(ps.ContourInterval, 20.0f);
     ASSERT_FALSE(messagesState().messageArea.rows.empty());
     EXPECT_EQ(messagesState().messageArea.rows[0], " CONTOUR INTERVAL =     0.2E+02 - INPUT NEW VALUE -");
-    platform::setCommandBarSource({});
+    kest::test::fakeCommandBar({});
 }
 
 }  // namespace

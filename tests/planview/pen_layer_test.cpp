@@ -12,6 +12,12 @@
 namespace kest {
 namespace {
 
+size_t occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 using test::PanelTest;
 
 class PenLayer : public PanelTest {};
@@ -47,6 +53,7 @@ TEST_F(PenLayer, PenFourDrawsADotAndLeavesThePenThere) {
 
 TEST_F(PenLayer, PixelEntryTruncatesAndKeepsThePosition) {
     auto& pen = planviewState().penState;
+    outputState().labelInputs.pageRecordingSwitch = 1;
     PLOTPX(0.0f, 0.0f, 18);
     EXPECT_EQ(pen.IX, 401);
     EXPECT_EQ(pen.IY, 301);
@@ -63,7 +70,9 @@ TEST_F(PenLayer, PixelEntryTruncatesAndKeepsThePosition) {
     EXPECT_NEAR(d[0].x[1], 199.5, 1e-3);
     // The plot-unit entry leaves the pixel position alone.
     EXPECT_EQ(pen.IX, 300);
-    EXPECT_EQ(planviewState().placeholderCalls.pageRecords, 5);
+    // Each of the five pen calls went to page recording, which says so while
+    // a page is being recorded.
+    EXPECT_EQ(occurrences(logContents(), "recordPenCall: page recording is not built yet"), 5u);
 }
 
 TEST_F(PenLayer, ColourCodesSelectTableEntriesAndLineTypes) {
@@ -128,10 +137,11 @@ TEST_F(PenLayer, LineTypeOverrideAndTheColourRecord) {
 
 TEST_F(PenLayer, NewPictureRewindsThePageAndLogsTheWindowOnce) {
     outputState().labelState.definitionLineOff = true;
+    outputState().labelInputs.pageRecordingSwitch = 1;
     PLOTS();
     PLOTS();
     EXPECT_FALSE(outputState().labelState.definitionLineOff);
-    EXPECT_EQ(planviewState().placeholderCalls.pageRewinds, 2);
+    EXPECT_EQ(occurrences(logContents(), "DRWREW: page recording is not built yet"), 2u);
     const std::string& log = logContents();
     const size_t at = log.find(" X,Y PIXELS=");
     ASSERT_NE(at, std::string::npos);

@@ -10,6 +10,7 @@
 #include "graphics/hardware.h"
 #include "graphics/state.h"
 #include "platform/draw_surface.h"
+#include "settings/state.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -27,8 +28,8 @@ int main(int argc, char** argv) {
     k.TextSize = 1.0f;
     k.TextFont = 31;
     k.TextMode = 1;
-    appState().colourState.BackgroundColour = int32_t(rgbColour(255, 255, 255));
-    appState().SymbolColours = {0, 0, 0, int32_t(rgbColour(160, 0, 0)), 0, 0, 0, 0};
+    settingsState().colourTable.MapBackgroundColour = int32_t(rgbColour(255, 255, 255));
+    settingsState().colourTable.SymbolColours = {0, 0, 0, int32_t(rgbColour(160, 0, 0)), 0, 0, 0, 0};
 
     // The characters 33..126 and the degree sign, 24 to a row.
     std::string chars;

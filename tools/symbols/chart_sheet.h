@@ -18,6 +18,7 @@
 #include "maps/state.h"
 #include "observations/state.h"
 #include "platform/draw_surface.h"
+#include "settings/state.h"
 
 namespace kest::chart {
 
@@ -51,11 +52,11 @@ inline void drawChartSheet(DrawSurface& surface) {
     k.TextSize = 1.0f;
     k.TextFont = 31;
     k.TextMode = 1;
-    appState().colourState.BackgroundColour = int32_t(rgbColour(255, 255, 255));
-    appState().SymbolColours = {int32_t(rgbColour(0, 0, 0)),   int32_t(rgbColour(0, 0, 0)),
-                                int32_t(rgbColour(190, 0, 0)), int32_t(rgbColour(0, 0, 0)),
-                                int32_t(rgbColour(0, 0, 0)),   int32_t(rgbColour(0, 0, 0)),
-                                int32_t(rgbColour(0, 0, 170)), int32_t(rgbColour(0, 0, 0))};
+    settingsState().colourTable.MapBackgroundColour = int32_t(rgbColour(255, 255, 255));
+    settingsState().colourTable.SymbolColours = {int32_t(rgbColour(0, 0, 0)),   int32_t(rgbColour(0, 0, 0)),
+                                                 int32_t(rgbColour(190, 0, 0)), int32_t(rgbColour(0, 0, 0)),
+                                                 int32_t(rgbColour(0, 0, 0)),   int32_t(rgbColour(0, 0, 0)),
+                                                 int32_t(rgbColour(0, 0, 170)), int32_t(rgbColour(0, 0, 0))};
     observationsState().frontPatternState.colours = {
         int32_t(rgbColour(0, 0, 255)), int32_t(rgbColour(255, 0, 0)),    int32_t(rgbColour(0, 0, 255)),
         int32_t(rgbColour(255, 0, 0)), int32_t(rgbColour(145, 44, 238)), int32_t(rgbColour(139, 71, 38))};
@@ -222,11 +223,11 @@ inline void drawChartSheet(DrawSurface& surface) {
     GSLINE(1, 0, 1, 0);
     GSSPCL(3.0f, 2);
     GSCOLR(observationsState().frontPatternState.colours[0]);
-    appState().SymbolColours[1] = observationsState().frontPatternState.colours[0];
+    settingsState().colourTable.SymbolColours[1] = observationsState().frontPatternState.colours[0];
     float lat = toLat(ty), lon = toLon(500);
     GSPCL(&lat, &lon, 1, 1032.4f, 1, 12.0f);
     GSCOLR(observationsState().frontPatternState.colours[1]);
-    appState().SymbolColours[1] = observationsState().frontPatternState.colours[1];
+    settingsState().colourTable.SymbolColours[1] = observationsState().frontPatternState.colours[1];
     lon = toLon(640);
     GSPCL(&lat, &lon, 1, 987.9f, 1, 13.0f);
     k.TextBorder = 0;

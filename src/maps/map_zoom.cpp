@@ -1,24 +1,16 @@
-#include "app/menu_links.h"
+#include "maps/map_zoom.h"
 
 #include <algorithm>
 #include <sstream>
+#include <vector>
 
-#include "app/menu_table.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "maps/state.h"
-#include "platform/dialogs.h"
 
 namespace kest {
 namespace {
-
-MenuLinks::SetupDialog notAvailableDialog(int id) {
-    return [id](std::string&) {
-        functionNotAvailable(id);
-        return 999;  // as a cancelled dialog: nothing is run
-    };
-}
 
 std::string value(float v) {
     std::ostringstream s;
@@ -28,14 +20,7 @@ std::string value(float v) {
 
 }  // namespace
 
-void functionNotAvailable(int commandId) {
-    const std::string text = commandText(commandId);
-    logLine("MENU COMMAND " + std::to_string(commandId) + " (" + text + "): NOT AVAILABLE YET");
-    platform::messageBox(platform::MessageKind::Information, text,
-                         "\"" + text + "\" is not available yet in this version of KESTOVARN.");
-}
-
-void zoomPanMacro(std::string& commandLine, int direction) {
+void ADJMAP(std::string& commandLine, int direction) {
     const bool tracing = (traceFlag() & 1) != 0;
     if (tracing) logLine("ADJMAP start " + std::to_string(direction));
     const PlanArea& area = mapsState().planArea;
@@ -82,30 +67,5 @@ void zoomPanMacro(std::string& commandLine, int direction) {
     commandLine = fmtA("0000.", 90);
     if (tracing) logLine("ADJMAP end");
 }
-
-MenuLinks::MenuLinks()
-    : MENUDISPLAYPLANENTRY(notAvailableDialog(kDisplayPlan)),
-      MENUDISPLAYCROSSENTRY(notAvailableDialog(kDisplayCross)),
-      MENUDISPLAYTIMEENTRY(notAvailableDialog(kDisplayTime)),
-      MENUDISPLAYSNDHDOBUFTRJENTRY(notAvailableDialog(kDisplayPoint)),
-      MENUSPECSFORECASTENTRY([](int& status) {
-          functionNotAvailable(kSpecsForecastHour);
-          status = 999;
-      }),
-      MENUSPECSVERTICALENTRY([](int& status) {
-          functionNotAvailable(kSpecsVerticalLevel);
-          status = 999;
-      }),
-      CHANGEFORECASTFILE([] { functionNotAvailable(kChangeForecastFile); }),
-      INGESTGRIB([](int kind) {
-          functionNotAvailable(kind == 1 ? kConvertWafs : kind == 2 ? kConvertRegular : kConvertMos);
-      }),
-      INGESTOBS([] { functionNotAvailable(kConvertObservations); }),
-      CREATEDLMENU1([](int id) { functionNotAvailable(id); }),
-      PROPERTIESCONFIG([] { functionNotAvailable(kProperties); }),
-      ADJMAP(&zoomPanMacro),
-      FrontBulletinFlag([] { return false; }),
-      crossSectionDefined([] { return false; }),
-      timeSectionDefined([] { return false; }) {}
 
 }  // namespace kest

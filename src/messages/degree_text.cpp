@@ -1,13 +1,13 @@
 // Degree texts: magnitudes with hemisphere letters. The letters (north,
-// south, east, west) are those of the maps state, filled from the message
-// file at start.
-#include "maps/degree_text.h"
+// south, east, west) are those of the message services, filled from the
+// message file at start.
+#include "messages/degree_text.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include "core/textio.h"
-#include "maps/state.h"
+#include "messages/state.h"
 
 namespace kest {
 namespace {
@@ -24,7 +24,7 @@ LetterPair pairFor(int32_t kind, int absLen) {
 }  // namespace
 
 void RL2DEG(float value, int16_t len, int32_t kind, std::string& text, char& hemi) {
-    const auto& letters = mapsState().hemisphereLetters;
+    const auto& letters = messagesState().hemisphereLetters;
     const int absLen = std::abs(int(len));
     double v = value;
     if (len < 0) {
@@ -45,7 +45,7 @@ void RL2DEG(float value, int16_t len, int32_t kind, std::string& text, char& hem
 }
 
 void DEG2RL(int16_t len, std::string_view text, char hemi, int32_t kind, float& value, char& err) {
-    const auto& letters = mapsState().hemisphereLetters;
+    const auto& letters = messagesState().hemisphereLetters;
     const int absLen = std::abs(int(len));
     std::string field(text.substr(0, std::min(text.size(), size_t(absLen))));
     field.resize(size_t(absLen), ' ');
