@@ -7,6 +7,7 @@
 //   kestovarn [GRIDFILE ...] MACRO     unattended: opens the grid files, runs MACRO, ends
 #include <memory>
 
+#include "app/bindings.h"
 #include "app/main_loop.h"
 #include "app/panels.h"
 #include "app/startup.h"
@@ -14,6 +15,9 @@
 
 int main(int argc, char** argv) {
     kest::platform::GuiSession gui(argc, argv);
+    // The program's own pieces behind the interfaces of the lower folders,
+    // before anything runs (the tests bind theirs in the same way).
+    kest::bindInterfaces();
     const kest::ProgramStart start = kest::programStart(gui.arguments(), gui.displayAvailable());
     kest::MainLoop loop;
     std::unique_ptr<kest::platform::ShellWindow> window;

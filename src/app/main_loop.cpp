@@ -8,6 +8,7 @@
 #include "app/status_bar.h"
 #include "command/command_line.h"
 #include "command/line_layout.h"
+#include "command/setting_words.h"
 #include "command/state.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -94,7 +95,7 @@ int MainLoop::enter() {
 bool MainLoop::beginPass() {
     auto& app = appState();
     app.CommandStatus = 0;
-    commandState().links.resetForNewLine();
+    resetSettingsForNewLine();
     logLine(" ** BEGIN LOOP TO PROCESS COMMANDS  ");
     if (reloadSettings() != kSettingsLoaded) {
         shutdownProgram(kExitStartFailed);

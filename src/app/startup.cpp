@@ -12,6 +12,7 @@
 #include "app/status_bar.h"
 #include "command/command_line.h"
 #include "command/history.h"
+#include "command/interfaces.h"
 #include "command/state.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -164,20 +165,29 @@ int runUnattended(const std::vector<std::string>& args) {
 
     // Every command set the macro runs is watched: one that fails makes the
     // run fail.
-    auto& links = commandState().links;
-    const bool fileOpen = links.gridFile().FileOpenFlag != 0;
-    const CommandLinks::Evaluator evaluator = links.DOIT;
-    int setsRun = 0, setsFailed = 0, firstFailure = 0;
-    links.DOIT = [&](CommandSet& set, const CommandLineWords& line, std::vector<float>& stack, int nx, int ny,
-                     EnsembleAccumulators& acc, int statusIn) {
-        const int st = evaluator(set, line, stack, nx, ny, acc, statusIn);
-        ++setsRun;
-        if (st != 0 && setsFailed++ == 0) firstFailure = st;
-        return st;
+    const bool fileOpen = gridFiles().view().FileOpenFlag != 0;
+    class WatchedEvaluator final : public CommandSetEvaluator {
+      public:
+        explicit WatchedEvaluator(CommandSetEvaluator& inner) : inner_(inner) {}
+        int evaluate(CommandSet& set, const CommandLineWords& line, std::vector<float>& stack, int nx, int ny,
+                     EnsembleAccumulators& acc, int statusIn) override {
+            const int st = inner_.evaluate(set, line, stack, nx, ny, acc, statusIn);
+            ++setsRun;
+            if (st != 0 && setsFailed++ == 0) firstFailure = st;
+            return st;
+        }
+        int setsRun = 0, setsFailed = 0, firstFailure = 0;
+
+      private:
+        CommandSetEvaluator& inner_;
     };
+    CommandSetEvaluator& evaluator = commandSetEvaluator();
+    WatchedEvaluator watched(evaluator);
+    bindCommandSetEvaluator(watched);
     app.CommandStatus = 0;
     DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
-    commandState().links.DOIT = evaluator;
+    bindCommandSetEvaluator(evaluator);
+    const int setsRun = watched.setsRun, setsFailed = watched.setsFailed, firstFailure = watched.firstFailure;
     app.openFileChoice.AutomaticModeFlag = 0;
 
     const int status = app.CommandStatus;

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "command/evaluator_neighbours.h"
 #include "command/set_evaluator.h"
 #include "command/state.h"
 #include "core/grid.h"
@@ -102,7 +101,7 @@ bool SetEvaluator::slotsFit(int slots) const {
 }
 
 bool SetEvaluator::sectionMode() const {
-    return evaluatorCrossSectionMode() > 1 || evaluatorTimeSectionMode() > 1;
+    return sections().CrossSectionMode > 1 || sections().TimeSectionMode > 1;
 }
 
 Flow SetEvaluator::stackFull(Word w) {
@@ -115,9 +114,9 @@ Flow SetEvaluator::stackFull(Word w) {
 int SetEvaluator::run() {
     // 1. Entry.
     traceStart("doit");
-    clearShearLayerFlag();
+    commandState().stateScalars.ShearLayerFlag = 0;
     status_ = 0;
-    entryOverlay_ = overlayColourIndex();
+    entryOverlay_ = plot().OverlayColourIndex;
 
     N_ = 0;
     WholeSetCall call{set_, line_, stack_, nx_, ny_, N_, 0, entryOverlay_, status_};
@@ -158,7 +157,7 @@ int SetEvaluator::run() {
 
     // 5. Overlay delimiter.
     if (word(1) == Word("OLAY")) set_.delims[size_t(N_ - 1)] = '&';
-    if (delim(N_) != '&') setOverlayColourIndex(0);
+    if (delim(N_) != '&') plot().OverlayColourIndex = 0;
 
     return afterPreparation();
 }
@@ -203,25 +202,25 @@ int SetEvaluator::afterPreparation() {
 // to be set up again.
 std::optional<int> SetEvaluator::passes() {
     auto& fs = griddataState().fieldSelection;
-    const auto& hours = forecastHourList();
-    const auto& levels = evaluatorSectionLevelList();
-    const int hourCount = timeSectionDefined() ? std::max<int>(1, int(hours.size())) : 1;
+    const auto& hours = sectionsState().forecastHourList.hours;
+    const auto& levels = sectionsState().sectionLevelList.levels;
+    const int hourCount = sections().TimeSectionDefined ? std::max<int>(1, int(hours.size())) : 1;
     sectionPasses_ = 0;
     const Word w1 = word(1);
     for (int hp = 1; hp <= hourCount; ++hp) {
         publishPasses(hp, 0);
-        if (evaluatorTimeSectionMode() > 1 && size_t(hp) <= hours.size()) {
+        if (sections().TimeSectionMode > 1 && size_t(hp) <= hours.size()) {
             fs.ForecastHour = hours[size_t(hp - 1)];
             fs.HourMode = 0;
         }
         ev().StationRequest = {0, 0, 0};
-        const int levelCount = std::max(1, evaluatorCrossSectionMode());
+        const int levelCount = std::max<int>(1, sections().CrossSectionMode);
         bool skipRestOfHour = false;
         for (int lp = 1; lp <= levelCount && !skipRestOfHour; ++lp) {
             publishPasses(hp, lp);
-            if (evaluatorCrossSectionMode() > 1) {
+            if (sections().CrossSectionMode > 1) {
                 if (size_t(lp) <= levels.size()) fs.CurrentLevelCode = levels[size_t(lp - 1)];
-                if (crossSectionDefined() && isLayerVorticityWord(w1)) {
+                if (sections().CrossSectionDefined && isLayerVorticityWord(w1)) {
                     if (lp == levelCount || size_t(lp) >= levels.size()) continue;
                     fs.LayerLevels = {levels[size_t(lp - 1)], levels[size_t(lp)]};
                 }
@@ -317,8 +316,8 @@ Flow SetEvaluator::walk(int hourPass, int levelPass) {
         // Pass 1: overlay marks.
         if (hourPass == 1 && delim(i) == '&') {
             if (i == N_) {
-                if (levelPass == 1 && (contourOverrideFlag() & 1) == 0)
-                    setOverlayColourIndex(overlayColourIndex() + 1);
+                if (levelPass == 1 && (planviewState().contourOverride.Flag & 1) == 0)
+                    plot().OverlayColourIndex = plot().OverlayColourIndex + 1;
             } else {
                 // The words to the right form a finished drawing; those to
                 // the left are drawn over it.
@@ -369,7 +368,7 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
                        std::span<char>(set_.delims.data(), size_t(N_)), i, consumed, st);
         if (st == 900) return Flow::Fail;
         if (st == 999) {
-            setOverlayColourIndex(entryOverlay_);
+            plot().OverlayColourIndex = entryOverlay_;
             return Flow::EndQuietly;
         }
         if (st == 1000) {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/state.h"
 #include "command/evaluator.h"
-#include "command/evaluator_neighbours.h"
 #include "command/set_evaluator.h"
 #include "core/grid.h"
 #include "core/log.h"
@@ -15,7 +15,9 @@
 #include "messages/message_rows.h"
 #include "output/label_commands.h"
 #include "output/label_store.h"
+#include "output/state.h"
 #include "planview/display_entry.h"
+#include "settings/state.h"
 
 namespace kest {
 
@@ -139,8 +141,8 @@ int SetEvaluator::drawResult() {
 
     const auto& sr = ev().StationRequest;
     if (sr[0] != 0 || sr[1] != 0 || sr[2] != 0) {
-        setPlotCount(overlayColourIndex() == 0 ? 1 : plotCount() + 1);
-        if (plotCount() == 1) links().DUMPMP();
+        plot().PlotCount = plot().OverlayColourIndex == 0 ? 1 : plot().PlotCount + 1;
+        if (plot().PlotCount == 1) links().DUMPMP();
         if (sr[0] != 0) {
             links().STATIONID(nx_, ny_, 1);
         } else if (sr[1] != 0) {
@@ -169,7 +171,8 @@ int SetEvaluator::drawSection() {
     }
     if (count == 0) return noDataEnd();
     int cols = 0, rows = 0;
-    sectionSize(cols, rows);
+    cols = sections().SectionColumns;
+    rows = sections().SectionRows;
     auto& sv = ev().SectionValues;
     if (cols <= 0 || rows <= 0 || size_t(cols) * size_t(rows) > sv.size() / 2) {
         logLine("DOIT: THE SECTION SIZE " + std::to_string(cols) + " x " + std::to_string(rows) +
@@ -199,7 +202,7 @@ int SetEvaluator::drawSection() {
         std::vector<float> keep1(a1, a1 + n), keep2(a2, a2 + n);
         logLine("DOIT:  VECTOR CALC #2");
         std::vector<float> lat(n, 0.0f);
-        if (evaluatorTimeSectionMode() == 1) {
+        if (sections().TimeSectionMode == 1) {
             // Latitudes of the section points, interpolated along the path.
             std::vector<float> full(gridSize_, 0.0f);
             int32_t st = 0;
@@ -216,14 +219,14 @@ int SetEvaluator::drawSection() {
     }
     saved_.clear();
     auto& fs = griddataState().fieldSelection;
-    fs.CurrentLevelCode = planLevelCopy();
-    fs.ForecastHour = int16_t(planHourCopy());
+    fs.CurrentLevelCode = sections().PlanLevelCopy;
+    fs.ForecastHour = int16_t(sections().PlanHourCopy);
     std::array<float, 4> reals{0, 0, 0, 0};
-    if (evaluatorTimeSectionMode() == 1) {
-        reals = sectionEndPoints();
+    if (sections().TimeSectionMode == 1) {
+        reals = sections().CrossSectionEndPoints;
     } else {
-        const auto p = timeSectionPoint();
-        const auto& hours = forecastHourList();
+        const auto p = sections().TimeSectionPoint;
+        const auto& hours = sectionsState().forecastHourList.hours;
         reals = {p[0], p[1], hours.empty() ? 0.0f : float(hours.front()),
                  hours.empty() ? 0.0f : float(hours.back())};
     }
@@ -244,12 +247,12 @@ Flow SetEvaluator::drawInsideSet() {
     ev().LastStackCount = count_;
     style_ = Word("MXN ");
     count_ = 0;
-    if (ev().ContourIntervalHold == 0) setContourInterval(0.0f);
-    setLineTypeOverride(0);
+    if (ev().ContourIntervalHold == 0) plot().ContourInterval = 0.0f;
+    settingsState().colourTable.LineTypeOverride = 0;
     auto& fs = griddataState().fieldSelection;
     fs.LevelMode = 0;
     fs.HourMode = 0;
-    setOverlayColourIndex(overlayColourIndex() + 1);
+    plot().OverlayColourIndex = plot().OverlayColourIndex + 1;
     return Flow::Continue;
 }
 
@@ -263,9 +266,9 @@ int SetEvaluator::failEnd() {
     status_ = 11;
     CLBLFLG();
     CTMPLBL();
-    if (N_ > 0 && delim(N_) == '&') setOverlayColourIndex(overlayColourIndex() - 1);
+    if (N_ > 0 && delim(N_) == '&') plot().OverlayColourIndex = plot().OverlayColourIndex - 1;
     if (commandState().processor.EnsembleActiveFlag != 0 && animationFrameWord() > 0)
-        setOverlayColourIndex(overlayColourIndex() + 1);
+        plot().OverlayColourIndex = plot().OverlayColourIndex + 1;
     return endWithReset();
 }
 
@@ -273,12 +276,12 @@ void SetEvaluator::resetPerSet() {
     auto& fs = griddataState().fieldSelection;
     fs.LevelMode = 0;
     fs.HourMode = 0;
-    if (ev().ContourIntervalHold == 0) setContourInterval(0.0f);
-    setLineTypeOverride(0);
-    setPlusSignOption(0);
-    setPlotLowerLimit(-9.0e31f);
-    setPlotUpperLimit(9.0e31f);
-    setLabelDigitsCode(0);
+    if (ev().ContourIntervalHold == 0) plot().ContourInterval = 0.0f;
+    settingsState().colourTable.LineTypeOverride = 0;
+    settingsState().colourTable.PlusSignOption = 0;
+    planviewState().plotScaleState.ContourLowerLimit = -9.0e31f;
+    planviewState().plotScaleState.ContourUpperLimit = 9.0e31f;
+    planviewState().contourControlBlock.LabelDigitsCode = 0;
 }
 
 int SetEvaluator::endWithReset() {
@@ -289,8 +292,8 @@ int SetEvaluator::endWithReset() {
 int SetEvaluator::endQuietly() {
     if (sectionMode()) {
         auto& fs = griddataState().fieldSelection;
-        fs.CurrentLevelCode = planLevelCopy();
-        fs.ForecastHour = int16_t(planHourCopy());
+        fs.CurrentLevelCode = sections().PlanLevelCopy;
+        fs.ForecastHour = int16_t(sections().PlanHourCopy);
     }
     PLOT(0.0f, 0.0f, 3);
     SETCOLR(0);
@@ -304,5 +307,24 @@ int SetEvaluator::finish() {
     traceEnd("doit");
     return status_;
 }
+
+void SetEvaluator::publishPasses(int hourPass, int levelPass) {
+    auto& e = commandState().evaluator;
+    e.HourPass = hourPass;
+    e.LevelPass = levelPass;
+}
+
+void SetEvaluator::publishWordPosition(int index, int lastIndex) {
+    auto& li = outputState().labelInputs;
+    li.setFirstWord = index;
+    li.setLastWord = lastIndex;
+}
+
+void SetEvaluator::setLastGridLabelWord() { outputState().labelInputs.lastGridUsed = true; }
+
+// The frames are built by the main program's animation (AnimationFrameState).
+int SetEvaluator::animationFrameWord() { return appState().animationFrameState.active; }
+
+int SetEvaluator::windowWidth() { return appState().windowGeometry.width; }
 
 }  // namespace kest

@@ -4,10 +4,6 @@
 // written yet its name is served by a placeholder file that the owner
 // replaces. Tests put their own entries in a case's CommandState
 // (commandState().evaluatorLinks) to watch what the evaluator hands over.
-//
-// Also here: the words of other folders' storage areas that the evaluator
-// reads or writes and that are not in place yet (EvaluatorNeighbourWords);
-// evaluator_neighbours.h reaches every such word through one accessor.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -114,27 +110,6 @@ struct EvaluatorLinks {
         WRTLBL;
 
     EvaluatorLinks();
-};
-
-// Words of other folders' storage areas that are not in place yet, each held
-// here until its owner lands (evaluator_neighbours.cpp says where each goes).
-struct EvaluatorNeighbourWords {
-    int32_t LineTypeOverride = 0;
-    int32_t PlusSignOption = 0;
-    int32_t LabelDigitsCode = 0;
-    int32_t ContourOverrideFlag = 0;
-    int32_t ContourOverrideLevel = 0;
-    float TracerWorkingValue = 0.0f;        // 9.9E31 after "NCLB": no contour labels
-    std::vector<int16_t> ForecastHourList;  // hours of a time section
-    bool timeSectionDefined = false;
-    bool crossSectionDefined = false;
-    Word PlanLevelCopy;
-    int16_t PlanHourCopy = 0;
-    std::array<float, 4> SectionEndPoints{0, 0, 0, 0};  // lat1, lon1, lat2, lon2
-    std::array<float, 2> TimeSectionPoint{0, 0};
-    int32_t sectionColumns = 0, sectionRows = 0;
-    int32_t SectionWideFlag = 0;
-    int32_t AnimationFrameWord = 0;
 };
 
 }  // namespace kest

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "command/evaluator.h"
-#include "command/evaluator_neighbours.h"
 #include "command/set_evaluator.h"
 #include "core/log.h"
 #include "core/textio.h"
@@ -101,7 +100,7 @@ Word SetEvaluator::rewrite(Word w) const {
             return w;
         }
     if (w == Word("XLTN") || w == Word("XLNT")) {
-        const auto e = sectionEndPoints();
+        const auto e = sections().CrossSectionEndPoints;
         const float d = std::cos((e[0] + e[2]) * 0.00872664f) * std::fabs(e[1] - e[3]);
         const bool eastWest = std::fabs(e[0] - e[2]) < d;
         if (w == Word("XLTN")) return eastWest ? Word("ALON") : Word("ALAT");
@@ -116,14 +115,14 @@ std::optional<Flow> SetEvaluator::evaluatorSetting(Word w, int i) {
         e.ContourIntervalHold = 1;
     } else if (w == Word("CINX")) {
         e.ContourIntervalHold = 0;
-        setContourInterval(0.0f);
+        plot().ContourInterval = 0.0f;
     } else if (w == Word("RCLR")) {
-        setOverlayColourIndex(e.SavedOverlayColour);
+        plot().OverlayColourIndex = e.SavedOverlayColour;
     } else if (w == Word("SCLR")) {
         e.SavedOverlayColour = int16_t(entryOverlay_);
     } else if (w == Word("XWID") || w == Word("XNRO")) {
         if (sectionMode()) return Flow::EndQuietly;
-        setSectionWideFlag(w == Word("XWID") ? 1 : 0);
+        sections().SectionWideFlag = w == Word("XWID") ? 1 : 0;
     } else if (w.first3("DAT") || w.first3("BOX") || w == Word("DPOS") || w == Word("DNEG")) {
         style_ = w;
     } else if (w == Word("DUMP")) {
@@ -132,7 +131,7 @@ std::optional<Flow> SetEvaluator::evaluatorSetting(Word w, int i) {
     } else if (isOneOf(w, {"LOWD", "LOWS", "HIID", "HIIS", "MIND", "MINS", "MAXD", "MAXS", "HILO", "MXMN"})) {
         extrema_ = w;
     } else if (w == Word("NCLB")) {
-        setTracerWorkingValue(9.9e31f);
+        planviewState().contourControlBlock.TracerInterval = 9.9e31f;
     } else if (w == Word("NLBL")) {
         labelSwitch_ = false;
     } else if (w == Word("CONT") && i == 1) {
@@ -149,7 +148,7 @@ std::optional<Flow> SetEvaluator::evaluatorSetting(Word w, int i) {
         }
         if (!fetched_) setLastGridLabelWord();
         if (last) {
-            if (count_ == 0 || evaluatorCrossSectionMode() > 1) count_ = e.LastStackCount;
+            if (count_ == 0 || sections().CrossSectionMode > 1) count_ = e.LastStackCount;
         } else {
             count_ = w.digit4();
         }
@@ -195,7 +194,7 @@ std::optional<Flow> SetEvaluator::numberArgument(Word w, int i) {
         int level = 0;
         // An unreadable level leaves nothing sensible to draw.
         if (!readIntegerWord(w, level)) return Flow::Fail;
-        setContourOverride(-1, level);
+        planviewState().contourOverride = ContourOverride{-1, level};
         messageNumber_ = 205;
         skip_ = 1;
         return Flow::Continue;
@@ -203,13 +202,13 @@ std::optional<Flow> SetEvaluator::numberArgument(Word w, int i) {
     if (isOneOf(op, {"GRTN", "LSTN", "GTNE", "LTNE"})) {
         if (!readNumberWord(w, x)) return std::nullopt;
         if (op == Word("GRTN"))
-            setPlotLowerLimit(x == 0.0f ? 0.0f : x + 0.00001f);
+            planviewState().plotScaleState.ContourLowerLimit = x == 0.0f ? 0.0f : x + 0.00001f;
         else if (op == Word("LSTN"))
-            setPlotUpperLimit(x == 0.0f ? 0.0f : x - 0.00001f);
+            planviewState().plotScaleState.ContourUpperLimit = x == 0.0f ? 0.0f : x - 0.00001f;
         else if (op == Word("GTNE"))
-            setPlotLowerLimit(x);
+            planviewState().plotScaleState.ContourLowerLimit = x;
         else
-            setPlotUpperLimit(x);
+            planviewState().plotScaleState.ContourUpperLimit = x;
         ev().NumberArgument = x;
         messageNumber_ = 205;
         skip_ = 1;

@@ -5,29 +5,22 @@
 #include <string>
 
 #include "app/panels.h"
+#include "command/neighbour_routines.h"
 #include "core/log.h"
+#include "griddata/level_lists.h"
 #include "griddata/subset.h"
 #include "maps/plan_area_hooks.h"
+#include "output/erase_screen.h"
 #include "planview/display_dispatcher.h"
 #include "planview/pen.h"
 
 namespace kest {
-namespace {
-
-void notLinked(const char* routine) { logLine(std::string(routine) + ": not linked in yet; nothing done"); }
-
-}  // namespace
-
 SettingWordLinks::SettingWordLinks()
-    : SAVLVTM([](char& result) {
-          result = '0';
-          notLinked("SAVLVTM");
-      }),
+    : SAVLVTM([](char& result) { ::kest::SAVLVTM(result); }),
       SUBSET([] { ::kest::SUBSET(); }),
-      LSTDSRS([] { notLinked("LSTDSRS"); }),
-      PRTMXN([](std::span<const float>, int, int, int, int, int, int& status) {
-          status = 0;
-          notLinked("PRTMXN");
+      LSTDSRS([] { ::kest::LSTDSRS(); }),
+      PRTMXN([](std::span<const float> g, int nx, int i1, int i2, int j1, int j2, int& status) {
+          ::kest::PRTMXN(g, nx, i1, i2, j1, j2, status);
       }),
       SETQCV([](int& status) { ::kest::SETQCV(status); }),
       SETCOLR([](int16_t code) { ::kest::SETCOLR(code); }),

@@ -11,8 +11,6 @@
 
 namespace kest {
 
-void CLRSCRN() {}
-
 bool planAreaReadNumbers(const std::string& textIn, int n, float* values) {
     if (n < 1) return false;
     const auto& letters = mapsState().hemisphereLetters;

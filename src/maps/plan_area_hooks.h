@@ -4,7 +4,7 @@
 // plan_area_hooks.cpp (a second definition fails the link, so none is left
 // behind by accident).
 //
-//   CLRSCRN  clears the picture                        (command/, messages)
+//   CLRSCRN  clears the picture (output/erase_screen.cpp)
 //
 // planAreaReadNumbers stands in for the command processor's IN2RL (numbers
 // and degree texts from a typed line); it reads the same forms and should

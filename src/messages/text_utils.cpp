@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "command/state.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "maps/degree_text.h"
 #include "messages/message_file.h"
 #include "output/state.h"
 
@@ -89,7 +89,6 @@ char IN2RL(std::string& text, int n, float* values) {
         return int(toks.size()) == n ? '0' : '1';
     }
 
-    auto& deg = commandState().links.DEG2RL;
     int lats = 0, lons = 0, plains = 0;
     for (const auto& tok : toks) {
         const char last = tok.back();
@@ -105,14 +104,14 @@ char IN2RL(std::string& text, int n, float* values) {
             const int l = lat ? 5 : 6;
             if (body.size() < size_t(l))
                 body = std::string(size_t(l) - body.size(), ' ') + body;  // right-justified
-            deg(l, body, last, 1, v, err);
+            DEG2RL(int16_t(l), body, last, 1, v, err);
             if (err != '0') return '1';
             values[(lat ? 0 : 1) + 2 * count] = v;
             ++count;
         } else if ((last >= '0' && last <= '9') || last == '.') {
             if (n != 3 || plains > 0 || tok.size() > 6) return '1';
             std::string body = std::string(6 - tok.size(), ' ') + tok;
-            deg(-6, body, ' ', 1, v, err);
+            DEG2RL(-6, body, ' ', 1, v, err);
             if (err != '0') return '1';
             values[2] = v;
             ++plains;

@@ -1,7 +1,9 @@
 #include "output/erase_screen.h"
 
-#include "command/state.h"
 #include "messages/state.h"
+#include "planview/pen.h"
+#include "platform/draw_surface.h"
+#include "settings/state.h"
 
 namespace kest {
 
@@ -9,6 +11,14 @@ void ERSCRN() {
     auto& m = messagesState().messageArea;
     m.rows.clear();
     m.messageLineCounter = 1;
+}
+
+void CLRSCRN() {
+    auto& ct = settingsState().colourTable;
+    // The override replaces any code below 36, so the code handed over only
+    // matters for the line type: the current one is kept.
+    if (ct.ColourOverride > 0) SETCOLR(int16_t(ct.CurrentColourCode < 36 ? ct.CurrentColourCode : 0));
+    if (DrawSurface* s = currentSurface()) s->clear(Colour(uint32_t(ct.MapBackgroundColour) & 0xFFFFFFu));
 }
 
 }  // namespace kest

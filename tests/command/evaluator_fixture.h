@@ -13,7 +13,6 @@
 
 #include "command/command_line.h"
 #include "command/evaluator.h"
-#include "command/evaluator_neighbours.h"
 #include "command/history.h"
 #include "command/state.h"
 #include "common/test_support.h"
@@ -22,6 +21,7 @@
 #include "griddata/fixtures.h"
 #include "griddata/state.h"
 #include "messages/state.h"
+#include "planview/state.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
 
@@ -76,19 +76,6 @@ class EvaluatorTest : public ::testing::Test {
         fs.CurrentLevelCode = Word(" 500");
         fs.ForecastHour = 12;
 
-        auto& cl = commandState().links;
-        cl.gridFile = [] {
-            const auto& cf = griddataState().currentGridFile;
-            GridFileView v;
-            v.FileOpenFlag = griddataState().flags.FileOpenFlag;
-            v.NX = cf.NX;
-            v.NY = cf.NY;
-            v.CurrentFileNumber = cf.CurrentFileNumber;
-            v.OpenFileCount = cf.OpenFileCount;
-            v.modelId = cf.modelId;
-            v.fileName = cf.name;
-            return v;
-        };
         auto& el = commandState().evaluatorLinks;
         el.GRDGET = [this](Word code, std::span<float> slots, int32_t nx, int32_t ny, int32_t& status) {
             const auto& fs = griddataState().fieldSelection;
@@ -109,7 +96,7 @@ class EvaluatorTest : public ::testing::Test {
         };
         el.DOQCON = [this](float* g, int nx, int ny, float, float, Word style, Word extrema, int, char mode) {
             scalar.push_back({std::vector<float>(g, g + nx * ny), nx, ny, style.str(), extrema.str(), mode,
-                              overlayColourIndex()});
+                              planviewState().plotState.OverlayColourIndex});
             for (int k = 0; k < nx * ny; ++k) g[k] += 1000.0f;
         };
         el.VECTOR = [this](float* u, float* v, float* lat, int nx, int ny, int n, char mode, int& status) {

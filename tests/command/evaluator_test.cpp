@@ -98,7 +98,7 @@ TEST_F(Eval, BlankSetAndLabelOnlySetEndWithoutDrawing) {
 }
 
 TEST_F(Eval, OverlaysDrawInTheNextColourAndAFailureTakesTheStepBack) {
-    auto overlay = [] { return overlayColourIndex(); };
+    auto overlay = [] { return planviewState().plotState.OverlayColourIndex; };
     run("HGHT");
     run("TEMP&");
     run("DWPT&");
@@ -181,7 +181,7 @@ void installSettingWords() {
         if (i > 1 && w[size_t(i - 2)] == Word("CINT")) {
             float x = 0;
             readNumberWord(cur, x);
-            setContourInterval(x);
+            planviewState().plotState.ContourInterval = x;
             consumed = 1;
         } else if (cur == Word("FHR1") || cur == Word("FHR2")) {
             fs.ForecastHour = fs.HourPair[cur == Word("FHR1") ? 0 : 1];
@@ -204,25 +204,25 @@ TEST_F(Eval, SettingWordStatusesDecideTheSet) {
     EXPECT_EQ(run("CINT 5"), 0);
     EXPECT_TRUE(fetches.empty());
     EXPECT_TRUE(labels.empty());
-    EXPECT_EQ(contourInterval(), 5.0f);
+    EXPECT_EQ(planviewState().plotState.ContourInterval, 5.0f);
 
     EXPECT_EQ(run("CINT 4 HGHT"), 0);
     EXPECT_EQ(fetchedCodes(), (std::vector<std::string>{"HGHT"}));
     EXPECT_EQ(scalar.size(), 1u);
     // The interval held for that one set only.
-    EXPECT_EQ(contourInterval(), 0.0f);
+    EXPECT_EQ(planviewState().plotState.ContourInterval, 0.0f);
 
     clearCalls();
     EXPECT_EQ(run("HGHT ABAN"), 11);
     EXPECT_TRUE(fetches.empty());
     EXPECT_TRUE(scalar.empty());
 
-    setOverlayColourIndex(2);
+    planviewState().plotState.OverlayColourIndex = 2;
     EXPECT_EQ(run("SKIP HGHT&"), 0);
     EXPECT_EQ(fetchedCodes(), (std::vector<std::string>{"HGHT"}));
     EXPECT_TRUE(scalar.empty());
     EXPECT_TRUE(labels.empty());
-    EXPECT_EQ(overlayColourIndex(), 2);  // back to its value at entry
+    EXPECT_EQ(planviewState().plotState.OverlayColourIndex, 2);  // back to its value at entry
 }
 
 TEST_F(Eval, TimeOperatorEvaluatesItsOperandAtBothHours) {
@@ -273,13 +273,13 @@ TEST_F(Eval, NumberArgumentsStandRightOfTheirOperators) {
     // The limits hold for one set: read them while the display draws.
     float lower = 1, upper = 1;
     commandState().evaluatorLinks.DOQCON = [&](float*, int, int, float, float, Word, Word, int, char) {
-        lower = plotLowerLimit();
-        upper = plotUpperLimit();
+        lower = planviewState().plotScaleState.ContourLowerLimit;
+        upper = planviewState().plotScaleState.ContourUpperLimit;
     };
     doit({"GRTN", "0", "LSTN", "5", "HGHT"});
     EXPECT_EQ(lower, 0.0f);
     EXPECT_FLOAT_EQ(upper, 4.99999f);
-    EXPECT_EQ(plotLowerLimit(), -9.0e31f);
+    EXPECT_EQ(planviewState().plotScaleState.ContourLowerLimit, -9.0e31f);
     doit({"GRTN", "5", "HGHT"});
     EXPECT_FLOAT_EQ(lower, 5.00001f);
 
@@ -326,25 +326,24 @@ TEST_F(Eval, StationPlotGoesOverAFreshMapWithoutLabelLines) {
     EXPECT_EQ(run("STID"), 0);
     EXPECT_EQ(maps, 1);
     EXPECT_EQ(stations, 1);
-    EXPECT_EQ(plotCount(), 1);
+    EXPECT_EQ(planviewState().plotState.PlotCount, 1);
     EXPECT_TRUE(labels.empty());
     EXPECT_TRUE(scalar.empty());
     // Over the previous picture: no new map.
     EXPECT_EQ(run("STID&"), 0);
     EXPECT_EQ(maps, 1);
     EXPECT_EQ(stations, 2);
-    EXPECT_EQ(plotCount(), 2);
+    EXPECT_EQ(planviewState().plotState.PlotCount, 2);
 }
 
 TEST_F(Eval, CrossSectionEvaluatesTheSetOncePerLevel) {
     auto& sd = sectionsState().sectionAndDisplayState;
     sd.CrossSectionMode = 3;
     sectionsState().sectionLevelList.levels = {Word(" 850"), Word(" 700"), Word(" 500")};
-    auto& nw = commandState().neighbourWords;
-    nw.sectionColumns = 4;
-    nw.sectionRows = 3;
-    nw.PlanLevelCopy = Word(" 300");
-    nw.PlanHourCopy = 24;
+    sd.SectionColumns = 4;
+    sd.SectionRows = 3;
+    sd.PlanLevelCopy = Word(" 300");
+    sd.PlanHourCopy = 24;
     std::vector<std::pair<int, int>> interpolated;
     commandState().evaluatorLinks.XSCOUT = [&](const float* g, int32_t, int32_t, int32_t column,
                                                int32_t level, float* out) {

@@ -3,11 +3,13 @@
 // written with the project's QAV writer, and the bundled sample through the
 // command line processor).
 #include <cmath>
+#include <memory>
 
 #include "command/command_line.h"
 #include "command/history.h"
 #include "command/setting_words.h"
 #include "command/spec_line.h"
+#include "common/command_fakes.h"
 #include "griddata/field_reader.h"
 #include "griddata/field_request.h"
 #include "griddata/fixtures.h"
@@ -84,9 +86,9 @@ class SettingWordsOnSample : public ::testing::Test {
         sel.CurrentLevelCode = Word(" 500");
         sel.ForecastHour = 0;
         commandState().settingLinks.SAVLVTM = [](char& r) { r = '0'; };
-        commandState().links.DOIT = [this](CommandSet& set, const CommandLineWords&,
-                                           std::vector<float>& grids, int nx, int ny, EnsembleAccumulators&,
-                                           int) { return evaluate(set, grids, nx, ny); };
+        evaluator = std::make_unique<test::EvaluatorFunction>(
+            [this](CommandSet& set, const CommandLineWords&, std::vector<float>& grids, int nx, int ny,
+                   EnsembleAccumulators&, int) { return evaluate(set, grids, nx, ny); });
     }
     void TearDown() override { platform::setSleeper({}); }
 
@@ -158,6 +160,7 @@ class SettingWordsOnSample : public ::testing::Test {
         return out;
     }
 
+    std::unique_ptr<test::EvaluatorFunction> evaluator;
     std::vector<float> stack = std::vector<float>(20 * 72 * 46, 0.0f);
     std::vector<Request> requests;
     std::vector<int> fetchStatuses;

@@ -150,16 +150,7 @@ TEST(TextUtilities, UpperCaseAndNumberText) {
 
 class In2rl : public CommandTest {
   protected:
-    void SetUp() override {
-        CommandTest::SetUp();
-        // Degree texts as the map routines read them: whole degrees, the
-        // south and east letters negative.
-        commandState().links.DEG2RL = [](int, std::string_view text, char hemi, int, float& v, char& err) {
-            v = std::stof(trim(text));
-            if (hemi == 'S' || hemi == 'E') v = -v;
-            err = '0';
-        };
-    }
+    void SetUp() override { CommandTest::SetUp(); }
     char read(std::string text, int n) {
         values = {-1, -1, -1, -1};
         return IN2RL(text, n, values.data());

@@ -1,6 +1,7 @@
-// Test main: every test case runs with a fresh Globals object, in its own
-// scratch installation folder, with questions to the user answered by their
-// defaults.
+// Test main: every test case runs with a fresh Globals object and the
+// program's own pieces bound to the interfaces of the lower folders, in its
+// own scratch installation folder, with questions to the user answered by
+// their defaults.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "app/all_state.h"
+#include "app/bindings.h"
 #include "common/test_support.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -35,6 +37,7 @@ class FreshState : public ::testing::EmptyTestEventListener {
         kest::setInstallRoot(dir_);
         kest::test::setScratchDir(dir_);
         kest::resetGlobals();
+        kest::bindInterfaces();
         kest::openLog();
         kest::platform::setInteractive(false);
     }
