@@ -67,8 +67,8 @@ class ProgramGridFiles final : public GridFiles {
 
 class ProgramFieldSource final : public FieldSource {
   public:
-    void fetch(Word code, std::span<float> slots, int32_t nx, int32_t ny, int32_t& status) override {
-        GRDGET(code, slots, nx, ny, status);
+    void fetch(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& status) override {
+        GRDGET(code, grids, nx, ny, status);
     }
     void mapField(float* field, int32_t npts, Word code, int32_t& status) override {
         MPFLTN(std::span<float>(field, size_t(std::max(npts, 0))), code, status);

@@ -8,8 +8,13 @@
 #include <cstdlib>
 #include <optional>
 
+#include "command/flgset.h"
+#include "command/interfaces.h"
+#include "command/operator_words.h"
 #include "command/set_evaluator.h"
+#include "command/stack_commands.h"
 #include "command/state.h"
+#include "command/whole_set_words.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
@@ -122,7 +127,7 @@ int SetEvaluator::run() {
     WholeSetCall call{set_, line_, stack_, nx_, ny_, N_, 0, entryOverlay_, status_};
 
     // 2. First group of whole-set words.
-    switch (links().wholeSetFirstGroup(call)) {
+    switch (wholeSetFirstGroup(call)) {
         case WordOutcome::Finish:
             return finish();
         case WordOutcome::EndQuietly:
@@ -169,16 +174,16 @@ int SetEvaluator::afterPreparation() {
     WholeSetCall call{set_, line_, stack_, nx_, ny_, N_, startCount_, entryOverlay_, status_};
     // One change of file sets the section up once more; never without end.
     for (int restarts = 0; restarts < 3; ++restarts) {
-        WordOutcome o = links().sectionWords(call);
+        WordOutcome o = sectionWords(call);
         if (o == WordOutcome::EndQuietly) return endQuietly();
         if (o == WordOutcome::Finish) return finish();
         const Word w1 = word(1);
         if (o == WordOutcome::ReturnToPlanView || w1 == Word("AREA") || w1 == Word("PLAN")) {
-            o = links().planReset(call);
+            o = planReset(call);
             if (o == WordOutcome::EndQuietly) return endQuietly();
         }
         ev().CurrentCommandWord = word(1);
-        o = links().wholeSetSecondGroup(call);
+        o = wholeSetSecondGroup(call);
         switch (o) {
             case WordOutcome::Finish:
                 return finish();
@@ -364,8 +369,8 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
     // 7. Setting words.
     {
         int32_t consumed = 0, st = 0;
-        links().FLGSET(stack_, nx_, ny_, count_, std::span<Word>(set_.words.data(), size_t(N_)),
-                       std::span<char>(set_.delims.data(), size_t(N_)), i, consumed, st);
+        FLGSET(stack_, nx_, ny_, count_, std::span<Word>(set_.words.data(), size_t(N_)),
+               std::span<char>(set_.delims.data(), size_t(N_)), i, consumed, st);
         if (st == 900) return Flow::Fail;
         if (st == 999) {
             plot().OverlayColourIndex = entryOverlay_;
@@ -382,7 +387,7 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
     {
         int32_t st = 0;
         int32_t c = count_;
-        links().GCMDS(stack_, nx_, ny_, c, w, st);
+        GCMDS(stack_, nx_, ny_, c, w, st);
         if (st == 998) return Flow::EndWithReset;
         if (st == 1900) return Flow::Fail;
         if (st == 1000) {
@@ -410,7 +415,7 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
                               area().SlotLabels,
                               style_,
                               startCount_};
-        const WordOutcome o = links().operatorWord(call);
+        const WordOutcome o = evaluateOperatorWord(call);
         if (o != WordOutcome::NotTaken) {
             if (c < 0 || !slotsFit(c)) return stackFull(w);
             count_ = c;
@@ -442,7 +447,7 @@ Flow SetEvaluator::fetch(Word w) {
     int32_t st = 0;
     const std::span<float> slots =
         gridSize_ > 0 ? stack_.subspan(size_t(count_) * gridSize_) : std::span<float>();
-    links().GRDGET(w, slots, nx_, ny_, st);
+    fieldSource().fetch(w, slots, nx_, ny_, st);
     if (st != 0) return Flow::Fail;
     ++count_;
     area().SlotLabels[size_t(count_ - 1)] = w;
@@ -454,9 +459,10 @@ Flow SetEvaluator::fetch(Word w) {
 void SetEvaluator::sectionStep(int hourPass, int levelPass) {
     status_ = 0;
     auto& sv = ev().SectionValues;
-    if (count_ >= 1 && gridSize_ > 0) links().XSCOUT(slot(1), nx_, ny_, hourPass, levelPass, sv.data());
+    if (count_ >= 1 && gridSize_ > 0)
+        planDisplay().sectionColumn(slot(1), nx_, ny_, hourPass, levelPass, sv.data());
     if (count_ >= 2 && gridSize_ > 0)
-        links().XSCOUT(slot(2), nx_, ny_, hourPass, levelPass, sv.data() + 1000);
+        planDisplay().sectionColumn(slot(2), nx_, ny_, hourPass, levelPass, sv.data() + 1000);
     sectionCount_ = count_;
     ++sectionPasses_;
     const auto& fs = griddataState().fieldSelection;

@@ -6,6 +6,7 @@
 
 #include "app/state.h"
 #include "command/evaluator.h"
+#include "command/interfaces.h"
 #include "command/set_evaluator.h"
 #include "core/grid.h"
 #include "core/log.h"
@@ -36,7 +37,7 @@ void SetEvaluator::drawStack(char mode) {
                    std::string_view(set_.delims.data(), size_t(N_)), N_, ev().gridDumpPosition);
             ev().GridDumpRequest = 0;
         }
-        links().DOQCON(g, nx_, ny_, 0.0f, 0.0f, style_, extrema_, 1, mode);
+        planDisplay().scalar(g, nx_, ny_, 0.0f, 0.0f, style_, extrema_, 1, mode);
         std::copy(saved_.begin(), saved_.end(), g);
     } else if (count_ == 2) {
         float* u = slot(1);
@@ -52,10 +53,10 @@ void SetEvaluator::drawStack(char mode) {
             lat = own.data();
         }
         int32_t st = 0;
-        links().MPFLTN(lat, int32_t(gridSize_), Word("ALAT"), st);
+        fieldSource().mapField(lat, int32_t(gridSize_), Word("ALAT"), st);
         HEMIFL(v, lat, nx_, ny_, 'P');
         int vst = 0;
-        links().VECTOR(u, v, lat, nx_, ny_, int(gridSize_), mode, vst);
+        planDisplay().vectors(u, v, lat, nx_, ny_, int(gridSize_), mode, vst);
         std::copy(saved_.begin(), saved_.end(), u);
     }
     saved_.clear();
@@ -142,22 +143,23 @@ int SetEvaluator::drawResult() {
     const auto& sr = ev().StationRequest;
     if (sr[0] != 0 || sr[1] != 0 || sr[2] != 0) {
         plot().PlotCount = plot().OverlayColourIndex == 0 ? 1 : plot().PlotCount + 1;
-        if (plot().PlotCount == 1) links().DUMPMP();
+        if (plot().PlotCount == 1) planDisplay().map();
         if (sr[0] != 0) {
-            links().STATIONID(nx_, ny_, 1);
+            planDisplay().stationIds(nx_, ny_, 1);
         } else if (sr[1] != 0) {
-            links().STATIONWX(nx_, ny_);
+            planDisplay().stationModels(nx_, ny_);
         } else {
             int32_t st = 0;
-            links().PLOTFRONT(stack_, nx_, ny_, ev().EvaluatorTextBuffer, st);
+            planDisplay().fronts(stack_, nx_, ny_, ev().EvaluatorTextBuffer, st);
         }
         return endWithReset();
     }
 
     // One grid: a scalar display; two: a vector display; more: nothing.
     if (count_ <= 2) drawStack('M');
-    links().WRTLBL(labelSwitch_, line_.words, std::string_view(line_.delims.data(), line_.delims.size()), 13,
-                   0.0f, 0.0f, 0.0f, 0.0f);
+    planDisplay().labels(labelSwitch_, line_.words,
+                         std::string_view(line_.delims.data(), line_.delims.size()), 13, 0.0f, 0.0f, 0.0f,
+                         0.0f);
     ev().LastStackCount = count_;
     return endWithReset();
 }
@@ -184,10 +186,10 @@ int SetEvaluator::drawSection() {
     float* a2 = sv.data() + sv.size() / 2;
     if (count == 1) {
         if (word(1) == Word("XLBL")) {
-            links().XLFTCL(a1, cols, rows);
+            planDisplay().fillSectionRows(a1, cols, rows);
             if (style_ == Word("MXN ")) style_ = Word("DATA");
         } else if (word(1) == Word("XLBB")) {
-            links().XBTMRW(a1, cols, rows);
+            planDisplay().fillSectionColumns(a1, cols, rows);
             if (style_ == Word("MXN ")) style_ = Word("DATO");
         }
         saved_.assign(a1, a1 + n);
@@ -196,7 +198,7 @@ int SetEvaluator::drawSection() {
                    std::string_view(set_.delims.data(), size_t(N_)), N_, ev().gridDumpPosition);
             ev().GridDumpRequest = 0;
         }
-        links().DOQCON(a1, cols, rows, 0.0f, 0.0f, style_, extrema_, 1, 'X');
+        planDisplay().scalar(a1, cols, rows, 0.0f, 0.0f, style_, extrema_, 1, 'X');
         std::copy(saved_.begin(), saved_.end(), a1);
     } else {
         std::vector<float> keep1(a1, a1 + n), keep2(a2, a2 + n);
@@ -206,14 +208,15 @@ int SetEvaluator::drawSection() {
             // Latitudes of the section points, interpolated along the path.
             std::vector<float> full(gridSize_, 0.0f);
             int32_t st = 0;
-            links().MPFLTN(full.data(), int32_t(gridSize_), Word("ALAT"), st);
-            for (int r = 1; r <= rows; ++r) links().XSCOUT(full.data(), nx_, ny_, 1, r, lat.data());
+            fieldSource().mapField(full.data(), int32_t(gridSize_), Word("ALAT"), st);
+            for (int r = 1; r <= rows; ++r)
+                planDisplay().sectionColumn(full.data(), nx_, ny_, 1, r, lat.data());
             HEMIFL(a2, lat.data(), cols, rows, 'X');
         } else {
             HEMIFL(a2, lat.data(), cols, rows, 'T');
         }
         int vst = 0;
-        links().VECTOR(a1, a2, lat.data(), cols, rows, int(n), 'X', vst);
+        planDisplay().vectors(a1, a2, lat.data(), cols, rows, int(n), 'X', vst);
         std::copy(keep1.begin(), keep1.end(), a1);
         std::copy(keep2.begin(), keep2.end(), a2);
     }
@@ -230,8 +233,9 @@ int SetEvaluator::drawSection() {
         reals = {p[0], p[1], hours.empty() ? 0.0f : float(hours.front()),
                  hours.empty() ? 0.0f : float(hours.back())};
     }
-    links().WRTLBL(labelSwitch_, line_.words, std::string_view(line_.delims.data(), line_.delims.size()), 13,
-                   reals[0], reals[1], reals[2], reals[3]);
+    planDisplay().labels(labelSwitch_, line_.words,
+                         std::string_view(line_.delims.data(), line_.delims.size()), 13, reals[0], reals[1],
+                         reals[2], reals[3]);
     ev().LastStackCount = count;
     return endWithReset();
 }
@@ -241,8 +245,9 @@ int SetEvaluator::drawSection() {
 Flow SetEvaluator::drawInsideSet() {
     if (count_ == 0) return Flow::NoData;
     if (count_ <= 2) drawStack('M');
-    links().WRTLBL(labelSwitch_, line_.words, std::string_view(line_.delims.data(), line_.delims.size()), 13,
-                   0.0f, 0.0f, 0.0f, 0.0f);
+    planDisplay().labels(labelSwitch_, line_.words,
+                         std::string_view(line_.delims.data(), line_.delims.size()), 13, 0.0f, 0.0f, 0.0f,
+                         0.0f);
     labelSwitch_ = true;
     ev().LastStackCount = count_;
     style_ = Word("MXN ");

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "command/evaluator.h"
+#include "command/evaluator_hooks.h"
+#include "command/interfaces.h"
 #include "command/set_evaluator.h"
 #include "core/log.h"
 #include "core/textio.h"
@@ -156,11 +158,11 @@ std::optional<Flow> SetEvaluator::evaluatorSetting(Word w, int i) {
         if (count_ <= 0) return Flow::Fail;
         if (!slotsFit(count_)) return stackFull(w);
     } else if (w == Word(" MAP")) {
-        links().DUMPMP();
+        planDisplay().map();
         if (i == 1) return Flow::EndWithReset;
     } else if (w == Word("EMAP")) {
         PLOTS();
-        links().DUMPMP();
+        planDisplay().map();
         if (i == 1) return Flow::EndWithReset;
     } else {
         return std::nullopt;
@@ -178,9 +180,9 @@ std::optional<Flow> SetEvaluator::numberArgument(Word w, int i) {
             if (!slotsFit(count_ + 2)) return stackFull(Word("DIST"));
             const int32_t npts = int32_t(gridSize_);
             int32_t st = 0;
-            links().MPFLTN(slot(count_ + 1), npts, Word("ALAT"), st);
-            links().MPFLTN(slot(count_ + 2), npts, Word("ALON"), st);
-            links().HDIST(slot(count_ + 1), slot(count_ + 2), lat, lon, slot(count_ + 1), nx_, ny_);
+            fieldSource().mapField(slot(count_ + 1), npts, Word("ALAT"), st);
+            fieldSource().mapField(slot(count_ + 2), npts, Word("ALON"), st);
+            HDIST(slot(count_ + 1), slot(count_ + 2), lat, lon, slot(count_ + 1), nx_, ny_);
             ++count_;
             skip_ = 2;
             return Flow::Continue;

@@ -59,8 +59,8 @@ class GridFiles {
 class FieldSource {
   public:
     virtual ~FieldSource() = default;
-    // The field of code into the first NX*NY values of slots (GRDGET).
-    virtual void fetch(Word code, std::span<float> slots, int32_t nx, int32_t ny, int32_t& status) = 0;
+    // The field of code into the first NX*NY values of grids (GRDGET).
+    virtual void fetch(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& status) = 0;
     // A map-constant field of the open grid ("ALAT", "ALON", ...; MPFLTN).
     virtual void mapField(float* field, int32_t npts, Word code, int32_t& status) = 0;
 };

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "command/command_types.h"
-#include "command/evaluator_links.h"
 #include "command/state.h"
+#include "command/word_classes.h"
 #include "core/word.h"
 #include "planview/state.h"
 #include "sections/state.h"
@@ -79,7 +79,6 @@ class SetEvaluator {
     char delim(int i) const { return set_.delims[size_t(i - 1)]; }
     bool sectionMode() const;
     EvaluatorState& ev() { return commandState().evaluator; }
-    EvaluatorLinks& links() { return commandState().evaluatorLinks; }
     GridStackArea& area() { return commandState().gridStack; }
     static PlotState& plot() { return planviewState().plotState; }
     static SectionAndDisplayState& sections() { return sectionsState().sectionAndDisplayState; }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "command/command_types.h"
-#include "command/evaluator_links.h"
 #include "command/setting_links.h"
 #include "core/word.h"
 #include "griddata/state.h"
@@ -114,7 +113,6 @@ struct CommandState {
     SettingWordLinks settingLinks;  // the routines of other folders the setting words call
     GridStackArea gridStack;
     EvaluatorState evaluator;
-    EvaluatorLinks evaluatorLinks;  // the routines the evaluator calls
 };
 
 // The one CommandState of the program, and its return to the initial state.

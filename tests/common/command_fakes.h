@@ -87,4 +87,59 @@ class FakeGridFiles final : public GridFiles {
     std::vector<std::array<float, 3>> planAreas;
 };
 
+// The evaluator's fields from functions of the test.
+class FieldsFunction final : public FieldSource {
+  public:
+    FieldsFunction() { bindFieldSource(*this); }
+    void fetch(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& status) override {
+        fetchFn(code, grids, nx, ny, status);
+    }
+    void mapField(float* field, int32_t npts, Word code, int32_t& status) override {
+        mapFn(field, npts, code, status);
+    }
+    std::function<void(Word, std::span<float>, int32_t, int32_t, int32_t&)> fetchFn;
+    std::function<void(float*, int32_t, Word, int32_t&)> mapFn;
+};
+
+// The evaluator's displays handed to functions of the test; a display the
+// test leaves unset does nothing.
+class DisplayFunctions final : public PlanDisplay {
+  public:
+    DisplayFunctions() { bindPlanDisplay(*this); }
+    void scalar(float* grid, int nx, int ny, float cint, float secondInterval, Word style, Word extrema,
+                int unused, char mode) override {
+        if (scalarFn) scalarFn(grid, nx, ny, cint, secondInterval, style, extrema, unused, mode);
+    }
+    void vectors(float* u, float* v, float* lat, int nx, int ny, int npts, char mode, int& status) override {
+        status = 0;
+        if (vectorsFn) vectorsFn(u, v, lat, nx, ny, npts, mode, status);
+    }
+    void labels(bool flag, std::span<const Word> words, std::string_view delims, int nwords, float lat1,
+                float lon1, float lat2, float lon2) override {
+        if (labelsFn) labelsFn(flag, words, delims, nwords, lat1, lon1, lat2, lon2);
+    }
+    void map() override {
+        if (mapFn) mapFn();
+    }
+    void stationIds(int32_t nx, int32_t ny, int32_t mode) override {
+        if (stationIdsFn) stationIdsFn(nx, ny, mode);
+    }
+    void stationModels(int32_t, int32_t) override {}
+    void fronts(std::span<float>, int32_t, int32_t, std::string&, int32_t& status) override { status = 0; }
+    void sectionColumn(const float* grid, int32_t nx, int32_t ny, int32_t column, int32_t levelPass,
+                       float* out) override {
+        if (sectionColumnFn) sectionColumnFn(grid, nx, ny, column, levelPass, out);
+    }
+    void fillSectionRows(float*, int32_t, int32_t) override {}
+    void fillSectionColumns(float*, int32_t, int32_t) override {}
+
+    std::function<void(float*, int, int, float, float, Word, Word, int, char)> scalarFn;
+    std::function<void(float*, float*, float*, int, int, int, char, int&)> vectorsFn;
+    std::function<void(bool, std::span<const Word>, std::string_view, int, float, float, float, float)>
+        labelsFn;
+    std::function<void()> mapFn;
+    std::function<void(int32_t, int32_t, int32_t)> stationIdsFn;
+    std::function<void(const float*, int32_t, int32_t, int32_t, int32_t, float*)> sectionColumnFn;
+};
+
 }  // namespace kest::test
