@@ -7,6 +7,7 @@
 #include "app/state.h"
 #include "app/status_bar.h"
 #include "command/command_line.h"
+#include "command/evaluator.h"
 #include "command/line_layout.h"
 #include "command/setting_words.h"
 #include "command/state.h"
@@ -140,7 +141,7 @@ void MainLoop::commandBarGo(const std::string& fieldText) {
     app.CommandLine = line;
     // The rows under the command bar belong to the previous command.
     messagesState().messageArea.rows.clear();
-    DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
+    DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
     if (DrawSurface* s = currentSurface()) s->setArea(0.0, 0.0, 1.0, 1.0);
     afterDialogButton();
     endOfMessage();

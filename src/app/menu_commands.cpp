@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "app/state.h"
 #include "command/command_line.h"
+#include "command/evaluator.h"
 #include "command/state.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -39,7 +40,7 @@ void runCommandLine() {
     auto& a = app();
     // The rows under the command bar belong to the previous command.
     messagesState().messageArea.rows.clear();
-    DUFELMAR32(a.GridStack, a.NX, a.NY, a.CommandLine, a.CommandStatus);
+    DUFELMAR32(gridStack(), a.NX, a.NY, a.CommandLine, a.CommandStatus);
 }
 
 // A four-character word as the whole command line (one blank in front).

@@ -137,9 +137,11 @@ void ANIMATION(std::vector<float>&, const CommandLineWords&, int, int, int macro
 
 void LSTDSRS() { notBuilt("LSTDSRS", "the display resolution line is"); }
 
-void PRTMXN(std::span<const float>, int, int, int, int, int, int& status) {
+void PRTMXN(std::span<const float> grid, int nx, int i1, int i2, int j1, int j2, int& status) {
     status = 0;
-    notBuilt("PRTMXN", "the minimum and maximum line is");
+    notBuilt("PRTMXN " + num(nx) + " columns " + num(i1) + "-" + num(i2) + " rows " + num(j1) + "-" +
+                 num(j2) + " first value " + (grid.empty() ? std::string("none") : std::to_string(grid[0])),
+             "the minimum and maximum line is");
 }
 
 }  // namespace kest

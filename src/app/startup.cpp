@@ -11,6 +11,7 @@
 #include "app/state.h"
 #include "app/status_bar.h"
 #include "command/command_line.h"
+#include "command/evaluator.h"
 #include "command/history.h"
 #include "command/interfaces.h"
 #include "command/state.h"
@@ -31,8 +32,6 @@
 
 namespace kest {
 namespace {
-
-constexpr size_t kGridStackSize = 2500000;
 
 // Work files deleted at start; the end deletes these and two scratch files
 // more, which are left alone at start.
@@ -61,7 +60,7 @@ void setInitialValues() {
     appState().FourPanelFlag = false;
     appState().openFileChoice.AutomaticModeFlag = 0;
     appState().OverlayToggle = false;
-    appState().GridStack.assign(kGridStackSize, 0.0f);
+    gridStack().assign(GridStackArea::kSize, 0.0f);
     commandState().processor.CommandWord = Word("CMND");
 }
 
@@ -132,7 +131,7 @@ int openArgumentFile(const std::string& name) {
     logLine("KESTOVARN AUTOFILE = " + name);
     app.CommandLine = fmtA("OPEN " + name, 90);
     app.CommandStatus = 0;
-    DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
+    DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
     // As after an open from the menu: the buttons and items that need an
     // open grid file become available.
     if (app.CommandStatus == 0 && griddataState().flags.FileOpenFlag != 0)
@@ -185,7 +184,7 @@ int runUnattended(const std::vector<std::string>& args) {
     WatchedEvaluator watched(evaluator);
     bindCommandSetEvaluator(watched);
     app.CommandStatus = 0;
-    DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
+    DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
     bindCommandSetEvaluator(evaluator);
     const int setsRun = watched.setsRun, setsFailed = watched.setsFailed, firstFailure = watched.firstFailure;
     app.openFileChoice.AutomaticModeFlag = 0;

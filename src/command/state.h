@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "command/command_types.h"
-#include "command/setting_links.h"
 #include "core/word.h"
 #include "griddata/state.h"
 
@@ -110,7 +109,6 @@ struct CommandState {
     std::string ShellCommandLine;   // shared 90-character work text
     StateScalars stateScalars;
     SettingWordState settingWords;
-    SettingWordLinks settingLinks;  // the routines of other folders the setting words call
     GridStackArea gridStack;
     EvaluatorState evaluator;
 };
