@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/panels.h"
+#include "app/state.h"
 #include "command/command_line.h"
 #include "command/history.h"
 #include "command/state.h"
@@ -216,6 +218,29 @@ TEST_F(WordsOnSample, SfhrRewritesTheDisplayLevelAndHourFiles) {
     const std::string h(hours.begin(), hours.end()), l(levels.begin(), levels.end());
     EXPECT_NE(l.find(" 500"), std::string::npos);
     EXPECT_EQ(h.substr(0, 4), "  0 ");
+}
+
+// "WIN3" in the four-panel layout makes panel 3 the one drawn into, through
+// the window's own panel choice.
+TEST_F(WordsOnSample, WinChoosesThePanelDrawnInto) {
+    appState().FourPanelFlag = true;
+    layOutPanels(4);
+    selectPanel(1);
+    ASSERT_EQ(run("WIN3"), 0);
+    EXPECT_EQ(appState().panels.current, 3);
+    EXPECT_EQ(currentSurface(), panelSurface(3));
+    ASSERT_EQ(run("HGHT 500"), 0);
+    const auto inkedPanel = [](int k) {
+        const DrawSurface* p = panelSurface(k);
+        long n = 0;
+        const Colour bg = p->pixel(0, 0);
+        for (int y = 0; y < p->height(); y += 2)
+            for (int x = 0; x < p->width(); x += 2) n += p->pixel(x, y) != bg;
+        return n;
+    };
+    EXPECT_GT(inkedPanel(3), 100);
+    EXPECT_EQ(inkedPanel(1), 0);
+    releasePanels();
 }
 
 }  // namespace
