@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "app/state.h"
 #include "command/command_line.h"
+#include "command/evaluator.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "platform/main_window.h"
@@ -53,7 +54,7 @@ struct Program {
         auto& app = appState();
         app.CommandLine = fmtA(line, 90);
         app.CommandStatus = 0;
-        DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
+        DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
         return app.CommandStatus;
     }
 };

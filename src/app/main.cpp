@@ -7,7 +7,7 @@
 //   kestovarn [GRIDFILE ...] MACRO     unattended: opens the grid files, runs MACRO, ends
 #include <memory>
 
-#include "app/bindings_app.h"
+#include "app/bindings.h"
 #include "app/main_loop.h"
 #include "app/panels.h"
 #include "app/startup.h"
@@ -15,7 +15,9 @@
 
 int main(int argc, char** argv) {
     kest::platform::GuiSession gui(argc, argv);
-    kest::bindAppInterfaces();
+    // The program's own pieces behind the interfaces of the lower folders,
+    // before anything runs (the tests bind theirs in the same way).
+    kest::bindInterfaces();
     const kest::ProgramStart start = kest::programStart(gui.arguments(), gui.displayAvailable());
     kest::MainLoop loop;
     std::unique_ptr<kest::platform::ShellWindow> window;

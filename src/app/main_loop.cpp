@@ -7,7 +7,9 @@
 #include "app/state.h"
 #include "app/status_bar.h"
 #include "command/command_line.h"
+#include "command/evaluator.h"
 #include "command/line_layout.h"
+#include "command/setting_words.h"
 #include "command/state.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -85,7 +87,7 @@ int MainLoop::enter() {
 bool MainLoop::beginPass() {
     auto& app = appState();
     app.CommandStatus = 0;
-    commandState().links.resetForNewLine();
+    resetSettingsForNewLine();
     logLine(" ** BEGIN LOOP TO PROCESS COMMANDS  ");
     if (reloadSettings() != kSettingsLoaded) {
         shutdownProgram(kExitStartFailed);
@@ -130,7 +132,7 @@ void MainLoop::commandBarGo(const std::string& fieldText) {
     app.CommandLine = line;
     // The rows under the command bar belong to the previous command.
     clearMessageArea();
-    DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
+    DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
     if (DrawSurface* s = currentSurface()) s->setArea(0.0, 0.0, 1.0, 1.0);
     afterDialogButton();
     endOfMessage();

@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "app/state.h"
 #include "command/command_line.h"
+#include "command/evaluator.h"
 #include "command/state.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -42,7 +43,7 @@ void runCommandLine() {
     auto& a = shell();
     // The rows under the command bar belong to the previous command.
     clearMessageArea();
-    DUFELMAR32(a.GridStack, a.NX, a.NY, a.CommandLine, a.CommandStatus);
+    DUFELMAR32(gridStack(), a.NX, a.NY, a.CommandLine, a.CommandStatus);
 }
 
 // A four-character word as the whole command line (one blank in front).

@@ -1,6 +1,6 @@
 // The dialogs and routines of other parts of the program that menu and
 // toolbar commands call. The program binds its own at start-up
-// (bindAppInterfaces); tests bind one of their own to watch what a command
+// (bindInterfaces); tests bind one of their own to watch what a command
 // asks for.
 #pragma once
 #include <string>

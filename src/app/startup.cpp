@@ -11,7 +11,9 @@
 #include "app/state.h"
 #include "app/status_bar.h"
 #include "command/command_line.h"
+#include "command/evaluator.h"
 #include "command/history.h"
+#include "command/interfaces.h"
 #include "command/state.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -30,8 +32,6 @@
 
 namespace kest {
 namespace {
-
-constexpr size_t kGridStackSize = 2500000;
 
 // Work files deleted at start; the end deletes these and two scratch files
 // more, which are left alone at start.
@@ -60,7 +60,7 @@ void setInitialValues() {
     appState().FourPanelFlag = false;
     appState().openFileChoice.AutomaticModeFlag = 0;
     appState().OverlayToggle = false;
-    appState().GridStack.assign(kGridStackSize, 0.0f);
+    gridStack().assign(GridStackArea::kSize, 0.0f);
     commandState().processor.CommandWord = Word("CMND");
 }
 
@@ -131,7 +131,7 @@ int openArgumentFile(const std::string& name) {
     logLine("KESTOVARN AUTOFILE = " + name);
     app.CommandLine = fmtA("OPEN " + name, 90);
     app.CommandStatus = 0;
-    DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
+    DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
     // As after an open from the menu: the buttons and items that need an
     // open grid file become available.
     if (app.CommandStatus == 0 && griddataState().flags.FileOpenFlag != 0)
@@ -165,20 +165,29 @@ int runUnattended(const std::vector<std::string>& args) {
 
     // Every command set the macro runs is watched: one that fails makes the
     // run fail.
-    auto& links = commandState().links;
-    const bool fileOpen = links.gridFile().FileOpenFlag != 0;
-    const CommandLinks::Evaluator evaluator = links.DOIT;
-    int setsRun = 0, setsFailed = 0, firstFailure = 0;
-    links.DOIT = [&](CommandSet& set, const CommandLineWords& line, std::vector<float>& stack, int nx, int ny,
-                     EnsembleAccumulators& acc, int statusIn) {
-        const int st = evaluator(set, line, stack, nx, ny, acc, statusIn);
-        ++setsRun;
-        if (st != 0 && setsFailed++ == 0) firstFailure = st;
-        return st;
+    const bool fileOpen = gridFiles().view().FileOpenFlag != 0;
+    class WatchedEvaluator final : public CommandSetEvaluator {
+      public:
+        explicit WatchedEvaluator(CommandSetEvaluator& inner) : inner_(inner) {}
+        int evaluate(CommandSet& set, const CommandLineWords& line, std::vector<float>& stack, int nx, int ny,
+                     EnsembleAccumulators& acc, int statusIn) override {
+            const int st = inner_.evaluate(set, line, stack, nx, ny, acc, statusIn);
+            ++setsRun;
+            if (st != 0 && setsFailed++ == 0) firstFailure = st;
+            return st;
+        }
+        int setsRun = 0, setsFailed = 0, firstFailure = 0;
+
+      private:
+        CommandSetEvaluator& inner_;
     };
+    CommandSetEvaluator& evaluator = commandSetEvaluator();
+    WatchedEvaluator watched(evaluator);
+    bindCommandSetEvaluator(watched);
     app.CommandStatus = 0;
-    DUFELMAR32(app.GridStack, app.NX, app.NY, app.CommandLine, app.CommandStatus);
-    commandState().links.DOIT = evaluator;
+    DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
+    bindCommandSetEvaluator(evaluator);
+    const int setsRun = watched.setsRun, setsFailed = watched.setsFailed, firstFailure = watched.firstFailure;
     app.openFileChoice.AutomaticModeFlag = 0;
 
     const int status = app.CommandStatus;

@@ -84,7 +84,6 @@ struct AppState {
     // The command line handed to the command processor and its status.
     std::string CommandLine = std::string(90, ' ');
     int CommandStatus = 0;
-    std::vector<float> GridStack;  // sized at start-up
     int NX = 0, NY = 0;
 
     std::string statusBarField1;  // the text shown in field 1 of the status bar

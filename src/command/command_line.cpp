@@ -7,10 +7,14 @@
 #include "app/backing_images.h"
 #include "app/graphics_parms.h"
 #include "app/state.h"
+#include "command/alias.h"
 #include "command/file_words.h"
 #include "command/history.h"
+#include "command/interfaces.h"
 #include "command/line_layout.h"
 #include "command/macro_files.h"
+#include "command/neighbour_routines.h"
+#include "command/setting_words.h"
 #include "command/spec_line.h"
 #include "command/state.h"
 #include "core/log.h"
@@ -21,9 +25,11 @@
 #include "messages/text_utils.h"
 #include "messages/word_utils.h"
 #include "output/print_screen.h"
+#include "planview/state.h"
 #include "platform/dialogs.h"
 #include "platform/names.h"
 #include "platform/user_input.h"
+#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -93,7 +99,6 @@ class LineProcessor {
   private:
     CommandState& cmd() { return commandState(); }
     CommandProcessorState& p() { return commandState().processor; }
-    CommandLinks& links() { return commandState().links; }
     CommandLineWords& L() { return commandState().processor.line; }
 
     Next start() {
@@ -106,7 +111,7 @@ class LineProcessor {
         p().HistoryRecallCounter = 0;
         p().EnsembleActiveFlag = 0;
         p().EnsembleLastMemberFlag = -1;
-        links().resetForNewLine();
+        resetSettingsForNewLine();
         SETGRAPHICSPARMS();
         logLine(" ** DUFELMAR32 - BEGIN LOOP TO PROCESS COMMANDS  ");
 
@@ -132,7 +137,7 @@ class LineProcessor {
                 L().words[0] = p().LastMacroWord;
                 L().delims[0] = '.';
                 p().PrefixCode = c == '<' ? 1 : c == '^' ? 2 : 3;
-                if (links().sectionModes().TimeSectionMode > 1) p().PrefixCode = 0;
+                if (sectionsState().sectionAndDisplayState.TimeSectionMode > 1) p().PrefixCode = 0;
             } else {
                 p().PrefixCode = 0;
             }
@@ -201,8 +206,8 @@ class LineProcessor {
         for (Word w : L().words)
             if (w == Word("ANIM")) p().AnimationKind = 1;
         if (p().AnimationKind >= 1 && p().AnimationKind <= 3) {
-            links().ANIMATION(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_,
-                              lineRepeatCount, macro_.path);
+            ANIMATION(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_, lineRepeatCount,
+                      macro_.path);
             return Next::Finish;
         }
 
@@ -242,9 +247,9 @@ class LineProcessor {
                 p().EnsembleActiveFlag = -1;
                 p().EnsembleLastMemberFlag = 0;
                 for (auto& g : acc_.grids) std::fill(g.begin(), g.end(), 0.0f);
-                p().EnsembleMemberCount = links().gridFile().OpenFileCount;
+                p().EnsembleMemberCount = gridFiles().view().OpenFileCount;
             }
-            if (pass == 1 || !lineHasEnsemble) p().SavedFileNumber = links().gridFile().CurrentFileNumber;
+            if (pass == 1 || !lineHasEnsemble) p().SavedFileNumber = gridFiles().view().CurrentFileNumber;
 
             // 11.4 Member loop.
             for (int k = 1; k <= p().EnsembleMemberCount; ++k) {
@@ -256,29 +261,29 @@ class LineProcessor {
         }
 
         // 12. Back to the file that was current before an ensemble.
-        if (ensembleRan && p().SavedFileNumber != links().gridFile().CurrentFileNumber)
+        if (ensembleRan && p().SavedFileNumber != gridFiles().view().CurrentFileNumber)
             makeCurrent(p().SavedFileNumber);
         return Next::End;
     }
 
     // Makes file k current and opens it again.
     void makeCurrent(int k) {
-        const int previous = links().gridFile().CurrentFileNumber;
-        links().setCurrentFileNumber(k);
-        int st = links().GRDOPN(false, nx_, ny_, stack_);
+        const int previous = gridFiles().view().CurrentFileNumber;
+        gridFiles().makeCurrent(k);
+        int st = gridFiles().open(false, nx_, ny_);
         if (st > 0 || st == -99) {
-            links().setCurrentFileNumber(previous);
+            gridFiles().makeCurrent(previous);
             return;
         }
         if (st == -1) status_ = 99;
         WTSPECLN();
-        int m = links().MGRDLST();
+        int m = gridFiles().listInventory();
         if (m > 0) status_ = m;
     }
 
     Next member(int k) {
         // 1. Ensemble member: make file k current.
-        if (p().EnsembleMode > 0 && k != links().gridFile().CurrentFileNumber) makeCurrent(k);
+        if (p().EnsembleMode > 0 && k != gridFiles().view().CurrentFileNumber) makeCurrent(k);
         // 2.
         if (k == p().EnsembleMemberCount) p().EnsembleLastMemberFlag = -1;
         const Word w1 = L().words[0], w2 = L().words[1], w3 = L().words[2];
@@ -290,9 +295,9 @@ class LineProcessor {
         // 4. Animation words of the line.
         if (w1 == Word("ANMA") || w1 == Word("ANFA")) {
             p().AnimationKind = w1 == Word("ANMA") ? 2 : 3;
-            links().addToOverlayColourIndex(-1);
-            links().ANIMATION(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_,
-                              lineRepeatCount_, macro_.path);
+            planviewState().plotState.OverlayColourIndex -= 1;
+            ANIMATION(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_, lineRepeatCount_,
+                      macro_.path);
             return Next::Finish;
         }
         // 5. STOP COMMAND ends the macro.
@@ -312,7 +317,7 @@ class LineProcessor {
         logLine(lineLayoutText(L()));
         commandLine_ = fmtA(lineLayoutText(L()), 90);
         p().CommandArgumentText = commandLine_;
-        const auto file = links().gridFile();
+        const auto file = gridFiles().view();
         nx_ = file.NX;
         ny_ = file.NY;
         // 9. Repeat-time words.
@@ -333,7 +338,7 @@ class LineProcessor {
                 set.delims[size_t(i)] = L().delims[size_t(i)];
             }
             set.count = 16;
-            status_ = links().DOIT(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
+            status_ = commandSetEvaluator().evaluate(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
             return Next::Pause;
         }
         return runSets();
@@ -359,10 +364,10 @@ class LineProcessor {
             }
             set.count = end - i + 1;
             end = i - 1;
-            links().ALIAS(set);
+            ALIAS(set);
             if (set.count <= 0) continue;
             if (isExitWord(L().words[0])) return Next::Prompt;
-            if (links().gridFile().FileOpenFlag == 0 && L().words[0] != Word("OPEN")) {
+            if (gridFiles().view().FileOpenFlag == 0 && L().words[0] != Word("OPEN")) {
                 // However the box is closed, nothing is evaluated without a grid file.
                 platform::messageBox(platform::MessageKind::Error, "Error", "Data File Must be Opened First");
                 return Next::Finish;
@@ -371,7 +376,7 @@ class LineProcessor {
             status_ = st;
             if (st == -99 || st == 999 || st == 9999) return Next::Prompt;
             if (st >= 0) return Next::Pause;
-            status_ = links().DOIT(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
+            status_ = commandSetEvaluator().evaluate(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
             if (status_ != 0) return Next::Pause;
             set = CommandSet();
         }

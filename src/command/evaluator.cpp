@@ -8,9 +8,13 @@
 #include <cstdlib>
 #include <optional>
 
-#include "command/evaluator_neighbours.h"
+#include "command/flgset.h"
+#include "command/interfaces.h"
+#include "command/operator_words.h"
 #include "command/set_evaluator.h"
+#include "command/stack_commands.h"
 #include "command/state.h"
+#include "command/whole_set_words.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
@@ -96,7 +100,7 @@ bool SetEvaluator::slotsFit(int slots) const {
 }
 
 bool SetEvaluator::sectionMode() const {
-    return evaluatorCrossSectionMode() > 1 || evaluatorTimeSectionMode() > 1;
+    return sections().CrossSectionMode > 1 || sections().TimeSectionMode > 1;
 }
 
 Flow SetEvaluator::stackFull(Word w) {
@@ -109,15 +113,15 @@ Flow SetEvaluator::stackFull(Word w) {
 int SetEvaluator::run() {
     // 1. Entry.
     traceStart("doit");
-    clearShearLayerFlag();
+    commandState().stateScalars.ShearLayerFlag = 0;
     status_ = 0;
-    entryOverlay_ = overlayColourIndex();
+    entryOverlay_ = plot().OverlayColourIndex;
 
     N_ = 0;
     WholeSetCall call{set_, line_, stack_, nx_, ny_, N_, 0, entryOverlay_, status_};
 
     // 2. First group of whole-set words.
-    switch (links().wholeSetFirstGroup(call)) {
+    switch (wholeSetFirstGroup(call)) {
         case WordOutcome::Finish:
             return finish();
         case WordOutcome::EndQuietly:
@@ -152,7 +156,7 @@ int SetEvaluator::run() {
 
     // 5. Overlay delimiter.
     if (word(1) == Word("OLAY")) set_.delims[size_t(N_ - 1)] = '&';
-    if (delim(N_) != '&') setOverlayColourIndex(0);
+    if (delim(N_) != '&') plot().OverlayColourIndex = 0;
 
     return afterPreparation();
 }
@@ -164,16 +168,16 @@ int SetEvaluator::afterPreparation() {
     WholeSetCall call{set_, line_, stack_, nx_, ny_, N_, startCount_, entryOverlay_, status_};
     // One change of file sets the section up once more; never without end.
     for (int restarts = 0; restarts < 3; ++restarts) {
-        WordOutcome o = links().sectionWords(call);
+        WordOutcome o = sectionWords(call);
         if (o == WordOutcome::EndQuietly) return endQuietly();
         if (o == WordOutcome::Finish) return finish();
         const Word w1 = word(1);
         if (o == WordOutcome::ReturnToPlanView || w1 == Word("AREA") || w1 == Word("PLAN")) {
-            o = links().planReset(call);
+            o = planReset(call);
             if (o == WordOutcome::EndQuietly) return endQuietly();
         }
         ev().CurrentCommandWord = word(1);
-        o = links().wholeSetSecondGroup(call);
+        o = wholeSetSecondGroup(call);
         switch (o) {
             case WordOutcome::Finish:
                 return finish();
@@ -197,25 +201,25 @@ int SetEvaluator::afterPreparation() {
 // to be set up again.
 std::optional<int> SetEvaluator::passes() {
     auto& fs = griddataState().fieldSelection;
-    const auto& hours = forecastHourList();
-    const auto& levels = evaluatorSectionLevelList();
-    const int hourCount = timeSectionDefined() ? std::max<int>(1, int(hours.size())) : 1;
+    const auto& hours = sectionsState().forecastHourList.hours;
+    const auto& levels = sectionsState().sectionLevelList.levels;
+    const int hourCount = sections().TimeSectionDefined ? std::max<int>(1, int(hours.size())) : 1;
     sectionPasses_ = 0;
     const Word w1 = word(1);
     for (int hp = 1; hp <= hourCount; ++hp) {
         publishPasses(hp, 0);
-        if (evaluatorTimeSectionMode() > 1 && size_t(hp) <= hours.size()) {
+        if (sections().TimeSectionMode > 1 && size_t(hp) <= hours.size()) {
             fs.ForecastHour = hours[size_t(hp - 1)];
             fs.HourMode = 0;
         }
         ev().StationRequest = {0, 0, 0};
-        const int levelCount = std::max(1, evaluatorCrossSectionMode());
+        const int levelCount = std::max<int>(1, sections().CrossSectionMode);
         bool skipRestOfHour = false;
         for (int lp = 1; lp <= levelCount && !skipRestOfHour; ++lp) {
             publishPasses(hp, lp);
-            if (evaluatorCrossSectionMode() > 1) {
+            if (sections().CrossSectionMode > 1) {
                 if (size_t(lp) <= levels.size()) fs.CurrentLevelCode = levels[size_t(lp - 1)];
-                if (crossSectionDefined() && isLayerVorticityWord(w1)) {
+                if (sections().CrossSectionDefined && isLayerVorticityWord(w1)) {
                     if (lp == levelCount || size_t(lp) >= levels.size()) continue;
                     fs.LayerLevels = {levels[size_t(lp - 1)], levels[size_t(lp)]};
                 }
@@ -311,8 +315,8 @@ Flow SetEvaluator::walk(int hourPass, int levelPass) {
         // Pass 1: overlay marks.
         if (hourPass == 1 && delim(i) == '&') {
             if (i == N_) {
-                if (levelPass == 1 && (contourOverrideFlag() & 1) == 0)
-                    setOverlayColourIndex(overlayColourIndex() + 1);
+                if (levelPass == 1 && (planviewState().contourOverride.Flag & 1) == 0)
+                    plot().OverlayColourIndex = plot().OverlayColourIndex + 1;
             } else {
                 // The words to the right form a finished drawing; those to
                 // the left are drawn over it.
@@ -359,11 +363,11 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
     // 7. Setting words.
     {
         int32_t consumed = 0, st = 0;
-        links().FLGSET(stack_, nx_, ny_, count_, std::span<Word>(set_.words.data(), size_t(N_)),
-                       std::span<char>(set_.delims.data(), size_t(N_)), i, consumed, st);
+        FLGSET(stack_, nx_, ny_, count_, std::span<Word>(set_.words.data(), size_t(N_)),
+               std::span<char>(set_.delims.data(), size_t(N_)), i, consumed, st);
         if (st == 900) return Flow::Fail;
         if (st == 999) {
-            setOverlayColourIndex(entryOverlay_);
+            plot().OverlayColourIndex = entryOverlay_;
             return Flow::EndQuietly;
         }
         if (st == 1000) {
@@ -377,7 +381,7 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
     {
         int32_t st = 0;
         int32_t c = count_;
-        links().GCMDS(stack_, nx_, ny_, c, w, st);
+        GCMDS(stack_, nx_, ny_, c, w, st);
         if (st == 998) return Flow::EndWithReset;
         if (st == 1900) return Flow::Fail;
         if (st == 1000) {
@@ -404,7 +408,7 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
                               area().SlotLabels,
                               style_,
                               startCount_};
-        const WordOutcome o = links().operatorWord(call);
+        const WordOutcome o = evaluateOperatorWord(call);
         if (o != WordOutcome::NotTaken) {
             if (c < 0 || !slotsFit(c)) return stackFull(w);
             count_ = c;
@@ -436,7 +440,7 @@ Flow SetEvaluator::fetch(Word w) {
     int32_t st = 0;
     const std::span<float> slots =
         gridSize_ > 0 ? stack_.subspan(size_t(count_) * gridSize_) : std::span<float>();
-    links().GRDGET(w, slots, nx_, ny_, st);
+    fieldSource().fetch(w, slots, nx_, ny_, st);
     if (st != 0) return Flow::Fail;
     ++count_;
     area().SlotLabels[size_t(count_ - 1)] = w;
@@ -448,9 +452,10 @@ Flow SetEvaluator::fetch(Word w) {
 void SetEvaluator::sectionStep(int hourPass, int levelPass) {
     status_ = 0;
     auto& sv = ev().SectionValues;
-    if (count_ >= 1 && gridSize_ > 0) links().XSCOUT(slot(1), nx_, ny_, hourPass, levelPass, sv.data());
+    if (count_ >= 1 && gridSize_ > 0)
+        planDisplay().sectionColumn(slot(1), nx_, ny_, hourPass, levelPass, sv.data());
     if (count_ >= 2 && gridSize_ > 0)
-        links().XSCOUT(slot(2), nx_, ny_, hourPass, levelPass, sv.data() + 1000);
+        planDisplay().sectionColumn(slot(2), nx_, ny_, hourPass, levelPass, sv.data() + 1000);
     sectionCount_ = count_;
     ++sectionPasses_;
     const auto& fs = griddataState().fieldSelection;

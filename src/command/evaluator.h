@@ -2,7 +2,7 @@
 // "&"-separated part of a command line, after alias expansion) on the grid
 // stack, from its last word to its first, and has the result drawn.
 //
-// Whole-set words standing first act on the set as a whole. Every other set
+// Whole-set words that stand first act on the set as a whole. Every other set
 // is walked word by word: label words, evaluator settings, number arguments,
 // setting words (FLGSET), stack commands (GCMDS), operator words, and last
 // of all parameter codes, which GRDGET fetches onto the stack. When the walk

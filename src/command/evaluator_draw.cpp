@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/state.h"
 #include "command/evaluator.h"
-#include "command/evaluator_neighbours.h"
+#include "command/interfaces.h"
 #include "command/set_evaluator.h"
 #include "core/grid.h"
 #include "core/log.h"
@@ -15,7 +16,9 @@
 #include "messages/message_rows.h"
 #include "output/label_commands.h"
 #include "output/label_store.h"
+#include "output/state.h"
 #include "planview/display_entry.h"
+#include "settings/state.h"
 
 namespace kest {
 
@@ -34,7 +37,7 @@ void SetEvaluator::drawStack(char mode) {
                    std::string_view(set_.delims.data(), size_t(N_)), N_, ev().gridDumpPosition);
             ev().GridDumpRequest = 0;
         }
-        links().DOQCON(g, nx_, ny_, 0.0f, 0.0f, style_, extrema_, 1, mode);
+        planDisplay().scalar(g, nx_, ny_, 0.0f, 0.0f, style_, extrema_, 1, mode);
         std::copy(saved_.begin(), saved_.end(), g);
     } else if (count_ == 2) {
         float* u = slot(1);
@@ -50,10 +53,10 @@ void SetEvaluator::drawStack(char mode) {
             lat = own.data();
         }
         int32_t st = 0;
-        links().MPFLTN(lat, int32_t(gridSize_), Word("ALAT"), st);
+        fieldSource().mapField(lat, int32_t(gridSize_), Word("ALAT"), st);
         HEMIFL(v, lat, nx_, ny_, 'P');
         int vst = 0;
-        links().VECTOR(u, v, lat, nx_, ny_, int(gridSize_), mode, vst);
+        planDisplay().vectors(u, v, lat, nx_, ny_, int(gridSize_), mode, vst);
         std::copy(saved_.begin(), saved_.end(), u);
     }
     saved_.clear();
@@ -139,23 +142,24 @@ int SetEvaluator::drawResult() {
 
     const auto& sr = ev().StationRequest;
     if (sr[0] != 0 || sr[1] != 0 || sr[2] != 0) {
-        setPlotCount(overlayColourIndex() == 0 ? 1 : plotCount() + 1);
-        if (plotCount() == 1) links().DUMPMP();
+        plot().PlotCount = plot().OverlayColourIndex == 0 ? 1 : plot().PlotCount + 1;
+        if (plot().PlotCount == 1) planDisplay().map();
         if (sr[0] != 0) {
-            links().STATIONID(nx_, ny_, 1);
+            planDisplay().stationIds(nx_, ny_, 1);
         } else if (sr[1] != 0) {
-            links().STATIONWX(nx_, ny_);
+            planDisplay().stationModels(nx_, ny_);
         } else {
             int32_t st = 0;
-            links().PLOTFRONT(stack_, nx_, ny_, ev().EvaluatorTextBuffer, st);
+            planDisplay().fronts(stack_, nx_, ny_, ev().EvaluatorTextBuffer, st);
         }
         return endWithReset();
     }
 
     // One grid: a scalar display; two: a vector display; more: nothing.
     if (count_ <= 2) drawStack('M');
-    links().WRTLBL(labelSwitch_, line_.words, std::string_view(line_.delims.data(), line_.delims.size()), 13,
-                   0.0f, 0.0f, 0.0f, 0.0f);
+    planDisplay().labels(labelSwitch_, line_.words,
+                         std::string_view(line_.delims.data(), line_.delims.size()), 13, 0.0f, 0.0f, 0.0f,
+                         0.0f);
     ev().LastStackCount = count_;
     return endWithReset();
 }
@@ -169,7 +173,8 @@ int SetEvaluator::drawSection() {
     }
     if (count == 0) return noDataEnd();
     int cols = 0, rows = 0;
-    sectionSize(cols, rows);
+    cols = sections().SectionColumns;
+    rows = sections().SectionRows;
     auto& sv = ev().SectionValues;
     if (cols <= 0 || rows <= 0 || size_t(cols) * size_t(rows) > sv.size() / 2) {
         logLine("DOIT: THE SECTION SIZE " + std::to_string(cols) + " x " + std::to_string(rows) +
@@ -181,10 +186,10 @@ int SetEvaluator::drawSection() {
     float* a2 = sv.data() + sv.size() / 2;
     if (count == 1) {
         if (word(1) == Word("XLBL")) {
-            links().XLFTCL(a1, cols, rows);
+            planDisplay().fillSectionRows(a1, cols, rows);
             if (style_ == Word("MXN ")) style_ = Word("DATA");
         } else if (word(1) == Word("XLBB")) {
-            links().XBTMRW(a1, cols, rows);
+            planDisplay().fillSectionColumns(a1, cols, rows);
             if (style_ == Word("MXN ")) style_ = Word("DATO");
         }
         saved_.assign(a1, a1 + n);
@@ -193,42 +198,44 @@ int SetEvaluator::drawSection() {
                    std::string_view(set_.delims.data(), size_t(N_)), N_, ev().gridDumpPosition);
             ev().GridDumpRequest = 0;
         }
-        links().DOQCON(a1, cols, rows, 0.0f, 0.0f, style_, extrema_, 1, 'X');
+        planDisplay().scalar(a1, cols, rows, 0.0f, 0.0f, style_, extrema_, 1, 'X');
         std::copy(saved_.begin(), saved_.end(), a1);
     } else {
         std::vector<float> keep1(a1, a1 + n), keep2(a2, a2 + n);
         logLine("DOIT:  VECTOR CALC #2");
         std::vector<float> lat(n, 0.0f);
-        if (evaluatorTimeSectionMode() == 1) {
+        if (sections().TimeSectionMode == 1) {
             // Latitudes of the section points, interpolated along the path.
             std::vector<float> full(gridSize_, 0.0f);
             int32_t st = 0;
-            links().MPFLTN(full.data(), int32_t(gridSize_), Word("ALAT"), st);
-            for (int r = 1; r <= rows; ++r) links().XSCOUT(full.data(), nx_, ny_, 1, r, lat.data());
+            fieldSource().mapField(full.data(), int32_t(gridSize_), Word("ALAT"), st);
+            for (int r = 1; r <= rows; ++r)
+                planDisplay().sectionColumn(full.data(), nx_, ny_, 1, r, lat.data());
             HEMIFL(a2, lat.data(), cols, rows, 'X');
         } else {
             HEMIFL(a2, lat.data(), cols, rows, 'T');
         }
         int vst = 0;
-        links().VECTOR(a1, a2, lat.data(), cols, rows, int(n), 'X', vst);
+        planDisplay().vectors(a1, a2, lat.data(), cols, rows, int(n), 'X', vst);
         std::copy(keep1.begin(), keep1.end(), a1);
         std::copy(keep2.begin(), keep2.end(), a2);
     }
     saved_.clear();
     auto& fs = griddataState().fieldSelection;
-    fs.CurrentLevelCode = planLevelCopy();
-    fs.ForecastHour = int16_t(planHourCopy());
+    fs.CurrentLevelCode = sections().PlanLevelCopy;
+    fs.ForecastHour = int16_t(sections().PlanHourCopy);
     std::array<float, 4> reals{0, 0, 0, 0};
-    if (evaluatorTimeSectionMode() == 1) {
-        reals = sectionEndPoints();
+    if (sections().TimeSectionMode == 1) {
+        reals = sections().CrossSectionEndPoints;
     } else {
-        const auto p = timeSectionPoint();
-        const auto& hours = forecastHourList();
+        const auto p = sections().TimeSectionPoint;
+        const auto& hours = sectionsState().forecastHourList.hours;
         reals = {p[0], p[1], hours.empty() ? 0.0f : float(hours.front()),
                  hours.empty() ? 0.0f : float(hours.back())};
     }
-    links().WRTLBL(labelSwitch_, line_.words, std::string_view(line_.delims.data(), line_.delims.size()), 13,
-                   reals[0], reals[1], reals[2], reals[3]);
+    planDisplay().labels(labelSwitch_, line_.words,
+                         std::string_view(line_.delims.data(), line_.delims.size()), 13, reals[0], reals[1],
+                         reals[2], reals[3]);
     ev().LastStackCount = count;
     return endWithReset();
 }
@@ -238,18 +245,19 @@ int SetEvaluator::drawSection() {
 Flow SetEvaluator::drawInsideSet() {
     if (count_ == 0) return Flow::NoData;
     if (count_ <= 2) drawStack('M');
-    links().WRTLBL(labelSwitch_, line_.words, std::string_view(line_.delims.data(), line_.delims.size()), 13,
-                   0.0f, 0.0f, 0.0f, 0.0f);
+    planDisplay().labels(labelSwitch_, line_.words,
+                         std::string_view(line_.delims.data(), line_.delims.size()), 13, 0.0f, 0.0f, 0.0f,
+                         0.0f);
     labelSwitch_ = true;
     ev().LastStackCount = count_;
     style_ = Word("MXN ");
     count_ = 0;
-    if (ev().ContourIntervalHold == 0) setContourInterval(0.0f);
-    setLineTypeOverride(0);
+    if (ev().ContourIntervalHold == 0) plot().ContourInterval = 0.0f;
+    settingsState().colourTable.LineTypeOverride = 0;
     auto& fs = griddataState().fieldSelection;
     fs.LevelMode = 0;
     fs.HourMode = 0;
-    setOverlayColourIndex(overlayColourIndex() + 1);
+    plot().OverlayColourIndex = plot().OverlayColourIndex + 1;
     return Flow::Continue;
 }
 
@@ -263,9 +271,9 @@ int SetEvaluator::failEnd() {
     status_ = 11;
     CLBLFLG();
     CTMPLBL();
-    if (N_ > 0 && delim(N_) == '&') setOverlayColourIndex(overlayColourIndex() - 1);
+    if (N_ > 0 && delim(N_) == '&') plot().OverlayColourIndex = plot().OverlayColourIndex - 1;
     if (commandState().processor.EnsembleActiveFlag != 0 && animationFrameWord() > 0)
-        setOverlayColourIndex(overlayColourIndex() + 1);
+        plot().OverlayColourIndex = plot().OverlayColourIndex + 1;
     return endWithReset();
 }
 
@@ -273,12 +281,12 @@ void SetEvaluator::resetPerSet() {
     auto& fs = griddataState().fieldSelection;
     fs.LevelMode = 0;
     fs.HourMode = 0;
-    if (ev().ContourIntervalHold == 0) setContourInterval(0.0f);
-    setLineTypeOverride(0);
-    setPlusSignOption(0);
-    setPlotLowerLimit(-9.0e31f);
-    setPlotUpperLimit(9.0e31f);
-    setLabelDigitsCode(0);
+    if (ev().ContourIntervalHold == 0) plot().ContourInterval = 0.0f;
+    settingsState().colourTable.LineTypeOverride = 0;
+    settingsState().colourTable.PlusSignOption = 0;
+    planviewState().plotScaleState.ContourLowerLimit = -9.0e31f;
+    planviewState().plotScaleState.ContourUpperLimit = 9.0e31f;
+    planviewState().contourControlBlock.LabelDigitsCode = 0;
 }
 
 int SetEvaluator::endWithReset() {
@@ -289,8 +297,8 @@ int SetEvaluator::endWithReset() {
 int SetEvaluator::endQuietly() {
     if (sectionMode()) {
         auto& fs = griddataState().fieldSelection;
-        fs.CurrentLevelCode = planLevelCopy();
-        fs.ForecastHour = int16_t(planHourCopy());
+        fs.CurrentLevelCode = sections().PlanLevelCopy;
+        fs.ForecastHour = int16_t(sections().PlanHourCopy);
     }
     PLOT(0.0f, 0.0f, 3);
     SETCOLR(0);
@@ -304,5 +312,24 @@ int SetEvaluator::finish() {
     traceEnd("doit");
     return status_;
 }
+
+void SetEvaluator::publishPasses(int hourPass, int levelPass) {
+    auto& e = commandState().evaluator;
+    e.HourPass = hourPass;
+    e.LevelPass = levelPass;
+}
+
+void SetEvaluator::publishWordPosition(int index, int lastIndex) {
+    auto& li = outputState().labelInputs;
+    li.setFirstWord = index;
+    li.setLastWord = lastIndex;
+}
+
+void SetEvaluator::setLastGridLabelWord() { outputState().labelInputs.lastGridUsed = true; }
+
+// The frames are built by the main program's animation (AnimationFrameState).
+int SetEvaluator::animationFrameWord() { return appState().animationFrameState.active; }
+
+int SetEvaluator::windowWidth() { return appState().windowGeometry.width; }
 
 }  // namespace kest

@@ -1,8 +1,6 @@
-// Routines of other folders that the command-set evaluator calls and that are
-// not written yet. Each is a named no-op here (it logs that it was called);
-// when the owner writes the real routine it deletes the matching no-op from
-// evaluator_hooks.cpp (a second definition fails the link, so none is left
-// behind by accident).
+// Routines of other folders that the command-set evaluator calls and that no
+// folder declares yet. Until their parts are built, app/not_built.cpp answers
+// for them.
 //
 //   HDIST      distance field from a point                   (gridmath/)
 //   STATIONID  station identifiers over the map              (observations/)

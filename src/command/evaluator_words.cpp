@@ -7,7 +7,8 @@
 #include <string>
 
 #include "command/evaluator.h"
-#include "command/evaluator_neighbours.h"
+#include "command/evaluator_hooks.h"
+#include "command/interfaces.h"
 #include "command/set_evaluator.h"
 #include "core/log.h"
 #include "core/textio.h"
@@ -95,7 +96,7 @@ Word SetEvaluator::rewrite(Word w) const {
             return w;
         }
     if (w == Word("XLTN") || w == Word("XLNT")) {
-        const auto e = sectionEndPoints();
+        const auto e = sections().CrossSectionEndPoints;
         const float d = std::cos((e[0] + e[2]) * 0.00872664f) * std::fabs(e[1] - e[3]);
         const bool eastWest = std::fabs(e[0] - e[2]) < d;
         if (w == Word("XLTN")) return eastWest ? Word("ALON") : Word("ALAT");
@@ -110,14 +111,14 @@ std::optional<Flow> SetEvaluator::evaluatorSetting(Word w, int i) {
         e.ContourIntervalHold = 1;
     } else if (w == Word("CINX")) {
         e.ContourIntervalHold = 0;
-        setContourInterval(0.0f);
+        plot().ContourInterval = 0.0f;
     } else if (w == Word("RCLR")) {
-        setOverlayColourIndex(e.SavedOverlayColour);
+        plot().OverlayColourIndex = e.SavedOverlayColour;
     } else if (w == Word("SCLR")) {
         e.SavedOverlayColour = int16_t(entryOverlay_);
     } else if (w == Word("XWID") || w == Word("XNRO")) {
         if (sectionMode()) return Flow::EndQuietly;
-        setSectionWideFlag(w == Word("XWID") ? 1 : 0);
+        sections().SectionWideFlag = w == Word("XWID") ? 1 : 0;
     } else if (w.first3("DAT") || w.first3("BOX") || w == Word("DPOS") || w == Word("DNEG")) {
         style_ = w;
     } else if (w == Word("DUMP")) {
@@ -126,7 +127,7 @@ std::optional<Flow> SetEvaluator::evaluatorSetting(Word w, int i) {
     } else if (w.isOneOf({"LOWD", "LOWS", "HIID", "HIIS", "MIND", "MINS", "MAXD", "MAXS", "HILO", "MXMN"})) {
         extrema_ = w;
     } else if (w == Word("NCLB")) {
-        setTracerWorkingValue(9.9e31f);
+        planviewState().contourControlBlock.TracerInterval = 9.9e31f;
     } else if (w == Word("NLBL")) {
         labelSwitch_ = false;
     } else if (w == Word("CONT") && i == 1) {
@@ -143,7 +144,7 @@ std::optional<Flow> SetEvaluator::evaluatorSetting(Word w, int i) {
         }
         if (!fetched_) setLastGridLabelWord();
         if (last) {
-            if (count_ == 0 || evaluatorCrossSectionMode() > 1) count_ = e.LastStackCount;
+            if (count_ == 0 || sections().CrossSectionMode > 1) count_ = e.LastStackCount;
         } else {
             count_ = w.digit4();
         }
@@ -151,11 +152,11 @@ std::optional<Flow> SetEvaluator::evaluatorSetting(Word w, int i) {
         if (count_ <= 0) return Flow::Fail;
         if (!slotsFit(count_)) return stackFull(w);
     } else if (w == Word(" MAP")) {
-        links().DUMPMP();
+        planDisplay().map();
         if (i == 1) return Flow::EndWithReset;
     } else if (w == Word("EMAP")) {
         PLOTS();
-        links().DUMPMP();
+        planDisplay().map();
         if (i == 1) return Flow::EndWithReset;
     } else {
         return std::nullopt;
@@ -173,9 +174,9 @@ std::optional<Flow> SetEvaluator::numberArgument(Word w, int i) {
             if (!slotsFit(count_ + 2)) return stackFull(Word("DIST"));
             const int32_t npts = int32_t(gridSize_);
             int32_t st = 0;
-            links().MPFLTN(slot(count_ + 1), npts, Word("ALAT"), st);
-            links().MPFLTN(slot(count_ + 2), npts, Word("ALON"), st);
-            links().HDIST(slot(count_ + 1), slot(count_ + 2), lat, lon, slot(count_ + 1), nx_, ny_);
+            fieldSource().mapField(slot(count_ + 1), npts, Word("ALAT"), st);
+            fieldSource().mapField(slot(count_ + 2), npts, Word("ALON"), st);
+            HDIST(slot(count_ + 1), slot(count_ + 2), lat, lon, slot(count_ + 1), nx_, ny_);
             ++count_;
             skip_ = 2;
             return Flow::Continue;
@@ -189,7 +190,7 @@ std::optional<Flow> SetEvaluator::numberArgument(Word w, int i) {
         int level = 0;
         // An unreadable level leaves nothing sensible to draw.
         if (!readIntegerWord(w, level)) return Flow::Fail;
-        setContourOverride(-1, level);
+        planviewState().contourOverride = ContourOverride{-1, level};
         messageNumber_ = 205;
         skip_ = 1;
         return Flow::Continue;
@@ -197,13 +198,13 @@ std::optional<Flow> SetEvaluator::numberArgument(Word w, int i) {
     if (op.isOneOf({"GRTN", "LSTN", "GTNE", "LTNE"})) {
         if (!readNumberWord(w, x)) return std::nullopt;
         if (op == Word("GRTN"))
-            setPlotLowerLimit(x == 0.0f ? 0.0f : x + 0.00001f);
+            planviewState().plotScaleState.ContourLowerLimit = x == 0.0f ? 0.0f : x + 0.00001f;
         else if (op == Word("LSTN"))
-            setPlotUpperLimit(x == 0.0f ? 0.0f : x - 0.00001f);
+            planviewState().plotScaleState.ContourUpperLimit = x == 0.0f ? 0.0f : x - 0.00001f;
         else if (op == Word("GTNE"))
-            setPlotLowerLimit(x);
+            planviewState().plotScaleState.ContourLowerLimit = x;
         else
-            setPlotUpperLimit(x);
+            planviewState().plotScaleState.ContourUpperLimit = x;
         ev().NumberArgument = x;
         messageNumber_ = 205;
         skip_ = 1;

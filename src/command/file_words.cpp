@@ -4,6 +4,7 @@
 
 #include "app/state.h"
 #include "command/history.h"
+#include "command/interfaces.h"
 #include "command/spec_line.h"
 #include "command/state.h"
 #include "core/log.h"
@@ -12,6 +13,7 @@
 #include "messages/message_rows.h"
 #include "messages/word_utils.h"
 #include "platform/names.h"
+#include "sections/state.h"
 #include "settings/state.h"
 
 namespace kest {
@@ -24,7 +26,7 @@ int FINDIT(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny) {
         if (status == 99) {
             // The file changed while a section is shown: draw the section again.
             set = CommandSet();
-            const auto modes = commandState().links.sectionModes();
+            const auto& modes = sectionsState().sectionAndDisplayState;
             if (modes.TimeSectionMode > 1) {
                 set.words[0] = Word("TIME");
                 set.count = 1;
@@ -46,8 +48,7 @@ int FINDIT(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny) {
 }
 
 int CMDOPEN(std::vector<float>& gridStack, int& nx, int& ny) {
-    auto& links = commandState().links;
-    int status = links.GRDOPN(true, nx, ny, gridStack);
+    int status = gridFiles().open(true, nx, ny);
     if (status == -99 || (status >= 1 && status <= 9998)) return status;
     const auto& s = appState().initialSpecs;
     logLine(" LVL,BTM,TOP,IFHR,HR1,HR2,LYR?,TIM?=" + s.level.str() + "," + s.layerLevels[0].str() + "," +
@@ -56,7 +57,7 @@ int CMDOPEN(std::vector<float>& gridStack, int& nx, int& ny) {
     if (status == 9999) return status;
     status = 0;
     WTSPECLN();
-    if (!appState().openFileChoice.AutomaticModeFlag) status = links.MGRDLST();
+    if (!appState().openFileChoice.AutomaticModeFlag) status = gridFiles().listInventory();
     return status;
 }
 
@@ -95,7 +96,7 @@ void chooseMapBackground() {
             sel.MapFileName = fmtA(file, 80);
             sel.MapName = fmtA(name, 8);
             logLine("BSMP: map background " + file);
-            commandState().links.SETQCN(999.0f, 999.0f, 999.0f);
+            gridFiles().setUpPlanArea(999.0f, 999.0f, 999.0f);
             return;
         }
         WTQAVLN(1, "ERROR OPEN" + file);

@@ -3,7 +3,7 @@
 // diagnostics, winds and kinematics, section-relative winds and map-constant
 // fields. Whatever none of them takes is a parameter code.
 #pragma once
-#include "command/evaluator_links.h"
+#include "command/word_classes.h"
 
 namespace kest {
 

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "command/command_types.h"
-#include "command/evaluator_links.h"
 #include "command/state.h"
+#include "command/word_classes.h"
 #include "core/word.h"
+#include "planview/state.h"
+#include "sections/state.h"
 
 namespace kest {
 
@@ -77,8 +79,18 @@ class SetEvaluator {
     char delim(int i) const { return set_.delims[size_t(i - 1)]; }
     bool sectionMode() const;
     EvaluatorState& ev() { return commandState().evaluator; }
-    EvaluatorLinks& links() { return commandState().evaluatorLinks; }
     GridStackArea& area() { return commandState().gridStack; }
+    static PlotState& plot() { return planviewState().plotState; }
+    static SectionAndDisplayState& sections() { return sectionsState().sectionAndDisplayState; }
+    // The pass numbers and the word position the label lines read, and the
+    // label word of "LAST".
+    static void publishPasses(int hourPass, int levelPass);
+    static void publishWordPosition(int index, int lastIndex);
+    static void setLastGridLabelWord();
+    // The animation frame word of the frames being built.
+    static int animationFrameWord();
+    // Width of the drawing window in pixels.
+    static int windowWidth();
 
     CommandSet& set_;
     const CommandLineWords& line_;

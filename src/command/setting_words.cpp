@@ -17,6 +17,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "griddata/level_lists.h"
 #include "griddata/level_order.h"
 #include "griddata/state.h"
 #include "messages/message_rows.h"
@@ -108,7 +109,7 @@ bool hourArgument(FlgsetCall& c) {
     sel().ForecastHour = hour;
     sel().HourMode = 0;
     char result = '0';
-    commandState().settingLinks.SAVLVTM(result);
+    SAVLVTM(result);
     c.argumentRule(1);
     return true;
 }

@@ -13,15 +13,21 @@
 
 #include "app/state.h"
 #include "command/colour_override.h"
+#include "command/interfaces.h"
+#include "command/neighbour_routines.h"
 #include "command/setting_words_internal.h"
 #include "command/state.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "griddata/state.h"
+#include "griddata/subset.h"
 #include "messages/message_rows.h"
 #include "messages/text_utils.h"
+#include "output/erase_screen.h"
 #include "output/state.h"
+#include "planview/display_dispatcher.h"
+#include "planview/pen.h"
 #include "planview/state.h"
 #include "sections/state.h"
 #include "settings/state.h"
@@ -31,7 +37,6 @@ namespace {
 
 PlotState& plot() { return planviewState().plotState; }
 ContourControlBlock& contour() { return planviewState().contourControlBlock; }
-SettingWordLinks& links() { return commandState().settingLinks; }
 
 bool inPlanView() {
     const auto& sd = sectionsState().sectionAndDisplayState;
@@ -80,15 +85,15 @@ bool thinningWord(FlgsetCall& c) {
     if (!inPlanView()) return true;
     const char ch = c.fc[3];
     if (ch == '0') {
-        links().LSTDSRS();
+        LSTDSRS();
     } else if (ch >= '1' && ch <= '9') {
         plot().ThinningStep = int16_t(ch - '0');
-        links().SUBSET();
-        links().LSTDSRS();
+        SUBSET();
+        LSTDSRS();
     } else if (ch >= 'A' && ch <= 'K') {
         plot().ThinningStep = int16_t(1 << (ch - 61));
-        links().SUBSET();
-        links().LSTDSRS();
+        SUBSET();
+        LSTDSRS();
     } else if (ch >= 'L' && ch <= 'Z') {
         // 2 to the power 15 and beyond does not fit the step.
         refuse(" THINNING STEP " + c.first.str() + " TOO LARGE - STEP NOT CHANGED");
@@ -242,7 +247,7 @@ bool displayStyleWord(FlgsetCall& c) {
 
 bool screenWord(FlgsetCall& c) {
     if (c.current == Word("ERAS")) {
-        links().CLRSCRN();
+        CLRSCRN();
         c.handled(1000);
         return true;
     }
@@ -281,11 +286,11 @@ bool contourIntervalFromData(FlgsetCall& c) {
             }
         }
         plot().ContourInterval = 0.51f * largest;
-        links().PRTMXN(speed, c.nx, 1, c.nx, 1, c.ny, st);
+        PRTMXN(speed, c.nx, 1, c.nx, 1, c.ny, st);
     } else {
-        links().PRTMXN(slot(size_t(c.gridCount)), c.nx, 1, c.nx, 1, c.ny, st);
+        PRTMXN(slot(size_t(c.gridCount)), c.nx, 1, c.nx, 1, c.ny, st);
     }
-    links().SETQCV(st);
+    SETQCV(st);
     return true;
 }
 
@@ -311,7 +316,7 @@ bool panelWord(FlgsetCall& c) {
     auto& handles = app.panelWindowHandles;
     if (app.FourPanelFlag && handles.current != handles.panel[size_t(k - 1)]) {
         handles.current = handles.panel[size_t(k - 1)];
-        links().selectPanel(k);
+        panelChoice().selectPanel(k);
     }
     return true;
 }
@@ -324,7 +329,7 @@ bool colourWord(FlgsetCall& c) {
         CLRNUM(std::clamp(c.d[3], 1, 35));
     } else if (c.current.first3("BKG")) {
         const int code = c.d[3] == 0 ? -1 : -c.d[3];
-        links().SETCOLR(int16_t(std::max(code, -16)));
+        SETCOLR(int16_t(std::max(code, -16)));
     } else {
         return false;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/status_bar.h"
+#include "command/interfaces.h"
 #include "command/state.h"
 #include "core/textio.h"
 #include "griddata/state.h"
@@ -38,7 +39,7 @@ void WTSPECLN() {
         return;
     }
     const auto& sel = griddataState().fieldSelection;
-    const auto file = cmd.links.gridFile();
+    const auto file = gridFiles().view();
     std::string text = caption(f[0]) + sel.CurrentLevelCode.str() + " " + caption(f[1]) +
                        sel.LayerLevels[0].str() + "/" + sel.LayerLevels[1].str() + " " + caption(f[2]) +
                        fmtI(sel.ForecastHour, 3) + " " + caption(f[3]) + fmtI(sel.HourPair[0], 3) + "/" +

@@ -8,9 +8,6 @@
 #include <vector>
 
 #include "command/command_types.h"
-#include "command/evaluator_links.h"
-#include "command/links.h"
-#include "command/setting_links.h"
 #include "core/word.h"
 #include "griddata/state.h"
 
@@ -39,20 +36,6 @@ struct CommandProcessorState {
     int SavedFileNumber = 0;
     // The evaluator's two per-pass flags, cleared before every pass of a line.
     std::array<int, 2> evaluatorPassFlags{0, 0};
-};
-
-// What the stand-in evaluator received: one entry per command set handed on,
-// in the order they arrived.
-struct RecordedSet {
-    std::vector<std::string> words;  // SetWordCount words of four characters
-    std::string delims;              // their delimiters
-    int statusIn = 0;                // the macro switch the set was handed with
-};
-
-struct EvaluatorStandIn {
-    std::vector<RecordedSet> received;
-    // Statuses to answer, one per set, front first; 0 once used up.
-    std::vector<int> answers;
 };
 
 // Single state words that several folders read.
@@ -124,15 +107,10 @@ struct CommandState {
     int StatusLineHold = 0;         // non-zero: the specification line is not refreshed
     int MessageKeepSwitch = 0;      // bit 0 set: the plan-area set-up keeps the message line
     std::string ShellCommandLine;   // shared 90-character work text
-    CommandLinks links;             // the neighbouring routines this folder calls
-    EvaluatorStandIn evaluatorStandIn;
     StateScalars stateScalars;
     SettingWordState settingWords;
-    SettingWordLinks settingLinks;  // the routines of other folders the setting words call
     GridStackArea gridStack;
     EvaluatorState evaluator;
-    EvaluatorLinks evaluatorLinks;  // the routines the evaluator calls
-    EvaluatorNeighbourWords neighbourWords;
 };
 
 // The one CommandState of the program, and its return to the initial state.

@@ -3,7 +3,7 @@
 // plan view, soundings, hodographs, exports, trajectories, level, hour and
 // file steps. The evaluator asks them at four points of a call.
 #pragma once
-#include "command/evaluator_links.h"
+#include "command/word_classes.h"
 
 namespace kest {
 

@@ -134,8 +134,8 @@ void SUBSET() {
     if (!crossSection) {
         // 2. Plan view or time section: around the centre.
         const PlanArea& area = mapsState().planArea;
-        float lat = timeSection ? sectionsState().timeSectionPoint.lat : area.FLAT;
-        float lon = timeSection ? sectionsState().timeSectionPoint.lon : area.FLON;
+        float lat = timeSection ? sec.TimeSectionPoint[0] : area.FLAT;
+        float lon = timeSection ? sec.TimeSectionPoint[1] : area.FLON;
         ADJLON(lon, lon);
         float xc = 0.0f, yc = 0.0f;
         toGrid(lat, lon, xc, yc);
@@ -169,13 +169,13 @@ void SUBSET() {
     } else {
         // 3. Cross section: around both ends.
         crossLimit = int32_t(std::trunc(double(sec.CrossSectionMode) * 2.25 + 6.0));
-        const auto& ends = sectionsState().sectionEndPoints;
-        float lon1 = ends.lon1, lon2 = ends.lon2;
+        const auto& ends = sec.CrossSectionEndPoints;  // lat1, lon1, lat2, lon2
+        float lon1 = ends[1], lon2 = ends[3];
         ADJLON(lon1, lon1);
         ADJLON(lon2, lon2);
         float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        toGrid(ends.lat1, lon1, x1, y1);
-        toGrid(ends.lat2, lon2, x2, y2);
+        toGrid(ends[0], lon1, x1, y1);
+        toGrid(ends[2], lon2, x2, y2);
         west = toIndex(std::min(x1, x2)) - 2;
         east = toIndex(std::max(x1, x2)) + 3;
         south = toIndex(std::min(y1, y2)) - 2;

@@ -1,11 +1,13 @@
 #include "output/display_mode.h"
 
+#include <algorithm>
 #include <vector>
 
-#include "command/state.h"
+#include "griddata/state.h"
 #include "messages/message_file.h"
 #include "messages/text_utils.h"
 #include "output/state.h"
+#include "sections/state.h"
 
 namespace kest {
 
@@ -17,10 +19,10 @@ void GETDSRS(int& mode, char& modeChar, char& resChar) {
         for (int i = 0; i < 3; ++i) l.letters[size_t(i)] = f[size_t(i)][0];
         l.loaded = true;
     }
-    const auto modes = commandState().links.sectionModes();
+    const auto& modes = sectionsState().sectionAndDisplayState;
     mode = modes.TimeSectionMode != 1 ? 3 : modes.CrossSectionMode != 1 ? 2 : 1;
     modeChar = l.letters[size_t(mode - 1)];
-    const int s = commandState().links.gridFile().thinningStep;
+    const int s = std::max(1, int(griddataState().retrievalWindow.step));
     if (s >= 0 && s < 10)
         resChar = char('0' + s);
     else if (s >= 10 && s < 16)

@@ -27,10 +27,10 @@ LabelInputs& in() { return outputState().labelInputs; }
 }  // namespace
 
 RunTime labelRunTime() {
-    const auto& links = commandState().links;
-    if (links.gridFile) {
-        GridFileView g = links.gridFile();
-        if (g.FileOpenFlag != 0) return {g.runYear, g.runMonth, g.runDay, g.runHour};
+    const auto& g = griddataState();
+    if (g.flags.FileOpenFlag != 0) {
+        const auto& cf = g.currentGridFile;
+        return {cf.runYear, cf.runMonth, cf.runDay, cf.runHour};
     }
     return {in().runYear, in().runMonth, in().runDay, in().runHour};
 }

@@ -1,8 +1,8 @@
-// Stand-ins for the plan-view routines that are not built yet. The display
-// dispatcher calls them where the finished routines go; for now each only
-// counts its calls (PlaceholderCalls in state.h).
+// Plan-view routines that the display dispatcher calls and that are not built
+// yet; until they are, app/not_built.cpp answers for them (each writes its
+// call to the log).
 //
-// To wire:
+// What each is to do:
 //   kitContours      CTOURCALC (levels into ContourLevelList, count 0 on
 //                    entry), BOGUS, then by mode 1 CTOURLINE, 2 CTOURLINEGRAD,
 //                    3 and 4 CTOURFILL, 5 CTOURFILLGRAD, each with the work

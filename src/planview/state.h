@@ -100,17 +100,8 @@ struct PlaceholderCalls {
     int planAreaSetUps = 0;  // plan area set-up for a new plan view
     int mapBackgrounds = 0;  // map background restored
     int mapSegments = 0;     // pen calls copied into the section map cache
-    int colourBars = 0;      // colour bar cleared
-    int kitContours = 0;     // kit line or fill contouring
-    int valuePlots = 0;      // grid-point values and extrema
     int pageRecords = 0;     // pen calls handed to page recording
     int pageRewinds = 0;     // page rewound for a new picture
-    struct ValuePlot {
-        int nx = 0, ny = 0;
-        float size = 0.0f, xOffset = 0.0f, yOffset = 0.0f;
-        Word style, extrema;
-    } lastValuePlot;
-    int lastKitMode = 0;
 };
 
 // The box a contour label covers, in plot units.

@@ -4,9 +4,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-
-#include <cstdint>
-
 #include <vector>
 
 #include "core/word.h"
@@ -28,6 +25,14 @@ struct SectionAndDisplayState {
     std::array<float, 4> CrossSectionEndPoints{99.9f, 99.9f, 0.0f, 0.0f};
     // Latitude and longitude of the time-section point; 99.9: none.
     std::array<float, 2> TimeSectionPoint{99.9f, 0.0f};
+    // Whether a cross section and a time section are defined (set by the
+    // section set-ups, cleared by their cancel).
+    bool CrossSectionDefined = false;
+    bool TimeSectionDefined = false;
+    // The section size words: columns and rows of the section arrays.
+    int32_t SectionColumns = 0;
+    int32_t SectionRows = 0;
+    int32_t SectionWideFlag = 0;  // "XWID" 1, "XNRO" 0
     // Set when a section is defined: the next projected plan area also
     // redraws and saves the map background picture (cleared by the map
     // background when it has done so).
@@ -56,22 +61,11 @@ struct ForecastHourList {
     std::vector<int16_t> hours;
 };
 
-// The two ends of a cross section and the point of a time section
-// (latitude, longitude in degrees, longitude west-positive).
-struct SectionEndPoints {
-    float lat1 = 0.0f, lon1 = 0.0f, lat2 = 0.0f, lon2 = 0.0f;
-};
-struct TimeSectionPoint {
-    float lat = 0.0f, lon = 0.0f;
-};
-
 struct SectionsState {
     SectionAndDisplayState sectionAndDisplayState;
     SectionLevelList sectionLevelList;
     SectionLevelChoice sectionLevelChoice;
     ForecastHourList forecastHourList;
-    SectionEndPoints sectionEndPoints;
-    TimeSectionPoint timeSectionPoint;
 };
 
 // The one SectionsState of the program, and its return to the initial state.

@@ -18,6 +18,7 @@
 #include "app/startup.h"
 #include "app/state.h"
 #include "command/state.h"
+#include "common/command_fakes.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
 #include "core/log.h"
@@ -78,9 +79,7 @@ class AppTest : public ::testing::Test {
                               "USER/INITGRID.SPC", "USER/KESTLBL.USR", "MACROS/S500.CMD"})
             installShipped(f);
         kest::test::fakeSleeper([this](double s) { slept += s; });
-        auto& links = commandState().links;
-        links.gridFile = [this] { return file; };
-        links.GRDOPN = [this](bool newFile, int& nx, int& ny, std::vector<float>&) {
+        files.onOpen = [this](bool newFile, int& nx, int& ny) {
             opened.push_back({appState().openFileChoice.AutoFileName,
                               appState().openFileChoice.AutomaticModeFlag != 0, newFile});
             if (openStatus != 0) return openStatus;
@@ -92,16 +91,6 @@ class AppTest : public ::testing::Test {
             file.modelId = Word("GFS ");
             file.fileName = appState().openFileChoice.AutoFileName;
             return 0;
-        };
-        links.MGRDLST = [] { return 0; };
-        links.DOIT = [this](CommandSet& set, const CommandLineWords&, std::vector<float>&, int, int,
-                            EnsembleAccumulators&, int) {
-            std::string text;
-            for (int k = 0; k < set.count; ++k) text += set.words[size_t(k)].str() + set.delims[size_t(k)];
-            received.push_back(trimRight(text));
-            int answer = 0;
-            if (onSet) answer = onSet(trimRight(text));
-            return answer;
         };
     }
     void TearDown() override {
@@ -146,7 +135,17 @@ class AppTest : public ::testing::Test {
         bool automatic;
         bool newFile;
     };
-    GridFileView file;
+    FakeGridFiles files;
+    GridFileView& file = files.file;
+    EvaluatorFunction evaluator{[this](CommandSet& set, const CommandLineWords&, std::vector<float>&, int,
+                                       int, EnsembleAccumulators&, int) {
+        std::string text;
+        for (int k = 0; k < set.count; ++k) text += set.words[size_t(k)].str() + set.delims[size_t(k)];
+        received.push_back(trimRight(text));
+        int answer = 0;
+        if (onSet) answer = onSet(trimRight(text));
+        return answer;
+    }};
     int openStatus = 0;
     std::vector<Opened> opened;
     std::vector<std::string> received;

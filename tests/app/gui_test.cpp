@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
-#include "command/evaluator_standin.h"
+#include "app/bindings.h"
+#include "common/command_fakes.h"
 
 #include "app_fixture.h"
 #include "platform/command_bar_dialog.h"
@@ -89,10 +90,10 @@ TEST_F(Gui, MainWindowOpensWithItsTitleCommandBarAndStatusBar) {
 
     // A typed line reaches the command processor: its recording stand-in of
     // the evaluator receives the set.
-    commandState().links.DOIT = &kest::evaluatorStandIn;
+    RecordingEvaluator recorder;
     type("hght 500");
-    ASSERT_EQ(commandState().evaluatorStandIn.received.size(), 1u);
-    const RecordedSet& set = commandState().evaluatorStandIn.received[0];
+    ASSERT_EQ(recorder.received.size(), 1u);
+    const RecordedSet& set = recorder.received[0];
     EXPECT_EQ(set.words, (std::vector<std::string>{"HGHT", " 500"}));
 }
 

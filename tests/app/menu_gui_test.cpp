@@ -13,7 +13,8 @@
 #include <QToolButton>
 #include <cstdlib>
 
-#include "command/evaluator_standin.h"
+#include "app/bindings.h"
+#include "common/command_fakes.h"
 #include "menu_fixture.h"
 #include "platform/main_window.h"
 #include "platform/panel_widget.h"
@@ -24,6 +25,7 @@ namespace {
 
 class MenuGui : public MenuTest {
   protected:
+    RecordingEvaluator recorder;
     void SetUp() override {
         MenuTest::SetUp();
         const auto data = sourceDir() / "data";
@@ -32,8 +34,8 @@ class MenuGui : public MenuTest {
             const std::string rel = e.path().lexically_relative(data).generic_string();
             if (rel.rfind("USER/", 0) != 0) installShipped(rel);
         }
-        commandState().links = CommandLinks();                // the real grid-file reader
-        commandState().links.DOIT = &kest::evaluatorStandIn;  // the sets handed on are watched
+        bindInterfaces();                   // the real grid-file reader
+        bindCommandSetEvaluator(recorder);  // the sets handed on are watched
         platform::setFileChooser([](std::string_view, std::string_view, const std::filesystem::path&) {
             return std::optional<std::string>((scratchDir() / "SAMPLE.QAV").string());
         });
@@ -71,7 +73,7 @@ class MenuGui : public MenuTest {
     }
     std::vector<std::string> evaluated() const {
         std::vector<std::string> out;
-        for (const RecordedSet& s : commandState().evaluatorStandIn.received) {
+        for (const RecordedSet& s : recorder.received) {
             std::string t;
             for (const std::string& w : s.words) t += (t.empty() ? "" : " ") + w;
             out.push_back(t);
@@ -196,7 +198,7 @@ TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
 
     for (int id : ids) {
         if (id == kExit || id == kOpenQavFile || id == kPanelSwitch) continue;
-        commandState().evaluatorStandIn.received.clear();
+        recorder.received.clear();
         trigger(id);
         ASSERT_FALSE(appState().ended) << id;
         const auto got = evaluated();

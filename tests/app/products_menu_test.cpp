@@ -3,7 +3,8 @@
 // Products content checked against the bundled sample's inventory.
 #include <algorithm>
 
-#include "command/evaluator_standin.h"
+#include "app/bindings.h"
+#include "common/command_fakes.h"
 #include "griddata/field_reader.h"
 #include "griddata/grid_open.h"
 #include "menu_fixture.h"
@@ -201,8 +202,8 @@ class ShippedProducts : public MenuTest {
 
 TEST_F(ShippedProducts, EveryEntryLeadsToMacrosThatTheSampleCanDraw) {
     // The real grid-file reader on the bundled sample.
-    commandState().links = CommandLinks();
-    commandState().links.DOIT = &kest::evaluatorStandIn;  // the sets handed on are watched
+    bindInterfaces();
+    RecordingEvaluator recorder;  // the sets handed on are watched
     ProgramStart s;
     s.displayAvailable = true;
     s.openFirst = {"SAMPLE.QAV"};
@@ -246,9 +247,9 @@ TEST_F(ShippedProducts, EveryEntryLeadsToMacrosThatTheSampleCanDraw) {
             platform::setListChooser([&, index](std::string_view, const std::vector<std::string>&) {
                 return platform::ListChoice{index, true};
             });
-            commandState().evaluatorStandIn.received.clear();
+            recorder.received.clear();
             loop.menuCommand(e.id);
-            EXPECT_FALSE(commandState().evaluatorStandIn.received.empty()) << code;
+            EXPECT_FALSE(recorder.received.empty()) << code;
             EXPECT_EQ(trimRight(appState().PreviousCommandLine), " " + code + ".");
         }
     }

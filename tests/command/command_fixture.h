@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "command/command_line.h"
-#include "command/evaluator_standin.h"
 #include "command/history.h"
 #include "command/state.h"
+#include "common/command_fakes.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
 #include "core/log.h"
@@ -37,11 +37,9 @@ class CommandTest : public ::testing::Test {
         file.runYear = 1987;
         file.runMonth = 1;
         file.runDay = 2;
-        auto& links = commandState().links;
         // These tests watch the sets handed on, not their evaluation.
-        links.DOIT = &evaluatorStandIn;
-        links.gridFile = [this] { return file; };
-        links.setCurrentFileNumber = [this](int k) { file.CurrentFileNumber = k; };
+        bindCommandSetEvaluator(evaluator);
+        bindGridFiles(files);
         kest::test::fakeSleeper([this](double s) { slept += s; });
         kest::test::fakeClock([] { return platform::ClockTime{9, 5, 7, 0}; });
         kest::test::fakeCommandBar([this]() -> std::optional<platform::BarMessage> {
@@ -75,7 +73,7 @@ class CommandTest : public ::testing::Test {
     // delimiters ("HGHT " "TEMP&").
     std::vector<std::string> sets() const {
         std::vector<std::string> out;
-        for (const auto& r : commandState().evaluatorStandIn.received) {
+        for (const auto& r : evaluator.received) {
             std::string s;
             for (size_t k = 0; k < r.words.size(); ++k) s += r.words[k] + r.delims[k];
             out.push_back(trimRight(s));
@@ -89,7 +87,9 @@ class CommandTest : public ::testing::Test {
     void goWith(const std::string& text) { bar.push_back({platform::BarEvent::Go, text}); }
     static bool logged(const std::string& text) { return logContents().find(text) != std::string::npos; }
 
-    GridFileView file;
+    RecordingEvaluator evaluator;
+    FakeGridFiles files;
+    GridFileView& file = files.file;
     std::vector<float> stack = std::vector<float>(64, 0.0f);
     int nx = 3, ny = 2, status = 0;
     double slept = 0.0;

@@ -21,13 +21,13 @@ TEST_F(Cmd, SetsSplitAtAmpersandRunLastFirst) {
     EXPECT_EQ(run("HGHT&TEMP"), 0);
     EXPECT_EQ(sets(), (std::vector<std::string>{"TEMP", "HGHT&"}));
 
-    commandState().evaluatorStandIn.received.clear();
+    evaluator.received.clear();
     run("hght/temp dwpt,850");  // typed "/" separates sets too
     EXPECT_EQ(sets(), (std::vector<std::string>{"TEMP DWPT  850", "HGHT&"}));
 }
 
 TEST_F(Cmd, AFailedSetStopsTheRestOfItsLine) {
-    commandState().evaluatorStandIn.answers = {11};
+    evaluator.answers = {11};
     EXPECT_EQ(run("UGRD&VGRD&TEMP"), 11);
     EXPECT_EQ(sets(), (std::vector<std::string>{"TEMP"}));
     // The next line starts with a one-second wait because this one failed.
@@ -77,7 +77,7 @@ TEST_F(Cmd, HistoryKeeps21LinesNewestFirstWithItsCopy) {
 
 TEST_F(Cmd, HistoryListingRecallAndShow) {
     for (const char* l : {"HGHT", "TEMP&DWPT", "UGRD"}) run(l);
-    auto& got = commandState().evaluatorStandIn.received;
+    auto& got = evaluator.received;
 
     EXPECT_EQ(run("CMDS"), 1);
     EXPECT_EQ(row(5), " RPT1-UGRD");
@@ -162,7 +162,7 @@ TEST_F(Cmd, MacroPausesBetweenLinesUntilStopped) {
     EXPECT_EQ(barRequests, 2);  // after the first two lines, not after the last
     EXPECT_TRUE(logged("MSG 1: PRESS [Enter] OR CLICK [GO] TO CONTINUE -OR- CLICK [STOP] TO STOP SEQUENCE"));
 
-    commandState().evaluatorStandIn.received.clear();
+    evaluator.received.clear();
     bar.push_back({platform::BarEvent::Expose, ""});
     bar.push_back({platform::BarEvent::Stop, ""});
     run("SEQ CMD");
@@ -178,7 +178,7 @@ TEST_F(Cmd, LoopMacroRunsWithoutPausesAndOverlaysWithColon) {
     EXPECT_EQ(barRequests, 2);  // after ENDL and after DWPT
 
     writeText("MACROS/STPS.CMD", "STOP LOOP\nHGHT\nSTOP COMMAND\nTEMP\n");
-    commandState().evaluatorStandIn.received.clear();
+    evaluator.received.clear();
     run("STPS.");
     EXPECT_EQ(sets(), (std::vector<std::string>{"HGHT"}));
 }
@@ -190,13 +190,13 @@ TEST_F(Cmd, MacroEndsAtExitWordOrOpenAndGoesOnAfterAFailure) {
     EXPECT_EQ(row(1), kPrompt);
 
     writeText("MACROS/OPNS.CMD", "HGHT\nOPEN OTHER.QAV\nTEMP\n");
-    commandState().evaluatorStandIn.received.clear();
+    evaluator.received.clear();
     run("OPNS.");
     EXPECT_EQ(sets(), (std::vector<std::string>{"HGHT"}));
 
     writeText("MACROS/FAIL.CMD", "HGHT\nTEMP\n");
-    commandState().evaluatorStandIn.received.clear();
-    commandState().evaluatorStandIn.answers = {11};
+    evaluator.received.clear();
+    evaluator.answers = {11};
     slept = 0;
     EXPECT_EQ(run("FAIL."), 0);
     EXPECT_EQ(sets(), (std::vector<std::string>{"HGHT", "TEMP"}));
@@ -216,20 +216,9 @@ TEST_F(Cmd, MissingMacroGivesStatus10) {
 
 TEST_F(Cmd, AnimationMacroGoesToThePlayer) {
     writeText("MACROS/ANI.CMD", "ANIM\nHGHT\n");
-    int calls = 0, kind = 0;
-    commandState().links.ANIMATION = [&](std::vector<float>&, const CommandLineWords&, int, int, int macro,
-                                         int k, EnsembleAccumulators& acc, int repeat,
-                                         const std::filesystem::path& file) {
-        ++calls;
-        kind = k;
-        EXPECT_EQ(macro, 1);
-        EXPECT_EQ(repeat, 9999);
-        EXPECT_EQ(file.filename(), "ANI.CMD");
-        EXPECT_EQ(acc.grids[0].size(), 6u);
-    };
     run("ANI.");
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(kind, 1);
+    // The player is not built yet: its stand-in names what it was handed.
+    EXPECT_TRUE(logged("ANIMATION kind 1 macro 1 repeat 9999 file ANI.CMD member grids 6"));
     EXPECT_TRUE(sets().empty());
 }
 
@@ -244,7 +233,7 @@ TEST_F(Cmd, NothingRunsBeforeAGridFileIsOpen) {
 TEST_F(Cmd, HelpAndTextWordsGoWholeToTheEvaluator) {
     run("TUTR");
     run("TXT1 hello, world");
-    auto& got = commandState().evaluatorStandIn.received;
+    auto& got = evaluator.received;
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].words.size(), 16u);
     EXPECT_EQ(got[0].words[0], "TEXT");
@@ -258,7 +247,7 @@ TEST_F(Cmd, EnsembleRunsOncePerFileAndReturnsToTheCurrentOne) {
     file.OpenFileCount = 3;
     file.CurrentFileNumber = 2;
     std::vector<int> reopened;
-    commandState().links.GRDOPN = [&](bool newFile, int& x, int& y, std::vector<float>&) {
+    files.onOpen = [&](bool newFile, int& x, int& y) {
         EXPECT_FALSE(newFile);
         reopened.push_back(file.CurrentFileNumber);
         x = 3;

@@ -13,9 +13,9 @@
 
 #include "command/command_line.h"
 #include "command/evaluator.h"
-#include "command/evaluator_neighbours.h"
 #include "command/history.h"
 #include "command/state.h"
+#include "common/command_fakes.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
 #include "core/log.h"
@@ -23,6 +23,7 @@
 #include "griddata/fixtures.h"
 #include "griddata/state.h"
 #include "messages/state.h"
+#include "planview/state.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
 
@@ -77,23 +78,14 @@ class EvaluatorTest : public ::testing::Test {
         fs.CurrentLevelCode = Word(" 500");
         fs.ForecastHour = 12;
 
-        auto& cl = commandState().links;
-        cl.gridFile = [] {
-            const auto& cf = griddataState().currentGridFile;
-            GridFileView v;
-            v.FileOpenFlag = griddataState().flags.FileOpenFlag;
-            v.NX = cf.NX;
-            v.NY = cf.NY;
-            v.CurrentFileNumber = cf.CurrentFileNumber;
-            v.OpenFileCount = cf.OpenFileCount;
-            v.modelId = cf.modelId;
-            v.fileName = cf.name;
-            return v;
-        };
-        auto& el = commandState().evaluatorLinks;
-        el.GRDGET = [this](Word code, std::span<float> slots, int32_t nx, int32_t ny, int32_t& status) {
+        fields.fetchFn = [this](Word code, std::span<float> slots, int32_t nx, int32_t ny, int32_t& status) {
+            // The hour of the request: the first or second of the pair in
+            // the hour modes 1 and 2, else the forecast hour.
             const auto& fs = griddataState().fieldSelection;
-            fetches.push_back({code.str(), fs.CurrentLevelCode.str(), fs.ForecastHour});
+            const int hour = fs.HourMode == 1   ? fs.HourPair[0]
+                             : fs.HourMode == 2 ? fs.HourPair[1]
+                                                : fs.ForecastHour;
+            fetches.push_back({code.str(), fs.CurrentLevelCode.str(), hour});
             ++fetchCount[code.str()];
             status = 0;
             if (auto it = fixed.find(code.str()); it != fixed.end()) {
@@ -108,26 +100,28 @@ class EvaluatorTest : public ::testing::Test {
                 status = 301;
             }
         };
-        el.DOQCON = [this](float* g, int nx, int ny, float, float, Word style, Word extrema, int, char mode) {
+        display.scalarFn = [this](float* g, int nx, int ny, float, float, Word style, Word extrema, int,
+                                  char mode) {
             scalar.push_back({std::vector<float>(g, g + nx * ny), nx, ny, style.str(), extrema.str(), mode,
-                              overlayColourIndex()});
+                              planviewState().plotState.OverlayColourIndex});
             for (int k = 0; k < nx * ny; ++k) g[k] += 1000.0f;
         };
-        el.VECTOR = [this](float* u, float* v, float* lat, int nx, int ny, int n, char mode, int& status) {
+        display.vectorsFn = [this](float* u, float* v, float* lat, int nx, int ny, int n, char mode,
+                                   int& status) {
             vector.push_back({std::vector<float>(u, u + n), std::vector<float>(v, v + n),
                               std::vector<float>(lat, lat + n), nx, ny, mode});
             for (int k = 0; k < n; ++k) u[k] = v[k] = -1.0f;
             status = 0;
         };
-        el.MPFLTN = [](float* field, int32_t, Word code, int32_t& status) {
+        fields.mapFn = [](float* field, int32_t, Word code, int32_t& status) {
             for (int j = 1; j <= NY; ++j)
                 for (int i = 1; i <= NX; ++i)
                     field[(j - 1) * NX + (i - 1)] =
                         code == Word("ALAT") ? fixtureLatitude(j) : 100.0f + float(i);
             status = 0;
         };
-        el.WRTLBL = [this](bool flag, std::span<const Word>, std::string_view, int, float, float, float,
-                           float) { labels.push_back(flag); };
+        display.labelsFn = [this](bool flag, std::span<const Word>, std::string_view, int, float, float,
+                                  float, float) { labels.push_back(flag); };
         kest::test::fakeSleeper([](double) {});
         kest::test::fakeCommandBar([this]() -> std::optional<platform::BarMessage> {
             ++barRequests;
@@ -197,6 +191,8 @@ class EvaluatorTest : public ::testing::Test {
     void fixedGrid(const std::string& code, std::vector<float> g) { fixed[code] = std::move(g); }
     std::vector<float>& stackRef() { return stack; }
 
+    FieldsFunction fields;
+    DisplayFunctions display;
     std::vector<float> stack = std::vector<float>(NX * NY * 40, 0.0f);
     int status = 0;
     std::vector<Fetch> fetches;

@@ -98,7 +98,7 @@ TEST_F(Eval, BlankSetAndLabelOnlySetEndWithoutDrawing) {
 }
 
 TEST_F(Eval, OverlaysDrawInTheNextColourAndAFailureTakesTheStepBack) {
-    auto overlay = [] { return overlayColourIndex(); };
+    auto overlay = [] { return planviewState().plotState.OverlayColourIndex; };
     run("HGHT");
     run("TEMP&");
     run("DWPT&");
@@ -167,85 +167,42 @@ TEST_F(Eval, ContHandsTheStackToTheNextSet) {
     EXPECT_EQ(scalar[0].grid, field("TEMP"));
 }
 
-// A setting-word evaluator that knows a few words: "CINT" with the number
-// to its right, "FHR1"/"FHR2" (the hours of the pair), "HDIF" (hour
-// difference), "SKIP" (the set is complete) and "ABAN" (abandoned).
-void installSettingWords() {
-    commandState().evaluatorLinks.FLGSET = [](std::span<float>, int32_t, int32_t, int32_t, std::span<Word> w,
-                                              std::span<char>, int32_t i, int32_t& consumed,
-                                              int32_t& status) {
-        auto& fs = griddataState().fieldSelection;
-        consumed = 0;
-        status = 1000;
-        const Word cur = w[size_t(i - 1)];
-        if (i > 1 && w[size_t(i - 2)] == Word("CINT")) {
-            float x = 0;
-            readNumberWord(cur, x);
-            setContourInterval(x);
-            consumed = 1;
-        } else if (cur == Word("FHR1") || cur == Word("FHR2")) {
-            fs.ForecastHour = fs.HourPair[cur == Word("FHR1") ? 0 : 1];
-        } else if (cur == Word("HDIF")) {
-            fs.HourMode = 4;
-        } else if (cur == Word("SKIP")) {
-            status = 999;
-        } else if (cur == Word("ABAN")) {
-            status = 900;
-        } else {
-            status = 0;
-        }
-    };
-}
-
 TEST_F(Eval, SettingWordStatusesDecideTheSet) {
-    installSettingWords();
-    // A setting word and its number as the whole set: nothing is drawn and
-    // the setting holds for the next set.
-    EXPECT_EQ(run("CINT 5"), 0);
+    // A setting word as the whole set: nothing is drawn and the setting
+    // holds for the next set.
+    EXPECT_EQ(run("CIN5"), 0);
     EXPECT_TRUE(fetches.empty());
     EXPECT_TRUE(labels.empty());
-    EXPECT_EQ(contourInterval(), 5.0f);
+    EXPECT_EQ(planviewState().plotState.ContourInterval, 5.0f);
 
-    EXPECT_EQ(run("CINT 4 HGHT"), 0);
+    EXPECT_EQ(run("CIN4 HGHT"), 0);
     EXPECT_EQ(fetchedCodes(), (std::vector<std::string>{"HGHT"}));
     EXPECT_EQ(scalar.size(), 1u);
     // The interval held for that one set only.
-    EXPECT_EQ(contourInterval(), 0.0f);
+    EXPECT_EQ(planviewState().plotState.ContourInterval, 0.0f);
 
+    // A setting word that ends its set ("BKWT"): the words to its right
+    // were evaluated, nothing is drawn, and the overlay step is taken back.
     clearCalls();
-    EXPECT_EQ(run("HGHT ABAN"), 11);
-    EXPECT_TRUE(fetches.empty());
-    EXPECT_TRUE(scalar.empty());
-
-    setOverlayColourIndex(2);
-    EXPECT_EQ(run("SKIP HGHT&"), 0);
+    planviewState().plotState.OverlayColourIndex = 2;
+    EXPECT_EQ(run("BKWT HGHT&"), 0);
     EXPECT_EQ(fetchedCodes(), (std::vector<std::string>{"HGHT"}));
     EXPECT_TRUE(scalar.empty());
     EXPECT_TRUE(labels.empty());
-    EXPECT_EQ(overlayColourIndex(), 2);  // back to its value at entry
+    EXPECT_EQ(planviewState().plotState.OverlayColourIndex, 2);  // back to its value at entry
 }
 
 TEST_F(Eval, TimeOperatorEvaluatesItsOperandAtBothHours) {
-    installSettingWords();
     auto& fs = griddataState().fieldSelection;
     fs.HourPair = {6, 12};
-    std::vector<std::pair<std::string, int>> stackWords;
-    commandState().evaluatorLinks.GCMDS = [&](std::span<float>, int32_t, int32_t, int32_t& count, Word w,
-                                              int32_t& status) {
-        stackWords.push_back({w.str(), count});
-        status = 0;
-        if (w == Word("SDIF") && count >= 2) {
-            --count;
-            status = 1000;
-        }
-    };
-    EXPECT_EQ(run("TMDF HGHT"), 0);
+    run("TMDF HGHT");
     // "TMDF" "HGHT" becomes "TMDF" "HGHT" "FHR2" "HGHT" "FHR1": HGHT at the
-    // first hour, again at the second, and the difference of the two.
-    EXPECT_EQ(fetches, (std::vector<Fetch>{{"HGHT", " 500", 6}, {"HGHT", " 500", 12}}));
-    ASSERT_FALSE(stackWords.empty());
-    EXPECT_EQ(stackWords.back(), (std::pair<std::string, int>{"SDIF", 2}));
-    EXPECT_EQ(scalar.size(), 1u);
+    // first hour, again at the second, and the difference of the two, which
+    // the stack words take with both grids on the stack.
+    ASSERT_GE(fetches.size(), 2u);
+    EXPECT_EQ(std::vector<Fetch>(fetches.begin(), fetches.begin() + 2),
+              (std::vector<Fetch>{{"HGHT", " 500", 6}, {"HGHT", " 500", 12}}));
+    EXPECT_TRUE(logged("GCMDS SDIF (2 grids)"));
     EXPECT_TRUE(logged(" WRITE COMMAND SET"));
     EXPECT_TRUE(logged(" TMDF HGHT FHR2 HGHT FHR1 "));
 }
@@ -272,21 +229,21 @@ TEST_F(Eval, NumberArgumentsStandRightOfTheirOperators) {
     // Plot limits: an exact 0 stays 0, others are nudged inwards.
     // The limits hold for one set: read them while the display draws.
     float lower = 1, upper = 1;
-    commandState().evaluatorLinks.DOQCON = [&](float*, int, int, float, float, Word, Word, int, char) {
-        lower = plotLowerLimit();
-        upper = plotUpperLimit();
+    display.scalarFn = [&](float*, int, int, float, float, Word, Word, int, char) {
+        lower = planviewState().plotScaleState.ContourLowerLimit;
+        upper = planviewState().plotScaleState.ContourUpperLimit;
     };
     doit({"GRTN", "0", "LSTN", "5", "HGHT"});
     EXPECT_EQ(lower, 0.0f);
     EXPECT_FLOAT_EQ(upper, 4.99999f);
-    EXPECT_EQ(plotLowerLimit(), -9.0e31f);
+    EXPECT_EQ(planviewState().plotScaleState.ContourLowerLimit, -9.0e31f);
     doit({"GRTN", "5", "HGHT"});
     EXPECT_FLOAT_EQ(lower, 5.00001f);
 
     // A constant asked for in the command bar: only its first four
     // characters are read.
     clearCalls();
-    commandState().evaluatorLinks.DOQCON = [&](float* g, int, int, float, float, Word, Word, int, char) {
+    display.scalarFn = [&](float* g, int, int, float, float, Word, Word, int, char) {
         scalar.push_back({std::vector<float>(g, g + 9), 3, 3, "", "", 'M', 0});
     };
     bar.push_back({platform::BarEvent::Go, "12.345"});
@@ -311,51 +268,49 @@ TEST_F(Eval, DisplayWordsReachTheDisplay) {
 }
 
 TEST_F(Eval, StationPlotGoesOverAFreshMapWithoutLabelLines) {
-    auto& el = commandState().evaluatorLinks;
-    // The operator word "STID" asks for the station plot and pushes a
-    // placeholder grid so that the drawing runs.
-    el.operatorWord = [](OperatorWordCall& c) {
-        if (c.word != Word("STID")) return WordOutcome::NotTaken;
+    // The station words ask for the station plot and push a placeholder
+    // grid so that the drawing runs; until they are built, the field source
+    // of the test answers "STID" that way.
+    const auto fetch = fields.fetchFn;
+    fields.fetchFn = [fetch](Word code, std::span<float> s, int32_t x, int32_t y, int32_t& status) {
+        if (code != Word("STID")) return fetch(code, s, x, y, status);
         commandState().evaluator.StationRequest[0] = 1;
-        ++c.count;
-        return WordOutcome::Next;
+        status = 0;
     };
     int maps = 0, stations = 0;
-    el.DUMPMP = [&] { ++maps; };
-    el.STATIONID = [&](int32_t, int32_t, int32_t) { ++stations; };
+    display.mapFn = [&] { ++maps; };
+    display.stationIdsFn = [&](int32_t, int32_t, int32_t) { ++stations; };
     EXPECT_EQ(run("STID"), 0);
     EXPECT_EQ(maps, 1);
     EXPECT_EQ(stations, 1);
-    EXPECT_EQ(plotCount(), 1);
+    EXPECT_EQ(planviewState().plotState.PlotCount, 1);
     EXPECT_TRUE(labels.empty());
     EXPECT_TRUE(scalar.empty());
     // Over the previous picture: no new map.
     EXPECT_EQ(run("STID&"), 0);
     EXPECT_EQ(maps, 1);
     EXPECT_EQ(stations, 2);
-    EXPECT_EQ(plotCount(), 2);
+    EXPECT_EQ(planviewState().plotState.PlotCount, 2);
 }
 
 TEST_F(Eval, CrossSectionEvaluatesTheSetOncePerLevel) {
     auto& sd = sectionsState().sectionAndDisplayState;
     sd.CrossSectionMode = 3;
     sectionsState().sectionLevelList.levels = {Word(" 850"), Word(" 700"), Word(" 500")};
-    auto& nw = commandState().neighbourWords;
-    nw.sectionColumns = 4;
-    nw.sectionRows = 3;
-    nw.PlanLevelCopy = Word(" 300");
-    nw.PlanHourCopy = 24;
+    sd.SectionColumns = 4;
+    sd.SectionRows = 3;
+    sd.PlanLevelCopy = Word(" 300");
+    sd.PlanHourCopy = 24;
     std::vector<std::pair<int, int>> interpolated;
-    commandState().evaluatorLinks.XSCOUT = [&](const float* g, int32_t, int32_t, int32_t column,
-                                               int32_t level, float* out) {
+    display.sectionColumnFn = [&](const float* g, int32_t, int32_t, int32_t column, int32_t level,
+                                  float* out) {
         interpolated.push_back({column, level});
         for (int c = 1; c <= 4; ++c) out[(level - 1) * 4 + (c - 1)] = g[0];
     };
     // The field is missing at 700: that level pass ends, the others go on.
     fixed["HGHT"] = field("HGHT");
-    const auto originalFetch = commandState().evaluatorLinks.GRDGET;
-    commandState().evaluatorLinks.GRDGET = [&](Word code, std::span<float> s, int32_t x, int32_t y,
-                                               int32_t& status) {
+    const auto originalFetch = fields.fetchFn;
+    fields.fetchFn = [&](Word code, std::span<float> s, int32_t x, int32_t y, int32_t& status) {
         originalFetch(code, s, x, y, status);
         if (griddataState().fieldSelection.CurrentLevelCode == Word(" 700")) status = 301;
     };
@@ -453,7 +408,6 @@ TEST_F(Eval, StackSlotsLabelsAndSetWordsNeverOverflow) {
 }
 
 TEST_F(Eval, DumpWritesTheTopGridToGridsOut) {
-    installSettingWords();
     auto& fs = griddataState().fieldSelection;
     fs.LayerLevels = {Word(" 850"), Word(" 500")};
     fs.HourPair = {6, 12};
@@ -462,7 +416,7 @@ TEST_F(Eval, DumpWritesTheTopGridToGridsOut) {
     fixed["DMPV"] = {123.45f, -0.5f, 0.0f, 5000.0f, 0.001f, -273.16f, kMissing, 1.0f, -12345.6f};
     EXPECT_EQ(run("DUMP DMPV"), 0);
     // The hour-difference mode puts both hours on the third line.
-    EXPECT_EQ(run("DUMP DMPV HDIF"), 0);
+    EXPECT_EQ(run("DUMP DMPV TDIF"), 0);
     EXPECT_EQ(scalar.size(), 2u);
     EXPECT_EQ(readText(scratchDir() / "GRIDS.OUT"), readText(fixtureDir() / "command" / "GRIDS.OUT"));
     // The request is cleared by the dump: the next drawing writes nothing.

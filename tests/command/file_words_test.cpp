@@ -18,10 +18,9 @@ class FileWords : public CommandTest {
     void SetUp() override {
         CommandTest::SetUp();
         file.FileOpenFlag = 0;
-        auto& links = commandState().links;
         // The opener takes the name typed after "OPEN" from the newest
         // history line, as the grid-file reader does.
-        links.GRDOPN = [this](bool newFile, int& x, int& y, std::vector<float>&) {
+        files.onOpen = [this](bool newFile, int& x, int& y) {
             EXPECT_TRUE(newFile);
             std::string name = trim(columns(historyLine(1).value_or(""), 6, 50));
             opened.push_back(name);
@@ -34,23 +33,16 @@ class FileWords : public CommandTest {
             y = file.NY;
             return openStatus;
         };
-        links.MGRDLST = [this] {
-            ++listings;
-            return 0;
-        };
-        links.SETQCN = [this](float a, float b, float c) { planArea.push_back({a, b, c}); };
     }
     std::vector<std::string> opened;
-    int listings = 0;
     int openStatus = 0;
-    std::vector<std::array<float, 3>> planArea;
 };
 
 TEST_F(FileWords, OpenOpensTheNamedFile) {
     nx = ny = 0;
     EXPECT_EQ(run("OPEN good.qav"), 0);
     EXPECT_EQ(opened, (std::vector<std::string>{"GOOD.QAV"}));
-    EXPECT_EQ(listings, 1);
+    EXPECT_EQ(files.listings, 1);
     EXPECT_EQ(nx, 3);
     EXPECT_EQ(ny, 2);
     EXPECT_TRUE(sets().empty());  // the evaluator never sees "OPEN"
@@ -64,7 +56,7 @@ TEST_F(FileWords, OpenOpensTheNamedFile) {
 TEST_F(FileWords, OpenOnAnotherGridCountsAsOpened) {
     openStatus = -1;
     EXPECT_EQ(run("OPEN GOOD.QAV"), 0);
-    EXPECT_EQ(listings, 1);
+    EXPECT_EQ(files.listings, 1);
 }
 
 TEST_F(FileWords, OpenFailuresReachThePromptWithTheirStatus) {
@@ -74,14 +66,14 @@ TEST_F(FileWords, OpenFailuresReachThePromptWithTheirStatus) {
         EXPECT_EQ(run(typed), expected) << typed;
         EXPECT_EQ(row(1), kPrompt) << typed;
     }
-    EXPECT_EQ(listings, 0);
+    EXPECT_EQ(files.listings, 0);
     EXPECT_TRUE(sets().empty());
 }
 
 TEST_F(FileWords, OpenInTheUnattendedRunDoesNotList) {
     appState().openFileChoice.AutomaticModeFlag = -1;
     EXPECT_EQ(run("OPEN GOOD.QAV"), 0);
-    EXPECT_EQ(listings, 0);
+    EXPECT_EQ(files.listings, 0);
 }
 
 TEST_F(FileWords, BsmpLoadsTheNamedMapBackground) {
@@ -91,8 +83,8 @@ TEST_F(FileWords, BsmpLoadsTheNamedMapBackground) {
     const auto& sel = settingsState().settingsStore.mapFileSelection;
     EXPECT_EQ(sel.MapFileName, fmtA("DATA\\WRLD1.MAP", 80));
     EXPECT_EQ(sel.MapName, "WRLD1   ");
-    ASSERT_EQ(planArea.size(), 1u);
-    EXPECT_EQ(planArea[0], (std::array<float, 3>{999.0f, 999.0f, 999.0f}));
+    ASSERT_EQ(files.planAreas.size(), 1u);
+    EXPECT_EQ(files.planAreas[0], (std::array<float, 3>{999.0f, 999.0f, 999.0f}));
     EXPECT_DOUBLE_EQ(slept, 2.0);
     EXPECT_TRUE(sets().empty());
 }
@@ -115,7 +107,7 @@ TEST_F(FileWords, BsmpAsksWhenNoNameOrTheFileDoesNotOpen) {
     run("BSMP ..\\OUT");
     EXPECT_TRUE(logged("MSG 1: ERROR OPENDATA\\..\\OUT.MAP"));
     EXPECT_EQ(mapFileName(), fmtA("DATA\\WRLD1.MAP", 80));
-    EXPECT_EQ(planArea.size(), 1u);
+    EXPECT_EQ(files.planAreas.size(), 1u);
 }
 
 TEST_F(FileWords, BsmpTakesTheFirstEightCharactersAndTheNewestHistoryLine) {

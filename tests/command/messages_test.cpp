@@ -4,10 +4,12 @@
 
 #include "app/state.h"
 #include "command/spec_line.h"
+#include "griddata/state.h"
 #include "messages/message_file.h"
 #include "messages/message_rows.h"
 #include "messages/state.h"
 #include "output/date_texts.h"
+#include "sections/state.h"
 
 namespace kest::test {
 namespace {
@@ -91,6 +93,12 @@ TEST_F(Messages, SpecificationLineForAFieldSelection) {
     sel.LayerLevels = {Word("1000"), Word(" 500")};
     sel.ForecastHour = 24;
     sel.HourPair = {12, 24};
+    // The date is that of the open file's run, as the label lines read it.
+    griddataState().flags.FileOpenFlag = -1;
+    auto& cf = griddataState().currentGridFile;
+    cf.runYear = 1987;
+    cf.runMonth = 1;
+    cf.runDay = 2;
     WTSPECLN();
     const std::string expected =
         "LEVEL= 500 LAYER=1000/ 500 FHR= 24 FHRS= 12/ 24 MODEL=GFS   2 JAN 1987 M/1 SAMPLE.QAV";
@@ -105,8 +113,8 @@ TEST_F(Messages, SpecificationLineForAFieldSelection) {
 
     // A cross section at thinning step 16.
     commandState().StatusLineHold = 0;
-    file.thinningStep = 16;
-    commandState().links.sectionModes = [] { return SectionModes{9, 1}; };
+    griddataState().retrievalWindow.step = 16;
+    sectionsState().sectionAndDisplayState.CrossSectionMode = 9;
     WTSPECLN();
     EXPECT_NE(appState().statusBarField1.find("FHR= 36"), std::string::npos);
     EXPECT_NE(appState().statusBarField1.find("1987 X/A SAMPLE.QAV"), std::string::npos);

@@ -3,12 +3,16 @@
 // written with the project's QAV writer, and the bundled sample through the
 // command line processor).
 #include <cmath>
+#include <filesystem>
+#include <memory>
 
 #include "command/command_line.h"
 #include "command/history.h"
 #include "command/setting_words.h"
 #include "command/spec_line.h"
+#include "common/command_fakes.h"
 #include "common/platform_fakes.h"
+#include "core/binio.h"
 #include "griddata/field_reader.h"
 #include "griddata/field_request.h"
 #include "griddata/fixtures.h"
@@ -48,11 +52,15 @@ TEST_F(SettingWordsOnFixture, ChosenLevelsAndHoursAreFieldsOfTheFile) {
     EXPECT_EQ(r.requests[0].hour, 24);
     EXPECT_TRUE(held(r.requests[0], Word(" 850"), 24));
 
+    std::filesystem::remove(test::scratchDir() / "CURRTIM.DSP");
     r = walk({"HGHT", "SFHR", "  12"});
     ASSERT_EQ(r.requests.size(), 1u);
     EXPECT_EQ(r.requests[0].hour, 12);
     EXPECT_TRUE(held(r.requests[0], Word(" 850"), 12));
-    EXPECT_EQ(savlvtm, 1);
+    // The hour word rewrote the display-state hour list: the file's hours.
+    std::vector<uint8_t> hours;
+    ASSERT_TRUE(readWholeFile(test::scratchDir() / "CURRTIM.DSP", hours));
+    EXPECT_EQ(std::string(hours.begin(), hours.end()), "  0  12  24 ");
 
     r = walk({"HGHT", "SLYR", "1000", " 500", "LAVE"});
     ASSERT_EQ(r.requests.size(), 1u);
@@ -84,10 +92,9 @@ class SettingWordsOnSample : public ::testing::Test {
         auto& sel = griddataState().fieldSelection;
         sel.CurrentLevelCode = Word(" 500");
         sel.ForecastHour = 0;
-        commandState().settingLinks.SAVLVTM = [](char& r) { r = '0'; };
-        commandState().links.DOIT = [this](CommandSet& set, const CommandLineWords&,
-                                           std::vector<float>& grids, int nx, int ny, EnsembleAccumulators&,
-                                           int) { return evaluate(set, grids, nx, ny); };
+        evaluator = std::make_unique<test::EvaluatorFunction>(
+            [this](CommandSet& set, const CommandLineWords&, std::vector<float>& grids, int nx, int ny,
+                   EnsembleAccumulators&, int) { return evaluate(set, grids, nx, ny); });
     }
     void TearDown() override { kest::test::fakeSleeper({}); }
 
@@ -159,6 +166,7 @@ class SettingWordsOnSample : public ::testing::Test {
         return out;
     }
 
+    std::unique_ptr<test::EvaluatorFunction> evaluator;
     std::vector<float> stack = std::vector<float>(20 * 72 * 46, 0.0f);
     std::vector<Request> requests;
     std::vector<int> fetchStatuses;

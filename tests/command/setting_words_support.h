@@ -1,8 +1,8 @@
 // Support of the setting-word tests: calls of FLGSET on a set written as
 // words, a walk of a whole set in the evaluator's manner (last word first,
 // consumed words skipped, 999 and 900 end the set, 0 hands the word on as a
-// parameter), and recording stand-ins for the routines of other folders that
-// the setting words call.
+// parameter), a recording panel choice, and the log lines of the routines
+// the setting words call that are not built yet.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "command/flgset.h"
+#include "command/interfaces.h"
 #include "command/state.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
+#include "core/log.h"
 #include "core/textio.h"
 #include "griddata/state.h"
 #include "messages/state.h"
@@ -44,26 +46,9 @@ class SettingWordsTest : public ::testing::Test {
         auto& sel = griddataState().fieldSelection;
         sel.CurrentLevelCode = Word(" 500");
         sel.ForecastHour = 0;
-        auto& l = commandState().settingLinks;
-        l.SAVLVTM = [this](char& r) {
-            r = '0';
-            ++savlvtm;
-        };
-        l.SUBSET = [this] { ++subset; };
-        l.LSTDSRS = [this] { ++lstdsrs; };
-        l.PRTMXN = [this](std::span<const float> g, int nx, int i1, int i2, int j1, int j2, int& st) {
-            prtmxnGrid = g.data();
-            prtmxnArgs = {nx, i1, i2, j1, j2};
-            st = 0;
-        };
-        l.SETQCV = [this](int& st) {
-            ++setqcv;
-            st = 0;
-        };
-        l.SETCOLR = [this](int16_t code) { colours.push_back(code); };
-        l.CLRSCRN = [this] { ++clrscrn; };
-        l.selectPanel = [this](int k) { panels.push_back(k); };
+        bindPanelChoice(panelChoice);
         kest::test::fakeCommandBar([this]() -> std::optional<platform::BarMessage> {
+            ++barRequests;
             if (answers.empty()) return std::nullopt;
             platform::BarMessage m{platform::BarEvent::Go, answers.front()};
             answers.pop_front();
@@ -128,11 +113,39 @@ class SettingWordsTest : public ::testing::Test {
     std::vector<Word> words;
     std::vector<char> delims;
     int32_t consumed = 0;
-    int savlvtm = 0, subset = 0, lstdsrs = 0, setqcv = 0, clrscrn = 0;
-    const float* prtmxnGrid = nullptr;
-    std::array<int, 5> prtmxnArgs{};
-    std::vector<int> colours, panels;
+    // The command bar requests (SETQCV asks there for the contour interval).
+    int barRequests = 0;
     std::deque<std::string> answers;
+
+    // The panels chosen.
+    struct Panels final : PanelChoice {
+        void selectPanel(int panel) override { chosen.push_back(panel); }
+        std::vector<int> chosen;
+    } panelChoice;
+    std::vector<int>& panels = panelChoice.chosen;
+
+    // Calls of the routines that are not built yet, counted in the log from
+    // the mark on: the resolution line (LSTDSRS) and the minimum and maximum
+    // line (PRTMXN, with its arguments and the first value of its grid). The
+    // plot subset choice (SUBSET) logs its point limit every time.
+    size_t logMark = 0;
+    void markLog() { logMark = logContents().size(); }
+    static int countIn(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+    std::string logSinceMark() const { return logContents().substr(std::min(logMark, logContents().size())); }
+    int subsets() const { return countIn(logSinceMark(), "MAX GRIDPTS"); }
+    int resolutions() const { return countIn(logSinceMark(), "LSTDSRS:"); }
+    // The last PRTMXN call as "nx columns i1-i2 rows j1-j2 first value v".
+    std::string lastPrtmxn() const {
+        const std::string log = logSinceMark();
+        const size_t at = log.rfind("PRTMXN ");
+        if (at == std::string::npos) return "";
+        const size_t end = log.find(':', at);
+        return log.substr(at + 7, end - at - 7);
+    }
 };
 
 }  // namespace kest::test

@@ -1,7 +1,9 @@
 // The setting words: the evaluation contract (statuses and words consumed),
 // field selection with the write-back of the working level and hour, and the
 // contour, style and display choices the later displays read.
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include "app/state.h"
@@ -13,6 +15,9 @@
 #include "planview/state.h"
 #include "sections/state.h"
 #include "setting_words_support.h"
+
+#include <algorithm>
+#include <filesystem>
 #include "settings/state.h"
 
 namespace kest {
@@ -177,11 +182,14 @@ TEST_F(SettingWordsTest, WalkedSetsGiveTheRequestsOfTheirFields) {
 }
 
 TEST_F(SettingWordsTest, HourArgumentRewritesTheLevelAndHourLists) {
+    const auto hours = test::scratchDir() / "CURRTIM.DSP";
+    std::filesystem::remove(hours);
     call({"HGHT", "SFHR", "F012"}, 3);
-    EXPECT_EQ(savlvtm, 1);
+    EXPECT_TRUE(std::filesystem::exists(hours));
+    std::filesystem::remove(hours);
     call({"F024"}, 1);  // an hour word alone does not
     call({"HGHT", "SLVL", " 850"}, 3);
-    EXPECT_EQ(savlvtm, 1);
+    EXPECT_FALSE(std::filesystem::exists(hours));
 }
 
 TEST_F(SettingWordsTest, SavedLevelAndLayerComeBack) {
@@ -372,31 +380,40 @@ TEST_F(SettingWordsTest, ContourIntervalFromTheData) {
     const int n = nx * ny;
     auto& plot = planviewState().plotState;
 
+    // Slot k holds 100 k: the first value the range line is handed names
+    // its slot.
+    for (int k = 1; k <= 3; ++k)
+        std::fill(stack.begin() + (k - 1) * n, stack.begin() + std::min<int>(k * n, int(stack.size())),
+                  100.0f * k);
+    markLog();
     // Nothing on the stack: refused with a message, nothing read.
     plot.ContourInterval = 7.0f;
     EXPECT_EQ(call({"CINT"}, 1, 0), 1000);
-    EXPECT_EQ(prtmxnGrid, nullptr);
-    EXPECT_EQ(setqcv, 0);
+    EXPECT_EQ(lastPrtmxn(), "");
+    EXPECT_EQ(barRequests, 0);
     EXPECT_NE(row(3).find("CINT"), std::string::npos);
     EXPECT_FLOAT_EQ(plot.ContourInterval, 7.0f);
 
     // One or three grids: the range of the top grid is shown, then asked.
     EXPECT_EQ(call({"CINT", "HGHT"}, 1, 1), 1000);
-    EXPECT_EQ(prtmxnGrid, stack.data());
-    EXPECT_EQ(prtmxnArgs, (std::array<int, 5>{nx, 1, nx, 1, ny}));
-    EXPECT_EQ(setqcv, 1);
+    const std::string window = std::to_string(nx) + " columns 1-" + std::to_string(nx) + " rows 1-" +
+                               std::to_string(ny) + " first value ";
+    EXPECT_EQ(lastPrtmxn(), window + std::to_string(100.0f));
+    EXPECT_EQ(barRequests, 1);
     call({"CINT"}, 1, 3);
-    EXPECT_EQ(prtmxnGrid, stack.data() + 2 * n);
+    EXPECT_EQ(lastPrtmxn(), window + std::to_string(300.0f));
 
     // A vector: (3, 4) everywhere but one missing point gives speed 5 in the
     // slot above, the missing point stays missing, the interval is 0.51 x 5.
+    // (With a plot on the screen the prompt, left unanswered, keeps it.)
+    planviewState().plotState.PlotCount = 1;
     for (int k = 0; k < n; ++k) {
         stack[size_t(k)] = 3.0f;
         stack[size_t(n + k)] = -4.0f;
     }
     stack[size_t(n + 4)] = kMissing;
     EXPECT_EQ(call({"CINT"}, 1, 2), 1000);
-    EXPECT_EQ(prtmxnGrid, stack.data() + 2 * n);
+    EXPECT_EQ(lastPrtmxn(), window + std::to_string(5.0f));  // the speed grid
     for (int k = 0; k < n; ++k) {
         if (k == 4)
             EXPECT_TRUE(isMissing(stack[size_t(2 * n + k)]));
@@ -407,9 +424,9 @@ TEST_F(SettingWordsTest, ContourIntervalFromTheData) {
 
     // A stack without room for the speed: refused.
     stack.resize(size_t(2 * n));
-    setqcv = 0;
+    barRequests = 0;
     call({"CINT"}, 1, 2);
-    EXPECT_EQ(setqcv, 0);
+    EXPECT_EQ(barRequests, 0);
 }
 
 TEST_F(SettingWordsTest, ContourCountAndSmoothing) {
@@ -551,14 +568,10 @@ TEST_F(SettingWordsTest, ColourWordsTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         table.ColourOverride = 0;
-        colours.clear();
+        table.CurrentColourCode = 99;  // no plot colour code: untouched unless a colour is set
         EXPECT_EQ(call({c.word}, 1), 1000);
         EXPECT_EQ(table.ColourOverride, c.override_);
-        if (c.background != 0) {
-            EXPECT_EQ(colours, std::vector<int>{c.background});
-        } else {
-            EXPECT_TRUE(colours.empty());
-        }
+        EXPECT_EQ(table.CurrentColourCode, c.background != 0 ? c.background : 99);
     }
     // Each colour word takes one step off the overlay colour count, not below 1.
     auto& overlay = planviewState().plotState.OverlayColourIndex;
@@ -592,21 +605,21 @@ TEST_F(SettingWordsTest, ThinningWordsTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.set));
         step = 0;
-        subset = lstdsrs = 0;
+        markLog();
         messagesState().messageArea.rows.clear();
         EXPECT_EQ(call(c.set, int(c.set.size())), 999);
         EXPECT_EQ(step, c.step);
-        EXPECT_EQ(subset, c.subsets);
-        EXPECT_EQ(lstdsrs, c.resolutions);
+        EXPECT_EQ(subsets(), c.subsets);
+        EXPECT_EQ(resolutions(), c.resolutions);
         EXPECT_EQ(row(3).find("THINNING") != std::string::npos, c.refused);
     }
     // Inside a section the word ends the set and changes nothing.
     sectionsState().sectionAndDisplayState.CrossSectionMode = 10;
     step = 0;
-    subset = lstdsrs = 0;
+    markLog();
     EXPECT_EQ(call({"THN4"}, 1), 999);
     EXPECT_EQ(step, 0);
-    EXPECT_EQ(subset + lstdsrs, 0);
+    EXPECT_EQ(subsets() + resolutions(), 0);
 }
 
 TEST_F(SettingWordsTest, PanelChoice) {
@@ -636,8 +649,10 @@ TEST_F(SettingWordsTest, SwitchesScreenAndMapList) {
     EXPECT_EQ(call({"STON"}, 1), 1000);
     EXPECT_EQ(outputState().labelInputs.statusTagOn, 1);
 
+    // "ERAS" clears the picture, which takes an armed colour override.
+    settingsState().colourTable.ColourOverride = 7;
     EXPECT_EQ(call({"ERAS"}, 1), 1000);
-    EXPECT_EQ(clrscrn, 1);
+    EXPECT_EQ(settingsState().colourTable.ColourOverride, 0);
     EXPECT_EQ(call({"BKWT", "HGHT"}, 1), 999);
 
     auto& flags = settingsState().settingsStore.mapSourceFlags;

@@ -150,6 +150,7 @@ TEST(TextUtilities, UpperCaseAndNumberText) {
 
 class In2rl : public CommandTest {
   protected:
+    void SetUp() override { CommandTest::SetUp(); }
     char read(std::string text, int n) {
         values = {-1, -1, -1, -1};
         return IN2RL(text, n, values.data());

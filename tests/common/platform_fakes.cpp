@@ -1,6 +1,5 @@
 #include "common/platform_fakes.h"
 
-#include "app/bindings_app.h"
 #include "app/main_loop.h"
 
 namespace kest::test {
@@ -27,7 +26,8 @@ class ScriptedPlatform : public platform::UserInput, public platform::TimeSource
 
     void rebind() {
         if (!sleeper && !clock && !bar && !keys) {
-            bindAppInterfaces();
+            platform::bindUserInput(&program_);  // the program's own, as at start-up
+            platform::bindTimeSource(program_);
             return;
         }
         platform::bindUserInput(this);

@@ -1,6 +1,7 @@
-// Test main: every test case runs with a fresh Globals object, in its own
-// scratch installation folder, with questions to the user answered by their
-// defaults.
+// Test main: every test case runs with a fresh Globals object and the
+// program's own pieces bound to the interfaces of the lower folders, in its
+// own scratch installation folder, with questions to the user answered by
+// their defaults.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "app/all_state.h"
+#include "app/bindings.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
 #include "core/log.h"
@@ -36,7 +38,8 @@ class FreshState : public ::testing::EmptyTestEventListener {
         kest::setInstallRoot(dir_);
         kest::test::setScratchDir(dir_);
         kest::resetGlobals();
-        kest::test::clearPlatformFakes();  // and the program's own bindings
+        kest::bindInterfaces();
+        kest::test::clearPlatformFakes();  // the program's own input and time
         kest::openLog();
         kest::platform::setInteractive(false);
     }

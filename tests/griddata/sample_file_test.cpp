@@ -54,13 +54,13 @@ TEST(SampleFile, MapConstantsAreReadFromTheOpenFile) {
     test::installShipped("GRIB/GRID.DAT");
     test::installShipped("SAMPLE.QAV");
     ASSERT_EQ(test::openNew("SAMPLE.QAV"), 0);
-    std::vector<float> lat(72 * 37, -999.0f);
+    std::vector<float> lat(73 * 37, -999.0f);
     int32_t status = -1;
     MPFLTN(lat, Word("ALAT"), status);
     ASSERT_EQ(status, 0);
     for (int j : {1, 10, 19, 37})
-        for (int i : {1, 40, 72})
-            EXPECT_NEAR(lat[size_t((j - 1) * 72 + (i - 1))], -90.0f + 5.0f * float(j - 1), 0.01f)
+        for (int i : {1, 40, 73})
+            EXPECT_NEAR(lat[size_t((j - 1) * 73 + (i - 1))], -90.0f + 5.0f * float(j - 1), 0.01f)
                 << i << " " << j;
 }
 

@@ -223,7 +223,8 @@ TEST_F(Subset, SectionsGetTheirOwnWindows) {
     auto& sec = sectionsState();
     // A time section: eight by eight points around its point.
     sec.sectionAndDisplayState.TimeSectionMode = 9;
-    earth(20.5f, 15.5f, sec.timeSectionPoint.lat, sec.timeSectionPoint.lon);
+    auto& sd = sec.sectionAndDisplayState;
+    earth(20.5f, 15.5f, sd.TimeSectionPoint[0], sd.TimeSectionPoint[1]);
     SUBSET();
     EXPECT_EQ(rw().i1, 17);
     EXPECT_EQ(rw().i2, 24);
@@ -236,8 +237,8 @@ TEST_F(Subset, SectionsGetTheirOwnWindows) {
     // A cross section of 20 levels: at most 51 points along either side,
     // whatever the point limit.
     sec.sectionAndDisplayState.CrossSectionMode = 20;
-    earth(20.5f, 20.5f, sec.sectionEndPoints.lat1, sec.sectionEndPoints.lon1);
-    earth(300.5f, 150.5f, sec.sectionEndPoints.lat2, sec.sectionEndPoints.lon2);
+    earth(20.5f, 20.5f, sd.CrossSectionEndPoints[0], sd.CrossSectionEndPoints[1]);
+    earth(300.5f, 150.5f, sd.CrossSectionEndPoints[2], sd.CrossSectionEndPoints[3]);
     griddataState().subsetControl.ThinFlag = -1;
     setWindow(2000, 2000);
     SUBSET();

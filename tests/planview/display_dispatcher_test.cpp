@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "command/state.h"
 #include "common/platform_fakes.h"
+#include "common/test_support.h"
 #include "core/log.h"
 #include "messages/state.h"
 #include "output/state.h"
@@ -39,6 +41,43 @@ class Dispatcher : public test::PanelTest {
         DOQCON(grid.data(), kNx, kNy, 0.0f, 0.0f, Word(style), Word(extrema), 1, mode);
     }
     PlaceholderCalls& calls() { return planviewState().placeholderCalls; }
+    // The calls of the routines that are not built yet, as their stand-ins
+    // write them to the log.
+    struct ValuePlot {
+        int nx = 0, ny = 0;
+        float size = 0.0f, xOffset = 0.0f, yOffset = 0.0f;
+        std::string style, extrema;
+    };
+    static std::vector<std::string> loggedCalls(const std::string& routine) {
+        std::vector<std::string> out;
+        const std::string log = logContents();
+        size_t at = 0;
+        while ((at = log.find(routine + " ", at)) != std::string::npos) {
+            const size_t end = log.find('\n', at);
+            out.push_back(log.substr(at + routine.size() + 1, end - at - routine.size() - 1));
+            at = end;
+        }
+        return out;
+    }
+    static std::vector<ValuePlot> valuePlots() {
+        std::vector<ValuePlot> out;
+        for (const std::string& l : loggedCalls("plotGridValues")) {
+            ValuePlot v;
+            char style[5] = {}, extrema[5] = {};
+            if (std::sscanf(l.c_str(), "%d x %d size %f offsets %f %f style [%4c] extrema [%4c]", &v.nx,
+                            &v.ny, &v.size, &v.xOffset, &v.yOffset, style, extrema) == 7) {
+                v.style = style;
+                v.extrema = extrema;
+                out.push_back(v);
+            }
+        }
+        return out;
+    }
+    static ValuePlot lastValuePlot() {
+        const auto v = valuePlots();
+        return v.empty() ? ValuePlot{} : v.back();
+    }
+    static int colourBars() { return int(loggedCalls("clearColourBar:").size()); }
     // Pieces of contour lines: the drawn polylines that run across a good
     // part of the height (label digits are a few pixels high).
     bool isContour(const DrawnPrimitive& p) const {
@@ -112,12 +151,12 @@ TEST_F(Dispatcher, StyleAndExtremaWordsChooseContoursAndValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.style) + "/" + c.extrema);
         surface->clearRecorded();
-        const int before = calls().valuePlots;
+        const size_t before = valuePlots().size();
         draw(c.style, c.extrema);
         EXPECT_EQ(contourLines() > 0, c.contours);
-        EXPECT_EQ(calls().valuePlots - before, c.values ? 1 : 0);
+        EXPECT_EQ(valuePlots().size() - before, c.values ? 1u : 0u);
         if (c.values) {
-            const auto& v = calls().lastValuePlot;
+            const auto v = lastValuePlot();
             EXPECT_FLOAT_EQ(v.size, c.size);
             EXPECT_FLOAT_EQ(v.yOffset, c.offset);
             EXPECT_EQ(v.xOffset, 0.0f);
@@ -132,10 +171,11 @@ TEST_F(Dispatcher, KitContourModesAlwaysPlotValuesWithTheLastSizeAndOffset) {
     settingsState().contourColourSettings.ContourDisplayMode = 4;
     surface->clearRecorded();
     draw();
-    EXPECT_EQ(calls().kitContours, 1);
-    EXPECT_EQ(calls().lastKitMode, 4);
-    EXPECT_EQ(calls().valuePlots, 2);
-    EXPECT_FLOAT_EQ(calls().lastValuePlot.yOffset, 0.2f);
+    const auto kit = loggedCalls("kitContours");
+    ASSERT_EQ(kit.size(), 1u);
+    EXPECT_EQ(kit[0].substr(0, 6), "mode 4");
+    EXPECT_EQ(valuePlots().size(), 2u);
+    EXPECT_FLOAT_EQ(lastValuePlot().yOffset, 0.2f);
     EXPECT_EQ(contourLines(), 0);  // the own tracer is not used
 }
 
@@ -208,8 +248,8 @@ TEST_F(Dispatcher, OnlyThePlottedWindowIsDrawn) {
     ps.IYSTH = 2;
     ps.IYNTH = 6;
     DOQCON(big.data(), 20, 10, 0.0f, 0.0f, Word("DATA"), Word("    "), 1, 'M');
-    EXPECT_EQ(calls().lastValuePlot.nx, 8);
-    EXPECT_EQ(calls().lastValuePlot.ny, 5);
+    EXPECT_EQ(lastValuePlot().nx, 8);
+    EXPECT_EQ(lastValuePlot().ny, 5);
     // contouring the window: its statistics are those of the window
     DOQCON(big.data(), 20, 10, 0.0f, 0.0f, Word("MXN "), Word("    "), 1, 'M');
     const auto& ccb = planviewState().contourControlBlock;
@@ -231,13 +271,13 @@ TEST_F(Dispatcher, AWindowBeyondTheGridDrawsTheGridAndNeverOverruns) {
     ps.IYSTH = 1;
     ps.IYNTH = 40;
     draw("DATA");
-    EXPECT_EQ(calls().lastValuePlot.nx, kNx);
-    EXPECT_EQ(calls().lastValuePlot.ny, kNy);
+    EXPECT_EQ(lastValuePlot().nx, kNx);
+    EXPECT_EQ(lastValuePlot().ny, kNy);
     ps.IXEST = 5;  // fewer: the window is drawn
     ps.IYNTH = 4;
     draw("DATA");
-    EXPECT_EQ(calls().lastValuePlot.nx, 5);
-    EXPECT_EQ(calls().lastValuePlot.ny, 4);
+    EXPECT_EQ(lastValuePlot().nx, 5);
+    EXPECT_EQ(lastValuePlot().ny, 4);
 }
 
 TEST_F(Dispatcher, SectionPictures) {
@@ -246,7 +286,7 @@ TEST_F(Dispatcher, SectionPictures) {
     DOQCON(sec.data(), kNx, kNy, 0.0f, 0.0f, Word("MXN "), Word("    "), 1, 'X');
     EXPECT_EQ(displayModeChar(), 'X');
     // Cleared once by the dispatcher and once more by the map background.
-    EXPECT_EQ(calls().colourBars, 2);
+    EXPECT_EQ(colourBars(), 2);
     EXPECT_EQ(calls().planAreaSetUps, 0);
     EXPECT_GT(contourLines(), 0);
     // An interactive section draws in the colour of the latitude/longitude net.

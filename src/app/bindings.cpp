@@ -1,0 +1,164 @@
+// The one place where the program's own implementations are bound to the
+// interfaces that lower folders declare, each handing on to the routines
+// that do the work:
+//
+// | interface                | declared in            | bound to                                        |
+// |--------------------------|------------------------|-------------------------------------------------|
+// | CommandSetEvaluator      | command/interfaces.h   | DOIT                                            |
+// | GridFiles                | command/interfaces.h   | the grid-file opener, inventory and plan area   |
+// | FieldSource              | command/interfaces.h   | GRDGET and MPFLTN                               |
+// | PlanDisplay              | command/interfaces.h   | the plan view, labels, map, stations, sections  |
+// | PanelChoice              | command/interfaces.h   | the panels of the main window                   |
+// | MenuServices             | app/menu_services.h    | programMenuServices() (dialogs of other parts)  |
+// | platform::UserInput      | platform/user_input.h  | WindowWaits: the main window's buttons and keys |
+// | platform::TimeSource     | platform/waits.h       | WindowWaits: the main window's pause            |
+// | BackgroundPictures       | maps/map_background.h  | the panels' XFERMAP and DMPXYMAP                |
+// | StoredSurfaceFields      | maps/map_constants.h   | the grid file's reader (GridFileSurfaceFields)  |
+#include "app/bindings.h"
+
+#include <algorithm>
+
+#include "app/main_loop.h"
+#include "app/menu_services.h"
+#include "app/panels.h"
+#include "command/evaluator.h"
+#include "command/evaluator_hooks.h"
+#include "command/interfaces.h"
+#include "command/neighbour_routines.h"
+#include "griddata/field_reader.h"
+#include "griddata/field_request.h"
+#include "griddata/grid_open.h"
+#include "griddata/state.h"
+#include "maps/map_background.h"
+#include "maps/map_constants.h"
+#include "maps/plan_area.h"
+#include "output/label_lines.h"
+#include "planview/display_entry.h"
+#include "platform/user_input.h"
+#include "platform/waits.h"
+
+namespace kest {
+namespace {
+
+class ProgramEvaluator final : public CommandSetEvaluator {
+  public:
+    int evaluate(CommandSet& set, const CommandLineWords& line, std::vector<float>& gridStack, int nx, int ny,
+                 EnsembleAccumulators& acc, int statusIn) override {
+        return DOIT(set, line, gridStack, nx, ny, acc, statusIn);
+    }
+};
+
+class ProgramGridFiles final : public GridFiles {
+  public:
+    GridFileView view() override {
+        const auto& g = griddataState();
+        const auto& cf = g.currentGridFile;
+        GridFileView v;
+        v.FileOpenFlag = g.flags.FileOpenFlag;
+        v.NX = cf.NX;
+        v.NY = cf.NY;
+        v.CurrentFileNumber = cf.CurrentFileNumber;
+        v.OpenFileCount = cf.OpenFileCount;
+        v.modelId = cf.modelId;
+        v.fileName = cf.name;
+        v.runYear = cf.runYear;
+        v.runMonth = cf.runMonth;
+        v.runDay = cf.runDay;
+        v.runHour = cf.runHour;
+        return v;
+    }
+    void makeCurrent(int fileNumber) override {
+        griddataState().currentGridFile.CurrentFileNumber = int16_t(fileNumber);
+    }
+    int open(bool newFile, int& nx, int& ny) override {
+        int32_t x = 0, y = 0;
+        const int status = GRDOPN(newFile, x, y);
+        nx = x;
+        ny = y;
+        return status;
+    }
+    int listInventory() override { return MGRDLST(); }
+    void setUpPlanArea(float lat, float lon, float size) override {
+        int status = 0;
+        SETQCN(lat, lon, size, status);
+    }
+};
+
+class ProgramFieldSource final : public FieldSource {
+  public:
+    void fetch(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& status) override {
+        GRDGET(code, grids, nx, ny, status);
+    }
+    void mapField(float* field, int32_t npts, Word code, int32_t& status) override {
+        MPFLTN(std::span<float>(field, size_t(std::max(npts, 0))), code, status);
+    }
+};
+
+class ProgramPlanDisplay final : public PlanDisplay {
+  public:
+    void scalar(float* grid, int nx, int ny, float cint, float secondInterval, Word style, Word extrema,
+                int unused, char mode) override {
+        DOQCON(grid, nx, ny, cint, secondInterval, style, extrema, unused, mode);
+    }
+    void vectors(float* u, float* v, float* lat, int nx, int ny, int npts, char mode, int& status) override {
+        VECTOR(u, v, lat, nx, ny, npts, mode, status);
+    }
+    void labels(bool flag, std::span<const Word> words, std::string_view delims, int nwords, float lat1,
+                float lon1, float lat2, float lon2) override {
+        WRTLBL(flag, words, delims, nwords, lat1, lon1, lat2, lon2);
+    }
+    void map() override { DUMPMP(); }
+    void stationIds(int32_t nx, int32_t ny, int32_t mode) override { STATIONID(nx, ny, mode); }
+    void stationModels(int32_t nx, int32_t ny) override { STATIONWX(nx, ny); }
+    void fronts(std::span<float> gridStack, int32_t nx, int32_t ny, std::string& text,
+                int32_t& status) override {
+        PLOTFRONT(gridStack, nx, ny, text, status);
+    }
+    void sectionColumn(const float* grid, int32_t nx, int32_t ny, int32_t column, int32_t levelPass,
+                       float* out) override {
+        XSCOUT(grid, nx, ny, column, levelPass, out);
+    }
+    void fillSectionRows(float* values, int32_t columns, int32_t rows) override {
+        XLFTCL(values, columns, rows);
+    }
+    void fillSectionColumns(float* values, int32_t columns, int32_t rows) override {
+        XBTMRW(values, columns, rows);
+    }
+};
+
+class WindowPanelChoice final : public PanelChoice {
+  public:
+    void selectPanel(int panel) override { setCurrentPanel(panel); }
+};
+
+class PanelPictures final : public BackgroundPictures {
+  public:
+    void XFERMAP(int mode) override { ::kest::XFERMAP(mode); }
+    void DMPXYMAP() override { ::kest::DMPXYMAP(); }
+};
+
+}  // namespace
+
+void bindInterfaces() {
+    static ProgramEvaluator evaluator;
+    static ProgramGridFiles gridFiles;
+    static ProgramFieldSource fields;
+    static ProgramPlanDisplay display;
+    static WindowPanelChoice panels;
+    bindCommandSetEvaluator(evaluator);
+    bindGridFiles(gridFiles);
+    bindFieldSource(fields);
+    bindPlanDisplay(display);
+    bindPanelChoice(panels);
+
+    static WindowWaits waits;
+    static PanelPictures pictures;
+    static GridFileSurfaceFields surfaceFields;
+    bindBackgroundPictures(pictures);
+    bindStoredSurfaceFields(surfaceFields);
+    bindMenuServices(programMenuServices());
+    platform::bindUserInput(&waits);
+    platform::bindTimeSource(waits);
+}
+
+}  // namespace kest

@@ -1,0 +1,10 @@
+// The one place where the program's own implementations of the interfaces
+// that lower folders declare are bound: at start-up, and by the test main at
+// the start of every test case.
+#pragma once
+
+namespace kest {
+
+void bindInterfaces();
+
+}  // namespace kest

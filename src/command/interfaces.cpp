@@ -1,0 +1,40 @@
+#include "command/interfaces.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "core/log.h"
+
+namespace kest {
+namespace {
+
+CommandSetEvaluator* g_evaluator = nullptr;
+GridFiles* g_gridFiles = nullptr;
+FieldSource* g_fieldSource = nullptr;
+PlanDisplay* g_planDisplay = nullptr;
+PanelChoice* g_panelChoice = nullptr;
+
+template <class T>
+T& bound(T* p, const char* what) {
+    if (!p) {
+        logLine(std::string("no ") + what + " bound at start-up");
+        std::abort();
+    }
+    return *p;
+}
+
+}  // namespace
+
+CommandSetEvaluator& commandSetEvaluator() { return bound(g_evaluator, "command-set evaluator"); }
+GridFiles& gridFiles() { return bound(g_gridFiles, "grid files"); }
+FieldSource& fieldSource() { return bound(g_fieldSource, "field source"); }
+PlanDisplay& planDisplay() { return bound(g_planDisplay, "plan display"); }
+PanelChoice& panelChoice() { return bound(g_panelChoice, "panel choice"); }
+
+void bindCommandSetEvaluator(CommandSetEvaluator& e) { g_evaluator = &e; }
+void bindGridFiles(GridFiles& g) { g_gridFiles = &g; }
+void bindFieldSource(FieldSource& f) { g_fieldSource = &f; }
+void bindPlanDisplay(PlanDisplay& d) { g_planDisplay = &d; }
+void bindPanelChoice(PanelChoice& p) { g_panelChoice = &p; }
+
+}  // namespace kest

@@ -1,0 +1,26 @@
+// Routines of other parts of the program that the command line processor and
+// the setting words call and that no folder declares yet. Until their parts
+// are built, app/not_built.cpp answers for them.
+#pragma once
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "command/command_types.h"
+
+namespace kest {
+
+// Lists the open file's inventory; a positive value is an error status.
+int MGRDLST();
+// Plays or builds the animation of the line (animationKind 1 "ANIM", 2
+// "ANMA", 3 "ANFA") or of the open macro file.
+void ANIMATION(std::vector<float>& gridStack, const CommandLineWords& line, int nx, int ny, int macroModeFlag,
+               int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
+               const std::filesystem::path& macroFile);
+// Shows the display mode and plotted resolution on the message line.
+void LSTDSRS();
+// Shows the smallest and largest value of columns i1..i2, rows j1..j2 of the
+// grid (nx columns) on the message line.
+void PRTMXN(std::span<const float> grid, int nx, int i1, int i2, int j1, int j2, int& status);
+
+}  // namespace kest
