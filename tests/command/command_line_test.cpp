@@ -219,12 +219,12 @@ TEST_F(Cmd, AnimationMacroGoesToThePlayer) {
     int calls = 0, kind = 0;
     commandState().links.ANIMATION = [&](std::vector<float>&, const CommandLineWords&, int, int, int macro,
                                          int k, EnsembleAccumulators& acc, int repeat,
-                                         const std::filesystem::path& file) {
+                                         const std::filesystem::path& macroFile) {
         ++calls;
         kind = k;
         EXPECT_EQ(macro, 1);
         EXPECT_EQ(repeat, 9999);
-        EXPECT_EQ(file.filename(), "ANI.CMD");
+        EXPECT_EQ(macroFile.filename(), "ANI.CMD");
         EXPECT_EQ(acc.grids[0].size(), 6u);
     };
     run("ANI.");

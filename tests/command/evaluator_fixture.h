@@ -90,11 +90,11 @@ class EvaluatorTest : public ::testing::Test {
             return v;
         };
         auto& el = commandState().evaluatorLinks;
-        el.GRDGET = [this](Word code, std::span<float> slots, int32_t nx, int32_t ny, int32_t& status) {
-            const auto& fs = griddataState().fieldSelection;
-            fetches.push_back({code.str(), fs.CurrentLevelCode.str(), fs.ForecastHour});
+        el.GRDGET = [this](Word code, std::span<float> slots, int32_t nx, int32_t ny, int32_t& fetchStatus) {
+            const auto& sel = griddataState().fieldSelection;
+            fetches.push_back({code.str(), sel.CurrentLevelCode.str(), sel.ForecastHour});
             ++fetchCount[code.str()];
-            status = 0;
+            fetchStatus = 0;
             if (auto it = fixed.find(code.str()); it != fixed.end()) {
                 std::copy(it->second.begin(), it->second.end(), slots.begin());
                 return;
@@ -104,7 +104,7 @@ class EvaluatorTest : public ::testing::Test {
                     for (int i = 1; i <= nx; ++i)
                         slots[size_t((j - 1) * nx + (i - 1))] = fieldValue(code.str(), i, j);
             } catch (const std::out_of_range&) {
-                status = 301;
+                fetchStatus = 301;
             }
         };
         el.DOQCON = [this](float* g, int nx, int ny, float, float, Word style, Word extrema, int, char mode) {
@@ -112,18 +112,19 @@ class EvaluatorTest : public ::testing::Test {
                               overlayColourIndex()});
             for (int k = 0; k < nx * ny; ++k) g[k] += 1000.0f;
         };
-        el.VECTOR = [this](float* u, float* v, float* lat, int nx, int ny, int n, char mode, int& status) {
+        el.VECTOR = [this](float* u, float* v, float* lat, int nx, int ny, int n, char mode,
+                           int& vectorStatus) {
             vector.push_back({std::vector<float>(u, u + n), std::vector<float>(v, v + n),
                               std::vector<float>(lat, lat + n), nx, ny, mode});
             for (int k = 0; k < n; ++k) u[k] = v[k] = -1.0f;
-            status = 0;
+            vectorStatus = 0;
         };
-        el.MPFLTN = [](float* field, int32_t, Word code, int32_t& status) {
+        el.MPFLTN = [](float* field, int32_t, Word code, int32_t& filterStatus) {
             for (int j = 1; j <= NY; ++j)
                 for (int i = 1; i <= NX; ++i)
                     field[(j - 1) * NX + (i - 1)] =
                         code == Word("ALAT") ? fixtureLatitude(j) : 100.0f + float(i);
-            status = 0;
+            filterStatus = 0;
         };
         el.WRTLBL = [this](bool flag, std::span<const Word>, std::string_view, int, float, float, float,
                            float) { labels.push_back(flag); };

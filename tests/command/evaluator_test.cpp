@@ -231,12 +231,12 @@ TEST_F(Eval, TimeOperatorEvaluatesItsOperandAtBothHours) {
     fs.HourPair = {6, 12};
     std::vector<std::pair<std::string, int>> stackWords;
     commandState().evaluatorLinks.GCMDS = [&](std::span<float>, int32_t, int32_t, int32_t& count, Word w,
-                                              int32_t& status) {
+                                              int32_t& wordStatus) {
         stackWords.push_back({w.str(), count});
-        status = 0;
+        wordStatus = 0;
         if (w == Word("SDIF") && count >= 2) {
             --count;
-            status = 1000;
+            wordStatus = 1000;
         }
     };
     EXPECT_EQ(run("TMDF HGHT"), 0);
@@ -355,9 +355,9 @@ TEST_F(Eval, CrossSectionEvaluatesTheSetOncePerLevel) {
     fixed["HGHT"] = field("HGHT");
     const auto originalFetch = commandState().evaluatorLinks.GRDGET;
     commandState().evaluatorLinks.GRDGET = [&](Word code, std::span<float> s, int32_t x, int32_t y,
-                                               int32_t& status) {
-        originalFetch(code, s, x, y, status);
-        if (griddataState().fieldSelection.CurrentLevelCode == Word(" 700")) status = 301;
+                                               int32_t& fetchStatus) {
+        originalFetch(code, s, x, y, fetchStatus);
+        if (griddataState().fieldSelection.CurrentLevelCode == Word(" 700")) fetchStatus = 301;
     };
     EXPECT_EQ(doit({"HGHT"}), 0);
     EXPECT_EQ(fetches,

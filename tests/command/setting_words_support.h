@@ -50,9 +50,9 @@ class SettingWordsTest : public ::testing::Test {
         };
         l.SUBSET = [this] { ++subset; };
         l.LSTDSRS = [this] { ++lstdsrs; };
-        l.PRTMXN = [this](std::span<const float> g, int nx, int i1, int i2, int j1, int j2, int& st) {
+        l.PRTMXN = [this](std::span<const float> g, int gridNx, int i1, int i2, int j1, int j2, int& st) {
             prtmxnGrid = g.data();
-            prtmxnArgs = {nx, i1, i2, j1, j2};
+            prtmxnArgs = {gridNx, i1, i2, j1, j2};
             st = 0;
         };
         l.SETQCV = [this](int& st) {
