@@ -244,11 +244,11 @@ TEST_F(MenuGui, Screenshots) {
     settle();
     EXPECT_TRUE(products->grab().save(dir + "/menus_products.png"));
     products->hide();
-    QMenu* file = popup("&File");
-    file->popup(main->mapToGlobal(QPoint(10, 30)));
+    QMenu* fileMenu = popup("&File");
+    fileMenu->popup(main->mapToGlobal(QPoint(10, 30)));
     settle();
-    EXPECT_TRUE(file->grab().save(dir + "/menus_file.png"));
-    file->hide();
+    EXPECT_TRUE(fileMenu->grab().save(dir + "/menus_file.png"));
+    fileMenu->hide();
     EXPECT_TRUE(main->animationWindow()->grab().save(dir + "/menus_animation.png"));
 
     // Every icon at four sizes beside its tooltip, on the toolbar's colour

@@ -87,7 +87,7 @@ class EvaluatorTest : public ::testing::Test {
                                                 : fs.ForecastHour;
             fetches.push_back({code.str(), fs.CurrentLevelCode.str(), hour});
             ++fetchCount[code.str()];
-            status = 0;
+            fetchStatus = 0;
             if (auto it = fixed.find(code.str()); it != fixed.end()) {
                 std::copy(it->second.begin(), it->second.end(), slots.begin());
                 return;
@@ -97,7 +97,7 @@ class EvaluatorTest : public ::testing::Test {
                     for (int i = 1; i <= nx; ++i)
                         slots[size_t((j - 1) * nx + (i - 1))] = fieldValue(code.str(), i, j);
             } catch (const std::out_of_range&) {
-                status = 301;
+                fetchStatus = 301;
             }
         };
         display.scalarFn = [this](float* g, int nx, int ny, float, float, Word style, Word extrema, int,
@@ -111,14 +111,14 @@ class EvaluatorTest : public ::testing::Test {
             vector.push_back({std::vector<float>(u, u + n), std::vector<float>(v, v + n),
                               std::vector<float>(lat, lat + n), nx, ny, mode});
             for (int k = 0; k < n; ++k) u[k] = v[k] = -1.0f;
-            status = 0;
+            vectorStatus = 0;
         };
         fields.mapFn = [](float* field, int32_t, Word code, int32_t& status) {
             for (int j = 1; j <= NY; ++j)
                 for (int i = 1; i <= NX; ++i)
                     field[(j - 1) * NX + (i - 1)] =
                         code == Word("ALAT") ? fixtureLatitude(j) : 100.0f + float(i);
-            status = 0;
+            filterStatus = 0;
         };
         display.labelsFn = [this](bool flag, std::span<const Word>, std::string_view, int, float, float,
                                   float, float) { labels.push_back(flag); };

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Lines that are not reformatted.
         ReformatCase{"WIND.", words({"WIND."})}, ReformatCase{"TEXT a,b", words({"TEXT ", "a,b"})},
         ReformatCase{"TXT1 x(y)", words({"TXT1 ", "x(y)"})}, ReformatCase{"", ""}),
-    [](const ::testing::TestParamInfo<ReformatCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<ReformatCase>& param) { return "Case" + std::to_string(param.index); });
 
 TEST(LineLayout, ExitWords) {
     for (const char* w :

@@ -408,7 +408,7 @@ BuildResult buildQav(QavFile f) {
         putF(off + 0, pg.v0);
         putF(off + 4, pg.a);
         putF(off + 8, pg.b);
-        for (size_t k = 0; k < pg.words.size(); ++k) put16(off + 12 + 2 * k, pg.words[k]);
+        for (size_t w = 0; w < pg.words.size(); ++w) put16(off + 12 + 2 * w, pg.words[w]);
     }
 
     // Whatever follows the last record is never read; a file shorter than the
