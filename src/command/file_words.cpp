@@ -47,7 +47,7 @@ int FINDIT(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny) {
     return -1;
 }
 
-int CMDOPEN(std::vector<float>& gridStack, int& nx, int& ny) {
+int CMDOPEN(std::vector<float>& /*gridStack*/, int& nx, int& ny) {
     int status = gridFiles().open(true, nx, ny);
     if (status == -99 || (status >= 1 && status <= 9998)) return status;
     const auto& s = appState().initialSpecs;

@@ -115,8 +115,8 @@ void PLOTDG(float x, float y, float value, float size, int signMode) {
     // 3. Character advance and stroke unit sizes in pixels.
     int width = 1, height = 1;
     penWindowPixels(width, height);
-    const DigitPixels m = digitPixels(size, width, height);
-    const int advance = m.advance, cx = m.cx, cy = m.cy;
+    const DigitPixels unit = digitPixels(size, width, height);
+    const int advance = unit.advance, cx = unit.cx, cy = unit.cy;
     // 4. The characters from the first non-blank one.
     int x0 = roundHalfAway(double(width) * x);
     const int y0 = roundHalfAway(double(height) * y);

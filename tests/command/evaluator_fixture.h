@@ -78,14 +78,14 @@ class EvaluatorTest : public ::testing::Test {
         fs.CurrentLevelCode = Word(" 500");
         fs.ForecastHour = 12;
 
-        fields.fetchFn = [this](Word code, std::span<float> slots, int32_t nx, int32_t ny, int32_t& status) {
+        fields.fetchFn = [this](Word code, std::span<float> slots, int32_t nx, int32_t ny, int32_t& fetchStatus) {
             // The hour of the request: the first or second of the pair in
             // the hour modes 1 and 2, else the forecast hour.
-            const auto& fs = griddataState().fieldSelection;
-            const int hour = fs.HourMode == 1   ? fs.HourPair[0]
-                             : fs.HourMode == 2 ? fs.HourPair[1]
-                                                : fs.ForecastHour;
-            fetches.push_back({code.str(), fs.CurrentLevelCode.str(), hour});
+            const auto& sel = griddataState().fieldSelection;
+            const int hour = sel.HourMode == 1   ? sel.HourPair[0]
+                             : sel.HourMode == 2 ? sel.HourPair[1]
+                                                : sel.ForecastHour;
+            fetches.push_back({code.str(), sel.CurrentLevelCode.str(), hour});
             ++fetchCount[code.str()];
             fetchStatus = 0;
             if (auto it = fixed.find(code.str()); it != fixed.end()) {
@@ -107,13 +107,13 @@ class EvaluatorTest : public ::testing::Test {
             for (int k = 0; k < nx * ny; ++k) g[k] += 1000.0f;
         };
         display.vectorsFn = [this](float* u, float* v, float* lat, int nx, int ny, int n, char mode,
-                                   int& status) {
+                                   int& vectorStatus) {
             vector.push_back({std::vector<float>(u, u + n), std::vector<float>(v, v + n),
                               std::vector<float>(lat, lat + n), nx, ny, mode});
             for (int k = 0; k < n; ++k) u[k] = v[k] = -1.0f;
             vectorStatus = 0;
         };
-        fields.mapFn = [](float* field, int32_t, Word code, int32_t& status) {
+        fields.mapFn = [](float* field, int32_t, Word code, int32_t& filterStatus) {
             for (int j = 1; j <= NY; ++j)
                 for (int i = 1; i <= NX; ++i)
                     field[(j - 1) * NX + (i - 1)] =

@@ -272,10 +272,10 @@ TEST_F(Eval, StationPlotGoesOverAFreshMapWithoutLabelLines) {
     // grid so that the drawing runs; until they are built, the field source
     // of the test answers "STID" that way.
     const auto fetch = fields.fetchFn;
-    fields.fetchFn = [fetch](Word code, std::span<float> s, int32_t x, int32_t y, int32_t& status) {
-        if (code != Word("STID")) return fetch(code, s, x, y, status);
+    fields.fetchFn = [fetch](Word code, std::span<float> s, int32_t x, int32_t y, int32_t& fetchStatus) {
+        if (code != Word("STID")) return fetch(code, s, x, y, fetchStatus);
         commandState().evaluator.StationRequest[0] = 1;
-        status = 0;
+        fetchStatus = 0;
     };
     int maps = 0, stations = 0;
     display.mapFn = [&] { ++maps; };
@@ -310,9 +310,9 @@ TEST_F(Eval, CrossSectionEvaluatesTheSetOncePerLevel) {
     // The field is missing at 700: that level pass ends, the others go on.
     fixed["HGHT"] = field("HGHT");
     const auto originalFetch = fields.fetchFn;
-    fields.fetchFn = [&](Word code, std::span<float> s, int32_t x, int32_t y, int32_t& status) {
-        originalFetch(code, s, x, y, status);
-        if (griddataState().fieldSelection.CurrentLevelCode == Word(" 700")) status = 301;
+    fields.fetchFn = [&](Word code, std::span<float> s, int32_t x, int32_t y, int32_t& fetchStatus) {
+        originalFetch(code, s, x, y, fetchStatus);
+        if (griddataState().fieldSelection.CurrentLevelCode == Word(" 700")) fetchStatus = 301;
     };
     EXPECT_EQ(doit({"HGHT"}), 0);
     EXPECT_EQ(fetches,
