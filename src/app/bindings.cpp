@@ -2,6 +2,7 @@
 // interfaces that lower folders declare, each handing on to the routines
 // that do the work:
 //
+// clang-format off
 // | interface                | declared in            | bound to                                        |
 // |--------------------------|------------------------|-------------------------------------------------|
 // | CommandSetEvaluator      | command/interfaces.h   | DOIT                                            |
@@ -14,6 +15,7 @@
 // | platform::TimeSource     | platform/waits.h       | WindowWaits: the main window's pause            |
 // | BackgroundPictures       | maps/map_background.h  | the panels' XFERMAP and DMPXYMAP                |
 // | StoredSurfaceFields      | maps/map_constants.h   | the grid file's reader (GridFileSurfaceFields)  |
+// clang-format on
 #include "app/bindings.h"
 
 #include <algorithm>

@@ -1,37 +1,53 @@
 // Stand-ins for the routines of parts of the program that are not built yet.
 // Each one writes to the log that its part is not built and answers as a
-// routine with nothing to do would; the change that builds the part deletes
-// its stand-in here (a routine defined twice fails the build).
+// routine with nothing to do would; a menu command also tells the user in a
+// message box. The change that builds a part deletes its stand-ins here (a
+// routine defined twice fails the build).
 //
-// | routine             | replaced by                                     | meanwhile the user sees |
-// |---------------------|-------------------------------------------------|----------------------------------------------|
-// | HDIST               | the distance field ("DIST")                     | a missing grid; "NO DATA" for the
-// set        | | STATIONID           | station identifiers over the map ("STID")       | the map without
-// stations                     | | STATIONWX           | station models over the map ("STWX")            |
-// the map without station models               | | PLOTFRONT           | fronts from the frontal bulletin
-// ("FRNT")       | the map without fronts                       | | XSCOUT              | cross and time
-// sections                         | a section picture of missing values          | | XLFTCL, XBTMRW      |
-// the value plots of sections                     | holes left unfilled                          | |
-// evaluateOperatorWord| operator words: level, hour and file steps,     | the word is taken as a field name
-// and gives  | |                     | diagnostics, winds and kinematics               | "NO DATA FOR
-// CNTR/VCTR"                      | | GCMDS               | grid-stack words (listings, statistics, copies) |
-// the same                                     | | wholeSetFirstGroup  | animation, resolution and saved-map
-// words       | the word is taken as a field name            | | sectionWords        | cross- and
-// time-section words                   | the word is taken as a field name            | | planReset | the
-// return from a section to the plan view      | "PLAN", "TSCT", "XSCT" end the set quietly   | |
-// wholeSetSecondGroup | soundings, hodographs, exports, trajectories    | the word is taken as a field name |
-// | VECTOR              | wind arrows, barbs and streamlines              | no arrows; the log names the call
-// | | kitContours         | colour-graded and filled contours               | nothing drawn for those display
-// modes        | | clearColourBar      | the colour bar of filled contours               | no colour bar | |
-// plotGridValues      | grid-point values and extrema on the map        | no values | | MGRDLST             |
-// the inventory listing of the open file          | no listing after opening a file              | |
-// ANIMATION           | animations ("ANIM", "ANMA", "ANFA")             | no animation; the line ends | |
-// LSTDSRS             | the display resolution on the message line      | no resolution line | | PRTMXN | the
-// grid's minimum and maximum on the message   | no minimum and maximum line                  | | | line
-// ("CINT")                                   |                                              |
+// clang-format off
+// | routine                      | replaced by                                      | meanwhile the user sees                         |
+// |------------------------------|--------------------------------------------------|-------------------------------------------------|
+// | HDIST                        | the distance field ("DIST")                      | a missing grid; "NO DATA" for the set           |
+// | STATIONID                    | station identifiers over the map ("STID")        | the map without stations                        |
+// | STATIONWX                    | station models over the map ("STWX")             | the map without station models                  |
+// | PLOTFRONT                    | fronts from the frontal bulletin ("FRNT")        | the map without fronts                          |
+// | XSCOUT                       | cross and time sections                          | a section picture of missing values             |
+// | XLFTCL, XBTMRW               | the value plots of sections                      | holes left unfilled                             |
+// | evaluateOperatorWord         | operator words: level, hour and file steps,      | the word is taken as a field name and gives     |
+// |                              | diagnostics, winds and kinematics                | "NO DATA FOR CNTR/VCTR"                         |
+// | GCMDS                        | grid-stack words (listings, statistics, copies)  | the same                                        |
+// | wholeSetFirstGroup           | animation, resolution and saved-map words        | the word is taken as a field name               |
+// | sectionWords                 | cross- and time-section words                    | the word is taken as a field name               |
+// | planReset                    | the return from a section to the plan view       | "PLAN", "TSCT", "XSCT" end the set quietly      |
+// | wholeSetSecondGroup          | soundings, hodographs, exports, trajectories     | the word is taken as a field name               |
+// | VECTOR                       | wind arrows, barbs and streamlines               | no arrows; the log names the call               |
+// | kitContours                  | colour-graded and filled contours                | nothing drawn for those display modes           |
+// | clearColourBar               | the colour bar of filled contours                | no colour bar                                   |
+// | plotGridValues               | grid-point values and extrema on the map         | no values                                       |
+// | MGRDLST                      | the inventory listing of the open file           | no listing after opening a file                 |
+// | ANIMATION                    | animations ("ANIM", "ANMA", "ANFA")              | no animation; the line ends                     |
+// | LSTDSRS                      | the display resolution on the message line       | no resolution line                              |
+// | PRTMXN                       | the grid's minimum and maximum ("CINT")          | no minimum and maximum line                     |
+// | MENUDISPLAYPLANENTRY         | the "Plan View" display set-up dialog            | a message box saying so; nothing runs           |
+// | MENUDISPLAYCROSSENTRY        | the "Cross Section" display set-up dialog        | the same                                        |
+// | MENUDISPLAYTIMEENTRY         | the "Time Section" display set-up dialog         | the same                                        |
+// | MENUDISPLAYSNDHDOBUFTRJENTRY | the "Sounding/Hodograph/Bufkit/Trajectory" dialog| the same                                        |
+// | MENUSPECSFORECASTENTRY       | the "Forecast Hour" dialog                       | the same; the command status is 999             |
+// | MENUSPECSVERTICALENTRY       | the "Vertical Level" dialog                      | the same; the command status is 999             |
+// | CHANGEFORECASTFILE           | the "Change Forecast File" dialog                | the same                                        |
+// | INGESTGRIB                   | converting GRIB files ("Convert ... GRIB")       | the same                                        |
+// | INGESTOBS                    | "Convert Observation Files"                      | the same                                        |
+// | CREATEDLMENU1                | the download menus ("Download ...")              | the same                                        |
+// | PROPERTIESCONFIG             | the "Properties" dialog                          | the same; USER\KESTCFG.DAT can be edited        |
+// | findFrontBulletin            | fronts matching an observation grid file         | no fronts offered for the file                  |
+// | recordPenCall, DRWREW        | saving display pages for replay and printing     | nothing is recorded                             |
+// | PLOTMAPSELECT                | degree labels on the map selection panel         | no labels on that panel                         |
+// clang-format on
 #include <algorithm>
 #include <string>
 
+#include "app/menu_services.h"
+#include "app/menu_table.h"
 #include "command/evaluator_hooks.h"
 #include "command/neighbour_routines.h"
 #include "command/operator_words.h"
@@ -39,8 +55,13 @@
 #include "command/whole_set_words.h"
 #include "core/grid.h"
 #include "core/log.h"
+#include "griddata/directory.h"
+#include "maps/map_background.h"
+#include "output/label_inputs.h"
+#include "output/page_recording.h"
 #include "planview/display_entry.h"
 #include "planview/planview_hooks.h"
+#include "platform/dialogs.h"
 
 namespace kest {
 namespace {
@@ -143,5 +164,61 @@ void PRTMXN(std::span<const float> grid, int nx, int i1, int i2, int j1, int j2,
                  num(j2) + " first value " + (grid.empty() ? std::string("none") : std::to_string(grid[0])),
              "the minimum and maximum line is");
 }
+
+namespace {
+
+// A menu command whose feature is not built: a log line and a message box,
+// which a run without a display answers at once.
+void functionNotAvailable(int commandId) {
+    const std::string text = commandText(commandId);
+    logLine("MENU COMMAND " + std::to_string(commandId) + " (" + text + "): NOT AVAILABLE YET");
+    platform::messageBox(platform::MessageKind::Information, text,
+                         "\"" + text + "\" is not available yet in this version of KESTOVARN.");
+}
+
+class NotBuiltMenuServices : public MenuServices {
+  public:
+    // As a cancelled dialog: nothing is run.
+    int MENUDISPLAYPLANENTRY(std::string&) override { return cancelled(kDisplayPlan); }
+    int MENUDISPLAYCROSSENTRY(std::string&) override { return cancelled(kDisplayCross); }
+    int MENUDISPLAYTIMEENTRY(std::string&) override { return cancelled(kDisplayTime); }
+    int MENUDISPLAYSNDHDOBUFTRJENTRY(std::string&) override { return cancelled(kDisplayPoint); }
+    void MENUSPECSFORECASTENTRY(int& status) override { status = cancelled(kSpecsForecastHour); }
+    void MENUSPECSVERTICALENTRY(int& status) override { status = cancelled(kSpecsVerticalLevel); }
+    void CHANGEFORECASTFILE() override { functionNotAvailable(kChangeForecastFile); }
+    void INGESTGRIB(int kind) override {
+        functionNotAvailable(kind == 1 ? kConvertWafs : kind == 2 ? kConvertRegular : kConvertMos);
+    }
+    void INGESTOBS() override { functionNotAvailable(kConvertObservations); }
+    void CREATEDLMENU1(int commandId) override { functionNotAvailable(commandId); }
+    void PROPERTIESCONFIG() override { functionNotAvailable(kProperties); }
+
+  private:
+    static int cancelled(int commandId) {
+        functionNotAvailable(commandId);
+        return 999;
+    }
+};
+
+}  // namespace
+
+MenuServices& programMenuServices() {
+    static NotBuiltMenuServices services;
+    return services;
+}
+
+void findFrontBulletin(const std::string& fileName) {
+    notBuilt("findFrontBulletin", "finding the fronts of observation grid file " + fileName + " is");
+}
+
+void recordPenCall(int16_t, int16_t, int16_t, int16_t) {
+    if (labelPageRecordingSwitch() == 1) notBuilt("recordPenCall", "page recording is");
+}
+
+void DRWREW() {
+    if (labelPageRecordingSwitch() == 1) notBuilt("DRWREW", "page recording is");
+}
+
+void PLOTMAPSELECT(float, float, int) { notBuilt("PLOTMAPSELECT", "the map selection panel is"); }
 
 }  // namespace kest
