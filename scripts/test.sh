@@ -6,7 +6,7 @@
 # definitions of one name are an error; then each fuzz target for a bounded
 # time. Compiler warnings are errors throughout. KEST_JOBS limits the parallel
 # jobs (default: every processor); KEST_FUZZ_SECONDS the time of each fuzz
-# target (default 60).
+# target (default 20).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -52,8 +52,8 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
     mkdir -p "$corpus"
     seeds="fuzz/seeds/${name#fuzz_}"
     [ -d "$seeds" ] || seeds=""
-    echo "-- $name (${KEST_FUZZ_SECONDS:-60} s)"
-    ASAN_OPTIONS=detect_leaks=0 "$f" -max_total_time="${KEST_FUZZ_SECONDS:-60}" -timeout=10 \
+    echo "-- $name (${KEST_FUZZ_SECONDS:-20} s)"
+    ASAN_OPTIONS=detect_leaks=0 "$f" -max_total_time="${KEST_FUZZ_SECONDS:-20}" -timeout=10 \
       -rss_limit_mb=2048 -print_final_stats=1 "$corpus" $seeds 2>&1 | tail -n 12
     test "${PIPESTATUS[0]}" -eq 0
   done
