@@ -3,8 +3,9 @@
 // in place yet the accessor points at PlanViewLinks (state.h); wiring one
 // means changing only its body here.
 //
-//   stackFirstColumn/Row    first column and row of the grid window held on
-//                           the grid stack (CurrentGridFile, grid retrieval)
+//   stackFirstColumn/Row    first column and row, in thinned indices, of the
+//                           grid window the fields on the grid stack were
+//                           retrieved for (GridGeometry of the grid data)
 //   precipitationFieldFlag  1 after a precipitation field was fetched (GETLVL)
 //   crossSectionMode,       1 in plan view (SectionAndDisplayState)
 //   timeSectionMode
@@ -14,17 +15,20 @@
 //   animationFrameSwitch    1 while an animation frame is built (AnimationFrameState)
 //   sectionLevelList        level codes of the current section (SectionLevelList)
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "griddata/state.h"
 #include "planview/state.h"
 #include "sections/state.h"
 
 namespace kest {
 
-inline int16_t& stackFirstColumn() { return planviewState().links.StackFirstColumn; }
-inline int16_t& stackFirstRow() { return planviewState().links.StackFirstRow; }
-inline int16_t& precipitationFieldFlag() { return planviewState().links.PrecipitationFieldFlag; }
+// (1 while no file has set a window up.)
+inline int32_t stackFirstColumn() { return std::max(1, griddataState().gridGeometry.firstColumn); }
+inline int32_t stackFirstRow() { return std::max(1, griddataState().gridGeometry.firstRow); }
+inline int16_t& precipitationFieldFlag() { return griddataState().fieldReader.PrecipitationFieldFlag; }
 inline int16_t& crossSectionMode() { return sectionsState().sectionAndDisplayState.CrossSectionMode; }
 inline int16_t& timeSectionMode() { return sectionsState().sectionAndDisplayState.TimeSectionMode; }
 inline bool& interactiveSectionFlag() { return planviewState().links.InteractiveSectionFlag; }

@@ -83,10 +83,6 @@ struct DisplayDispatcherState {
 // yet. The accessors of planview/external_words.h reach them; when the owning
 // areas land, those accessors are pointed at them and this record goes.
 struct PlanViewLinks {
-    // First column and row of the grid window held on the grid stack.
-    int16_t StackFirstColumn = 1;
-    int16_t StackFirstRow = 1;
-    int16_t PrecipitationFieldFlag = 0;  // 1 after a precipitation field was fetched
     bool InteractiveSectionFlag = false;
     char DisplayModeChar = 'M';
     int32_t MapPlotMode = 1;           // above 3 while a section map is being built

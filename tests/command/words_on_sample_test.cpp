@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,8 @@
 #include "core/textio.h"
 #include "griddata/fixtures.h"
 #include "griddata/state.h"
+#include "griddata/subset.h"
+#include "maps/standard_grids.h"
 #include "planview/state.h"
 #include "platform/draw_surface.h"
 #include "platform/waits.h"
@@ -242,6 +245,47 @@ TEST_F(WordsOnSample, WinChoosesThePanelDrawnInto) {
     EXPECT_GT(inkedPanel(3), 100);
     EXPECT_EQ(inkedPanel(1), 0);
     releasePanels();
+}
+
+// A Lambert grid shown at full resolution: the plotted window is the window
+// the fields were retrieved for, so the display draws it as it is and never
+// falls back to the whole grid.
+TEST_F(WordsOnSample, FullResolutionLambertGridDrawsThePlottedWindow) {
+    std::array<int32_t, 100> gds{};
+    int32_t err = 1;
+    W3FI71(211, gds, err);  // 93 x 65 points, 81.27 km
+    ASSERT_EQ(err, 0);
+    qav::QavFile f;
+    f.version = 2;
+    f.modelId = qav::modelWord("ETA", 211);
+    f.ixest = int16_t(gds[1]);
+    f.iynth = int16_t(gds[2]);
+    f.gds = gds;
+    const int nx = gds[1], ny = gds[2];
+    for (const char* p : {"ALAT", "HGHT"}) {
+        qav::Field fl;
+        fl.param = Word(p);
+        fl.level = Word(p[0] == 'A' ? " SFC" : " 500");
+        fl.values.resize(size_t(nx * ny));
+        for (int j = 1; j <= ny; ++j)
+            for (int i = 1; i <= nx; ++i)
+                fl.values[size_t((j - 1) * nx + i - 1)] =
+                    p[0] == 'A' ? 12.0f + 0.6f * float(j) : 5400.0f + 4.0f * float(i) + 3.0f * float(j);
+        f.fields.push_back(std::move(fl));
+    }
+    test::writeFixture(f, "ETA211.QAV");
+    ASSERT_EQ(test::openNew("ETA211.QAV"), -1);   // opened on a grid other than the sample's
+    griddataState().subsetControl.ThinFlag = -1;  // full resolution, as "FULG" asks
+    SUBSET();
+    ASSERT_EQ(griddataState().retrievalWindow.step, 1);
+    ASSERT_EQ(run("HGHT 500"), 0);
+    EXPECT_EQ(test::readText(test::scratchDir() / "KESTOVARN.LOG").find("DOES NOT FIT"), std::string::npos);
+    // The statistics are those of the plotted window (absolute indices at
+    // step 1), of the field 5400 + 4 i + 3 j.
+    const auto& ps = planviewState().plotState;
+    const auto& ccb = planviewState().contourControlBlock;
+    EXPECT_FLOAT_EQ(ccb.GridMinimum, 5400.0f + 4.0f * float(ps.IXWST) + 3.0f * float(ps.IYSTH));
+    EXPECT_FLOAT_EQ(ccb.GridMaximum, 5400.0f + 4.0f * float(ps.IXEST) + 3.0f * float(ps.IYNTH));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
 #include "core/log.h"
+#include "griddata/state.h"
 #include "messages/state.h"
 #include "output/state.h"
 #include "planview/display_dispatcher.h"
@@ -257,7 +258,7 @@ TEST_F(Dispatcher, OnlyThePlottedWindowIsDrawn) {
     EXPECT_EQ(ccb.GridMaximum, 1006.0f);
     // The grid on the stack starts at column 2: the same window is columns
     // 2..9 of it.
-    stackFirstColumn() = 2;
+    griddataState().gridGeometry.firstColumn = 2;
     std::vector<float> shifted = analyticGrid(19, 10, [](double i, double j) { return 100 * (i + 1) + j; });
     DOQCON(shifted.data(), 19, 10, 0.0f, 0.0f, Word("MXN "), Word("    "), 1, 'M');
     EXPECT_EQ(ccb.GridMinimum, 302.0f);
