@@ -172,10 +172,21 @@ class LineProcessor {
             const std::string name = CMDFNAM(macroWord);
             logLine(" OPENING COMMAND FILE " + name);
             status_ = 10;
-            // The macro word must name a file of the MACROS folder.
-            if (!platform::isPlainName(macroWord.str())) return Next::End;
+            // The macro word must name a file of the MACROS folder; a macro
+            // that cannot be run says which file was looked for.
+            if (!platform::isPlainName(macroWord.str())) {
+                const std::string text = " MACRO NAME " + macroWord.str() + " IS NOT A FILE NAME";
+                logLine(text);
+                WTQAVLN(2, text);
+                return Next::End;
+            }
             macro_.path = mapPath(name);
-            if (!readLines(macro_.path, macro_.lines)) return Next::End;
+            if (!readLines(macro_.path, macro_.lines)) {
+                const std::string text = " MACRO FILE " + name + " NOT FOUND";
+                logLine(text + " (" + macro_.path.string() + ")");
+                WTQAVLN(2, text);
+                return Next::End;
+            }
             macro_.open = true;
             status_ = 0;
             if (!macro_.lines.empty()) {

@@ -208,10 +208,14 @@ TEST_F(Cmd, MissingMacroGivesStatus10) {
     EXPECT_TRUE(sets().empty());
     EXPECT_EQ(row(1), kPrompt);
     EXPECT_TRUE(logged(" OPENING COMMAND FILE MACROS\\NONE.CMD"));
+    // The log and the message row name the file looked for.
+    EXPECT_NE(logContents().find(" MACRO FILE MACROS\\NONE.CMD NOT FOUND ("), std::string::npos);
+    EXPECT_EQ(trimRight(row(2)), " MACRO FILE MACROS\\NONE.CMD NOT FOUND");
     // A macro word that would leave the macro folder is not looked for.
     writeText("X.CMD", "HGHT\n");
     EXPECT_EQ(run("..\\X."), 10);
     EXPECT_TRUE(sets().empty());
+    EXPECT_EQ(trimRight(row(2)), " MACRO FILE MACROS\\!!!!.CMD NOT FOUND");
 }
 
 TEST_F(Cmd, AnimationMacroGoesToThePlayer) {
