@@ -18,19 +18,10 @@
 #include "griddata/state.h"
 #include "messages/message_rows.h"
 #include "messages/word_utils.h"
-#include "output/label_commands.h"
 #include "output/label_store.h"
 
 namespace kest {
 namespace {
-
-// Words of the label requests of the display.
-bool isLabelWord(Word w) {
-    if (w == Word("LDEF") || w == Word("LNDF")) return true;
-    for (const char* p : {"LSN", "LWT", "LLL", "LLN", "LFO", "LMN", "LFD", "LDN", "LFL", "LTM", "LPL"})
-        if (w.first3(p)) return true;
-    return false;
-}
 
 // The potential-vorticity words that a cross section evaluates over the
 // layer between two section levels.
@@ -349,9 +340,9 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
     if (i == 1 && (w == Word("XLBL") || w == Word("XLBB"))) return Flow::Continue;
 
     // 3. Label words.
-    if (isLabelWord(w)) {
-        if (hourPass == 1 && levelPass == 1)
-            LBLCMD(w.str().substr(0, 3), std::clamp(digitValue(w.at(3)), 1, 29));
+    const auto& registry = command::wordRegistry();
+    if (const auto label = registry.labelWords.find(w)) {
+        if (hourPass == 1 && levelPass == 1) label(w);
         if (i == 1 && count_ == 0) return Flow::EndQuietly;
         return Flow::Continue;
     }
@@ -366,7 +357,6 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
     if (auto f = numberArgument(w, i)) return *f;
 
     // 7. Setting words (found by the word as it stands in the set).
-    const auto& registry = command::wordRegistry();
     if (const auto setting = registry.settingWords.find(word(i))) {
         int32_t consumed = 0, st = 0;
         setting(stack_, nx_, ny_, count_, std::span<Word>(set_.words.data(), size_t(N_)),

@@ -74,6 +74,7 @@ Handler WordTable<Handler>::find(Word w) const {
 }
 
 template struct WordTable<FileWordHandler>;
+template struct WordTable<LabelWordHandler>;
 template struct WordTable<SettingWordHandler>;
 template struct WordTable<StackWordHandler>;
 template struct WordTable<OperatorWordHandler>;

@@ -45,6 +45,8 @@ struct WordKey {
 // A file word, the first word of a set, taken before the evaluator: status
 // below 0 when it leaves the set to the evaluator.
 using FileWordHandler = int (*)(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny);
+// A label word: a label request of the display, made once per set.
+using LabelWordHandler = void (*)(Word word);
 // A setting word: FLGSET's contract (command/flgset.h).
 using SettingWordHandler = void (*)(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t gridCount,
                                     std::span<Word> words, std::span<char> delims, int32_t index,
@@ -73,6 +75,7 @@ struct WordTable {
 
 struct WordRegistry {
     WordTable<FileWordHandler> fileWords;        // "OPEN", "BSMP"
+    WordTable<LabelWordHandler> labelWords;      // first in the word walk
     WordTable<SettingWordHandler> settingWords;  // after the evaluator's own settings
     WordTable<StackWordHandler> stackWords;      // after the setting words
     WordTable<OperatorWordHandler> operatorWords;

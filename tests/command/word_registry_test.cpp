@@ -98,13 +98,18 @@ TEST(WordTable, StartUpRegistersEachFolderOnce) {
     EXPECT_EQ(r.fileWords.find(Word("TEMP")), nullptr);  // left to the evaluator
     EXPECT_EQ(r.settingWords.find(Word("SFHR")), &FLGSET);
     EXPECT_EQ(r.planReset.find(Word("AREA")), nullptr);
+    // Label words: two whole words and eleven families of three letters.
+    for (const char* w : {"LDEF", "LNDF", "LSN1", "LWT ", "LPL9", "LTM2"})
+        EXPECT_NE(r.labelWords.find(Word(w)), nullptr) << w;
+    for (const char* w : {"LDE ", "LST1", "LSTN", "LVL2", "TEMP"})
+        EXPECT_EQ(r.labelWords.find(Word(w)), nullptr) << w;
     EXPECT_NE(r.planReset.find(Word("PLAN")), nullptr);
 
     auto sizes = [&r] {
-        return std::vector<size_t>{r.fileWords.entries.size(),     r.settingWords.entries.size(),
-                                   r.stackWords.entries.size(),    r.operatorWords.entries.size(),
-                                   r.wholeSetFirst.entries.size(), r.sectionWords.entries.size(),
-                                   r.planReset.entries.size(),     r.wholeSetSecond.entries.size()};
+        return std::vector<size_t>{
+            r.fileWords.entries.size(),    r.labelWords.entries.size(),    r.settingWords.entries.size(),
+            r.stackWords.entries.size(),   r.operatorWords.entries.size(), r.wholeSetFirst.entries.size(),
+            r.sectionWords.entries.size(), r.planReset.entries.size(),     r.wholeSetSecond.entries.size()};
     };
     const auto before = sizes();
     bindInterfaces();
