@@ -1,7 +1,8 @@
 // The command folder's own words in the word table: the file words, taken
-// before the evaluator, the label words, and the setting words. The setting words decide by
-// their neighbours and the set's first word, in a fixed order of tests, so
-// they stand in the table as one class entry (FLGSET) rather than word by word.
+// before the evaluator, the label words, and the setting words. The setting
+// words decide by their neighbours and the set's first word, in a fixed order
+// of tests, so they stand in the table as one class entry (FLGSET) rather
+// than word by word.
 #include <algorithm>
 
 #include "command/file_words.h"
