@@ -27,6 +27,7 @@
 #include "command/evaluator_hooks.h"
 #include "command/interfaces.h"
 #include "command/neighbour_routines.h"
+#include "command/word_registry.h"
 #include "griddata/field_reader.h"
 #include "griddata/field_request.h"
 #include "griddata/grid_open.h"
@@ -161,6 +162,11 @@ void bindInterfaces() {
     bindMenuServices(programMenuServices());
     platform::bindUserInput(&waits);
     platform::bindTimeSource(waits);
+
+    // Each folder's words, then the entries of the word classes not built
+    // yet, which a folder's own words come before.
+    command::registerWords();
+    registerNotBuiltWords();
 }
 
 }  // namespace kest

@@ -4,6 +4,11 @@
 // message box. The change that builds a part deletes its stand-ins here (a
 // routine defined twice fails the build).
 //
+// The word classes not built yet stand in the word table as class entries
+// (registerNotBuiltWords at the end). A folder that builds some of a class's
+// words registers them as words or prefixes, which come before the class
+// entry; the change that builds the whole class deletes the entry here.
+//
 // clang-format off
 // | routine                      | replaced by                                      | meanwhile the user sees                         |
 // |------------------------------|--------------------------------------------------|-------------------------------------------------|
@@ -46,13 +51,13 @@
 #include <algorithm>
 #include <string>
 
+#include "app/bindings.h"
 #include "app/menu_services.h"
 #include "app/menu_table.h"
 #include "command/evaluator_hooks.h"
 #include "command/neighbour_routines.h"
-#include "command/operator_words.h"
 #include "command/stack_commands.h"
-#include "command/whole_set_words.h"
+#include "command/word_registry.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "griddata/directory.h"
@@ -96,32 +101,44 @@ void XLFTCL(float*, int32_t, int32_t) { notBuilt("XLFTCL", "section value plots 
 
 void XBTMRW(float*, int32_t, int32_t) { notBuilt("XBTMRW", "section value plots are"); }
 
-WordOutcome evaluateOperatorWord(OperatorWordCall& call) {
-    notBuilt("operator word " + call.word.str() + " (" + num(call.count) + " grids)", "operator words are");
-    return WordOutcome::NotTaken;
-}
-
 void GCMDS(std::span<float>, int32_t, int32_t, int32_t& count, Word word, int32_t& status) {
     status = 0;
     notBuilt("GCMDS " + word.str() + " (" + num(count) + " grids)", "grid-stack words are");
+}
+
+namespace {
+
+WordOutcome evaluateOperatorWord(OperatorWordCall& call) {
+    notBuilt("operator word " + call.word.str() + " (" + num(call.count) + " grids)", "operator words are");
+    return WordOutcome::NotTaken;
 }
 
 WordOutcome wholeSetFirstGroup(WholeSetCall&) { return WordOutcome::NotTaken; }
 
 WordOutcome sectionWords(WholeSetCall&) { return WordOutcome::NotTaken; }
 
-// The plan view is all there is so far: the words that only return to it end
-// their set without drawing.
+// The plan view is all there is so far: the words that only return to it
+// ("PLAN", "TSCT", "XSCT") end their set without drawing.
 WordOutcome planReset(WholeSetCall& call) {
-    const Word w1 = call.set.words[0];
-    if (w1 == Word("PLAN") || w1 == Word("TSCT") || w1 == Word("XSCT")) {
-        notBuilt("planReset " + w1.str(), "sections are");
-        return WordOutcome::EndQuietly;
-    }
-    return WordOutcome::NotTaken;
+    notBuilt("planReset " + call.set.words[0].str(), "sections are");
+    return WordOutcome::EndQuietly;
 }
 
 WordOutcome wholeSetSecondGroup(WholeSetCall&) { return WordOutcome::NotTaken; }
+
+}  // namespace
+
+// The word classes above, in the evaluator's word table.
+void registerNotBuiltWords() {
+    using command::WordKey;
+    auto& r = command::wordRegistry();
+    r.stackWords.add(WordKey::wholeClass(), GCMDS);
+    r.operatorWords.add(WordKey::wholeClass(), evaluateOperatorWord);
+    r.wholeSetFirst.add(WordKey::wholeClass(), wholeSetFirstGroup);
+    r.sectionWords.add(WordKey::wholeClass(), sectionWords);
+    for (const char* w : {"PLAN", "TSCT", "XSCT"}) r.planReset.add(WordKey::word(w), planReset);
+    r.wholeSetSecond.add(WordKey::wholeClass(), wholeSetSecondGroup);
+}
 
 void VECTOR(float*, float*, float*, int nx, int ny, int, char mode, int& status) {
     status = 0;

@@ -8,37 +8,32 @@
 #include <cstdlib>
 #include <optional>
 
-#include "command/flgset.h"
 #include "command/interfaces.h"
-#include "command/operator_words.h"
 #include "command/set_evaluator.h"
-#include "command/stack_commands.h"
 #include "command/state.h"
-#include "command/whole_set_words.h"
+#include "command/word_registry.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "griddata/state.h"
 #include "messages/message_rows.h"
 #include "messages/word_utils.h"
-#include "output/label_commands.h"
 #include "output/label_store.h"
 
 namespace kest {
 namespace {
 
-// Words of the label requests of the display.
-bool isLabelWord(Word w) {
-    if (w == Word("LDEF") || w == Word("LNDF")) return true;
-    for (const char* p : {"LSN", "LWT", "LLL", "LLN", "LFO", "LMN", "LFD", "LDN", "LFL", "LTM", "LPL"})
-        if (w.first3(p)) return true;
-    return false;
-}
-
 // The potential-vorticity words that a cross section evaluates over the
 // layer between two section levels.
 bool isLayerVorticityWord(Word w) {
     return w.isOneOf({"PVSA", "PVEA", "PVAA", "PVTS", "PVTE", "PVTA", "IPVO", "IPVA"});
+}
+
+// The whole-set handler registered for the set's first word; NotTaken when
+// the table has none.
+WordOutcome askWholeSet(const command::WordTable<command::WholeSetHandler>& table, WholeSetCall& call) {
+    const auto handler = table.find(call.set.words[0]);
+    return handler ? handler(call) : WordOutcome::NotTaken;
 }
 
 // "LST" followed by a digit 1 to 9, or 0.
@@ -121,7 +116,7 @@ int SetEvaluator::run() {
     WholeSetCall call{set_, line_, stack_, nx_, ny_, N_, 0, entryOverlay_, status_};
 
     // 2. First group of whole-set words.
-    switch (wholeSetFirstGroup(call)) {
+    switch (askWholeSet(command::wordRegistry().wholeSetFirst, call)) {
         case WordOutcome::Finish:
             return finish();
         case WordOutcome::EndQuietly:
@@ -166,18 +161,19 @@ int SetEvaluator::run() {
 // the section up again.
 int SetEvaluator::afterPreparation() {
     WholeSetCall call{set_, line_, stack_, nx_, ny_, N_, startCount_, entryOverlay_, status_};
+    const auto& registry = command::wordRegistry();
     // One change of file sets the section up once more; never without end.
     for (int restarts = 0; restarts < 3; ++restarts) {
-        WordOutcome o = sectionWords(call);
+        WordOutcome o = askWholeSet(registry.sectionWords, call);
         if (o == WordOutcome::EndQuietly) return endQuietly();
         if (o == WordOutcome::Finish) return finish();
         const Word w1 = word(1);
         if (o == WordOutcome::ReturnToPlanView || w1 == Word("AREA") || w1 == Word("PLAN")) {
-            o = planReset(call);
+            o = askWholeSet(registry.planReset, call);
             if (o == WordOutcome::EndQuietly) return endQuietly();
         }
         ev().CurrentCommandWord = word(1);
-        o = wholeSetSecondGroup(call);
+        o = askWholeSet(registry.wholeSetSecond, call);
         switch (o) {
             case WordOutcome::Finish:
                 return finish();
@@ -344,9 +340,9 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
     if (i == 1 && (w == Word("XLBL") || w == Word("XLBB"))) return Flow::Continue;
 
     // 3. Label words.
-    if (isLabelWord(w)) {
-        if (hourPass == 1 && levelPass == 1)
-            LBLCMD(w.str().substr(0, 3), std::clamp(digitValue(w.at(3)), 1, 29));
+    const auto& registry = command::wordRegistry();
+    if (const auto label = registry.labelWords.find(w)) {
+        if (hourPass == 1 && levelPass == 1) label(w);
         if (i == 1 && count_ == 0) return Flow::EndQuietly;
         return Flow::Continue;
     }
@@ -360,11 +356,11 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
     // 6. Number arguments.
     if (auto f = numberArgument(w, i)) return *f;
 
-    // 7. Setting words.
-    {
+    // 7. Setting words (found by the word as it stands in the set).
+    if (const auto setting = registry.settingWords.find(word(i))) {
         int32_t consumed = 0, st = 0;
-        FLGSET(stack_, nx_, ny_, count_, std::span<Word>(set_.words.data(), size_t(N_)),
-               std::span<char>(set_.delims.data(), size_t(N_)), i, consumed, st);
+        setting(stack_, nx_, ny_, count_, std::span<Word>(set_.words.data(), size_t(N_)),
+                std::span<char>(set_.delims.data(), size_t(N_)), i, consumed, st);
         if (st == 900) return Flow::Fail;
         if (st == 999) {
             plot().OverlayColourIndex = entryOverlay_;
@@ -378,10 +374,10 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
     }
 
     // 8. Stack commands.
-    {
+    if (const auto stackWord = registry.stackWords.find(w)) {
         int32_t st = 0;
         int32_t c = count_;
-        GCMDS(stack_, nx_, ny_, c, w, st);
+        stackWord(stack_, nx_, ny_, c, w, st);
         if (st == 998) return Flow::EndWithReset;
         if (st == 1900) return Flow::Fail;
         if (st == 1000) {
@@ -393,7 +389,7 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
 
     // 9. Constant prompts and the operator words.
     if (w.isOneOf({"SADC", "SSBC", "VADC", "VSBC", "SMLC", "SDVC", "VMLC", "VDVC"})) return constantPrompt(w);
-    {
+    if (const auto operatorWord = registry.operatorWords.find(w)) {
         int32_t c = count_;
         OperatorWordCall call{stack_,
                               nx_,
@@ -408,7 +404,7 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
                               area().SlotLabels,
                               style_,
                               startCount_};
-        const WordOutcome o = evaluateOperatorWord(call);
+        const WordOutcome o = operatorWord(call);
         if (o != WordOutcome::NotTaken) {
             if (c < 0 || !slotsFit(c)) return stackFull(w);
             count_ = c;

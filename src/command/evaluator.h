@@ -4,12 +4,11 @@
 //
 // Whole-set words that stand first act on the set as a whole. Every other set
 // is walked word by word: label words, evaluator settings, number arguments,
-// setting words (FLGSET), stack commands (GCMDS), operator words, and last
-// of all parameter codes, which GRDGET fetches onto the stack. When the walk
-// is done one grid is drawn as a scalar display, two grids as a vector
-// display; three or more draw nothing. In a section mode the set is walked
-// once per section level and hour and the top of the stack interpolated onto
-// the section after each pass.
+// setting words, stack commands, operator words (these three found in the
+// word table, command/word_registry.h), and last of all parameter codes, which GRDGET fetches onto the stack.
+// When the walk is done one grid is drawn as a scalar display, two grids as a vector display; three or more
+// draw nothing. In a section mode the set is walked once per section level and hour and the top of the stack
+// interpolated onto the section after each pass.
 //
 // The stack outlives the set: "LAST" and "LST" with a digit take earlier
 // grids again, "CONT" hands the stack to the next set. A set that would need

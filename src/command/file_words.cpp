@@ -7,6 +7,7 @@
 #include "command/interfaces.h"
 #include "command/spec_line.h"
 #include "command/state.h"
+#include "command/word_registry.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -18,33 +19,39 @@
 
 namespace kest {
 
-int FINDIT(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny) {
-    const Word w1 = set.words[0];
-    if (w1 == Word("OPEN")) {
-        int status = CMDOPEN(gridStack, nx, ny);
-        if (status == 9999 || status == 999) return status;
-        if (status == 99) {
-            // The file changed while a section is shown: draw the section again.
-            set = CommandSet();
-            const auto& modes = sectionsState().sectionAndDisplayState;
-            if (modes.TimeSectionMode > 1) {
-                set.words[0] = Word("TIME");
-                set.count = 1;
-                return -1;
-            }
-            if (modes.CrossSectionMode > 1) {
-                set.words[0] = Word("CROS");
-                set.count = 1;
-                return -1;
-            }
+namespace command {
+
+int openWord(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny) {
+    int status = CMDOPEN(gridStack, nx, ny);
+    if (status == 9999 || status == 999) return status;
+    if (status == 99) {
+        // The file changed while a section is shown: draw the section again.
+        set = CommandSet();
+        const auto& modes = sectionsState().sectionAndDisplayState;
+        if (modes.TimeSectionMode > 1) {
+            set.words[0] = Word("TIME");
+            set.count = 1;
+            return -1;
         }
-        return status;
+        if (modes.CrossSectionMode > 1) {
+            set.words[0] = Word("CROS");
+            set.count = 1;
+            return -1;
+        }
     }
-    if (w1 == Word("BSMP")) {
-        chooseMapBackground();
-        return 0;
-    }
-    return -1;
+    return status;
+}
+
+int mapBackgroundWord(CommandSet&, std::vector<float>&, int&, int&) {
+    chooseMapBackground();
+    return 0;
+}
+
+}  // namespace command
+
+int FINDIT(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny) {
+    const auto handler = command::wordRegistry().fileWords.find(set.words[0]);
+    return handler ? handler(set, gridStack, nx, ny) : -1;
 }
 
 int CMDOPEN(std::vector<float>& /*gridStack*/, int& nx, int& ny) {

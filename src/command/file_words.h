@@ -7,7 +7,8 @@
 
 namespace kest {
 
-// Takes the sets whose first word is "OPEN" or "BSMP". Status below 0: not
+// Takes the sets whose first word is a file word ("OPEN", "BSMP", found in
+// the word table). Status below 0: not
 // its set; 0 done; 999, 9999 or -99 from opening a grid file.
 int FINDIT(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny);
 
@@ -20,5 +21,12 @@ int CMDOPEN(std::vector<float>& gridStack, int& nx, int& ny);
 // asking in the command bar when there is none or the file does not open,
 // and makes "DATA\<name>.MAP" the map background.
 void chooseMapBackground();
+
+namespace command {
+// The file words' handlers in the word table: "OPEN" (CMDOPEN; a change of
+// file under a section leaves the section word to the evaluator) and "BSMP".
+int openWord(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny);
+int mapBackgroundWord(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny);
+}  // namespace command
 
 }  // namespace kest

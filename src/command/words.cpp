@@ -1,0 +1,34 @@
+// The command folder's own words in the word table: the file words, taken
+// before the evaluator, the label words, and the setting words. The setting
+// words decide by their neighbours and the set's first word, in a fixed order
+// of tests, so they stand in the table as one class entry (FLGSET) rather
+// than word by word.
+#include <algorithm>
+
+#include "command/file_words.h"
+#include "command/flgset.h"
+#include "command/word_registry.h"
+#include "messages/word_utils.h"
+#include "output/label_commands.h"
+
+namespace kest::command {
+namespace {
+
+// A label request: the family in the first three characters, the label line
+// (1 to 29) in the fourth.
+void labelWord(Word w) { LBLCMD(w.str().substr(0, 3), std::clamp(digitValue(w.at(3)), 1, 29)); }
+
+}  // namespace
+
+void registerWords() {
+    auto& r = wordRegistry();
+    r.fileWords.add(WordKey::word("OPEN"), openWord);
+    r.fileWords.add(WordKey::word("BSMP"), mapBackgroundWord);
+    r.labelWords.add(WordKey::word("LDEF"), labelWord);
+    r.labelWords.add(WordKey::word("LNDF"), labelWord);
+    for (const char* p : {"LSN", "LWT", "LLL", "LLN", "LFO", "LMN", "LFD", "LDN", "LFL", "LTM", "LPL"})
+        r.labelWords.add(WordKey::prefix(p), labelWord);
+    r.settingWords.add(WordKey::wholeClass(), FLGSET);
+}
+
+}  // namespace kest::command
