@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/all_state.h"
+#include "app/bindings.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "platform/dialogs.h"
@@ -57,6 +58,7 @@ class InputFile {
     InputFile(std::string_view windowsName, const uint8_t* data, size_t size) : path_(below(windowsName)) {
         setInstallRoot(installation());
         resetGlobals();
+        bindInterfaces();
         platform::setInteractive(false);
         openLog();
         std::ofstream out(path_, std::ios::binary | std::ios::trunc);

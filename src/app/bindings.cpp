@@ -15,6 +15,7 @@
 // | platform::TimeSource     | platform/waits.h       | WindowWaits: the main window's pause            |
 // | BackgroundPictures       | maps/map_background.h  | the panels' XFERMAP and DMPXYMAP                |
 // | StoredSurfaceFields      | maps/map_constants.h   | the grid file's reader (GridFileSurfaceFields)  |
+// | PlanMap                  | planview/plan_map.h    | SETQCN, DUMPMP and PLOTMP of the map background |
 // clang-format on
 #include "app/bindings.h"
 
@@ -37,6 +38,7 @@
 #include "maps/plan_area.h"
 #include "output/label_lines.h"
 #include "planview/display_entry.h"
+#include "planview/plan_map.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
 
@@ -134,6 +136,16 @@ class WindowPanelChoice final : public PanelChoice {
     void selectPanel(int panel) override { setCurrentPanel(panel); }
 };
 
+class MapBackgroundPlanMap final : public PlanMap {
+  public:
+    void setUpPlanArea() override {
+        int status = 0;
+        SETQCN(999.0f, 999.0f, 999.0f, status);
+    }
+    void drawBackground() override { DUMPMP(); }
+    void recordSegment(float x, float y, int pen) override { PLOTMP(x, y, pen); }
+};
+
 class PanelPictures final : public BackgroundPictures {
   public:
     void XFERMAP(int mode) override { ::kest::XFERMAP(mode); }
@@ -156,6 +168,8 @@ void bindInterfaces() {
 
     static WindowWaits waits;
     static PanelPictures pictures;
+    static MapBackgroundPlanMap planMapOfTheProgram;
+    bindPlanMap(planMapOfTheProgram);
     static GridFileSurfaceFields surfaceFields;
     bindBackgroundPictures(pictures);
     bindStoredSurfaceFields(surfaceFields);

@@ -7,7 +7,6 @@
 
 #include "core/textio.h"
 #include "maps/map_background.h"
-#include "maps/map_background_hooks.h"
 
 namespace kest {
 namespace {

@@ -12,7 +12,6 @@
 #include "core/paths.h"
 #include "core/textio.h"
 #include "maps/grid_to_plot.h"
-#include "maps/map_background_hooks.h"
 #include "maps/projections.h"
 #include "maps/state.h"
 #include "maps/world_map_file.h"

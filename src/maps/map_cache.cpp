@@ -11,7 +11,6 @@
 #include "core/textio.h"
 #include "graphics/hardware.h"
 #include "maps/map_background.h"
-#include "maps/map_background_hooks.h"
 #include "maps/state.h"
 #include "planview/external_words.h"
 #include "planview/pen.h"

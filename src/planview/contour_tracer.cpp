@@ -9,10 +9,10 @@
 
 #include "core/log.h"
 #include "core/textio.h"
-#include "maps/map_background_hooks.h"
 #include "planview/external_words.h"
 #include "planview/grid_to_plot.h"
 #include "planview/pen.h"
+#include "planview/plan_map.h"
 #include "planview/state.h"
 #include "planview/stroke_digits.h"
 #include "settings/state.h"
@@ -601,7 +601,7 @@ class LineDrawer {
             }
             hasSecond_ = false;
         }
-        if (mapPlotMode() > 3) recordMapSegment(float(px), float(py), pen_);
+        if (mapPlotMode() > 3) planMap().recordSegment(float(px), float(py), pen_);
         PLOT(float(px), float(py), pen_);
         pen_ = 2;
     }

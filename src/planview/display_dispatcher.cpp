@@ -12,12 +12,12 @@
 #include "core/textio.h"
 #include "graphics/hardware.h"
 #include "griddata/level_order.h"
-#include "maps/map_background_hooks.h"
 #include "messages/message_rows.h"
 #include "messages/word_utils.h"
 #include "planview/contour_tracer.h"
 #include "planview/external_words.h"
 #include "planview/pen.h"
+#include "planview/plan_map.h"
 #include "planview/planview_hooks.h"
 #include "planview/state.h"
 #include "settings/state.h"
@@ -145,7 +145,7 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
     const int32_t savedDigits = ccb.LabelDigitsCode;
     // 3. The window to draw.
     if (plan) {
-        if (ps.PlotCount == 0) setUpPlanArea();
+        if (ps.PlotCount == 0) planMap().setUpPlanArea();
     } else if (!valueStyle && nx >= 1 && ny >= 1) {
         VFILL(grid, nx, ny);
     }
@@ -174,8 +174,8 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
     }
     // 6. The map background of a new picture.
     if (ps.PlotCount == 1) {
-        drawMapBackground();
-        if (animationFrameSwitch() == 1) drawMapBackground();
+        planMap().drawBackground();
+        if (animationFrameSwitch() == 1) planMap().drawBackground();
     }
     // 7. Colour.
     const int32_t rememberedOverride = ct.ColourOverride;

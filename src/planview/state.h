@@ -89,16 +89,6 @@ struct PlanViewLinks {
     int16_t AnimationFrameSwitch = 0;  // 1 while an animation frame is built
 };
 
-// Calls made to routines that are not built yet. Each placeholder counts its
-// calls (and the value plot keeps its arguments) so that the callers' routing
-// can be checked. This record goes away as the routines land.
-struct PlaceholderCalls {
-    int planAreaSetUps = 0;  // plan area set-up for a new plan view
-    int mapBackgrounds = 0;  // map background restored
-    int mapSegments = 0;     // pen calls copied into the section map cache
-    int pageRecords = 0;     // pen calls handed to page recording
-    int pageRewinds = 0;     // page rewound for a new picture
-};
 
 // The box a contour label covers, in plot units.
 struct LabelBox {
@@ -117,7 +107,6 @@ struct PlanViewState {
     // one of them, or stand partly outside the plot area, is not drawn.
     std::vector<LabelBox> contourLabels;
     PlanViewLinks links;
-    PlaceholderCalls placeholderCalls;
 };
 
 // The one PlanViewState of the program, and its return to the initial state.

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "core/textio.h"
-#include "maps/map_background_hooks.h"
 #include "planview/external_words.h"
 #include "planview/pen.h"
+#include "planview/plan_map.h"
 #include "settings/state.h"
 
 namespace kest {
@@ -132,7 +132,7 @@ void PLOTDG(float x, float y, float value, float size, int signMode) {
                 const int16_t pen = code < 0 ? 3 : 2;
                 const float sx = float(x0 + (px * cx) / 4);
                 const float sy = float(y0 + (py * cy) / 4);
-                if (sectionMap) recordMapSegment(sx / float(width), sy / float(height), pen);
+                if (sectionMap) planMap().recordSegment(sx / float(width), sy / float(height), pen);
                 PLOTPX(sx, sy, pen);
             }
         }

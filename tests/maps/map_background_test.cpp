@@ -15,7 +15,6 @@
 #include "app/state.h"
 #include "core/log.h"
 #include "map_background_support.h"
-#include "maps/map_background_hooks.h"
 #include "maps/plan_area.h"
 #include "maps/projections.h"
 #include "maps/world_map_file.h"

@@ -41,7 +41,7 @@ class Dispatcher : public test::PanelTest {
     void draw(const char* style = "MXN ", const char* extrema = "    ", char mode = 'M') {
         DOQCON(grid.data(), kNx, kNy, 0.0f, 0.0f, Word(style), Word(extrema), 1, mode);
     }
-    PlaceholderCalls& calls() { return planviewState().placeholderCalls; }
+    test::CountingPlanMap& calls() { return map; }
     // The calls of the routines that are not built yet, as their stand-ins
     // write them to the log.
     struct ValuePlot {

@@ -2,13 +2,14 @@
 // units 0..1, a known plot colour table, and analytic grids.
 #pragma once
 #include <gtest/gtest.h>
-#include "maps/map_background_hooks.h"
 #include "maps/state.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "maps/map_background.h"
+#include "planview/plan_map.h"
 #include "planview/state.h"
 #include "platform/draw_surface.h"
 #include "settings/colour_table.h"
@@ -19,21 +20,35 @@ namespace kest::test {
 // Plot colour k (1-based) of the test table: distinct for every k.
 inline RgbColour testPlotColour(int k) { return RgbColour{10 * k, 200 - 10 * k, 3 * k}; }
 
+// The map under the display, counting what the display asks of it: the
+// plan area is left as the test set it, the background and the section map
+// cache are the map background's own.
+struct CountingPlanMap final : PlanMap {
+    int planAreaSetUps = 0, mapBackgrounds = 0, mapSegments = 0;
+    void setUpPlanArea() override { ++planAreaSetUps; }
+    void drawBackground() override {
+        ++mapBackgrounds;
+        DUMPMP();
+    }
+    void recordSegment(float x, float y, int pen) override {
+        ++mapSegments;
+        PLOTMP(x, y, pen);
+    }
+};
+
 class PanelTest : public ::testing::Test {
   protected:
     std::unique_ptr<DrawSurface> surface;
+    CountingPlanMap map;
 
     void SetUp() override {
         makeSurface(400, 300);
         auto& s = settingsState().settingsStore;
         for (int k = 1; k <= 16; ++k) s.PlotColourRgb[size_t(k - 1)] = testPlotColour(k);
         LOADCOLOR();
-        setPlanAreaSetUp([] {});  // the plotted window is the test's own
+        bindPlanMap(map);  // the plotted window is the test's own
     }
-    void TearDown() override {
-        setCurrentSurface(nullptr);
-        setPlanAreaSetUp({});
-    }
+    void TearDown() override { setCurrentSurface(nullptr); }
 
     void makeSurface(int w, int h) {
         setCurrentSurface(nullptr);
