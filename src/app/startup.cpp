@@ -18,6 +18,9 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "graphics/application.h"
+#include "graphics/device.h"
+#include "graphics/hardware.h"
 #include "griddata/state.h"
 #include "messages/message_rows.h"
 #include "messages/text_utils.h"
@@ -256,6 +259,13 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
         if (app.FourPanelFlag) menuStatesFourPanels();
     }
     setCurrentPanel(1);
+    // The drawing kernel's three layers, device first: the line patterns and
+    // the special-line table of DATA\spclpatntbl.dat, the application
+    // attributes, the driver sizes of the window. The graphics parameters of
+    // the window layout then take their place.
+    DINIT();
+    GINIT();
+    HINIT();
     SETGRAPHICSPARMS();
     WINSAVELOAD(1);  // every blank panel is its own backing image
     selectCurrentPanel();
