@@ -134,6 +134,8 @@ int openArgumentFile(const std::string& name) {
     logLine("KESTOVARN AUTOFILE = " + name);
     app.CommandLine = fmtA("OPEN " + name, 90);
     app.CommandStatus = 0;
+    // A file opened for the run comes from the command line.
+    commandState().processor.CommandWord = Word("CMND");
     DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
     // As after an open from the menu: the buttons and items that need an
     // open grid file become available.
