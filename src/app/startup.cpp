@@ -18,6 +18,9 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "graphics/application.h"
+#include "graphics/device.h"
+#include "graphics/hardware.h"
 #include "griddata/state.h"
 #include "messages/message_rows.h"
 #include "messages/text_utils.h"
@@ -131,6 +134,8 @@ int openArgumentFile(const std::string& name) {
     logLine("KESTOVARN AUTOFILE = " + name);
     app.CommandLine = fmtA("OPEN " + name, 90);
     app.CommandStatus = 0;
+    // A file opened for the run comes from the command line.
+    commandState().processor.CommandWord = Word("CMND");
     DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
     // As after an open from the menu: the buttons and items that need an
     // open grid file become available.
@@ -256,6 +261,13 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
         if (app.FourPanelFlag) menuStatesFourPanels();
     }
     setCurrentPanel(1);
+    // The drawing kernel's three layers, device first: the line patterns and
+    // the special-line table of DATA\spclpatntbl.dat, the application
+    // attributes, the driver sizes of the window. The graphics parameters of
+    // the window layout then take their place.
+    DINIT();
+    GINIT();
+    HINIT();
     SETGRAPHICSPARMS();
     WINSAVELOAD(1);  // every blank panel is its own backing image
     selectCurrentPanel();

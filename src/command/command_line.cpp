@@ -1,6 +1,7 @@
 #include "command/command_line.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <initializer_list>
 
@@ -225,7 +226,11 @@ class LineProcessor {
         // 11. Line loop.
         noPause_ = 0;
         bool ensembleRan = false;
-        for (int pass = 1; pass <= lineRepeatCount; ++pass) {
+        // A macro takes one pass a line and runs to its end of file, however
+        // long it is.
+        const int passes =
+            macro_.open ? int(std::clamp<size_t>(macro_.lines.size(), 1, size_t(INT_MAX))) : lineRepeatCount;
+        for (int pass = 1; pass <= passes; ++pass) {
             logLine("DUFELMAR32: DO THE LOOP ");
             p().evaluatorPassFlags = {0, 0};
             if (macro_.open) {
@@ -267,7 +272,7 @@ class LineProcessor {
                 Next n = member(k);
                 if (n == Next::Member) continue;
                 if (n != Next::Pause) return n;
-                if (Next q = pause(pass, lineRepeatCount); q != Next::Member) return q;
+                if (Next q = pause(pass, passes); q != Next::Member) return q;
             }
         }
 

@@ -105,7 +105,6 @@ struct CommandState {
     CommandSet commandSet;
     std::string SpecificationLine;  // the last specification line built (100 characters)
     int StatusLineHold = 0;         // non-zero: the specification line is not refreshed
-    int MessageKeepSwitch = 0;      // bit 0 set: the plan-area set-up keeps the message line
     std::string ShellCommandLine;   // shared 90-character work text
     StateScalars stateScalars;
     SettingWordState settingWords;

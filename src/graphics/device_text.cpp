@@ -12,7 +12,6 @@
 #include "graphics/strings.h"
 #include "planview/state.h"
 #include "settings/state.h"
-#include "soundings/state.h"
 
 namespace kest {
 
@@ -38,7 +37,7 @@ int32_t textColour(int32_t code, int32_t previous) {
         case 8:
             return settingsState().colourTable.SymbolColours[3];
         case 9:
-            return soundingsState().hodographTrace.HodographLayerColour;
+            return graphicsState().hodographTrace.HodographLayerColour;
         default:
             return previous;
     }
@@ -193,7 +192,7 @@ int ITXSY(int32_t type, float, int32_t, int32_t slotX, int32_t slotY, float angl
     buffer.resize(kSymbolTextLength, ' ');
     k.TextBorder = boxCode;
     k.TextJustification = 1;
-    const int32_t colourCode = soundingsState().hodographTrace.HodographTraceFlag == 1 ? 9 : 0;
+    const int32_t colourCode = graphicsState().hodographTrace.HodographTraceFlag == 1 ? 9 : 0;
     return DTEXT(colourCode, x, y, buffer, length, angle, slotX, slotY);
 }
 

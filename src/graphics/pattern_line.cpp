@@ -12,7 +12,6 @@
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
 #include "graphics/state.h"
-#include "observations/state.h"
 
 namespace kest {
 
@@ -109,7 +108,7 @@ int IPATLN(int n, const int32_t* x, const int32_t* y) {
 
     // The colours of the front rows; other rows draw in the application
     // layer's major colour (minor colour for elements whose attribute is 1).
-    const auto& fronts = observationsState().frontPatternState.colours;
+    const auto& fronts = graphicsState().frontPatternState.colours;
     const int32_t cold = fronts[2], warm = fronts[3], occluded = fronts[4];
     auto elementColour = [&](const Element& e) -> int32_t {
         switch (rowNumber) {

@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kest {
@@ -133,11 +134,30 @@ struct GraphicsLayerMemory {
     int32_t plotOriginColumn = 0, plotOriginRow = 0;
 };
 
+// Colours of the surface-front plot (r + 256 g + 65536 b): 1 high, 2 low,
+// 3 cold front (major colour of stationary fronts), 4 warm front (minor
+// colour of stationary fronts), 5 occluded front, 6 trough, at [k - 1]; and
+// the bulletin last opened. The front plot fills them; the pattern walker
+// colours the pips of fronts with entries 3, 4 and 5.
+struct FrontPatternState {
+    std::array<int32_t, 6> colours{};
+    std::string bulletinPath;
+};
+
+// While the hodograph trace draws, its labels take the colour of the height
+// layer being drawn (set by the hodograph, read by the device text).
+struct HodographTraceState {
+    int32_t HodographTraceFlag = 0;    // 1 while the trace draws
+    int32_t HodographLayerColour = 0;  // r + 256 g + 65536 b
+};
+
 struct GraphicsState {
     GraphicsAttributeTable attributes;
     GraphicsKernelState kernel;
     LinePointBuffers linePoints;
     GraphicsLayerMemory memory;
+    FrontPatternState frontPatternState;
+    HodographTraceState hodographTrace;
 };
 
 // The one GraphicsState of the program, and its return to the initial state.

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/state.h"
-#include "command/state.h"
 #include "core/binio.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -122,7 +121,6 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     if (newFile) {
         // 1-2. The name: the history line after "OPEN", else the unattended
         // run's argument or the Open dialog's choice.
-        if (choice.AutomaticModeFlag) commandState().processor.CommandWord = Word("CMND");
         name = trim(historyName());
         if (name.empty())
             name = trim(choice.AutomaticModeFlag ? choice.AutoFileName : choice.SelectedFileName);

@@ -7,7 +7,6 @@
 #include <sstream>
 #include <vector>
 
-#include "command/state.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/subset.h"
@@ -119,7 +118,7 @@ std::string promptLine(float clat, float clon) {
 void setPlanAreaAnswerer(PlanAreaAnswerer a) { answerer() = std::move(a); }
 
 void SETQCN(float flat, float flon, float blowup, int& status) {
-    if (!(commandState().MessageKeepSwitch & 1)) CLRSCRN();
+    if (!(mapsState().MessageKeepSwitch & 1)) CLRSCRN();
     STQCN1(flat, flon, blowup, status);
     CLRSCRN();
     SUBSET();

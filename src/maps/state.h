@@ -104,6 +104,7 @@ struct MapsState {
     PlanArea planArea;
     PlanArea previousArea;  // the last area set, restored by the keep code 990
     PlanWindow planWindow;
+    int MessageKeepSwitch = 0;  // bit 0 set: the plan-area set-up keeps the message line
     MapSelectTransform mapSelectTransform;
     // Bit 0 set: the grid-to-plot transforms and the polar stereographic
     // kernel write trace lines to the log (the transforms clear it on return).

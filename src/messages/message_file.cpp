@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "command/state.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"

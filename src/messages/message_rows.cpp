@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "command/state.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "messages/keyboard.h"

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "command/state.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"

@@ -10,17 +10,19 @@
 
 namespace kest {
 
-int SAVEBMP(std::string_view name, std::filesystem::path* written) {
+int SAVEBMP(std::string_view name, std::filesystem::path* meant) {
     const auto& s = settingsState().settingsStore;
     const std::string n = trim(name);
     // The name is a file name in the picture directory, never a path.
     if (n.empty() || n.find_first_of("\\/:") != std::string::npos || n.find("..") != std::string::npos) {
         logLine("SAVEBMP: UNUSABLE PICTURE NAME \"" + n + "\"");
+        if (meant) *meant = n;
         return 1;
     }
     std::string type = trim(s.PictureFileType);
     if (type.empty()) type = ".PNG";
     const std::filesystem::path file = mapPathExact(trim(s.PictureDirectory) + n + type);
+    if (meant) *meant = file;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     DrawSurface* surface = currentSurface();
@@ -30,7 +32,6 @@ int SAVEBMP(std::string_view name, std::filesystem::path* written) {
         return 2;
     }
     logLine("SAVEBMP: PICTURE WRITTEN: " + file.string());
-    if (written) *written = file;
     return 0;
 }
 

@@ -9,8 +9,8 @@ namespace kest {
 // Saves the drawing under name (without directory and type) in the picture
 // directory with the picture file type of the settings. Returns 0 when the
 // picture was written, 1 when the name is unusable, 2 when nothing could be
-// written (no drawing, or the file could not be made). The path written is
-// left in `written`.
-int SAVEBMP(std::string_view name, std::filesystem::path* written = nullptr);
+// written (no drawing, or the file could not be made). The file meant (written
+// or not) is left in `file`; for an unusable name it is the name as given.
+int SAVEBMP(std::string_view name, std::filesystem::path* file = nullptr);
 
 }  // namespace kest

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "command/colour_override.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "graphics/hardware.h"
@@ -20,6 +19,7 @@
 #include "planview/plan_map.h"
 #include "planview/planview_hooks.h"
 #include "planview/state.h"
+#include "settings/colour_table.h"
 #include "settings/state.h"
 
 namespace kest {

@@ -39,4 +39,6 @@ void loadColourTable(const SettingsFileValues& s, ColourTable& t) {
 
 void LOADCOLOR() { loadColourTable(settingsState().settingsStore, settingsState().colourTable); }
 
+void CLRNUM(int32_t n) { settingsState().colourTable.ColourOverride = n; }
+
 }  // namespace kest

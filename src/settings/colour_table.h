@@ -24,4 +24,8 @@ void loadColourTable(const SettingsFileValues& settings, ColourTable& table);
 // loadColourTable on settingsState().
 void LOADCOLOR();
 
+// Stores n as the colour override of settingsState() (0: none pending): a
+// plot colour code waiting to replace the code of the next colour request.
+void CLRNUM(int32_t n);
+
 }  // namespace kest

@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -147,6 +148,11 @@ LineFields bindLine(SettingsFileValues& v, int n) {
     return f;
 }
 
+bool isControlByte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
+
 std::string leftJustified(std::string_view s) {
     size_t b = 0;
     while (b < s.size() && s[b] == ' ') ++b;
@@ -279,7 +285,7 @@ bool readSettingsTextLines(const std::filesystem::path& file, int maxLines, std:
     return true;
 }
 
-void readSettingsLine(SettingsFileValues& v, int n, std::string_view line, SettingsReader reader) {
+bool readSettingsLine(SettingsFileValues& v, int n, std::string_view line, SettingsReader reader) {
     const SettingsLineLayout layout = settingsLineLayout(n);
     LineFields f = bindLine(v, n);
     switch (layout.kind) {
@@ -311,6 +317,11 @@ void readSettingsLine(SettingsFileValues& v, int n, std::string_view line, Setti
             break;
         }
     }
+    if (f.text && std::any_of(f.text->begin(), f.text->end(), isControlByte)) {
+        readSettingsLine(v, n, "", reader);
+        return false;
+    }
+    return true;
 }
 
 std::string formatSettingsLine(const SettingsFileValues& values, int n) {

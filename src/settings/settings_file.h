@@ -57,8 +57,11 @@ bool readSettingsTextLines(const std::filesystem::path& file, int maxLines, std:
 // line 7, the Properties dialog 90.
 enum class SettingsReader { Loader, Dialog };
 
-// Takes the value of line n from its text into its field.
-void readSettingsLine(SettingsFileValues& v, int n, std::string_view line, SettingsReader reader);
+// Takes the value of line n from its text into its field. Settings words hold
+// printable text only: a word or column text that would take a control byte
+// (NUL, tab, ...) is refused, the field takes what a blank line gives, and
+// the answer is false.
+bool readSettingsLine(SettingsFileValues& v, int n, std::string_view line, SettingsReader reader);
 // The 90-character record of line n in the form the Properties dialog writes.
 std::string formatSettingsLine(const SettingsFileValues& v, int n);
 

@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "messages/message_rows.h"
 #include "platform/dialogs.h"
 #include "settings/settings_file.h"
 #include "settings/state.h"
@@ -95,8 +96,14 @@ int PROPERTIESLOAD() {
         status = kSettingsFileMissing;
     } else {
         // A file shorter than 97 lines: the lines it lacks keep their values.
-        for (int n = 1; n <= int(lines.size()); ++n)
-            readSettingsLine(store, n, lines[size_t(n - 1)], SettingsReader::Loader);
+        for (int n = 1; n <= int(lines.size()); ++n) {
+            if (!readSettingsLine(store, n, lines[size_t(n - 1)], SettingsReader::Loader)) {
+                const std::string text = " LINE " + std::to_string(n) +
+                                         " OF KESTCFG.DAT REFUSED: A CONTROL CHARACTER IN ITS SETTING";
+                logLine(text);
+                WTQAVLN(0, text);
+            }
+        }
         if (!readContourFillDefaults(settingsState().contourColourSettings)) {
             failure("Unable to open KESTCONTFILLDEF.DAT file");
             status = kContourFillFileMissing;

@@ -4,16 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include <cstdint>
-
 namespace kest {
-
-// While the hodograph trace draws, its labels take the colour of the height
-// layer being drawn.
-struct HodographTraceState {
-    int32_t HodographTraceFlag = 0;    // 1 while the trace draws
-    int32_t HodographLayerColour = 0;  // r + 256 g + 65536 b
-};
 
 // The plot rectangle of the sounding diagram in pixels, then the temperature
 // span and the skew of the diagram.
@@ -24,7 +15,6 @@ struct DiagramFrame {
 };
 
 struct SoundingsState {
-    HodographTraceState hodographTrace;
     DiagramFrame diagramFrame;
 };
 

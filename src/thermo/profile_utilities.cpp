@@ -1,14 +1,10 @@
-// Profile search and interpolation, the maximum parcel level, and the
-// vertical-velocity scale of section levels.
+// Profile search and interpolation and the maximum parcel level.
 #include "thermo/profile_utilities.h"
 
 #include <cmath>
 #include <vector>
 
 #include "core/log.h"
-#include "griddata/level_order.h"
-#include "sections/state.h"
-#include "soundings/state.h"
 #include "thermo/adiabats.h"
 #include "thermo/parcel_energy.h"
 #include "thermo/thermo_constants.h"
@@ -90,34 +86,5 @@ float INTERP(float y1, float y2, float x1, float x, float x2) {
 float INTERP1(float y1, float y2, float x1, float x, float x2) { return INTERP(y1, y2, x1, x, x2); }
 
 float POW(float x, float y) { return std::pow(x, y); }
-
-float VERT_COORDS(float p) {
-    const double row = double(soundingsState().diagramFrame.bottom) + 150.0 - 0.009375 * p;
-    return float(std::trunc(row));
-}
-
-namespace {
-// The numeric value of a level code (" 500" is 500; 9.9E31 for codes that
-// are no numbers).
-double levelValue(Word code) {
-    float v = 0.0f;
-    FLPLVL(code, v);
-    return v;
-}
-}  // namespace
-
-float VV2CMS(int k) {
-    const auto& levels = sectionsState().sectionLevelList.levels;
-    const int n = int(levels.size());
-    if (k < 1 || k > n) return kNoValue;
-    const double l1 = levelValue(levels.front()), ln = levelValue(levels.back()),
-                 lk = levelValue(levels[size_t(k - 1)]);
-    if (l1 > 1.0e29 || ln > 1.0e29 || lk > 1.0e29) return 1000.0f;
-    if (l1 <= 0.0 || ln <= 0.0 || lk <= 0.0) return kNoValue;
-    const double span = std::log(l1 / ln);
-    if (span == 0.0) return kNoValue;
-    const double r = std::log(l1 / lk) / span;
-    return float(5200.0 * r * r + 900.0);
-}
 
 }  // namespace kest

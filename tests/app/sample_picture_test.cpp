@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/main_loop.h"
@@ -17,12 +18,16 @@
 namespace kest {
 namespace {
 
-TEST(SamplePicture, UnattendedRunDrawsTheHeightsAndSavesThePicture) {
+void installSample() {
     for (const char* f :
          {"DATA/MESSAGES.FTN", "DATA/MAPTYPE.DAT", "DATA/WORLD.MAP", "DATA/ALIAS.DAT", "GRIB/GRID.DAT",
           "GRIB/GRIBLEVL.DAT", "USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT", "USER/INITGRID.SPC",
           "USER/KESTLBL.USR", "MACROS/S500.CMD", "SAMPLE.QAV"})
         test::installShipped(f);
+}
+
+TEST(SamplePicture, UnattendedRunDrawsTheHeightsAndSavesThePicture) {
+    installSample();
     MainLoop loop;
     std::unique_ptr<platform::MainWindow> window;
     ProgramStart start;
@@ -63,6 +68,29 @@ TEST(SamplePicture, UnattendedRunDrawsTheHeightsAndSavesThePicture) {
     const auto& ccb = planviewState().contourControlBlock;
     EXPECT_GT(ccb.GridMinimum, 4500.0f);
     EXPECT_LT(ccb.GridMaximum, 6000.0f);
+}
+
+// The picture folder is a file, so the picture of "SAVS H500" cannot be
+// written: the set fails, the message row and the log name the file, and
+// the unattended run ends with the status of a failed macro.
+TEST(SamplePicture, PictureNotWrittenFailsTheRun) {
+    installSample();
+    std::filesystem::remove_all(test::scratchDir() / "PRTFIL");
+    test::writeText("PRTFIL", "not a folder\n");
+    MainLoop loop;
+    ProgramStart start;
+    start.arguments = {"SAMPLE.QAV", "S500."};
+    const int status = KESTOVARN(start, nullptr, loop);
+    releasePanels();
+    EXPECT_EQ(status, kExitMacroFailed);
+    const std::string log = test::readText(test::scratchDir() / "KESTOVARN.LOG");
+    // The message row (each row written is logged as "MSG <row>: ") and the
+    // log line name the file.
+    EXPECT_NE(log.find("MSG 1:  PICTURE NOT WRITTEN: H500.PNG\n"), std::string::npos);
+    EXPECT_NE(log.find("SAVS: PICTURE NOT WRITTEN: " + (test::scratchDir() / "PRTFIL" / "H500.PNG").string() +
+                       "\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("FAILED"), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // statuses.
 #include "app/all_state.h"
 #include "app_fixture.h"
+#include "graphics/state.h"
 #include "messages/state.h"
 #include "planview/state.h"
 #include "platform/draw_surface.h"
@@ -48,6 +49,52 @@ TEST_F(Startup, UnattendedRunOpensTheFilesRunsTheMacroAndEnds) {
     EXPECT_FALSE(appState().openFileChoice.AutomaticModeFlag != 0);
     EXPECT_FALSE(appState().mainLoopRunning);
     for (const char* f : kWorkFiles) EXPECT_FALSE(exists(f)) << f;
+}
+
+// The drawing kernel is set up at start: the built-in line patterns, and the
+// special-line table of DATA\spclpatntbl.dat (its own message and the
+// built-in patterns alone when the table is missing or damaged).
+TEST_F(Startup, DrawingKernelLoadsThePatternTablesAtStart) {
+    // Line patterns 0 and 9 as the kernel documents them (dash units).
+    const std::array<int32_t, 8> pattern0{-3, -3}, pattern9{15, -5, -5};
+    // The shipped table, counted here: one entry a "TYPE" line.
+    std::vector<std::string> shipped;
+    ASSERT_TRUE(readLines(sourceDir() / "data/DATA/spclpatntbl.dat", shipped));
+    size_t types = 0;
+    for (const auto& l : shipped) types += l.rfind("TYPE", 0) == 0;
+    ASSERT_GT(types, 0u);
+
+    struct Case {
+        const char* name;
+        const char* content;  // nullptr: the shipped file; "": no file
+        size_t entries;
+        int32_t firstType, firstLength;
+        const char* logLine;
+    } cases[] = {
+        {"shipped", nullptr, std::min<size_t>(types, 50), 9001, 1000000, nullptr},
+        {"missing", "", 0, 0, 0, "DINIT - UNABLE TO OPEN spclpatntbl.dat"},
+        {"cut short", "TYPE 7\n4 -2\n", 1, 7, 4, "DINIT - spclpatntbl.dat ENDS INSIDE TYPE 7"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(scratchDir() / "DATA/spclpatntbl.dat");
+        if (!c.content)
+            installShipped("DATA/spclpatntbl.dat");
+        else if (*c.content)
+            writeText("DATA/spclpatntbl.dat", c.content);
+        start({}, /*display=*/false, /*withWindow=*/false);
+
+        const auto& k = graphicsState().kernel;
+        EXPECT_EQ(k.LinePatternTable[0], pattern0) << c.name;
+        EXPECT_EQ(k.LinePatternTable[9], pattern9) << c.name;
+        size_t entries = 0;
+        for (const auto& e : k.SpecialLinePatternTable) entries += e.type != 0;
+        EXPECT_EQ(entries, c.entries) << c.name;
+        EXPECT_EQ(k.SpecialLinePatternTable[0].type, c.firstType) << c.name;
+        EXPECT_EQ(k.SpecialLinePatternTable[0].lengths[0], c.firstLength) << c.name;
+        if (c.logLine) {
+            EXPECT_TRUE(logged(c.logLine)) << c.name;
+        }
+    }
 }
 
 TEST_F(Startup, WorkFilesOfAnEarlierRunAreGoneBeforeTheWindowOpensAndAtTheEnd) {

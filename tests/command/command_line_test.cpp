@@ -183,6 +183,18 @@ TEST_F(Cmd, LoopMacroRunsWithoutPausesAndOverlaysWithColon) {
     EXPECT_EQ(sets(), (std::vector<std::string>{"HGHT"}));
 }
 
+TEST_F(Cmd, LongMacroRunsToItsLastLine) {
+    // 10,001 lines: "LOOP", 9,999 height lines and a last line of its own.
+    std::string text = "LOOP\n";
+    for (int k = 0; k < 9999; ++k) text += "HGHT\n";
+    text += "TEMP 850\n";
+    writeText("MACROS/LONG.CMD", text);
+    run("LONG.");
+    ASSERT_EQ(sets().size(), 10000u);
+    EXPECT_EQ(sets().back(), "TEMP  850");
+    EXPECT_EQ(row(1), kPrompt);
+}
+
 TEST_F(Cmd, MacroEndsAtExitWordOrOpenAndGoesOnAfterAFailure) {
     writeText("MACROS/ENDS.CMD", "HGHT\nX\nTEMP\n");
     run("ENDS.");

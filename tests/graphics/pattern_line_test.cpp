@@ -9,7 +9,7 @@
 #include "canvas.h"
 #include "graphics/device.h"
 #include "graphics/driver.h"
-#include "observations/state.h"
+#include "graphics/state.h"
 
 namespace kest::test {
 namespace {
@@ -29,8 +29,7 @@ void pattern(int row, int32_t type, std::vector<int32_t> lengths, std::vector<in
 }
 
 void frontColours() {
-    observationsState().frontPatternState.colours = {0, 0, int32_t(kCold), int32_t(kWarm), int32_t(kOccluded),
-                                                     0};
+    graphicsState().frontPatternState.colours = {0, 0, int32_t(kCold), int32_t(kWarm), int32_t(kOccluded), 0};
 }
 
 void run(std::vector<int32_t> x, std::vector<int32_t> y) { IPATLN(int(x.size()), x.data(), y.data()); }

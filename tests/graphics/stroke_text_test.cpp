@@ -10,10 +10,10 @@
 #include "graphics/application.h"
 #include "graphics/device.h"
 #include "graphics/driver.h"
+#include "graphics/state.h"
 #include "graphics/stroke_font.h"
 #include "planview/state.h"
 #include "settings/state.h"
-#include "soundings/state.h"
 
 namespace kest::test {
 namespace {
@@ -326,7 +326,7 @@ TEST(TextSymbol, TypeSevenSlashAndBoxCodes) {
 TEST(TextSymbol, HodographLabelsTakeTheLayerColour) {
     Canvas cv;
     textState();
-    auto& trace = soundingsState().hodographTrace;
+    auto& trace = graphicsState().hodographTrace;
     trace.HodographTraceFlag = 1;
     trace.HodographLayerColour = int32_t(rgbColour(1, 2, 3));
     ITXSY(7, 0.0f, 0, 0, 0, 0.0f, 100.0f, 100.0f, "-", 1);

@@ -8,6 +8,7 @@
 #include "common/test_support.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "messages/state.h"
 #include "settings/settings_file.h"
 #include "settings/settings_loader.h"
 #include "settings/state.h"
@@ -159,6 +160,43 @@ TEST(SettingsLoader, TracesStartAndEndWhenAsked) {
     ASSERT_NE(a, std::string::npos);
     ASSERT_NE(b, std::string::npos);
     EXPECT_LT(a, b);
+}
+
+// A settings word holding a control byte never reaches a file name: the line
+// is refused with a message naming it, and its setting reads as a blank line
+// would. A control byte after the word taken does no harm.
+TEST(SettingsLoader, RefusesSettingWordsWithControlBytes) {
+    installShipped("USER/KESTCONTFILLDEF.DAT");
+    using namespace std::string_literals;
+    struct Case {
+        int line;
+        std::string text;
+        std::string (*value)();
+        std::string expected;
+        bool refused;
+    } cases[] = {
+        {6, "PR\0TFIL\\"s, [] { return store().PictureDirectory; }, std::string(60, ' '), true},
+        {9, "WO\tRLD", [] { return store().MapBaseName; }, std::string(8, ' '), true},
+        {10, ".P\x01G", [] { return store().PictureFileType; }, std::string(4, ' '), true},
+        {7, "BUF\x7F", [] { return store().BufkitDirectory; }, std::string(90, ' '), true},
+        {1, "\x1B[2J", [] { return store().WafsGribDirectory; }, std::string(55, ' '), true},
+        {8, "FEET \0 \x01"s, [] { return store().HeightScale; }, "FEET    ", false},
+        {10, ".BMP\0"s, [] { return store().PictureFileType; }, ".BMP", false},
+    };
+    for (const auto& c : cases) {
+        const size_t logStart = logContents().size();
+        messagesState().messageArea.rows.clear();
+        writeSettingsWith(c.line, c.text);
+        ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+        EXPECT_EQ(c.value(), c.expected) << "line " << c.line;
+        const std::string said = " LINE " + std::to_string(c.line) + " OF KESTCFG.DAT REFUSED";
+        const std::string row =
+            messagesState().messageArea.rows.empty() ? "" : messagesState().messageArea.rows[0];
+        EXPECT_EQ(logContents().find(said, logStart) != std::string::npos, c.refused) << "line " << c.line;
+        EXPECT_EQ(row.find(said) != std::string::npos, c.refused) << "line " << c.line << ": " << row;
+        // The other lines are read as usual.
+        EXPECT_EQ(store().StationIdType, "ICAO") << "line " << c.line;
+    }
 }
 
 // One line of the shipped file replaced by a hand-edited text, and what the

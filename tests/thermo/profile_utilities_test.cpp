@@ -8,6 +8,8 @@
 
 #include "core/log.h"
 #include "sections/state.h"
+#include "sections/velocity_scale.h"
+#include "soundings/diagram_rows.h"
 #include "soundings/state.h"
 #include "thermo/adiabats.h"
 #include "thermo/profile_utilities.h"

@@ -16,7 +16,6 @@
 #include "graphics/hardware.h"
 #include "graphics/state.h"
 #include "maps/state.h"
-#include "observations/state.h"
 #include "platform/draw_surface.h"
 #include "settings/state.h"
 
@@ -57,7 +56,7 @@ inline void drawChartSheet(DrawSurface& surface) {
                                                  int32_t(rgbColour(190, 0, 0)), int32_t(rgbColour(0, 0, 0)),
                                                  int32_t(rgbColour(0, 0, 0)),   int32_t(rgbColour(0, 0, 0)),
                                                  int32_t(rgbColour(0, 0, 170)), int32_t(rgbColour(0, 0, 0))};
-    observationsState().frontPatternState.colours = {
+    graphicsState().frontPatternState.colours = {
         int32_t(rgbColour(0, 0, 255)), int32_t(rgbColour(255, 0, 0)),    int32_t(rgbColour(0, 0, 255)),
         int32_t(rgbColour(255, 0, 0)), int32_t(rgbColour(145, 44, 238)), int32_t(rgbColour(139, 71, 38))};
     mapsState().mapProjection.ProjectionCode = Word("LTLN");
@@ -199,7 +198,7 @@ inline void drawChartSheet(DrawSurface& surface) {
         const double x0 = 30 + 365 * (i % 4), y0 = frontTop - 60 - 78 * (i / 4);
         label(int(x0), int(y0) + 30, fronts[i].name, 1.1f);
         frontLine(x0, y0);
-        const auto& colours = observationsState().frontPatternState.colours;
+        const auto& colours = graphicsState().frontPatternState.colours;
         if (fronts[i].code / 100 == 4)
             GSCOLR(colours[2]);
         else if (fronts[i].code / 100 == 2)
@@ -217,17 +216,17 @@ inline void drawChartSheet(DrawSurface& surface) {
     const double ty = frontTop - 60 - 78 * 4;
     label(30, int(ty) + 30, "TROUGH", 1.1f);
     frontLine(30, ty);
-    IGrColourN(observationsState().frontPatternState.colours[5]);
+    IGrColourN(graphicsState().frontPatternState.colours[5]);
     GSLINE(25, 0, 4, 0);
     GLINE(table.data(), 1, 8);
     GSLINE(1, 0, 1, 0);
     GSSPCL(3.0f, 2);
-    GSCOLR(observationsState().frontPatternState.colours[0]);
-    settingsState().colourTable.SymbolColours[1] = observationsState().frontPatternState.colours[0];
+    GSCOLR(graphicsState().frontPatternState.colours[0]);
+    settingsState().colourTable.SymbolColours[1] = graphicsState().frontPatternState.colours[0];
     float lat = toLat(ty), lon = toLon(500);
     GSPCL(&lat, &lon, 1, 1032.4f, 1, 12.0f);
-    GSCOLR(observationsState().frontPatternState.colours[1]);
-    settingsState().colourTable.SymbolColours[1] = observationsState().frontPatternState.colours[1];
+    GSCOLR(graphicsState().frontPatternState.colours[1]);
+    settingsState().colourTable.SymbolColours[1] = graphicsState().frontPatternState.colours[1];
     lon = toLon(640);
     GSPCL(&lat, &lon, 1, 987.9f, 1, 13.0f);
     k.TextBorder = 0;
