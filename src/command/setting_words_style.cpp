@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "app/state.h"
-#include "command/colour_override.h"
 #include "command/interfaces.h"
 #include "command/neighbour_routines.h"
 #include "command/setting_words_internal.h"
@@ -30,6 +29,7 @@
 #include "planview/pen.h"
 #include "planview/state.h"
 #include "sections/state.h"
+#include "settings/colour_table.h"
 #include "settings/state.h"
 
 namespace kest {
