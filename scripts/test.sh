@@ -54,7 +54,8 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
     [ -d "$seeds" ] || seeds=""
     echo "-- $name (${KEST_FUZZ_SECONDS:-20} s)"
     ASAN_OPTIONS=detect_leaks=0 "$f" -max_total_time="${KEST_FUZZ_SECONDS:-20}" -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 "$corpus" $seeds 2>&1 | tail -n 12
+      -rss_limit_mb=2048 -print_final_stats=1 "$corpus" $seeds 2>&1 |
+      { grep -E "DONE|stat::number_of_executed_units|ERROR|SUMMARY|Test unit written|^==[0-9]+==" || true; }
     test "${PIPESTATUS[0]}" -eq 0
   done
 fi
