@@ -6,6 +6,12 @@ cd "$(dirname "$0")/.."
 dir=$1; shift
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
+# ccache, when present, keeps rebuilds of unchanged sources cheap; the base
+# directory makes its hits independent of where the checkout lies.
+if command -v ccache >/dev/null; then
+  gen+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="$PWD"
+fi
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S . -B "$dir" "${gen[@]}" "$@" >/dev/null
 else

@@ -4,7 +4,12 @@
 # already there.
 set -euo pipefail
 pkgs=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-      clang libclang-rt-14-dev xvfb xauth python3 pkg-config libproj-dev)
+      clang libclang-rt-14-dev xvfb xauth python3 pkg-config libproj-dev ccache)
+# --look adds what a developer uses to drive the window under Xvfb and look
+# at it (xdotool, xwd, ImageMagick); the build and the tests do not need them.
+if [ "${1:-}" = "--look" ]; then
+  pkgs+=(xdotool x11-apps imagemagick)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
