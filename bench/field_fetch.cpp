@@ -84,7 +84,7 @@ bool openFile() {
     for (const char* f : {"GRIDRCTY.DAT", "GRIDGDS.DAT", "EXTRA.GRD"}) fs::remove(benchFolder() / f);
     openLog();
     restartRequestLog();
-    appState().openFileChoice.SelectedFileName = "FETCH.QAV";
+    griddataState().openFileChoice.SelectedFileName = "FETCH.QAV";
     int32_t nx = 0, ny = 0;
     return GRDOPN(true, nx, ny) == 0 && nx == kN && ny == kN;
 }

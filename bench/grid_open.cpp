@@ -74,7 +74,7 @@ void BM_OpenVersion2File20000Fields(benchmark::State& state) {
         platform::setInteractive(false);
         for (const char* f : {"GRIDRCTY.DAT", "GRIDGDS.DAT", "EXTRA.GRD"}) fs::remove(dir / f);
         openLog();
-        appState().openFileChoice.SelectedFileName = "BENCH.QAV";
+        griddataState().openFileChoice.SelectedFileName = "BENCH.QAV";
         state.ResumeTiming();
         int32_t nx = 0, ny = 0;
         const int status = GRDOPN(true, nx, ny);

@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(dir / "FUZZ.QAV", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
-    appState().openFileChoice.SelectedFileName = "FUZZ.QAV";
+    griddataState().openFileChoice.SelectedFileName = "FUZZ.QAV";
     int32_t nx = 0, ny = 0;
     const int status = GRDOPN(true, nx, ny);
     LSTFIL();

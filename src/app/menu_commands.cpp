@@ -111,7 +111,7 @@ void openGridFile() {
         return;
     }
     a.CommandLine = fmtA("OPEN", 90);
-    a.openFileChoice.SelectedFileName = fileName.size() < 60 ? fmtA(fileName, 60) : fileName;
+    griddataState().openFileChoice.SelectedFileName = fileName.size() < 60 ? fmtA(fileName, 60) : fileName;
     store.ProcessedDataDirectory = directory.size() < 55 ? fmtA(directory, 55) : directory;
     store.GridDataDirectory = store.ProcessedDataDirectory;
     logLine("OPEN: " + directory + fileName);

@@ -9,6 +9,8 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "graphics/state.h"
+#include "griddata/state.h"
 #include "maps/map_background.h"
 #include "messages/waits.h"
 #include "planview/external_words.h"
@@ -175,7 +177,7 @@ void selectPanel(int panel) {
     m.height = s->height();
     m.displayInfo = 24;  // true colour
     m.fourPanelLayout = appState().FourPanelFlag;
-    appState().windowGeometry = {s->width(), s->height()};
+    graphicsState().windowGeometry = {s->width(), s->height()};
 }
 
 int currentPanel() {
@@ -309,7 +311,6 @@ void DMPXYMAP() {
 }
 
 void XFERMAP(int mode) {
-    auto& app = appState();
     const int kind = app::displayKind();
     if (tracing())
         logLine("xfermap start " + std::to_string(mode) + " " + std::to_string(mapPlotMode()) + " " +
@@ -323,11 +324,11 @@ void XFERMAP(int mode) {
             drawPlanBackground();
         }
         s->setArea(0.0, 0.0, 1.0, 1.0);
-        app.windowGeometry = {s->width(), s->height()};
+        graphicsState().windowGeometry = {s->width(), s->height()};
         settingsState().graphicsParameters.width = s->width();
         settingsState().graphicsParameters.height = s->height();
         if (const char* name = mapImageOf(kind)) s->save(mapPathExact(name));
-        if (!app.openFileChoice.AutomaticModeFlag != 0) TWAIT(-2);
+        if (!griddataState().openFileChoice.AutomaticModeFlag != 0) TWAIT(-2);
     } else if (s && mode == 2) {
         drawPlanBackground();
     }

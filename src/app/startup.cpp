@@ -61,7 +61,7 @@ void deleteWorkFiles(bool atEnd) {
 void setInitialValues() {
     setTraceFlag(0);
     appState().FourPanelFlag = false;
-    appState().openFileChoice.AutomaticModeFlag = 0;
+    griddataState().openFileChoice.AutomaticModeFlag = 0;
     appState().OverlayToggle = false;
     gridStack().assign(GridStackArea::kSize, 0.0f);
     commandState().processor.CommandWord = Word("CMND");
@@ -88,7 +88,6 @@ void openWorkFiles() {
 // specification and the section lists. A failure is logged and shown, and
 // the program ends.
 bool readInitialSpecification() {
-    auto& app = appState();
     InitialDisplaySpec spec;
     std::string problem;
     const int status = readInitialDisplaySpec(spec, problem);
@@ -99,8 +98,8 @@ bool readInitialSpecification() {
                              "Unable to read INITGRID.SPC file\n" + problem);
         return false;
     }
-    app.initialDisplaySpec = spec;
-    auto& s = app.initialSpecs;
+    griddataState().initialDisplaySpec = spec;
+    auto& s = griddataState().initialSpecs;
     s.level = spec.CurrentLevelCode;
     s.layerLevels = {spec.LayerBottom, spec.LayerTop};
     s.forecastHour = spec.ForecastHour;
@@ -130,7 +129,7 @@ void createHistoryFiles() {
 // AutomaticModeFlag is set. The command status (0 opened).
 int openArgumentFile(const std::string& name) {
     auto& app = appState();
-    app.openFileChoice.AutoFileName = name;
+    griddataState().openFileChoice.AutoFileName = name;
     logLine("KESTOVARN AUTOFILE = " + name);
     app.CommandLine = fmtA("OPEN " + name, 90);
     app.CommandStatus = 0;
@@ -157,7 +156,7 @@ int runUnattended(const std::vector<std::string>& args) {
         if (status != 0) {
             logLine("KESTOVARN AUTOFILE " + args[i] + " DID NOT OPEN (STATUS " + std::to_string(status) +
                     "): THE MACRO IS NOT RUN");
-            app.openFileChoice.AutomaticModeFlag = 0;
+            griddataState().openFileChoice.AutomaticModeFlag = 0;
             return shutdownProgram(kExitGridFileFailed);
         }
     }
@@ -193,7 +192,7 @@ int runUnattended(const std::vector<std::string>& args) {
     DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
     bindCommandSetEvaluator(evaluator);
     const int setsRun = watched.setsRun, setsFailed = watched.setsFailed, firstFailure = watched.firstFailure;
-    app.openFileChoice.AutomaticModeFlag = 0;
+    griddataState().openFileChoice.AutomaticModeFlag = 0;
 
     const int status = app.CommandStatus;
     std::string why;
@@ -253,7 +252,7 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
 
     if (!start.arguments.empty()) {
         logLine("KESTOVARN IN AUTOMATIC MODE " + std::to_string(start.arguments.size()));
-        app.openFileChoice.AutomaticModeFlag = -1;
+        griddataState().openFileChoice.AutomaticModeFlag = -1;
     }
 
     if (trimRight(settingsState().settingsStore.StartupPanelMode) == "4PNL") {
@@ -283,7 +282,7 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     // Grid files to open before the interactive loop.
     bool opened = false;
     if (!start.openFirst.empty()) {
-        app.openFileChoice.AutomaticModeFlag = -1;
+        griddataState().openFileChoice.AutomaticModeFlag = -1;
         opened = true;
         for (const std::string& name : start.openFirst) {
             if (openArgumentFile(name) != 0) {
@@ -294,7 +293,7 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
                 break;
             }
         }
-        app.openFileChoice.AutomaticModeFlag = 0;
+        griddataState().openFileChoice.AutomaticModeFlag = 0;
     }
     if (!start.displayAvailable) {
         // Nobody could type a command: the interactive loop would wait forever.

@@ -19,30 +19,6 @@ class ShellWindow;
 
 namespace kest {
 
-// The initial display specification read from "USER\INITGRID.SPC" (line 1),
-// in the form the grid-file opener logs it.
-struct InitialSpecs {
-    Word level;
-    std::array<Word, 2> layerLevels{};
-    int forecastHour = 0;
-    int alwaysZero = 0;
-    std::array<int, 2> hourPair{0, 0};
-    int levelMode = 0;
-    int hourMode = 0;
-};
-
-struct WindowGeometry {
-    int32_t width = 0, height = 0;  // pixels of the current window or panel
-};
-
-// The grid file chosen for the "OPEN" command: in the Open dialog, or from the
-// command line in an unattended run.
-struct OpenFileChoice {
-    std::string SelectedFileName;   // name part of the file chosen in the Open dialog (60 characters)
-    std::string AutoFileName;       // unattended run: the grid file of the current argument (44 characters)
-    int32_t AutomaticModeFlag = 0;  // not 0 while the unattended run from the command line lasts
-};
-
 // The panels of the graphics area: one, or four while FourPanelFlag is set.
 // Each has its drawing surface; the picture of panel k is saved as its
 // backing image "DA<k>.BMP".
@@ -60,14 +36,6 @@ struct PanelWindowHandles {
     int32_t current = 1;
 };
 
-// Animation frames being built: while active is 1 and holdWord is 0, the
-// field requests take the frame's forecast hour.
-struct AnimationFrameState {
-    int32_t active = 0;
-    int32_t holdWord = 0;
-    int16_t ForecastHour = 0;
-};
-
 // The enabled and checked states of the menu items and toolbar buttons, by
 // command id, as the program last set them; an id never set is enabled and
 // unchecked. The window shows them.
@@ -80,7 +48,6 @@ struct MenuStates {
 };
 
 struct AppState {
-    OpenFileChoice openFileChoice;
     // The command line handed to the command processor and its status.
     std::string CommandLine = std::string(90, ' ');
     int CommandStatus = 0;
@@ -92,21 +59,14 @@ struct AppState {
     bool FourPanelFlag = false;
     std::string AutoMacroName;  // the last argument, run as a command line
     PanelWindowHandles panelWindowHandles;
-    // -1 after "ALWN": animation, screen print and picture saving take the
-    // whole main window.
-    int32_t AllPanelsFlag = 0;
-    InitialSpecs initialSpecs;
-    InitialDisplaySpec initialDisplaySpec;  // all three lines of USER\INITGRID.SPC
     Word SavedLevelCode;
     int SavedForecastHour = 0;
-    WindowGeometry windowGeometry;
     PanelSet panels;
 
     platform::ShellWindow* window = nullptr;  // the main window, once open
     bool mainLoopRunning = false;             // the interactive loop has been entered
     bool ended = false;                       // the shutdown path has run
     int exitStatus = 0;
-    AnimationFrameState animationFrameState;
 
     MenuStates menuStates;
     // The text of field 1122 of dialog 102 "Grid File Contents", which the

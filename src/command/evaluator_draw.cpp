@@ -4,14 +4,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/state.h"
 #include "command/evaluator.h"
 #include "command/interfaces.h"
 #include "command/set_evaluator.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/state.h"
 #include "griddata/grid_dump.h"
+#include "griddata/state.h"
 #include "maps/projections.h"
 #include "messages/message_rows.h"
 #include "output/label_commands.h"
@@ -328,8 +329,8 @@ void SetEvaluator::publishWordPosition(int index, int lastIndex) {
 void SetEvaluator::setLastGridLabelWord() { outputState().labelInputs.lastGridUsed = true; }
 
 // The frames are built by the main program's animation (AnimationFrameState).
-int SetEvaluator::animationFrameWord() { return appState().animationFrameState.active; }
+int SetEvaluator::animationFrameWord() { return griddataState().animationFrameState.active; }
 
-int SetEvaluator::windowWidth() { return appState().windowGeometry.width; }
+int SetEvaluator::windowWidth() { return graphicsState().windowGeometry.width; }
 
 }  // namespace kest

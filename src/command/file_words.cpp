@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "app/state.h"
 #include "command/history.h"
 #include "command/interfaces.h"
 #include "command/spec_line.h"
@@ -11,6 +10,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "griddata/state.h"
 #include "messages/message_rows.h"
 #include "messages/word_utils.h"
 #include "platform/names.h"
@@ -57,14 +57,14 @@ int FINDIT(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny) {
 int CMDOPEN(std::vector<float>& /*gridStack*/, int& nx, int& ny) {
     int status = gridFiles().open(true, nx, ny);
     if (status == -99 || (status >= 1 && status <= 9998)) return status;
-    const auto& s = appState().initialSpecs;
+    const auto& s = griddataState().initialSpecs;
     logLine(" LVL,BTM,TOP,IFHR,HR1,HR2,LYR?,TIM?=" + s.level.str() + "," + s.layerLevels[0].str() + "," +
             s.layerLevels[1].str() + "," + fmtI(s.forecastHour, 4) + "," + fmtI(s.hourPair[0], 4) + "," +
             fmtI(s.hourPair[1], 4) + "," + fmtI(s.levelMode, 2) + "," + fmtI(s.hourMode, 2));
     if (status == 9999) return status;
     status = 0;
     WTSPECLN();
-    if (!appState().openFileChoice.AutomaticModeFlag) status = gridFiles().listInventory();
+    if (!griddataState().openFileChoice.AutomaticModeFlag) status = gridFiles().listInventory();
     return status;
 }
 

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/state.h"
 #include "command/setting_words_internal.h"
 #include "command/state.h"
 #include "core/log.h"
@@ -26,6 +25,7 @@
 #include "planview/state.h"
 #include "sections/state.h"
 #include "settings/state.h"
+#include "thermo/state.h"
 
 namespace kest {
 namespace {
@@ -344,7 +344,7 @@ void writeBack() {
         sel().ForecastHour = s.IFHCUR;
         if (sd.CrossSectionMode == 1) sel().CurrentLevelCode = s.IGLCUR;
     }
-    appState().initialSpecs.forecastHour = sel().ForecastHour;
+    griddataState().initialSpecs.forecastHour = sel().ForecastHour;
 }
 
 }  // namespace
@@ -403,7 +403,7 @@ void resetSettingsForNewLine() {
     planviewState().contourControlBlock.LabelDigitsCode = 0;
     settingsState().contourColourSettings.ContourDisplayMode = 0;
     settingsState().contourColourSettings.ContourSchemeName = "NULL";
-    commandState().stateScalars.VirtualTemperatureCorrection = 0;
+    thermoState().parcelSettings.VirtualTemperatureCorrection = 0;
 }
 
 }  // namespace kest

@@ -19,6 +19,7 @@
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/state.h"
 #include "griddata/state.h"
 #include "griddata/subset.h"
 #include "messages/message_rows.h"
@@ -103,7 +104,7 @@ bool thinningWord(FlgsetCall& c) {
 
 bool allPanelsWord(FlgsetCall& c) {
     if (c.current != Word("ALWN")) return false;
-    appState().AllPanelsFlag = -1;
+    graphicsState().AllPanelsFlag = -1;
     c.handled(1000);
     return true;
 }

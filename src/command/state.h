@@ -40,7 +40,6 @@ struct CommandProcessorState {
 
 // Single state words that several folders read.
 struct StateScalars {
-    int32_t VirtualTemperatureCorrection = 0;       // bit 0: parcels use virtual temperature ("VTMP")
     std::array<int32_t, 2> ShearLayerDepths{0, 0};  // bottom and top of the shear layer (metres)
     int32_t ShearLayerFlag = 0;                     // 1: the depths were set for this command set
 };

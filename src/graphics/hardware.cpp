@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "app/state.h"
 #include "graphics/state.h"
 #include "platform/draw_surface.h"
 
@@ -11,7 +10,7 @@ namespace kest {
 
 void HINIT() {
     auto& k = graphicsState().kernel;
-    const auto& win = appState().windowGeometry;
+    const auto& win = graphicsState().windowGeometry;
     k.DevLineType = 1;
     k.DeviceLineTypes = 1;
     k.DeviceLineWidths = 1;

@@ -151,7 +151,15 @@ struct HodographTraceState {
     int32_t HodographLayerColour = 0;  // r + 256 g + 65536 b
 };
 
+struct WindowGeometry {
+    int32_t width = 0, height = 0;  // pixels of the current window or panel
+};
+
 struct GraphicsState {
+    WindowGeometry windowGeometry;
+    // -1 after "ALWN": animation, screen print and picture saving take the
+    // whole main window.
+    int32_t AllPanelsFlag = 0;
     GraphicsAttributeTable attributes;
     GraphicsKernelState kernel;
     LinePointBuffers linePoints;

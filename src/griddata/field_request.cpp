@@ -8,7 +8,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/state.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
@@ -292,7 +291,7 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
     }
 
     // 2. Animation frames take the frame's hour.
-    const auto& anim = appState().animationFrameState;
+    const auto& anim = griddataState().animationFrameState;
     if (anim.active == 1 && anim.holdWord == 0) fs.ForecastHour = anim.ForecastHour;
 
     // 3. Hours.

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
 #include "core/binio.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -91,7 +90,7 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     auto& G = griddataState();
     auto& cf = G.currentGridFile;
     auto& fl = G.flags;
-    const auto& choice = appState().openFileChoice;
+    const auto& choice = griddataState().openFileChoice;
 
     Snapshot snap;
     snap.take();

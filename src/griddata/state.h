@@ -8,6 +8,7 @@
 
 #include "core/word.h"
 #include "griddata/record_file.h"
+#include "settings/initgrid.h"
 
 namespace kest {
 
@@ -151,7 +152,39 @@ struct GridDumpState {
     bool begun = false;
 };
 
+// The initial display specification read from "USER\INITGRID.SPC" (line 1),
+// in the form the grid-file opener logs it.
+struct InitialSpecs {
+    Word level;
+    std::array<Word, 2> layerLevels{};
+    int forecastHour = 0;
+    int alwaysZero = 0;
+    std::array<int, 2> hourPair{0, 0};
+    int levelMode = 0;
+    int hourMode = 0;
+};
+
+// The grid file chosen for the "OPEN" command: in the Open dialog, or from the
+// command line in an unattended run.
+struct OpenFileChoice {
+    std::string SelectedFileName;   // name part of the file chosen in the Open dialog (60 characters)
+    std::string AutoFileName;       // unattended run: the grid file of the current argument (44 characters)
+    int32_t AutomaticModeFlag = 0;  // not 0 while the unattended run from the command line lasts
+};
+
+// Animation frames being built: while active is 1 and holdWord is 0, the
+// field requests take the frame's forecast hour.
+struct AnimationFrameState {
+    int32_t active = 0;
+    int32_t holdWord = 0;
+    int16_t ForecastHour = 0;
+};
+
 struct GridDataState {
+    OpenFileChoice openFileChoice;
+    InitialSpecs initialSpecs;
+    InitialDisplaySpec initialDisplaySpec;  // all three lines of USER\INITGRID.SPC
+    AnimationFrameState animationFrameState;
     PlotSubsetWindow plotSubsetWindow;
     CurrentGridFile currentGridFile;
     GridFileFlags flags;

@@ -7,9 +7,9 @@
 #include <limits>
 #include <string>
 
-#include "app/state.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/state.h"
 #include "griddata/state.h"
 #include "maps/grid_to_plot.h"
 #include "maps/log_values.h"
@@ -113,8 +113,8 @@ void SUBSET() {
     const auto& sec = sectionsState().sectionAndDisplayState;
 
     // 1. The point limit.
-    const int64_t halfW = std::max<int32_t>(appState().windowGeometry.width, 0) / 2;
-    const int64_t halfH = std::max<int32_t>(appState().windowGeometry.height, 0) / 2;
+    const int64_t halfW = std::max<int32_t>(graphicsState().windowGeometry.width, 0) / 2;
+    const int64_t halfH = std::max<int32_t>(graphicsState().windowGeometry.height, 0) / 2;
     int64_t maxPoints = halfW * halfH;
     if (maxPoints > kDefaultMaxGridPoints && G.subsetControl.ThinFlag == 0 && ps.ThinningStep == 0)
         maxPoints = kDefaultMaxGridPoints;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "command/state.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "thermo/adiabats.h"
@@ -21,7 +20,7 @@ using namespace thermo;
 namespace {
 constexpr float kNoCcl = -9.9e31f;
 
-bool virtualCorrection() { return (commandState().stateScalars.VirtualTemperatureCorrection & 1) != 0; }
+bool virtualCorrection() { return (thermoState().parcelSettings.VirtualTemperatureCorrection & 1) != 0; }
 
 // A height that stands for a place in the sounding (no marker value).
 bool realHeight(float h) { return h > -999.0f && h < 1.0e30f; }

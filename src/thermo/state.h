@@ -13,10 +13,11 @@ namespace kest {
 // build found. ParcelChoice lasts one command line: the command processor sets
 // it back to 1 at the start of each line.
 struct ParcelSettings {
-    int32_t ParcelChoice = 1;         // 0 most unstable, 1 surface, 2 mixed layer, 3 given level
-    int32_t EstimatedParcelFlag = 0;  // 1 when a profile had to be estimated
-    int32_t AglHeightFlag = 0;        // 1 when the surface height field was found
-    std::vector<Word> orderedLevels;  // level codes of the last profiles, bottom up (at most 1000)
+    int32_t ParcelChoice = 1;                  // 0 most unstable, 1 surface, 2 mixed layer, 3 given level
+    int32_t EstimatedParcelFlag = 0;           // 1 when a profile had to be estimated
+    int32_t AglHeightFlag = 0;                 // 1 when the surface height field was found
+    int32_t VirtualTemperatureCorrection = 0;  // bit 0: parcels use virtual temperature ("VTMP")
+    std::vector<Word> orderedLevels;           // level codes of the last profiles, bottom up (at most 1000)
 };
 
 // What the parcel engine CALCCONVECT found for one sounding. The comments give

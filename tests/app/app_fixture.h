@@ -24,6 +24,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "griddata/state.h"
 #include "messages/state.h"
 #include "platform/shell_window.h"
 #include "platform/user_input.h"
@@ -80,8 +81,8 @@ class AppTest : public ::testing::Test {
             installShipped(f);
         kest::test::fakeSleeper([this](double s) { slept += s; });
         files.onOpen = [this](bool newFile, int& nx, int& ny) {
-            opened.push_back({appState().openFileChoice.AutoFileName,
-                              appState().openFileChoice.AutomaticModeFlag != 0, newFile});
+            opened.push_back({griddataState().openFileChoice.AutoFileName,
+                              griddataState().openFileChoice.AutomaticModeFlag != 0, newFile});
             if (openStatus != 0) return openStatus;
             file.FileOpenFlag = -1;
             file.NX = nx = 4;
@@ -89,7 +90,7 @@ class AppTest : public ::testing::Test {
             file.OpenFileCount = 1;
             file.CurrentFileNumber = 1;
             file.modelId = Word("GFS ");
-            file.fileName = appState().openFileChoice.AutoFileName;
+            file.fileName = griddataState().openFileChoice.AutoFileName;
             return 0;
         };
     }

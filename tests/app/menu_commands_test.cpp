@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/menu_services.h"
+#include "griddata/state.h"
 #include "maps/state.h"
 #include "menu_fixture.h"
 #include "settings/state.h"
@@ -156,7 +157,7 @@ TEST_F(MenuCommands, OpeningAFileFromTheChooserOpensItAndEnablesTheToolbar) {
     EXPECT_EQ(filter, "All files|*.*|");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].newFile);
-    EXPECT_EQ(trimRight(appState().openFileChoice.SelectedFileName), "A.QAV");
+    EXPECT_EQ(trimRight(griddataState().openFileChoice.SelectedFileName), "A.QAV");
     EXPECT_EQ(appState().CommandStatus, 0);
     for (int id : {kChangeForecastFile, kListForecastFile, kPrintScreen, kHourBack, kHourForward, kLevelDown,
                    kLevelUp, kRedisplay, kChoosePlan, kFileBack, kFileForward, kZoomOut, kPanSouth})

@@ -15,6 +15,7 @@
 
 #include "app/bindings.h"
 #include "common/command_fakes.h"
+#include "griddata/state.h"
 #include "menu_fixture.h"
 #include "platform/main_window.h"
 #include "platform/panel_widget.h"
@@ -160,7 +161,7 @@ TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
 
     trigger(kOpenQavFile);
     ASSERT_EQ(griddataState().flags.FileOpenFlag, -1);
-    EXPECT_EQ(trimRight(appState().openFileChoice.SelectedFileName), "SAMPLE.QAV");
+    EXPECT_EQ(trimRight(griddataState().openFileChoice.SelectedFileName), "SAMPLE.QAV");
     EXPECT_TRUE(main->commandAction(kHourForward)->isEnabled());
     EXPECT_TRUE(main->commandAction(kChoosePlan)->isChecked());
     EXPECT_TRUE(main->commandAction(kDisplayPlan)->isChecked());

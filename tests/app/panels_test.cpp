@@ -6,6 +6,7 @@
 #include "app_fixture.h"
 #include "common/platform_fakes.h"
 #include "core/binio.h"
+#include "griddata/state.h"
 #include "maps/map_background.h"
 #include "planview/external_words.h"
 #include "planview/state.h"
@@ -150,10 +151,10 @@ TEST_F(Panels, MapBackgroundIsSavedLoadedAndRedrawn) {
     EXPECT_EQ(planviewState().penState.IY, 601);
     EXPECT_DOUBLE_EQ(slept, 2.0);  // interactive: a two-second pause after saving
 
-    appState().openFileChoice.AutomaticModeFlag = -1;
+    griddataState().openFileChoice.AutomaticModeFlag = -1;
     XFERMAP(1);
     EXPECT_DOUBLE_EQ(slept, 2.0);  // unattended: no pause
-    appState().openFileChoice.AutomaticModeFlag = 0;
+    griddataState().openFileChoice.AutomaticModeFlag = 0;
 
     // DMPXYMAP erases the picture with the saved background.
     currentSurface()->clear(rgbColour(255, 0, 0));

@@ -4,6 +4,7 @@
 #include "app/all_state.h"
 #include "app_fixture.h"
 #include "graphics/state.h"
+#include "griddata/state.h"
 #include "messages/state.h"
 #include "planview/state.h"
 #include "platform/draw_surface.h"
@@ -46,7 +47,7 @@ TEST_F(Startup, UnattendedRunOpensTheFilesRunsTheMacroAndEnds) {
     EXPECT_EQ(lines.back(), "KESTOVARN ENDING - GOODBYE");
 
     // The unattended part is over: the flag is clear, the loop never ran.
-    EXPECT_FALSE(appState().openFileChoice.AutomaticModeFlag != 0);
+    EXPECT_FALSE(griddataState().openFileChoice.AutomaticModeFlag != 0);
     EXPECT_FALSE(appState().mainLoopRunning);
     for (const char* f : kWorkFiles) EXPECT_FALSE(exists(f)) << f;
 }
@@ -137,7 +138,7 @@ TEST_F(Startup, InteractiveStartPreparesTheStateAndThePrompt) {
     ASSERT_EQ(start({}), kEnterMainLoop);
     auto& app = appState();
     EXPECT_TRUE(app.mainLoopRunning);
-    EXPECT_FALSE(app.openFileChoice.AutomaticModeFlag != 0);
+    EXPECT_FALSE(griddataState().openFileChoice.AutomaticModeFlag != 0);
     EXPECT_EQ(windowsOpened, 1);
     EXPECT_EQ(window.layouts, std::vector<int>{1});
     EXPECT_EQ(window.surfaces.size(), 1u);
@@ -155,8 +156,8 @@ TEST_F(Startup, InteractiveStartPreparesTheStateAndThePrompt) {
     EXPECT_EQ(sel.ForecastHour, 0);
     EXPECT_EQ(sel.HourPair[1], 24);
     EXPECT_EQ(app.SavedLevelCode, Word(" 500"));
-    EXPECT_EQ(app.initialDisplaySpec.LevelCount, 11);
-    EXPECT_EQ(app.initialDisplaySpec.HourCount, 19);
+    EXPECT_EQ(griddataState().initialDisplaySpec.LevelCount, 11);
+    EXPECT_EQ(griddataState().initialDisplaySpec.HourCount, 19);
 
     // The histories are 22 blank lines each; the blank panel is saved.
     for (const char* f : {"CMDS.LST", "CMDS.CPY"}) {
@@ -207,7 +208,7 @@ TEST_F(Startup, AGridFileThatDoesNotOpenEndsTheRunWithoutTheMacro) {
     EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
     // Never back into the interactive loop.
     EXPECT_FALSE(appState().mainLoopRunning);
-    EXPECT_FALSE(appState().openFileChoice.AutomaticModeFlag != 0);
+    EXPECT_FALSE(griddataState().openFileChoice.AutomaticModeFlag != 0);
 }
 
 TEST_F(Startup, AFailingMacroEndsTheRunWithItsOwnStatus) {
@@ -236,7 +237,7 @@ TEST_F(Startup, AFailingMacroEndsTheRunWithItsOwnStatus) {
         EXPECT_EQ(status, kExitMacroFailed) << c.what;
         EXPECT_TRUE(logged(std::string("FAILED: ") + c.why)) << c.what << "\n" << logContents();
         EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE") << c.what;
-        EXPECT_FALSE(appState().openFileChoice.AutomaticModeFlag != 0) << c.what;
+        EXPECT_FALSE(griddataState().openFileChoice.AutomaticModeFlag != 0) << c.what;
     }
 }
 
@@ -297,7 +298,7 @@ TEST_F(Startup, OpenFirstOpensTheFilesAndStaysInteractive) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].name, "SAMPLE.QAV");
     EXPECT_TRUE(opened[0].automatic);
-    EXPECT_FALSE(appState().openFileChoice.AutomaticModeFlag != 0);  // cleared once the files are open
+    EXPECT_FALSE(griddataState().openFileChoice.AutomaticModeFlag != 0);  // cleared once the files are open
     EXPECT_NE(row(2), " PLEASE OPEN GRIDDATA FILE BEFORE ISSUING COMMANDS");
 
     // Without a display nobody could type: the program ends after opening.

@@ -4,6 +4,7 @@
 #include "app/state.h"
 #include "command/file_words.h"
 #include "core/textio.h"
+#include "griddata/state.h"
 #include "maps/state.h"
 #include "messages/state.h"
 #include "settings/state.h"
@@ -71,7 +72,7 @@ TEST_F(FileWords, OpenFailuresReachThePromptWithTheirStatus) {
 }
 
 TEST_F(FileWords, OpenInTheUnattendedRunDoesNotList) {
-    appState().openFileChoice.AutomaticModeFlag = -1;
+    griddataState().openFileChoice.AutomaticModeFlag = -1;
     EXPECT_EQ(run("OPEN GOOD.QAV"), 0);
     EXPECT_EQ(files.listings, 0);
 }

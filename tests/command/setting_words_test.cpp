@@ -18,7 +18,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include "graphics/state.h"
+#include "griddata/state.h"
 #include "settings/state.h"
+#include "thermo/state.h"
 
 namespace kest {
 namespace {
@@ -220,7 +223,7 @@ TEST_F(SettingWordsTest, RestoringBeforeSavingKeepsTheLevel) {
 
 TEST_F(SettingWordsTest, WriteBackOutsideAndInsideSections) {
     auto& sd = sectionsState().sectionAndDisplayState;
-    auto& initial = appState().initialSpecs;
+    auto& initial = griddataState().initialSpecs;
     initial.forecastHour = 77;
 
     // Not a setting word: nothing is written back.
@@ -642,7 +645,7 @@ TEST_F(SettingWordsTest, PanelChoice) {
 
 TEST_F(SettingWordsTest, SwitchesScreenAndMapList) {
     EXPECT_EQ(call({"ALWN"}, 1), 1000);
-    EXPECT_EQ(appState().AllPanelsFlag, -1);
+    EXPECT_EQ(graphicsState().AllPanelsFlag, -1);
 
     EXPECT_EQ(call({"STOF"}, 1), 1000);
     EXPECT_EQ(outputState().labelInputs.statusTagOn, 0);
@@ -704,12 +707,12 @@ TEST_F(SettingWordsTest, PerSetAndPerLineResets) {
     EXPECT_FLOAT_EQ(planviewState().plotState.ContourInterval, 0.0f);
 
     call({"DM+2"}, 1);
-    commandState().stateScalars.VirtualTemperatureCorrection = -1;
+    thermoState().parcelSettings.VirtualTemperatureCorrection = -1;
     resetSettingsForNewLine();
     EXPECT_EQ(settingsState().contourColourSettings.ContourDisplayMode, 0);
     EXPECT_EQ(settingsState().contourColourSettings.ContourSchemeName, "NULL");
     EXPECT_EQ(planviewState().contourControlBlock.LabelDigitsCode, 0);
-    EXPECT_EQ(commandState().stateScalars.VirtualTemperatureCorrection, 0);
+    EXPECT_EQ(thermoState().parcelSettings.VirtualTemperatureCorrection, 0);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class Canvas {
   public:
     explicit Canvas(int w = 200, int h = 200) : surface(w, h) {
         setCurrentSurface(&surface);
-        appState().windowGeometry = {w, h};
+        graphicsState().windowGeometry = {w, h};
         HINIT();
         auto& k = graphicsState().kernel;
         k.clip = {0, 0, w - 1, h - 1, 1, 1};

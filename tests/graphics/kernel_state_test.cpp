@@ -10,13 +10,14 @@
 #include "core/log.h"
 #include "graphics/application.h"
 #include "graphics/device.h"
+#include "graphics/state.h"
 
 namespace kest::test {
 namespace {
 
 TEST(Init, HardwareInitRestoresFullSizeUnits) {
     auto& k = kernel();
-    appState().windowGeometry = {800, -600};
+    graphicsState().windowGeometry = {800, -600};
     // the window layout scales the units for four panels
     k.SymbolUnit = 0.25f;
     k.ArrowUnit = 1.25f;

@@ -9,6 +9,7 @@
 #include "graphics/application.h"
 #include "graphics/state.h"
 #include "griddata/grid_open.h"
+#include "griddata/state.h"
 #include "maps/grid_to_plot.h"
 #include "planview/state.h"
 #include "platform/draw_surface.h"
@@ -22,7 +23,7 @@ TEST(ProjectionLink, PointsOfTheSampleGridLandOnTheirGridPoints) {
     DrawSurface s(720, 370);
     s.setUnits(0.0, 0.0, 1.0, 1.0);
     setCurrentSurface(&s);
-    appState().openFileChoice.SelectedFileName = "SAMPLE.QAV";
+    griddataState().openFileChoice.SelectedFileName = "SAMPLE.QAV";
     int32_t nx = 0, ny = 0;
     ASSERT_EQ(GRDOPN(true, nx, ny), 0);
     setCurrentSurface(&s);  // the open selects the (absent) panel of the window

@@ -16,6 +16,7 @@
 #include "core/textio.h"
 #include "griddata/derived_fields.h"
 #include "griddata/field_request.h"
+#include "griddata/state.h"
 #include "messages/state.h"
 #include "output/label_inputs.h"
 #include "output/label_store.h"
@@ -397,7 +398,7 @@ TEST_F(FieldRequests, TooFewSlotsFailCleanly) {
 }
 
 TEST_F(FieldRequests, AnimationFramesTakeTheFramesHour) {
-    auto& anim = appState().animationFrameState;
+    auto& anim = griddataState().animationFrameState;
     anim.active = 1;
     anim.ForecastHour = 24;
     sel().ForecastHour = 12;

@@ -113,7 +113,7 @@ inline qav::Layout writeFixture(const qav::QavFile& f, const std::string& name) 
 
 // Opens a new file through the Open dialog's choice.
 inline int openNew(const std::string& name) {
-    appState().openFileChoice.SelectedFileName = name;
+    griddataState().openFileChoice.SelectedFileName = name;
     int32_t nx = 0, ny = 0;
     return GRDOPN(true, nx, ny);
 }

@@ -13,6 +13,7 @@
 #include "fixtures.h"
 #include "griddata/directory.h"
 #include "griddata/inventory_cache.h"
+#include "griddata/state.h"
 #include "maps/state.h"
 #include "messages/state.h"
 #include "sections/state.h"
@@ -87,7 +88,7 @@ TEST_F(GridOpen, FixturesOfBothVersionsOpenWithTheirGeometryAndInventory) {
         }
 
         int32_t nx = 0, ny = 0;
-        appState().openFileChoice.SelectedFileName = name;
+        griddataState().openFileChoice.SelectedFileName = name;
         ASSERT_EQ(GRDOPN(true, nx, ny), 0);
         EXPECT_EQ(nx, c.nx);
         EXPECT_EQ(ny, c.ny);
@@ -192,8 +193,8 @@ TEST_F(GridOpen, HistoryLineNamesTheFileAndExitNamesEndTheOpen) {
     // The unattended run's argument stands in when the history line is blank.
     writeFixture(f, "AUTO.QAV");
     test::writeText("CMDS.LST", "\n");
-    appState().openFileChoice.AutomaticModeFlag = -1;
-    appState().openFileChoice.AutoFileName = "AUTO.QAV";
+    griddataState().openFileChoice.AutomaticModeFlag = -1;
+    griddataState().openFileChoice.AutoFileName = "AUTO.QAV";
     EXPECT_EQ(GRDOPN(true, nx, ny), 0);
     EXPECT_EQ(cf().name, "AUTO.QAV");
 }

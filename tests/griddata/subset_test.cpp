@@ -9,8 +9,10 @@
 
 #include "command/state.h"
 #include "core/log.h"
+#include "graphics/state.h"
 #include "griddata/field_reader.h"
 #include "griddata/grid_open.h"
+#include "griddata/state.h"
 #include "griddata/subset.h"
 #include "maps/projections.h"
 #include "maps/state.h"
@@ -44,7 +46,7 @@ class Subset : public ::testing::Test {
         ASSERT_EQ(test::openNew("SUB.QAV"), 0);
         setWindow(400, 300);
     }
-    void setWindow(int w, int h) { appState().windowGeometry = WindowGeometry{w, h}; }
+    void setWindow(int w, int h) { graphicsState().windowGeometry = WindowGeometry{w, h}; }
     // Earth position of a grid point of the full grid.
     static void earth(float x, float y, float& lat, float& lon) {
         const auto& mp = mapsState().mapProjection;
@@ -129,7 +131,7 @@ TEST_F(Subset, OpeningAFileSetsUpThePlanAreaAndItsSubset) {
     // keeps the plan area the first open set up (the whole grid) and gets a
     // thinned subset of it.
     std::filesystem::copy_file(test::scratchDir() / "SUB.QAV", test::scratchDir() / "SUB2.QAV");
-    appState().openFileChoice.SelectedFileName = "SUB2.QAV";
+    griddataState().openFileChoice.SelectedFileName = "SUB2.QAV";
     int32_t nx = 0, ny = 0;
     ASSERT_EQ(GRDOPN(true, nx, ny), 0);
     expectConsistent(5000);

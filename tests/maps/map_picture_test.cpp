@@ -14,6 +14,7 @@
 
 #include "app/state.h"
 #include "griddata/grid_open.h"
+#include "griddata/state.h"
 #include "map_background_support.h"
 #include "maps/plan_area.h"
 #include "maps/world_map_file.h"
@@ -111,7 +112,7 @@ class MapPicture : public ::testing::Test {
 
 TEST_F(MapPicture, SampleLatLonGrid) {
     for (const char* f : {"DATA/MAPTYPE.DAT", "GRIB/GRID.DAT", "SAMPLE.QAV"}) test::installShipped(f);
-    appState().openFileChoice.SelectedFileName = "SAMPLE.QAV";
+    griddataState().openFileChoice.SelectedFileName = "SAMPLE.QAV";
     int32_t nx = 0, ny = 0;
     ASSERT_EQ(GRDOPN(true, nx, ny), 0);
     ASSERT_EQ(mapsState().mapProjection.ProjectionCode, Word("LTLN"));

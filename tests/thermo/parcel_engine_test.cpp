@@ -9,7 +9,6 @@
 #include <cmath>
 #include <vector>
 
-#include "command/state.h"
 #include "core/log.h"
 #include "thermo/adiabats.h"
 #include "thermo/parcel_engine.h"
@@ -341,7 +340,7 @@ TEST(ParcelEngine, ShallowSoundingsNeverReadPastTheTop) {
 }
 
 TEST(ParcelEngine, VirtualTemperatureCorrection) {
-    commandState().stateScalars.VirtualTemperatureCorrection = 1;
+    thermoState().parcelSettings.VirtualTemperatureCorrection = 1;
     Sounding s = loadedGun();
     ParcelResultSet r;
     ASSERT_EQ(s.run(31, r), 0);
@@ -352,7 +351,7 @@ TEST(ParcelEngine, VirtualTemperatureCorrection) {
     // ...while theta and the OS value were computed from the actual temperature.
     EXPECT_NEAR(r.parcelTheta, 303.15, 0.01);
     // The virtual correction makes the parcel more buoyant.
-    commandState().stateScalars.VirtualTemperatureCorrection = 0;
+    thermoState().parcelSettings.VirtualTemperatureCorrection = 0;
     ParcelResultSet plain;
     ASSERT_EQ(s.run(31, plain), 0);
     EXPECT_GT(r.cape, plain.cape);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/state.h"
 #include "graphics/device.h"
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
@@ -21,7 +20,7 @@ int main(int argc, char** argv) {
     const int width = 1260, height = 1060;
     DrawSurface surface(width, height, rgbColour(255, 255, 255));
     setCurrentSurface(&surface);
-    appState().windowGeometry = {width, height};
+    graphicsState().windowGeometry = {width, height};
     HINIT();
     auto& k = graphicsState().kernel;
     k.clip = {0, 0, width - 1, height - 1, 1, 1};

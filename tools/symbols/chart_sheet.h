@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
 #include "graphics/application.h"
 #include "graphics/device.h"
 #include "graphics/driver.h"
@@ -42,7 +41,7 @@ inline void drawChartSheet(DrawSurface& surface) {
     // Plot units: east longitude and latitude over the whole sheet, so that
     // the fronts can be given as latitude/longitude points.
     surface.setUnits(-180.0, -90.0, 180.0, 90.0);
-    appState().windowGeometry = {kWidth, kHeight};
+    graphicsState().windowGeometry = {kWidth, kHeight};
     DINIT();
     GINIT();
     HINIT();
