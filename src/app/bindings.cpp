@@ -9,7 +9,7 @@
 // | GridFiles                | command/interfaces.h   | the grid-file opener, inventory and plan area   |
 // | FieldSource              | command/interfaces.h   | GRDGET and MPFLTN                               |
 // | PlanDisplay              | command/interfaces.h   | the plan view, labels, map, stations, sections  |
-// | PanelChoice              | command/interfaces.h   | the panels of the main window                   |
+// | WindowPanels             | command/interfaces.h   | the main window: panels, status bar             |
 // | MenuServices             | app/menu_services.h    | programMenuServices() (dialogs of other parts)  |
 // | platform::UserInput      | platform/user_input.h  | WindowWaits: the main window's buttons and keys |
 // | platform::TimeSource     | platform/waits.h       | WindowWaits: the main window's pause            |
@@ -20,10 +20,13 @@
 #include "app/bindings.h"
 
 #include <algorithm>
+#include <string_view>
 
+#include "app/backing_images.h"
 #include "app/main_loop.h"
 #include "app/menu_services.h"
 #include "app/panels.h"
+#include "app/state.h"
 #include "command/evaluator.h"
 #include "command/evaluator_hooks.h"
 #include "command/interfaces.h"
@@ -39,6 +42,7 @@
 #include "output/label_lines.h"
 #include "planview/display_entry.h"
 #include "planview/plan_map.h"
+#include "platform/shell_window.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
 
@@ -131,9 +135,13 @@ class ProgramPlanDisplay final : public PlanDisplay {
     }
 };
 
-class WindowPanelChoice final : public PanelChoice {
+class ProgramWindowPanels final : public WindowPanels {
   public:
     void selectPanel(int panel) override { setCurrentPanel(panel); }
+    void saveBackingImages() override { ::kest::saveBackingImages(); }
+    void showStatus(std::string_view text) override {
+        if (appState().window) appState().window->setStatusText(text);
+    }
 };
 
 class MapBackgroundPlanMap final : public PlanMap {
@@ -159,12 +167,12 @@ void bindInterfaces() {
     static ProgramGridFiles gridFiles;
     static ProgramFieldSource fields;
     static ProgramPlanDisplay display;
-    static WindowPanelChoice panels;
+    static ProgramWindowPanels panels;
     bindCommandSetEvaluator(evaluator);
     bindGridFiles(gridFiles);
     bindFieldSource(fields);
     bindPlanDisplay(display);
-    bindPanelChoice(panels);
+    bindWindowPanels(panels);
 
     static WindowWaits waits;
     static PanelPictures pictures;

@@ -5,15 +5,16 @@
 #include "app/panels.h"
 #include "app/startup.h"
 #include "app/state.h"
-#include "app/status_bar.h"
 #include "command/command_line.h"
 #include "command/evaluator.h"
 #include "command/line_layout.h"
 #include "command/setting_words.h"
 #include "command/state.h"
+#include "command/status_bar.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "graphics/state.h"
 #include "messages/message_rows.h"
 #include "messages/state.h"
 #include "messages/text_utils.h"
@@ -67,7 +68,7 @@ void MainLoop::showOnWindow() {
     app.window->setMessageRows(messagesState().messageArea.rows,
                                Colour(uint32_t(t.StatusTextColour) & 0xFFFFFFu),
                                Colour(uint32_t(t.MapBackgroundColour) & 0xFFFFFFu));
-    app.window->setStatusText(trimRight(app.statusBarField1));
+    app.window->setStatusText(trimRight(commandState().statusBarField1));
     app.window->refreshPanels();
 }
 
@@ -117,13 +118,13 @@ void MainLoop::commandBarGo(const std::string& fieldText) {
     }
     // The panel words switch the layout here and then go on to the command
     // processor like any typed line.
-    if (first == Word("4PNL") && !app.FourPanelFlag)
+    if (first == Word("4PNL") && !graphicsState().FourPanelFlag)
         switchToFourPanels();
-    else if (first == Word("1PNL") && app.FourPanelFlag)
+    else if (first == Word("1PNL") && graphicsState().FourPanelFlag)
         switchToOnePanel();
 
-    if (app.OverlayToggle) {
-        app.OverlayToggle = false;
+    if (commandState().OverlayToggle) {
+        commandState().OverlayToggle = false;
         const size_t end = trimRight(line).size();
         if (end < line.size()) line[end] = '&';
         line = (" " + line).substr(0, 90);

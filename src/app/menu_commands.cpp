@@ -20,6 +20,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "graphics/state.h"
 #include "griddata/state.h"
 #include "messages/message_rows.h"
 #include "messages/state.h"
@@ -54,8 +55,8 @@ void runCommandLine() {
 void runWord(const char* word, bool keepColour, bool overlay = false) {
     auto& a = shell();
     std::string line = std::string(" ") + word;
-    if (overlay && a.OverlayToggle) {
-        a.OverlayToggle = false;
+    if (overlay && commandState().OverlayToggle) {
+        commandState().OverlayToggle = false;
         line = " " + line + "&";
     }
     a.CommandLine = fmtA(line, 90);
@@ -164,8 +165,8 @@ void replayPreviousCommand() {
     std::string& p = a.PreviousCommandLine;
     p = fmtA(p, 90);
     const size_t end = trimRight(p).size();  // one past the last non-blank character
-    if (a.OverlayToggle) {
-        a.OverlayToggle = false;
+    if (commandState().OverlayToggle) {
+        commandState().OverlayToggle = false;
         if (end > 0 && p[end - 1] != '&' && end < p.size()) p[end] = '&';
     } else {
         if (end > 0 && p[end - 1] == '&') p[end - 1] = ' ';
@@ -283,8 +284,8 @@ void runProductsEntry(int id) {
     CREATECOMMANDMENU(id, selection, code);
     if (selection == -999) return;
     char delimiter = '.';
-    if (a.OverlayToggle) {
-        a.OverlayToggle = false;
+    if (commandState().OverlayToggle) {
+        commandState().OverlayToggle = false;
         delimiter = ':';
     }
     a.CommandLine = fmtA(" " + code + delimiter, 90);
@@ -458,7 +459,7 @@ void menuCommandEntry(int id) {
             runWord("PRNT", true);
             return;
         case kOverlay:
-            a.OverlayToggle = true;
+            commandState().OverlayToggle = true;
             return;
         case kRedisplay:
             replayPreviousCommand();
@@ -513,7 +514,7 @@ void menuCommandEntry(int id) {
             runWord("FRNT", false, true);
             return;
         case kPanelSwitch:
-            if (a.FourPanelFlag)
+            if (graphicsState().FourPanelFlag)
                 switchToOnePanel();
             else
                 switchToFourPanels();

@@ -5,7 +5,7 @@
 #include "app/menu_commands.h"
 #include "app/menu_states.h"
 #include "app/state.h"
-#include "app/status_bar.h"
+#include "command/status_bar.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -164,7 +164,7 @@ void layOutPanels(int count) {
         p.surfaces.push_back(std::move(surface));
     }
     if (currentPanel() > count)
-        appState().panelWindowHandles.current = appState().panelWindowHandles.panel[0];
+        graphicsState().panelWindowHandles.current = graphicsState().panelWindowHandles.panel[0];
     attachToWindow();
 }
 
@@ -176,12 +176,12 @@ void selectPanel(int panel) {
     m.width = s->width();
     m.height = s->height();
     m.displayInfo = 24;  // true colour
-    m.fourPanelLayout = appState().FourPanelFlag;
+    m.fourPanelLayout = graphicsState().FourPanelFlag;
     graphicsState().windowGeometry = {s->width(), s->height()};
 }
 
 int currentPanel() {
-    const auto& h = appState().panelWindowHandles;
+    const auto& h = graphicsState().panelWindowHandles;
     for (size_t k = 0; k < h.panel.size(); ++k)
         if (h.panel[k] == h.current) return int(k) + 1;
     return 1;
@@ -191,7 +191,7 @@ void selectCurrentPanel() { selectPanel(currentPanel()); }
 
 void setCurrentPanel(int panel) {
     if (panel < 1 || panel > panelCount()) return;
-    auto& h = appState().panelWindowHandles;
+    auto& h = graphicsState().panelWindowHandles;
     h.current = h.panel[size_t(panel - 1)];
     selectCurrentPanel();
 }
@@ -216,12 +216,11 @@ void WINSAVELOAD(int mode) {
 
 void buildFourPanels() {
     layOutPanels(4);
-    appState().FourPanelFlag = panelCount() == 4;
+    graphicsState().FourPanelFlag = panelCount() == 4;
 }
 
 void switchToFourPanels() {
-    auto& app = appState();
-    if (app.FourPanelFlag) return;
+    if (graphicsState().FourPanelFlag) return;
     buildFourPanels();
     setCurrentPanel(1);
     SETGRAPHICSPARMS();
@@ -234,8 +233,8 @@ void switchToFourPanels() {
 
 void switchToOnePanel() {
     auto& app = appState();
-    if (!app.FourPanelFlag) return;
-    app.FourPanelFlag = false;
+    if (!graphicsState().FourPanelFlag) return;
+    graphicsState().FourPanelFlag = false;
     layOutPanels(1);
     if (app.window) app.window->moveAnimationWindow(1000, 0);
     setCurrentPanel(1);

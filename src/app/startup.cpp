@@ -9,18 +9,19 @@
 #include "app/menu_states.h"
 #include "app/panels.h"
 #include "app/state.h"
-#include "app/status_bar.h"
 #include "command/command_line.h"
 #include "command/evaluator.h"
 #include "command/history.h"
 #include "command/interfaces.h"
 #include "command/state.h"
+#include "command/status_bar.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "graphics/application.h"
 #include "graphics/device.h"
 #include "graphics/hardware.h"
+#include "graphics/state.h"
 #include "griddata/state.h"
 #include "messages/message_rows.h"
 #include "messages/text_utils.h"
@@ -60,9 +61,9 @@ void deleteWorkFiles(bool atEnd) {
 
 void setInitialValues() {
     setTraceFlag(0);
-    appState().FourPanelFlag = false;
+    graphicsState().FourPanelFlag = false;
     griddataState().openFileChoice.AutomaticModeFlag = 0;
-    appState().OverlayToggle = false;
+    commandState().OverlayToggle = false;
     gridStack().assign(GridStackArea::kSize, 0.0f);
     commandState().processor.CommandWord = Word("CMND");
 }
@@ -257,7 +258,7 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
 
     if (trimRight(settingsState().settingsStore.StartupPanelMode) == "4PNL") {
         buildFourPanels();
-        if (app.FourPanelFlag) menuStatesFourPanels();
+        if (graphicsState().FourPanelFlag) menuStatesFourPanels();
     }
     setCurrentPanel(1);
     // The drawing kernel's three layers, device first: the line patterns and

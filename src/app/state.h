@@ -28,14 +28,6 @@ struct PanelSet {
     int BackgroundRedrawFlag = 0;
 };
 
-// The panel windows: the handle of panel k at panel[k - 1] and the handle
-// of the panel that receives the drawing ("WIN1" to "WIN4" choose it). The
-// current handle is the one record of the current panel.
-struct PanelWindowHandles {
-    std::array<int32_t, 4> panel{1, 2, 3, 4};
-    int32_t current = 1;
-};
-
 // The enabled and checked states of the menu items and toolbar buttons, by
 // command id, as the program last set them; an id never set is enabled and
 // unchecked. The window shows them.
@@ -53,12 +45,8 @@ struct AppState {
     int CommandStatus = 0;
     int NX = 0, NY = 0;
 
-    std::string statusBarField1;  // the text shown in field 1 of the status bar
-    bool OverlayToggle = false;   // "Overlay with Previous Display" pressed for the next line
     std::string PreviousCommandLine = std::string(90, ' ');
-    bool FourPanelFlag = false;
     std::string AutoMacroName;  // the last argument, run as a command line
-    PanelWindowHandles panelWindowHandles;
     Word SavedLevelCode;
     int SavedForecastHour = 0;
     PanelSet panels;

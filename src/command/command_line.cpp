@@ -5,9 +5,6 @@
 #include <filesystem>
 #include <initializer_list>
 
-#include "app/backing_images.h"
-#include "app/graphics_parms.h"
-#include "app/state.h"
 #include "command/alias.h"
 #include "command/file_words.h"
 #include "command/history.h"
@@ -31,6 +28,7 @@
 #include "platform/names.h"
 #include "platform/user_input.h"
 #include "sections/state.h"
+#include "settings/graphics_parameters.h"
 
 namespace kest {
 namespace {
@@ -445,12 +443,11 @@ class LineProcessor {
     void finish() {
         macro_ = MacroFile();
         commandLine_ = std::string(90, ' ');
-        saveBackingImages();
+        windowPanels().saveBackingImages();
         WTSPECLN();
-        auto& app = appState();
-        if (app.OverlayToggle) {
+        if (commandState().OverlayToggle) {
             L().delims[0] = ' ';
-            app.OverlayToggle = false;
+            commandState().OverlayToggle = false;
         }
         acc_ = EnsembleAccumulators();
     }

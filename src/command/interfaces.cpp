@@ -12,7 +12,7 @@ CommandSetEvaluator* g_evaluator = nullptr;
 GridFiles* g_gridFiles = nullptr;
 FieldSource* g_fieldSource = nullptr;
 PlanDisplay* g_planDisplay = nullptr;
-PanelChoice* g_panelChoice = nullptr;
+WindowPanels* g_windowPanels = nullptr;
 
 template <class T>
 T& bound(T* p, const char* what) {
@@ -29,12 +29,12 @@ CommandSetEvaluator& commandSetEvaluator() { return bound(g_evaluator, "command-
 GridFiles& gridFiles() { return bound(g_gridFiles, "grid files"); }
 FieldSource& fieldSource() { return bound(g_fieldSource, "field source"); }
 PlanDisplay& planDisplay() { return bound(g_planDisplay, "plan display"); }
-PanelChoice& panelChoice() { return bound(g_panelChoice, "panel choice"); }
+WindowPanels& windowPanels() { return bound(g_windowPanels, "window panels"); }
 
 void bindCommandSetEvaluator(CommandSetEvaluator& e) { g_evaluator = &e; }
 void bindGridFiles(GridFiles& g) { g_gridFiles = &g; }
 void bindFieldSource(FieldSource& f) { g_fieldSource = &f; }
 void bindPlanDisplay(PlanDisplay& d) { g_planDisplay = &d; }
-void bindPanelChoice(PanelChoice& p) { g_panelChoice = &p; }
+void bindWindowPanels(WindowPanels& p) { g_windowPanels = &p; }
 
 }  // namespace kest

@@ -94,13 +94,18 @@ class PlanDisplay {
     virtual void fillSectionColumns(float* values, int32_t columns, int32_t rows) = 0;
 };
 
-// The panel choice of the main window: selects panel n (1..4) as the drawing
-// window and puts the panel menu items in step ("4 Pannel Window Mode"
-// enabled, the item of panel n checked, the others unchecked and enabled).
-class PanelChoice {
+// The main window as the command folder drives it. selectPanel chooses panel
+// n (1..4) as the drawing window and puts the panel menu items in step ("4
+// Pannel Window Mode" enabled, the item of panel n checked, the others
+// unchecked and enabled); saveBackingImages saves each panel's picture as its
+// backing image and shows the panels as they now stand; showStatus puts a
+// line into field 1 of the status bar.
+class WindowPanels {
   public:
-    virtual ~PanelChoice() = default;
+    virtual ~WindowPanels() = default;
     virtual void selectPanel(int panel) = 0;
+    virtual void saveBackingImages() = 0;
+    virtual void showStatus(std::string_view text) = 0;
 };
 
 // The bound implementations. Binding null is not allowed; app/bindings.cpp
@@ -109,11 +114,11 @@ CommandSetEvaluator& commandSetEvaluator();
 GridFiles& gridFiles();
 FieldSource& fieldSource();
 PlanDisplay& planDisplay();
-PanelChoice& panelChoice();
+WindowPanels& windowPanels();
 void bindCommandSetEvaluator(CommandSetEvaluator& e);
 void bindGridFiles(GridFiles& g);
 void bindFieldSource(FieldSource& f);
 void bindPlanDisplay(PlanDisplay& d);
-void bindPanelChoice(PanelChoice& p);
+void bindWindowPanels(WindowPanels& p);
 
 }  // namespace kest

@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/state.h"
 #include "command/interfaces.h"
 #include "command/neighbour_routines.h"
 #include "command/setting_words_internal.h"
@@ -312,12 +311,11 @@ bool contourSmoothingWord(FlgsetCall& c) {
 bool panelWord(FlgsetCall& c) {
     if (!c.current.first3("WIN") || c.c[3] < '1' || c.c[3] > '4') return false;
     c.handled(1000);
-    auto& app = appState();
     const int k = c.c[3] - '0';
-    auto& handles = app.panelWindowHandles;
-    if (app.FourPanelFlag && handles.current != handles.panel[size_t(k - 1)]) {
+    auto& handles = graphicsState().panelWindowHandles;
+    if (graphicsState().FourPanelFlag && handles.current != handles.panel[size_t(k - 1)]) {
         handles.current = handles.panel[size_t(k - 1)];
-        panelChoice().selectPanel(k);
+        windowPanels().selectPanel(k);
     }
     return true;
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/status_bar.h"
 #include "command/interfaces.h"
 #include "command/state.h"
+#include "command/status_bar.h"
 #include "core/textio.h"
 #include "griddata/state.h"
 #include "messages/message_file.h"

@@ -104,7 +104,10 @@ struct CommandState {
     CommandSet commandSet;
     std::string SpecificationLine;  // the last specification line built (100 characters)
     int StatusLineHold = 0;         // non-zero: the specification line is not refreshed
-    std::string ShellCommandLine;   // shared 90-character work text
+    std::string statusBarField1;    // the text shown in field 1 of the status bar
+    // "Overlay with Previous Display" pressed for the next command line.
+    bool OverlayToggle = false;
+    std::string ShellCommandLine;  // shared 90-character work text
     StateScalars stateScalars;
     SettingWordState settingWords;
     GridStackArea gridStack;

@@ -155,7 +155,17 @@ struct WindowGeometry {
     int32_t width = 0, height = 0;  // pixels of the current window or panel
 };
 
+// The panel windows: the handle of panel k at panel[k - 1] and the handle
+// of the panel that receives the drawing ("WIN1" to "WIN4" choose it). The
+// current handle is the one record of the current panel.
+struct PanelWindowHandles {
+    std::array<int32_t, 4> panel{1, 2, 3, 4};
+    int32_t current = 1;
+};
+
 struct GraphicsState {
+    bool FourPanelFlag = false;
+    PanelWindowHandles panelWindowHandles;
     WindowGeometry windowGeometry;
     // -1 after "ALWN": animation, screen print and picture saving take the
     // whole main window.

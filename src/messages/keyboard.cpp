@@ -91,4 +91,15 @@ std::string GETCHAR(int mode) {
     return std::string(1, mode == 1 ? c : upperChar(c)) + " ";
 }
 
+void DIRIKEYS(int& code, int& extended) {
+    const int first = platform::readRawKeyChar("DIRIKEYS");
+    if (first == 0 || first == 224) {
+        code = platform::readRawKeyChar("DIRIKEYS");
+        extended = 1;
+    } else {
+        code = first;
+        extended = 0;
+    }
+}
+
 }  // namespace kest

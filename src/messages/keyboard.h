@@ -15,4 +15,9 @@ void INKEY32(int& first, int& second);
 // Extended keys without a code beep and the next key is read.
 std::string GETCHAR(int mode);
 
+// One keystroke without echo: code 0..255, and extended 1 for a function or
+// cursor key (whose keyboard code comes as 0 or 224 and a second code, the
+// one returned), 0 for an ordinary character.
+void DIRIKEYS(int& code, int& extended);
+
 }  // namespace kest

@@ -2,9 +2,12 @@
 // overlay toggle, the command history, STOP, the settings read before every
 // message, the close request; and the keystroke reader.
 #include "app/all_state.h"
-#include "app/status_bar.h"
 #include "app_fixture.h"
+#include "command/state.h"
+#include "command/status_bar.h"
 #include "common/platform_fakes.h"
+#include "graphics/state.h"
+#include "messages/keyboard.h"
 #include "settings/state.h"
 
 namespace kest::test {
@@ -67,12 +70,12 @@ TEST_F(MainLoopTest, ExitWordsEndTheProgram) {
 }
 
 TEST_F(MainLoopTest, OverlayToggleAppendsTheAmpersandToTheNextTypedLineOnly) {
-    appState().OverlayToggle = true;
+    commandState().OverlayToggle = true;
     type("HGHT TEMP");
     type("HGHT TEMP");
     // The first line ends in "&" (drawn over the previous display).
     EXPECT_EQ(received, (std::vector<std::string>{"HGHT TEMP&", "HGHT TEMP"}));
-    EXPECT_FALSE(appState().OverlayToggle);
+    EXPECT_FALSE(commandState().OverlayToggle);
 }
 
 TEST_F(MainLoopTest, CommandHistoryRecallsTheLinesOneByOne) {
@@ -104,13 +107,13 @@ TEST_F(MainLoopTest, StopClearsTheFieldAndRunsNothing) {
 
 TEST_F(MainLoopTest, PanelWordsSwitchTheLayoutAndGoOnToTheCommandProcessor) {
     type("4PNL");
-    EXPECT_TRUE(appState().FourPanelFlag);
+    EXPECT_TRUE(graphicsState().FourPanelFlag);
     ASSERT_EQ(window.surfaces.size(), 4u);
     const std::vector<DrawSurface*> four = window.surfaces;
     type("4pnl");  // shown already: nothing is rebuilt
     EXPECT_EQ(window.surfaces, four);
     type("1PNL");
-    EXPECT_FALSE(appState().FourPanelFlag);
+    EXPECT_FALSE(graphicsState().FourPanelFlag);
     EXPECT_EQ(window.surfaces.size(), 1u);
     EXPECT_EQ(window.animationAt, std::make_pair(1000, 0));
     EXPECT_EQ(received, (std::vector<std::string>{"4PNL", "4PNL", "1PNL"}));

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/menu_services.h"
+#include "command/state.h"
 #include "griddata/state.h"
 #include "maps/state.h"
 #include "menu_fixture.h"
@@ -79,11 +80,11 @@ TEST_F(MenuCommands, SectionButtonsFollowTheVerticalCoordinateOfTheLevel) {
 TEST_F(MenuCommands, TheOverlayToggleIsTakenByTheNextStationOrFrontPlot) {
     command(kHourForward);
     command(kOverlay);
-    EXPECT_TRUE(appState().OverlayToggle);
+    EXPECT_TRUE(commandState().OverlayToggle);
     command(kStationPlot);
     command(kSurfaceFronts);
     EXPECT_EQ(received, (std::vector<std::string>{"FH+1", "STWX&", "FRNT"}));
-    EXPECT_FALSE(appState().OverlayToggle);
+    EXPECT_FALSE(commandState().OverlayToggle);
 }
 
 TEST_F(MenuCommands, RedisplayReplaysThePreviousLineWithOrWithoutOverlay) {

@@ -2,6 +2,7 @@
 // in one and four panels, after a grid file opened, after a dialog button,
 // through the panel layout switches, and as the display mode changes between
 // the plan view and the two sections.
+#include "graphics/state.h"
 #include "menu_fixture.h"
 #include "sections/state.h"
 
@@ -97,7 +98,7 @@ TEST_F(States, PanelSwitchesSetTheWindowStatesAndRebuildTheMenuBar) {
     startWithMenus();
     const int builds = menuWindow.menuBuilds;
     loop.menuCommand(kPanelSwitch);
-    EXPECT_TRUE(appState().FourPanelFlag);
+    EXPECT_TRUE(graphicsState().FourPanelFlag);
     EXPECT_TRUE(checked(kPanelSwitch) && checked(kWindow1));
     for (int id : {kWindow2, kWindow3, kWindow4}) EXPECT_TRUE(enabled(id));
 
@@ -105,7 +106,7 @@ TEST_F(States, PanelSwitchesSetTheWindowStatesAndRebuildTheMenuBar) {
     sectionsState().sectionAndDisplayState.CrossSectionMode = 12;
     sectionsState().sectionAndDisplayState.TimeSectionPoint = {40.0f, 100.0f};  // a time section is defined
     loop.menuCommand(kPanelSwitch);
-    EXPECT_FALSE(appState().FourPanelFlag);
+    EXPECT_FALSE(graphicsState().FourPanelFlag);
     EXPECT_TRUE(enabled(kPanelSwitch));
     EXPECT_FALSE(checked(kPanelSwitch));
     for (int id : {kWindow2, kWindow3, kWindow4}) EXPECT_FALSE(enabled(id));

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/bindings.h"
+#include "command/state.h"
 #include "common/command_fakes.h"
 #include "griddata/field_reader.h"
 #include "griddata/grid_open.h"
@@ -137,7 +138,7 @@ TEST_F(Products, AChosenEntryRunsItsMacroWithOrWithoutOverlay) {
     loop.menuCommand(kOverlay);
     loop.menuCommand(50100);
     EXPECT_EQ(trimRight(appState().PreviousCommandLine), " AB12:");
-    EXPECT_FALSE(appState().OverlayToggle);
+    EXPECT_FALSE(commandState().OverlayToggle);
     // Nothing chosen: nothing runs.
     received.clear();
     loop.menuCommand(50100);

@@ -181,7 +181,7 @@ TEST_F(Startup, FourPanelStartFromTheSettings) {
     ASSERT_TRUE(writeLinesAtomic(scratchDir() / "USER/KESTCFG.DAT", lines));
 
     ASSERT_EQ(start({}), kEnterMainLoop);
-    EXPECT_TRUE(appState().FourPanelFlag);
+    EXPECT_TRUE(graphicsState().FourPanelFlag);
     EXPECT_EQ(window.layouts, (std::vector<int>{1, 4}));
     EXPECT_TRUE(window.lastCaptions);
     EXPECT_EQ(window.surfaces.size(), 4u);

@@ -5,6 +5,7 @@
 
 #include "app/state.h"
 #include "command/line_layout.h"
+#include "command/state.h"
 
 namespace kest::test {
 namespace {
@@ -40,7 +41,7 @@ TEST_F(Cmd, BlankLineDispatchesNothingAndPrompts) {
     EXPECT_EQ(run(""), 0);
     EXPECT_TRUE(sets().empty());
     EXPECT_EQ(row(1), kPrompt);
-    EXPECT_EQ(fmtA(appState().statusBarField1, 100).substr(0, 10), "LEVEL=    ");
+    EXPECT_EQ(fmtA(commandState().statusBarField1, 100).substr(0, 10), "LEVEL=    ");
 }
 
 TEST_F(Cmd, ExitWordsDoNothingAndAreNotJournalled) {
@@ -278,9 +279,9 @@ TEST_F(Cmd, EnsembleRunsOncePerFileAndReturnsToTheCurrentOne) {
 }
 
 TEST_F(Cmd, OverlayToggleIsClearedAtTheEnd) {
-    appState().OverlayToggle = true;
+    commandState().OverlayToggle = true;
     run("HGHT&");
-    EXPECT_FALSE(appState().OverlayToggle);
+    EXPECT_FALSE(commandState().OverlayToggle);
     EXPECT_EQ(commandState().processor.line.delims[0], ' ');
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/state.h"
 #include "command/file_words.h"
+#include "command/state.h"
 #include "core/textio.h"
 #include "griddata/state.h"
 #include "maps/state.h"
@@ -47,8 +48,8 @@ TEST_F(FileWords, OpenOpensTheNamedFile) {
     EXPECT_EQ(nx, 3);
     EXPECT_EQ(ny, 2);
     EXPECT_TRUE(sets().empty());  // the evaluator never sees "OPEN"
-    EXPECT_EQ(appState().statusBarField1.find("SAMPLE"), std::string::npos);
-    EXPECT_NE(appState().statusBarField1.find("GOOD.QAV"), std::string::npos);
+    EXPECT_EQ(commandState().statusBarField1.find("SAMPLE"), std::string::npos);
+    EXPECT_NE(commandState().statusBarField1.find("GOOD.QAV"), std::string::npos);
     // Now other words run.
     run("HGHT");
     EXPECT_EQ(sets(), (std::vector<std::string>{"HGHT"}));

@@ -4,6 +4,7 @@
 
 #include "app/state.h"
 #include "command/spec_line.h"
+#include "command/state.h"
 #include "griddata/state.h"
 #include "messages/message_file.h"
 #include "messages/message_rows.h"
@@ -103,21 +104,21 @@ TEST_F(Messages, SpecificationLineForAFieldSelection) {
     const std::string expected =
         "LEVEL= 500 LAYER=1000/ 500 FHR= 24 FHRS= 12/ 24 MODEL=GFS   2 JAN 1987 M/1 SAMPLE.QAV";
     EXPECT_EQ(commandState().SpecificationLine, fmtA(expected, 100));
-    EXPECT_EQ(appState().statusBarField1, fmtA(expected, 100));
+    EXPECT_EQ(commandState().statusBarField1, fmtA(expected, 100));
 
     // Held while a forecast-file word runs inside a longer set.
     sel.ForecastHour = 36;
     commandState().StatusLineHold = 1;
     WTSPECLN();
-    EXPECT_EQ(appState().statusBarField1, fmtA(expected, 100));
+    EXPECT_EQ(commandState().statusBarField1, fmtA(expected, 100));
 
     // A cross section at thinning step 16.
     commandState().StatusLineHold = 0;
     griddataState().retrievalWindow.step = 16;
     sectionsState().sectionAndDisplayState.CrossSectionMode = 9;
     WTSPECLN();
-    EXPECT_NE(appState().statusBarField1.find("FHR= 36"), std::string::npos);
-    EXPECT_NE(appState().statusBarField1.find("1987 X/A SAMPLE.QAV"), std::string::npos);
+    EXPECT_NE(commandState().statusBarField1.find("FHR= 36"), std::string::npos);
+    EXPECT_NE(commandState().statusBarField1.find("1987 X/A SAMPLE.QAV"), std::string::npos);
 }
 
 TEST_F(Messages, SpecificationLineBeforeAnyFileShowsNoDate) {
@@ -129,13 +130,13 @@ TEST_F(Messages, SpecificationLineBeforeAnyFileShowsNoDate) {
 
 TEST_F(Messages, MissingMessageFileIsReportedNotFatal) {
     std::filesystem::remove(scratchDir() / "DATA/MESSAGES.FTN");
-    appState().statusBarField1 = "previous";
+    commandState().statusBarField1 = "previous";
     EXPECT_EQ(GETMSG(20), std::string(77, ' '));
     EXPECT_TRUE(logged("Message file DATA\\MESSAGES.FTN cannot be opened"));
     EXPECT_EQ(row(3), "Message file DATA\\MESSAGES.FTN cannot be opened");
 
     WTSPECLN();
-    EXPECT_EQ(appState().statusBarField1, "previous");  // the status bar keeps its text
+    EXPECT_EQ(commandState().statusBarField1, "previous");  // the status bar keeps its text
     EXPECT_TRUE(logged("MSG 3: Message file /DATA/MESSAGES.FTN is in error"));
 
     // A whole command line runs through without waiting for anyone.

@@ -46,7 +46,7 @@ class SettingWordsTest : public ::testing::Test {
         auto& sel = griddataState().fieldSelection;
         sel.CurrentLevelCode = Word(" 500");
         sel.ForecastHour = 0;
-        bindPanelChoice(panelChoice);
+        bindWindowPanels(panelChoice);
         kest::test::fakeCommandBar([this]() -> std::optional<platform::BarMessage> {
             ++barRequests;
             if (answers.empty()) return std::nullopt;
@@ -118,8 +118,10 @@ class SettingWordsTest : public ::testing::Test {
     std::deque<std::string> answers;
 
     // The panels chosen.
-    struct Panels final : PanelChoice {
+    struct Panels final : WindowPanels {
         void selectPanel(int panel) override { chosen.push_back(panel); }
+        void saveBackingImages() override {}                    // no window in these cases
+        void showStatus(std::string_view /*text*/) override {}  // the field is read from the state
         std::vector<int> chosen;
     } panelChoice;
     std::vector<int>& panels = panelChoice.chosen;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include "command/state.h"
 #include "graphics/state.h"
 #include "griddata/state.h"
 #include "settings/state.h"
@@ -626,17 +627,16 @@ TEST_F(SettingWordsTest, ThinningWordsTable) {
 }
 
 TEST_F(SettingWordsTest, PanelChoice) {
-    auto& app = appState();
     // One-panel layout: nothing changes.
     EXPECT_EQ(call({"WIN3"}, 1), 1000);
-    EXPECT_EQ(app.panelWindowHandles.current, 1);
+    EXPECT_EQ(graphicsState().panelWindowHandles.current, 1);
     EXPECT_TRUE(panels.empty());
 
-    app.FourPanelFlag = true;
-    app.panelWindowHandles.panel = {11, 12, 13, 14};
-    app.panelWindowHandles.current = 11;
+    graphicsState().FourPanelFlag = true;
+    graphicsState().panelWindowHandles.panel = {11, 12, 13, 14};
+    graphicsState().panelWindowHandles.current = 11;
     EXPECT_EQ(call({"WIN3"}, 1), 1000);
-    EXPECT_EQ(app.panelWindowHandles.current, 13);
+    EXPECT_EQ(graphicsState().panelWindowHandles.current, 13);
     EXPECT_EQ(call({"WIN3"}, 1), 1000);  // already current
     EXPECT_EQ(call({"WIN1"}, 1), 1000);
     EXPECT_EQ(panels, (std::vector<int>{3, 1}));

@@ -24,6 +24,7 @@
 #include "common/test_support.h"
 #include "core/binio.h"
 #include "core/textio.h"
+#include "graphics/state.h"
 #include "griddata/fixtures.h"
 #include "griddata/state.h"
 #include "griddata/subset.h"
@@ -227,7 +228,7 @@ TEST_F(WordsOnSample, SfhrRewritesTheDisplayLevelAndHourFiles) {
 // "WIN3" in the four-panel layout makes panel 3 the one drawn into, through
 // the window's own panel choice.
 TEST_F(WordsOnSample, WinChoosesThePanelDrawnInto) {
-    appState().FourPanelFlag = true;
+    graphicsState().FourPanelFlag = true;
     layOutPanels(4);
     selectPanel(1);
     ASSERT_EQ(run("WIN3"), 0);

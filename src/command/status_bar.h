@@ -1,5 +1,4 @@
-// The status bar of the main window and the keystroke input of the messages
-// that wait for a key.
+// The status bar of the main window: field 1 shows the specification line.
 #pragma once
 
 namespace kest {
@@ -12,10 +11,5 @@ inline constexpr const char* kEmptySpecificationLine =
 // line that was never written, or whose 100th character is not a blank,
 // gives the empty template instead.
 void WRITESTATUSBAR();
-
-// One keystroke without echo: code 0..255, and extended 1 for a function or
-// cursor key (whose keyboard code comes as 0 or 224 and a second code, the
-// one returned), 0 for an ordinary character.
-void DIRIKEYS(int& code, int& extended);
 
 }  // namespace kest
