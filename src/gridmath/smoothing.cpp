@@ -28,19 +28,25 @@ void SMOOTH(float* grid, float* work, int32_t nx, int32_t ny, int16_t i1, int16_
     const int32_t ja = std::max<int32_t>(j1, 1), jb = std::min<int32_t>(j2, ny);
     if (ib < ia || jb < ja) return;
     const float d = 1.0f + 4.0f * weight;
+    auto smoothed = [&](float c, float l, float r, float b, float t) {
+        if (absent(c)) return c;
+        return (c + weight * (orSelf(l, c) + orSelf(r, c) + orSelf(b, c) + orSelf(t, c))) / d;
+    };
     for (int32_t j = ja; j <= jb; ++j) {
-        const int32_t lower = std::max(ja, j - 1), upper = std::min(jb, j + 1);
-        for (int32_t i = ia; i <= ib; ++i) {
-            const float c = grid[index(nx, i, j)];
-            if (absent(c)) {
-                work[index(nx, i, j)] = c;
-                continue;
-            }
-            const int32_t left = std::max(ia, i - 1), right = std::min(ib, i + 1);
-            const float sides = orSelf(grid[index(nx, left, j)], c) + orSelf(grid[index(nx, right, j)], c) +
-                                orSelf(grid[index(nx, i, lower)], c) + orSelf(grid[index(nx, i, upper)], c);
-            work[index(nx, i, j)] = (c + weight * sides) / d;
-        }
+        const float* row = grid + index(nx, 1, j);
+        const float* below = grid + index(nx, 1, std::max(ja, j - 1));
+        const float* above = grid + index(nx, 1, std::min(jb, j + 1));
+        float* out = work + index(nx, 1, j);
+        // Columns are 0-based from here; the window's first and last columns
+        // have the point itself as their outer neighbour.
+        const int32_t a = ia - 1, b = ib - 1;
+        auto edge = [&](int32_t i) {
+            out[i] = smoothed(row[i], row[std::max(a, i - 1)], row[std::min(b, i + 1)], below[i], above[i]);
+        };
+        edge(a);
+        for (int32_t i = a + 1; i < b; ++i)
+            out[i] = smoothed(row[i], row[i - 1], row[i + 1], below[i], above[i]);
+        if (b > a) edge(b);
     }
     for (int32_t j = ja; j <= jb; ++j)
         std::copy(work + index(nx, ia, j), work + index(nx, ib, j) + 1, grid + index(nx, ia, j));

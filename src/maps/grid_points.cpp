@@ -191,8 +191,9 @@ void BILIN(const float* grid, int nx, int ny, float x, float y, float& value) {
     if (x > float(nx)) x -= 1e-7f;
     if (y > float(ny)) y -= 1e-7f;
     const int i = int(x), j = int(y);
-    const float fx = std::fmod(x + 1000.0f, 1.0f);
-    const float fy = std::fmod(y + 1000.0f, 1.0f);
+    // The fractions as (x + 1000) modulo 1, without the rounding of x + 1000.
+    const float fx = x - std::floor(x);
+    const float fy = y - std::floor(y);
     GridCRef g{grid, nx, ny};
     const bool centreInside = i >= 1 && i <= nx;
     float r[4];

@@ -70,7 +70,7 @@ TEST(Bilin, MissingRowsAndPoints) {
 TEST(Bilin, SharesTheCubicWithBilinltln) {
     // Away from missing values and edges both are the same Catmull-Rom.
     const Grid g = field(7, 7, [](float x, float y) { return x * x * y - 3.0f * y * y + x; });
-    for (float p : {2.2f, 3.7f, 4.5f}) {
+    for (float p : {2.25f, 3.75f, 4.5f}) {  // fractions exact also after adding 1000
         float a = 0, b = 0;
         BILIN(g.data(), 7, 7, p, 6.0f - p, a);
         BILINLTLN(g.data(), 7, 7, p, 6.0f - p, b);
