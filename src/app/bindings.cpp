@@ -15,6 +15,7 @@
 // | platform::TimeSource     | platform/waits.h       | WindowWaits: the main window's pause            |
 // | BackgroundPictures       | maps/map_background.h  | the panels' XFERMAP and DMPXYMAP                |
 // | StoredSurfaceFields      | maps/map_constants.h   | the grid file's reader (GridFileSurfaceFields)  |
+// | GridFieldFetch           | gridmath/wind_fetch.h  | GRDGET and the level of the field selection     |
 // | PlanMap                  | planview/plan_map.h    | SETQCN, DUMPMP and PLOTMP of the map background |
 // clang-format on
 #include "app/bindings.h"
@@ -36,6 +37,7 @@
 #include "griddata/field_request.h"
 #include "griddata/grid_open.h"
 #include "griddata/state.h"
+#include "gridmath/wind_fetch.h"
 #include "maps/map_background.h"
 #include "maps/map_constants.h"
 #include "maps/plan_area.h"
@@ -154,6 +156,16 @@ class MapBackgroundPlanMap final : public PlanMap {
     void recordSegment(float x, float y, int pen) override { PLOTMP(x, y, pen); }
 };
 
+class ProgramGridFieldFetch final : public GridFieldFetch {
+  public:
+    void fetch(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& status) override {
+        status = 0;
+        GRDGET(code, grids, nx, ny, status);
+    }
+    Word currentLevel() override { return griddataState().fieldSelection.CurrentLevelCode; }
+    void setCurrentLevel(Word level) override { griddataState().fieldSelection.CurrentLevelCode = level; }
+};
+
 class PanelPictures final : public BackgroundPictures {
   public:
     void XFERMAP(int mode) override { ::kest::XFERMAP(mode); }
@@ -181,6 +193,8 @@ void bindInterfaces() {
     static GridFileSurfaceFields surfaceFields;
     bindBackgroundPictures(pictures);
     bindStoredSurfaceFields(surfaceFields);
+    static ProgramGridFieldFetch gridFields;
+    bindGridFieldFetch(gridFields);
     bindMenuServices(programMenuServices());
     platform::bindUserInput(&waits);
     platform::bindTimeSource(waits);

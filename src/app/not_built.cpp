@@ -12,7 +12,6 @@
 // clang-format off
 // | routine                      | replaced by                                      | meanwhile the user sees                         |
 // |------------------------------|--------------------------------------------------|-------------------------------------------------|
-// | HDIST                        | the distance field ("DIST")                      | a missing grid; "NO DATA" for the set           |
 // | STATIONID                    | station identifiers over the map ("STID")        | the map without stations                        |
 // | STATIONWX                    | station models over the map ("STWX")             | the map without station models                  |
 // | PLOTFRONT                    | fronts from the frontal bulletin ("FRNT")        | the map without fronts                          |
@@ -48,7 +47,6 @@
 // | recordPenCall, DRWREW        | saving display pages for replay and printing     | nothing is recorded                             |
 // | PLOTMAPSELECT                | degree labels on the map selection panel         | no labels on that panel                         |
 // clang-format on
-#include <algorithm>
 #include <string>
 
 #include "app/bindings.h"
@@ -58,7 +56,6 @@
 #include "command/neighbour_routines.h"
 #include "command/stack_commands.h"
 #include "command/word_registry.h"
-#include "core/grid.h"
 #include "core/log.h"
 #include "griddata/directory.h"
 #include "maps/map_background.h"
@@ -78,11 +75,6 @@ void notBuilt(const std::string& routine, const std::string& what) {
 std::string num(int v) { return std::to_string(v); }
 
 }  // namespace
-
-void HDIST(const float*, const float*, float, float, float* out, int32_t nx, int32_t ny) {
-    std::fill(out, out + size_t(std::max(nx, 0)) * size_t(std::max(ny, 0)), kMissing);
-    notBuilt("HDIST", "the distance field is");
-}
 
 void STATIONID(int32_t, int32_t, int32_t) { notBuilt("STATIONID", "station plots are"); }
 

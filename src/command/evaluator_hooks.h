@@ -2,7 +2,6 @@
 // folder declares yet. Until their parts are built, app/not_built.cpp answers
 // for them.
 //
-//   HDIST      distance field from a point                   (gridmath/)
 //   STATIONID  station identifiers over the map              (observations/)
 //   STATIONWX  station models over the map                   (observations/)
 //   PLOTFRONT  frontal-position bulletin over the map        (observations/)
@@ -18,8 +17,6 @@
 
 namespace kest {
 
-// Great-circle distance in metres of every point (lats, lons) from (lat, lon).
-void HDIST(const float* lats, const float* lons, float lat, float lon, float* out, int32_t nx, int32_t ny);
 void STATIONID(int32_t nx, int32_t ny, int32_t mode);
 void STATIONWX(int32_t nx, int32_t ny);
 void PLOTFRONT(std::span<float> gridStack, int32_t nx, int32_t ny, std::string& text, int32_t& status);

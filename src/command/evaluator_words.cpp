@@ -12,6 +12,7 @@
 #include "command/set_evaluator.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "gridmath/distance.h"
 #include "gridmath/grid_kernels.h"
 #include "messages/message_rows.h"
 #include "messages/word_utils.h"

@@ -53,6 +53,14 @@ double besselZero(int s) {
 constexpr float kMiss = 9.9e31f;
 inline bool absent(float v) { return v > 1e20f; }
 
+// Twice the Catmull-Rom cubic through four equally spaced values f[0..3]
+// (at -1, 0, 1, 2) at fraction p between f[1] and f[2].
+float catmullRomTwice(const float f[4], float p) {
+    const float fm = f[0], f0 = f[1], f1 = f[2], f2 = f[3];
+    return 2 * f0 + p * (f1 - fm) + p * p * (2 * fm - 5 * f0 + 4 * f1 - f2) +
+           p * p * p * (3 * (f0 - f1) + f2 - fm);
+}
+
 // Twice the cubic-convolution value of f[0..3] (f-1, f0, f1, f2) at fraction
 // p, after filling missing neighbours by linear extrapolation; kMiss when it
 // cannot be formed.
@@ -64,9 +72,30 @@ float cubicRow(float f[4], float p) {
     if (absent(f[3]) && !absent(f[2]) && !absent(f[1])) f[3] = 2 * f[2] - f[1];
     for (int k = 0; k < 4; ++k)
         if (absent(f[k])) return kMiss;
-    float fm = f[0], f0 = f[1], f1 = f[2], f2 = f[3];
-    return 2 * f0 + p * (f1 - fm) + p * p * (2 * fm - 5 * f0 + 4 * f1 - f2) +
-           p * p * p * (3 * (f0 - f1) + f2 - fm);
+    return catmullRomTwice(f, p);
+}
+
+// Twice the value of one row of BILIN's neighbourhood at fraction fx: p
+// holds the row's values in columns I-1..I+2 (9.9E31 outside the grid) and
+// centre is the value in column I when it lies inside the grid. A missing
+// inner value is extrapolated from the two beyond it, a missing outer one
+// from the two inner ones; kMiss when that cannot be done.
+float bilinRow(float p[4], bool centreInside, float fx) {
+    if (centreInside && p[1] == kMiss) return kMiss;
+    if (p[0] > 1e20f) p[0] = kMiss;
+    if (p[3] > 1e20f) p[3] = kMiss;
+    if (p[1] > 1e29f && p[2] > 1e29f) return kMiss;
+    if (p[1] >= 1e20f) {
+        if (p[2] > 1e20f || p[3] > 1e20f) return kMiss;
+        p[1] = 2 * p[2] - p[3];
+    }
+    if (p[2] >= 1e20f) {
+        if (p[0] > 1e20f || p[1] > 1e20f) return kMiss;
+        p[2] = 2 * p[1] - p[0];
+    }
+    if (p[0] > 1e20f) p[0] = 2 * p[1] - p[2];
+    if (p[3] > 1e20f) p[3] = 2 * p[2] - p[1];
+    return catmullRomTwice(p, fx);
 }
 }  // namespace
 
@@ -151,6 +180,48 @@ void BILINLTLN(const float* grid, int nx, int ny, float xi, float yj, float& val
     float col = cubicRow(rows, q);
     if (absent(col)) return;
     value = col * 0.25f;
+}
+
+void BILIN(const float* grid, int nx, int ny, float x, float y, float& value) {
+    value = kMiss;
+    if (nx <= 0 || ny <= 0) return;
+    // One nudge inwards, not a clamp.
+    if (x < 1.0f) x += 1e-7f;
+    if (y < 1.0f) y += 1e-7f;
+    if (x > float(nx)) x -= 1e-7f;
+    if (y > float(ny)) y -= 1e-7f;
+    const int i = int(x), j = int(y);
+    // The fractions as (x + 1000) modulo 1, without the rounding of x + 1000.
+    const float fx = x - std::floor(x);
+    const float fy = y - std::floor(y);
+    GridCRef g{grid, nx, ny};
+    const bool centreInside = i >= 1 && i <= nx;
+    float r[4];
+    for (int k = 0; k < 4; ++k) {
+        const int row = j - 1 + k;
+        if (row < 1 || row > ny) {
+            r[k] = kMiss;
+            continue;
+        }
+        float p[4];
+        for (int c = 0; c < 4; ++c) {
+            const int col = i - 1 + c;
+            p[c] = (col < 1 || col > nx) ? kMiss : g(col, row);
+        }
+        r[k] = bilinRow(p, centreInside, fx);
+    }
+    if (r[1] > 1e20f && r[2] > 1e20f) return;
+    if (r[1] >= 1e20f) {
+        if (r[3] > 1e30f) return;
+        r[1] = 2 * r[2] - r[3];
+    }
+    if (r[2] >= 1e20f) {
+        if (r[0] > 1e20f) return;
+        r[2] = 2 * r[1] - r[0];
+    }
+    if (r[0] > 1e20f) r[0] = 2 * r[1] - r[2];
+    if (r[3] > 1e20f) r[3] = 2 * r[2] - r[1];
+    value = 0.25f * catmullRomTwice(r, fy);
 }
 
 }  // namespace kest

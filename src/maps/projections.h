@@ -79,4 +79,12 @@ void GAUSSLAT(int jmax, double* abscissas, double* weights);
 // (xi, yj); 9.9E31 when it cannot be formed.
 void BILINLTLN(const float* grid, int nx, int ny, float xi, float yj, float& value);
 
+// Catmull-Rom bicubic value of an nx x ny grid at the fractional grid
+// position (x, y) (1 is the first column or row), from the 4 x 4 points
+// around it. A missing value (above 1e20) at the edge of that neighbourhood
+// is extrapolated linearly from the two nearer values, so that a field
+// linear in x and y comes back exact up to the grid's edge; 9.9E31 when too
+// few values are present. Allocates nothing.
+void BILIN(const float* grid, int nx, int ny, float x, float y, float& value);
+
 }  // namespace kest
