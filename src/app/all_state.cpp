@@ -13,7 +13,6 @@
 #include "observations/state.h"
 #include "output/state.h"
 #include "planview/state.h"
-#include "sections/state.h"
 #include "settings/state.h"
 #include "soundings/state.h"
 #include "thermo/state.h"
@@ -32,7 +31,6 @@ void resetGlobals() {
     resetThermoState();
     clearDerivedFields();
     resetDynamicsState();
-    resetSectionsState();
     resetSoundingsState();
     resetExportState();
     resetObservationsState();

@@ -1,4 +1,5 @@
 #include "app/panels.h"
+#include "maps/state.h"
 
 #include <algorithm>
 
@@ -17,7 +18,6 @@
 #include "planview/pen.h"
 #include "planview/planview_hooks.h"
 #include "platform/shell_window.h"
-#include "sections/state.h"
 #include "settings/graphics_parameters.h"
 #include "settings/state.h"
 
@@ -33,15 +33,15 @@ bool tracing() { return (traceFlag() & 1) != 0; }
 namespace app {
 
 int displayKind() {
-    const auto& s = sectionsState().sectionAndDisplayState;
+    const auto& s = mapsState().sectionAndDisplayState;
     if (s.TimeSectionMode != 1) return 3;
     if (s.CrossSectionMode != 1) return 2;
     return 1;
 }
 
-bool crossSectionDefined() { return sectionsState().sectionAndDisplayState.CrossSectionEndPoints[0] < 99.9f; }
+bool crossSectionDefined() { return mapsState().sectionAndDisplayState.CrossSectionEndPoints[0] < 99.9f; }
 
-bool timeSectionDefined() { return sectionsState().sectionAndDisplayState.TimeSectionPoint[0] < 99.9f; }
+bool timeSectionDefined() { return mapsState().sectionAndDisplayState.TimeSectionPoint[0] < 99.9f; }
 
 }  // namespace app
 
@@ -251,7 +251,7 @@ void switchToOnePanel() {
     // The rebuilt window's menu bar, its Products menu and the states that
     // follow the display mode.
     rebuildMenuBar();
-    const auto& sections = sectionsState().sectionAndDisplayState;
+    const auto& sections = mapsState().sectionAndDisplayState;
     menuStatesOnePanel(sections.CrossSectionMode, sections.TimeSectionMode, app::crossSectionDefined(),
                        app::timeSectionDefined());
 }

@@ -1,4 +1,5 @@
 #include "command/command_line.h"
+#include "maps/state.h"
 
 #include <algorithm>
 #include <climits>
@@ -27,7 +28,6 @@
 #include "platform/dialogs.h"
 #include "platform/names.h"
 #include "platform/user_input.h"
-#include "sections/state.h"
 #include "settings/graphics_parameters.h"
 
 namespace kest {
@@ -136,7 +136,7 @@ class LineProcessor {
                 L().words[0] = p().LastMacroWord;
                 L().delims[0] = '.';
                 p().PrefixCode = c == '<' ? 1 : c == '^' ? 2 : 3;
-                if (sectionsState().sectionAndDisplayState.TimeSectionMode > 1) p().PrefixCode = 0;
+                if (mapsState().sectionAndDisplayState.TimeSectionMode > 1) p().PrefixCode = 0;
             } else {
                 p().PrefixCode = 0;
             }

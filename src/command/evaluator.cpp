@@ -197,8 +197,8 @@ int SetEvaluator::afterPreparation() {
 // to be set up again.
 std::optional<int> SetEvaluator::passes() {
     auto& fs = griddataState().fieldSelection;
-    const auto& hours = sectionsState().forecastHourList.hours;
-    const auto& levels = sectionsState().sectionLevelList.levels;
+    const auto& hours = griddataState().forecastHourList.hours;
+    const auto& levels = griddataState().sectionLevelList.levels;
     const int hourCount = sections().TimeSectionDefined ? std::max<int>(1, int(hours.size())) : 1;
     sectionPasses_ = 0;
     const Word w1 = word(1);

@@ -230,7 +230,7 @@ int SetEvaluator::drawSection() {
         reals = sections().CrossSectionEndPoints;
     } else {
         const auto p = sections().TimeSectionPoint;
-        const auto& hours = sectionsState().forecastHourList.hours;
+        const auto& hours = griddataState().forecastHourList.hours;
         reals = {p[0], p[1], hours.empty() ? 0.0f : float(hours.front()),
                  hours.empty() ? 0.0f : float(hours.back())};
     }

@@ -1,4 +1,5 @@
 #include "command/file_words.h"
+#include "maps/state.h"
 
 #include <fstream>
 
@@ -14,7 +15,6 @@
 #include "messages/message_rows.h"
 #include "messages/word_utils.h"
 #include "platform/names.h"
-#include "sections/state.h"
 #include "settings/state.h"
 
 namespace kest {
@@ -27,7 +27,7 @@ int openWord(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny) {
     if (status == 99) {
         // The file changed while a section is shown: draw the section again.
         set = CommandSet();
-        const auto& modes = sectionsState().sectionAndDisplayState;
+        const auto& modes = mapsState().sectionAndDisplayState;
         if (modes.TimeSectionMode > 1) {
             set.words[0] = Word("TIME");
             set.count = 1;

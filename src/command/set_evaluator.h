@@ -11,8 +11,8 @@
 #include "command/state.h"
 #include "command/word_classes.h"
 #include "core/word.h"
+#include "maps/state.h"
 #include "planview/state.h"
-#include "sections/state.h"
 
 namespace kest {
 
@@ -81,7 +81,7 @@ class SetEvaluator {
     EvaluatorState& ev() { return commandState().evaluator; }
     GridStackArea& area() { return commandState().gridStack; }
     static PlotState& plot() { return planviewState().plotState; }
-    static SectionAndDisplayState& sections() { return sectionsState().sectionAndDisplayState; }
+    static SectionAndDisplayState& sections() { return mapsState().sectionAndDisplayState; }
     // The pass numbers and the word position the label lines read, and the
     // label word of "LAST".
     static void publishPasses(int hourPass, int levelPass);

@@ -4,6 +4,7 @@
 // level, layer, forecast hour, hour pair and their modes. The contour, style
 // and display words are in setting_words_style.cpp.
 #include "command/setting_words.h"
+#include "maps/state.h"
 
 #include <initializer_list>
 #include <optional>
@@ -23,7 +24,6 @@
 #include "messages/text_utils.h"
 #include "messages/word_utils.h"
 #include "planview/state.h"
-#include "sections/state.h"
 #include "settings/state.h"
 #include "thermo/state.h"
 
@@ -337,7 +337,7 @@ void dispatch(FlgsetCall& c) {
 
 void writeBack() {
     auto& s = sw();
-    auto& sd = sectionsState().sectionAndDisplayState;
+    auto& sd = mapsState().sectionAndDisplayState;
     sd.PlanLevelCopy = s.IGLCUR;
     sd.PlanHourCopy = s.IFHCUR;
     if (sd.TimeSectionMode == 1) {

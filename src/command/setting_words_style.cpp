@@ -21,6 +21,7 @@
 #include "graphics/state.h"
 #include "griddata/state.h"
 #include "griddata/subset.h"
+#include "maps/state.h"
 #include "messages/message_rows.h"
 #include "messages/text_utils.h"
 #include "output/erase_screen.h"
@@ -28,7 +29,6 @@
 #include "planview/display_dispatcher.h"
 #include "planview/pen.h"
 #include "planview/state.h"
-#include "sections/state.h"
 #include "settings/colour_table.h"
 #include "settings/state.h"
 
@@ -39,7 +39,7 @@ PlotState& plot() { return planviewState().plotState; }
 ContourControlBlock& contour() { return planviewState().contourControlBlock; }
 
 bool inPlanView() {
-    const auto& sd = sectionsState().sectionAndDisplayState;
+    const auto& sd = mapsState().sectionAndDisplayState;
     return sd.CrossSectionMode == 1 && sd.TimeSectionMode == 1;
 }
 

@@ -2,6 +2,7 @@
 // reader or a field builder, the layer and hour combinations, the request log
 // and the not-found message.
 #include "griddata/field_request.h"
+#include "maps/state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,6 @@
 #include "messages/message_rows.h"
 #include "output/label_inputs.h"
 #include "output/label_store.h"
-#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -38,7 +38,7 @@ bool isStabilityCode(Word p) {
 }
 
 bool planView() {
-    const auto& s = sectionsState().sectionAndDisplayState;
+    const auto& s = mapsState().sectionAndDisplayState;
     return s.CrossSectionMode == 1 && s.TimeSectionMode == 1;
 }
 
@@ -383,7 +383,7 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
         rec.loggedHourPass = rec.hourPass;
         rec.loggedLevelPass = rec.levelPass;
     }
-    const auto& sec = sectionsState().sectionAndDisplayState;
+    const auto& sec = mapsState().sectionAndDisplayState;
     const bool sectionPressure =
         code == Word("PRES") && (sec.CrossSectionMode > 1 || sec.TimeSectionMode > 1);
     if (rec.hourPass == rec.loggedHourPass && rec.levelPass == rec.loggedLevelPass && !sectionPressure) {

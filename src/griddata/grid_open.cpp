@@ -20,7 +20,6 @@
 #include "maps/plan_area.h"
 #include "maps/state.h"
 #include "messages/message_rows.h"
-#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -190,7 +189,7 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
         GRIDMATCH(newFile, name, path, match);
         if (match == 100) {
             mismatch = true;
-            const auto& modes = sectionsState().sectionAndDisplayState;
+            const auto& modes = mapsState().sectionAndDisplayState;
             if (modes.CrossSectionMode == 1 && modes.TimeSectionMode == 1) {
                 WTQAVMSG(">>>>- Forecast data file                    different SIZE/TYPE -<<<<", "", 2, 1);
                 mapsState().MapBackgroundRefreshFlag = -1;

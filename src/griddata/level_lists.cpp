@@ -14,7 +14,6 @@
 #include "griddata/level_order.h"
 #include "griddata/state.h"
 #include "messages/message_file.h"
-#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -107,8 +106,8 @@ void SAVLVTM(char& result) {
 }
 
 void SETLVL(char direction, int step, Word& level, int index, int sectionMode, int& status) {
-    std::vector<Word>& list = sectionsState().sectionLevelList.levels;
-    const auto& choice = sectionsState().sectionLevelChoice;
+    std::vector<Word>& list = griddataState().sectionLevelList.levels;
+    const auto& choice = griddataState().sectionLevelChoice;
     auto firstOf = [](const std::vector<Word>& v) {
         return std::vector<Word>(v.begin(), v.begin() + long(std::min(v.size(), size_t(kDisplayListLimit))));
     };
@@ -191,7 +190,7 @@ void SETFHR(char direction, int step, int16_t& hour, int /*passIndex*/, int /*se
         }
         hours.push_back(int16_t(*v));
     }
-    sectionsState().forecastHourList.hours = hours;
+    griddataState().forecastHourList.hours = hours;
 
     int pos = 0;
     for (size_t k = 0; k < hours.size(); ++k)

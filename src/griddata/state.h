@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/word.h"
 #include "griddata/record_file.h"
@@ -180,7 +181,32 @@ struct AnimationFrameState {
     int16_t ForecastHour = 0;
 };
 
+// The level codes of the current cross or time section, in section order
+// (at most 1000).
+struct SectionLevelList {
+    std::vector<Word> levels;
+};
+
+// The level lists the cross-section and time-section set-ups keep, and
+// whether each is in use; the level stepping takes the one in use.
+struct SectionLevelChoice {
+    bool crossListInUse = false;
+    std::vector<Word> crossLevels;
+    bool timeListInUse = false;
+    std::vector<Word> timeLevels;
+};
+
+// The forecast hours of the current time section or of the hour stepping
+// (at most 1000) and the hour increment.
+struct ForecastHourList {
+    int16_t increment = 1;
+    std::vector<int16_t> hours;
+};
+
 struct GridDataState {
+    SectionLevelList sectionLevelList;
+    SectionLevelChoice sectionLevelChoice;
+    ForecastHourList forecastHourList;
     OpenFileChoice openFileChoice;
     InitialSpecs initialSpecs;
     InitialDisplaySpec initialDisplaySpec;  // all three lines of USER\INITGRID.SPC

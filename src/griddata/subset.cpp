@@ -17,7 +17,6 @@
 #include "maps/state.h"
 #include "messages/message_rows.h"
 #include "planview/state.h"
-#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -110,7 +109,7 @@ void SUBSET() {
     auto& mp = mapsState().mapProjection;
     auto& ps = planviewState().plotState;
     GridWindow& extents = mapsState().planWindow;
-    const auto& sec = sectionsState().sectionAndDisplayState;
+    const auto& sec = mapsState().sectionAndDisplayState;
 
     // 1. The point limit.
     const int64_t halfW = std::max<int32_t>(graphicsState().windowGeometry.width, 0) / 2;

@@ -18,7 +18,6 @@
 #include "output/erase_screen.h"
 #include "planview/external_words.h"
 #include "platform/dialogs.h"
-#include "sections/state.h"
 #include "settings/state.h"
 
 namespace kest {
@@ -329,7 +328,7 @@ void drawNet(const MapNet& net, const Extent& e, const Projector& proj) {
 // The cross-section path and the time-section point (MapPlotMode 3).
 void drawSectionMarks(const Projector& proj) {
     mapPlotMode() = 3;
-    const auto& sec = sectionsState().sectionAndDisplayState;
+    const auto& sec = mapsState().sectionAndDisplayState;
     bool open = false;
     if (sec.CrossSectionEndPoints[0] <= 90.0f) {
         const PlotPoint a =
@@ -457,7 +456,7 @@ void QCNMP1(int iysth, int iynth, int ixwst, int ixest) {
 
     // 9. Draw and save the background picture when the map, the area or a
     // section changed.
-    auto& sec = sectionsState().sectionAndDisplayState;
+    auto& sec = mapsState().sectionAndDisplayState;
     if ((sec.SectionChangeSwitch & 1) || interactiveSectionFlag() ||
         (mapsState().MapBackgroundRefreshFlag & 1)) {
         displayModeChar() = 'M';

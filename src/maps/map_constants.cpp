@@ -12,7 +12,6 @@
 #include "griddata/state.h"
 #include "maps/log_values.h"
 #include "maps/state.h"
-#include "sections/state.h"
 #include "settings/state.h"
 
 namespace kest {
@@ -151,7 +150,7 @@ void MPFLTN(std::span<float> values, Word code, int32_t& status) {
 void MPFLTN1(int& status) {
     traceStart("mpfltn1");
     status = 0;
-    const auto& sec = sectionsState().sectionAndDisplayState;
+    const auto& sec = mapsState().sectionAndDisplayState;
     const int block = sec.TimeSectionMode != 1 ? 3 : (sec.CrossSectionMode != 1 ? 2 : 1);
     MapConstantsGeometry& memory = mapsState().mapConstantsGeometry[size_t(block - 1)];
     const MapConstantsGeometry now = currentGeometry();

@@ -22,7 +22,6 @@
 #include "output/erase_screen.h"
 #include "planview/state.h"
 #include "platform/dialogs.h"
-#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -256,7 +255,7 @@ void STQCN1(float flatIn, float flonIn, float blowupIn, int& /*status*/) {
     maps.planArea = PlanArea{flat, flon, blowup};
     QCNMP1(ps.IYSTH, ps.IYNTH, ps.IXWST, ps.IXEST);
 
-    const auto& sec = sectionsState().sectionAndDisplayState;
+    const auto& sec = mapsState().sectionAndDisplayState;
     if (sec.CrossSectionMode == 1 && sec.TimeSectionMode == 1) {
         if (!keep) {
             const PlanArea& a = maps.planArea;

@@ -94,7 +94,45 @@ struct MapConstantsGeometry {
     std::array<int16_t, 9> integers{-99, -99, -99, -99, -99, -99, -99, -99, -99};
 };
 
+// Section mode of the display: both modes are 1 in plan view; during a cross
+// section CrossSectionMode holds the number of section levels, during a time
+// section TimeSectionMode the number of hours.
+struct SectionAndDisplayState {
+    int16_t CrossSectionMode = 1;
+    int16_t TimeSectionMode = 1;
+    // 'M' plan view, 'X' cross-section picture, 'T' time-section picture: the
+    // display routines keep the mode they were called in.
+    char DisplayModeChar = 'M';
+    // Set while a section started from the map selection is in progress.
+    bool InteractiveSectionFlag = false;
+    // The map cache file the map background writes: 1 map, 2 net, 3 section
+    // marks; above 3 while a section map is being built.
+    int32_t MapPlotMode = 1;
+    // The plan-view level and hour that the setting words chose last; inside a
+    // section set the evaluator restores the current level and hour from them.
+    Word PlanLevelCopy;
+    int16_t PlanHourCopy = 0;
+    // Latitude and longitude (degrees, west-positive) of the left and right
+    // end of the cross section; a first latitude of 99.9 or more: none.
+    std::array<float, 4> CrossSectionEndPoints{99.9f, 99.9f, 0.0f, 0.0f};
+    // Latitude and longitude of the time-section point; 99.9: none.
+    std::array<float, 2> TimeSectionPoint{99.9f, 0.0f};
+    // Whether a cross section and a time section are defined (set by the
+    // section set-ups, cleared by their cancel).
+    bool CrossSectionDefined = false;
+    bool TimeSectionDefined = false;
+    // The section size words: columns and rows of the section arrays.
+    int32_t SectionColumns = 0;
+    int32_t SectionRows = 0;
+    int32_t SectionWideFlag = 0;  // "XWID" 1, "XNRO" 0
+    // Set when a section is defined: the next projected plan area also
+    // redraws and saves the map background picture (cleared by the map
+    // background when it has done so).
+    int32_t SectionChangeSwitch = 0;
+};
+
 struct MapsState {
+    SectionAndDisplayState sectionAndDisplayState;
     MapProjection mapProjection;
     int32_t WafsLatLonFlag = 0;
     std::array<int32_t, 100> GridDescription{};  // GRIB grid-description words 1-100 at [0..99]

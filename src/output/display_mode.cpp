@@ -1,4 +1,5 @@
 #include "output/display_mode.h"
+#include "maps/state.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,7 +8,6 @@
 #include "messages/message_file.h"
 #include "messages/text_utils.h"
 #include "output/state.h"
-#include "sections/state.h"
 
 namespace kest {
 
@@ -19,7 +19,7 @@ void GETDSRS(int& mode, char& modeChar, char& resChar) {
         for (int i = 0; i < 3; ++i) l.letters[size_t(i)] = f[size_t(i)][0];
         l.loaded = true;
     }
-    const auto& modes = sectionsState().sectionAndDisplayState;
+    const auto& modes = mapsState().sectionAndDisplayState;
     mode = modes.TimeSectionMode != 1 ? 3 : modes.CrossSectionMode != 1 ? 2 : 1;
     modeChar = l.letters[size_t(mode - 1)];
     const int s = std::max(1, int(griddataState().retrievalWindow.step));

@@ -2,6 +2,7 @@
 // and services. The bodies below serve outputState().labelInputs until the
 // areas they name are connected.
 #include "output/label_inputs.h"
+#include "maps/state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,6 @@
 #include "messages/text_utils.h"
 #include "output/state.h"
 #include "planview/state.h"
-#include "sections/state.h"
 
 namespace kest {
 
@@ -79,7 +79,7 @@ LabelFieldSelection labelFieldSelection() {
 
 LabelSectionState labelSectionState() {
     if (gridFileOpen()) {
-        const auto& sec = sectionsState().sectionAndDisplayState;
+        const auto& sec = mapsState().sectionAndDisplayState;
         return {sec.CrossSectionMode, sec.TimeSectionMode, in().sectionStations[0], in().sectionStations[1]};
     }
     return {in().crossSectionMode, in().timeSectionMode, in().sectionStations[0], in().sectionStations[1]};

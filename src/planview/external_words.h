@@ -1,7 +1,5 @@
 // The words of other folders' storage areas that the plan-view display reads
-// or writes, each reached through one accessor. Where the owning area is not
-// in place yet the accessor points at PlanViewLinks (state.h); wiring one
-// means changing only its body here.
+// or writes, each reached through one accessor.
 //
 //   stackFirstColumn/Row    first column and row, in thinned indices, of the
 //                           grid window the fields on the grid stack were
@@ -20,8 +18,7 @@
 #include <vector>
 
 #include "griddata/state.h"
-#include "planview/state.h"
-#include "sections/state.h"
+#include "maps/state.h"
 
 namespace kest {
 
@@ -29,12 +26,12 @@ namespace kest {
 inline int32_t stackFirstColumn() { return std::max(1, griddataState().gridGeometry.firstColumn); }
 inline int32_t stackFirstRow() { return std::max(1, griddataState().gridGeometry.firstRow); }
 inline int16_t& precipitationFieldFlag() { return griddataState().fieldReader.PrecipitationFieldFlag; }
-inline int16_t& crossSectionMode() { return sectionsState().sectionAndDisplayState.CrossSectionMode; }
-inline int16_t& timeSectionMode() { return sectionsState().sectionAndDisplayState.TimeSectionMode; }
-inline bool& interactiveSectionFlag() { return planviewState().links.InteractiveSectionFlag; }
-inline char& displayModeChar() { return planviewState().links.DisplayModeChar; }
-inline int32_t& mapPlotMode() { return planviewState().links.MapPlotMode; }
-inline int16_t& animationFrameSwitch() { return planviewState().links.AnimationFrameSwitch; }
-inline std::vector<Word>& sectionLevelList() { return sectionsState().sectionLevelList.levels; }
+inline int16_t& crossSectionMode() { return mapsState().sectionAndDisplayState.CrossSectionMode; }
+inline int16_t& timeSectionMode() { return mapsState().sectionAndDisplayState.TimeSectionMode; }
+inline bool& interactiveSectionFlag() { return mapsState().sectionAndDisplayState.InteractiveSectionFlag; }
+inline char& displayModeChar() { return mapsState().sectionAndDisplayState.DisplayModeChar; }
+inline int32_t& mapPlotMode() { return mapsState().sectionAndDisplayState.MapPlotMode; }
+inline int32_t& animationFrameSwitch() { return griddataState().animationFrameState.active; }
+inline std::vector<Word>& sectionLevelList() { return griddataState().sectionLevelList.levels; }
 
 }  // namespace kest

@@ -79,17 +79,6 @@ struct DisplayDispatcherState {
     std::vector<float> SectionLevelCoordinates;  // e(k) of the section hole filler
 };
 
-// Words of storage areas that other folders fill and that are not in place
-// yet. The accessors of planview/external_words.h reach them; when the owning
-// areas land, those accessors are pointed at them and this record goes.
-struct PlanViewLinks {
-    bool InteractiveSectionFlag = false;
-    char DisplayModeChar = 'M';
-    int32_t MapPlotMode = 1;           // above 3 while a section map is being built
-    int16_t AnimationFrameSwitch = 0;  // 1 while an animation frame is built
-};
-
-
 // The box a contour label covers, in plot units.
 struct LabelBox {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -106,7 +95,6 @@ struct PlanViewState {
     // The labels the last contour drawing placed: a label that would overlap
     // one of them, or stand partly outside the plot area, is not drawn.
     std::vector<LabelBox> contourLabels;
-    PlanViewLinks links;
 };
 
 // The one PlanViewState of the program, and its return to the initial state.

@@ -1,10 +1,10 @@
 #include "sections/velocity_scale.h"
+#include "griddata/state.h"
 
 #include <cmath>
 
 #include "core/word.h"
 #include "griddata/level_order.h"
-#include "sections/state.h"
 #include "thermo/thermo_constants.h"
 
 namespace kest {
@@ -21,7 +21,7 @@ double levelValue(Word code) {
 }  // namespace
 
 float VV2CMS(int k) {
-    const auto& levels = sectionsState().sectionLevelList.levels;
+    const auto& levels = griddataState().sectionLevelList.levels;
     const int n = int(levels.size());
     if (k < 1 || k > n) return kNoValue;
     const double l1 = levelValue(levels.front()), ln = levelValue(levels.back()),

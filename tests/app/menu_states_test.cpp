@@ -3,8 +3,8 @@
 // through the panel layout switches, and as the display mode changes between
 // the plan view and the two sections.
 #include "graphics/state.h"
+#include "maps/state.h"
 #include "menu_fixture.h"
-#include "sections/state.h"
 
 namespace kest::test {
 namespace {
@@ -103,8 +103,8 @@ TEST_F(States, PanelSwitchesSetTheWindowStatesAndRebuildTheMenuBar) {
     for (int id : {kWindow2, kWindow3, kWindow4}) EXPECT_TRUE(enabled(id));
 
     // Back to one panel while a cross section is shown.
-    sectionsState().sectionAndDisplayState.CrossSectionMode = 12;
-    sectionsState().sectionAndDisplayState.TimeSectionPoint = {40.0f, 100.0f};  // a time section is defined
+    mapsState().sectionAndDisplayState.CrossSectionMode = 12;
+    mapsState().sectionAndDisplayState.TimeSectionPoint = {40.0f, 100.0f};  // a time section is defined
     loop.menuCommand(kPanelSwitch);
     EXPECT_FALSE(graphicsState().FourPanelFlag);
     EXPECT_TRUE(enabled(kPanelSwitch));

@@ -8,9 +8,9 @@
 #include "core/binio.h"
 #include "griddata/state.h"
 #include "maps/map_background.h"
+#include "maps/state.h"
 #include "planview/external_words.h"
 #include "planview/state.h"
-#include "sections/state.h"
 #include "settings/state.h"
 
 namespace kest::test {
@@ -169,7 +169,7 @@ TEST_F(Panels, MapBackgroundIsSavedLoadedAndRedrawn) {
 
     // REDRAWBG of a time section draws only the cached time-section lines.
     currentSurface()->clear(panelBackground());
-    sectionsState().sectionAndDisplayState.TimeSectionMode = 13;
+    mapsState().sectionAndDisplayState.TimeSectionMode = 13;
     REDRAWBG();
     currentSurface()->flush();
     EXPECT_TRUE(lineShows(currentSurface(), 4, t.SectionPointColour));
@@ -185,7 +185,7 @@ TEST_F(Panels, DisplayKindFollowsTheSectionModes) {
         const char* picture;
     } cases[] = {{1, 1, 1, "PLAN.BMP"}, {12, 1, 2, "CROS.BMP"}, {12, 24, 3, "TIME.BMP"}};
     for (const Case& c : cases) {
-        auto& modes = sectionsState().sectionAndDisplayState;
+        auto& modes = mapsState().sectionAndDisplayState;
         modes.CrossSectionMode = c.crossMode;
         modes.TimeSectionMode = c.timeMode;
         EXPECT_EQ(app::displayKind(), c.kind) << c.picture;

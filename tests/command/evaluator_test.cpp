@@ -3,6 +3,8 @@
 // arguments, operator expansion, section passes, ensembles and the limits of
 // the stack.
 #include "evaluator_fixture.h"
+#include "griddata/state.h"
+#include "maps/state.h"
 
 #include <cmath>
 #include <cstring>
@@ -11,7 +13,6 @@
 
 #include "command/alias.h"
 #include "output/state.h"
-#include "sections/state.h"
 
 namespace kest::test {
 namespace {
@@ -294,9 +295,9 @@ TEST_F(Eval, StationPlotGoesOverAFreshMapWithoutLabelLines) {
 }
 
 TEST_F(Eval, CrossSectionEvaluatesTheSetOncePerLevel) {
-    auto& sd = sectionsState().sectionAndDisplayState;
+    auto& sd = mapsState().sectionAndDisplayState;
     sd.CrossSectionMode = 3;
-    sectionsState().sectionLevelList.levels = {Word(" 850"), Word(" 700"), Word(" 500")};
+    griddataState().sectionLevelList.levels = {Word(" 850"), Word(" 700"), Word(" 500")};
     sd.SectionColumns = 4;
     sd.SectionRows = 3;
     sd.PlanLevelCopy = Word(" 300");

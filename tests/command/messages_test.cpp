@@ -1,6 +1,7 @@
 // Numbered messages, the message rows, the specification line, and what a
 // missing or short message file does.
 #include "command_fixture.h"
+#include "maps/state.h"
 
 #include "app/state.h"
 #include "command/spec_line.h"
@@ -10,7 +11,6 @@
 #include "messages/message_rows.h"
 #include "messages/state.h"
 #include "output/date_texts.h"
-#include "sections/state.h"
 
 namespace kest::test {
 namespace {
@@ -115,7 +115,7 @@ TEST_F(Messages, SpecificationLineForAFieldSelection) {
     // A cross section at thinning step 16.
     commandState().StatusLineHold = 0;
     griddataState().retrievalWindow.step = 16;
-    sectionsState().sectionAndDisplayState.CrossSectionMode = 9;
+    mapsState().sectionAndDisplayState.CrossSectionMode = 9;
     WTSPECLN();
     EXPECT_NE(commandState().statusBarField1.find("FHR= 36"), std::string::npos);
     EXPECT_NE(commandState().statusBarField1.find("1987 X/A SAMPLE.QAV"), std::string::npos);

@@ -10,10 +10,10 @@
 #include "command/setting_words.h"
 #include "core/grid.h"
 #include "core/log.h"
+#include "maps/state.h"
 #include "messages/state.h"
 #include "output/state.h"
 #include "planview/state.h"
-#include "sections/state.h"
 #include "setting_words_support.h"
 
 #include <algorithm>
@@ -223,7 +223,7 @@ TEST_F(SettingWordsTest, RestoringBeforeSavingKeepsTheLevel) {
 // Write-back of the working level and hour.
 
 TEST_F(SettingWordsTest, WriteBackOutsideAndInsideSections) {
-    auto& sd = sectionsState().sectionAndDisplayState;
+    auto& sd = mapsState().sectionAndDisplayState;
     auto& initial = griddataState().initialSpecs;
     initial.forecastHour = 77;
 
@@ -618,7 +618,7 @@ TEST_F(SettingWordsTest, ThinningWordsTable) {
         EXPECT_EQ(row(3).find("THINNING") != std::string::npos, c.refused);
     }
     // Inside a section the word ends the set and changes nothing.
-    sectionsState().sectionAndDisplayState.CrossSectionMode = 10;
+    mapsState().sectionAndDisplayState.CrossSectionMode = 10;
     step = 0;
     markLog();
     EXPECT_EQ(call({"THN4"}, 1), 999);

@@ -7,8 +7,8 @@
 #include "core/log.h"
 #include "griddata/inventory.h"
 #include "griddata/level_lists.h"
+#include "griddata/state.h"
 #include "retrieval_fixtures.h"
-#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -76,7 +76,7 @@ TEST(LevelLists, DisplayStateFilesDescribeTheFileAndTheHour) {
         EXPECT_EQ(hour, s.to);
         EXPECT_EQ(status, s.status);
     }
-    EXPECT_EQ(sectionsState().forecastHourList.hours, (std::vector<int16_t>{0, 6, 12}));
+    EXPECT_EQ(griddataState().forecastHourList.hours, (std::vector<int16_t>{0, 6, 12}));
 }
 
 TEST(LevelLists, SteppingTheLevel) {
@@ -118,7 +118,7 @@ TEST(LevelLists, SteppingTheLevel) {
     EXPECT_EQ(status, 0);
 
     // The cross-section list in use replaces the file's list.
-    auto& choice = sectionsState().sectionLevelChoice;
+    auto& choice = griddataState().sectionLevelChoice;
     choice.crossListInUse = true;
     choice.crossLevels = {Word(" 700"), Word(" 300")};
     level = Word(" 700");

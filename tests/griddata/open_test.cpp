@@ -16,7 +16,6 @@
 #include "griddata/state.h"
 #include "maps/state.h"
 #include "messages/state.h"
-#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -388,7 +387,7 @@ TEST_F(GridOpen, OtherGridInPlanViewSetsUpAnewAndIsRefusedDuringASection) {
     EXPECT_EQ(mapsState().MapBackgroundRefreshFlag, 0);
 
     // While a cross section is being defined the other grid is refused.
-    sectionsState().sectionAndDisplayState.CrossSectionMode = 5;
+    mapsState().sectionAndDisplayState.CrossSectionMode = 5;
     messagesState().messageArea.rows.clear();
     EXPECT_EQ(openNew("B.QAV"), 100);
     EXPECT_EQ(row(2), "Select new forecast data file: SELECT FILE");
@@ -396,7 +395,7 @@ TEST_F(GridOpen, OtherGridInPlanViewSetsUpAnewAndIsRefusedDuringASection) {
     EXPECT_EQ(cf().name, "C.QAV");
 
     // In plan view it opens with the size/type message and a new plan area.
-    sectionsState().sectionAndDisplayState.CrossSectionMode = 1;
+    mapsState().sectionAndDisplayState.CrossSectionMode = 1;
     messagesState().messageArea.rows.clear();
     EXPECT_EQ(openNew("B.QAV"), -1);
     EXPECT_EQ(row(3), ">>>>- Forecast data file                    different SIZE/TYPE -<<<<");

@@ -19,7 +19,6 @@
 #include "messages/state.h"
 #include "planview/state.h"
 #include "retrieval_fixtures.h"
-#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -222,7 +221,7 @@ TEST_F(Subset, AWindowOfNoPointsStillEndsAndKeepsTheRetrievalWindow) {
 }
 
 TEST_F(Subset, SectionsGetTheirOwnWindows) {
-    auto& sec = sectionsState();
+    auto& sec = mapsState();
     // A time section: eight by eight points around its point.
     sec.sectionAndDisplayState.TimeSectionMode = 9;
     auto& sd = sec.sectionAndDisplayState;

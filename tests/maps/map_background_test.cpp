@@ -371,7 +371,7 @@ TEST_F(MapBackground, SectionMarksAndTheBackgroundPicture) {
     EXPECT_TRUE(test::isEnd(rec[0]));
     EXPECT_EQ(pictures.transfers, 0);
 
-    auto& sec = sectionsState().sectionAndDisplayState;
+    auto& sec = mapsState().sectionAndDisplayState;
     sec.CrossSectionEndPoints = {10.0f, -20.0f, 30.0f, -40.0f};
     sec.TimeSectionPoint = {0.0f, -50.0f};
     sec.SectionChangeSwitch = 1;

@@ -14,7 +14,6 @@
 #include "griddata/state.h"
 #include "maps/map_constants.h"
 #include "maps/state.h"
-#include "sections/state.h"
 #include "settings/state.h"
 
 namespace kest {
@@ -173,14 +172,14 @@ TEST_F(MapConstants, WorkFileBlocksAreWrittenWhenTheGeometryChanges) {
 
     // A cross section in progress writes its own block on its first call.
     stored["MSG0"] = {0.1f, 0.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.3f};
-    sectionsState().sectionAndDisplayState.CrossSectionMode = 10;
+    mapsState().sectionAndDisplayState.CrossSectionMode = 10;
     MPFLTN1(st);
     EXPECT_EQ(count(" ===>>> MPFLTN1 CALLED 8"), 1u);
     EXPECT_EQ(record(9, 12), stored["ALAT"]);
     EXPECT_EQ(record(15, 12), stored["MSG0"]);
     EXPECT_EQ(record(16, 12), (std::vector<float>{1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
     EXPECT_EQ(record(8, 12), std::vector<float>(12, 0.0f));  // block 1 untouched
-    sectionsState().sectionAndDisplayState.TimeSectionMode = 5;
+    mapsState().sectionAndDisplayState.TimeSectionMode = 5;
     MPFLTN1(st);
     EXPECT_EQ(count(" ===>>> MPFLTN1 CALLED 16"), 1u);
 }

@@ -17,7 +17,6 @@
 #include "maps/state.h"
 #include "messages/state.h"
 #include "planview/state.h"
-#include "sections/state.h"
 
 namespace kest {
 namespace {
@@ -252,7 +251,7 @@ TEST_F(PlanAreaTest, UnansweredPromptLeavesTheArea) {
 }
 
 TEST_F(PlanAreaTest, SectionSetUpLeavesTheWindowUnsetAndTheFileAlone) {
-    sectionsState().sectionAndDisplayState.CrossSectionMode = 2;
+    mapsState().sectionAndDisplayState.CrossSectionMode = 2;
     int status = 0;
     SETQCN(40.0f, 100.0f, 30.0f, status);
     const GridWindow& w = mapsState().planWindow;

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/log.h"
-#include "sections/state.h"
+#include "griddata/state.h"
 #include "sections/velocity_scale.h"
 #include "soundings/diagram_rows.h"
 #include "soundings/state.h"
@@ -92,7 +92,7 @@ TEST(ProfileUtilities, DiagramRowAndSectionScale) {
     EXPECT_EQ(VERT_COORDS(50000.0f), 281.0f);
     EXPECT_EQ(VERT_COORDS(100000.0f) - VERT_COORDS(10000.0f), -843.0f);
 
-    auto& list = sectionsState().sectionLevelList.levels;
+    auto& list = griddataState().sectionLevelList.levels;
     list = {Word("1000"), Word(" 850"), Word(" 700"), Word(" 500"), Word(" 300"), Word(" 100")};
     const double r500 = std::log(1000.0 / 500.0) / std::log(1000.0 / 100.0);
     ref::expectTable({
