@@ -15,7 +15,7 @@
 // | platform::TimeSource     | platform/waits.h       | WindowWaits: the main window's pause            |
 // | BackgroundPictures       | maps/map_background.h  | the panels' XFERMAP and DMPXYMAP                |
 // | StoredSurfaceFields      | maps/map_constants.h   | the grid file's reader (GridFileSurfaceFields)  |
-// | PlanMap                  | planview/plan_map.h    | SETQCN, DUMPMP and PLOTMP of the map background |
+// | PlanMap                  | planview/plan_map.h    | SETQCN, DUMPMP, REDRAWBG and PLOTMP             |
 // clang-format on
 #include "app/bindings.h"
 
@@ -143,6 +143,7 @@ class MapBackgroundPlanMap final : public PlanMap {
         SETQCN(999.0f, 999.0f, 999.0f, status);
     }
     void drawBackground() override { DUMPMP(); }
+    void redrawOverPlot() override { REDRAWBG(); }
     void recordSegment(float x, float y, int pen) override { PLOTMP(x, y, pen); }
 };
 

@@ -79,6 +79,20 @@ struct DisplayDispatcherState {
     std::vector<float> SectionLevelCoordinates;  // e(k) of the section hole filler
 };
 
+// What the kit contouring keeps from its level computation to the drawing
+// of the same display, and the tables of the colour fill.
+struct KitContourState {
+    // The grid's part of the drawing window: x-left, y-bottom, x-right,
+    // y-top as fractions 0..1.
+    std::array<float, 4> PlotAreaFractions{0.0f, 0.0f, 1.0f, 1.0f};
+    int32_t CallCount = 0;  // numbers the level computation's log lines over the run
+    // The levels of a colour-fill scheme (9.9E31 where none), the colour of
+    // each fill level and the key labels.
+    std::array<float, 100> ContourLevelTable{};
+    std::array<int32_t, 100> FillRed{}, FillGreen{}, FillBlue{};
+    std::array<std::string, 100> FillKeyLabels{};
+};
+
 // Words of storage areas that other folders fill and that are not in place
 // yet. The accessors of planview/external_words.h reach them; when the owning
 // areas land, those accessors are pointed at them and this record goes.
@@ -88,7 +102,6 @@ struct PlanViewLinks {
     int32_t MapPlotMode = 1;           // above 3 while a section map is being built
     int16_t AnimationFrameSwitch = 0;  // 1 while an animation frame is built
 };
-
 
 // The box a contour label covers, in plot units.
 struct LabelBox {
@@ -102,6 +115,7 @@ struct PlanViewState {
     ContourOverride contourOverride;
     PenState penState;
     DisplayDispatcherState dispatcher;
+    KitContourState kit;
     int32_t TracerCallCount = 0;  // numbers the tracer's log lines over the run
     // The labels the last contour drawing placed: a label that would overlap
     // one of them, or stand partly outside the plot area, is not drawn.
