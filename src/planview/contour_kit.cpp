@@ -244,8 +244,13 @@ void paintBands(DrawSurface& s, const KitGrid& g, const GridPlacement& p, const 
     const CellRange r(g);
     std::vector<GridPath> pieces;
     std::vector<double> x, y;
+    // Rectangles are filled as polygons, so that they take the same pixels
+    // along their edges as the pieces of the crossed cells beside them.
     auto rect = [&](double i0, double j0, double i1, double j1, Colour c) {
-        s.fillRect(p.x(i0), p.y(j0), p.x(i1), p.y(j1), c);
+        const double rx[4] = {p.x(i0), p.x(i1), p.x(i1), p.x(i0)};
+        const double ry[4] = {p.y(j0), p.y(j0), p.y(j1), p.y(j1)};
+        s.setColour(c);
+        s.fillPolygon(rx, ry, 4);
     };
     for (int j = 1; j <= r.cy; ++j) {
         const float* lo = r.lo.data() + size_t(j - 1) * size_t(r.cx);
