@@ -237,13 +237,15 @@ void paintBands(DrawSurface& s, const KitGrid& g, const GridPlacement& p, const 
         s.setAntialiasing(true);
         return;
     }
-    // Along each row of cells: runs of cells wholly inside one band are one
-    // rectangle; a cell that levels cross takes the colour of its lowest
-    // band, then the part at or above each level crossing it in that level's
-    // colour, so each band is painted once and the bands meet without a gap.
+    // Along each row of cells: each run of cells whose lowest corners lie in
+    // one band is one rectangle of that band; then, in every cell that
+    // levels cross, the part at or above each of them in that level's
+    // colour. Each band is painted about once and the bands meet without a
+    // gap.
     const CellRange r(g);
     std::vector<GridPath> pieces;
     std::vector<double> x, y;
+    std::vector<int> crossed;
     // Rectangles are filled as polygons, so that they take the same pixels
     // along their edges as the pieces of the crossed cells beside them.
     auto rect = [&](double i0, double j0, double i1, double j1, Colour c) {
@@ -257,28 +259,29 @@ void paintBands(DrawSurface& s, const KitGrid& g, const GridPlacement& p, const 
         const float* hi = r.hi.data() + size_t(j - 1) * size_t(r.cx);
         int runStart = 0;
         size_t runBand = 0;
+        crossed.clear();
         auto flush = [&](int endCell) {
             if (runStart == 0) return;
             rect(runStart, j, endCell + 1, j + 1, colours[runBand]);
             runStart = 0;
         };
         for (int i = 1; i <= r.cx; ++i) {
-            const double l = lo[i - 1], h = hi[i - 1];
+            const double l = lo[i - 1];
             if (l == std::numeric_limits<double>::infinity()) {  // a cell with a missing corner
                 flush(i - 1);
                 continue;
             }
-            const size_t bl = bandOf(l), bh = bandOf(h);
-            if (bl == bh) {
-                if (runStart != 0 && runBand != bl) flush(i - 1);
-                if (runStart == 0) {
-                    runStart = i;
-                    runBand = bl;
-                }
-                continue;
+            const size_t bl = bandOf(l);
+            if (bandOf(hi[i - 1]) != bl) crossed.push_back(i);
+            if (runStart != 0 && runBand != bl) flush(i - 1);
+            if (runStart == 0) {
+                runStart = i;
+                runBand = bl;
             }
-            flush(i - 1);
-            rect(i, j, i + 1, j + 1, colours[bl]);
+        }
+        flush(r.cx);
+        for (int i : crossed) {
+            const size_t bl = bandOf(lo[i - 1]), bh = bandOf(hi[i - 1]);
             for (size_t k = bl + 1; k <= bh; ++k) {
                 pieces.clear();
                 cellRegionAtOrAbove(g, i, j, levels[k], pieces);
@@ -289,7 +292,6 @@ void paintBands(DrawSurface& s, const KitGrid& g, const GridPlacement& p, const 
                 }
             }
         }
-        flush(r.cx);
     }
     s.setAntialiasing(true);
 }
