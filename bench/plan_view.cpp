@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/bindings.h"
 #include "app/main_loop.h"
 #include "app/panels.h"
 #include "app/startup.h"
@@ -36,6 +37,7 @@ struct Program {
         const fs::path home(made);
         fs::copy(fs::path(KEST_SOURCE_DIR) / "data", home, fs::copy_options::recursive);
         setInstallRoot(home);
+        bindInterfaces();  // as the program's main does
         ProgramStart start;
         start.displayAvailable = true;  // the interactive start, without entering the loop
         const int st = KESTOVARN(
@@ -69,6 +71,18 @@ void BM_PlanViewOfTheSample(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(program->run("HGHT 500"));
 }
 BENCHMARK(BM_PlanViewOfTheSample)->Unit(benchmark::kMillisecond);
+
+// The 850 hPa temperature colour-filled every 4 degrees: the field fetched,
+// the bands filled, the map drawn over them, the colour bar, the key and the
+// label lines, and the panel saved as its backing image.
+void BM_ColourFillOfTheSample(benchmark::State& state) {
+    if (!program || !program->ready) {
+        state.SkipWithError("the sample could not be opened");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(program->run("CTFC TEMP  850 C004"));
+}
+BENCHMARK(BM_ColourFillOfTheSample)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

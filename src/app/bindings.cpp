@@ -16,7 +16,7 @@
 // | BackgroundPictures       | maps/map_background.h  | the panels' XFERMAP and DMPXYMAP                |
 // | StoredSurfaceFields      | maps/map_constants.h   | the grid file's reader (GridFileSurfaceFields)  |
 // | GridFieldFetch           | gridmath/wind_fetch.h  | GRDGET and the level of the field selection     |
-// | PlanMap                  | planview/plan_map.h    | SETQCN, DUMPMP and PLOTMP of the map background |
+// | PlanMap                  | planview/plan_map.h    | SETQCN, DUMPMP, REDRAWBG and PLOTMP             |
 // clang-format on
 #include "app/bindings.h"
 
@@ -153,6 +153,7 @@ class MapBackgroundPlanMap final : public PlanMap {
         SETQCN(999.0f, 999.0f, 999.0f, status);
     }
     void drawBackground() override { DUMPMP(); }
+    void redrawOverPlot() override { REDRAWBG(); }
     void recordSegment(float x, float y, int pen) override { PLOTMP(x, y, pen); }
 };
 

@@ -25,13 +25,9 @@
 // | planReset                    | the return from a section to the plan view       | "PLAN", "TSCT", "XSCT" end the set quietly      |
 // | wholeSetSecondGroup          | soundings, hodographs, exports, trajectories     | the word is taken as a field name               |
 // | VECTOR                       | wind arrows, barbs and streamlines               | no arrows; the log names the call               |
-// | kitContours                  | colour-graded and filled contours                | nothing drawn for those display modes           |
-// | clearColourBar               | the colour bar of filled contours                | no colour bar                                   |
-// | plotGridValues               | grid-point values and extrema on the map         | no values                                       |
 // | MGRDLST                      | the inventory listing of the open file           | no listing after opening a file                 |
 // | ANIMATION                    | animations ("ANIM", "ANMA", "ANFA")              | no animation; the line ends                     |
 // | LSTDSRS                      | the display resolution on the message line       | no resolution line                              |
-// | PRTMXN                       | the grid's minimum and maximum ("CINT")          | no minimum and maximum line                     |
 // | MENUDISPLAYPLANENTRY         | the "Plan View" display set-up dialog            | a message box saying so; nothing runs           |
 // | MENUDISPLAYCROSSENTRY        | the "Cross Section" display set-up dialog        | the same                                        |
 // | MENUDISPLAYTIMEENTRY         | the "Time Section" display set-up dialog         | the same                                        |
@@ -62,7 +58,6 @@
 #include "output/label_inputs.h"
 #include "output/page_recording.h"
 #include "planview/display_entry.h"
-#include "planview/planview_hooks.h"
 #include "platform/dialogs.h"
 
 namespace kest {
@@ -137,21 +132,6 @@ void VECTOR(float*, float*, float*, int nx, int ny, int, char mode, int& status)
     notBuilt("VECTOR " + num(nx) + " x " + num(ny) + " mode " + std::string(1, mode), "vector displays are");
 }
 
-void kitContours(int mode, float*, int nx, int ny, float&) {
-    notBuilt("kitContours mode " + num(mode) + " " + num(nx) + " x " + num(ny),
-             "graded and filled contours are");
-}
-
-void clearColourBar() { notBuilt("clearColourBar", "the colour bar is"); }
-
-void plotGridValues(float*, int nx, int ny, float, float size, float xOffset, float yOffset, Word style,
-                    Word extrema) {
-    notBuilt("plotGridValues " + num(nx) + " x " + num(ny) + " size " + std::to_string(size) + " offsets " +
-                 std::to_string(xOffset) + " " + std::to_string(yOffset) + " style [" + style.str() +
-                 "] extrema [" + extrema.str() + "]",
-             "grid-point values are");
-}
-
 int MGRDLST() {
     notBuilt("MGRDLST", "the inventory listing is");
     return 0;
@@ -166,13 +146,6 @@ void ANIMATION(std::vector<float>&, const CommandLineWords&, int, int, int macro
 }
 
 void LSTDSRS() { notBuilt("LSTDSRS", "the display resolution line is"); }
-
-void PRTMXN(std::span<const float> grid, int nx, int i1, int i2, int j1, int j2, int& status) {
-    status = 0;
-    notBuilt("PRTMXN " + num(nx) + " columns " + num(i1) + "-" + num(i2) + " rows " + num(j1) + "-" +
-                 num(j2) + " first value " + (grid.empty() ? std::string("none") : std::to_string(grid[0])),
-             "the minimum and maximum line is");
-}
 
 namespace {
 

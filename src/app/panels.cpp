@@ -14,9 +14,9 @@
 #include "griddata/state.h"
 #include "maps/map_background.h"
 #include "messages/waits.h"
+#include "planview/colour_bar.h"
 #include "planview/external_words.h"
 #include "planview/pen.h"
-#include "planview/planview_hooks.h"
 #include "platform/shell_window.h"
 #include "settings/graphics_parameters.h"
 #include "settings/state.h"
@@ -225,7 +225,7 @@ void switchToFourPanels() {
     setCurrentPanel(1);
     SETGRAPHICSPARMS();
     REDRAWBG();
-    clearColourBar();
+    CLRBAR();
     WINSAVELOAD(1);
     selectCurrentPanel();
     menuStatesFourPanels();
@@ -242,7 +242,7 @@ void switchToOnePanel() {
     panelSurface(1)->clear(panelBackground());
     WRITESTATUSBAR();
     REDRAWBG();
-    clearColourBar();
+    CLRBAR();
     panelSurface(1)->save(mapPathExact("DA.BMP"));
     // The backing image of the one panel must show what the panel shows: an
     // expose before the next command would otherwise load the picture of

@@ -3,7 +3,6 @@
 // are built, app/not_built.cpp answers for them.
 #pragma once
 #include <filesystem>
-#include <span>
 #include <vector>
 
 #include "command/command_types.h"
@@ -19,8 +18,5 @@ void ANIMATION(std::vector<float>& gridStack, const CommandLineWords& line, int 
                const std::filesystem::path& macroFile);
 // Shows the display mode and plotted resolution on the message line.
 void LSTDSRS();
-// Shows the smallest and largest value of columns i1..i2, rows j1..j2 of the
-// grid (nx columns) on the message line.
-void PRTMXN(std::span<const float> grid, int nx, int i1, int i2, int j1, int j2, int& status);
 
 }  // namespace kest

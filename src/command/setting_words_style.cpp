@@ -27,6 +27,7 @@
 #include "output/erase_screen.h"
 #include "output/state.h"
 #include "planview/display_dispatcher.h"
+#include "planview/grid_values.h"
 #include "planview/pen.h"
 #include "planview/state.h"
 #include "settings/colour_table.h"

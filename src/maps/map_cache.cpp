@@ -12,9 +12,9 @@
 #include "graphics/hardware.h"
 #include "maps/map_background.h"
 #include "maps/state.h"
+#include "planview/colour_bar.h"
 #include "planview/external_words.h"
 #include "planview/pen.h"
-#include "planview/planview_hooks.h"
 #include "platform/draw_surface.h"
 
 namespace kest {
@@ -177,7 +177,7 @@ void DMPMAP(int mode, int colour) {
 void DUMPMP() {
     PLOTPX(0.0f, 0.0f, 18);
     backgroundPictures().DMPXYMAP();
-    clearColourBar();
+    CLRBAR();
 }
 
 }  // namespace kest

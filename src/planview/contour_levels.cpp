@@ -30,16 +30,82 @@ double roundHalfAway(double v) { return std::round(v); }
 // Pads a message to the 90 characters of a message line.
 std::string messageLine(const std::string& text) { return fmtA(text, 90); }
 
-// The level computation cannot give a sensible set of levels: said in the
-// log and on message line 0, with a short pause in plan view.
-void specError() {
+}  // namespace
+
+void contourSpecError() {
     static const std::string kText = " CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR";
     logLine(kText);
     WTQAVLN(0, messageLine(kText));
     if (crossSectionMode() == 1 && timeSectionMode() == 1) TWAIT(-1);
 }
 
-}  // namespace
+bool chooseLevelSpacing(double gmin, double gmax, float& ci, int maxLevels, LevelSpacing& sp) {
+    auto& ccb = planviewState().contourControlBlock;
+    const double R = gmax - gmin;
+    double ti = 0.13 * R;
+    // A default interval for large ranges.
+    if (ci == 0.0f) {
+        if (R > 5000.0 && R < 10000.0)
+            ci = 500.0f;
+        else if (R >= 10000.0 && R < 15000.0)
+            ci = 1000.0f;
+        else if (R >= 15000.0 && R < 20000.0)
+            ci = 1500.0f;
+        else if (R >= 20000.0)
+            ci = 2000.0f;
+    }
+    sp.requested = ci;
+    // A requested interval that gives more levels than allowed is refused:
+    // taken back as the level step after an automatic choice it would draw
+    // an unbounded number of levels.
+    const double q = R / double(ci);
+    if (q <= double(maxLevels)) {
+        ti = std::fabs(double(ci));
+    } else if (q > double(maxLevels)) {
+        ci = 0.0f;
+        if (sp.requested > 0.0) {
+            contourSpecError();
+            return false;
+        }
+    }
+    const bool automatic = ci < 1.0E-20f;
+    // The decade of the interval.
+    double n = std::trunc(std::log10(ti * 1.0000009536743164));
+    if (ti < 1.0) n -= 1.0;
+    // A requested interval takes the largest decade in which it is a whole
+    // number of tenths; an interval with no such decade (1/3) stops after a
+    // bounded search.
+    double P = 1.0, V = 0.0;
+    for (int pass = 0;; ++pass) {
+        P = n == 0.0 ? 1.0 : std::pow(10.0, n);
+        V = P * std::trunc(ti / P + 0.001);
+        if (automatic) break;
+        const double a = std::trunc(10.0 * ti / P);
+        const double b = std::trunc(10.0 * V / P);
+        if (a == 0.0 || std::fmod(b, a) == 0.0 || pass >= 12) break;
+        n -= 1.0;
+    }
+    // The multiplier: 1, 2, 4 or 5 for an automatic interval.
+    double M = std::trunc(V * 1.0000013 / P);
+    if (automatic) {
+        if (M == 3.0)
+            M = 4.0;
+        else if (M > 5.0)
+            M = 5.0;
+    }
+    ti = M * P;
+    ccb.TracerInterval = float(ti);
+    // The first level lies above the minimum.
+    const double b0 = ti * std::trunc(gmin / ti);
+    const double k = roundHalfAway(b0 / P);
+    sp.firstKey = gmin < k * P ? k : k + M;
+    sp.first = sp.firstKey * P;
+    sp.top = ti * std::trunc(gmax / ti);
+    sp.decade = P;
+    sp.multiplier = M;
+    sp.interval = ti;
+    return true;
+}
 
 TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci) {
     auto& pv = planviewState();
@@ -79,65 +145,13 @@ TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci) {
         WTQAVLN(5, messageLine("CONTOUR INTERVAL TOO LARGE TO PLOT "));
         return plan;
     }
-    // 5. A default interval for large ranges.
-    if (ci == 0.0f) {
-        if (R > 5000.0 && R < 10000.0)
-            ci = 500.0f;
-        else if (R >= 10000.0 && R < 15000.0)
-            ci = 1000.0f;
-        else if (R >= 15000.0 && R < 20000.0)
-            ci = 1500.0f;
-        else if (R >= 20000.0)
-            ci = 2000.0f;
-    }
-    const double requested = ci;
-    // 6. A requested interval that gives more levels than allowed is refused:
-    // taken back as the level step after an automatic choice it would draw
-    // an unbounded number of levels.
-    const double q = R / double(ci);
-    if (q <= double(maxLevels)) {
-        setInterval(std::fabs(double(ci)));
-    } else if (q > double(maxLevels)) {
-        ci = 0.0f;
-        if (requested > 0.0) {
-            specError();
-            return plan;
-        }
-    }
-    // 7.
-    const bool automatic = ci < 1.0E-20f;
-    // 8. The decade of the interval.
-    double n = std::trunc(std::log10(ti * 1.0000009536743164));
-    if (ti < 1.0) n -= 1.0;
-    // 9. A requested interval takes the largest decade in which it is a
-    // whole number of tenths; an interval with no such decade (1/3) stops
-    // after a bounded search.
-    double P = 1.0, V = 0.0;
-    for (int pass = 0;; ++pass) {
-        P = n == 0.0 ? 1.0 : std::pow(10.0, n);
-        V = P * std::trunc(ti / P + 0.001);
-        if (automatic) break;
-        const double a = std::trunc(10.0 * ti / P);
-        const double b = std::trunc(10.0 * V / P);
-        if (a == 0.0 || std::fmod(b, a) == 0.0 || pass >= 12) break;
-        n -= 1.0;
-    }
-    // 10. The multiplier: 1, 2, 4 or 5 for an automatic interval.
-    double M = std::trunc(V * 1.0000013 / P);
-    if (automatic) {
-        if (M == 3.0)
-            M = 4.0;
-        else if (M > 5.0)
-            M = 5.0;
-    }
-    setInterval(M * P);
-    // 11. The first level lies above the minimum.
-    const double b0 = ti * std::trunc(gmin / ti);
-    const double k = roundHalfAway(b0 / P);
-    const double u = gmin < k * P ? k : k + M;
-    const double first = u * P;
-    // 12.
-    double last = ti * std::trunc(gmax / ti);
+    // 5-12.
+    LevelSpacing sp;
+    if (!chooseLevelSpacing(gmin, gmax, ci, maxLevels, sp)) return plan;
+    const double requested = sp.requested;
+    const double P = sp.decade, M = sp.multiplier, u = sp.firstKey, first = sp.first;
+    ti = sp.interval;
+    double last = sp.top;
     // 13.
     if (2.0 * ti < 0.1 * R) setInterval(0.1 * R);
     // 14.
@@ -153,7 +167,7 @@ TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci) {
             fmtE(gmax, 15, 5) + fmtE(ti, 15, 5));
     // 17.
     if (!(nlev >= 0.0) || nlev > double(maxLevels)) {
-        specError();
+        contourSpecError();
         return plan;
     }
     // 18.
@@ -175,7 +189,7 @@ TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci) {
     }
     // A step that rounds to nothing would never leave the first level.
     if (!(x1 > 0.0)) {
-        specError();
+        contourSpecError();
         return plan;
     }
     plan.tolerance = 0.001 * std::fabs(x1);

@@ -43,6 +43,29 @@ struct TracerPlan {
 // messages, and the levels with their labels in drawing order.
 TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci);
 
+// The interval and the first and last levels of a grid, as the tracer and
+// the kit contouring both choose them.
+struct LevelSpacing {
+    double decade = 1.0;      // p: the power of ten of the interval
+    double multiplier = 0.0;  // k: 1, 2, 4 or 5 for an automatic interval
+    double interval = 0.0;    // k x p
+    double firstKey = 0.0;    // j: the first level is j x p
+    double first = 0.0;       // the smallest multiple of p x k above the minimum
+    double top = 0.0;         // the interval times trunc(maximum / interval)
+    double requested = 0.0;   // the caller's interval after the default for large ranges
+};
+
+// From the grid's minimum and maximum and the requested interval ci (0 or
+// negative: automatic; set to 0 when it gives too many levels): a default interval for ranges above 5000, the
+// decade, the multiplier, the first level above the minimum and the top multiple. A positive interval that
+// gives more than maxLevels levels is refused: the log and message line 0 say " CONTOUR: PLOT NOT DONE DUE TO
+// SPEC ERROR" and the answer is false. Writes TracerInterval.
+bool chooseLevelSpacing(double gmin, double gmax, float& ci, int maxLevels, LevelSpacing& spacing);
+
+// Says " CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR" in the log and on message
+// line 0 (with a short pause in plan view).
+void contourSpecError();
+
 // The box of a contour label whose line gap is centred at (cx, cy), in plot
 // units: the digits of value (and its sign, by signMode, as the digit
 // plotter draws them) from W left of the centre and 0.5 S below it, with

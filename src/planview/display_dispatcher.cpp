@@ -13,11 +13,13 @@
 #include "griddata/level_order.h"
 #include "messages/message_rows.h"
 #include "messages/word_utils.h"
+#include "planview/colour_bar.h"
 #include "planview/contour_tracer.h"
 #include "planview/external_words.h"
+#include "planview/grid_values.h"
+#include "planview/kit_contours.h"
 #include "planview/pen.h"
 #include "planview/plan_map.h"
-#include "planview/planview_hooks.h"
 #include "planview/state.h"
 #include "settings/colour_table.h"
 #include "settings/state.h"
@@ -169,7 +171,7 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
         ps.PlotCount = 1;
         if (!plan) {
             PLOTPX(0.0f, 0.0f, 18);
-            clearColourBar();
+            CLRBAR();
         }
     }
     // 6. The map background of a new picture.
@@ -188,10 +190,30 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
     if (!valueStyle && extrema.at(3) != 'D') {
         const int contourMode = settingsState().contourColourSettings.ContourDisplayMode;
         if (contourMode >= 1 && contourMode <= 5) {
-            pv.dispatcher.ContourLevelCount = 0;
-            kitContours(contourMode, work.data(), w.nxp, w.nyp, ci);
-            plotGridValues(work.data(), w.nxp, w.nyp, ci, pv.dispatcher.ValueSize, 0.0f,
-                           pv.dispatcher.ValueOffset, style, extrema);
+            auto& d = pv.dispatcher;
+            d.ContourLevelCount = 0;
+            CTOURCALC(work.data(), w.nxp, w.nyp, d.ContourLevelList, ccb.GridMinimum, ccb.GridMaximum,
+                      d.ContourLevelCount, ci);
+            BOGUS(work.data(), w.nxp, w.nyp);
+            switch (contourMode) {
+                case 1:
+                    CTOURLINE(work.data(), w.nxp, w.nyp, d.ContourLevelList, ccb.GridMinimum, ccb.GridMaximum,
+                              d.ContourLevelCount);
+                    break;
+                case 2:
+                    CTOURLINEGRAD(work.data(), w.nxp, w.nyp, d.ContourLevelList, ccb.GridMinimum,
+                                  ccb.GridMaximum, d.ContourLevelCount);
+                    break;
+                case 5:
+                    CTOURFILLGRAD(work.data(), w.nxp, w.nyp, d.ContourLevelList, ccb.GridMinimum,
+                                  ccb.GridMaximum, d.ContourLevelCount);
+                    break;
+                default:
+                    CTOURFILL(work.data(), w.nxp, w.nyp, d.ContourLevelList, ccb.GridMinimum, ccb.GridMaximum,
+                              d.ContourLevelCount);
+                    break;
+            }
+            PRTVAL(work.data(), w.nxp, w.nyp, ci, d.ValueSize, 0.0f, d.ValueOffset, style, extrema);
             if (trace) traceEnd("DOQCON");
             return;
         }
@@ -218,7 +240,7 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
     }
     pv.dispatcher.ValueSize = size;
     pv.dispatcher.ValueOffset = valueOffset(style);
-    plotGridValues(work.data(), w.nxp, w.nyp, ci, size, 0.0f, pv.dispatcher.ValueOffset, style, extrema);
+    PRTVAL(work.data(), w.nxp, w.nyp, ci, size, 0.0f, pv.dispatcher.ValueOffset, style, extrema);
     if (trace) traceEnd("DOQCON");
 }
 

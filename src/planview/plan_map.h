@@ -14,6 +14,9 @@ class PlanMap {
     virtual void setUpPlanArea() = 0;
     // A new plot on the saved background picture.
     virtual void drawBackground() = 0;
+    // The map outlines and the latitude/longitude net drawn again over a
+    // filled plot.
+    virtual void redrawOverPlot() = 0;
     // One pen call (plot units) into the segment cache of a section map.
     virtual void recordSegment(float x, float y, int pen) = 0;
 };

@@ -79,6 +79,20 @@ struct DisplayDispatcherState {
     std::vector<float> SectionLevelCoordinates;  // e(k) of the section hole filler
 };
 
+// What the kit contouring keeps from its level computation to the drawing
+// of the same display, and the tables of the colour fill.
+struct KitContourState {
+    // The grid's part of the drawing window: x-left, y-bottom, x-right,
+    // y-top as fractions 0..1.
+    std::array<float, 4> PlotAreaFractions{0.0f, 0.0f, 1.0f, 1.0f};
+    int32_t CallCount = 0;  // numbers the level computation's log lines over the run
+    // The levels of a colour-fill scheme (9.9E31 where none), the colour of
+    // each fill level and the key labels.
+    std::array<float, 100> ContourLevelTable{};
+    std::array<int32_t, 100> FillRed{}, FillGreen{}, FillBlue{};
+    std::array<std::string, 100> FillKeyLabels{};
+};
+
 // The box a contour label covers, in plot units.
 struct LabelBox {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -91,6 +105,7 @@ struct PlanViewState {
     ContourOverride contourOverride;
     PenState penState;
     DisplayDispatcherState dispatcher;
+    KitContourState kit;
     int32_t TracerCallCount = 0;  // numbers the tracer's log lines over the run
     // The labels the last contour drawing placed: a label that would overlap
     // one of them, or stand partly outside the plot area, is not drawn.

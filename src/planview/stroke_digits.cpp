@@ -59,10 +59,12 @@ DigitPixels digitPixels(float size, int width, int height) {
 }
 
 // The text PLOTDG draws: trunc(|value| + 0.5) right-justified in nine
-// places, the sign just before the first digit.
+// places, the sign just before the first digit; empty when the number and
+// its sign do not fit in nine places.
 std::string digitText(float value, int signMode) {
     const double magnitude = std::trunc(std::fabs(double(value)) + 0.5);
-    std::string text = fmtI(static_cast<long long>(std::min(magnitude, 9.0e15)), 9);
+    if (!(magnitude <= 999999999.0)) return {};
+    std::string text = fmtI(static_cast<long long>(magnitude), 9);
     char sign = ' ';
     if (magnitude != 0.0) {
         if (value < 0.0f && signMode != 1) sign = '-';
@@ -70,8 +72,8 @@ std::string digitText(float value, int signMode) {
     }
     if (sign != ' ') {
         const size_t first = text.find_first_not_of(' ');
-        const size_t at = (first == std::string::npos || first == 0) ? 0 : first - 1;
-        text[at] = sign;
+        if (first == 0) return {};
+        text[first - 1] = sign;
     }
     return text;
 }
@@ -110,6 +112,7 @@ void PLOTDG(float x, float y, float value, float size, int signMode) {
     // 1. The text: the rounded magnitude right-justified in nine places and
     // the sign just before its first digit.
     const std::string text = digitText(value, signMode);
+    if (text.empty()) return;  // too wide for nine places: not drawn
     // 2.
     PLOTPX(0.0f, 0.0f, 19);
     // 3. Character advance and stroke unit sizes in pixels.

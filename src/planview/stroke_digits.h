@@ -15,7 +15,8 @@ void PLTDIG(float x, float y, float value, float size);
 // Draws trunc(|value| + 0.5) right-justified in nine character places, the
 // sign character just before the first digit: sign mode 0 a minus sign for
 // negative numbers only, 1 a plus sign for positive numbers only, any other
-// mode both; zero gets no sign.
+// mode both; zero gets no sign. A number that does not fit in nine places
+// with its sign is not drawn.
 void PLOTDG(float x, float y, float value, float size, int signMode);
 
 // The width and height, in plot units of the pen's window, of the digits

@@ -66,11 +66,12 @@ class Panels : public AppTest {
                 if (covers(s->pixel(x, y), c, panelBackground())) return true;
         return false;
     }
+    // The colour bars drawn, as the routine trace writes them ("CLRBAR start").
     static size_t colourBars() {
         const std::string& log = logContents();
         size_t n = 0;
-        for (size_t at = log.find("clearColourBar:"); at != std::string::npos;
-             at = log.find("clearColourBar:", at + 1))
+        for (size_t at = log.find("CLRBAR start"); at != std::string::npos;
+             at = log.find("CLRBAR start", at + 1))
             ++n;
         return n;
     }
@@ -78,7 +79,9 @@ class Panels : public AppTest {
 
 TEST_F(Panels, FourPanelsKeepTheirOwnPicturesThroughARepaint) {
     window.field = "4PNL";
+    setTraceFlag(1);
     loop.commandBarGo("4PNL");
+    setTraceFlag(0);
     ASSERT_EQ(panelCount(), 4);
     // The switch: blank panels, the map lines over panel 1 (outlines and net,
     // no section marks), the colour bar, four backing images.

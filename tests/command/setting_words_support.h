@@ -126,10 +126,9 @@ class SettingWordsTest : public ::testing::Test {
     } panelChoice;
     std::vector<int>& panels = panelChoice.chosen;
 
-    // Calls of the routines that are not built yet, counted in the log from
-    // the mark on: the resolution line (LSTDSRS) and the minimum and maximum
-    // line (PRTMXN, with its arguments and the first value of its grid). The
-    // plot subset choice (SUBSET) logs its point limit every time.
+    // Calls counted in the log from the mark on: the resolution line
+    // (LSTDSRS, not built yet). The plot subset choice (SUBSET) logs its
+    // point limit every time.
     size_t logMark = 0;
     void markLog() { logMark = logContents().size(); }
     static int countIn(const std::string& text, const std::string& what) {
@@ -140,13 +139,18 @@ class SettingWordsTest : public ::testing::Test {
     std::string logSinceMark() const { return logContents().substr(std::min(logMark, logContents().size())); }
     int subsets() const { return countIn(logSinceMark(), "MAX GRIDPTS"); }
     int resolutions() const { return countIn(logSinceMark(), "LSTDSRS:"); }
-    // The last PRTMXN call as "nx columns i1-i2 rows j1-j2 first value v".
-    std::string lastPrtmxn() const {
-        const std::string log = logSinceMark();
-        const size_t at = log.rfind("PRTMXN ");
-        if (at == std::string::npos) return "";
-        const size_t end = log.find(':', at);
-        return log.substr(at + 7, end - at - 7);
+    // The minimum and maximum line of the message rows ("ARRAY MIN/MAX =" and
+    // the two values), or "" when none is shown; the row is blanked so that
+    // the next line found is the next call's.
+    std::string minMaxLine() {
+        std::string found;
+        for (std::string& r : messagesState().messageArea.rows) {
+            if (r.rfind("ARRAY MIN/MAX =", 0) == 0) {
+                found = trimRight(r);
+                r.clear();
+            }
+        }
+        return found;
     }
 };
 

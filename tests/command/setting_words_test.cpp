@@ -393,19 +393,17 @@ TEST_F(SettingWordsTest, ContourIntervalFromTheData) {
     // Nothing on the stack: refused with a message, nothing read.
     plot.ContourInterval = 7.0f;
     EXPECT_EQ(call({"CINT"}, 1, 0), 1000);
-    EXPECT_EQ(lastPrtmxn(), "");
+    EXPECT_EQ(minMaxLine(), "");
     EXPECT_EQ(barRequests, 0);
     EXPECT_NE(row(3).find("CINT"), std::string::npos);
     EXPECT_FLOAT_EQ(plot.ContourInterval, 7.0f);
 
     // One or three grids: the range of the top grid is shown, then asked.
     EXPECT_EQ(call({"CINT", "HGHT"}, 1, 1), 1000);
-    const std::string window = std::to_string(nx) + " columns 1-" + std::to_string(nx) + " rows 1-" +
-                               std::to_string(ny) + " first value ";
-    EXPECT_EQ(lastPrtmxn(), window + std::to_string(100.0f));
+    EXPECT_EQ(minMaxLine(), "ARRAY MIN/MAX = 100 100");
     EXPECT_EQ(barRequests, 1);
     call({"CINT"}, 1, 3);
-    EXPECT_EQ(lastPrtmxn(), window + std::to_string(300.0f));
+    EXPECT_EQ(minMaxLine(), "ARRAY MIN/MAX = 300 300");
 
     // A vector: (3, 4) everywhere but one missing point gives speed 5 in the
     // slot above, the missing point stays missing, the interval is 0.51 x 5.
@@ -417,7 +415,7 @@ TEST_F(SettingWordsTest, ContourIntervalFromTheData) {
     }
     stack[size_t(n + 4)] = kMissing;
     EXPECT_EQ(call({"CINT"}, 1, 2), 1000);
-    EXPECT_EQ(lastPrtmxn(), window + std::to_string(5.0f));  // the speed grid
+    EXPECT_EQ(minMaxLine(), "ARRAY MIN/MAX = 5 5");  // the speed grid, its missing point left out
     for (int k = 0; k < n; ++k) {
         if (k == 4)
             EXPECT_TRUE(isMissing(stack[size_t(2 * n + k)]));

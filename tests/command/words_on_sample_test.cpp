@@ -129,6 +129,10 @@ class WordsOnSample : public ::testing::Test {
         const auto [y0, y1] = std::minmax_element(p.y.begin(), p.y.end());
         return std::max(*x1 - *x0, *y1 - *y0) > 20.0;
     }
+    // A segment of the colour bar: along the bottom six pixel rows.
+    static bool inColourBar(const DrawnPrimitive& p) {
+        return !p.y.empty() && *std::max_element(p.y.begin(), p.y.end()) < 6.0;
+    }
     static int digitStrokes(const std::vector<DrawnPrimitive>& ps) {
         return int(std::count_if(ps.begin(), ps.end(), isDigitStroke));
     }
@@ -178,10 +182,11 @@ TEST_F(WordsOnSample, DashHoldsForItsOwnSetOnly) {
     ASSERT_EQ(run("HGHT 500 DASH"), 0);
     auto first = lines(plotColour(1));
     ASSERT_FALSE(first.empty());
-    // The contour lines are dashed; their labels are written solid.
+    // The contour lines are dashed; their labels are written solid (and the
+    // colour bar keeps its own line types).
     int contours = 0;
     for (const auto& p : first) {
-        if (!isLine(p)) continue;
+        if (!isLine(p) || inColourBar(p)) continue;
         ++contours;
         EXPECT_EQ(p.style, LineStyle::Dashed);
     }

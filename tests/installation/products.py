@@ -3,7 +3,7 @@
 bundled sample, and checks that each one draws: it ends with status 0, its
 log shows contours plotted, and it holds no "NOT FOUND", no contour
 specification error and no call of a display that is not built yet (wind
-symbols, filled contours, grid-point values).
+symbols).
 
     products.py <kestovarn program> <data folder>
 """
@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 FOLDERS = ["DATA", "USER", "MACROS", "GRIB/USER", "OBS", "MAPFIL", "PRTFIL", "HELP", "DOC", "BATCH"]
-REFUSED = ["NOT FOUND", "SPEC ERROR", "NOT DONE", "VECTOR ", "kitContours", "plotGridValues"]
+REFUSED = ["NOT FOUND", "SPEC ERROR", "NOT DONE", "VECTOR ", "UNREADABLE"]
 
 
 def product_codes(data):

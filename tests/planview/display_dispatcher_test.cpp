@@ -3,6 +3,7 @@
 // section hole filling and the contour-interval prompt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -37,13 +38,18 @@ class Dispatcher : public test::PanelTest {
     void SetUp() override {
         PanelTest::SetUp();
         test::plotWholeGrid(kNx, kNy);
+        setTraceFlag(1);
+    }
+    void TearDown() override {
+        setTraceFlag(0);
+        PanelTest::TearDown();
     }
     void draw(const char* style = "MXN ", const char* extrema = "    ", char mode = 'M') {
         DOQCON(grid.data(), kNx, kNy, 0.0f, 0.0f, Word(style), Word(extrema), 1, mode);
     }
     test::CountingPlanMap& calls() { return map; }
-    // The calls of the routines that are not built yet, as their stand-ins
-    // write them to the log.
+    // The calls of the value plot and the colour bar, as the routine trace
+    // (switched on for these tests) writes them to the log.
     struct ValuePlot {
         int nx = 0, ny = 0;
         float size = 0.0f, xOffset = 0.0f, yOffset = 0.0f;
@@ -62,11 +68,11 @@ class Dispatcher : public test::PanelTest {
     }
     static std::vector<ValuePlot> valuePlots() {
         std::vector<ValuePlot> out;
-        for (const std::string& l : loggedCalls("plotGridValues")) {
+        for (const std::string& l : loggedCalls("PRTVAL: NX,NY,A,XO,YO =")) {
             ValuePlot v;
             char style[5] = {}, extrema[5] = {};
-            if (std::sscanf(l.c_str(), "%d x %d size %f offsets %f %f style [%4c] extrema [%4c]", &v.nx,
-                            &v.ny, &v.size, &v.xOffset, &v.yOffset, style, extrema) == 7) {
+            if (std::sscanf(l.c_str(), "%d %d %f %f %f STYLE = [%4c] EXTREMA = [%4c]", &v.nx, &v.ny, &v.size,
+                            &v.xOffset, &v.yOffset, style, extrema) == 7) {
                 v.style = style;
                 v.extrema = extrema;
                 out.push_back(v);
@@ -78,7 +84,8 @@ class Dispatcher : public test::PanelTest {
         const auto v = valuePlots();
         return v.empty() ? ValuePlot{} : v.back();
     }
-    static int colourBars() { return int(loggedCalls("clearColourBar:").size()); }
+    // "CLRBAR start" and "CLRBAR end" for every strip.
+    static int colourBars() { return int(loggedCalls("CLRBAR").size()) / 2; }
     // Pieces of contour lines: the drawn polylines that run across a good
     // part of the height (label digits are a few pixels high).
     bool isContour(const DrawnPrimitive& p) const {
@@ -172,9 +179,11 @@ TEST_F(Dispatcher, KitContourModesAlwaysPlotValuesWithTheLastSizeAndOffset) {
     settingsState().contourColourSettings.ContourDisplayMode = 4;
     surface->clearRecorded();
     draw();
-    const auto kit = loggedCalls("kitContours");
-    ASSERT_EQ(kit.size(), 1u);
-    EXPECT_EQ(kit[0].substr(0, 6), "mode 4");
+    // The kit's level computation ran and its colour bands were filled.
+    EXPECT_EQ(loggedCalls("CTOUR-NC,NR,CI,SZ,VMN,VMX=>").size(), 1u);
+    int fills = 0;
+    for (const auto& p : drawn()) fills += p.kind == DrawnPrimitive::Polygon;
+    EXPECT_GT(fills, 0);
     EXPECT_EQ(valuePlots().size(), 2u);
     EXPECT_FLOAT_EQ(lastValuePlot().yOffset, 0.2f);
     EXPECT_EQ(contourLines(), 0);  // the own tracer is not used
@@ -184,8 +193,11 @@ TEST_F(Dispatcher, LabelDigitsCodeReachesTheValuePlot) {
     planviewState().contourControlBlock.LabelDigitsCode = 20;
     draw("MXN ", "MAXS");
     // the tracer clears the code when it ends; the value plot after it still
-    // gets the code of the command set
-    EXPECT_EQ(planviewState().contourControlBlock.LabelDigitsCode, 20);
+    // gets the code of the command set, and clears it in turn
+    const auto plots = loggedCalls("PRTVAL: NX,NY,A,XO,YO =");
+    ASSERT_FALSE(plots.empty());
+    EXPECT_NE(plots.back().find("DIGITS =    20"), std::string::npos) << plots.back();
+    EXPECT_EQ(planviewState().contourControlBlock.LabelDigitsCode, 0);
 }
 
 // A plane from -7.5 to 7.5 across the grid: levels -7 .. 7, one vertical
@@ -295,8 +307,10 @@ TEST_F(Dispatcher, SectionPictures) {
     settingsState().colourTable.LatLonLineColour = int32_t(rgbColour(1, 2, 3));
     interactiveSectionFlag() = true;
     DOQCON(sec.data(), kNx, kNy, 0.0f, 0.0f, Word("MXN "), Word("    "), 1, 'X');
-    ASSERT_FALSE(drawn().empty());
-    EXPECT_EQ(drawn().front().colour, rgbColour(1, 2, 3));
+    const auto contour =
+        std::find_if(drawn().begin(), drawn().end(), [&](const auto& p) { return isContour(p); });
+    ASSERT_NE(contour, drawn().end());
+    EXPECT_EQ(contour->colour, rgbColour(1, 2, 3));
 }
 
 TEST(SectionHoles, FilledInLnPUpTheColumnsAndLinearlyAlongTheRows) {

@@ -24,12 +24,13 @@ inline RgbColour testPlotColour(int k) { return RgbColour{10 * k, 200 - 10 * k, 
 // plan area is left as the test set it, the background and the section map
 // cache are the map background's own.
 struct CountingPlanMap final : PlanMap {
-    int planAreaSetUps = 0, mapBackgrounds = 0, mapSegments = 0;
+    int planAreaSetUps = 0, mapBackgrounds = 0, mapSegments = 0, mapRedraws = 0;
     void setUpPlanArea() override { ++planAreaSetUps; }
     void drawBackground() override {
         ++mapBackgrounds;
         DUMPMP();
     }
+    void redrawOverPlot() override { ++mapRedraws; }
     void recordSegment(float x, float y, int pen) override {
         ++mapSegments;
         PLOTMP(x, y, pen);

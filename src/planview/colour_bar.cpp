@@ -1,0 +1,46 @@
+// Colour bar.
+#include "planview/colour_bar.h"
+
+#include "core/log.h"
+#include "planview/pen.h"
+#include "settings/state.h"
+
+namespace kest {
+
+void CLRBAR() {
+    const bool trace = (traceFlag() & 1) != 0;
+    if (trace) traceStart("CLRBAR");
+    auto& ct = settingsState().colourTable;
+    // 1.
+    PLOTPX(0.0f, 0.0f, 20);
+    PLOT(0.0f, 0.0f, 3);
+    // 2.
+    const int32_t savedColour = ct.ColourOverride, savedLineType = ct.LineTypeOverride;
+    ct.ColourOverride = 0;
+    // 3.
+    int width = 1, height = 1;
+    penWindowPixels(width, height);
+    const int rows = height <= 600 ? 2 : (height <= 999 ? 4 : 6);
+    // 4.
+    float y = 0.0f, x = 0.0f;
+    for (int r = 0; r < rows; ++r) {
+        ct.ColourOverride = 0;
+        ct.LineTypeOverride = 0;
+        PLOT(0.0f, y, 3);
+        for (int k = 1; k <= 35; ++k) {
+            SETCOLR(int16_t(k));
+            x = float(k) / 35.0f;
+            PLOT(x, y, 2);
+        }
+        y += 1.0f / float(height);
+    }
+    // 5.
+    PLOT(x, 0.0f, 3);
+    ct.ColourOverride = savedColour;
+    ct.LineTypeOverride = savedLineType;
+    // 6.
+    PLOTPX(0.0f, 1.0f, 20);
+    if (trace) traceEnd("CLRBAR");
+}
+
+}  // namespace kest
