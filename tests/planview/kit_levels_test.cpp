@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "maps/state.h"
+#include "planview/external_words.h"
 #include "planview/colour_scheme.h"
 #include "planview/kit_contours.h"
 #include "planview/state.h"
@@ -127,7 +128,7 @@ TEST_F(KitLevels, PlotAreaStartsInsideThePlanViewOnly) {
     const auto& f = planviewState().kit.PlotAreaFractions;
     EXPECT_EQ(f[0], 0.0f);
     EXPECT_NEAR(f[2], 1.0f + 1.0f / 26.0f - 0.01f, 1e-4);  // column 32 of 5..31, less 0.01
-    planviewState().links.DisplayModeChar = 'X';
+    displayModeChar() = 'X';
     levelsFor(grid, 0.0f);
     EXPECT_NEAR(f[0], -4.0f / 26.0f, 1e-4);
 }
