@@ -14,6 +14,7 @@
 #include "app/all_state.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "graphics/state.h"
 #include "maps/map_background.h"
 #include "maps/state.h"
 #include "planview/state.h"
@@ -73,7 +74,7 @@ void setUp(int ixw, int ixe, int iys, int iyn, float flon) {
     mp.IXE = 72;
     mp.IYS = 1;
     mp.IYE = 37;
-    auto& ps = planviewState().plotState;
+    auto& ps = graphicsState().plotState;
     ps.IXWST = int16_t(ixw);
     ps.IXEST = int16_t(ixe);
     ps.IYSTH = int16_t(iys);
@@ -94,7 +95,7 @@ void BM_ProjectWorldMapIntoCache(benchmark::State& state) {
         else
             setUp(1, 72, 1, 37, 0.0f);
         state.ResumeTiming();
-        const auto& ps = planviewState().plotState;
+        const auto& ps = graphicsState().plotState;
         QCNMP1(ps.IYSTH, ps.IYNTH, ps.IXWST, ps.IXEST);
     }
 }
@@ -106,7 +107,7 @@ void BM_DrawMapBackgroundFromCache(benchmark::State& state) {
         setUp(1, 12, 23, 35, -25.0f);
     else
         setUp(1, 72, 1, 37, 0.0f);
-    const auto& ps = planviewState().plotState;
+    const auto& ps = graphicsState().plotState;
     QCNMP1(ps.IYSTH, ps.IYNTH, ps.IXWST, ps.IXEST);
     DrawSurface surface(1000, 700);
     surface.setUnits(0, 0, 1, 1);

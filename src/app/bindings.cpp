@@ -17,6 +17,8 @@
 // | StoredSurfaceFields      | maps/map_constants.h   | the grid file's reader (GridFileSurfaceFields)  |
 // | GridFieldFetch           | gridmath/wind_fetch.h  | GRDGET and the level of the field selection     |
 // | PlanMap                  | planview/plan_map.h    | SETQCN, DUMPMP, REDRAWBG and PLOTMP             |
+// | PictureRecorder          | graphics/picture_recorder.h | the pages of output (PagePictureRecorder)  |
+// | EarthGeometry            | graphics/earth_geometry.h   | the map projection (ProjectionEarthGeometry) |
 // clang-format on
 #include "app/bindings.h"
 
@@ -33,6 +35,8 @@
 #include "command/interfaces.h"
 #include "command/neighbour_routines.h"
 #include "command/word_registry.h"
+#include "graphics/earth_geometry.h"
+#include "graphics/picture_recorder.h"
 #include "griddata/field_reader.h"
 #include "griddata/field_request.h"
 #include "griddata/grid_open.h"
@@ -41,7 +45,9 @@
 #include "maps/map_background.h"
 #include "maps/map_constants.h"
 #include "maps/plan_area.h"
+#include "maps/projection_link.h"
 #include "output/label_lines.h"
+#include "output/page_recording.h"
 #include "planview/display_entry.h"
 #include "planview/plan_map.h"
 #include "platform/shell_window.h"
@@ -176,6 +182,10 @@ class PanelPictures final : public BackgroundPictures {
 }  // namespace
 
 void bindInterfaces() {
+    static PagePictureRecorder pages;
+    static ProjectionEarthGeometry projection;
+    bindPictureRecorder(pages);
+    bindEarthGeometry(projection);
     static ProgramEvaluator evaluator;
     static ProgramGridFiles gridFiles;
     static ProgramFieldSource fields;

@@ -60,7 +60,7 @@ void runWord(const char* word, bool keepColour, bool overlay = false) {
         line = " " + line + "&";
     }
     a.CommandLine = fmtA(line, 90);
-    int32_t& colour = planviewState().plotState.OverlayColourIndex;
+    int32_t& colour = graphicsState().plotState.OverlayColourIndex;
     const int32_t saved = colour;
     runCommandLine();
     if (keepColour) colour = saved;
@@ -170,7 +170,7 @@ void replayPreviousCommand() {
         if (end > 0 && p[end - 1] != '&' && end < p.size()) p[end] = '&';
     } else {
         if (end > 0 && p[end - 1] == '&') p[end - 1] = ' ';
-        planviewState().plotState.OverlayColourIndex = 0;
+        graphicsState().plotState.OverlayColourIndex = 0;
     }
     a.CommandLine = fmtA(p.substr(0, 80), 90);
     runCommandLine();

@@ -166,7 +166,7 @@ int runUnattended(const std::vector<std::string>& args) {
     app.AutoMacroName = macro;
     logLine("KESTOVARN AUTOMACRO = " + macro);
     app.CommandLine = fmtA(macro, 90);
-    planviewState().plotState.OverlayColourIndex = -1;
+    graphicsState().plotState.OverlayColourIndex = -1;
 
     // Every command set the macro runs is watched: one that fails makes the
     // run fail.

@@ -19,6 +19,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "graphics/state.h"
 #include "griddata/state.h"
 #include "messages/message_rows.h"
 #include "messages/text_utils.h"
@@ -309,7 +310,7 @@ class LineProcessor {
         // 4. Animation words of the line.
         if (w1 == Word("ANMA") || w1 == Word("ANFA")) {
             p().AnimationKind = w1 == Word("ANMA") ? 2 : 3;
-            planviewState().plotState.OverlayColourIndex -= 1;
+            graphicsState().plotState.OverlayColourIndex -= 1;
             ANIMATION(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_, lineRepeatCount_,
                       macro_.path);
             return Next::Finish;

@@ -285,8 +285,8 @@ void SetEvaluator::resetPerSet() {
     if (ev().ContourIntervalHold == 0) plot().ContourInterval = 0.0f;
     settingsState().colourTable.LineTypeOverride = 0;
     settingsState().colourTable.PlusSignOption = 0;
-    planviewState().plotScaleState.ContourLowerLimit = -9.0e31f;
-    planviewState().plotScaleState.ContourUpperLimit = 9.0e31f;
+    graphicsState().plotScaleState.ContourLowerLimit = -9.0e31f;
+    graphicsState().plotScaleState.ContourUpperLimit = 9.0e31f;
     planviewState().contourControlBlock.LabelDigitsCode = 0;
 }
 

@@ -12,6 +12,7 @@
 #include "command/set_evaluator.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/state.h"
 #include "gridmath/distance.h"
 #include "gridmath/grid_kernels.h"
 #include "messages/message_rows.h"
@@ -199,13 +200,13 @@ std::optional<Flow> SetEvaluator::numberArgument(Word w, int i) {
     if (op.isOneOf({"GRTN", "LSTN", "GTNE", "LTNE"})) {
         if (!readNumberWord(w, x)) return std::nullopt;
         if (op == Word("GRTN"))
-            planviewState().plotScaleState.ContourLowerLimit = x == 0.0f ? 0.0f : x + 0.00001f;
+            graphicsState().plotScaleState.ContourLowerLimit = x == 0.0f ? 0.0f : x + 0.00001f;
         else if (op == Word("LSTN"))
-            planviewState().plotScaleState.ContourUpperLimit = x == 0.0f ? 0.0f : x - 0.00001f;
+            graphicsState().plotScaleState.ContourUpperLimit = x == 0.0f ? 0.0f : x - 0.00001f;
         else if (op == Word("GTNE"))
-            planviewState().plotScaleState.ContourLowerLimit = x;
+            graphicsState().plotScaleState.ContourLowerLimit = x;
         else
-            planviewState().plotScaleState.ContourUpperLimit = x;
+            graphicsState().plotScaleState.ContourUpperLimit = x;
         ev().NumberArgument = x;
         messageNumber_ = 205;
         skip_ = 1;

@@ -11,6 +11,7 @@
 #include "command/state.h"
 #include "command/word_classes.h"
 #include "core/word.h"
+#include "graphics/state.h"
 #include "maps/state.h"
 #include "planview/state.h"
 
@@ -80,7 +81,7 @@ class SetEvaluator {
     bool sectionMode() const;
     EvaluatorState& ev() { return commandState().evaluator; }
     GridStackArea& area() { return commandState().gridStack; }
-    static PlotState& plot() { return planviewState().plotState; }
+    static PlotState& plot() { return graphicsState().plotState; }
     static SectionAndDisplayState& sections() { return mapsState().sectionAndDisplayState; }
     // The pass numbers and the word position the label lines read, and the
     // label word of "LAST".

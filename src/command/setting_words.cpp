@@ -17,6 +17,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "graphics/state.h"
 #include "griddata/level_lists.h"
 #include "griddata/level_order.h"
 #include "griddata/state.h"
@@ -391,9 +392,9 @@ void FLGSET(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t gridCoun
 void resetPerSetSettings(bool keepContourInterval) {
     griddataState().fieldSelection.LevelMode = 0;
     griddataState().fieldSelection.HourMode = 0;
-    if (!keepContourInterval) planviewState().plotState.ContourInterval = 0.0f;
-    planviewState().plotScaleState.ContourLowerLimit = -9.0e31f;
-    planviewState().plotScaleState.ContourUpperLimit = 9.0e31f;
+    if (!keepContourInterval) graphicsState().plotState.ContourInterval = 0.0f;
+    graphicsState().plotScaleState.ContourLowerLimit = -9.0e31f;
+    graphicsState().plotScaleState.ContourUpperLimit = 9.0e31f;
     settingsState().colourTable.LineTypeOverride = 0;
     settingsState().colourTable.PlusSignOption = 0;
     planviewState().contourControlBlock.LabelDigitsCode = 0;

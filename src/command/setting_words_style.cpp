@@ -18,6 +18,7 @@
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/pen.h"
 #include "graphics/state.h"
 #include "griddata/state.h"
 #include "griddata/subset.h"
@@ -28,7 +29,6 @@
 #include "output/state.h"
 #include "planview/display_dispatcher.h"
 #include "planview/grid_values.h"
-#include "planview/pen.h"
 #include "planview/state.h"
 #include "settings/colour_table.h"
 #include "settings/state.h"
@@ -36,7 +36,7 @@
 namespace kest {
 namespace {
 
-PlotState& plot() { return planviewState().plotState; }
+PlotState& plot() { return graphicsState().plotState; }
 ContourControlBlock& contour() { return planviewState().contourControlBlock; }
 
 bool inPlanView() {
@@ -149,10 +149,10 @@ bool contourNumberWord(FlgsetCall& c) {
             plot().ContourInterval = float(*v);
             break;
         case 'G':
-            planviewState().plotScaleState.ContourLowerLimit = float(*v);
+            graphicsState().plotScaleState.ContourLowerLimit = float(*v);
             break;
         default:
-            planviewState().plotScaleState.ContourUpperLimit = float(*v);
+            graphicsState().plotScaleState.ContourUpperLimit = float(*v);
             break;
     }
     c.handled(1000);

@@ -7,10 +7,10 @@
 
 #include "core/log.h"
 #include "graphics/device.h"
+#include "graphics/earth_geometry.h"
 #include "graphics/hardware.h"
 #include "graphics/state.h"
 #include "graphics/strings.h"
-#include "maps/state.h"
 
 namespace kest {
 
@@ -71,10 +71,9 @@ int XDDROTUV(int n, const float* longitude, float* direction, float* speed, floa
         else if (direction[i] > 360.0f)
             direction[i] -= 360.0f;
         if (speed[i] < 0.0f) speed[i] = 0.0f;
-        const std::optional<float> turn = earthToGridTurn(longitude[i]);
+        const std::optional<float> turn = earthGeometry().earthToGridTurn(longitude[i]);
         if (!turn) {
-            logLine("XDDROTUV: " + mapsState().mapProjection.ProjectionCode.str() +
-                    " projection is not supported");
+            logLine("XDDROTUV: " + earthGeometry().projectionName() + " projection is not supported");
             return 0;
         }
         turned[i] = direction[i] + *turn;

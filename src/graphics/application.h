@@ -91,17 +91,4 @@ int GBARB(int n, const float* x, const float* y, const float* latitude, const fl
 int GQSYSZ(float& markerWidth, float& markerHeight, float& textWidth, float& textHeight, float& barbWidth,
            float& barbHeight);
 
-// The one place the kernel asks the open grid's projection how far a
-// direction at a longitude (west-positive) turns from earth to grid
-// orientation: longitude minus orientation for polar stereographic grids,
-// that times the cone factor for Lambert conformal grids, 0 for Mercator and
-// latitude/longitude grids; nothing for any other projection code.
-std::optional<float> earthToGridTurn(float longitude);
-// The one place the kernel turns n latitude/longitude points (degrees,
-// longitude west-positive, within -180..180) into device pixels (whole
-// pixels held as reals). takeOrigin: the plotted window's first column and
-// row are taken afresh from the plot subset window (GFRNT, GSPCL); otherwise
-// the ones taken last are used (GLINE).
-void earthToDevice(int n, const float* latitude, const float* longitude, float* x, float* y, bool takeOrigin);
-
 }  // namespace kest

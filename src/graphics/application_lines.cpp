@@ -7,6 +7,7 @@
 #include "core/textio.h"
 #include "graphics/application.h"
 #include "graphics/device.h"
+#include "graphics/earth_geometry.h"
 
 namespace kest {
 
@@ -34,7 +35,7 @@ int projectRow(const float* table, int row, int n, float* x, float* y, bool take
         lat[j] = table[at];
         lon[j] = wrapLongitude(lonTable[at]);
     }
-    earthToDevice(n, lat, lon, x, y, takeOrigin);
+    earthGeometry().earthToDevice(n, lat, lon, x, y, takeOrigin);
     return n;
 }
 
@@ -71,7 +72,7 @@ int GSPCL(const float* latitude, const float* longitude, int32_t, float value, i
             lon[i] = wrapLongitude(longitude[start + i]);
             codes[i] = code;
         }
-        earthToDevice(m, lat, lon, x, y, true);
+        earthGeometry().earthToDevice(m, lat, lon, x, y, true);
         DSPCL(m, codes, x, y, zeros, zeros);
         lastX = x[m - 1];
         lastY = y[m - 1];

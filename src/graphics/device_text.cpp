@@ -24,7 +24,7 @@ constexpr size_t kSymbolTextLength = 160;
 // selects nothing new.
 int32_t textColour(int32_t code, int32_t previous) {
     if (code <= 0) {
-        const int entry = planviewState().plotState.OverlayColourIndex + 1;
+        const int entry = graphicsState().plotState.OverlayColourIndex + 1;
         const auto& table = settingsState().colourTable.PlotColourTable;
         if (entry >= 1 && entry <= int(table.size())) return table[size_t(entry - 1)];
         return previous;

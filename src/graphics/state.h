@@ -163,7 +163,46 @@ struct PanelWindowHandles {
     int32_t current = 1;
 };
 
+// The plot state shared by the display routines.
+struct PlotState {
+    int32_t PlotCount = 0;         // plots drawn on the current picture; 0 = nothing since the last clear
+    float ContourInterval = 0.0f;  // plan-view contour interval; 0 = chosen by the contouring routine
+    float SecondInterval = 0.0f;   // -3.0E25 from SETQCV when nothing is drawn; kept for the point displays
+    // The plotted grid window (grid indices of the whole grid, set by the
+    // plot subset choice): rows IYSTH..IYNTH, columns IXWST..IXEST.
+    int16_t IYNTH = 0;
+    int16_t IYSTH = 0;
+    int16_t IXWST = 0;
+    int16_t IXEST = 0;
+    std::array<int16_t, 2> WindowSaveWords{};  // saved and restored with the window
+    int32_t VectorDisplayMode = 0;             // 0 arrows, 1 barbs, 2 streamlines
+    // 0: the next plan-view plot starts a new picture; otherwise the plot is
+    // laid over the current one in plot colour code index + 1 (text of colour
+    // code 0 also takes plot colour entry index + 1).
+    int32_t OverlayColourIndex = 0;
+    int16_t ThinningStep = 0;  // asked for with a "THN" word; 0 = chosen by the subset
+};
+
+// Limits of drawn contour levels, plotted values and vector speeds, set by
+// the "G" and "L" setting words for one command set. -9.0E31 and 9.0E31
+// mean no limit. (Written by the setting words of the command processor.)
+struct PlotScaleState {
+    float ContourLowerLimit = -9.0E31f;
+    float ContourUpperLimit = 9.0E31f;
+};
+
+// The pen's own memory: the last pixel position of the pixel entry (written
+// into every page record) and whether the window size has been logged.
+struct PenState {
+    int16_t IX = 0;
+    int16_t IY = 0;
+    bool pixelsLogged = false;
+};
+
 struct GraphicsState {
+    PlotState plotState;
+    PlotScaleState plotScaleState;
+    PenState penState;
     bool FourPanelFlag = false;
     PanelWindowHandles panelWindowHandles;
     WindowGeometry windowGeometry;

@@ -62,7 +62,7 @@ struct Written {
     int16_t nx16, ny16;
 
     static Written take() {
-        const auto& ps = planviewState().plotState;
+        const auto& ps = graphicsState().plotState;
         const auto& mp = mapsState().mapProjection;
         const auto& cf = griddataState().currentGridFile;
         return Written{ps.IYNTH,
@@ -81,7 +81,7 @@ struct Written {
                        mp.ny16};
     }
     void restore() const {
-        auto& ps = planviewState().plotState;
+        auto& ps = graphicsState().plotState;
         auto& mp = mapsState().mapProjection;
         auto& cf = griddataState().currentGridFile;
         ps.IYNTH = IYNTH;
@@ -107,7 +107,7 @@ void SUBSET() {
     auto& G = griddataState();
     auto& cf = G.currentGridFile;
     auto& mp = mapsState().mapProjection;
-    auto& ps = planviewState().plotState;
+    auto& ps = graphicsState().plotState;
     GridWindow& extents = mapsState().planWindow;
     const auto& sec = mapsState().sectionAndDisplayState;
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "graphics/state.h"
 #include "griddata/state.h"
 #include "maps/log_values.h"
 #include "maps/state.h"
@@ -125,7 +126,7 @@ Factors& ctransoFactors() {
 }  // namespace
 
 void CTRANS(float* xa, float* ya, int n, int nc, int nr) {
-    const auto& ps = planviewState().plotState;
+    const auto& ps = graphicsState().plotState;
     forward("CTRANS", ctransFactors(), mapsState().planWindow, ps.IXWST, ps.IYSTH, xa, ya, n, nc, nr, true);
 }
 

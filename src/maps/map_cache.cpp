@@ -10,11 +10,11 @@
 #include "core/paths.h"
 #include "core/textio.h"
 #include "graphics/hardware.h"
+#include "graphics/pen.h"
 #include "maps/map_background.h"
 #include "maps/state.h"
 #include "planview/colour_bar.h"
 #include "planview/external_words.h"
-#include "planview/pen.h"
 #include "platform/draw_surface.h"
 
 namespace kest {

@@ -9,6 +9,7 @@
 
 #include "core/paths.h"
 #include "core/textio.h"
+#include "graphics/state.h"
 #include "griddata/subset.h"
 #include "maps/grid_to_plot.h"
 #include "maps/log_values.h"
@@ -127,10 +128,10 @@ void SETQCN(float flat, float flon, float blowup, int& status) {
 void STQCN1(float flatIn, float flonIn, float blowupIn, int& /*status*/) {
     MapsState& maps = mapsState();
     const MapProjection& mp = maps.mapProjection;
-    PlotState& ps = planviewState().plotState;
+    PlotState& ps = graphicsState().plotState;
 
-    planviewState().plotScaleState.ContourLowerLimit = -9.0e31f;
-    planviewState().plotScaleState.ContourUpperLimit = 9.0e31f;
+    graphicsState().plotScaleState.ContourLowerLimit = -9.0e31f;
+    graphicsState().plotScaleState.ContourUpperLimit = 9.0e31f;
 
     // The grid's middle point.
     float clat = 0.0f, clon = 0.0f;

@@ -1,7 +1,7 @@
 #include "output/erase_screen.h"
 
+#include "graphics/pen.h"
 #include "messages/message_rows.h"
-#include "planview/pen.h"
 #include "platform/draw_surface.h"
 #include "settings/state.h"
 

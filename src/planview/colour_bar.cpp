@@ -2,7 +2,7 @@
 #include "planview/colour_bar.h"
 
 #include "core/log.h"
-#include "planview/pen.h"
+#include "graphics/pen.h"
 #include "settings/state.h"
 
 namespace kest {

@@ -5,6 +5,7 @@
 
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/state.h"
 #include "gridmath/grid_kernels.h"
 #include "messages/message_rows.h"
 #include "planview/contour_tracer.h"
@@ -110,7 +111,7 @@ bool chooseLevelSpacing(double gmin, double gmax, float& ci, int maxLevels, Leve
 TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci) {
     auto& pv = planviewState();
     auto& ccb = pv.contourControlBlock;
-    const auto& limits = pv.plotScaleState;
+    const auto& limits = graphicsState().plotScaleState;
     const auto& single = pv.contourOverride;
     TracerPlan plan;
 

@@ -9,9 +9,10 @@
 
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/pen.h"
+#include "graphics/state.h"
 #include "planview/external_words.h"
 #include "planview/grid_to_plot.h"
-#include "planview/pen.h"
 #include "planview/plan_map.h"
 #include "planview/state.h"
 #include "planview/stroke_digits.h"
@@ -660,7 +661,7 @@ void CTOUR(const float* grid, int nx, int ny, float& ci) {
     const bool trace = (traceFlag() & 1) != 0;
     if (trace) traceStart("CTOUR");
     // 1.
-    const auto& limits = pv.plotScaleState;
+    const auto& limits = graphicsState().plotScaleState;
     logLine(" CTOUR-NC,NR,CI,SZ,VMN,VMX=>" + fmtI(nx, 4) + fmtI(ny, 4) + fmtE(ci, 10, 3) + fmtE(0.0, 10, 3) +
             fmtE(limits.ContourLowerLimit, 10, 3) + fmtE(limits.ContourUpperLimit, 10, 3));
     ++pv.TracerCallCount;

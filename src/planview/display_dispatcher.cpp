@@ -10,6 +10,8 @@
 #include "core/log.h"
 #include "core/textio.h"
 #include "graphics/hardware.h"
+#include "graphics/pen.h"
+#include "graphics/state.h"
 #include "griddata/level_order.h"
 #include "messages/message_rows.h"
 #include "messages/word_utils.h"
@@ -18,7 +20,6 @@
 #include "planview/external_words.h"
 #include "planview/grid_values.h"
 #include "planview/kit_contours.h"
-#include "planview/pen.h"
 #include "planview/plan_map.h"
 #include "planview/state.h"
 #include "settings/colour_table.h"
@@ -37,7 +38,7 @@ struct DrawnWindow {
 DrawnWindow drawnWindow(int nx, int ny, bool plan) {
     DrawnWindow w{1, 1, nx, ny};
     if (!plan) return w;
-    const auto& ps = planviewState().plotState;
+    const auto& ps = graphicsState().plotState;
     DrawnWindow p;
     p.nxp = ps.IXEST - ps.IXWST + 1;
     p.nyp = ps.IYNTH - ps.IYSTH + 1;
@@ -82,7 +83,7 @@ void twoPassContours(const float* grid, int nx, const DrawnWindow& w, std::vecto
                      bool dashPositive, float largest, float smallest, int32_t rememberedOverride,
                      int32_t savedDigits) {
     auto& pv = planviewState();
-    auto& limits = pv.plotScaleState;
+    auto& limits = graphicsState().plotScaleState;
     auto& ct = settingsState().colourTable;
     const float r = 0.001f * (largest - smallest);
     const float t = dashPositive ? r : 0.0f;
@@ -90,7 +91,7 @@ void twoPassContours(const float* grid, int nx, const DrawnWindow& w, std::vecto
     const int32_t savedLineType = ct.LineTypeOverride;
     const auto colour = [&] {
         CLRNUM(rememberedOverride);
-        SETCOLR(int16_t(pv.plotState.OverlayColourIndex + 1));
+        SETCOLR(int16_t(graphicsState().plotState.OverlayColourIndex + 1));
     };
     // 1.
     limits.ContourUpperLimit = t;
@@ -132,7 +133,7 @@ bool readNumber(const std::string& answer, float& value) {
 
 void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word extrema, int, char mode) {
     auto& pv = planviewState();
-    auto& ps = pv.plotState;
+    auto& ps = graphicsState().plotState;
     auto& ccb = pv.contourControlBlock;
     auto& ct = settingsState().colourTable;
     const bool trace = (traceFlag() & 1) != 0;
@@ -302,7 +303,7 @@ void VFILL(float* grid, int nx, int ny) {
 
 void SETQCV(int& status) {
     auto& pv = planviewState();
-    auto& ps = pv.plotState;
+    auto& ps = graphicsState().plotState;
     if (ps.PlotCount == 0) {
         ps.ContourInterval = 0.0f;
         ps.SecondInterval = -3.0E25f;

@@ -8,11 +8,12 @@
 
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/pen.h"
+#include "graphics/state.h"
 #include "gridmath/grid_kernels.h"
 #include "messages/message_rows.h"
 #include "messages/state.h"
 #include "planview/grid_to_plot.h"
-#include "planview/pen.h"
 #include "planview/state.h"
 #include "planview/stroke_digits.h"
 #include "settings/state.h"
@@ -112,7 +113,7 @@ void PRTVAL(const float* grid, int nx, int ny, float, float A, float xFactor, fl
             Word extrema) {
     auto& pv = planviewState();
     auto& ccb = pv.contourControlBlock;
-    const auto& limits = pv.plotScaleState;
+    const auto& limits = graphicsState().plotScaleState;
     const bool trace = (traceFlag() & 1) != 0;
     if (trace) {
         traceStart("PRTVAL");

@@ -7,6 +7,8 @@
 
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/pen.h"
+#include "graphics/state.h"
 #include "gridmath/grid_kernels.h"
 #include "planview/colour_bar.h"
 #include "planview/colour_scheme.h"
@@ -15,7 +17,6 @@
 #include "planview/contour_tracer.h"
 #include "planview/external_words.h"
 #include "planview/grid_to_plot.h"
-#include "planview/pen.h"
 #include "planview/plan_map.h"
 #include "planview/state.h"
 #include "platform/dialogs.h"
@@ -101,7 +102,7 @@ void CTOURCALC(const float* grid, int nx, int ny, std::vector<float>& levels, fl
     auto& pv = planviewState();
     auto& ccb = pv.contourControlBlock;
     auto& kit = pv.kit;
-    const auto& limits = pv.plotScaleState;
+    const auto& limits = graphicsState().plotScaleState;
     const auto& single = pv.contourOverride;
     count = 0;
     if (levels.size() < kMaxListLevels) levels.resize(kMaxListLevels, 0.0f);
@@ -344,10 +345,10 @@ void CTOURFILL(float* grid, int nx, int ny, std::vector<float>& levels, float gm
         int d = 1, a = 1;
         for (int i = 0; i < plotCount; ++i) {
             styles.push_back({style, d, a});
-            colours.push_back(Colour(
-                uint32_t(
-                    ct.PlotColourTable[size_t(std::clamp(pv.plotState.OverlayColourIndex + 1, 1, 16) - 1)]) &
-                0xFFFFFFu));
+            colours.push_back(
+                Colour(uint32_t(ct.PlotColourTable[size_t(
+                           std::clamp(graphicsState().plotState.OverlayColourIndex + 1, 1, 16) - 1)]) &
+                       0xFFFFFFu));
             if (++a > 4) {
                 a = 1;
                 if (++d > 5) d = 1;

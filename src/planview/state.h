@@ -11,26 +11,6 @@
 
 namespace kest {
 
-// The plot state shared by the display routines.
-struct PlotState {
-    int32_t PlotCount = 0;         // plots drawn on the current picture; 0 = nothing since the last clear
-    float ContourInterval = 0.0f;  // plan-view contour interval; 0 = chosen by the contouring routine
-    float SecondInterval = 0.0f;   // -3.0E25 from SETQCV when nothing is drawn; kept for the point displays
-    // The plotted grid window (grid indices of the whole grid, set by the
-    // plot subset choice): rows IYSTH..IYNTH, columns IXWST..IXEST.
-    int16_t IYNTH = 0;
-    int16_t IYSTH = 0;
-    int16_t IXWST = 0;
-    int16_t IXEST = 0;
-    std::array<int16_t, 2> WindowSaveWords{};  // saved and restored with the window
-    int32_t VectorDisplayMode = 0;             // 0 arrows, 1 barbs, 2 streamlines
-    // 0: the next plan-view plot starts a new picture; otherwise the plot is
-    // laid over the current one in plot colour code index + 1 (text of colour
-    // code 0 also takes plot colour entry index + 1).
-    int32_t OverlayColourIndex = 0;
-    int16_t ThinningStep = 0;  // asked for with a "THN" word; 0 = chosen by the subset
-};
-
 // Working values shared by the contour, vector and value routines.
 struct ContourControlBlock {
     int32_t ContourSmoothing = 0;  // half-width K of the tracer's moving average; 0 means 2
@@ -45,14 +25,6 @@ struct ContourControlBlock {
     int32_t LabelDigitsCode = 0;   // how labels and values are shortened; 0 = plain
 };
 
-// Limits of drawn contour levels, plotted values and vector speeds, set by
-// the "G" and "L" setting words for one command set. -9.0E31 and 9.0E31
-// mean no limit. (Written by the setting words of the command processor.)
-struct PlotScaleState {
-    float ContourLowerLimit = -9.0E31f;
-    float ContourUpperLimit = 9.0E31f;
-};
-
 // One-shot single-level contouring armed by "SLIN": while bit 0 of Flag is
 // set the contouring draws only Level; the tracer switches it off when it
 // ends. (Written by the command processor.)
@@ -60,14 +32,6 @@ struct ContourOverride {
     int32_t Flag = 0;
     int32_t Level = 0;
     bool on() const { return (Flag & 1) != 0; }
-};
-
-// The pen's own memory: the last pixel position of the pixel entry (written
-// into every page record) and whether the window size has been logged.
-struct PenState {
-    int16_t IX = 0;
-    int16_t IY = 0;
-    bool pixelsLogged = false;
 };
 
 // What the plan-view dispatcher keeps between calls.
@@ -99,11 +63,8 @@ struct LabelBox {
 };
 
 struct PlanViewState {
-    PlotState plotState;
     ContourControlBlock contourControlBlock;
-    PlotScaleState plotScaleState;
     ContourOverride contourOverride;
-    PenState penState;
     DisplayDispatcherState dispatcher;
     KitContourState kit;
     int32_t TracerCallCount = 0;  // numbers the tracer's log lines over the run

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "core/textio.h"
+#include "graphics/pen.h"
 #include "planview/external_words.h"
-#include "planview/pen.h"
 #include "planview/plan_map.h"
 #include "settings/state.h"
 

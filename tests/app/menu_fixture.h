@@ -10,6 +10,7 @@
 #include "app/menu_table.h"
 #include "app/products_menu.h"
 #include "app_fixture.h"
+#include "graphics/state.h"
 #include "planview/state.h"
 #include "platform/menu_dialogs.h"
 
@@ -73,7 +74,7 @@ class MenuTest : public AppTest {
     }
     static bool enabled(int id) { return WMenuGetState(id, kMenuEnabled) == 1; }
     static bool checked(int id) { return WMenuGetState(id, kMenuChecked) == 1; }
-    static int32_t& overlayColour() { return planviewState().plotState.OverlayColourIndex; }
+    static int32_t& overlayColour() { return graphicsState().plotState.OverlayColourIndex; }
 
     MenuWindow menuWindow;
 };

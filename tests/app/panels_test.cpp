@@ -6,6 +6,7 @@
 #include "app_fixture.h"
 #include "common/platform_fakes.h"
 #include "core/binio.h"
+#include "graphics/state.h"
 #include "griddata/state.h"
 #include "maps/map_background.h"
 #include "maps/state.h"
@@ -150,8 +151,8 @@ TEST_F(Panels, MapBackgroundIsSavedLoadedAndRedrawn) {
     EXPECT_TRUE(lineShows(&saved, 2, t.SectionPointColour));
     EXPECT_FALSE(lineShows(&saved, 4, t.SectionPointColour));  // no time-section lines on a plan view
     // The background mark of a page: pen 18 at the panel's far corner.
-    EXPECT_EQ(planviewState().penState.IX, 801);
-    EXPECT_EQ(planviewState().penState.IY, 601);
+    EXPECT_EQ(graphicsState().penState.IX, 801);
+    EXPECT_EQ(graphicsState().penState.IY, 601);
     EXPECT_DOUBLE_EQ(slept, 2.0);  // interactive: a two-second pause after saving
 
     griddataState().openFileChoice.AutomaticModeFlag = -1;

@@ -23,7 +23,7 @@ TEST_F(Startup, UnattendedRunOpensTheFilesRunsTheMacroAndEnds) {
     // The evaluator draws and saves the picture as the real words would.
     int16_t overlayDuringMacro = 99;
     onSet = [&](const std::string& set) {
-        overlayDuringMacro = planviewState().plotState.OverlayColourIndex;
+        overlayDuringMacro = graphicsState().plotState.OverlayColourIndex;
         if (set == "SAVS H500") currentSurface()->save(scratchDir() / "H500.PNG");
         return 0;
     };

@@ -20,6 +20,7 @@
 #include "common/test_support.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/state.h"
 #include "griddata/fixtures.h"
 #include "griddata/state.h"
 #include "messages/state.h"
@@ -78,13 +79,14 @@ class EvaluatorTest : public ::testing::Test {
         fs.CurrentLevelCode = Word(" 500");
         fs.ForecastHour = 12;
 
-        fields.fetchFn = [this](Word code, std::span<float> slots, int32_t nx, int32_t ny, int32_t& fetchStatus) {
+        fields.fetchFn = [this](Word code, std::span<float> slots, int32_t nx, int32_t ny,
+                                int32_t& fetchStatus) {
             // The hour of the request: the first or second of the pair in
             // the hour modes 1 and 2, else the forecast hour.
             const auto& sel = griddataState().fieldSelection;
             const int hour = sel.HourMode == 1   ? sel.HourPair[0]
                              : sel.HourMode == 2 ? sel.HourPair[1]
-                                                : sel.ForecastHour;
+                                                 : sel.ForecastHour;
             fetches.push_back({code.str(), sel.CurrentLevelCode.str(), hour});
             ++fetchCount[code.str()];
             fetchStatus = 0;
@@ -103,7 +105,7 @@ class EvaluatorTest : public ::testing::Test {
         display.scalarFn = [this](float* g, int nx, int ny, float, float, Word style, Word extrema, int,
                                   char mode) {
             scalar.push_back({std::vector<float>(g, g + nx * ny), nx, ny, style.str(), extrema.str(), mode,
-                              planviewState().plotState.OverlayColourIndex});
+                              graphicsState().plotState.OverlayColourIndex});
             for (int k = 0; k < nx * ny; ++k) g[k] += 1000.0f;
         };
         display.vectorsFn = [this](float* u, float* v, float* lat, int nx, int ny, int n, char mode,

@@ -12,6 +12,7 @@
 #include "core/grid.h"
 
 #include "command/alias.h"
+#include "graphics/state.h"
 #include "output/state.h"
 
 namespace kest::test {
@@ -99,7 +100,7 @@ TEST_F(Eval, BlankSetAndLabelOnlySetEndWithoutDrawing) {
 }
 
 TEST_F(Eval, OverlaysDrawInTheNextColourAndAFailureTakesTheStepBack) {
-    auto overlay = [] { return planviewState().plotState.OverlayColourIndex; };
+    auto overlay = [] { return graphicsState().plotState.OverlayColourIndex; };
     run("HGHT");
     run("TEMP&");
     run("DWPT&");
@@ -174,23 +175,23 @@ TEST_F(Eval, SettingWordStatusesDecideTheSet) {
     EXPECT_EQ(run("CIN5"), 0);
     EXPECT_TRUE(fetches.empty());
     EXPECT_TRUE(labels.empty());
-    EXPECT_EQ(planviewState().plotState.ContourInterval, 5.0f);
+    EXPECT_EQ(graphicsState().plotState.ContourInterval, 5.0f);
 
     EXPECT_EQ(run("CIN4 HGHT"), 0);
     EXPECT_EQ(fetchedCodes(), (std::vector<std::string>{"HGHT"}));
     EXPECT_EQ(scalar.size(), 1u);
     // The interval held for that one set only.
-    EXPECT_EQ(planviewState().plotState.ContourInterval, 0.0f);
+    EXPECT_EQ(graphicsState().plotState.ContourInterval, 0.0f);
 
     // A setting word that ends its set ("BKWT"): the words to its right
     // were evaluated, nothing is drawn, and the overlay step is taken back.
     clearCalls();
-    planviewState().plotState.OverlayColourIndex = 2;
+    graphicsState().plotState.OverlayColourIndex = 2;
     EXPECT_EQ(run("BKWT HGHT&"), 0);
     EXPECT_EQ(fetchedCodes(), (std::vector<std::string>{"HGHT"}));
     EXPECT_TRUE(scalar.empty());
     EXPECT_TRUE(labels.empty());
-    EXPECT_EQ(planviewState().plotState.OverlayColourIndex, 2);  // back to its value at entry
+    EXPECT_EQ(graphicsState().plotState.OverlayColourIndex, 2);  // back to its value at entry
 }
 
 TEST_F(Eval, TimeOperatorEvaluatesItsOperandAtBothHours) {
@@ -231,13 +232,13 @@ TEST_F(Eval, NumberArgumentsStandRightOfTheirOperators) {
     // The limits hold for one set: read them while the display draws.
     float lower = 1, upper = 1;
     display.scalarFn = [&](float*, int, int, float, float, Word, Word, int, char) {
-        lower = planviewState().plotScaleState.ContourLowerLimit;
-        upper = planviewState().plotScaleState.ContourUpperLimit;
+        lower = graphicsState().plotScaleState.ContourLowerLimit;
+        upper = graphicsState().plotScaleState.ContourUpperLimit;
     };
     doit({"GRTN", "0", "LSTN", "5", "HGHT"});
     EXPECT_EQ(lower, 0.0f);
     EXPECT_FLOAT_EQ(upper, 4.99999f);
-    EXPECT_EQ(planviewState().plotScaleState.ContourLowerLimit, -9.0e31f);
+    EXPECT_EQ(graphicsState().plotScaleState.ContourLowerLimit, -9.0e31f);
     doit({"GRTN", "5", "HGHT"});
     EXPECT_FLOAT_EQ(lower, 5.00001f);
 
@@ -284,14 +285,14 @@ TEST_F(Eval, StationPlotGoesOverAFreshMapWithoutLabelLines) {
     EXPECT_EQ(run("STID"), 0);
     EXPECT_EQ(maps, 1);
     EXPECT_EQ(stations, 1);
-    EXPECT_EQ(planviewState().plotState.PlotCount, 1);
+    EXPECT_EQ(graphicsState().plotState.PlotCount, 1);
     EXPECT_TRUE(labels.empty());
     EXPECT_TRUE(scalar.empty());
     // Over the previous picture: no new map.
     EXPECT_EQ(run("STID&"), 0);
     EXPECT_EQ(maps, 1);
     EXPECT_EQ(stations, 2);
-    EXPECT_EQ(planviewState().plotState.PlotCount, 2);
+    EXPECT_EQ(graphicsState().plotState.PlotCount, 2);
 }
 
 TEST_F(Eval, CrossSectionEvaluatesTheSetOncePerLevel) {

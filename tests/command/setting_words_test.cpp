@@ -351,8 +351,8 @@ TEST_F(SettingWordsTest, ContourIntervalAndLimitWordsTable) {
         // Without a number a minus keeps the family's default (no limit), not its negative.
         {"G-XX", 'G', -9.0e31},
     };
-    auto& plot = planviewState().plotState;
-    auto& scale = planviewState().plotScaleState;
+    auto& plot = graphicsState().plotState;
+    auto& scale = graphicsState().plotScaleState;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         plot.ContourInterval = 7.0f;
@@ -367,7 +367,7 @@ TEST_F(SettingWordsTest, ContourIntervalAndLimitWordsTable) {
 }
 
 TEST_F(SettingWordsTest, ContourWordsThatAreNoSettings) {
-    auto& plot = planviewState().plotState;
+    auto& plot = graphicsState().plotState;
     plot.ContourInterval = 7.0f;
     EXPECT_EQ(call({"CINH"}, 1), 0);  // the convective-inhibition parameter
     EXPECT_EQ(call({"CAPE"}, 1), 0);
@@ -382,7 +382,7 @@ TEST_F(SettingWordsTest, ContourWordsThatAreNoSettings) {
 
 TEST_F(SettingWordsTest, ContourIntervalFromTheData) {
     const int n = nx * ny;
-    auto& plot = planviewState().plotState;
+    auto& plot = graphicsState().plotState;
 
     // Slot k holds 100 k: the first value the range line is handed names
     // its slot.
@@ -408,7 +408,7 @@ TEST_F(SettingWordsTest, ContourIntervalFromTheData) {
     // A vector: (3, 4) everywhere but one missing point gives speed 5 in the
     // slot above, the missing point stays missing, the interval is 0.51 x 5.
     // (With a plot on the screen the prompt, left unanswered, keeps it.)
-    planviewState().plotState.PlotCount = 1;
+    graphicsState().plotState.PlotCount = 1;
     for (int k = 0; k < n; ++k) {
         stack[size_t(k)] = 3.0f;
         stack[size_t(n + k)] = -4.0f;
@@ -514,7 +514,7 @@ TEST_F(SettingWordsTest, DisplayStyleWordsTable) {
         std::function<int()> value;
         int expected;
     };
-    auto vector = [&] { return int(planviewState().plotState.VectorDisplayMode); };
+    auto vector = [&] { return int(graphicsState().plotState.VectorDisplayMode); };
     auto line = [&] { return int(settingsState().colourTable.LineTypeOverride); };
     auto sign = [&] { return int(settingsState().colourTable.PlusSignOption); };
     auto mode = [&] { return int(settingsState().contourColourSettings.ContourDisplayMode); };
@@ -576,7 +576,7 @@ TEST_F(SettingWordsTest, ColourWordsTable) {
         EXPECT_EQ(table.CurrentColourCode, c.background != 0 ? c.background : 99);
     }
     // Each colour word takes one step off the overlay colour count, not below 1.
-    auto& overlay = planviewState().plotState.OverlayColourIndex;
+    auto& overlay = graphicsState().plotState.OverlayColourIndex;
     overlay = 3;
     call({"CLR2"}, 1);
     EXPECT_EQ(overlay, 2);
@@ -603,7 +603,7 @@ TEST_F(SettingWordsTest, ThinningWordsTable) {
         {{"THNL"}, 0, 0, 0, true},   {{"THNZ"}, 0, 0, 0, true},          {{"THN "}, 0, 0, 0, false},
         {{"THN-"}, 0, 0, 0, false},  {{"THN2", "HGHT"}, 2, 1, 1, false},  // the first word decides
     };
-    auto& step = planviewState().plotState.ThinningStep;
+    auto& step = graphicsState().plotState.ThinningStep;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.set));
         step = 0;
@@ -692,9 +692,9 @@ TEST_F(SettingWordsTest, PerSetAndPerLineResets) {
     for (const char* w : {"C100", "G-10", "L500", "DASH", "PPLS", "DM+2", "LAVE", "TDIF", "CTFC"})
         call({w}, 1);
     resetPerSetSettings(true);
-    EXPECT_FLOAT_EQ(planviewState().plotState.ContourInterval, 100.0f);  // held
-    EXPECT_FLOAT_EQ(planviewState().plotScaleState.ContourLowerLimit, -9.0e31f);
-    EXPECT_FLOAT_EQ(planviewState().plotScaleState.ContourUpperLimit, 9.0e31f);
+    EXPECT_FLOAT_EQ(graphicsState().plotState.ContourInterval, 100.0f);  // held
+    EXPECT_FLOAT_EQ(graphicsState().plotScaleState.ContourLowerLimit, -9.0e31f);
+    EXPECT_FLOAT_EQ(graphicsState().plotScaleState.ContourUpperLimit, 9.0e31f);
     EXPECT_EQ(settingsState().colourTable.LineTypeOverride, 0);
     EXPECT_EQ(settingsState().colourTable.PlusSignOption, 0);
     EXPECT_EQ(planviewState().contourControlBlock.LabelDigitsCode, 0);
@@ -702,7 +702,7 @@ TEST_F(SettingWordsTest, PerSetAndPerLineResets) {
     EXPECT_EQ(sel().HourMode, 0);
     EXPECT_EQ(settingsState().contourColourSettings.ContourDisplayMode, 4);  // holds for the line
     resetPerSetSettings(false);
-    EXPECT_FLOAT_EQ(planviewState().plotState.ContourInterval, 0.0f);
+    EXPECT_FLOAT_EQ(graphicsState().plotState.ContourInterval, 0.0f);
 
     call({"DM+2"}, 1);
     thermoState().parcelSettings.VirtualTemperatureCorrection = -1;

@@ -288,7 +288,7 @@ TEST_F(WordsOnSample, FullResolutionLambertGridDrawsThePlottedWindow) {
     EXPECT_EQ(test::readText(test::scratchDir() / "KESTOVARN.LOG").find("DOES NOT FIT"), std::string::npos);
     // The statistics are those of the plotted window (absolute indices at
     // step 1), of the field 5400 + 4 i + 3 j.
-    const auto& ps = planviewState().plotState;
+    const auto& ps = graphicsState().plotState;
     const auto& ccb = planviewState().contourControlBlock;
     EXPECT_FLOAT_EQ(ccb.GridMinimum, 5400.0f + 4.0f * float(ps.IXWST) + 3.0f * float(ps.IYSTH));
     EXPECT_FLOAT_EQ(ccb.GridMaximum, 5400.0f + 4.0f * float(ps.IXEST) + 3.0f * float(ps.IYNTH));

@@ -7,6 +7,7 @@
 #include "app/state.h"
 #include "common/test_support.h"
 #include "graphics/application.h"
+#include "graphics/earth_geometry.h"
 #include "graphics/state.h"
 #include "griddata/grid_open.h"
 #include "griddata/state.h"
@@ -27,7 +28,7 @@ TEST(ProjectionLink, PointsOfTheSampleGridLandOnTheirGridPoints) {
     int32_t nx = 0, ny = 0;
     ASSERT_EQ(GRDOPN(true, nx, ny), 0);
     setCurrentSurface(&s);  // the open selects the (absent) panel of the window
-    const auto& ps = planviewState().plotState;
+    const auto& ps = graphicsState().plotState;
     ASSERT_GT(ps.IXEST, ps.IXWST);
 
     // The sample's grid: column 1 at 0 E, row 1 at 90 S, 5 degrees apart.
@@ -40,7 +41,7 @@ TEST(ProjectionLink, PointsOfTheSampleGridLandOnTheirGridPoints) {
         float x = 0, y = 0;
         graphicsState().memory.plotOriginColumn = 0;
         graphicsState().memory.plotOriginRow = 0;
-        earthToDevice(1, &c.lat, &c.westLon, &x, &y, true);
+        earthGeometry().earthToDevice(1, &c.lat, &c.westLon, &x, &y, true);
         float gx = float(c.column - ps.IXWST), gy = float(c.row - ps.IYSTH);
         CTRANS(&gx, &gy, 1, ps.IXEST - ps.IXWST + 1, ps.IYNTH - ps.IYSTH + 1);
         double px = 0, py = 0;

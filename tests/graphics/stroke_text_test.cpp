@@ -237,7 +237,7 @@ TEST(DeviceText, LinesLayoutsAndColours) {
     Canvas cv;
     textState();
     settingsState().colourTable.PlotColourTable[2] = int32_t(rgbColour(10, 20, 30));
-    planviewState().plotState.OverlayColourIndex = 2;
+    graphicsState().plotState.OverlayColourIndex = 2;
     settingsState().colourTable.SymbolColours[1] = int32_t(rgbColour(0, 0, 200));
 
     // one carriage return: two lines at slot offsets +1 and -1 (+5 and -4 units)

@@ -97,7 +97,7 @@ TEST_F(Subset, ThePlanAreaIsThinnedUnderThePointLimitAndFullResolutionLiftsIt) {
     EXPECT_NEAR(rw().i2 - rw().i1, 94, 2);
     EXPECT_EQ(messagesState().messageArea.rows.at(2), ">>>>- Forecast data will be THINNED by factor of   2");
     // The plot window in thinned indices, its edges in the full grid.
-    const auto& ps = planviewState().plotState;
+    const auto& ps = graphicsState().plotState;
     const auto& sub = griddataState().plotSubsetWindow;
     EXPECT_EQ(ps.IYSTH, (61 - 1) / 2 + 1);
     EXPECT_EQ(sub.IYSTH, 61);
@@ -179,7 +179,7 @@ TEST_F(Subset, ThinningStepOfSquareGridsFitsThePointLimit) {
 
 TEST_F(Subset, ThinningStepsAskedForHoldForOneSubset) {
     planArea(180.0f, 91.0f, 60.0f);
-    auto& ps = planviewState().plotState;
+    auto& ps = graphicsState().plotState;
     ps.ThinningStep = 1;  // fits the window's own limit of 30000
     SUBSET();
     EXPECT_EQ(rw().step, 1);
@@ -195,7 +195,7 @@ TEST_F(Subset, ThinningStepsAskedForHoldForOneSubset) {
 
 TEST_F(Subset, TheEastEdgeIsTheLastIndexOfTheStep) {
     planArea(355.0f, 91.0f, 60.0f);
-    planviewState().plotState.ThinningStep = 2;
+    graphicsState().plotState.ThinningStep = 2;
     SUBSET();
     expectConsistent(30000);
     EXPECT_EQ(rw().step, 2);

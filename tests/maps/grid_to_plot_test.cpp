@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "graphics/state.h"
 #include "griddata/state.h"
 #include "maps/grid_to_plot.h"
 #include "maps/state.h"
@@ -39,8 +40,8 @@ TEST(GridToPlot, UnsetWindowFillsTheAreaKeepingItsShape) {
 
 TEST(GridToPlot, SetWindowMapsItsCornersToTheUnitSquare) {
     mapsState().planWindow = GridWindow{12.5f, 20.25f, 40.5f, 41.0f};
-    planviewState().plotState.IXWST = 12;
-    planviewState().plotState.IYSTH = 20;
+    graphicsState().plotState.IXWST = 12;
+    graphicsState().plotState.IYSTH = 20;
     std::vector<float> x = {12.5f - 12, 40.5f - 12, 26.5f - 12}, y = {20.25f - 20, 41.0f - 20, 30.625f - 20};
     CTRANS(x.data(), y.data(), 3, 29, 22);
     EXPECT_NEAR(x[0], 0.0f, 1e-6);
@@ -51,8 +52,8 @@ TEST(GridToPlot, SetWindowMapsItsCornersToTheUnitSquare) {
     EXPECT_NEAR(y[2], 0.5f, 1e-6);
     // A new window takes effect on the next call.
     mapsState().planWindow = GridWindow{0.0f, 0.0f, 10.0f, 10.0f};
-    planviewState().plotState.IXWST = 0;
-    planviewState().plotState.IYSTH = 0;
+    graphicsState().plotState.IXWST = 0;
+    graphicsState().plotState.IYSTH = 0;
     EXPECT_NEAR(ctransX(5.0f, 29, 22), 0.5f, 1e-6);
 }
 

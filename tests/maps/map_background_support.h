@@ -12,6 +12,7 @@
 #include "core/binio.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "graphics/state.h"
 #include "maps/map_background.h"
 #include "maps/map_fixtures.h"
 #include "maps/state.h"
@@ -112,7 +113,7 @@ inline void useSampleGrid() {
 // The plotted window and the plan window: columns ixw..ixe, rows iys..iyn,
 // the window's edges on those columns and rows; the plan area's longitude.
 inline void useWindow(int ixw, int ixe, int iys, int iyn, float flon = 0.0f) {
-    auto& ps = planviewState().plotState;
+    auto& ps = graphicsState().plotState;
     ps.IXWST = int16_t(ixw);
     ps.IXEST = int16_t(ixe);
     ps.IYSTH = int16_t(iys);
@@ -122,7 +123,7 @@ inline void useWindow(int ixw, int ixe, int iys, int iyn, float flon = 0.0f) {
 }
 
 inline void projectWindow() {
-    const auto& ps = planviewState().plotState;
+    const auto& ps = graphicsState().plotState;
     QCNMP1(ps.IYSTH, ps.IYNTH, ps.IXWST, ps.IXEST);
 }
 

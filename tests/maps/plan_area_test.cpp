@@ -11,6 +11,7 @@
 
 #include "command/state.h"
 #include "common/test_support.h"
+#include "graphics/state.h"
 #include "maps/grid_to_plot.h"
 #include "maps/map_fixtures.h"
 #include "maps/plan_area.h"
@@ -80,8 +81,8 @@ class PlanAreaTest : public ::testing::Test {
 };
 
 TEST_F(PlanAreaTest, FromArgumentsSetsAreaWindowBoundsAndInitMap) {
-    planviewState().plotScaleState.ContourLowerLimit = 5.0f;
-    planviewState().plotState.OverlayColourIndex = 3;
+    graphicsState().plotScaleState.ContourLowerLimit = 5.0f;
+    graphicsState().plotState.OverlayColourIndex = 3;
     int status = 0;
     SETQCN(40.0f, 100.0f, 30.0f, status);
     const PlanArea& a = mapsState().planArea;
@@ -90,14 +91,14 @@ TEST_F(PlanAreaTest, FromArgumentsSetsAreaWindowBoundsAndInitMap) {
     EXPECT_FLOAT_EQ(a.BLOWUP, 30.0f);
     const GridWindow e = expectedWindow(40, 100, 30);
     expectWindow(mapsState().planWindow, e);
-    const PlotState& ps = planviewState().plotState;
+    const PlotState& ps = graphicsState().plotState;
     EXPECT_EQ(ps.IXWST, std::max(1, int(e.XLLFT)));
     EXPECT_EQ(ps.IXEST, std::min(147, int(e.XURHT + 0.99999f)));
     EXPECT_EQ(ps.IYSTH, std::max(1, int(e.YLLFT)));
     EXPECT_EQ(ps.IYNTH, std::min(110, int(e.YURHT + 0.99999f)));
     EXPECT_EQ(ps.PlotCount, 1);
     EXPECT_EQ(ps.OverlayColourIndex, 0);
-    EXPECT_EQ(planviewState().plotScaleState.ContourLowerLimit, -9.0e31f);
+    EXPECT_EQ(graphicsState().plotScaleState.ContourLowerLimit, -9.0e31f);
     float v[3];
     ASSERT_TRUE(readInitMap(v));
     EXPECT_NEAR(v[0], 40.0f, 1e-4);

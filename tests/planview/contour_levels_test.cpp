@@ -9,6 +9,7 @@
 #include "app/all_state.h"
 #include "command/state.h"
 #include "core/log.h"
+#include "graphics/state.h"
 #include "messages/state.h"
 #include "planview/contour_tracer.h"
 #include "planview_support.h"
@@ -223,7 +224,7 @@ TEST(ContourLevels, LabelWidthAndNoLabels) {
 }
 
 TEST(ContourLevels, LimitsKeepLevelsInside) {
-    auto& lim = planviewState().plotScaleState;
+    auto& lim = graphicsState().plotScaleState;
     lim.ContourLowerLimit = 5500;
     lim.ContourUpperLimit = 5600;
     const Plan p = planFor(ramp(5400, 5700), 0.0f);
@@ -244,11 +245,11 @@ TEST(ContourLevels, SingleLevelDrawsThatLevelOnceOrNothing) {
     EXPECT_EQ(p.plan.levels[0].level, 5560);
     EXPECT_EQ(p.plan.levels[0].label, 5560);
     // Below the lower limit: nothing, and the computation ends.
-    planviewState().plotScaleState.ContourLowerLimit = 5600;
+    graphicsState().plotScaleState.ContourLowerLimit = 5600;
     const Plan q = planFor(ramp(5400, 5700), 0.0f);
     EXPECT_TRUE(q.plan.levels.empty());
     // Outside the field: nothing.
-    planviewState().plotScaleState.ContourLowerLimit = -9.0E31f;
+    graphicsState().plotScaleState.ContourLowerLimit = -9.0E31f;
     ov.Level = 6000;
     EXPECT_TRUE(planFor(ramp(5400, 5700), 0.0f).plan.levels.empty());
 }

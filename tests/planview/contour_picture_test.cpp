@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "common/test_support.h"
+#include "graphics/state.h"
 #include "planview/display_dispatcher.h"
 #include "planview_support.h"
 
@@ -32,7 +33,7 @@ TEST_F(ContourPicture, HeightFieldDrawsAsALabelledContourChart) {
     auto g = test::analyticGrid(
         nx, ny, [&](double i, double j) { return height500((i - 1) / (nx - 1), (j - 1) / (ny - 1)); });
     test::plotWholeGrid(nx, ny);
-    planviewState().plotState.ContourInterval = 60.0f;
+    graphicsState().plotState.ContourInterval = 60.0f;
     DOQCON(g.data(), nx, ny, 0.0f, 0.0f, Word("MXN "), Word("    "), 1, 'M');
 
     const auto file = test::scratchDir() / "HGHT500.PNG";

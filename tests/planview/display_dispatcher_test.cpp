@@ -16,6 +16,7 @@
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
 #include "core/log.h"
+#include "graphics/state.h"
 #include "griddata/state.h"
 #include "messages/state.h"
 #include "output/state.h"
@@ -100,7 +101,7 @@ class Dispatcher : public test::PanelTest {
 };
 
 TEST_F(Dispatcher, NewPictureOrOverlay) {
-    auto& ps = planviewState().plotState;
+    auto& ps = graphicsState().plotState;
     // Page recording says when it is asked to rewind the page.
     outputState().labelInputs.pageRecordingSwitch = 1;
     const auto pageRewinds = [] {
@@ -236,8 +237,8 @@ TEST_F(TwoPass, NegativeContoursDashed) {
         }
     }
     // limits and line type are as they were
-    EXPECT_EQ(planviewState().plotScaleState.ContourLowerLimit, -9.0E31f);
-    EXPECT_EQ(planviewState().plotScaleState.ContourUpperLimit, 9.0E31f);
+    EXPECT_EQ(graphicsState().plotScaleState.ContourLowerLimit, -9.0E31f);
+    EXPECT_EQ(graphicsState().plotScaleState.ContourUpperLimit, 9.0E31f);
     EXPECT_EQ(ct.LineTypeOverride, 0);
 }
 
@@ -255,7 +256,7 @@ TEST_F(TwoPass, PositiveContoursDashed) {
 TEST_F(Dispatcher, OnlyThePlottedWindowIsDrawn) {
     // A 20 x 10 grid of which columns 3..10 and rows 2..6 are plotted.
     std::vector<float> big = analyticGrid(20, 10, [](double i, double j) { return 100 * i + j; });
-    auto& ps = planviewState().plotState;
+    auto& ps = graphicsState().plotState;
     ps.IXWST = 3;
     ps.IXEST = 10;
     ps.IYSTH = 2;
@@ -278,7 +279,7 @@ TEST_F(Dispatcher, OnlyThePlottedWindowIsDrawn) {
 }
 
 TEST_F(Dispatcher, AWindowBeyondTheGridDrawsTheGridAndNeverOverruns) {
-    auto& ps = planviewState().plotState;
+    auto& ps = graphicsState().plotState;
     ps.IXWST = 1;
     ps.IXEST = 60;  // more columns than the grid holds
     ps.IYSTH = 1;
@@ -295,7 +296,7 @@ TEST_F(Dispatcher, AWindowBeyondTheGridDrawsTheGridAndNeverOverruns) {
 
 TEST_F(Dispatcher, SectionPictures) {
     std::vector<float> sec = analyticGrid(kNx, kNy, [](double i, double j) { return 10 * i - j; });
-    planviewState().plotState.IXEST = 0;  // the plan window is not used
+    graphicsState().plotState.IXEST = 0;  // the plan window is not used
     DOQCON(sec.data(), kNx, kNy, 0.0f, 0.0f, Word("MXN "), Word("    "), 1, 'X');
     EXPECT_EQ(displayModeChar(), 'X');
     // Cleared once by the dispatcher and once more by the map background.
@@ -347,7 +348,7 @@ TEST(SectionHoles, FilledInLnPUpTheColumnsAndLinearlyAlongTheRows) {
 }
 
 TEST(ContourIntervalPrompt, AsksUntilTheAnswerIsANumber) {
-    auto& ps = planviewState().plotState;
+    auto& ps = graphicsState().plotState;
     std::deque<std::string> answers;
     int questions = 0;
     kest::test::fakeCommandBar([&]() -> std::optional<platform::BarMessage> {

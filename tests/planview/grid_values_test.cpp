@@ -9,6 +9,7 @@
 
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/state.h"
 #include "messages/state.h"
 #include "planview/colour_bar.h"
 #include "planview/grid_values.h"
@@ -78,7 +79,7 @@ TEST_F(GridValues, ValuesAsShown) {
 TEST_F(GridValues, OffsetsAndBoxes) {
     // One point inside the limits: the centre of a 5 x 5 grid.
     auto grid = analyticGrid(5, 5, [](double i, double j) { return 10 * i + j; });
-    auto& limits = planviewState().plotScaleState;
+    auto& limits = graphicsState().plotScaleState;
     limits.ContourLowerLimit = 33.0f;
     limits.ContourUpperLimit = 33.0f;
     const double H = surface->height(), W = surface->width();

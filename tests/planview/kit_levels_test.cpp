@@ -9,9 +9,10 @@
 #include "common/test_support.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "graphics/state.h"
 #include "maps/state.h"
-#include "planview/external_words.h"
 #include "planview/colour_scheme.h"
+#include "planview/external_words.h"
 #include "planview/kit_contours.h"
 #include "planview/state.h"
 #include "planview_support.h"
@@ -82,7 +83,7 @@ TEST_F(KitLevels, IntervalsFirstLevelsAndLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto& pv = planviewState();
-        pv.plotScaleState.ContourLowerLimit = c.lowerLimit;
+        graphicsState().plotScaleState.ContourLowerLimit = c.lowerLimit;
         pv.contourOverride.Flag = c.override != 0 ? 1 : 0;
         pv.contourOverride.Level = c.override;
         const Levels got = levelsFor(ramp(c.lo, c.hi), c.ci);
@@ -91,7 +92,7 @@ TEST_F(KitLevels, IntervalsFirstLevelsAndLimits) {
         }
         ASSERT_EQ(got.levels.size(), c.levels.size());
         for (size_t k = 0; k < got.levels.size(); ++k) EXPECT_NEAR(got.levels[k], c.levels[k], 2e-5) << k;
-        pv.plotScaleState.ContourLowerLimit = -9.0E31f;
+        graphicsState().plotScaleState.ContourLowerLimit = -9.0E31f;
         pv.contourOverride = {};
     }
     EXPECT_EQ(logContents().find(kSpecError), std::string::npos);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "graphics/state.h"
 #include "maps/state.h"
 #include "planview/contour_key.h"
 #include "planview/contour_kit.h"
@@ -166,7 +167,7 @@ class KitPictures : public test::PanelTest {
         mapsState().planWindow = PlanWindow{lo, lo, hi, hi};
         settingsState().contourColourSettings.ContourDisplayMode = mode;
         surface->clear(kCleared);
-        planviewState().plotState.PlotCount = 0;
+        graphicsState().plotState.PlotCount = 0;
         DOQCON(g.data(), n, n, 0.0f, 0.0f, Word("MXN "), Word("    "), 1, 'M');
         const auto file = mapPathExact("KIT.PNG");
         EXPECT_EQ(surface->save(file), 0);

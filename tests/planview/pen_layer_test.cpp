@@ -4,8 +4,9 @@
 #include <string>
 
 #include "core/log.h"
+#include "graphics/pen.h"
+#include "graphics/state.h"
 #include "output/state.h"
-#include "planview/pen.h"
 #include "planview/stroke_digits.h"
 #include "planview_support.h"
 
@@ -52,7 +53,7 @@ TEST_F(PenLayer, PenFourDrawsADotAndLeavesThePenThere) {
 }
 
 TEST_F(PenLayer, PixelEntryTruncatesAndKeepsThePosition) {
-    auto& pen = planviewState().penState;
+    auto& pen = graphicsState().penState;
     outputState().labelInputs.pageRecordingSwitch = 1;
     PLOTPX(0.0f, 0.0f, 18);
     EXPECT_EQ(pen.IX, 401);
@@ -118,7 +119,7 @@ TEST_F(PenLayer, ColourOverrideIsUsedOnceAndOnlyBelow36) {
 
 TEST_F(PenLayer, LineTypeOverrideAndTheColourRecord) {
     auto& ct = settingsState().colourTable;
-    const auto& pen = planviewState().penState;
+    const auto& pen = graphicsState().penState;
     ct.LineTypeOverride = 2;
     SETCOLR(3);
     EXPECT_EQ(surface->lineStyle(), LineStyle::Dashed);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/state.h"
 #include "maps/map_background.h"
 #include "planview/plan_map.h"
 #include "planview/state.h"
@@ -74,7 +75,7 @@ inline std::vector<float> analyticGrid(int nx, int ny, const std::function<doubl
 
 // The plotted window covers the whole nx x ny grid.
 inline void plotWholeGrid(int nx, int ny) {
-    auto& ps = planviewState().plotState;
+    auto& ps = graphicsState().plotState;
     ps.IXWST = 1;
     ps.IXEST = int16_t(nx);
     ps.IYSTH = 1;

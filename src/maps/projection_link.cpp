@@ -1,18 +1,16 @@
-// The one place where the graphics kernel asks the open grid's map projection
-// about geometry. Everything the kernel needs from the projection goes
-// through the functions of this file: how far a wind direction turns from
-// earth to grid orientation, and where a latitude/longitude point lands in
-// device pixels.
+// The open grid's map projection as the graphics kernel asks for it: how far
+// a wind direction turns from earth to grid orientation, and where a
+// latitude/longitude point lands in device pixels.
+#include "maps/projection_link.h"
+
 #include <cmath>
 #include <optional>
 
-#include "graphics/application.h"
 #include "graphics/hardware.h"
 #include "graphics/state.h"
 #include "maps/grid_to_plot.h"
 #include "maps/projections.h"
 #include "maps/state.h"
-#include "planview/state.h"
 
 namespace kest {
 
@@ -26,7 +24,7 @@ float wrap180(float a) {
 }
 }  // namespace
 
-std::optional<float> earthToGridTurn(float longitude) {
+std::optional<float> ProjectionEarthGeometry::earthToGridTurn(float longitude) {
     const auto& mp = mapsState().mapProjection;
     const Word code = mp.ProjectionCode;
     if (code == Word("NPST")) return wrap180(longitude - mp.ORIENT);
@@ -52,10 +50,10 @@ std::optional<float> earthToGridTurn(float longitude) {
 // Without an open grid and plotted window (no projection code, or no
 // window), plot units stand for degrees of a plate carree map: x is the
 // east-positive longitude, y the latitude.
-void earthToDevice(int n, const float* latitude, const float* longitude, float* x, float* y,
-                   bool takeOrigin) {
+void ProjectionEarthGeometry::earthToDevice(int n, const float* latitude, const float* longitude, float* x,
+                                            float* y, bool takeOrigin) {
     const auto& mp = mapsState().mapProjection;
-    const auto& po = planviewState().plotState;  // the plotted window of the plan view
+    const auto& po = graphicsState().plotState;  // the plotted window of the plan view
     const Word code = mp.ProjectionCode;
     const bool projected =
         (code == Word("NPST") || code == Word("NLCC") || code == Word("MERC") || code == Word("LTLN")) &&
@@ -89,5 +87,7 @@ void earthToDevice(int n, const float* latitude, const float* longitude, float* 
         y[i] = float(py);
     }
 }
+
+std::string ProjectionEarthGeometry::projectionName() { return mapsState().mapProjection.ProjectionCode.str(); }
 
 }  // namespace kest

@@ -1,14 +1,13 @@
 // Pen layer and plot colours.
-#include "planview/pen.h"
+#include "graphics/pen.h"
 
 #include <string>
 
 #include "core/log.h"
 #include "core/textio.h"
 #include "graphics/hardware.h"
-#include "output/page_recording.h"
-#include "output/state.h"
-#include "planview/state.h"
+#include "graphics/picture_recorder.h"
+#include "graphics/state.h"
 #include "settings/state.h"
 
 namespace kest {
@@ -51,8 +50,8 @@ void penCommon(float x, float y, int16_t ipen) {
             s->lineTo(x, y);
         }
     }
-    const auto& pv = planviewState();
-    recordPenCall(pv.penState.IX, pv.penState.IY, pv.plotState.OverlayColourIndex, ipen);
+    const auto& g = graphicsState();
+    pictureRecorder().penCall(g.penState.IX, g.penState.IY, int16_t(g.plotState.OverlayColourIndex), ipen);
 }
 
 void kitLineType(int lineType) {
@@ -89,7 +88,7 @@ void PLOT(float x, float y, int16_t ipen) {
 
 void PLOTPX(float x, float y, int16_t ipen) {
     const PenWindow w = penWindow();
-    auto& pen = planviewState().penState;
+    auto& pen = graphicsState().penState;
     if (ipen == 18) {
         pen.IX = int16_t(w.width + 1);
         pen.IY = int16_t(w.height + 1);
@@ -156,9 +155,8 @@ void SETCOLR(int16_t icolr) {
 }
 
 void PLOTS() {
-    DRWREW();
-    outputState().labelState.definitionLineOff = false;
-    auto& pen = planviewState().penState;
+    pictureRecorder().newPicture();
+    auto& pen = graphicsState().penState;
     if (!pen.pixelsLogged) {
         pen.pixelsLogged = true;
         int w = 1, h = 1;
