@@ -16,6 +16,7 @@
 // | BackgroundPictures       | maps/map_background.h  | the panels' XFERMAP and DMPXYMAP                |
 // | StoredSurfaceFields      | maps/map_constants.h   | the grid file's reader (GridFileSurfaceFields)  |
 // | PlanMap                  | planview/plan_map.h    | SETQCN, DUMPMP and PLOTMP of the map background |
+// | platform::DialogPlatform | platform/tabbed_dialog.h | the Qt tabbed dialogs and choosers            |
 // clang-format on
 #include "app/bindings.h"
 
@@ -39,6 +40,7 @@
 #include "output/label_lines.h"
 #include "planview/display_entry.h"
 #include "planview/plan_map.h"
+#include "platform/tabbed_dialog.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
 
@@ -176,6 +178,7 @@ void bindInterfaces() {
     bindMenuServices(programMenuServices());
     platform::bindUserInput(&waits);
     platform::bindTimeSource(waits);
+    platform::bindDialogPlatform(platform::qtDialogPlatform());
 
     // Each folder's words, then the entries of the word classes not built
     // yet, which a folder's own words come before.

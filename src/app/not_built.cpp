@@ -43,7 +43,6 @@
 // | INGESTGRIB                   | converting GRIB files ("Convert ... GRIB")       | the same                                        |
 // | INGESTOBS                    | "Convert Observation Files"                      | the same                                        |
 // | CREATEDLMENU1                | the download menus ("Download ...")              | the same                                        |
-// | PROPERTIESCONFIG             | the "Properties" dialog                          | the same; USER\KESTCFG.DAT can be edited        |
 // | findFrontBulletin            | fronts matching an observation grid file         | no fronts offered for the file                  |
 // | recordPenCall, DRWREW        | saving display pages for replay and printing     | nothing is recorded                             |
 // | PLOTMAPSELECT                | degree labels on the map selection panel         | no labels on that panel                         |
@@ -67,6 +66,7 @@
 #include "planview/display_entry.h"
 #include "planview/planview_hooks.h"
 #include "platform/dialogs.h"
+#include "settings/properties_dialog.h"
 
 namespace kest {
 namespace {
@@ -208,7 +208,8 @@ class NotBuiltMenuServices : public MenuServices {
     }
     void INGESTOBS() override { functionNotAvailable(kConvertObservations); }
     void CREATEDLMENU1(int commandId) override { functionNotAvailable(commandId); }
-    void PROPERTIESCONFIG() override { functionNotAvailable(kProperties); }
+    // Built: the Properties dialog of the settings.
+    void PROPERTIESCONFIG() override { ::kest::PROPERTIESCONFIG(); }
 
   private:
     static int cancelled(int commandId) {
