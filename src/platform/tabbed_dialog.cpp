@@ -193,9 +193,11 @@ class QtTabbedDialog final : public TabbedDialog {
             auto* inner = new QGridLayout(holder);
             if (!box.framed) inner->setContentsMargins(0, 0, 0, 0);
             inner->setVerticalSpacing(3);
-            bool widens = false;  // a text field takes the box's spare width
+            // A text field takes the box's spare width, a heading stands in
+            // its middle; other boxes keep their controls together on the left.
+            bool widens = false;
             for (const ControlSpec& c : box.controls) {
-                widens |= c.kind == ControlKind::TextField;
+                widens |= c.kind == ControlKind::TextField || c.kind == ControlKind::Heading;
                 if (QWidget* cw = buildControl(c, holder)) {
                     const Qt::Alignment align =
                         c.kind == ControlKind::Heading ? Qt::AlignHCenter : Qt::Alignment();

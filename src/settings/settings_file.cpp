@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -214,6 +215,7 @@ std::string settingsDirectoryText(std::string_view line, int width) {
 std::vector<std::string> settingsNumberWords(std::string_view line) {
     std::string_view buf = line.substr(0, std::min(line.size(), size_t(kRecordWidth)));
     std::vector<std::string> words;
+    words.reserve(4);
     size_t i = 0;
     while (i < buf.size()) {
         while (i < buf.size() && buf[i] == ' ') ++i;
@@ -272,20 +274,35 @@ bool readSettingsTextLines(const std::filesystem::path& file, int maxLines, std:
     if (std::filesystem::is_directory(file, ec)) return false;
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
+    // Read in blocks (the reload runs before every message); a line ends at
+    // "\n" or at the end of the file.
+    char block[8192];
     std::string line;
+    bool open = false;  // a line has begun and not yet ended
     while (int(lines.size()) < maxLines) {
-        line.clear();
-        bool any = false;
-        int c;
-        while ((c = in.get()) != std::char_traits<char>::eof()) {
-            any = true;
-            if (c == '\n') break;
-            if (line.size() < kMaxLineLength) line.push_back(char(c));
+        in.read(block, sizeof block);
+        const std::streamsize got = in.gcount();
+        if (got <= 0) break;
+        const char* p = block;
+        const char* const end = block + got;
+        while (p < end && int(lines.size()) < maxLines) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            const char* stop = nl ? nl : end;
+            const size_t room = kMaxLineLength - std::min(line.size(), kMaxLineLength);
+            line.append(p, std::min(size_t(stop - p), room));
+            open = true;
+            if (nl) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                lines.push_back(line);
+                line.clear();
+                open = false;
+            }
+            p = nl ? nl + 1 : end;
         }
-        if (!any) break;  // end of file
+    }
+    if (open && int(lines.size()) < maxLines) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
-        if (c == std::char_traits<char>::eof()) break;
     }
     return true;
 }
