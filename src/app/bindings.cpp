@@ -19,6 +19,7 @@
 // | PlanMap                  | planview/plan_map.h    | SETQCN, DUMPMP, REDRAWBG and PLOTMP             |
 // | PictureRecorder          | graphics/picture_recorder.h | the pages of output (PagePictureRecorder)  |
 // | EarthGeometry            | graphics/earth_geometry.h   | the map projection (ProjectionEarthGeometry) |
+// | platform::DialogPlatform | platform/tabbed_dialog.h | the Qt tabbed dialogs and choosers            |
 // clang-format on
 #include "app/bindings.h"
 
@@ -51,6 +52,7 @@
 #include "planview/display_entry.h"
 #include "planview/plan_map.h"
 #include "platform/shell_window.h"
+#include "platform/tabbed_dialog.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
 
@@ -209,6 +211,7 @@ void bindInterfaces() {
     bindMenuServices(programMenuServices());
     platform::bindUserInput(&waits);
     platform::bindTimeSource(waits);
+    platform::bindDialogPlatform(platform::qtDialogPlatform());
 
     // Each folder's words, then the entries of the word classes not built
     // yet, which a folder's own words come before.

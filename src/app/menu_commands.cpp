@@ -79,6 +79,18 @@ void dialogMacro(int (MenuServices::*dialog)(std::string& commandLine)) {
     WINSAVELOAD(2);
 }
 
+// The plan view's background picture holds the map colours and line
+// patterns it was drawn with. After Properties it is drawn again from the
+// map's lines with the settings now in the file, so that the next chart
+// shows them; the panel keeps the picture it shows.
+void redrawPlanBackgroundPicture() {
+    if (!griddataState().flags.FileOpenFlag || app::displayKind() != 1) return;
+    if (reloadSettings() != kSettingsLoaded) return;  // the main loop's next pass reports it
+    WINSAVELOAD(1);
+    redrawPlanBackgroundImage();
+    WINSAVELOAD(2);
+}
+
 bool insideInstallation(const fs::path& p, fs::path& canonical) {
     std::error_code ec;
     canonical = fs::weakly_canonical(p, ec);
@@ -439,6 +451,7 @@ void menuCommandEntry(int id) {
             return;
         case kProperties:
             links.PROPERTIESCONFIG();
+            redrawPlanBackgroundPicture();
             return;
         case kMacroHelp:
             MACROHELP();

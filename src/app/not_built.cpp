@@ -38,7 +38,6 @@
 // | INGESTGRIB                   | converting GRIB files ("Convert ... GRIB")       | the same                                        |
 // | INGESTOBS                    | "Convert Observation Files"                      | the same                                        |
 // | CREATEDLMENU1                | the download menus ("Download ...")              | the same                                        |
-// | PROPERTIESCONFIG             | the "Properties" dialog                          | the same; USER\KESTCFG.DAT can be edited        |
 // | findFrontBulletin            | fronts matching an observation grid file         | no fronts offered for the file                  |
 // | recordPenCall, DRWREW        | saving display pages for replay and printing     | nothing is recorded                             |
 // | PLOTMAPSELECT                | degree labels on the map selection panel         | no labels on that panel                         |
@@ -59,6 +58,7 @@
 #include "output/page_recording.h"
 #include "planview/display_entry.h"
 #include "platform/dialogs.h"
+#include "settings/properties_dialog.h"
 
 namespace kest {
 namespace {
@@ -173,7 +173,8 @@ class NotBuiltMenuServices : public MenuServices {
     }
     void INGESTOBS() override { functionNotAvailable(kConvertObservations); }
     void CREATEDLMENU1(int commandId) override { functionNotAvailable(commandId); }
-    void PROPERTIESCONFIG() override { functionNotAvailable(kProperties); }
+    // Built: the Properties dialog of the settings.
+    void PROPERTIESCONFIG() override { ::kest::PROPERTIESCONFIG(); }
 
   private:
     static int cancelled(int commandId) {

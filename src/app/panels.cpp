@@ -334,6 +334,18 @@ void XFERMAP(int mode) {
     if (tracing()) logLine("xfermap end");
 }
 
+void redrawPlanBackgroundImage() {
+    if (app::displayKind() != 1) return;
+    SETCOLR(0);
+    selectCurrentPanel();
+    DrawSurface* s = currentSurface();
+    if (!s) return;
+    s->clear(panelBackground());
+    drawPlanBackground();
+    s->setArea(0.0, 0.0, 1.0, 1.0);
+    s->save(mapPathExact(mapImageOf(1)));
+}
+
 void REDRAWBG() {
     auto& p = panels();
     if (tracing()) logLine("REDRAWBG start ");

@@ -77,6 +77,10 @@ void DMPXYMAP();
 // Mode 1 draws (plan view) and saves the map background of the current
 // display kind; mode 2 draws the cached map lines over the current picture.
 void XFERMAP(int mode);
+// Draws the plan view's background picture (PLAN.BMP) again from the map's
+// lines in the colours and line patterns of the colour table, on the current
+// panel, without the pause that follows a new map.
+void redrawPlanBackgroundImage();
 // Draws the background lines of the current display kind over the current
 // picture (after colour fills).
 void REDRAWBG();

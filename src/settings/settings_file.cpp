@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -21,34 +22,29 @@ constexpr size_t kMaxLineLength = 4096;
 
 bool isDirectoryLine(int n) { return n >= 1 && n <= 7; }
 
-// The field(s) behind one line.
-struct LineFields {
-    std::string* text = nullptr;
-    int32_t* value[3] = {nullptr, nullptr, nullptr};
-    float* real = nullptr;
-};
-
-LineFields colourFields(RgbColour& c) {
-    LineFields f;
+SettingsLineField colourFields(RgbColour& c) {
+    SettingsLineField f;
     f.value[0] = &c.red;
     f.value[1] = &c.green;
     f.value[2] = &c.blue;
     return f;
 }
 
-LineFields integerField(int32_t& i) {
-    LineFields f;
+SettingsLineField integerField(int32_t& i) {
+    SettingsLineField f;
     f.value[0] = &i;
     return f;
 }
 
-LineFields textField(std::string& s) {
-    LineFields f;
+SettingsLineField textField(std::string& s) {
+    SettingsLineField f;
     f.text = &s;
     return f;
 }
 
-LineFields bindLine(SettingsFileValues& v, int n) {
+}  // namespace
+
+SettingsLineField settingsLineField(SettingsFileValues& v, int n) {
     SoundingDisplaySettings& snd = v.soundingDisplaySettings;
     switch (n) {
         case 1:
@@ -143,10 +139,12 @@ LineFields bindLine(SettingsFileValues& v, int n) {
     if (n >= 58 && n <= 67) return colourFields(snd.ElementColours[size_t(n - 58)]);
     if (n >= 73 && n <= 77) return colourFields(snd.WindLayerColours[size_t(n - 73)]);
     if (n >= 78 && n <= 87) return integerField(snd.ElementSwitches[size_t(n - 78)]);
-    LineFields f;
+    SettingsLineField f;
     if (n >= 88 && n <= 93) f.real = &v.StreamlineSettings[size_t(n - 88)];
     return f;
 }
+
+namespace {
 
 bool isControlByte(char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -163,8 +161,8 @@ std::string leftJustified(std::string_view s) {
 
 SettingsLineLayout settingsLineLayout(int n) {
     using K = SettingsLineKind;
-    if (n >= 1 && n <= 5) return {K::Word, 55, 55};
-    if (n == 6) return {K::Word, 60, 60};
+    if (n >= 1 && n <= 5) return {K::Directory, 55, 55};
+    if (n == 6) return {K::Directory, 60, 60};
     if (n == 7) return {K::Columns, 55, 90};
     if (n == 8 || n == 9) return {K::Word, 8, 8};
     if (n == 10) return {K::Columns, 4, 4};
@@ -175,7 +173,7 @@ SettingsLineLayout settingsLineLayout(int n) {
     if (n == 17 || n == 18 || n == 97) return {K::Integer, 0, 5};
     if ((n >= 43 && n <= 45) || (n >= 78 && n <= 87) || n == 95 || n == 96) return {K::Integer, 0, 1};
     if (n >= 88 && n <= 93) return {K::Real, 0, 10};
-    return {K::Colour, 0, 4};  // 19-42, 46-77, 94
+    return {K::Rgb, 0, 4};  // 19-42, 46-77, 94
 }
 
 std::string settingsFirstWord(std::string_view text) {
@@ -206,9 +204,18 @@ std::string settingsFirstWord(std::string_view text) {
     return out;
 }
 
+std::string settingsDirectoryText(std::string_view line, int width) {
+    size_t i = 0;
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i < line.size() && (line[i] == '\'' || line[i] == '"'))
+        return trimRight(fmtA(settingsFirstWord(line), width));
+    return trimRight(line.substr(i, size_t(std::max(width, 0))));
+}
+
 std::vector<std::string> settingsNumberWords(std::string_view line) {
     std::string_view buf = line.substr(0, std::min(line.size(), size_t(kRecordWidth)));
     std::vector<std::string> words;
+    words.reserve(4);
     size_t i = 0;
     while (i < buf.size()) {
         while (i < buf.size() && buf[i] == ' ') ++i;
@@ -267,28 +274,46 @@ bool readSettingsTextLines(const std::filesystem::path& file, int maxLines, std:
     if (std::filesystem::is_directory(file, ec)) return false;
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
+    // Read in blocks (the reload runs before every message); a line ends at
+    // "\n" or at the end of the file.
+    char block[8192];
     std::string line;
+    bool open = false;  // a line has begun and not yet ended
     while (int(lines.size()) < maxLines) {
-        line.clear();
-        bool any = false;
-        int c;
-        while ((c = in.get()) != std::char_traits<char>::eof()) {
-            any = true;
-            if (c == '\n') break;
-            if (line.size() < kMaxLineLength) line.push_back(char(c));
+        in.read(block, sizeof block);
+        const std::streamsize got = in.gcount();
+        if (got <= 0) break;
+        const char* p = block;
+        const char* const end = block + got;
+        while (p < end && int(lines.size()) < maxLines) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            const char* stop = nl ? nl : end;
+            const size_t room = kMaxLineLength - std::min(line.size(), kMaxLineLength);
+            line.append(p, std::min(size_t(stop - p), room));
+            open = true;
+            if (nl) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                lines.push_back(line);
+                line.clear();
+                open = false;
+            }
+            p = nl ? nl + 1 : end;
         }
-        if (!any) break;  // end of file
+    }
+    if (open && int(lines.size()) < maxLines) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
-        if (c == std::char_traits<char>::eof()) break;
     }
     return true;
 }
 
 bool readSettingsLine(SettingsFileValues& v, int n, std::string_view line, SettingsReader reader) {
     const SettingsLineLayout layout = settingsLineLayout(n);
-    LineFields f = bindLine(v, n);
+    SettingsLineField f = settingsLineField(v, n);
     switch (layout.kind) {
+        case SettingsLineKind::Directory:
+            *f.text = fmtA(settingsDirectoryText(line, layout.width), layout.width);
+            break;
         case SettingsLineKind::Word:
             *f.text = fmtA(settingsFirstWord(line), layout.width);
             break;
@@ -303,7 +328,7 @@ bool readSettingsLine(SettingsFileValues& v, int n, std::string_view line, Setti
             }
             break;
         case SettingsLineKind::Integer:
-        case SettingsLineKind::Colour:
+        case SettingsLineKind::Rgb:
         case SettingsLineKind::Real: {
             const std::vector<std::string> words = settingsNumberWords(line);
             auto word = [&](size_t k) {
@@ -327,9 +352,10 @@ bool readSettingsLine(SettingsFileValues& v, int n, std::string_view line, Setti
 std::string formatSettingsLine(const SettingsFileValues& values, int n) {
     SettingsFileValues v = values;  // bindLine hands out pointers into a copy
     const SettingsLineLayout layout = settingsLineLayout(n);
-    LineFields f = bindLine(v, n);
+    SettingsLineField f = settingsLineField(v, n);
     std::string out;
     switch (layout.kind) {
+        case SettingsLineKind::Directory:
         case SettingsLineKind::Word:
         case SettingsLineKind::Columns:
             out = fmtA(isDirectoryLine(n) ? leftJustified(*f.text) : *f.text, layout.writeWidth);
@@ -337,7 +363,7 @@ std::string formatSettingsLine(const SettingsFileValues& values, int n) {
         case SettingsLineKind::Integer:
             out = fmtI(*f.value[0], layout.writeWidth);
             break;
-        case SettingsLineKind::Colour:
+        case SettingsLineKind::Rgb:
             for (int k = 0; k < 3; ++k) out += fmtI(*f.value[k], layout.writeWidth);
             break;
         case SettingsLineKind::Real:
@@ -347,9 +373,11 @@ std::string formatSettingsLine(const SettingsFileValues& values, int n) {
     return fmtA(out, kRecordWidth);
 }
 
-int readPropertiesWorkingCopy(PropertiesWorkingCopy& copy) {
+int readPropertiesWorkingCopy(PropertiesWorkingCopy& copy, int* linesFound) {
     std::vector<std::string> lines;
+    if (linesFound) *linesFound = 0;
     if (!readSettingsTextLines(mapPath(kSettingsFileName), kSettingsLines, lines)) return 1;
+    if (linesFound) *linesFound = int(lines.size());
     for (int n = 1; n <= int(lines.size()); ++n)
         readSettingsLine(copy.values, n, lines[size_t(n - 1)], SettingsReader::Dialog);
     return int(lines.size()) < kSettingsLines ? 2 : 0;
@@ -360,6 +388,24 @@ int writePropertiesWorkingCopy(const PropertiesWorkingCopy& copy) {
     lines.reserve(kSettingsLines);
     for (int n = 1; n <= kSettingsLines; ++n) lines.push_back(formatSettingsLine(copy.values, n));
     return writeLinesAtomic(mapPath(kSettingsFileName), lines) ? 0 : 1;
+}
+
+std::string formatStreamlineValue(float value) {
+    for (int decimals = 3; decimals >= 0; --decimals) {
+        const std::string t = fmtF(value, kStreamlineFileWidth, decimals);
+        if (t.find('*') == std::string::npos) return t;
+    }
+    return {};
+}
+
+int writeStreamlineFile(const std::array<float, 6>& values) {
+    std::vector<std::string> lines;
+    for (float v : values) {
+        std::string t = formatStreamlineValue(v);
+        if (t.empty()) return 1;
+        lines.push_back(t);
+    }
+    return writeLinesAtomic(mapPath(kStreamlineFileName), lines) ? 0 : 1;
 }
 
 int readObservationDirectoryLine(std::string& directory50) {

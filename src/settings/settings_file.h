@@ -4,6 +4,7 @@
 // text, the form in which the file is written, and the reading and writing of
 // the Properties dialog's working copy.
 #pragma once
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,11 +18,12 @@ inline constexpr int kSettingsLines = 97;
 inline constexpr const char* kSettingsFileName = "USER\\KESTCFG.DAT";
 
 enum class SettingsLineKind {
-    Word,     // the first word of the line, cut or padded to the width
-    Columns,  // the first `width` characters as they stand
-    Integer,  // one integer from the first 90 characters
-    Colour,   // three integers: red, green, blue
-    Real,     // one real
+    Directory,  // the text from its first non-blank, cut to the width, trailing blanks dropped
+    Word,       // the first word of the line, cut or padded to the width
+    Columns,    // the first `width` characters as they stand
+    Integer,    // one integer from the first 90 characters
+    Rgb,        // three integers: red, green, blue
+    Real,       // one real
 };
 
 struct SettingsLineLayout {
@@ -32,6 +34,15 @@ struct SettingsLineLayout {
 
 // Layout of line n (1..97).
 SettingsLineLayout settingsLineLayout(int n);
+
+// The field or fields behind line n: a text, one or three integers (red,
+// green, blue), or a real.
+struct SettingsLineField {
+    std::string* text = nullptr;
+    int32_t* value[3] = {nullptr, nullptr, nullptr};
+    float* real = nullptr;
+};
+SettingsLineField settingsLineField(SettingsFileValues& v, int n);
 
 // The value taking rules, shared by every reader of the settings and list
 // files.
@@ -48,6 +59,11 @@ std::vector<std::string> settingsNumberWords(std::string_view line);
 int32_t settingsInteger(std::string_view word);
 // A decimal number with an optional exponent (E or D); anything else gives 0.
 float settingsReal(std::string_view word);
+
+// A directory line's value: the text from its first non-blank character, cut
+// to `width` characters, trailing blanks dropped; a directory may hold blanks.
+// A value in apostrophes or quotation marks reads as a quoted first word.
+std::string settingsDirectoryText(std::string_view line, int width);
 
 // Reads at most maxLines lines of a text file (line ends "\n" or "\r\n").
 // False when the file cannot be opened (missing, a directory, unreadable).
@@ -68,11 +84,25 @@ std::string formatSettingsLine(const SettingsFileValues& v, int n);
 // Fills the working copy from the settings file, line by line; a line that
 // is not reached keeps its value. Status: 0 read; 1 the file cannot be
 // opened; 2 the file ends before line 97 (the lines before it are read).
-int readPropertiesWorkingCopy(PropertiesWorkingCopy& copy);
+// linesFound, when given, takes the number of lines read.
+int readPropertiesWorkingCopy(PropertiesWorkingCopy& copy, int* linesFound = nullptr);
 // Rewrites the whole settings file (97 records of 90 characters) from the
 // working copy, through a temporary file renamed over the old one. Status 0
 // written, 1 the file could not be written (the old file is left whole).
 int writePropertiesWorkingCopy(const PropertiesWorkingCopy& copy);
+
+// USER\STREAMLN.DAT, the streamline display's own copy of lines 88-93: six
+// lines, each value in its first four characters.
+inline constexpr const char* kStreamlineFileName = "USER\\STREAMLN.DAT";
+inline constexpr int kStreamlineFileWidth = 4;
+// A value in four characters with as many decimals as fit ("0.67" as
+// ".670", 1.5 as "1.50", 250 as " 250"); empty when even the whole number
+// does not fit (10000 and more, -1000 and less).
+std::string formatStreamlineValue(float value);
+// Rewrites USER\STREAMLN.DAT through a temporary file renamed over it.
+// Status 0 written; 1 a value does not fit or the file could not be written
+// (the old file is left whole).
+int writeStreamlineFile(const std::array<float, 6>& values);
 
 // The observation directory as the grid-file opener and the front plotter
 // read it: the first 50 characters of line 4, blank-padded. Status 0 read,

@@ -218,7 +218,11 @@ struct GraphicsParameters {
 // The Properties dialog's copy of every line of the settings file; it
 // outlives the dialog and is refilled at every opening.
 struct PropertiesWorkingCopy {
+    static constexpr int kColourRows = 57;
     SettingsFileValues values;
+    // The colour shown in each colour row's swatch, packed as colours are,
+    // in the order of the dialog's table of colour rows.
+    std::array<int32_t, kColourRows> swatchColours{};
 };
 
 struct SettingsState {

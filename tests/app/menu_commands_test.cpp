@@ -357,8 +357,7 @@ TEST_F(MenuCommands, FunctionsOfLaterPartsSayTheyAreNotAvailableYet) {
                           {kDownloadWafs, "WAFS GRIB"},
                           {kDownloadEnsembleRegular, "Regular GRIB"},
                           {kDownloadObservations, "Download Observation Files"},
-                          {kDownloadFronts, "Download Frontal Position Files"},
-                          {kProperties, "Properties"}};
+                          {kDownloadFronts, "Download Frontal Position Files"}};
     for (const Case& c : cases) {
         command(c.id);
         EXPECT_TRUE(logged("MENU COMMAND " + std::to_string(c.id) + " (" + std::string(c.text) +
@@ -366,6 +365,17 @@ TEST_F(MenuCommands, FunctionsOfLaterPartsSayTheyAreNotAvailableYet) {
             << c.id;
         EXPECT_TRUE(logged("\"" + std::string(c.text) + "\" is not available yet")) << c.id;
     }
+    EXPECT_TRUE(received.empty());
+}
+
+// Properties reads the settings file and opens its dialog, which a run
+// without anyone to answer cancels at once: the file stays as it was.
+TEST_F(MenuCommands, PropertiesOpensTheSettingsDialog) {
+    const std::string before = readText(scratchDir() / "USER/KESTCFG.DAT");
+    command(kProperties);
+    EXPECT_TRUE(logged("DIALOG (KESTOVARN Properties): CANCEL (no one to answer)"));
+    EXPECT_FALSE(logged("(Properties): NOT AVAILABLE YET"));
+    EXPECT_EQ(readText(scratchDir() / "USER/KESTCFG.DAT"), before);
     EXPECT_TRUE(received.empty());
 }
 

@@ -209,7 +209,7 @@ TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
     EXPECT_NE(helpAnswers.at(0).find("500 hPa heights"), std::string::npos);
     EXPECT_EQ(documents, std::vector<std::string>{"KESTOVARN Users Guide.pdf"});
     EXPECT_TRUE(logged("DOC\\GRIB1\\grib1_doc.html is not in the installation folder"));
-    EXPECT_TRUE(logged("MENU COMMAND 40038 (Properties): NOT AVAILABLE YET"));
+    EXPECT_TRUE(logged("DIALOG (KESTOVARN Properties): CANCEL (no one to answer)"));
     EXPECT_TRUE(logged("Frontal Position Files Delete: NOT CONFIRMED - NOTHING DELETED"));
 
     // The panel switch there and back, then Exit.

@@ -210,10 +210,14 @@ TEST(SettingsLoader, ReadsHandEditedLinesByTheirKind) {
         std::string (*value)();
         std::string expected;
     } cases[] = {
-        {1, "C:\\My Data\\WAFS\\", [] { return store().WafsGribDirectory; }, fmtA("C:\\My", 55)},
+        // Directories keep their blanks and commas; trailing blanks are dropped.
+        {1, "C:\\My Data\\WAFS\\", [] { return store().WafsGribDirectory; }, fmtA("C:\\My Data\\WAFS\\", 55)},
+        {6, "  /home/me/My Pictures/  ", [] { return store().PictureDirectory; },
+         fmtA("/home/me/My Pictures/", 60)},
+        {6, std::string(70, 'P'), [] { return store().PictureDirectory; }, std::string(60, 'P')},
         {1, "  'C:\\My Data\\WAFS\\'", [] { return store().WafsGribDirectory; },
          fmtA("C:\\My Data\\WAFS\\", 55)},
-        {1, "GRIB\\A,GRIB\\B", [] { return store().WafsGribDirectory; }, fmtA("GRIB\\A", 55)},
+        {1, "GRIB\\A,GRIB\\B", [] { return store().WafsGribDirectory; }, fmtA("GRIB\\A,GRIB\\B", 55)},
         {2, "", [] { return store().NwsGribDirectory; }, std::string(55, ' ')},
         {7, "C:\\My Data\\BUFKIT\\", [] { return store().BufkitDirectory; },
          fmtA("C:\\My Data\\BUFKIT\\", 90)},

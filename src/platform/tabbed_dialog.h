@@ -1,0 +1,123 @@
+// Tabbed dialogs built from a description, and the colour and folder
+// choosers that such a dialog's buttons open.
+//
+// The system's code describes a dialog (its pages, group boxes and numbered
+// controls), opens it and then speaks to it in control numbers: it puts and
+// gets values and waits for the dialog's messages (a field changed, another
+// page came in front, a button was pressed). The dialog is modal: while the
+// caller waits in it, the main window takes no input.
+//
+// DialogPlatform is what the caller uses; the program binds the Qt one
+// (qtDialogPlatform), tests bind their own and script every message.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/draw_surface.h"
+
+namespace kest::platform {
+
+enum class ControlKind {
+    Label,        // text beside the controls
+    Heading,      // a page's heading
+    FixedText,    // text in a fixed-pitch font (a sketch made of characters)
+    IntegerSpin,  // whole numbers within [minimum, maximum]
+    RealField,    // reals within [realMinimum, realMaximum], 4 decimals
+    TextField,    // text of at most maxLength characters
+    Radio,        // one button of the radio group `group`
+    CheckBox,
+    Button,
+    Swatch,  // an empty field whose background shows a colour
+};
+
+struct ControlSpec {
+    ControlKind kind = ControlKind::Label;
+    int id = 0;  // the control number (0 for plain texts)
+    std::string text;
+    int row = 0, column = 0, columnSpan = 1;  // place in its box's grid
+    int minimum = 0, maximum = 0;
+    double realMinimum = 0.0, realMaximum = 0.0;
+    int maxLength = 0;
+    int group = 0;
+};
+
+// A box of controls laid out in a grid; framed boxes show their title.
+struct BoxSpec {
+    std::string title;
+    bool framed = false;
+    int row = 0, column = 0, rowSpan = 1, columnSpan = 1;  // place on its page
+    std::vector<ControlSpec> controls;
+};
+
+struct PageSpec {
+    int id = 0;
+    std::string title;  // the tab's title
+    std::vector<BoxSpec> boxes;
+};
+
+struct TabbedDialogSpec {
+    int id = 0;
+    std::string caption;
+    int tabId = 0;
+    int okId = 0;                 // the default button; it and cancelId end the dialog
+    int cancelId = 0;             // also what closing the window means
+    std::vector<PageSpec> pages;  // in tab order, the first in front
+};
+
+struct DialogMessage {
+    enum class Type { FieldChanged, TabChanged, Button };
+    Type type = Type::Button;
+    int id = 0;  // the page now in front, or the button
+};
+
+// An open tabbed dialog, spoken to in control numbers.
+class TabbedDialog {
+  public:
+    virtual ~TabbedDialog() = default;
+    virtual void putInteger(int id, int value) = 0;
+    virtual int getInteger(int id) = 0;
+    virtual void putReal(int id, double value) = 0;
+    virtual double getReal(int id) = 0;
+    virtual void putText(int id, const std::string& text) = 0;
+    virtual std::string getText(int id) = 0;
+    // Radio buttons and check boxes.
+    virtual void putChecked(int id, bool on) = 0;
+    virtual bool getChecked(int id) = 0;
+    virtual void paintSwatch(int id, Colour colour) = 0;
+    // Brings a page to the front.
+    virtual void selectPage(int pageId) = 0;
+    // Waits for the dialog's next message.
+    virtual DialogMessage waitMessage() = 0;
+    // Hides the dialog and makes the command bar current again; no message
+    // comes after it.
+    virtual void close() = 0;
+};
+
+class DialogPlatform {
+  public:
+    virtual ~DialogPlatform() = default;
+    // Shows the dialog with its first page in front; null when nobody can
+    // answer (the question and the answer "Cancel" go to the log).
+    virtual std::unique_ptr<TabbedDialog> openTabbedDialog(const TabbedDialogSpec& spec) = 0;
+    // The colour chooser, starting at `start`: the chosen colour, nullopt
+    // when the person does not confirm or nobody can answer.
+    virtual std::optional<Colour> chooseColour(std::string_view title, Colour start) = 0;
+    // The folder chooser, starting in `start`: the chosen folder's full
+    // path, nullopt when cancelled or nobody can answer. The working
+    // directory stays as it was.
+    virtual std::optional<std::string> chooseFolder(std::string_view title, const std::string& start) = 0;
+};
+
+void bindDialogPlatform(DialogPlatform& platform);
+DialogPlatform& dialogPlatform();
+
+// The Qt platform: asks only when a person can answer (interactive()).
+DialogPlatform& qtDialogPlatform();
+// The Qt dialog itself, shown whether or not anyone can answer (for tests
+// that drive its widgets).
+std::unique_ptr<TabbedDialog> showQtTabbedDialog(const TabbedDialogSpec& spec);
+
+}  // namespace kest::platform
