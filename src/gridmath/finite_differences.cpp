@@ -45,19 +45,22 @@ void DDX(const float* field, float* out, const float* interval, int32_t nx, int3
     const Rect r = clip(nx, ny, i1, i2, j1, j2);
     if (r.empty()) return;
     for (int32_t j = r.ja; j <= r.jb; ++j) {
-        const size_t row = at(nx, 1, j);
-        for (int32_t i = r.ia; i <= r.ib; ++i) {
-            const int32_t left = i == r.ia ? i : i - 1;
-            const int32_t right = i == r.ib ? i : i + 1;
-            const size_t k = row + size_t(i - 1);
-            const float d = interval[k];
-            const float divisor = (left < i && right > i) ? 2.0f * d : d;
-            const float a = field[row + size_t(left - 1)], b = field[row + size_t(right - 1)];
-            if (d >= 1.0f && d <= kUsable && a <= kUsable && b <= kUsable && divisor > 1.0e-10f)
-                out[k] = (b - a) / divisor;
-            else
-                out[k] = kMissing;
+        const float* f = field + at(nx, 1, j) - 1;  // f[i] is column i of the row
+        const float* d = interval + at(nx, 1, j) - 1;
+        float* o = out + at(nx, 1, j) - 1;
+        // One-sided at the first and last column of the sub-rectangle (the
+        // point itself on both sides when it has one column).
+        auto edge = [&](int32_t i, int32_t left, int32_t right) {
+            const float a = f[left], b = f[right], di = d[i];
+            o[i] = (di >= 1.0f && di <= kUsable && a <= kUsable && b <= kUsable) ? (b - a) / di : kMissing;
+        };
+        edge(r.ia, r.ia, std::min(r.ia + 1, r.ib));
+        for (int32_t i = r.ia + 1; i < r.ib; ++i) {
+            const float a = f[i - 1], b = f[i + 1], di = d[i];
+            const bool usable = di >= 1.0f && di <= kUsable && a <= kUsable && b <= kUsable;
+            o[i] = usable ? (b - a) / (2.0f * di) : kMissing;
         }
+        if (r.ib > r.ia) edge(r.ib, r.ib - 1, r.ib);
     }
 }
 
@@ -70,19 +73,19 @@ void DDY(const float* field, float* out, const float* interval, int32_t nx, int3
     const float rowDy = rowInterval();
     const bool constantRows = rowDy >= kRowIntervalSet;
     for (int32_t j = r.ja; j <= r.jb; ++j) {
+        // One-sided at the first and last row of the sub-rectangle.
         const int32_t lower = j == r.ja ? j : j - 1;
         const int32_t upper = j == r.jb ? j : j + 1;
         const float factor = (lower < j && upper > j) ? 2.0f : 1.0f;
-        const size_t row = at(nx, 1, j), rowLo = at(nx, 1, lower), rowUp = at(nx, 1, upper);
+        const float* lo = field + at(nx, 1, lower) - 1;
+        const float* up = field + at(nx, 1, upper) - 1;
+        const float* d = interval + at(nx, 1, j) - 1;
+        float* o = out + at(nx, 1, j) - 1;
         for (int32_t i = r.ia; i <= r.ib; ++i) {
-            const size_t c = size_t(i - 1);
-            const float dy = constantRows ? rowDy : interval[row + c];
-            const float divisor = factor * dy;
-            const float a = field[rowLo + c], b = field[rowUp + c];
-            if (dy >= 1.0f && dy <= kUsable && a <= kUsable && b <= kUsable && divisor > 1.0e-10f)
-                out[row + c] = (b - a) / divisor;
-            else
-                out[row + c] = kMissing;
+            const float dy = constantRows ? rowDy : d[i];
+            const float a = lo[i], b = up[i];
+            const bool usable = dy >= 1.0f && dy <= kUsable && a <= kUsable && b <= kUsable;
+            o[i] = usable ? (b - a) / (factor * dy) : kMissing;
         }
     }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <memory>
 #include <string>
 
 #include "core/grid.h"
@@ -82,60 +81,61 @@ void QFVECTOR(std::span<float> stack, int32_t nx, int32_t ny, int32_t mode, int3
     const size_t n = size_t(nx) * size_t(ny);
     const int16_t ix = int16_t(std::min<int32_t>(nx, INT16_MAX)),
                   jy = int16_t(std::min<int32_t>(ny, INT16_MAX));
-    // Eight work grids: the grid distance, the Coriolis parameter and the
-    // six derivatives. The map-constant fields are held here, where no field
-    // request's work space reaches them.
-    auto grid = [n] { return std::make_unique_for_overwrite<float[]>(n); };
-    auto dmap = grid(), cor = grid(), tx = grid(), ty = grid(), ux = grid(), uy = grid(), vx = grid(),
-         vy = grid();
-    GridFieldSource& src = gridFieldSource();
-    int32_t st = 0;
-    src.mapField(Word("DMAP"), std::span<float>(dmap.get(), n), st);
-    if (st == 0 && geostrophic) src.mapField(Word("FFFF"), std::span<float>(cor.get(), n), st);
-    if (st != 0) {
-        status = st;
-        return;
-    }
-
     float* theta = stackSlot(stack, nx, ny, e + 1);
     float* u = stackSlot(stack, nx, ny, e + 2);
     float* v = stackSlot(stack, nx, ny, e + 3);
+    // Eight work grids in the free slots above the fields: the grid
+    // distance, the Coriolis parameter and six derivatives. They are filled
+    // once every field request is done, so that no request's work space
+    // reaches them.
+    float* dmap = stackSlot(stack, nx, ny, e + 4);
+    float* cor = stackSlot(stack, nx, ny, e + 5);
+    float* tx = stackSlot(stack, nx, ny, e + 6);
+    float* ty = stackSlot(stack, nx, ny, e + 7);
+    float* ux = stackSlot(stack, nx, ny, e + 8);
+    float* uy = stackSlot(stack, nx, ny, e + 9);
+    float* vx = stackSlot(stack, nx, ny, e + 10);
+    float* vy = stackSlot(stack, nx, ny, e + 11);
+    float* z = stackSlot(stack, nx, ny, e + 12);
+
+    GridFieldSource& src = gridFieldSource();
+    int32_t st = 0;
     src.fetch(Word("THTA"), stack.subspan(size_t(e) * n), nx, ny, st);
-    if (st != 0) {
-        status = st;
-        return;
+    if (st == 0) {
+        if (observed)
+            observedWind(stack, nx, ny, e, st);
+        else
+            src.fetch(Word("HGHT"), stack.subspan(size_t(e + 11) * n), nx, ny, st);
     }
-    if (observed) {
-        observedWind(stack, nx, ny, e, st);
-    } else {
-        float* z = stackSlot(stack, nx, ny, e + 12);
-        src.fetch(Word("HGHT"), stack.subspan(size_t(e + 11) * n), nx, ny, st);
-        if (st == 0) {
-            DDX(z, ux.get(), dmap.get(), nx, ny, 1, ix, 1, jy);
-            DDY(z, uy.get(), dmap.get(), nx, ny, 1, ix, 1, jy);
-            for (size_t k = 0; k < n; ++k) {
-                const float f = cor[k], zx = ux[k], zy = uy[k];
-                if (!(std::fabs(f) >= kSmallestCoriolis) || f > kUsable || zx > kUsable || zy > kUsable) {
-                    u[k] = kMissing;
-                    v[k] = kMissing;
-                } else {
-                    u[k] = -kGravity * zy / f;
-                    v[k] = kGravity * zx / f;
-                }
-            }
-        }
-    }
+    if (st == 0) src.mapField(Word("DMAP"), std::span<float>(dmap, n), st);
+    if (st == 0 && geostrophic) src.mapField(Word("FFFF"), std::span<float>(cor, n), st);
     if (st != 0) {
         status = st;
         return;
     }
 
-    DDX(theta, tx.get(), dmap.get(), nx, ny, 1, ix, 1, jy);
-    DDY(theta, ty.get(), dmap.get(), nx, ny, 1, ix, 1, jy);
-    DDX(u, ux.get(), dmap.get(), nx, ny, 1, ix, 1, jy);
-    DDY(u, uy.get(), dmap.get(), nx, ny, 1, ix, 1, jy);
-    DDX(v, vx.get(), dmap.get(), nx, ny, 1, ix, 1, jy);
-    DDY(v, vy.get(), dmap.get(), nx, ny, 1, ix, 1, jy);
+    if (geostrophic) {
+        DDX(z, ux, dmap, nx, ny, 1, ix, 1, jy);
+        DDY(z, uy, dmap, nx, ny, 1, ix, 1, jy);
+        for (size_t k = 0; k < n; ++k) {
+            const float f = cor[k], zx = ux[k], zy = uy[k];
+            if (!(std::fabs(f) >= kSmallestCoriolis) || f > kUsable || zx > kUsable || zy > kUsable) {
+                u[k] = kMissing;
+                v[k] = kMissing;
+            } else {
+                const float gf = kGravity / f;
+                u[k] = -gf * zy;
+                v[k] = gf * zx;
+            }
+        }
+    }
+
+    DDX(theta, tx, dmap, nx, ny, 1, ix, 1, jy);
+    DDY(theta, ty, dmap, nx, ny, 1, ix, 1, jy);
+    DDX(u, ux, dmap, nx, ny, 1, ix, 1, jy);
+    DDY(u, uy, dmap, nx, ny, 1, ix, 1, jy);
+    DDX(v, vx, dmap, nx, ny, 1, ix, 1, jy);
+    DDY(v, vy, dmap, nx, ny, 1, ix, 1, jy);
     float* q1 = theta;
     float* q2 = u;
     for (size_t k = 0; k < n; ++k) {
