@@ -17,6 +17,7 @@
 #include "core/word.h"
 #include "gridmath/kinematics.h"
 #include "gridmath/state.h"
+#include "gridmath_fixtures.h"
 
 namespace kest {
 namespace {
@@ -185,6 +186,29 @@ TEST(AnalyticGrids, LatitudeLongitudeGridUsesItsRowInterval) {
     const AnalyticGrid g = latLon(41, 31, 2.5, 10.0, -60.0);
     EXPECT_NEAR(g.rowInterval, 277777.8f, 0.1f);
     expectWesterly(g, "latitude/longitude");
+}
+
+// A block of 9.9E31 in the height field of each grid: exactly the winds
+// whose differences read it are missing.
+TEST(AnalyticGrids, MissingBlockInEachGrid) {
+    std::vector<std::pair<const char*, AnalyticGrid>> grids;
+    grids.emplace_back("polar", conformal("+proj=stere +lat_0=90 +lat_ts=60 +lon_0=-105", 41, 31, 100000.0,
+                                          30.0, -130.0, 1.0, -105.0, polarFactor));
+    grids.emplace_back("Lambert", conformal("+proj=lcc +lat_1=25 +lat_0=25 +lon_0=-95", 41, 31, 80000.0, 20.0,
+                                            -120.0, std::sin(rad(25.0)), -95.0, lambertFactor));
+    grids.emplace_back("latitude/longitude", latLon(41, 31, 2.5, 10.0, -60.0));
+    const test::Block b;
+    for (auto& [what, g] : grids) {
+        SCOPED_TRACE(what);
+        b.put(g.hght, g.nx);
+        const auto w = geostrophic(g);
+        const int nx = g.nx, ny = g.ny;
+        auto xy = [nx, ny](int i, int j) {
+            return test::both(test::xNeighbours(i, j, nx), test::yNeighbours(i, j, ny));
+        };
+        test::expectMissingExactlyWhere(w[0], nx, ny, b, xy, "u");
+        test::expectMissingExactlyWhere(w[1], nx, ny, b, xy, "v");
+    }
 }
 
 TEST(AnalyticGrids, EquatorRowHasNoGeostrophicWind) {

@@ -227,5 +227,22 @@ TEST(MissingBlock, Kinematics) {
     test::expectMissingExactlyWhere(st.get(2), nx, ny, b, xy, "WGEOSX v");
 }
 
+TEST(Kinematics, ScaleFieldMultipliesUFirst) {
+    // u = a x scaled by 2 before the divergence of (2 a x, a y): 3a, and u
+    // itself holds the scaled wind afterwards.
+    Flat::useHeader();
+    const Grid dmap = Flat::interval(), two = Flat::constant(2.0f);
+    Grid u = Flat::ofXY([](float x, float) { return a * x; });
+    const Grid v = Flat::ofXY([](float, float y) { return a * y; });
+    Grid out(Flat::points(), -7.0f);
+    KNMTC(two.data(), u.data(), v.data(), out.data(), dmap.data(), nx, ny, 1, nx, 1, ny, 1, Word("DVRG"));
+    expectEverywhere(out, 3.0f * a, "scaled divergence");
+    EXPECT_NEAR(u[Flat::k(21, 11)], 2.0f * a * Flat::x(21), 1e-5f);
+    // Any other word leaves the output alone.
+    Grid untouched(Flat::points(), -7.0f);
+    KNMTC(nullptr, u.data(), v.data(), untouched.data(), dmap.data(), nx, ny, 1, nx, 1, ny, 0, Word("ABCD"));
+    expectEverywhere(untouched, -7.0f, "unknown word");
+}
+
 }  // namespace
 }  // namespace kest
