@@ -15,7 +15,7 @@
 // | platform::TimeSource     | platform/waits.h       | WindowWaits: the main window's pause            |
 // | BackgroundPictures       | maps/map_background.h  | the panels' XFERMAP and DMPXYMAP                |
 // | StoredSurfaceFields      | maps/map_constants.h   | the grid file's reader (GridFileSurfaceFields)  |
-// | GridFieldFetch           | gridmath/wind_fetch.h  | GRDGET and the level of the field selection     |
+// | GridFieldSource          | gridmath/field_source.h | GRDGET, MPFLTN and the current level           |
 // | PlanMap                  | planview/plan_map.h    | SETQCN, DUMPMP, REDRAWBG and PLOTMP             |
 // | PictureRecorder          | graphics/picture_recorder.h | the pages of output (PagePictureRecorder)  |
 // | EarthGeometry            | graphics/earth_geometry.h   | the map projection (ProjectionEarthGeometry) |
@@ -42,7 +42,7 @@
 #include "griddata/field_request.h"
 #include "griddata/grid_open.h"
 #include "griddata/state.h"
-#include "gridmath/wind_fetch.h"
+#include "gridmath/field_source.h"
 #include "maps/map_background.h"
 #include "maps/map_constants.h"
 #include "maps/plan_area.h"
@@ -113,6 +113,17 @@ class ProgramFieldSource final : public FieldSource {
     }
 };
 
+class ProgramGridFieldSource final : public GridFieldSource {
+  public:
+    void fetch(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& status) override {
+        status = 0;
+        GRDGET(code, grids, nx, ny, status);
+    }
+    void mapField(Word code, std::span<float> grid, int32_t& status) override { MPFLTN(grid, code, status); }
+    Word currentLevel() override { return griddataState().fieldSelection.CurrentLevelCode; }
+    void setCurrentLevel(Word level) override { griddataState().fieldSelection.CurrentLevelCode = level; }
+};
+
 class ProgramPlanDisplay final : public PlanDisplay {
   public:
     void scalar(float* grid, int nx, int ny, float cint, float secondInterval, Word style, Word extrema,
@@ -165,16 +176,6 @@ class MapBackgroundPlanMap final : public PlanMap {
     void recordSegment(float x, float y, int pen) override { PLOTMP(x, y, pen); }
 };
 
-class ProgramGridFieldFetch final : public GridFieldFetch {
-  public:
-    void fetch(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& status) override {
-        status = 0;
-        GRDGET(code, grids, nx, ny, status);
-    }
-    Word currentLevel() override { return griddataState().fieldSelection.CurrentLevelCode; }
-    void setCurrentLevel(Word level) override { griddataState().fieldSelection.CurrentLevelCode = level; }
-};
-
 class PanelPictures final : public BackgroundPictures {
   public:
     void XFERMAP(int mode) override { ::kest::XFERMAP(mode); }
@@ -198,6 +199,8 @@ void bindInterfaces() {
     bindFieldSource(fields);
     bindPlanDisplay(display);
     bindWindowPanels(panels);
+    static ProgramGridFieldSource gridFields;
+    bindGridFieldSource(gridFields);
 
     static WindowWaits waits;
     static PanelPictures pictures;
@@ -206,8 +209,6 @@ void bindInterfaces() {
     static GridFileSurfaceFields surfaceFields;
     bindBackgroundPictures(pictures);
     bindStoredSurfaceFields(surfaceFields);
-    static ProgramGridFieldFetch gridFields;
-    bindGridFieldFetch(gridFields);
     bindMenuServices(programMenuServices());
     platform::bindUserInput(&waits);
     platform::bindTimeSource(waits);

@@ -3,43 +3,22 @@
 #include <cstddef>
 
 #include "core/log.h"
+#include "gridmath/field_source.h"
 
 namespace kest {
 namespace {
-
-class NoFields final : public GridFieldFetch {
-  public:
-    void fetch(Word code, std::span<float>, int32_t, int32_t, int32_t& status) override {
-        logLine("WIND: no field request for " + code.str());
-        status = 301;
-    }
-    Word currentLevel() override { return level_; }
-    void setCurrentLevel(Word level) override { level_ = level; }
-
-  private:
-    Word level_;
-};
-
-GridFieldFetch* g_fetch = nullptr;
 
 // Fetches "UGRD" into slot e+1 and "VGRD" into slot e+2 at the current
 // level: 0 when both came, else the first failing status.
 int32_t fetchPair(std::span<float> stack, size_t n, int32_t e, int32_t nx, int32_t ny) {
     int32_t status = 0;
-    gridFieldFetch().fetch(Word("UGRD"), stack.subspan(size_t(e) * n), nx, ny, status);
+    gridFieldSource().fetch(Word("UGRD"), stack.subspan(size_t(e) * n), nx, ny, status);
     if (status != 0) return status;
-    gridFieldFetch().fetch(Word("VGRD"), stack.subspan(size_t(e + 1) * n), nx, ny, status);
+    gridFieldSource().fetch(Word("VGRD"), stack.subspan(size_t(e + 1) * n), nx, ny, status);
     return status;
 }
 
 }  // namespace
-
-GridFieldFetch& gridFieldFetch() {
-    static NoFields none;
-    return g_fetch ? *g_fetch : none;
-}
-
-void bindGridFieldFetch(GridFieldFetch& fetch) { g_fetch = &fetch; }
 
 void WIND(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, std::span<Word> labels,
           int32_t& status) {
@@ -50,7 +29,7 @@ void WIND(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, std::s
         status = 11;
         return;
     }
-    GridFieldFetch& fields = gridFieldFetch();
+    GridFieldSource& fields = gridFieldSource();
     const Word level = fields.currentLevel();
     status = fetchPair(stack, n, e, nx, ny);
     if (status != 0 && level == Word(" SFC")) {

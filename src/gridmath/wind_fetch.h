@@ -1,9 +1,8 @@
 // Fetching the wind components onto the grid stack, with the fallback of
 // the surface wind to the 2 m, 10 m and boundary-layer winds.
 //
-// The field request lies above this folder: it reaches it through the
-// GridFieldFetch interface below, which app/ binds to the program's field
-// request at start-up and tests may replace.
+// The field request lies above this folder: it is reached through the
+// GridFieldSource interface (gridmath/field_source.h).
 #pragma once
 #include <cstdint>
 #include <span>
@@ -11,24 +10,6 @@
 #include "core/word.h"
 
 namespace kest {
-
-// The field request as the grid arithmetic sees it.
-class GridFieldFetch {
-  public:
-    virtual ~GridFieldFetch() = default;
-    // The field of code at the current level and hour into the first NX*NY
-    // values of grids (the values after them are the request's work space);
-    // status 0 when delivered, else the request's status (301 not found).
-    virtual void fetch(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& status) = 0;
-    // The level of the field selection.
-    virtual Word currentLevel() = 0;
-    virtual void setCurrentLevel(Word level) = 0;
-};
-
-// The bound field request; one that finds nothing until app/ binds the
-// program's.
-GridFieldFetch& gridFieldFetch();
-void bindGridFieldFetch(GridFieldFetch& fetch);
 
 // Pushes "UGRD" and "VGRD" of the current level into slots count+1 and
 // count+2 (labelled "UGRD", "VGRD") and raises count by 2; status 0. The
