@@ -39,6 +39,9 @@ void G2G17(const float* u, const float* v, int32_t nx, int32_t ny, float* out) {
     logRow11("G2G: UDX = ", u, nx, ny);
     logRow11("G2G: VDY = ", v, nx, ny);
     auto at = [nx](int32_t i, int32_t j) { return size_t(j - 1) * size_t(nx) + size_t(i - 1); };
+    // The border has no eight neighbours: it holds the missing value, never
+    // what the output held before.
+    std::fill(out, out + size_t(nx) * size_t(ny), kVectorMissing);
     for (int32_t j = 2; j <= ny - 1; ++j)
         for (int32_t i = 2; i <= nx - 1; ++i) {
             const size_t c = at(i, j);

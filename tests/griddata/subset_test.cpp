@@ -148,7 +148,7 @@ TEST_F(Subset, OpeningAFileSetsUpThePlanAreaAndItsSubset) {
 // map-constant fetch keeps the same value.
 TEST_F(Subset, TheRowIntervalCarriesTheThinningStep) {
     std::filesystem::copy_file(test::scratchDir() / "SUB.QAV", test::scratchDir() / "SUB2.QAV");
-    appState().openFileChoice.SelectedFileName = "SUB2.QAV";
+    griddataState().openFileChoice.SelectedFileName = "SUB2.QAV";
     int32_t nx = 0, ny = 0;
     ASSERT_EQ(GRDOPN(true, nx, ny), 0);
     const int s = rw().step;

@@ -56,7 +56,7 @@ TEST(Linint, MissingInputsStayMissingAndTooManyLevelsAreRefused) {
 TEST(G2g17, LargestAlignmentWithTheNeighbours) {
     // Uniform (3, 4): every neighbour gives 25, root 5. One neighbour of
     // (2, 2) holds (6, 8): 50, root 7.0711. A missing centre gives 1e37;
-    // the border is not written.
+    // the border holds 1e37, never what was there before.
     const int nx = 4, ny = 4;
     Grid u(16, 3.0f), v(16, 4.0f), out(16, -2.0f);
     at(u, nx, 1, 1) = 6.0f;
@@ -67,8 +67,8 @@ TEST(G2g17, LargestAlignmentWithTheNeighbours) {
     EXPECT_FLOAT_EQ(at(out, nx, 3, 2), 5.0f);
     EXPECT_FLOAT_EQ(at(out, nx, 2, 3), 5.0f);  // its missing neighbour (3, 3) is passed over
     EXPECT_EQ(at(out, nx, 3, 3), 1.0e37f);
-    EXPECT_EQ(at(out, nx, 1, 1), -2.0f);
-    EXPECT_EQ(at(out, nx, 4, 4), -2.0f);
+    EXPECT_EQ(at(out, nx, 1, 1), 1.0e37f);
+    EXPECT_EQ(at(out, nx, 4, 4), 1.0e37f);
 }
 
 TEST(G2g17, PointLinesOnlyUnderTheTraceSwitch) {
