@@ -40,10 +40,9 @@ AppState& shell() { return appState(); }
 
 // Hands CommandLine to the command processor.
 void runCommandLine() {
-    auto& a = shell();
     // The rows under the command bar belong to the previous command.
     clearMessageArea();
-    DUFELMAR32(gridStack(), a.NX, a.NY, a.CommandLine, a.CommandStatus);
+    runPanelCommandLine();
 }
 
 // A four-character word as the whole command line (one blank in front).
@@ -262,12 +261,15 @@ bool deletePattern(const std::string& name) {
 // ---------------------------------------------------------------------------
 // Documents.
 
-void openShippedDocument(const char* name) {
+// A document of the DOC folder, shown by the desktop's viewer. One that is
+// not installed is named as it would lie in the installation folder.
+void openShippedDocument(const char* name, const char* title) {
     fs::path file;
     if (!insideInstallation(mapPath(name), file) || !platform::fileExists(file)) {
         logLine(std::string("DOCUMENT ") + name + " NOT FOUND");
-        platform::messageBox(platform::MessageKind::Error, "Error",
-                             std::string("The document ") + name + " is not in the installation folder.");
+        platform::messageBox(platform::MessageKind::Information, title,
+                             std::string("The ") + title + " is not installed: there is no file " +
+                                 mapPath(name).string() + ".");
         return;
     }
     if (!platform::openDocument(file))
@@ -443,13 +445,13 @@ void menuCommandEntry(int id) {
             MACROHELP();
             return;
         case kDocKestovarn:
-            openShippedDocument("DOC\\KESTOVARN Users Guide.pdf");
+            openShippedDocument("DOC\\KESTOVARN Users Guide.pdf", "KESTOVARN user guide");
             return;
         case kDocGrib1:
-            openShippedDocument("DOC\\GRIB1\\grib1_doc.html");
+            openShippedDocument("DOC\\GRIB1\\grib1_doc.html", "GRIB 1 documentation");
             return;
         case kDocGrib2:
-            openShippedDocument("DOC\\GRIB2\\grib2_doc.html");
+            openShippedDocument("DOC\\GRIB2\\grib2_doc.html", "GRIB 2 documentation");
             return;
         case kAbout:
             platform::messageBox(platform::MessageKind::Information, "About", platform::kMainWindowTitle);
@@ -502,10 +504,18 @@ void menuCommandEntry(int id) {
         case kPanWest:
         case kPanEast:
         case kPanNorth:
-        case kPanSouth:
+        case kPanSouth: {
+            // The new area gets its map; then the chart the panel showed is
+            // drawn again over it.
+            const std::vector<std::string> chart = panelLines(currentPanel());
             ADJMAP(a.CommandLine, id - kZoomOut + 1);
             runCommandLine();
+            for (const std::string& line : chart) {
+                a.CommandLine = fmtA(line, 90);
+                runCommandLine();
+            }
             return;
+        }
         case kStationPlot:
             runWord("STWX", false, true);
             return;

@@ -109,13 +109,15 @@ TEST_F(MenuCommands, ZoomAndPanWriteTheAreaMacroAndRunIt) {
         const char* areaLine;      // the macro's AREA line, worked out by hand
     };
     const Case cases[] = {
-        {kZoomOut, 40.0f, 100.0f, 45.0f, "AREA  40.0 100.0 65.0"},  // step 20 from 40 on
-        {kZoomIn, 40.0f, 100.0f, 45.0f, "AREA  40.0 100.0 25.0"},
-        {kPanWest, 40.0f, 100.0f, 60.0f, "AREA  40.0 125.0 60.0"},   // west-positive longitudes
-        {kPanEast, 40.0f, 100.0f, 30.0f, "AREA  40.0  85.0 30.0"},   // step 15 from 30 on
-        {kPanNorth, 85.0f, -20.0f, 12.0f, "AREA  90.0 -20.0 12.0"},  // step 5, latitude held at 90
-        {kPanSouth, 10.0f, 0.0f, 8.0f, "AREA   7.5   0.0  8.0"},     // step 2.5 below 10
-        {kZoomIn, 10.0f, 0.0f, 20.0f, "AREA  10.0   0.0 10.0"},      // step 10 from 20 on
+        {kZoomOut, 40.0f, 100.0f, 45.0f, "AREA 40.0 100.0 65.0"},  // step 20 from 40 on
+        {kZoomIn, 40.0f, 100.0f, 45.0f, "AREA 40.0 100.0 25.0"},
+        {kPanWest, 40.0f, 100.0f, 60.0f, "AREA 40.0 125.0 60.0"},   // west-positive longitudes
+        {kPanEast, 40.0f, 100.0f, 30.0f, "AREA 40.0 85.0 30.0"},    // step 15 from 30 on
+        {kPanNorth, 85.0f, -20.0f, 12.0f, "AREA 90.0 -20.0 12.0"},  // step 5, latitude held at 90
+        {kPanSouth, 10.0f, 0.0f, 8.0f, "AREA 7.5 0.0 8.0"},         // step 2.5 below 10
+        {kZoomIn, 10.0f, 0.0f, 20.0f, "AREA 10.0 0.0 10.0"},        // step 10 from 20 on
+        // A negative longitude and a three-digit extent stay apart.
+        {kZoomOut, 0.0f, -177.5f, 182.9f, "AREA 0.0 -177.5 207.9"},
     };
     for (const Case& c : cases) {
         mapsState().planArea = PlanArea{c.flat, c.flon, c.blowup};
@@ -158,9 +160,12 @@ TEST_F(MenuCommands, OpeningAFileFromTheChooserOpensItAndEnablesTheToolbar) {
     EXPECT_TRUE(opened[0].newFile);
     EXPECT_EQ(trimRight(appState().openFileChoice.SelectedFileName), "A.QAV");
     EXPECT_EQ(appState().CommandStatus, 0);
-    for (int id : {kChangeForecastFile, kListForecastFile, kPrintScreen, kHourBack, kHourForward, kLevelDown,
-                   kLevelUp, kRedisplay, kChoosePlan, kFileBack, kFileForward, kZoomOut, kPanSouth})
+    for (int id :
+         {kChangeForecastFile, kListForecastFile, kPrintScreen, kRedisplay, kChoosePlan, kZoomOut, kPanSouth})
         EXPECT_TRUE(enabled(id)) << id;
+    // The steps run operator words, which are not built: greyed.
+    for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp, kFileBack, kFileForward})
+        EXPECT_FALSE(enabled(id)) << id;
     EXPECT_TRUE(checked(kChoosePlan));
     EXPECT_TRUE(checked(kDisplayPlan));
     // A file made from model output: no station plots, no fronts.
@@ -168,7 +173,8 @@ TEST_F(MenuCommands, OpeningAFileFromTheChooserOpensItAndEnablesTheToolbar) {
     EXPECT_FALSE(enabled(kSurfaceFronts));
     EXPECT_EQ(trimRight(row(1)), "INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT");
     // The window shows the states.
-    EXPECT_EQ(menuWindow.shown[kHourForward], std::make_pair(true, false));
+    EXPECT_EQ(menuWindow.shown[kHourForward], std::make_pair(false, false));  // its word is not built
+    EXPECT_EQ(menuWindow.shown[kZoomIn], std::make_pair(true, false));
     EXPECT_EQ(menuWindow.shown[kChoosePlan], std::make_pair(true, true));
 }
 
@@ -273,7 +279,7 @@ TEST_F(MenuCommands, DocumentsOpenOnlyFromTheInstallationFolder) {
     });
     command(kDocGrib1);  // missing
     EXPECT_TRUE(openedDocs.empty());
-    EXPECT_TRUE(logged("DOC\\GRIB1\\grib1_doc.html is not in the installation folder"));
+    EXPECT_TRUE(logged("The GRIB 1 documentation is not installed: there is no file "));
     writeText("DOC/KESTOVARN Users Guide.pdf", "%PDF");
     command(kDocKestovarn);
     ASSERT_EQ(openedDocs.size(), 1u);

@@ -242,8 +242,10 @@ TEST_F(Cmd, NothingRunsBeforeAGridFileIsOpen) {
     file.FileOpenFlag = 0;
     EXPECT_EQ(run("HGHT"), 0);
     EXPECT_TRUE(sets().empty());
-    EXPECT_TRUE(logged("MESSAGE BOX (Error): Data File Must be Opened First"));
-    EXPECT_NE(row(1), kPrompt);  // no prompt after the box
+    // The message stays on the rows; no box takes the next keystrokes.
+    EXPECT_FALSE(logged("MESSAGE BOX (Error): Data File Must be Opened First"));
+    EXPECT_EQ(trimRight(row(1)), " Data File Must be Opened First");
+    EXPECT_NE(row(1), kPrompt);
 }
 
 TEST_F(Cmd, HelpAndTextWordsGoWholeToTheEvaluator) {
