@@ -418,11 +418,13 @@ void DMPXYMAP() {
             s->clear(panelBackground());
             const auto file = mapPathExact(p.lastMapImage);
             int w = 0, h = 0;
-            const bool sameSize = DrawSurface::pictureSize(file, w, h) && w == s->width() && h == s->height();
-            if (!sameSize && p.lastMapImage == "PLAN.BMP") {
+            const bool otherSize =
+                DrawSurface::pictureSize(file, w, h) && (w != s->width() || h != s->height());
+            if (otherSize && p.lastMapImage == "PLAN.BMP") {
                 // The map was drawn for a panel of another size (before a
                 // resize, or in another layout): it is drawn again from the
                 // map cache at this panel's size and kept for the next plot.
+                // A missing picture leaves the panel cleared.
                 drawPlanBackground();
                 s->save(file);
             } else {
