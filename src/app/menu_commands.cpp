@@ -17,6 +17,7 @@
 #include "command/command_line.h"
 #include "command/evaluator.h"
 #include "command/state.h"
+#include "core/chosen_folders.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -103,10 +104,8 @@ void openGridFile() {
     }
     std::string directory, fileName;
     if (!splitChosenPath(*chosen, directory, fileName)) {
-        logLine("OPEN: " + *chosen + " LIES OUTSIDE THE INSTALLATION FOLDER " + installRoot().string());
-        platform::messageBox(platform::MessageKind::Error, "Error",
-                             "Grid files are read from the installation folder " + installRoot().string() +
-                                 " and its subfolders.\n" + *chosen + " lies outside it.");
+        logLine("OPEN: " + *chosen + " NAMES NO FILE");
+        platform::messageBox(platform::MessageKind::Error, "Error", *chosen + " names no file to open.");
         return;
     }
     a.CommandLine = fmtA("OPEN", 90);
@@ -305,8 +304,18 @@ void showTheMenus() {
 
 bool splitChosenPath(const std::string& chosen, std::string& directory, std::string& fileName) {
     fs::path canonical;
-    if (!insideInstallation(fs::path(chosen), canonical)) return false;
     std::error_code ec;
+    if (!insideInstallation(fs::path(chosen), canonical)) {
+        // A file chosen elsewhere is read where it lies: its folder, as an
+        // absolute path, becomes a chosen folder.
+        canonical = fs::weakly_canonical(fs::path(chosen), ec);
+        if (ec || !canonical.is_absolute() || !canonical.has_filename()) return false;
+        directory = canonical.parent_path().generic_string();
+        if (directory.empty() || directory.back() != '/') directory += '/';
+        fileName = canonical.filename().string();
+        addChosenFolder(canonical.parent_path());
+        return true;
+    }
     const fs::path rel = canonical.lexically_relative(fs::weakly_canonical(installRoot(), ec));
     std::string name = rel.generic_string();
     for (char& c : name)

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/menu_services.h"
+#include "core/chosen_folders.h"
 #include "maps/state.h"
 #include "menu_fixture.h"
 #include "settings/state.h"
@@ -139,9 +140,23 @@ TEST_F(MenuCommands, ChosenFilesSplitIntoTheFolderAndTheName) {
     ASSERT_TRUE(splitChosenPath((scratchDir() / "SAMPLE.QAV").string(), dir, name));
     EXPECT_EQ(dir, ".\\");
     EXPECT_EQ(name, "SAMPLE.QAV");
-    // The grid reader reads below the installation folder only.
-    EXPECT_FALSE(splitChosenPath((scratchDir().parent_path() / "elsewhere.QAV").string(), dir, name));
-    EXPECT_FALSE(splitChosenPath((scratchDir() / ".." / "x.QAV").string(), dir, name));
+    // A file chosen elsewhere is read where it lies: its absolute folder.
+    const auto outside = scratchDir().parent_path() / (scratchDir().filename().string() + "_grids");
+    std::filesystem::create_directories(outside);
+    EXPECT_FALSE(inChosenFolder(outside / "elsewhere.qav"));
+    ASSERT_TRUE(splitChosenPath((outside / "elsewhere.qav").string(), dir, name));
+    EXPECT_EQ(dir, outside.generic_string() + "/");
+    EXPECT_EQ(name, "elsewhere.qav");
+    // Only that folder's files are read there; the same name built from
+    // typed text without the choice stays below the installation folder.
+    EXPECT_TRUE(inChosenFolder(outside / "OTHER.QAV"));
+    EXPECT_EQ(mapPathExact(dir + "ELSEWHERE.QAV"), outside / "ELSEWHERE.QAV");
+    std::ofstream(outside / "elsewhere.qav") << "x";
+    EXPECT_EQ(mapPath(dir + "ELSEWHERE.QAV"), outside / "elsewhere.qav");  // the case as it lies
+    EXPECT_EQ(mapPathExact(outside.parent_path().generic_string() + "/x.QAV"),
+              installRoot() / outside.parent_path().relative_path() / "x.QAV");
+    EXPECT_EQ(mapPathExact("..\\x.QAV"), installRoot() / "x.QAV");
+    std::filesystem::remove_all(outside);
 }
 
 TEST_F(MenuCommands, OpeningAFileFromTheChooserOpensItAndEnablesTheToolbar) {
@@ -201,13 +216,21 @@ TEST_F(MenuCommands, CancellingTheChooserReadsTheFolderSettingAgain) {
     command(kOpenQavFile);
     EXPECT_EQ(store.ProcessedDataDirectory, before);
     EXPECT_TRUE(opened.empty());
-    // A file outside the installation folder is refused with a message.
+    // A chosen text that names no file is refused with a message.
+    platform::setFileChooser([](std::string_view, std::string_view, const std::filesystem::path&) {
+        return std::optional<std::string>("/");
+    });
+    command(kOpenQavFile);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(logged("MESSAGE BOX (Error): / names no file to open."));
+    // A file outside the installation folder is opened where it lies.
     platform::setFileChooser([](std::string_view, std::string_view, const std::filesystem::path&) {
         return std::optional<std::string>("/nowhere/X.QAV");
     });
     command(kOpenQavFile);
-    EXPECT_TRUE(opened.empty());
-    EXPECT_TRUE(logged("lies outside it"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(trimRight(appState().openFileChoice.SelectedFileName), "X.QAV");
+    EXPECT_TRUE(logged("OPEN: /nowhere/X.QAV"));
 }
 
 // Deleting downloaded files.

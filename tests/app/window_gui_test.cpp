@@ -352,6 +352,23 @@ TEST_F(GuiSample, EveryToolbarButtonDrawsOrIsGreyed) {
     }
 }
 
+TEST_F(GuiSample, AGridFileChosenOutsideTheInstallationFolderOpensThere) {
+    const auto outside = scratchDir().parent_path() / (scratchDir().filename().string() + "_elsewhere");
+    std::filesystem::create_directories(outside);
+    std::filesystem::copy_file(scratchDir() / "SAMPLE.QAV", outside / "copy.qav",
+                               std::filesystem::copy_options::overwrite_existing);
+    platform::setFileChooser([&](std::string_view, std::string_view, const std::filesystem::path&) {
+        return std::optional<std::string>((outside / "copy.qav").string());
+    });
+    press(kOpenQavFile);
+    EXPECT_EQ(rows().find("ERROR"), std::string::npos) << rows();
+    EXPECT_NE(status().find("COPY.QAV"), std::string::npos) << status();
+    type("HGHT 500");
+    EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+    EXPECT_GT(chartPixels(picture(1), mapBackground()), 2000);
+    std::filesystem::remove_all(outside);
+}
+
 TEST_F(GuiSample, NoWorkFilesAreLeftAfterExit) {
     type("HGHT 500");
     press(kZoomIn);  // writes the temporary macro
