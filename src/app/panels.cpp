@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "griddata/state.h"
 #include "maps/map_background.h"
 #include "messages/state.h"
 #include "messages/waits.h"
@@ -146,6 +147,16 @@ void repaintTextGeometry(int w, int h) {
 
 }  // namespace
 
+namespace {
+
+// After a layout switch panel 1 shows the map of the open grid file: a
+// resize draws it again at the new size.
+void panel1ShowsTheMap() {
+    if (app::displayKind() == 1 && griddataState().flags.FileOpenFlag != 0) contentOf(1).background = true;
+}
+
+}  // namespace
+
 std::string backingImageName(int panel) { return "DA" + std::to_string(panel) + ".BMP"; }
 
 Colour panelBackground() {
@@ -233,6 +244,7 @@ void switchToFourPanels() {
     setCurrentPanel(1);
     SETGRAPHICSPARMS();
     REDRAWBG();
+    panel1ShowsTheMap();
     clearColourBar();
     WINSAVELOAD(1);
     selectCurrentPanel();
@@ -250,6 +262,7 @@ void switchToOnePanel() {
     panelSurface(1)->clear(panelBackground());
     WRITESTATUSBAR();
     REDRAWBG();
+    panel1ShowsTheMap();
     clearColourBar();
     panelSurface(1)->save(mapPathExact("DA.BMP"));
     // The backing image of the one panel must show what the panel shows: an
