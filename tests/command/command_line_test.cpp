@@ -170,6 +170,25 @@ TEST_F(Cmd, MacroPausesBetweenLinesUntilStopped) {
     EXPECT_EQ(row(1), kPrompt);
 }
 
+TEST_F(Cmd, TheStatusLineFollowsEachLineOfASequenceWhileItWaits) {
+    // Each line's set chooses its hour, as "F024" would.
+    EvaluatorFunction hours([](CommandSet& set, const CommandLineWords&, std::vector<float>&, int, int,
+                               EnsembleAccumulators&, int) {
+        griddataState().fieldSelection.ForecastHour = int16_t(std::stoi(set.words[0].str().substr(1)));
+        return 0;
+    });
+    std::vector<std::string> shown;
+    kest::test::fakeCommandBar([&]() -> std::optional<platform::BarMessage> {
+        shown.push_back(commandState().SpecificationLine);
+        return platform::BarMessage{platform::BarEvent::Go, ""};
+    });
+    writeText("MACROS/HRS.CMD", "H024\nH048\nH072\n");
+    run("HRS.");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].find("FHR= 24"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[1].find("FHR= 48"), std::string::npos) << shown[1];
+}
+
 TEST_F(Cmd, LoopMacroRunsWithoutPausesAndOverlaysWithColon) {
     writeText("MACROS/LPS.CMD", "LOOP\nHGHT\nTEMP\nENDL\nDWPT\nUGRD\n");
     run("LPS:");
