@@ -1,5 +1,7 @@
 #include "app/all_state.h"
 
+#include "core/chosen_folders.h"
+
 #include "app/state.h"
 #include "command/state.h"
 #include "dynamics/state.h"
@@ -36,6 +38,7 @@ void resetGlobals() {
     resetObservationsState();
     resetAppState();
     resetSettingsState();
+    clearChosenFolders();
 }
 
 }  // namespace kest

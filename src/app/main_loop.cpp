@@ -133,7 +133,7 @@ void MainLoop::commandBarGo(const std::string& fieldText) {
     app.CommandLine = line;
     // The rows under the command bar belong to the previous command.
     clearMessageArea();
-    DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
+    runPanelCommandLine();
     if (DrawSurface* s = currentSurface()) s->setArea(0.0, 0.0, 1.0, 1.0);
     afterDialogButton();
     endOfMessage();

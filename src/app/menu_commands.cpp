@@ -17,6 +17,7 @@
 #include "command/command_line.h"
 #include "command/evaluator.h"
 #include "command/state.h"
+#include "core/chosen_folders.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -41,10 +42,9 @@ AppState& shell() { return appState(); }
 
 // Hands CommandLine to the command processor.
 void runCommandLine() {
-    auto& a = shell();
     // The rows under the command bar belong to the previous command.
     clearMessageArea();
-    DUFELMAR32(gridStack(), a.NX, a.NY, a.CommandLine, a.CommandStatus);
+    runPanelCommandLine();
 }
 
 // A four-character word as the whole command line (one blank in front).
@@ -117,10 +117,8 @@ void openGridFile() {
     }
     std::string directory, fileName;
     if (!splitChosenPath(*chosen, directory, fileName)) {
-        logLine("OPEN: " + *chosen + " LIES OUTSIDE THE INSTALLATION FOLDER " + installRoot().string());
-        platform::messageBox(platform::MessageKind::Error, "Error",
-                             "Grid files are read from the installation folder " + installRoot().string() +
-                                 " and its subfolders.\n" + *chosen + " lies outside it.");
+        logLine("OPEN: " + *chosen + " NAMES NO FILE");
+        platform::messageBox(platform::MessageKind::Error, "Error", *chosen + " names no file to open.");
         return;
     }
     a.CommandLine = fmtA("OPEN", 90);
@@ -275,12 +273,15 @@ bool deletePattern(const std::string& name) {
 // ---------------------------------------------------------------------------
 // Documents.
 
-void openShippedDocument(const char* name) {
+// A document of the DOC folder, shown by the desktop's viewer. One that is
+// not installed is named as it would lie in the installation folder.
+void openShippedDocument(const char* name, const char* title) {
     fs::path file;
     if (!insideInstallation(mapPath(name), file) || !platform::fileExists(file)) {
         logLine(std::string("DOCUMENT ") + name + " NOT FOUND");
-        platform::messageBox(platform::MessageKind::Error, "Error",
-                             std::string("The document ") + name + " is not in the installation folder.");
+        platform::messageBox(platform::MessageKind::Information, title,
+                             std::string("The ") + title + " is not installed: there is no file " +
+                                 mapPath(name).string() + ".");
         return;
     }
     if (!platform::openDocument(file))
@@ -316,8 +317,18 @@ void showTheMenus() {
 
 bool splitChosenPath(const std::string& chosen, std::string& directory, std::string& fileName) {
     fs::path canonical;
-    if (!insideInstallation(fs::path(chosen), canonical)) return false;
     std::error_code ec;
+    if (!insideInstallation(fs::path(chosen), canonical)) {
+        // A file chosen elsewhere is read where it lies: its folder, as an
+        // absolute path, becomes a chosen folder.
+        canonical = fs::weakly_canonical(fs::path(chosen), ec);
+        if (ec || !canonical.is_absolute() || !canonical.has_filename()) return false;
+        directory = canonical.parent_path().generic_string();
+        if (directory.empty() || directory.back() != '/') directory += '/';
+        fileName = canonical.filename().string();
+        addChosenFolder(canonical.parent_path());
+        return true;
+    }
     const fs::path rel = canonical.lexically_relative(fs::weakly_canonical(installRoot(), ec));
     std::string name = rel.generic_string();
     for (char& c : name)
@@ -457,13 +468,13 @@ void menuCommandEntry(int id) {
             MACROHELP();
             return;
         case kDocKestovarn:
-            openShippedDocument("DOC\\KESTOVARN Users Guide.pdf");
+            openShippedDocument("DOC\\KESTOVARN Users Guide.pdf", "KESTOVARN user guide");
             return;
         case kDocGrib1:
-            openShippedDocument("DOC\\GRIB1\\grib1_doc.html");
+            openShippedDocument("DOC\\GRIB1\\grib1_doc.html", "GRIB 1 documentation");
             return;
         case kDocGrib2:
-            openShippedDocument("DOC\\GRIB2\\grib2_doc.html");
+            openShippedDocument("DOC\\GRIB2\\grib2_doc.html", "GRIB 2 documentation");
             return;
         case kAbout:
             platform::messageBox(platform::MessageKind::Information, "About", platform::kMainWindowTitle);
@@ -516,10 +527,18 @@ void menuCommandEntry(int id) {
         case kPanWest:
         case kPanEast:
         case kPanNorth:
-        case kPanSouth:
+        case kPanSouth: {
+            // The new area gets its map; then the chart the panel showed is
+            // drawn again over it.
+            const std::vector<std::string> chart = panelLines(currentPanel());
             ADJMAP(a.CommandLine, id - kZoomOut + 1);
             runCommandLine();
+            for (const std::string& line : chart) {
+                a.CommandLine = fmtA(line, 90);
+                runCommandLine();
+            }
             return;
+        }
         case kStationPlot:
             runWord("STWX", false, true);
             return;

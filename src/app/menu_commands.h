@@ -26,8 +26,10 @@ void menuCommandEntry(int id);
 //
 // Splits a file chosen in the file chooser into the folder (written the
 // Windows way relative to the installation folder, ending in "\"; ".\" for
-// the folder itself) and the bare file name. False when the file lies
-// outside the installation folder, where the grid reader cannot reach it.
+// the folder itself) and the bare file name. A file outside the installation
+// folder keeps its absolute folder (ending in "/"), which becomes a chosen
+// folder (core/chosen_folders.h) so that the grid reader reads it there.
+// False when the chosen text names no file.
 bool splitChosenPath(const std::string& chosen, std::string& directory, std::string& fileName);
 // Deletes the downloaded files of command 40031, 40032, 40033, 40036 or
 // 40040, after asking.

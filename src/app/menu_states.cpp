@@ -65,12 +65,13 @@ void menuStatesAtStart(bool fourPanels) {
 }
 
 void menuStatesGridFileOpened(int profileSourceMode, bool frontBulletinFound) {
-    for (int id : {kChangeForecastFile, kListForecastFile, kPrintScreen, kHourBack, kHourForward, kLevelDown,
-                   kLevelUp, kRedisplay, kChoosePlan})
-        enable(id);
+    for (int id : {kChangeForecastFile, kListForecastFile, kPrintScreen, kRedisplay, kChoosePlan}) enable(id);
     check(kChoosePlan);
-    enable(kFileBack);
-    enable(kFileForward);
+    // The hour, level and file steps stay greyed: the words they run
+    // ("FH-1", "LV+1", "FI+1", ...) are operator words, not built yet. The
+    // change that builds those words enables them here and in
+    // menuStatesPlanView.
+    for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp, kFileBack, kFileForward}) enable(id, false);
     mapButtons(true);
     if (profileSourceMode > 0) {
         enable(kStationPlot);
@@ -157,7 +158,7 @@ void menuStatesPlanView() {
             check(sectionItem(kind), false);
         }
     }
-    for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp}) enable(id);
+    // The hour and level steps stay greyed (see menuStatesGridFileOpened).
 }
 
 }  // namespace kest

@@ -41,6 +41,8 @@
 // | findFrontBulletin            | fronts matching an observation grid file         | no fronts offered for the file                  |
 // | recordPenCall, DRWREW        | saving display pages for replay and printing     | nothing is recorded                             |
 // | PLOTMAPSELECT                | degree labels on the map selection panel         | no labels on that panel                         |
+// | STLTLN                       | the station table (areas and points by station)  | "STATION TABLE NOT BUILT YET"; "ASTN" asks for  |
+// |                              |                                                  | the area as for an unreadable "AREA"            |
 // clang-format on
 #include <string>
 
@@ -54,6 +56,8 @@
 #include "core/log.h"
 #include "griddata/directory.h"
 #include "maps/map_background.h"
+#include "messages/message_rows.h"
+#include "observations/station_lookup.h"
 #include "output/label_inputs.h"
 #include "output/page_recording.h"
 #include "planview/display_entry.h"
@@ -203,5 +207,12 @@ void DRWREW() {
 }
 
 void PLOTMAPSELECT(float, float, int) { notBuilt("PLOTMAPSELECT", "the map selection panel is"); }
+
+void STLTLN(Word station, float& latitude, float& longitude, int32_t& status) {
+    latitude = longitude = 99.0f;
+    status = 1;
+    notBuilt("STLTLN " + station.str(), "the station table is");
+    WTQAVLN(0, " STATION TABLE NOT BUILT YET: " + station.str() + " NOT FOUND");
+}
 
 }  // namespace kest

@@ -6,7 +6,10 @@
 #include "app/menu_commands.h"
 #include "app/menu_states.h"
 #include "app/state.h"
+#include "command/command_line.h"
+#include "command/evaluator.h"
 #include "command/status_bar.h"
+#include "core/binio.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -14,9 +17,12 @@
 #include "graphics/state.h"
 #include "griddata/state.h"
 #include "maps/map_background.h"
+#include "messages/state.h"
 #include "messages/waits.h"
 #include "planview/colour_bar.h"
 #include "planview/external_words.h"
+#include "planview/state.h"
+#include "platform/dialogs.h"
 #include "platform/shell_window.h"
 #include "settings/graphics_parameters.h"
 #include "settings/state.h"
@@ -25,6 +31,8 @@ namespace kest {
 namespace {
 
 PanelSet& panels() { return appState().panels; }
+
+PanelSet::Content& contentOf(int panel) { return panels().content[size_t(std::clamp(panel, 1, 4) - 1)]; }
 
 bool tracing() { return (traceFlag() & 1) != 0; }
 
@@ -140,6 +148,16 @@ void repaintTextGeometry(int w, int h) {
 
 }  // namespace
 
+namespace {
+
+// After a layout switch panel 1 shows the map of the open grid file: a
+// resize draws it again at the new size.
+void panel1ShowsTheMap() {
+    if (app::displayKind() == 1 && griddataState().flags.FileOpenFlag != 0) contentOf(1).background = true;
+}
+
+}  // namespace
+
 std::string backingImageName(int panel) { return "DA" + std::to_string(panel) + ".BMP"; }
 
 Colour panelBackground() {
@@ -156,6 +174,7 @@ void layOutPanels(int count) {
     const auto sizes = sizesFor(count, true);
     auto& p = panels();
     p.surfaces.clear();
+    p.content = {};
     for (const auto& s : sizes) {
         auto surface = std::make_unique<DrawSurface>(s.width, s.height, panelBackground());
         // The drawing of every panel is in plot units 0 to 1 of the whole panel.
@@ -225,6 +244,7 @@ void switchToFourPanels() {
     setCurrentPanel(1);
     SETGRAPHICSPARMS();
     REDRAWBG();
+    panel1ShowsTheMap();
     CLRBAR();
     WINSAVELOAD(1);
     selectCurrentPanel();
@@ -242,6 +262,7 @@ void switchToOnePanel() {
     panelSurface(1)->clear(panelBackground());
     WRITESTATUSBAR();
     REDRAWBG();
+    panel1ShowsTheMap();
     CLRBAR();
     panelSurface(1)->save(mapPathExact("DA.BMP"));
     // The backing image of the one panel must show what the panel shows: an
@@ -256,22 +277,127 @@ void switchToOnePanel() {
                        app::timeSectionDefined());
 }
 
+namespace {
+
+// A line that can be run again to draw its panel anew: not a file word (the
+// file is open already) nor a panel layout word, not the temporary macro of the set-up dialogs and
+// the map zoom and pan (it may have been replaced since; the plan area it
+// set stays), and not a line of the prefix characters, which stand for
+// whatever macro ran last.
+bool replayable(const std::string& line) {
+    const std::string t = trim(line);
+    if (t.empty()) return false;
+    if (t[0] == '.' || t[0] == '<' || t[0] == '^' || t[0] == '>') return false;
+    const Word first(std::string_view(t).substr(0, std::min<size_t>(4, t.size())));
+    if (first.isOneOf({"OPEN", "BSMP", "4PNL", "1PNL"})) return false;
+    return t.rfind("0000.", 0) != 0 && t.rfind("0000:", 0) != 0;
+}
+
+// Draws every panel again at its size: its map background and its lines,
+// the current panel last, without waits; the command history stays as the
+// user left it.
+void redrawPanelContents() {
+    auto& app = appState();
+    auto& handles = app.panelWindowHandles;
+    const int32_t current = handles.current;
+    const int currentNumber = currentPanel();
+    const bool wasInteractive = platform::interactive();
+    const std::string savedLine = app.CommandLine;
+    const int savedStatus = app.CommandStatus;
+    const MessageArea savedRows = messagesState().messageArea;
+    std::vector<uint8_t> history;
+    const bool hadHistory = readWholeFile(mapPathExact("CMDS.LST"), history);
+    platform::setInteractive(false);
+    std::vector<int> order;
+    for (int k = 1; k <= panelCount(); ++k)
+        if (k != currentNumber) order.push_back(k);
+    if (currentNumber <= panelCount()) order.push_back(currentNumber);
+    for (int k : order) {
+        const PanelSet::Content c = contentOf(k);
+        if (!c.background && c.lines.empty()) continue;
+        handles.current = handles.panel[size_t(k - 1)];
+        selectPanel(k);
+        SETGRAPHICSPARMS();
+        if (c.background && app::displayKind() == 1) {
+            panelSurface(k)->clear(panelBackground());
+            drawPlanBackground();
+        }
+        for (const std::string& line : c.lines) {
+            app.CommandLine = fmtA(line, 90);
+            DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
+        }
+        contentOf(k) = c;
+    }
+    platform::setInteractive(wasInteractive);
+    messagesState().messageArea = savedRows;
+    if (hadHistory)
+        writeFileAtomic(mapPathExact("CMDS.LST"),
+                        std::string_view(reinterpret_cast<const char*>(history.data()), history.size()));
+    app.CommandLine = savedLine;
+    app.CommandStatus = savedStatus;
+    handles.current = current;
+    WINSAVELOAD(1);
+    selectCurrentPanel();
+}
+
+}  // namespace
+
+std::vector<std::string> panelLines(int panel) {
+    return panel >= 1 && panel <= panelCount() ? contentOf(panel).lines : std::vector<std::string>{};
+}
+
+void runPanelCommandLine() {
+    auto& app = appState();
+    auto& p = panels();
+    for (auto& c : p.content) c.restarted = false;
+    const std::string line = app.CommandLine;
+    DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
+    const bool again = replayable(line);
+    bool restarted = false;
+    for (int k = 1; k <= panelCount(); ++k) {
+        PanelSet::Content& c = contentOf(k);
+        if (!c.restarted) continue;
+        restarted = true;
+        c.restarted = false;
+        c.background = app::displayKind() == 1;
+        c.lines.clear();
+        if (again) c.lines.push_back(line);
+    }
+    // A line that started no new picture drew over the current one.
+    constexpr size_t kMaxOverlays = 32;
+    PanelSet::Content& c = contentOf(currentPanel());
+    if (!restarted && again && app.CommandStatus == 0 && (c.background || !c.lines.empty()) &&
+        c.lines.size() < kMaxOverlays)
+        c.lines.push_back(line);
+}
+
 void repaintPanels() {
     auto& p = panels();
     const int count = panelCount();
     if (count == 0) return;
     const auto sizes = sizesFor(count, false);
+    bool resized = false;
     for (int k = 1; k <= count; ++k) {
         const auto& sz = sizes[size_t(k - 1)];
+        const DrawSurface* old = panelSurface(k);
+        const bool sizeChanged = old->width() != sz.width || old->height() != sz.height;
+        resized = resized || sizeChanged;
         auto fresh = std::make_unique<DrawSurface>(sz.width, sz.height, panelBackground());
         fresh->setArea(0.0, 0.0, 1.0, 1.0);
         fresh->setUnits(0.0, 0.0, 1.0, 1.0);
         repaintTextGeometry(sz.width, sz.height);
-        fresh->load(mapPathExact(backingImageName(k)));  // a missing picture leaves the panel cleared
+        // A backing image of another size would show the picture at the old
+        // size: a panel that shows command lines is drawn again below
+        // instead. Any other picture comes back as it was, top-left aligned
+        // (a missing picture leaves the panel cleared).
+        const PanelSet::Content& c = contentOf(k);
+        if (!sizeChanged || (!c.background && c.lines.empty()))
+            fresh->load(mapPathExact(backingImageName(k)));
         p.surfaces[size_t(k - 1)] = std::move(fresh);
     }
     attachToWindow();
     selectCurrentPanel();
+    if (resized) redrawPanelContents();
     if (appState().window) appState().window->refreshPanels();
 }
 
@@ -303,8 +429,22 @@ void DMPXYMAP() {
             // Cleared first, so that the previous picture is erased even where
             // the background picture is missing or smaller than the panel.
             s->clear(panelBackground());
-            s->load(mapPathExact(p.lastMapImage));
+            const auto file = mapPathExact(p.lastMapImage);
+            int w = 0, h = 0;
+            const bool otherSize =
+                DrawSurface::pictureSize(file, w, h) && (w != s->width() || h != s->height());
+            if (otherSize && p.lastMapImage == "PLAN.BMP") {
+                // The map was drawn for a panel of another size (before a
+                // resize, or in another layout): it is drawn again from the
+                // map cache at this panel's size and kept for the next plot.
+                // A missing picture leaves the panel cleared.
+                drawPlanBackground();
+                s->save(file);
+            } else {
+                s->load(file);
+            }
         }
+        contentOf(currentPanel()).restarted = true;
     }
     if (tracing()) logLine("dmpxymap end");
 }
@@ -327,7 +467,8 @@ void XFERMAP(int mode) {
         settingsState().graphicsParameters.width = s->width();
         settingsState().graphicsParameters.height = s->height();
         if (const char* name = mapImageOf(kind)) s->save(mapPathExact(name));
-        if (!griddataState().openFileChoice.AutomaticModeFlag != 0) TWAIT(-2);
+        panel1ShowsTheMap();
+        CLRBAR();
     } else if (s && mode == 2) {
         drawPlanBackground();
     }

@@ -11,6 +11,7 @@
 // a fixed size.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/draw_surface.h"
 
@@ -59,9 +60,17 @@ void buildFourPanels();
 void switchToFourPanels();
 void switchToOnePanel();
 
-// After an expose or resize: every panel is rebuilt at its new size, cleared
-// and loaded from its backing image; the current panel stays current.
+// After an expose: every panel is cleared and loaded from its backing image.
+// After a resize every panel is drawn again at its new size: its map
+// background from the map cache and the command lines it showed, run once
+// more without waits. The current panel stays current.
 void repaintPanels();
+
+// Runs appState().CommandLine through the command processor and remembers
+// it as what the panel it drew on shows (see repaintPanels).
+void runPanelCommandLine();
+// The command lines that drew what panel k shows, first to last.
+std::vector<std::string> panelLines(int panel);
 
 // Rebuilds the panels from their backing images when the window's panels
 // have another size than their pictures (a resize the shell did not see).

@@ -95,6 +95,9 @@ std::vector<ProductsEntry> CREATEPRODMENU(int placeholderId) {
         if (window) window->insertMenuItem(placeholderId, e.id, e.text);
         entries.push_back(e);
     }
+    // The placeholder only marks where the entries go: with entries it is
+    // hidden, so that the list holds no item that runs nothing.
+    if (window) window->setCommandVisible(placeholderId, entries.empty());
     if (tracing()) logLine("CreateProdMenu END");
     return entries;
 }
@@ -128,7 +131,10 @@ void CREATECOMMANDMENU(int menuId, int& selection, std::string& code) {
 }
 
 platform::HelpReply macroHelpSearch(const std::string& typedName) {
-    const std::string name = fmtA(typedName, 4);
+    // Macro names are upper-case words: "z500" asks for Z500.
+    std::string name = fmtA(typedName, 4);
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     const std::string fileName = name + ".HLP";
     logLine("MacroHelp: CMACRO = " + name);
     logLine("MacroHelp: CMACROF = " + fileName);

@@ -38,10 +38,12 @@ namespace kest {
 namespace {
 
 // Work files deleted at start; the end deletes these and two scratch files
-// more, which are left alone at start.
-const char* const kStartWorkFiles[] = {"DA.BMP",  "DA1.BMP",   "DA2.BMP",   "DA3.BMP",
-                                       "DA4.BMP", "PLAN.BMP",  "CROS.BMP",  "TIME.BMP",
-                                       "MAP.BMP", "TSCTN.OUT", "XSCTN.OUT", "fort.97"};
+// more, which are left alone at start. The temporary macro of the set-up
+// dialogs and of the map zoom and pan is one of them: one left behind would
+// run again if "0000." were typed.
+const char* const kStartWorkFiles[] = {"DA.BMP",    "DA1.BMP",  "DA2.BMP",         "DA3.BMP", "DA4.BMP",
+                                       "PLAN.BMP",  "CROS.BMP", "TIME.BMP",        "MAP.BMP", "TSCTN.OUT",
+                                       "XSCTN.OUT", "fort.97",  "MACROS\\0000.CMD"};
 const char* const kEndWorkFiles[] = {"fort.98", "fort.946"};
 
 std::string startTime() {

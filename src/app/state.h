@@ -26,6 +26,16 @@ struct PanelSet {
     std::vector<std::unique_ptr<DrawSurface>> surfaces;  // panel k at [k - 1]
     std::string lastMapImage;                            // the background picture the last DMPXYMAP loaded
     int BackgroundRedrawFlag = 0;
+    // What panel k shows, at [k - 1], so that a resize can draw it again at
+    // the new size: the plan-view map background, and the command lines run
+    // on it since its last new picture (the first one started the picture,
+    // the others overlaid it).
+    struct Content {
+        bool background = false;
+        std::vector<std::string> lines;
+        bool restarted = false;  // a new picture was started during the line now running
+    };
+    std::array<Content, 4> content{};
 };
 
 // The enabled and checked states of the menu items and toolbar buttons, by

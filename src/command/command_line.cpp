@@ -383,8 +383,11 @@ class LineProcessor {
             if (set.count <= 0) continue;
             if (isExitWord(L().words[0])) return Next::Prompt;
             if (gridFiles().view().FileOpenFlag == 0 && L().words[0] != Word("OPEN")) {
-                // However the box is closed, nothing is evaluated without a grid file.
-                platform::messageBox(platform::MessageKind::Error, "Error", "Data File Must be Opened First");
+                // Nothing is evaluated without a grid file. The message stays on
+                // the message rows: a box here would take the next keystrokes
+                // meant for the command bar.
+                logLine("DUFELMAR32: Data File Must be Opened First");
+                WTQAVLN(1, " Data File Must be Opened First");
                 return Next::Finish;
             }
             int st = FINDIT(set, stack_, nx_, ny_);
@@ -425,6 +428,9 @@ class LineProcessor {
         }
         BLQAVLN(0);
         WTQAVLN(1, "PRESS [Enter] OR CLICK [GO] TO CONTINUE -OR- CLICK [STOP] TO STOP SEQUENCE    ");
+        // The status bar shows the level and hour of the chart on the
+        // screen while the sequence waits, not those of the line before.
+        WTSPECLN();
         for (;;) {
             auto m = platform::nextCommandBarMessage("macro pause");
             if (!m) return Next::Member;  // nobody to ask: the macro goes on
@@ -438,7 +444,7 @@ class LineProcessor {
     void prompt() {
         BLQAVLN(0);
         commandLine_ = fmtA("INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT ", 90);
-        WTQAVLN(1, commandLine_);
+        writePromptRow(commandLine_);
     }
 
     void finish() {

@@ -111,6 +111,9 @@ int SetEvaluator::run() {
     commandState().stateScalars.ShearLayerFlag = 0;
     status_ = 0;
     entryOverlay_ = plot().OverlayColourIndex;
+    entrySelection_ = griddataState().fieldSelection;
+    entryPlanLevel_ = sections().PlanLevelCopy;
+    entryPlanHour_ = sections().PlanHourCopy;
 
     N_ = 0;
     WholeSetCall call{set_, line_, stack_, nx_, ny_, N_, 0, entryOverlay_, status_};

@@ -7,6 +7,7 @@
 #include "command/evaluator.h"
 #include "command/interfaces.h"
 #include "command/set_evaluator.h"
+#include "command/state.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
@@ -270,6 +271,14 @@ int SetEvaluator::noDataEnd() {
 int SetEvaluator::failEnd() {
     ev().LastStackCount = 0;
     status_ = 11;
+    auto& fs = griddataState().fieldSelection;
+    fs.CurrentLevelCode = entrySelection_.CurrentLevelCode;
+    fs.LayerLevels = entrySelection_.LayerLevels;
+    fs.ForecastHour = entrySelection_.ForecastHour;
+    fs.HourPair = entrySelection_.HourPair;
+    sections().PlanLevelCopy = entryPlanLevel_;
+    sections().PlanHourCopy = entryPlanHour_;
+    griddataState().initialSpecs.forecastHour = fs.ForecastHour;
     CLBLFLG();
     CTMPLBL();
     if (N_ > 0 && delim(N_) == '&') plot().OverlayColourIndex = plot().OverlayColourIndex - 1;

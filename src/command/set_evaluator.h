@@ -117,6 +117,12 @@ class SetEvaluator {
     int sectionPasses_ = 0;     // completed level passes of a section
     int sectionCount_ = 0;      // grid count after the last of them
     std::vector<float> saved_;  // the grids handed to a display, restored afterwards
+    // The level and hour chosen before the set: a set that fails leaves them
+    // as they were, so that the next set (and the specification line) does
+    // not inherit a level or hour that was not found.
+    FieldSelection entrySelection_;
+    Word entryPlanLevel_;
+    int16_t entryPlanHour_ = 0;
 };
 
 }  // namespace kest

@@ -310,6 +310,14 @@ bool contourSmoothingWord(FlgsetCall& c) {
 
 // "WIN1" to "WIN4": the panel drawn into, in the four-panel layout.
 bool panelWord(FlgsetCall& c) {
+    if (c.current.isOneOf({"4PNL", "1PNL"})) {
+        // The main loop switched the layout when the word was typed; here the
+        // word only has to be taken, not fetched as a field.
+        logLine(" " + c.current.str() + ": PANEL LAYOUT " +
+                (graphicsState().FourPanelFlag ? std::string("FOUR PANELS") : std::string("ONE PANEL")));
+        c.handled(1000);
+        return true;
+    }
     if (!c.current.first3("WIN") || c.c[3] < '1' || c.c[3] > '4') return false;
     c.handled(1000);
     const int k = c.c[3] - '0';

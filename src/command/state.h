@@ -96,6 +96,7 @@ struct SettingWordState {
     bool firstCall = true;             // the level-name file is still to be read
     int32_t AllLevelsFlag = 0;
     int32_t AllHoursFlag = 0;
+    std::string StationAreaExtent = "  30";  // north-south extent of "ASTN", set by "NS" and two digits
 };
 // ---------------------------------------------------------------------------
 

@@ -1,5 +1,9 @@
 #include "core/paths.h"
 
+#include <vector>
+
+#include "core/chosen_folders.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -29,6 +33,28 @@ bool equalsNoCase(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
+namespace {
+std::vector<fs::path>& chosenFolders() {
+    static std::vector<fs::path> folders;
+    return folders;
+}
+}  // namespace
+
+void addChosenFolder(const fs::path& folder) {
+    const fs::path f = folder.lexically_normal();
+    auto& all = chosenFolders();
+    if (std::find(all.begin(), all.end(), f) == all.end()) all.push_back(f);
+}
+
+bool inChosenFolder(const fs::path& p) {
+    if (!p.is_absolute()) return false;
+    const fs::path parent = p.lexically_normal().parent_path();
+    const auto& all = chosenFolders();
+    return std::find(all.begin(), all.end(), parent) != all.end();
+}
+
+void clearChosenFolders() { chosenFolders().clear(); }
+
 const fs::path& installRoot() {
     auto& r = rootSlot();
     if (!r) {
@@ -50,6 +76,8 @@ fs::path mapPathExact(std::string_view name) {
     // A drive letter is taken as the installation folder's drive.
     if (s.size() >= 2 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':') s.erase(0, 2);
     std::replace(s.begin(), s.end(), '\\', '/');
+    // A file the user chose outside the installation folder is read there.
+    if (!s.empty() && s[0] == '/' && inChosenFolder(fs::path(s))) return fs::path(s).lexically_normal();
     while (!s.empty() && s.front() == '/') s.erase(0, 1);
     // Within the installation folder only: ".." parts are dropped.
     fs::path out = installRoot();
@@ -68,6 +96,13 @@ fs::path mapPath(std::string_view name) {
     fs::path exact = mapPathExact(name);
     std::error_code ec;
     if (fs::exists(exact, ec)) return exact;
+    if (inChosenFolder(exact)) {
+        // The name as the program upper-cased it: the entry of that name
+        // without regard to case.
+        for (const auto& ent : fs::directory_iterator(exact.parent_path(), ec))
+            if (equalsNoCase(ent.path().filename().string(), exact.filename().string())) return ent.path();
+        return exact;
+    }
     // Walk from the root, matching each missing component without regard to case.
     fs::path rel = exact.lexically_relative(installRoot());
     fs::path cur = installRoot();

@@ -1,6 +1,7 @@
 #include "maps/map_zoom.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -16,6 +17,14 @@ std::string value(float v) {
     std::ostringstream s;
     s << v;
     return s.str();
+}
+
+// One decimal after a blank: the numbers of the AREA line stay apart, and
+// read back, whatever their sign and width.
+std::string areaNumber(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, " %.1f", double(v));
+    return text;
 }
 
 }  // namespace
@@ -61,7 +70,7 @@ void ADJMAP(std::string& commandLine, int direction) {
     logLine("ADJMAP: FLON 2 = " + value(flon));
     logLine("ADJMAP: BLOWUP 2 = " + value(blowup));
     const std::vector<std::string> macro = {
-        "LOOP", "AREA " + fmtF(flat, 5, 1) + fmtF(flon, 6, 1) + fmtF(blowup, 5, 1), "EMAP", "ENDL"};
+        "LOOP", "AREA" + areaNumber(flat) + areaNumber(flon) + areaNumber(blowup), "EMAP", "ENDL"};
     if (!writeLinesAtomic(mapPathExact("MACROS\\0000.CMD"), macro))
         logLine("ADJMAP: MACROS\\0000.CMD cannot be written");
     commandLine = fmtA("0000.", 90);

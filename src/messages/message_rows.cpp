@@ -40,6 +40,20 @@ void clearMessageArea() {
     m.messageLineCounter = 1;
 }
 
+void writePromptRow(std::string_view text) {
+    auto& m = messagesState().messageArea;
+    // A message of this command on row 1 moves to the row after the last
+    // one written; an earlier prompt there is simply replaced.
+    if (!m.rows.empty() && !trimRight(m.rows[0]).empty() &&
+        m.rows[0].rfind("INPUT 4 CHARACTER COMMANDS", 0) != 0) {
+        size_t last = m.rows.size();
+        while (last > 1 && trimRight(m.rows[last - 1]).empty()) --last;
+        const std::string message = m.rows[0];
+        setRow(int(last) + 1, message);
+    }
+    WTQAVLN(1, text);
+}
+
 void WTQAVMSG(std::string_view text, std::string_view value, int row, int mode) {
     std::string prompt;
     if (mode == 2 || mode == 4) {

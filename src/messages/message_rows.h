@@ -17,6 +17,11 @@ void BLQAVLN(int n);
 // Empties the message area: no rows are shown and the next message goes to
 // row 1.
 void clearMessageArea();
+// Writes the command prompt on row 1. A message on row 1 moves first to the
+// row after the last row written: a message of the command just run (an
+// error, a missing field or file) stays in view with the prompt until the
+// next command empties the message area.
+void writePromptRow(std::string_view text);
 // Draws text, a blank and the value on row row + 1 (row -1 draws on row 1),
 // then acts by mode: 0 none, 1 and 5 a three-second wait, 2 a prompt
 // (message 251) on row 1 and a key, 3 a key, 4 a prompt (message 119)

@@ -235,7 +235,10 @@ std::string definitionLine2(const RunTime& run, std::span<const Word> words, std
                        fmtI(run.hour, 2) + "--";
     for (int i = 1; i <= nwords; ++i) {
         line += wordAt(words, i).str();
-        line.push_back(delimAt(delims, i));
+        // "&" only joins a set to the display before it: no part of the
+        // definition the reader needs.
+        const char d = delimAt(delims, i);
+        line.push_back(d == '&' ? ' ' : d);
     }
     return line90(line);
 }

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -472,6 +473,17 @@ int DrawSurface::load(const std::filesystem::path& file) {
     d_->record(DrawnPrimitive::Image, {}, file.string());
     d_->paint().drawImage(QPointF(0, 0), pic);
     return 0;
+}
+
+bool DrawSurface::pictureSize(const std::filesystem::path& file, int& width, int& height) {
+    const char* fmt = formatOf(file);
+    if (!fmt) return false;
+    QImageReader reader(QString::fromStdString(file.string()), fmt);
+    const QSize size = reader.size();
+    if (!size.isValid()) return false;
+    width = size.width();
+    height = size.height();
+    return true;
 }
 
 void DrawSurface::setRecording(bool on) {

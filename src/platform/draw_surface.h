@@ -117,6 +117,9 @@ class DrawSurface {
     // 0 loaded, 1 unknown extension, 2 missing or unreadable.
     int save(const std::filesystem::path& file);
     int load(const std::filesystem::path& file);
+    // The size in pixels of a picture file, read from its header; false when
+    // the file is missing or no picture.
+    static bool pictureSize(const std::filesystem::path& file, int& width, int& height);
 
     // Recording of painted primitives (off by default).
     void setRecording(bool on);

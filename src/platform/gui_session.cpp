@@ -52,7 +52,6 @@ std::vector<std::string> GuiSession::arguments() const {
 std::unique_ptr<ShellWindow> GuiSession::createMainWindow(ShellListener& listener) {
     auto w = std::make_unique<MainWindow>(listener, displayAvailable());
     w->show();
-    w->showAnimationWindowWhenUsed();
     return w;
 }
 

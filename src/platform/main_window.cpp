@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -41,14 +42,23 @@ MainWindow::MainWindow(ShellListener& listener, bool displayAvailable) : listene
     column->setSpacing(0);
     commandBar_ = new CommandBarDialog(central);
     commandBar_->setButtonHandler([this](int b) { button(b); });
-    messageRows_ = new QLabel(central);
+    // The message rows keep a fixed height, four rows, and scroll when a
+    // listing has more: rows that come and go must not resize the panels
+    // (a resize draws them again).
+    auto* rowsArea = new QScrollArea(central);
+    rowsArea->setObjectName("messageRowsArea");
+    rowsArea->setFrameShape(QFrame::NoFrame);
+    rowsArea->setWidgetResizable(true);
+    rowsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    messageRows_ = new QLabel(rowsArea);
     messageRows_->setObjectName("messageRows");
     messageRows_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     messageRows_->setAutoFillBackground(true);
     messageRows_->setContentsMargins(6, 2, 6, 2);
     messageRows_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     messageRows_->setTextFormat(Qt::PlainText);
-    messageRows_->setMinimumHeight(2 * messageRows_->fontMetrics().lineSpacing() + 6);
+    rowsArea->setWidget(messageRows_);
+    rowsArea->setFixedHeight(4 * messageRows_->fontMetrics().lineSpacing() + 6);
     graphics_ = new GraphicsArea(central);
     graphics_->setResizeHandler([this] { graphicsResized(); });
     auto separator = [central] {
@@ -59,7 +69,7 @@ MainWindow::MainWindow(ShellListener& listener, bool displayAvailable) : listene
     };
     column->addWidget(commandBar_);
     column->addWidget(separator());
-    column->addWidget(messageRows_);
+    column->addWidget(rowsArea);
     column->addWidget(separator());
     column->addWidget(graphics_, 1);
     setCentralWidget(central);
@@ -145,8 +155,8 @@ void MainWindow::setCommandField(std::string_view text) { commandBar_->setFieldT
 
 void MainWindow::moveAnimationWindow(int x, int y) { animation_->move(x, y); }
 
-void MainWindow::showAnimationWindowWhenUsed() {
-    animation_->setVisible(!animationBar_->actions().isEmpty());
+void MainWindow::showAnimationWindow(bool shown) {
+    animation_->setVisible(shown && !animationBar_->actions().isEmpty());
 }
 
 // ---------------------------------------------------------------------------
@@ -235,7 +245,6 @@ void MainWindow::setToolBar(int toolbarId, const std::vector<ToolButtonSpec>& bu
         if (bar == animationBar_)
             if (QWidget* w = bar->widgetForAction(a)) w->setFixedSize(21, 24);
     }
-    if (toolbarId == 30102 && isVisible()) showAnimationWindowWhenUsed();
     settleLayout();
 }
 
@@ -272,6 +281,10 @@ void MainWindow::insertMenuItem(int beforeId, int id, std::string_view text) {
     QAction* a = makeAction(id, fromStd(text));
     menu->insertAction(before, a);
     popupOf_[id] = menu;
+}
+
+void MainWindow::setCommandVisible(int id, bool visible) {
+    if (QAction* a = commandAction(id)) a->setVisible(visible);
 }
 
 void MainWindow::command(int id) {

@@ -49,15 +49,17 @@ class MainWindow : public QMainWindow, public ShellWindow {
     void setToolTip(int id, std::string_view text) override;
     void setCommandState(int id, bool enabled, bool checked) override;
     void insertMenuItem(int beforeId, int id, std::string_view text) override;
+    void setCommandVisible(int id, bool visible) override;
 
     // The menu item or toolbar button of a command id (null when none).
     QAction* commandAction(int id) const;
     QToolBar* mainToolBar() const { return mainBar_; }
     QToolBar* animationToolBar() const { return animationBar_; }
 
-    // Shows the "Animation Control" window once its toolbar has buttons (an
-    // empty one would only cover part of the main window).
-    void showAnimationWindowWhenUsed();
+    // Shows or hides the "Animation Control" window. It is hidden at start:
+    // its buttons only act while an animation plays, and it would cover
+    // part of the main window. An empty one is never shown.
+    void showAnimationWindow(bool shown);
 
     // For the window's tests.
     CommandBarDialog* commandBar() const { return commandBar_; }

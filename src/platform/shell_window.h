@@ -117,6 +117,8 @@ class ShellWindow {
     // Inserts a menu item just before the item beforeId, in the same popup;
     // id 0 inserts a separator.
     virtual void insertMenuItem(int /*beforeId*/, int /*id*/, std::string_view /*text*/) {}
+    // Shows or hides every menu item and button with that command id.
+    virtual void setCommandVisible(int /*id*/, bool /*visible*/) {}
 };
 
 }  // namespace kest::platform

@@ -37,7 +37,6 @@ class Gui : public AppTest {
                       [this]() -> platform::ShellWindow* {
                           main = std::make_unique<platform::MainWindow>(loop, false);
                           main->show();
-                          main->showAnimationWindowWhenUsed();
                           return main.get();
                       },
                       loop),

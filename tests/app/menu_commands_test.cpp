@@ -7,6 +7,7 @@
 
 #include "app/menu_services.h"
 #include "command/state.h"
+#include "core/chosen_folders.h"
 #include "griddata/state.h"
 #include "maps/state.h"
 #include "menu_fixture.h"
@@ -111,13 +112,15 @@ TEST_F(MenuCommands, ZoomAndPanWriteTheAreaMacroAndRunIt) {
         const char* areaLine;      // the macro's AREA line, worked out by hand
     };
     const Case cases[] = {
-        {kZoomOut, 40.0f, 100.0f, 45.0f, "AREA  40.0 100.0 65.0"},  // step 20 from 40 on
-        {kZoomIn, 40.0f, 100.0f, 45.0f, "AREA  40.0 100.0 25.0"},
-        {kPanWest, 40.0f, 100.0f, 60.0f, "AREA  40.0 125.0 60.0"},   // west-positive longitudes
-        {kPanEast, 40.0f, 100.0f, 30.0f, "AREA  40.0  85.0 30.0"},   // step 15 from 30 on
-        {kPanNorth, 85.0f, -20.0f, 12.0f, "AREA  90.0 -20.0 12.0"},  // step 5, latitude held at 90
-        {kPanSouth, 10.0f, 0.0f, 8.0f, "AREA   7.5   0.0  8.0"},     // step 2.5 below 10
-        {kZoomIn, 10.0f, 0.0f, 20.0f, "AREA  10.0   0.0 10.0"},      // step 10 from 20 on
+        {kZoomOut, 40.0f, 100.0f, 45.0f, "AREA 40.0 100.0 65.0"},  // step 20 from 40 on
+        {kZoomIn, 40.0f, 100.0f, 45.0f, "AREA 40.0 100.0 25.0"},
+        {kPanWest, 40.0f, 100.0f, 60.0f, "AREA 40.0 125.0 60.0"},   // west-positive longitudes
+        {kPanEast, 40.0f, 100.0f, 30.0f, "AREA 40.0 85.0 30.0"},    // step 15 from 30 on
+        {kPanNorth, 85.0f, -20.0f, 12.0f, "AREA 90.0 -20.0 12.0"},  // step 5, latitude held at 90
+        {kPanSouth, 10.0f, 0.0f, 8.0f, "AREA 7.5 0.0 8.0"},         // step 2.5 below 10
+        {kZoomIn, 10.0f, 0.0f, 20.0f, "AREA 10.0 0.0 10.0"},        // step 10 from 20 on
+        // A negative longitude and a three-digit extent stay apart.
+        {kZoomOut, 0.0f, -177.5f, 182.9f, "AREA 0.0 -177.5 207.9"},
     };
     for (const Case& c : cases) {
         mapsState().planArea = PlanArea{c.flat, c.flon, c.blowup};
@@ -139,9 +142,23 @@ TEST_F(MenuCommands, ChosenFilesSplitIntoTheFolderAndTheName) {
     ASSERT_TRUE(splitChosenPath((scratchDir() / "SAMPLE.QAV").string(), dir, name));
     EXPECT_EQ(dir, ".\\");
     EXPECT_EQ(name, "SAMPLE.QAV");
-    // The grid reader reads below the installation folder only.
-    EXPECT_FALSE(splitChosenPath((scratchDir().parent_path() / "elsewhere.QAV").string(), dir, name));
-    EXPECT_FALSE(splitChosenPath((scratchDir() / ".." / "x.QAV").string(), dir, name));
+    // A file chosen elsewhere is read where it lies: its absolute folder.
+    const auto outside = scratchDir().parent_path() / (scratchDir().filename().string() + "_grids");
+    std::filesystem::create_directories(outside);
+    EXPECT_FALSE(inChosenFolder(outside / "elsewhere.qav"));
+    ASSERT_TRUE(splitChosenPath((outside / "elsewhere.qav").string(), dir, name));
+    EXPECT_EQ(dir, outside.generic_string() + "/");
+    EXPECT_EQ(name, "elsewhere.qav");
+    // Only that folder's files are read there; the same name built from
+    // typed text without the choice stays below the installation folder.
+    EXPECT_TRUE(inChosenFolder(outside / "OTHER.QAV"));
+    EXPECT_EQ(mapPathExact(dir + "ELSEWHERE.QAV"), outside / "ELSEWHERE.QAV");
+    std::ofstream(outside / "elsewhere.qav") << "x";
+    EXPECT_EQ(mapPath(dir + "ELSEWHERE.QAV"), outside / "elsewhere.qav");  // the case as it lies
+    EXPECT_EQ(mapPathExact(outside.parent_path().generic_string() + "/x.QAV"),
+              installRoot() / outside.parent_path().relative_path() / "x.QAV");
+    EXPECT_EQ(mapPathExact("..\\x.QAV"), installRoot() / "x.QAV");
+    std::filesystem::remove_all(outside);
 }
 
 TEST_F(MenuCommands, OpeningAFileFromTheChooserOpensItAndEnablesTheToolbar) {
@@ -160,9 +177,12 @@ TEST_F(MenuCommands, OpeningAFileFromTheChooserOpensItAndEnablesTheToolbar) {
     EXPECT_TRUE(opened[0].newFile);
     EXPECT_EQ(trimRight(griddataState().openFileChoice.SelectedFileName), "A.QAV");
     EXPECT_EQ(appState().CommandStatus, 0);
-    for (int id : {kChangeForecastFile, kListForecastFile, kPrintScreen, kHourBack, kHourForward, kLevelDown,
-                   kLevelUp, kRedisplay, kChoosePlan, kFileBack, kFileForward, kZoomOut, kPanSouth})
+    for (int id :
+         {kChangeForecastFile, kListForecastFile, kPrintScreen, kRedisplay, kChoosePlan, kZoomOut, kPanSouth})
         EXPECT_TRUE(enabled(id)) << id;
+    // The steps run operator words, which are not built: greyed.
+    for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp, kFileBack, kFileForward})
+        EXPECT_FALSE(enabled(id)) << id;
     EXPECT_TRUE(checked(kChoosePlan));
     EXPECT_TRUE(checked(kDisplayPlan));
     // A file made from model output: no station plots, no fronts.
@@ -170,7 +190,8 @@ TEST_F(MenuCommands, OpeningAFileFromTheChooserOpensItAndEnablesTheToolbar) {
     EXPECT_FALSE(enabled(kSurfaceFronts));
     EXPECT_EQ(trimRight(row(1)), "INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT");
     // The window shows the states.
-    EXPECT_EQ(menuWindow.shown[kHourForward], std::make_pair(true, false));
+    EXPECT_EQ(menuWindow.shown[kHourForward], std::make_pair(false, false));  // its word is not built
+    EXPECT_EQ(menuWindow.shown[kZoomIn], std::make_pair(true, false));
     EXPECT_EQ(menuWindow.shown[kChoosePlan], std::make_pair(true, true));
 }
 
@@ -197,13 +218,21 @@ TEST_F(MenuCommands, CancellingTheChooserReadsTheFolderSettingAgain) {
     command(kOpenQavFile);
     EXPECT_EQ(store.ProcessedDataDirectory, before);
     EXPECT_TRUE(opened.empty());
-    // A file outside the installation folder is refused with a message.
+    // A chosen text that names no file is refused with a message.
+    platform::setFileChooser([](std::string_view, std::string_view, const std::filesystem::path&) {
+        return std::optional<std::string>("/");
+    });
+    command(kOpenQavFile);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(logged("MESSAGE BOX (Error): / names no file to open."));
+    // A file outside the installation folder is opened where it lies.
     platform::setFileChooser([](std::string_view, std::string_view, const std::filesystem::path&) {
         return std::optional<std::string>("/nowhere/X.QAV");
     });
     command(kOpenQavFile);
-    EXPECT_TRUE(opened.empty());
-    EXPECT_TRUE(logged("lies outside it"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(trimRight(griddataState().openFileChoice.SelectedFileName), "X.QAV");
+    EXPECT_TRUE(logged("OPEN: /nowhere/X.QAV"));
 }
 
 // Deleting downloaded files.
@@ -275,7 +304,7 @@ TEST_F(MenuCommands, DocumentsOpenOnlyFromTheInstallationFolder) {
     });
     command(kDocGrib1);  // missing
     EXPECT_TRUE(openedDocs.empty());
-    EXPECT_TRUE(logged("DOC\\GRIB1\\grib1_doc.html is not in the installation folder"));
+    EXPECT_TRUE(logged("The GRIB 1 documentation is not installed: there is no file "));
     writeText("DOC/KESTOVARN Users Guide.pdf", "%PDF");
     command(kDocKestovarn);
     ASSERT_EQ(openedDocs.size(), 1u);

@@ -47,7 +47,6 @@ class MenuGui : public MenuTest {
                       [this]() -> platform::ShellWindow* {
                           main = std::make_unique<platform::MainWindow>(loop, false);
                           main->show();
-                          main->showAnimationWindowWhenUsed();
                           return main.get();
                       },
                       loop),
@@ -121,7 +120,11 @@ TEST_F(MenuGui, MenuBarAndBothToolbarsWithTheirTooltips) {
     ASSERT_EQ(animation.size(), 7u);
     EXPECT_EQ(animation[0]->toolTip(), "Stop Animation");
     EXPECT_EQ(animation[6]->toolTip(), "Decrease Animation Speed");
+    // Hidden at start: it acts only while an animation plays.
+    EXPECT_FALSE(main->animationWindow()->isVisible());
     // All seven fit the 160-pixel "Animation Control" window.
+    main->showAnimationWindow(true);
+    settle();
     for (QAction* a : animation) {
         QWidget* b = main->animationToolBar()->widgetForAction(a);
         ASSERT_NE(b, nullptr);
@@ -129,6 +132,7 @@ TEST_F(MenuGui, MenuBarAndBothToolbarsWithTheirTooltips) {
         EXPECT_LE(b->geometry().right(), main->animationToolBar()->width()) << a->toolTip().toStdString();
     }
     EXPECT_TRUE(main->animationWindow()->isVisible());
+    main->showAnimationWindow(false);
 
     // Greyed until a file is open.
     EXPECT_TRUE(main->commandAction(kOpenQavFile)->isEnabled());
@@ -162,7 +166,8 @@ TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
     trigger(kOpenQavFile);
     ASSERT_EQ(griddataState().flags.FileOpenFlag, -1);
     EXPECT_EQ(trimRight(griddataState().openFileChoice.SelectedFileName), "SAMPLE.QAV");
-    EXPECT_TRUE(main->commandAction(kHourForward)->isEnabled());
+    EXPECT_FALSE(main->commandAction(kHourForward)->isEnabled());  // its operator word is not built
+    EXPECT_TRUE(main->commandAction(kZoomIn)->isEnabled());
     EXPECT_TRUE(main->commandAction(kChoosePlan)->isChecked());
     EXPECT_TRUE(main->commandAction(kDisplayPlan)->isChecked());
     EXPECT_TRUE(main->messageRows()->text().contains("INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT"));
@@ -199,8 +204,12 @@ TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
         const auto got = evaluated();
         if (auto w = words.find(id); w != words.end()) {
             ASSERT_FALSE(got.empty()) << id;
-            // Zoom and pan run their AREA line and "EMAP"; the others the word.
-            EXPECT_EQ(id >= kZoomOut && id <= kPanSouth ? got.back() : got.front(), w->second) << id;
+            // Zoom and pan run their AREA line and "EMAP" (then the chart
+            // the panel showed); the others the word.
+            if (id >= kZoomOut && id <= kPanSouth)
+                EXPECT_NE(std::find(got.begin(), got.end(), w->second), got.end()) << id;
+            else
+                EXPECT_EQ(got.front(), w->second) << id;
         } else if (id != kPrintScreen && id != kRedisplay && id != kOpenNewFile) {
             EXPECT_TRUE(got.empty()) << id;
         }
@@ -208,7 +217,7 @@ TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
     EXPECT_EQ(helpAnswers.size(), 1u);
     EXPECT_NE(helpAnswers.at(0).find("500 hPa heights"), std::string::npos);
     EXPECT_EQ(documents, std::vector<std::string>{"KESTOVARN Users Guide.pdf"});
-    EXPECT_TRUE(logged("DOC\\GRIB1\\grib1_doc.html is not in the installation folder"));
+    EXPECT_TRUE(logged("The GRIB 1 documentation is not installed: there is no file "));
     EXPECT_TRUE(logged("DIALOG (KESTOVARN Properties): CANCEL (no one to answer)"));
     EXPECT_TRUE(logged("Frontal Position Files Delete: NOT CONFIRMED - NOTHING DELETED"));
 

@@ -84,7 +84,8 @@ TEST_F(States, TheDisplayModeMovesTheChecksBetweenPlanAndSections) {
     EXPECT_TRUE(checked(kChoosePlan) && checked(kDisplayPlan));
     EXPECT_FALSE(checked(kChooseTime) || checked(kDisplayTime));
     for (int id = kZoomOut; id <= kPanSouth; ++id) EXPECT_TRUE(enabled(id)) << id;
-    for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp}) EXPECT_TRUE(enabled(id));
+    // The steps run operator words, which are not built: greyed.
+    for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp}) EXPECT_FALSE(enabled(id));
 
     menuStatesSectionEntered(2);
     menuStatesSectionLeft(2);  // the user left the cross-section set-up

@@ -157,8 +157,8 @@ TEST_F(Products, MacroHelpFindsTheHelpFileOfExactlyThatName) {
     EXPECT_TRUE(logged("NUMFIL = 2"));
     EXPECT_EQ(*macroHelpSearch("ABC").text, fmtA("three letters", 72) + "\r\n");
     EXPECT_EQ(*macroHelpSearch("XYZW").text, "No Macro Help file found");
-    EXPECT_EQ(*macroHelpSearch("z500").text, "No Macro Help file found");  // as typed
-    EXPECT_EQ(*macroHelpSearch("Z500EXTRA").text, *found.text);            // four characters count
+    EXPECT_EQ(*macroHelpSearch("z500").text, *found.text);       // macro names are upper-case words
+    EXPECT_EQ(*macroHelpSearch("Z500EXTRA").text, *found.text);  // four characters count
 
     // Without any help file nothing changes.
     std::filesystem::remove_all(scratchDir() / "HELP");

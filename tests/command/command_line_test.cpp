@@ -171,6 +171,25 @@ TEST_F(Cmd, MacroPausesBetweenLinesUntilStopped) {
     EXPECT_EQ(row(1), kPrompt);
 }
 
+TEST_F(Cmd, TheStatusLineFollowsEachLineOfASequenceWhileItWaits) {
+    // Each line's set chooses its hour, as "F024" would.
+    EvaluatorFunction hours([](CommandSet& set, const CommandLineWords&, std::vector<float>&, int, int,
+                               EnsembleAccumulators&, int) {
+        griddataState().fieldSelection.ForecastHour = int16_t(std::stoi(set.words[0].str().substr(1)));
+        return 0;
+    });
+    std::vector<std::string> shown;
+    kest::test::fakeCommandBar([&]() -> std::optional<platform::BarMessage> {
+        shown.push_back(commandState().SpecificationLine);
+        return platform::BarMessage{platform::BarEvent::Go, ""};
+    });
+    writeText("MACROS/HRS.CMD", "H024\nH048\nH072\n");
+    run("HRS.");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].find("FHR= 24"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[1].find("FHR= 48"), std::string::npos) << shown[1];
+}
+
 TEST_F(Cmd, LoopMacroRunsWithoutPausesAndOverlaysWithColon) {
     writeText("MACROS/LPS.CMD", "LOOP\nHGHT\nTEMP\nENDL\nDWPT\nUGRD\n");
     run("LPS:");
@@ -243,8 +262,10 @@ TEST_F(Cmd, NothingRunsBeforeAGridFileIsOpen) {
     file.FileOpenFlag = 0;
     EXPECT_EQ(run("HGHT"), 0);
     EXPECT_TRUE(sets().empty());
-    EXPECT_TRUE(logged("MESSAGE BOX (Error): Data File Must be Opened First"));
-    EXPECT_NE(row(1), kPrompt);  // no prompt after the box
+    // The message stays on the rows; no box takes the next keystrokes.
+    EXPECT_FALSE(logged("MESSAGE BOX (Error): Data File Must be Opened First"));
+    EXPECT_EQ(trimRight(row(1)), " Data File Must be Opened First");
+    EXPECT_NE(row(1), kPrompt);
 }
 
 TEST_F(Cmd, HelpAndTextWordsGoWholeToTheEvaluator) {

@@ -8,6 +8,8 @@
 
 #include "app/state.h"
 #include "command/setting_words.h"
+#include "command/state.h"
+#include "common/command_fakes.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "maps/state.h"
@@ -715,3 +717,77 @@ TEST_F(SettingWordsTest, PerSetAndPerLineResets) {
 
 }  // namespace
 }  // namespace kest
+
+namespace kest::test {
+namespace {
+
+// The plan-area words, with the words and delimiters of a typed line in the
+// fixed layout (four characters and a delimiter each), as the command
+// processor hands them over.
+class PlanAreaWords : public SettingWordsTest {
+  protected:
+    void SetUp() override {
+        SettingWordsTest::SetUp();
+        bindGridFiles(files);
+    }
+    int line(const std::string& text, int index) {
+        std::string t = text;
+        t.resize(80, ' ');
+        words.clear();
+        delims.clear();
+        for (int k = 0; k < 16; ++k) {
+            words.push_back(Word(t.substr(size_t(5 * k), 4)));
+            delims.push_back(t[size_t(5 * k + 4)]);
+        }
+        int32_t st = -1;
+        consumed = -1;
+        FLGSET(stack, nx, ny, 0, words, delims, index, consumed, st);
+        return st;
+    }
+    FakeGridFiles files;
+};
+
+TEST_F(PlanAreaWords, AreaReadsItsThreeNumbersWhateverTheirSignAndWidth) {
+    struct Case {
+        const char* text;
+        int index;
+        int status;
+        float lat, lon, extent;  // as typed; 99 for an area that cannot be read
+    };
+    const Case cases[] = {
+        {"AREA 40.0 100.0 30.0", 1, 999, 40.0f, 100.0f, 30.0f},
+        {"AREA 0.0 -177.5 207.9", 1, 999, 0.0f, -177.5f, 207.9f},  // the zoom macro's line
+        {"AREA -45.5 10.0 12.5", 1, 999, -45.5f, 10.0f, 12.5f},
+        {"AREA", 1, 999, 99.0f, 99.0f, 99.0f},                       // asks for the area
+        {"HGHT AREA 40.0 100.0 30.0", 2, 900, 99.0f, 99.0f, 99.0f},  // behind another word
+        {"ASTN", 1, 999, 99.0f, 99.0f, 99.0f},                       // no station
+        {"ASTN KDEN", 1, 999, 99.0f, 99.0f, 99.0f},                  // the station table is not built
+    };
+    for (const Case& c : cases) {
+        files.planAreas.clear();
+        mapsState().sectionAndDisplayState.DisplayModeChar = 'X';
+        EXPECT_EQ(line(c.text, c.index), c.status) << c.text;
+        ASSERT_EQ(files.planAreas.size(), 1u) << c.text;
+        const auto& a = files.planAreas[0];
+        EXPECT_FLOAT_EQ(a[0], c.lat) << c.text;
+        EXPECT_FLOAT_EQ(a[1], c.lon) << c.text;
+        EXPECT_FLOAT_EQ(a[2], c.extent) << c.text;
+        EXPECT_EQ(mapsState().sectionAndDisplayState.DisplayModeChar, c.status == 900 ? 'M' : 'X') << c.text;
+        EXPECT_EQ(mapsState().MapBackgroundRefreshFlag, 0) << c.text;
+    }
+    EXPECT_NE(row(1).find("STATION TABLE NOT BUILT YET: KDEN NOT FOUND"), std::string::npos) << row(1);
+}
+
+TEST_F(PlanAreaWords, StationExtentAndGridDefinition) {
+    EXPECT_EQ(commandState().settingWords.StationAreaExtent, "  30");
+    EXPECT_EQ(line("NS45", 1), 999);
+    EXPECT_EQ(commandState().settingWords.StationAreaExtent, "  45");
+    mapsState().MapBackgroundRefreshFlag = 0;
+    EXPECT_EQ(line("DCMP 211", 1), 999);
+    EXPECT_EQ(mapsState().MapBackgroundRefreshFlag, -1);  // the map is drawn afresh
+    EXPECT_NE(logContents().find("DCMP: GRID 211 DEFINED"), std::string::npos);
+    EXPECT_TRUE(files.planAreas.empty());
+}
+
+}  // namespace
+}  // namespace kest::test

@@ -216,6 +216,10 @@ TEST_F(LabelLinesTest, DefinitionLines) {
     test::CommandLine cl({"HGHT", "LTM1", "LPL1", "CINT", "60"}, "   ;");
     EXPECT_EQ(trimRight(definitionLine2({1987, 1, 2, 0}, cl.words, cl.delims, 13)),
               "1987/ 1/ 2/ 0--HGHT LTM1 LPL1 CINT;60");
+    // The overlay delimiter is not shown.
+    test::CommandLine overlay({"TEMP", " 850"}, " &");
+    EXPECT_EQ(trimRight(definitionLine2({1987, 1, 2, 0}, overlay.words, overlay.delims, 2)),
+              "1987/ 1/ 2/ 0--TEMP  850");
 }
 
 TEST_F(LabelLinesTest, PlanViewOfTheSampleWithTimeAndLevelLabels) {

@@ -1,0 +1,386 @@
+// The real main window with the real command processor and evaluator on the
+// bundled sample, driven as a forecaster would: charts in the right place at
+// any panel size and in four panels, zoom and pan redrawing the chart, failed
+// requests and errors as the user sees them, and every toolbar button once.
+// With KEST_SCREENSHOT_WINDOW set to a folder, the window is saved there at
+// each step as a PNG.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QToolBar>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "app/main_loop.h"
+#include "app/menu_table.h"
+#include "app/panels.h"
+#include "app/startup.h"
+#include "app/state.h"
+#include "command/state.h"
+#include "common/test_support.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "maps/state.h"
+#include "platform/draw_surface_qt.h"
+#include "platform/main_window.h"
+#include "platform/menu_dialogs.h"
+#include "platform/panel_widget.h"
+#include "settings/state.h"
+
+namespace kest::test {
+namespace {
+
+class GuiSample : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto data = sourceDir() / "data";
+        for (const auto& e : std::filesystem::recursive_directory_iterator(data))
+            if (e.is_regular_file()) installShipped(e.path().lexically_relative(data).generic_string());
+        platform::setFileChooser([](std::string_view, std::string_view, const std::filesystem::path&) {
+            return std::optional<std::string>((scratchDir() / "SAMPLE.QAV").string());
+        });
+        ProgramStart s;
+        s.displayAvailable = true;
+        s.openFirst = {"SAMPLE.QAV"};
+        ASSERT_EQ(KESTOVARN(
+                      s,
+                      [this]() -> platform::ShellWindow* {
+                          main = std::make_unique<platform::MainWindow>(loop, false);
+                          main->show();
+                          return main.get();
+                      },
+                      loop),
+                  kEnterMainLoop);
+        settle();
+    }
+    void TearDown() override {
+        platform::setFileChooser({});
+        releasePanels();
+        main.reset();
+    }
+    static void settle(const std::function<bool()>& done = [] { return false; }) {
+        for (int i = 0; i < 30 && !done(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    void type(const std::string& line) {
+        loop.commandBarGo(line);
+        settle();
+    }
+    void press(int id) {
+        QAction* a = main->commandAction(id);
+        ASSERT_NE(a, nullptr) << id;
+        ASSERT_TRUE(a->isEnabled()) << id;
+        a->trigger();
+        settle();
+    }
+    // Resizes the window so that its one panel draws width x height pixels.
+    void panelSize(int width, int height) {
+        for (int i = 0; i < 5; ++i) {
+            const QSize now = main->graphicsArea()->panel(1)->drawingSize();
+            if (now == QSize(width, height)) break;
+            main->resize(main->width() + width - now.width(), main->height() + height - now.height());
+            settle([&] { return main->graphicsArea()->panel(1)->drawingSize() == QSize(width, height); });
+        }
+        ASSERT_EQ(main->graphicsArea()->panel(1)->drawingSize(), QSize(width, height));
+    }
+    static QImage picture(int panel) { return surfaceImage(*panelSurface(panel)).copy(); }
+    static QImage mapBackground() {
+        return QImage(QString::fromStdString(mapPathExact("PLAN.BMP").string()));
+    }
+    void screenshot(const char* name) {
+        if (const char* dir = std::getenv("KEST_SCREENSHOT_WINDOW"))
+            main->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+    }
+    std::string rows() const { return main->messageRows()->text().toStdString(); }
+    std::string status() const { return main->statusField()->text().toStdString(); }
+
+    MainLoop loop;
+    std::unique_ptr<platform::MainWindow> main;
+};
+
+// The centres of the runs of rows in which at least `share` of the columns
+// hold a pixel for which `hit` is true.
+std::vector<double> lineRows(const QImage& img, const std::function<bool(int, int)>& hit, double share) {
+    std::vector<double> centres;
+    int first = -1;
+    for (int y = 0; y <= img.height(); ++y) {
+        int n = 0;
+        if (y < img.height())
+            for (int x = 0; x < img.width(); ++x) n += hit(x, y) ? 1 : 0;
+        const bool line = y < img.height() && n >= share * img.width();
+        if (line && first < 0) first = y;
+        if (!line && first >= 0) {
+            centres.push_back(0.5 * (first + y - 1));
+            first = -1;
+        }
+    }
+    return centres;
+}
+
+// The rows of the latitude net of the map alone (its exact colour, dotted:
+// one pixel in twenty will do), and the rows of the contour lines of the
+// chart over it (pixels the map does not have, over a third of the width;
+// the label gaps leave the rest). Each contour row must lie within one
+// pixel of a net row: "ALAT" contours every 30 degrees lie on the net's
+// latitudes. Returns the number of contour rows found on the map.
+int checkContoursOnTheNet(const QImage& map, const QImage& chart, const char* where) {
+    EXPECT_EQ(map.size(), chart.size()) << where;
+    if (map.size() != chart.size()) return 0;
+    const QRgb net = QRgb(settingsState().colourTable.LatLonLineColour) | 0xFF000000u;
+    const auto netRows = lineRows(
+        map, [&](int x, int y) { return (map.pixel(x, y) | 0xFF000000u) == net; }, 0.05);
+    const auto contourRows = lineRows(
+        chart,
+        [&](int x, int y) {
+            // A line between two pixel rows shows in both, lighter.
+            const QRgb c = chart.pixel(x, y);
+            return c != map.pixel(x, y) && qGray(c) < 200;
+        },
+        0.33);
+    if (netRows.size() < 5) {
+        ADD_FAILURE() << where << ": no latitude net found";
+        return 0;
+    }
+    // Only the rows of the map count: the label lines above it and the
+    // panel's frame are no contours.
+    int found = 0;
+    for (double r : contourRows) {
+        if (r < netRows.front() - 2.0 || r > netRows.back() + 2.0) continue;
+        ++found;
+        double best = 1e9;
+        for (double n : netRows) best = std::min(best, std::fabs(n - r));
+        EXPECT_LE(best, 1.0) << where << ": contour row " << r << " lies " << best << " px off the net";
+    }
+    return found;
+}
+
+TEST_F(GuiSample, LatitudeContoursLieOnTheMapsLatitudeLinesAtEverySize) {
+    panelSize(1120, 800);
+    type("ALAT SFC C030");
+    // 60N, 30N, the equator, 30S and 60S at least.
+    EXPECT_GE(checkContoursOnTheNet(mapBackground(), picture(1), "1120x800"), 5);
+    screenshot("latitudes_1120x800");
+
+    // A resize draws the chart again at the new size.
+    panelSize(800, 600);
+    EXPECT_EQ(panelSurface(1)->width(), 800);
+    EXPECT_EQ(panelSurface(1)->height(), 600);
+    EXPECT_GE(checkContoursOnTheNet(mapBackground(), picture(1), "800x600"), 5);
+    screenshot("latitudes_800x600");
+
+    // Panel 2 of four.
+    type("4PNL");
+    EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+    type("WIN2");
+    type("ALAT SFC C030");
+    EXPECT_EQ(mapBackground().size(), picture(2).size());
+    EXPECT_GE(checkContoursOnTheNet(mapBackground(), picture(2), "panel 2 of four"), 5);
+    screenshot("latitudes_panel2");
+    type("1PNL");
+    EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+}
+
+// Pixels of the panel that its map background does not have: the chart.
+long chartPixels(const QImage& panel, const QImage& map) {
+    if (panel.size() != map.size()) return -1;
+    long n = 0;
+    for (int y = 0; y < panel.height(); ++y)
+        for (int x = 0; x < panel.width(); ++x) n += panel.pixel(x, y) != map.pixel(x, y) ? 1 : 0;
+    return n;
+}
+
+TEST_F(GuiSample, ZoomAndPanChangeTheMapAndDrawTheChartAgain) {
+    panelSize(1120, 800);
+    type("HGHT 500");
+    const PlanArea start = mapsState().planArea;
+    ASSERT_GE(start.BLOWUP, 50.0f);  // the whole globe: steps of 25 degrees
+    QImage map = mapBackground();
+    const long chart = chartPixels(picture(1), map);
+    ASSERT_GT(chart, 2000);
+
+    struct Step {
+        int id;
+        float dlat, dlon, dsize;  // the change of the plan area, by hand
+        const char* name;
+    };
+    const Step steps[] = {
+        {kZoomIn, 0.0f, 0.0f, -25.0f, "zoom_in"},
+        {kZoomOut, 0.0f, 0.0f, 0.0f, "zoom_out"},   // back to the whole globe
+        {kPanWest, 0.0f, 25.0f, 0.0f, "pan_west"},  // west-positive longitudes
+    };
+    for (const Step& s : steps) {
+        const QImage before = map;
+        press(s.id);
+        const PlanArea& a = mapsState().planArea;
+        // The macro writes one decimal.
+        EXPECT_NEAR(a.FLAT, start.FLAT + s.dlat, 0.051) << s.name;
+        EXPECT_NEAR(std::remainder(a.FLON - (start.FLON + s.dlon), 360.0f), 0.0f, 0.051) << s.name;
+        EXPECT_NEAR(a.BLOWUP, start.BLOWUP + s.dsize, 0.051) << s.name;
+        map = mapBackground();
+        if (s.id != kZoomOut) {
+            EXPECT_TRUE(map != before) << s.name << ": the map did not change";
+        }
+        // The heights are drawn over the new map.
+        EXPECT_GT(chartPixels(picture(1), map), chart / 3) << s.name;
+        EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << s.name << ": " << rows();
+        EXPECT_EQ(rows().find("DECLINED"), std::string::npos) << s.name << ": " << rows();
+        screenshot(s.name);
+    }
+}
+
+TEST_F(GuiSample, AFailedRequestLeavesTheLevelAndHourAsTheyWere) {
+    type("HGHT 500");
+    const std::string shown = status();
+    ASSERT_NE(shown.find("LEVEL= 500"), std::string::npos) << shown;
+    type("HGHT 555");  // no such level in the sample
+    EXPECT_NE(rows().find("NOT FOUND"), std::string::npos) << rows();
+    EXPECT_EQ(status(), shown);
+    type("TEMP 850 F999");  // no such hour
+    EXPECT_EQ(status(), shown);
+    type("HGHT 500");
+    EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+    EXPECT_EQ(status(), shown);
+    screenshot("failed_request");
+}
+
+TEST_F(GuiSample, ErrorsStayOnTheMessageRowsUntilTheNextCommand) {
+    type("HGHT 500 C001");  // far too many lines
+    EXPECT_NE(rows().find("CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR"), std::string::npos) << rows();
+    EXPECT_NE(rows().find("INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT"), std::string::npos) << rows();
+    screenshot("spec_error");
+    type("NONE.");
+    EXPECT_NE(rows().find("MACRO FILE MACROS\\NONE.CMD NOT FOUND"), std::string::npos) << rows();
+    EXPECT_EQ(rows().find("SPEC ERROR"), std::string::npos) << rows();  // the next command cleared it
+    type("HGHT 500");
+    EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+}
+
+TEST_F(GuiSample, RedisplayAfterAProductsEntryRunsTheSameMacro) {
+    // "Heights and temperatures", its line "Z500".
+    platform::setListChooser([](std::string_view, const std::vector<std::string>& lines) {
+        platform::ListChoice c;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind("Z500", 0) == 0) c = {int(i), true};
+        return c;
+    });
+    loop.menuCommand(50100);
+    settle();
+    platform::setListChooser({});
+    EXPECT_EQ(trimRight(appState().PreviousCommandLine), " Z500.");
+    const long before = logContents().size();
+    press(kRedisplay);
+    const std::string after = logContents().substr(size_t(before));
+    EXPECT_NE(after.find(" OPENING COMMAND FILE MACROS\\Z500.CMD"), std::string::npos) << after;
+    EXPECT_EQ(after.find("NOT FOUND"), std::string::npos) << after;
+}
+
+// Every button of the main toolbar once, with the real evaluator on the
+// sample: a button either changes what the panel shows, or is greyed, or is
+// one whose job draws nothing (said here for each).
+TEST_F(GuiSample, EveryToolbarButtonDrawsOrIsGreyed) {
+    type("HGHT 500");
+    enum Expect { Draws, Greyed, NoPicture };
+    const std::map<int, Expect> expected = {
+        {kOpenQavFile, NoPicture},         // the sample is open already: "FILE ALREADY OPENED"
+        {kChangeForecastFile, NoPicture},  // its dialog is not built: a message box says so
+        {kListForecastFile, NoPicture},    // the inventory listing: a window of text
+        {kPrintScreen, NoPicture},         // to the printer
+        {kOverlay, NoPicture},             // arms the next command
+        {kRedisplay, Draws},
+        {kEraseMap, Draws},
+        {kHourBack, Greyed},  // the steps run operator words, not built yet
+        {kHourForward, Greyed},
+        {kLevelDown, Greyed},
+        {kLevelUp, Greyed},
+        {kFileBack, Greyed},
+        {kFileForward, Greyed},
+        {kStationPlot, Greyed},  // a file of model output has no stations
+        {kSurfaceFronts, Greyed},
+        {kZoomOut, Draws},
+        {kZoomIn, Draws},
+        {kPanWest, Draws},
+        {kPanEast, Draws},
+        {kPanNorth, Draws},
+        {kPanSouth, Draws},
+        {kChoosePlan, NoPicture},  // the plan view is shown already
+        {kChooseCross, Greyed},    // no section defined
+        {kChooseTime, Greyed},
+        {kPanelSwitch, Draws},  // four panels, then one again
+        {kWindow1, Greyed},     // one panel
+        {kWindow2, Greyed},
+        {kWindow3, Greyed},
+        {kWindow4, Greyed},
+    };
+    int seen = 0;
+    for (QAction* a : main->mainToolBar()->actions()) seen += a->isSeparator() ? 0 : 1;
+    EXPECT_EQ(seen, int(expected.size()));  // the table holds every button
+    for (const auto& [id, expect] : expected) {
+        QAction* a = main->commandAction(id);
+        ASSERT_NE(a, nullptr) << id;
+        ASSERT_TRUE(main->mainToolBar()->actions().contains(a)) << id;
+        const std::string name = a->toolTip().toStdString();
+        if (expect == Greyed) {
+            EXPECT_FALSE(a->isEnabled()) << name;
+            continue;
+        }
+        ASSERT_TRUE(a->isEnabled()) << name;
+        // A chart to change (after the buttons that left an empty map), then
+        // a cleared panel: what is on it afterwards, the button drew.
+        type("HGHT 500");
+        panelSurface(1)->clear(panelBackground());
+        const QImage before = picture(1);
+        a->trigger();
+        settle();
+        ASSERT_FALSE(appState().ended) << name;
+        if (id == kPanelSwitch) {
+            EXPECT_EQ(main->graphicsArea()->panelCount(), 4) << name;
+            a->trigger();
+            settle();
+            EXPECT_EQ(main->graphicsArea()->panelCount(), 1) << name;
+        } else if (expect == Draws) {
+            EXPECT_TRUE(picture(1) != before) << name << ": nothing drawn";
+        }
+        if (id == kOpenQavFile) {
+            EXPECT_NE(logContents().find("FILE ALREADY OPENED"), std::string::npos);
+        }
+        if (id == kOverlay) commandState().OverlayToggle = false;
+    }
+}
+
+TEST_F(GuiSample, AGridFileChosenOutsideTheInstallationFolderOpensThere) {
+    const auto outside = scratchDir().parent_path() / (scratchDir().filename().string() + "_elsewhere");
+    std::filesystem::create_directories(outside);
+    std::filesystem::copy_file(scratchDir() / "SAMPLE.QAV", outside / "copy.qav",
+                               std::filesystem::copy_options::overwrite_existing);
+    platform::setFileChooser([&](std::string_view, std::string_view, const std::filesystem::path&) {
+        return std::optional<std::string>((outside / "copy.qav").string());
+    });
+    press(kOpenQavFile);
+    EXPECT_EQ(rows().find("ERROR"), std::string::npos) << rows();
+    EXPECT_NE(status().find("COPY.QAV"), std::string::npos) << status();
+    type("HGHT 500");
+    EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+    EXPECT_GT(chartPixels(picture(1), mapBackground()), 2000);
+    std::filesystem::remove_all(outside);
+}
+
+TEST_F(GuiSample, NoWorkFilesAreLeftAfterExit) {
+    type("HGHT 500");
+    press(kZoomIn);  // writes the temporary macro
+    ASSERT_TRUE(std::filesystem::exists(mapPathExact("MACROS\\0000.CMD")));
+    type("EXIT");
+    ASSERT_TRUE(appState().ended);
+    for (const char* f :
+         {"DA.BMP", "DA1.BMP", "DA2.BMP", "DA3.BMP", "DA4.BMP", "PLAN.BMP", "CROS.BMP", "TIME.BMP", "MAP.BMP",
+          "TSCTN.OUT", "XSCTN.OUT", "fort.97", "fort.98", "fort.946", "MACROS/0000.CMD"})
+        EXPECT_FALSE(std::filesystem::exists(scratchDir() / f)) << f;
+}
+
+}  // namespace
+}  // namespace kest::test
