@@ -298,7 +298,7 @@ bool replayable(const std::string& line) {
 // user left it.
 void redrawPanelContents() {
     auto& app = appState();
-    auto& handles = app.panelWindowHandles;
+    auto& handles = graphicsState().panelWindowHandles;
     const int32_t current = handles.current;
     const int currentNumber = currentPanel();
     const bool wasInteractive = platform::interactive();
@@ -467,8 +467,8 @@ void XFERMAP(int mode) {
         settingsState().graphicsParameters.width = s->width();
         settingsState().graphicsParameters.height = s->height();
         if (const char* name = mapImageOf(kind)) s->save(mapPathExact(name));
-        panel1ShowsTheMap();
-        CLRBAR();
+        contentOf(currentPanel()).restarted = true;
+        if (!griddataState().openFileChoice.AutomaticModeFlag != 0) TWAIT(-2);
     } else if (s && mode == 2) {
         drawPlanBackground();
     }
