@@ -46,7 +46,8 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
   CC=clang CXX=clang++ scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEST_FUZZ=ON \
     -DKEST_TESTS=OFF -DKEST_BENCH=OFF
   # One target: its corpus grows in build-fuzz/corpus-<target> from its seeds;
-  # its whole output goes to build-fuzz/<target>.out, its status to .status.
+  # its whole output goes to build-fuzz/<target>.out, its status to .status,
+  # an input that failed to build-fuzz/<target>-crash-... (or -timeout-...).
   fuzz_one() {
     local f=$1 name corpus seeds
     name=$(basename "$f")
@@ -55,8 +56,11 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
     seeds="fuzz/seeds/${name#fuzz_}"
     [ -d "$seeds" ] || seeds=""
     local status=0
-    ASAN_OPTIONS=detect_leaks=0 "$f" -max_total_time="${KEST_FUZZ_SECONDS:-20}" -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 "$corpus" $seeds >"build-fuzz/$name.out" 2>&1 || status=$?
+    # Undefined behaviour stops the target as a crash does (by default it is
+    # only printed and the run goes on).
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "$f" -max_total_time="${KEST_FUZZ_SECONDS:-20}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="build-fuzz/$name-" "$corpus" $seeds >"build-fuzz/$name.out" 2>&1 || status=$?
     echo "$status" >"build-fuzz/$name.status"
   }
   targets=()
@@ -70,7 +74,7 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
   for f in "${targets[@]}"; do
     name=$(basename "$f")
     echo "-- $name"
-    grep -E "DONE|stat::number_of_executed_units|ERROR|SUMMARY|Test unit written|^==[0-9]+==" \
+    grep -E "DONE|stat::number_of_executed_units|ERROR|runtime error|SUMMARY|Test unit written|^==[0-9]+==" \
       "build-fuzz/$name.out" || true
     [ "$(cat "build-fuzz/$name.status")" -eq 0 ] || { echo "   FAILED: see build-fuzz/$name.out"; failed=1; }
   done
