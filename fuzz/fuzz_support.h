@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/all_state.h"
 #include "app/bindings.h"
@@ -22,14 +23,21 @@ namespace fs = std::filesystem;
 
 // The installation folder: made once per process, holding a copy of the
 // shipped files of data/ and the folders of an installation, removed at exit.
+// It lies in memory where the system offers a folder there: the program
+// renames and rewrites its work files for every input, which on a disk costs
+// more than the reading that is fuzzed.
 inline const fs::path& installation() {
     static fs::path dir = [] {
-        char tmpl[] = "/tmp/kest-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
+        std::error_code shm;
+        std::string tmpl = fs::is_directory("/dev/shm", shm) && ::access("/dev/shm", W_OK) == 0
+                               ? "/dev/shm/kest-fuzz-XXXXXX"
+                               : "/tmp/kest-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(tmpl.data());
         fs::path d = made ? fs::path(made) : fs::temp_directory_path() / "kest-fuzz";
         std::error_code ec;
         fs::copy(KEST_DATA_DIR, d, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-        for (const char* sub : {"DATA", "USER", "MACROS", "GRIB/USER", "OBS", "MAPFIL", "PRTFIL", "HELP", "DOC"})
+        for (const char* sub :
+             {"DATA", "USER", "MACROS", "GRIB/USER", "OBS", "MAPFIL", "PRTFIL", "HELP", "DOC"})
             fs::create_directories(d / sub, ec);
         static fs::path removeAtExit;
         removeAtExit = d;
@@ -50,19 +58,51 @@ inline fs::path below(std::string_view windowsName) {
     return installation() / n;
 }
 
+// Opening a grid file projects the whole world map onto its plan area, which
+// costs more than most of what a target fuzzes: a target that opens files for
+// every input keeps only the first records of the map in its installation,
+// closed by an end record. The map background is still drawn, shorter.
+inline void shortenWorldMap() {
+    static const bool done = [] {
+        const auto map = below("DATA\\WORLD.MAP");
+        std::vector<char> head(20 * 1000);
+        {
+            std::ifstream in(map, std::ios::binary);
+            in.read(head.data(), std::streamsize(head.size()));
+            head.resize(size_t(in.gcount()) / 1000 * 1000);
+        }
+        std::vector<char> end(1000, 0);
+        end[0] = char(6666 & 0xff);  // the end mark, a little-endian 16-bit latitude
+        end[1] = char(6666 >> 8);
+        std::ofstream out(map, std::ios::binary | std::ios::trunc);
+        out.write(head.data(), std::streamsize(head.size()));
+        out.write(end.data(), std::streamsize(end.size()));
+        return true;
+    }();
+    (void)done;
+}
+
 // One input written over one file for the length of a scope: fresh state,
 // the log open, no person to answer; at the end the shipped file (or none) is
-// put back, so that every input starts from the same installation.
+// put back, so that every input starts from the same installation. A target
+// whose set-up writes the file itself (the program's own start-up, a grid
+// file opened first) asks for the input Later and calls write() after it.
 class InputFile {
   public:
-    InputFile(std::string_view windowsName, const uint8_t* data, size_t size) : path_(below(windowsName)) {
+    enum class When { Now, Later };
+    InputFile(std::string_view windowsName, const uint8_t* data, size_t size, When when = When::Now)
+        : path_(below(windowsName)), data_(data), size_(size) {
         setInstallRoot(installation());
         resetGlobals();
         bindInterfaces();
         platform::setInteractive(false);
         openLog();
+        if (when == When::Now) write();
+    }
+    // Writes the input over the file.
+    void write() const {
         std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+        out.write(reinterpret_cast<const char*>(data_), std::streamsize(size_));
     }
     ~InputFile() {
         closeLog();
@@ -78,6 +118,8 @@ class InputFile {
 
   private:
     fs::path path_;
+    const uint8_t* data_;
+    size_t size_;
 };
 
 }  // namespace kest::fuzz

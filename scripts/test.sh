@@ -4,9 +4,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer; then the program and two
 # test programs once more with link-time optimisation, where two different
 # definitions of one name are an error; then each fuzz target for a bounded
-# time. Compiler warnings are errors throughout. KEST_JOBS limits the parallel
-# jobs (default: every processor); KEST_FUZZ_SECONDS the time of each fuzz
-# target (default 20).
+# time, KEST_JOBS of them at once. Compiler warnings are errors throughout.
+# KEST_JOBS limits the parallel jobs (default: every processor);
+# KEST_FUZZ_SECONDS the time of each fuzz target (default 20).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -42,21 +42,42 @@ fi
 cmake --build build-lto -j "$jobs" --target kestovarn test_command test_app
 
 if ls fuzz/*.cpp >/dev/null 2>&1; then
-  echo "== fuzz targets"
+  echo "== fuzz targets (${KEST_FUZZ_SECONDS:-20} s each, $jobs at a time)"
   CC=clang CXX=clang++ scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEST_FUZZ=ON \
     -DKEST_TESTS=OFF -DKEST_BENCH=OFF
-  for f in build-fuzz/fuzz/fuzz_*; do
-    [ -x "$f" ] || continue
+  # One target: its corpus grows in build-fuzz/corpus-<target> from its seeds;
+  # its whole output goes to build-fuzz/<target>.out, its status to .status,
+  # an input that failed to build-fuzz/<target>-crash-... (or -timeout-...).
+  fuzz_one() {
+    local f=$1 name corpus seeds
     name=$(basename "$f")
     corpus="build-fuzz/corpus-$name"
     mkdir -p "$corpus"
     seeds="fuzz/seeds/${name#fuzz_}"
     [ -d "$seeds" ] || seeds=""
-    echo "-- $name (${KEST_FUZZ_SECONDS:-20} s)"
-    ASAN_OPTIONS=detect_leaks=0 "$f" -max_total_time="${KEST_FUZZ_SECONDS:-20}" -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 "$corpus" $seeds 2>&1 |
-      { grep -E "DONE|stat::number_of_executed_units|ERROR|SUMMARY|Test unit written|^==[0-9]+==" || true; }
-    test "${PIPESTATUS[0]}" -eq 0
+    local status=0
+    # Undefined behaviour stops the target as a crash does (by default it is
+    # only printed and the run goes on).
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "$f" -max_total_time="${KEST_FUZZ_SECONDS:-20}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="build-fuzz/$name-" "$corpus" $seeds >"build-fuzz/$name.out" 2>&1 || status=$?
+    echo "$status" >"build-fuzz/$name.status"
+  }
+  targets=()
+  for f in build-fuzz/fuzz/fuzz_*; do [ -x "$f" ] && targets+=("$f"); done
+  for f in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    fuzz_one "$f" &
   done
+  wait
+  failed=0
+  for f in "${targets[@]}"; do
+    name=$(basename "$f")
+    echo "-- $name"
+    grep -E "DONE|stat::number_of_executed_units|ERROR|runtime error|SUMMARY|Test unit written|^==[0-9]+==" \
+      "build-fuzz/$name.out" || true
+    [ "$(cat "build-fuzz/$name.status")" -eq 0 ] || { echo "   FAILED: see build-fuzz/$name.out"; failed=1; }
+  done
+  [ "$failed" -eq 0 ]
 fi
 echo "== all tests passed"

@@ -177,6 +177,21 @@ class DirectoryReader {
     OrderedList<int16_t, int16_t> hours_;
 };
 
+// Whether a table record can describe an inventory this reader wrote: counts
+// that a directory can give (at most 65536 distinct hours, a slot matrix
+// within the limit), at least one slot per directory record, and every page
+// of its lists and matrices inside the cache file. A record that cannot (a
+// damaged cache) is not used: the file's directory is read again.
+bool cachedInventoryUsable(const FileTableRecord& r) {
+    const int64_t np = r.parameterCount, nl = r.levelCount, nh = r.hourCount;
+    if (np < 0 || nl < 0 || nh < 0 || nh > 65536 || r.NENT < 1) return false;
+    const int64_t pagesPerHour = (np * nl + 63) / 64;
+    if (pagesPerHour * 64 > kMatrixCellLimit) return false;
+    const int64_t pages = (nh + 63) / 64 + (nl + 31) / 32 + (np + 31) / 32 + nh * pagesPerHour;
+    return r.pageBase > kFileTableRecords &&
+           int64_t(r.pageBase) + pages - 1 <= griddataState().inventoryCache.rcty.recordCount();
+}
+
 bool DirectoryReader::lookupCache() {
     const std::string want = tableName(name_);
     for (int k = 1; k <= kFileTableRecords; ++k) {
@@ -194,7 +209,11 @@ bool DirectoryReader::lookupCache() {
         // characters keep their own records.
         if (nm == want) {
             tableRecord_ = k;
-            if (nentLow > 2 && readFileTableRecord(k, cached_)) cacheLoaded_ = true;
+            if (nentLow > 2 && readFileTableRecord(k, cached_)) {
+                cacheLoaded_ = cachedInventoryUsable(cached_);
+                if (!cacheLoaded_)
+                    logLine(std::string(who()) + ": CACHED INVENTORY OF " + name_ + " DAMAGED - READ AGAIN");
+            }
             return true;
         }
     }

@@ -64,6 +64,13 @@ class StoreFile {
     }
 
     // Record of three 32-bit integers after the tag (store or group header).
+    // Every header value is a record number, a count of records or a text
+    // row, and a group's line records follow its header in the file: a value
+    // beyond the largest record number, or a group of more lines than the
+    // file holds after its header, cannot come from a store the program
+    // wrote. Such a record is taken as unreadable (the status of a record
+    // beyond the largest), so that no sum of its values overflows and no
+    // group is closed far beyond the end of the store.
     bool readInts(long rec, int (&v)[3]) {
         uint8_t b[kRecordLength];
         if (!readRecord(rec, b)) return false;
@@ -71,7 +78,15 @@ class StoreFile {
         int32_t x;
         for (int i = 0; i < 3; ++i) {
             r.i32(size_t(2 + 4 * i), x);
+            if (x > kMaxRecord || x < -kMaxRecord) {
+                error_ = -2;
+                return false;
+            }
             v[i] = x;
+        }
+        if (rec > 1 && v[1] > recordCount() - rec) {
+            error_ = -2;
+            return false;
         }
         return true;
     }

@@ -4,6 +4,7 @@
 
 #include "maps/projections.h"
 
+#include <cstdint>
 #include <fstream>
 
 #include "app/all_state.h"
@@ -337,6 +338,45 @@ TEST_F(GridOpen, ChangingBackReusesTheCachedInventory) {
     test::expectEveryFieldFound(a, layoutA, "A.QAV");
     EXPECT_EQ(changeTo(2), 0);
     EXPECT_EQ(test::lookUpSlot(Word("PMSL"), Word(" MSL"), 0), 3);
+}
+
+// A table record no directory could have given (counts that overflow the
+// page arithmetic, pages outside the cache file) is not used: the file's
+// directory is read again and every field is found.
+TEST_F(GridOpen, DamagedCachedInventoryIsReadAgain) {
+    struct Case {
+        const char* what;
+        void (*damage)(FileTableRecord&);
+    };
+    const Case cases[] = {
+        {"hour count INT_MAX", [](FileTableRecord& r) { r.hourCount = INT32_MAX; }},
+        {"pages from record INT_MAX", [](FileTableRecord& r) { r.pageBase = INT32_MAX; }},
+        {"slot matrix of 70000 x 70000 cells",
+         [](FileTableRecord& r) {
+             r.parameterCount = 70000;
+             r.levelCount = 70000;
+         }},
+    };
+    auto a = fixtureFile(2, 40, 30, combinations({"HGHT", "TEMP"}, {" 500", " 700"}, {0, 12}));
+    auto layout = writeFixture(a, "A.QAV");
+    writeFixture(fixtureFile(2, 40, 30, {{"PMSL", " MSL", 0}}), "B.QAV");
+    ASSERT_EQ(openNew("A.QAV"), 0);
+    ASSERT_EQ(openNew("B.QAV"), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileTableRecord rec;
+        ASSERT_TRUE(readFileTableRecord(1, rec));
+        c.damage(rec);
+        ASSERT_TRUE(writeFileTableRecord(1, rec));
+        const size_t logMark = logContents().size();
+        const int32_t next = griddataState().inventoryCache.NextPageRecord;
+        EXPECT_EQ(changeTo(1), 0);
+        EXPECT_NE(logContents().find("CACHED INVENTORY OF A.QAV DAMAGED - READ AGAIN", logMark),
+                  std::string::npos);
+        EXPECT_EQ(inv().pageBase, next);  // new pages
+        test::expectEveryFieldFound(a, layout, "A.QAV");
+        EXPECT_EQ(changeTo(2), 0);
+    }
 }
 
 TEST_F(GridOpen, GrownFileIsWalkedAgainWithNewPages) {

@@ -1,6 +1,11 @@
 // The label store, the label files and the text words.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "app/all_state.h"
 #include "core/log.h"
 #include "label_support.h"
@@ -252,6 +257,62 @@ TEST_F(LabelStoreTest, DamagedFilesNeverHang) {
     SCRNTXT("WRX", line, none, "", 0);
     EXPECT_TRUE(drawnRows().empty());
     EXPECT_NE(logContents().find("UNIT=38"), std::string::npos);
+}
+
+// Header values no store the program writes can hold (record numbers,
+// counts and rows beyond the largest record number, a group of more lines
+// than follow its header) make their record unreadable: the access is
+// reported and the store left as it was. Before, sums of them overflowed (a
+// closed group's next header, the group count, the text row, the magnitude
+// of PREVIOUS), and closing a group of 5000 lines in a store of 5 records
+// wrote its successor at record 5005, which every later walk then crossed.
+TEST_F(LabelStoreTest, HeaderValuesBeyondAnyStoreAreFailedReads) {
+    struct Case {
+        const char* what;
+        int record;  // 1: the store header; 2: the closed group; 4: the open group
+        int field;   // 0, 1, 2: the first, second, third integer
+        int32_t value;
+        bool store;  // true: a line is stored and its group closed; false: the store is drawn
+        const char* routine;
+    };
+    const Case cases[] = {
+        {"open group of INT_MAX lines closed", 4, 1, INT32_MAX, true, "SAVLBL"},
+        {"open group of more lines than follow it closed", 4, 1, 5000, true, "SAVLBL"},
+        {"group count INT_MAX", 1, 2, INT32_MAX, true, "SAVLBL"},
+        {"PREVIOUS INT_MIN", 1, 1, INT32_MIN, false, "GETLBL"},
+        {"group row INT_MAX", 2, 2, INT32_MAX, false, "GETLBL"},
+    };
+    const auto path = test::scratchDir() / "KESTLBL.DAT";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        init();
+        // One closed group (header 2, line 3), the open group at 4, and a
+        // stale record 5 from before the last emptying.
+        SAVLBL(1, 1, "A1", true, false);
+        SAVLBL(0, 1, " ", false, true);
+        {
+            std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(4 * 136);
+            f.write(std::string(136, ' ').data(), 136);
+            f.seekp((c.record - 1) * 136 + 2 + 4 * c.field);
+            const uint32_t v = uint32_t(c.value);
+            const char le[4] = {char(v & 0xff), char(v >> 8 & 0xff), char(v >> 16 & 0xff), char(v >> 24)};
+            f.write(le, 4);
+        }
+        const std::string before = test::readText(path);
+        const size_t logMark = logContents().size();
+        outputState().labelDrawing.calls.clear();
+        if (c.store) {
+            EXPECT_EQ(SAVLBL(1, 0, "B1", true, true), 1);
+        } else {
+            int line = 0;
+            std::vector<Word> none;
+            SCRNTXT("WRX", line, none, "", 0);
+            EXPECT_TRUE(drawnRows().empty());
+        }
+        EXPECT_EQ(test::readText(path), before);
+        EXPECT_NE(logContents().find(c.routine, logMark), std::string::npos);
+    }
 }
 
 TEST(RequestLog, LinesInTheirColumns) {

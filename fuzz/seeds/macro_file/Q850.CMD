@@ -1,0 +1,3 @@
+LOOP
+SPFH  850
+ENDL
