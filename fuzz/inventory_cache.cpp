@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::error_code ec;
         kest::fuzz::fs::remove(kest::fuzz::below(f), ec);
     }
-    appState().openFileChoice.SelectedFileName = "SAMPLE.QAV";
+    griddataState().openFileChoice.SelectedFileName = "SAMPLE.QAV";
     int32_t nx = 0, ny = 0;
     const int opened = GRDOPN(true, nx, ny);
     if (opened != 0 && opened != -1) return 0;
