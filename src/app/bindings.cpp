@@ -20,6 +20,7 @@
 // | PictureRecorder          | graphics/picture_recorder.h | the pages of output (PagePictureRecorder)  |
 // | EarthGeometry            | graphics/earth_geometry.h   | the map projection (ProjectionEarthGeometry) |
 // | platform::DialogPlatform | platform/tabbed_dialog.h | the Qt tabbed dialogs and choosers            |
+// | DrawnGridStatistics      | output/label_inputs.h  | the contour control block of the plan view      |
 // clang-format on
 #include "app/bindings.h"
 
@@ -47,10 +48,12 @@
 #include "maps/map_constants.h"
 #include "maps/plan_area.h"
 #include "maps/projection_link.h"
+#include "output/label_inputs.h"
 #include "output/label_lines.h"
 #include "output/page_recording.h"
 #include "planview/display_entry.h"
 #include "planview/plan_map.h"
+#include "planview/state.h"
 #include "platform/shell_window.h"
 #include "platform/tabbed_dialog.h"
 #include "platform/user_input.h"
@@ -182,6 +185,14 @@ class PanelPictures final : public BackgroundPictures {
     void DMPXYMAP() override { ::kest::DMPXYMAP(); }
 };
 
+class ContourStatistics final : public DrawnGridStatistics {
+  public:
+    LabelGridStatistics lastDrawn() override {
+        const auto& c = planviewState().contourControlBlock;
+        return {c.GridMinimum, c.GridMaximum, c.GridMean, c.GridStdDev};
+    }
+};
+
 }  // namespace
 
 void bindInterfaces() {
@@ -189,6 +200,8 @@ void bindInterfaces() {
     static ProjectionEarthGeometry projection;
     bindPictureRecorder(pages);
     bindEarthGeometry(projection);
+    static ContourStatistics statistics;
+    bindDrawnGridStatistics(statistics);
     static ProgramEvaluator evaluator;
     static ProgramGridFiles gridFiles;
     static ProgramFieldSource fields;

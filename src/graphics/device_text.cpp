@@ -10,7 +10,6 @@
 #include "graphics/hardware.h"
 #include "graphics/state.h"
 #include "graphics/strings.h"
-#include "planview/state.h"
 #include "settings/state.h"
 
 namespace kest {

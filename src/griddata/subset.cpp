@@ -16,7 +16,6 @@
 #include "maps/projections.h"
 #include "maps/state.h"
 #include "messages/message_rows.h"
-#include "planview/state.h"
 
 namespace kest {
 namespace {

@@ -9,7 +9,6 @@
 #include "griddata/state.h"
 #include "maps/log_values.h"
 #include "maps/state.h"
-#include "planview/state.h"
 
 namespace kest {
 namespace {

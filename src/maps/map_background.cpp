@@ -11,12 +11,11 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "graphics/erase_screen.h"
 #include "maps/grid_to_plot.h"
 #include "maps/projections.h"
 #include "maps/state.h"
 #include "maps/world_map_file.h"
-#include "output/erase_screen.h"
-#include "planview/external_words.h"
 #include "platform/dialogs.h"
 #include "settings/state.h"
 
@@ -256,7 +255,7 @@ void drawMapFile(const std::string& name, MapFileForm form, bool readRecords, in
 
 // The dotted latitude/longitude net with its labels (MapPlotMode 2).
 void drawNet(const MapNet& net, const Extent& e, const Projector& proj) {
-    mapPlotMode() = 2;
+    mapsState().sectionAndDisplayState.MapPlotMode = 2;
     bool first = true;
     auto dot = [&](const PlotPoint& p) {
         PLOTMP(p.x, p.y, first ? 0 : 4);
@@ -327,7 +326,7 @@ void drawNet(const MapNet& net, const Extent& e, const Projector& proj) {
 
 // The cross-section path and the time-section point (MapPlotMode 3).
 void drawSectionMarks(const Projector& proj) {
-    mapPlotMode() = 3;
+    mapsState().sectionAndDisplayState.MapPlotMode = 3;
     const auto& sec = mapsState().sectionAndDisplayState;
     bool open = false;
     if (sec.CrossSectionEndPoints[0] <= 90.0f) {
@@ -440,7 +439,7 @@ void QCNMP1(int iysth, int iynth, int ixwst, int ixest) {
                 files.assign(1, sel.MapFileName);
             }
         }
-        mapPlotMode() = 1;
+        mapsState().sectionAndDisplayState.MapPlotMode = 1;
 
         // 5, 6. The map outlines.
         for (const std::string& file : files) {
@@ -457,9 +456,9 @@ void QCNMP1(int iysth, int iynth, int ixwst, int ixest) {
     // 9. Draw and save the background picture when the map, the area or a
     // section changed.
     auto& sec = mapsState().sectionAndDisplayState;
-    if ((sec.SectionChangeSwitch & 1) || interactiveSectionFlag() ||
+    if ((sec.SectionChangeSwitch & 1) || mapsState().sectionAndDisplayState.InteractiveSectionFlag ||
         (mapsState().MapBackgroundRefreshFlag & 1)) {
-        displayModeChar() = 'M';
+        mapsState().sectionAndDisplayState.DisplayModeChar = 'M';
         backgroundPictures().XFERMAP(1);
         sec.SectionChangeSwitch = 0;
         CLRSCRN();

@@ -9,12 +9,11 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "graphics/colour_bar.h"
 #include "graphics/hardware.h"
 #include "graphics/pen.h"
 #include "maps/map_background.h"
 #include "maps/state.h"
-#include "planview/colour_bar.h"
-#include "planview/external_words.h"
 #include "platform/draw_surface.h"
 
 namespace kest {
@@ -105,7 +104,7 @@ std::string mapCacheFileName(int dmpmapMode) {
 void PLOTMP(float x, float y, int ipen) {
     MapCacheWriter& w = mapsState().mapCacheWriter;
     if (w.count < 0) {
-        const int mode = mapPlotMode();
+        const int mode = mapsState().sectionAndDisplayState.MapPlotMode;
         const char* name = fileOfPlotMode(mode);
         // A call that cannot open the cache of the current mode has nowhere
         // to go and is dropped.

@@ -9,6 +9,7 @@
 
 #include "core/paths.h"
 #include "core/textio.h"
+#include "graphics/erase_screen.h"
 #include "graphics/state.h"
 #include "griddata/subset.h"
 #include "maps/grid_to_plot.h"
@@ -20,8 +21,6 @@
 #include "messages/degree_text.h"
 #include "messages/message_rows.h"
 #include "messages/text_utils.h"
-#include "output/erase_screen.h"
-#include "planview/state.h"
 #include "platform/dialogs.h"
 
 namespace kest {

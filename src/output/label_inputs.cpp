@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/log.h"
 #include "core/paths.h"
@@ -17,7 +19,6 @@
 #include "messages/state.h"
 #include "messages/text_utils.h"
 #include "output/state.h"
-#include "planview/state.h"
 
 namespace kest {
 
@@ -85,10 +86,19 @@ LabelSectionState labelSectionState() {
     return {in().crossSectionMode, in().timeSectionMode, in().sectionStations[0], in().sectionStations[1]};
 }
 
+namespace {
+DrawnGridStatistics* g_drawnStatistics = nullptr;
+}  // namespace
+
+void bindDrawnGridStatistics(DrawnGridStatistics& statistics) { g_drawnStatistics = &statistics; }
+
 LabelGridStatistics labelGridStatistics() {
     if (gridFileOpen()) {
-        const auto& c = planviewState().contourControlBlock;
-        return {c.GridMinimum, c.GridMaximum, c.GridMean, c.GridStdDev};
+        if (!g_drawnStatistics) {
+            std::fputs("internal error: the drawn grid statistics are not bound\n", stderr);
+            std::abort();
+        }
+        return g_drawnStatistics->lastDrawn();
     }
     return {in().gridMinimum, in().gridMaximum, in().gridMean, in().gridStdDev};
 }

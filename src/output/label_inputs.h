@@ -48,6 +48,15 @@ struct LabelGridStatistics {
 };
 LabelGridStatistics labelGridStatistics();
 
+// The statistics of the grid the plan display drew last. The plan display
+// lies above this folder: it implements this, and app/bindings.cpp binds it.
+class DrawnGridStatistics {
+  public:
+    virtual ~DrawnGridStatistics() = default;
+    virtual LabelGridStatistics lastDrawn() = 0;
+};
+void bindDrawnGridStatistics(DrawnGridStatistics& statistics);
+
 bool labelEnsembleProbabilityFlag();
 // The status tag: on/off word and the 13-character version tag.
 int labelStatusTagOn();

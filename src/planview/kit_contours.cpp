@@ -7,10 +7,10 @@
 
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/colour_bar.h"
 #include "graphics/pen.h"
 #include "graphics/state.h"
 #include "gridmath/grid_kernels.h"
-#include "planview/colour_bar.h"
 #include "planview/colour_scheme.h"
 #include "planview/contour_key.h"
 #include "planview/contour_kit.h"

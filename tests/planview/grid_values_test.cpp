@@ -9,9 +9,9 @@
 
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/colour_bar.h"
 #include "graphics/state.h"
 #include "messages/state.h"
-#include "planview/colour_bar.h"
 #include "planview/grid_values.h"
 #include "planview/stroke_digits.h"
 #include "planview_support.h"

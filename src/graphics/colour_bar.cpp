@@ -1,5 +1,5 @@
 // Colour bar.
-#include "planview/colour_bar.h"
+#include "graphics/colour_bar.h"
 
 #include "core/log.h"
 #include "graphics/pen.h"

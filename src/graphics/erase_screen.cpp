@@ -1,4 +1,4 @@
-#include "output/erase_screen.h"
+#include "graphics/erase_screen.h"
 
 #include "graphics/pen.h"
 #include "messages/message_rows.h"
