@@ -14,10 +14,9 @@
 #include "core/textio.h"
 #include "griddata/derived_fields.h"
 #include "griddata/field_reader.h"
+#include "griddata/request_log.h"
 #include "griddata/state.h"
 #include "messages/message_rows.h"
-#include "output/label_inputs.h"
-#include "output/label_store.h"
 
 namespace kest {
 namespace {
@@ -260,7 +259,7 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
     status = 0;
 
     auto publish = [&] {
-        setLabelCurrentRequest(FieldRequest{rec.hour1, rec.hour2, rec.level1, rec.level2, rec.fileNumber});
+        rec.published = FieldRequest{rec.hour1, rec.hour2, rec.level1, rec.level2, rec.fileNumber};
     };
     auto failed = [&](int32_t st, const std::string& line) {
         if (!quiet) {
@@ -379,7 +378,7 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
 
     // 6. The request log: the requests of the pass that was current when
     // the label routines last cleared the logged flag.
-    if (!labelRequestLogged()) {
+    if (!rec.requestLogged) {
         rec.loggedHourPass = rec.hourPass;
         rec.loggedLevelPass = rec.levelPass;
     }
@@ -390,7 +389,7 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
         if (!appendFieldRequestLine(
                 FieldRequest{rec.hour1, rec.hour2, rec.level1, rec.level2, rec.fileNumber}))
             logLine("GRDGET: ERROR WRITING KESTLBL.GRD");
-        setLabelRequestLogged(true);
+        rec.requestLogged = true;
     }
 
     // 7.

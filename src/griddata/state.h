@@ -9,6 +9,7 @@
 
 #include "core/word.h"
 #include "griddata/record_file.h"
+#include "griddata/request_log.h"
 #include "settings/initgrid.h"
 
 namespace kest {
@@ -132,6 +133,12 @@ struct RequestedFieldRecord {
     // The passes taken when the logged flag was clear: only requests of
     // these passes are written to "KESTLBL.GRD".
     int16_t loggedHourPass = 0, loggedLevelPass = 0;
+    // Set once a request of the command set is in the request log; the label
+    // commands clear it.
+    bool requestLogged = false;
+    // The current request as the field request gave it last, or as the label
+    // lines read it back from the request log.
+    FieldRequest published;
 };
 
 // Switches of the field requests.

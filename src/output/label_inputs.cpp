@@ -112,11 +112,11 @@ int labelTextRows() { return in().textRows; }
 int labelSetFirstWord() { return in().setFirstWord; }
 int labelSetLastWord() { return in().setLastWord; }
 void setLabelSetLastWord(int index) { in().setLastWord = index; }
-bool labelRequestLogged() { return in().requestLogged; }
-void setLabelRequestLogged(bool on) { in().requestLogged = on; }
+bool labelRequestLogged() { return griddataState().requestedFieldRecord.requestLogged; }
+void setLabelRequestLogged(bool on) { griddataState().requestedFieldRecord.requestLogged = on; }
 bool labelLastGridUsed() { return in().lastGridUsed; }
 void setLabelLastGridUsed(bool on) { in().lastGridUsed = on; }
-void setLabelCurrentRequest(const FieldRequest& r) { in().currentRequest = r; }
+void setLabelCurrentRequest(const FieldRequest& r) { griddataState().requestedFieldRecord.published = r; }
 
 void labelPageBlock(int lineCount, int row) { in().pageBlocks.emplace_back(lineCount, row); }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "griddata/request_log.h"
 
 #include "core/word.h"
 #include "output/state.h"
@@ -59,15 +60,6 @@ void STMPLBL(int line, std::string_view text);
 // line, -2 nothing.
 void GTMPLBL(int& status, int& line, std::string& text);
 
-// The request log "KESTLBL.GRD": "--START", then one line per field request:
-// hour 1 (I4), 1X, hour 2 (I4), 1X, level 1 (A4), 1X, level 2 (A4), 1X, file
-// number (I4).
-std::string fieldRequestLineText(const FieldRequest& r);
-bool parseFieldRequestLine(std::string_view line, FieldRequest& r);
-// Restarts the log with its first line "--START".
-bool restartRequestLog();
-// Appends one request line (called by the field requests).
-bool appendFieldRequestLine(const FieldRequest& r);
 // The request lines after the first line, up to the first unreadable one.
 std::vector<FieldRequest> readRequestLog();
 

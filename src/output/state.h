@@ -8,20 +8,9 @@
 #include <vector>
 
 #include "core/word.h"
+#include "griddata/request_log.h"
 
 namespace kest {
-
-// One field request as the request log "KESTLBL.GRD" holds it: the hours and
-// levels of the fetch (-999 / "-999" when a second one is absent) and the
-// number of the grid file in the open-file table.
-struct FieldRequest {
-    int hour1 = -999;
-    int hour2 = -999;
-    Word level1{"-999"};
-    Word level2{"-999"};
-    int fileNumber = 0;
-    friend bool operator==(const FieldRequest&, const FieldRequest&) = default;
-};
 
 // One label request of the current command set: a three-letter code ("LTM",
 // "LPL", ...) and the label line it goes to (1 to 29).
@@ -113,12 +102,10 @@ struct LabelInputs {
     int pageRecordingSwitch = 0;
     int textRows = 30;
     // The field request record: first and last word index of the current
-    // command set, the logged and last-grid flags, the current request.
+    // command set and the last-grid flag.
     int setFirstWord = 1;
     int setLastWord = 1;
-    bool requestLogged = false;
     bool lastGridUsed = false;
-    FieldRequest currentRequest;
     // Label lines copied into or read back from a page.
     struct PageLine {
         int length = 0;

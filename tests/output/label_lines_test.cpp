@@ -7,6 +7,7 @@
 #include "app/all_state.h"
 #include "command/state.h"
 #include "core/log.h"
+#include "griddata/state.h"
 #include "label_support.h"
 #include "messages/state.h"
 #include "output/date_texts.h"
@@ -258,7 +259,7 @@ TEST_F(LabelLinesTest, PlanViewOfTheSampleWithTimeAndLevelLabels) {
     EXPECT_EQ(test::readText(test::scratchDir() / "KESTLBL.GRD"), "--START\n");
     EXPECT_FALSE(labelRequestLogged());
     EXPECT_TRUE(outputState().labelLines.labelCarry);
-    EXPECT_EQ(outputState().labelInputs.currentRequest, FieldRequest{});  // one line: not re-read
+    EXPECT_EQ(griddataState().requestedFieldRecord.published, FieldRequest{});  // one line: not re-read
 }
 
 TEST_F(LabelLinesTest, WithoutRequestsTheDefinitionBlockStands) {
