@@ -3,20 +3,21 @@
 // that do the work:
 //
 // clang-format off
-// | interface                | declared in            | bound to                                        |
-// |--------------------------|------------------------|-------------------------------------------------|
-// | CommandSetEvaluator      | command/interfaces.h   | DOIT                                            |
-// | GridFiles                | command/interfaces.h   | the grid-file opener, inventory and plan area   |
-// | FieldSource              | command/interfaces.h   | GRDGET and MPFLTN                               |
-// | PlanDisplay              | command/interfaces.h   | the plan view, labels, map, stations, sections  |
-// | PanelChoice              | command/interfaces.h   | the panels of the main window                   |
-// | MenuServices             | app/menu_services.h    | programMenuServices() (dialogs of other parts)  |
-// | platform::UserInput      | platform/user_input.h  | WindowWaits: the main window's buttons and keys |
-// | platform::TimeSource     | platform/waits.h       | WindowWaits: the main window's pause            |
-// | BackgroundPictures       | maps/map_background.h  | the panels' XFERMAP and DMPXYMAP                |
-// | StoredSurfaceFields      | maps/map_constants.h   | the grid file's reader (GridFileSurfaceFields)  |
-// | GridFieldFetch           | gridmath/wind_fetch.h  | GRDGET and the level of the field selection     |
-// | PlanMap                  | planview/plan_map.h    | SETQCN, DUMPMP and PLOTMP of the map background |
+// | interface                | declared in             | bound to                                        |
+// |--------------------------|-------------------------|-------------------------------------------------|
+// | CommandSetEvaluator      | command/interfaces.h    | DOIT                                            |
+// | GridFiles                | command/interfaces.h    | the grid-file opener, inventory and plan area   |
+// | FieldSource              | command/interfaces.h    | GRDGET and MPFLTN                               |
+// | GridFieldSource          | gridmath/field_source.h | GRDGET, MPFLTN and the current level            |
+// | PlanDisplay              | command/interfaces.h    | the plan view, labels, map, stations, sections  |
+// | PanelChoice              | command/interfaces.h    | the panels of the main window                   |
+// | MenuServices             | app/menu_services.h     | programMenuServices() (dialogs of other parts)  |
+// | platform::UserInput      | platform/user_input.h   | WindowWaits: the main window's buttons and keys |
+// | platform::TimeSource     | platform/waits.h        | WindowWaits: the main window's pause            |
+// | BackgroundPictures       | maps/map_background.h   | the panels' XFERMAP and DMPXYMAP                |
+// | StoredSurfaceFields      | maps/map_constants.h    | the grid file's reader (GridFileSurfaceFields)  |
+// | GridFieldFetch           | gridmath/wind_fetch.h   | GRDGET and the level of the field selection     |
+// | PlanMap                  | planview/plan_map.h     | SETQCN, DUMPMP and PLOTMP of the map background |
 // clang-format on
 #include "app/bindings.h"
 
@@ -34,6 +35,7 @@
 #include "griddata/field_request.h"
 #include "griddata/grid_open.h"
 #include "griddata/state.h"
+#include "gridmath/field_source.h"
 #include "gridmath/wind_fetch.h"
 #include "maps/map_background.h"
 #include "maps/map_constants.h"
@@ -99,6 +101,17 @@ class ProgramFieldSource final : public FieldSource {
     void mapField(float* field, int32_t npts, Word code, int32_t& status) override {
         MPFLTN(std::span<float>(field, size_t(std::max(npts, 0))), code, status);
     }
+};
+
+class ProgramGridFieldSource final : public GridFieldSource {
+  public:
+    void fetch(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& status) override {
+        status = 0;
+        GRDGET(code, grids, nx, ny, status);
+    }
+    void mapField(Word code, std::span<float> grid, int32_t& status) override { MPFLTN(grid, code, status); }
+    Word currentLevel() override { return griddataState().fieldSelection.CurrentLevelCode; }
+    void setCurrentLevel(Word level) override { griddataState().fieldSelection.CurrentLevelCode = level; }
 };
 
 class ProgramPlanDisplay final : public PlanDisplay {
@@ -177,6 +190,8 @@ void bindInterfaces() {
     bindFieldSource(fields);
     bindPlanDisplay(display);
     bindPanelChoice(panels);
+    static ProgramGridFieldSource gridFields;
+    bindGridFieldSource(gridFields);
 
     static WindowWaits waits;
     static PanelPictures pictures;
@@ -185,8 +200,8 @@ void bindInterfaces() {
     static GridFileSurfaceFields surfaceFields;
     bindBackgroundPictures(pictures);
     bindStoredSurfaceFields(surfaceFields);
-    static ProgramGridFieldFetch gridFields;
-    bindGridFieldFetch(gridFields);
+    static ProgramGridFieldFetch gridFieldFetch;
+    bindGridFieldFetch(gridFieldFetch);
     bindMenuServices(programMenuServices());
     platform::bindUserInput(&waits);
     platform::bindTimeSource(waits);

@@ -17,6 +17,7 @@
 #include "griddata/inventory_cache.h"
 #include "griddata/qav_format.h"
 #include "griddata/state.h"
+#include "gridmath/state.h"
 #include "maps/state.h"
 #include "messages/message_rows.h"
 #include "platform/dialogs.h"
@@ -297,7 +298,8 @@ int DirectoryReader::run() {
     if (useCache) {
         // The row interval is not cached: it follows from the cached projection.
         const bool wafs2 = version_ == 2 && fl.WafsGridFlag == 1 && mapsState().GridDescription[99] == 2;
-        mp.ConstantRowInterval = (mp.ProjectionCode == Word("LTLN") && !wafs2) ? mp.XMESHL * 1000.0f : 0.0f;
+        gridmathState().gridIntervals.ConstantRowInterval =
+            (mp.ProjectionCode == Word("LTLN") && !wafs2) ? mp.XMESHL * 1000.0f : 0.0f;
     }
     int status = 0;
     const float after[5] = {mp.ORIENT, mp.poleI, mp.poleJ, mp.XMESHL, mp.TRULAT};
@@ -328,7 +330,7 @@ bool DirectoryReader::walk() {
         platform::deleteFile(mapPathExact("ENSPROB.DSP"));
         ens_ = std::fopen(mapPathExact("ENSPROB.DSP").c_str(), "w");
     }
-    mapsState().mapProjection.ConstantRowInterval = 0.0f;
+    gridmathState().gridIntervals.ConstantRowInterval = 0.0f;
 
     // 9. The chain of directory records.
     const GridFileHeader first = header_;
@@ -538,7 +540,7 @@ bool DirectoryReader::buildInventory() {
                                                         mapsState().GridDescription, GeometryCaller::Reader);
     if (!g.accepted) return false;
     fl.WafsGridFlag = g.wafsGridFlag;
-    if (g.constantRowInterval) mapsState().mapProjection.ConstantRowInterval = *g.constantRowInterval;
+    if (g.constantRowInterval) gridmathState().gridIntervals.ConstantRowInterval = *g.constantRowInterval;
     fl.ProfileSourceMode = version_ == 1 ? 0 : g.profileSourceMode;
     if (!writeHeaderPages()) {
         cacheError();
@@ -615,7 +617,6 @@ void DirectoryReader::complete() {
     mp.LON1 = st.firstLongitude;
     mp.projColumns = st.columns;
     mp.projRows = st.rows;
-    mp.meshMetres = st.XMESHL * 1000.0f;
     mp.IXS = cf.IXWST;
     mp.IXE = cf.IXEST;
     mp.IYS = cf.IYSTH;

@@ -247,6 +247,9 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
         MPFLTN1(areaStatus);
         status = 0;
     }
+    // The row interval of the retrieved grid, now that its thinning step is
+    // known.
+    refreshRowInterval();
 
     // 17.
     cf.lastFieldSlot = 2;

@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "griddata/state.h"
+#include "gridmath/state.h"
 #include "maps/log_values.h"
 #include "maps/state.h"
 #include "sections/state.h"
@@ -21,12 +22,14 @@ namespace {
 constexpr int kMaxPoints = 5000;
 constexpr size_t kRecordBytes = 20000;
 
-// N: the points of the working grid that the corrections touch.
-int pointCount() {
+// The points of the working grid.
+int64_t gridPoints() {
     const auto& cf = griddataState().currentGridFile;
-    const int64_t n = int64_t(cf.NX) * int64_t(cf.NY);
-    return int(std::clamp<int64_t>(n, 0, kMaxPoints));
+    return std::max<int64_t>(0, int64_t(cf.NX) * int64_t(cf.NY));
 }
+
+// N: the points of the working grid that a work-file record holds.
+int pointCount() { return int(std::min<int64_t>(gridPoints(), kMaxPoints)); }
 
 // The working grid's size, for the work arrays (at least one value).
 size_t gridSize() {
@@ -111,13 +114,18 @@ StoredSurfaceFields& storedSurfaceFields() {
     return g_fields ? *g_fields : none;
 }
 
+void refreshRowInterval() {
+    const auto& mp = mapsState().mapProjection;
+    float interval = 0.0f;
+    if (mp.ProjectionCode == Word("LTLN") || mp.ProjectionCode == Word("MERC"))
+        interval = float(readStep()) * mp.workXmeshl * 1000.0f;
+    gridmathState().gridIntervals.ConstantRowInterval = interval;
+}
+
 void MPFLTN(std::span<float> values, Word code, int32_t& status) {
     traceStart("mpfltn");
-    auto& mp = mapsState().mapProjection;
-    mp.meshMetres = 0.0f;
-    if (mp.ProjectionCode == Word("LTLN") || mp.ProjectionCode == Word("MERC"))
-        mp.meshMetres = float(readStep()) * mp.workXmeshl * 1000.0f;
-    const int n = std::min(pointCount(), int(values.size()));
+    refreshRowInterval();
+    const int n = int(std::min<int64_t>(gridPoints(), int64_t(values.size())));
 
     if (code == Word("ALAT") || code == Word("FFFF") || code == Word("EDIR") || code == Word("GRDX") ||
         code == Word("GRDY")) {

@@ -25,15 +25,20 @@ class StoredSurfaceFields {
 void bindStoredSurfaceFields(StoredSurfaceFields& fields);
 StoredSurfaceFields& storedSurfaceFields();
 
+// Sets the row interval of the retrieved grid (ConstantRowInterval of the
+// grid intervals): read step x XMESHL x 1000 metres for latitude/longitude
+// and Mercator grids, else 0. The opener calls it once the retrieval window
+// is chosen; every MPFLTN call refreshes it.
+void refreshRowInterval();
+
 // Fetches the field of code ("ALAT", "ALON", "FFFF", "DMAP", "EDIR", "MSG0",
-// "MSG1", "GRDX", "GRDY") into values and corrects the first N values
-// (N = NX x NY of the working grid, at most 5000): "ALON" takes the
+// "MSG1", "GRDX", "GRDY") into values and corrects every point of the
+// working grid (NX x NY, as far as values reach): "ALON" takes the
 // longitude sign rule, "DMAP" is scaled by the read step, a missing "MSG0"
 // becomes all 1 and a missing "MSG1" the complement of "MSG0" (1 where it is
 // below 0.2, else 0). status is the field reader's: 0 when the file holds the
 // field. Any other code changes nothing, status included. Every call also
-// sets the mesh length in metres of MapProjection (read step x XMESHL x 1000
-// for latitude/longitude and Mercator grids, else 0).
+// refreshes the row interval (refreshRowInterval).
 void MPFLTN(std::span<float> values, Word code, int32_t& status);
 
 // Writes the block of the current display kind (plan view records 1-8, cross

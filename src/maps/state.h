@@ -27,13 +27,11 @@ struct MapProjection {
     float XMESHL = 0.0f;               // km; negative: southern polar stereographic
     float TRULAT = 0.0f;
     Word projectionCodeCopy;
-    float meshMetres = 0.0f;
     int32_t IXS = 0, IXE = 0, IYS = 0, IYE = 0;  // grid bounds in the file
     Word modelId;
     Word ProjectionCode;  // "NPST", "LTLN", "NLCC", "MERC"
     int16_t readerWord = 0;
-    float LAT1 = 0.0f, LON1 = 0.0f;    // NLCC: first grid point (LON1 west-positive)
-    float ConstantRowInterval = 0.0f;  // metres between rows (LTLN and MERC), else 0
+    float LAT1 = 0.0f, LON1 = 0.0f;  // NLCC: first grid point (LON1 west-positive)
     int32_t projColumns = 0, projRows = 0;
 };
 

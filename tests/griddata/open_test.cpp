@@ -13,6 +13,7 @@
 #include "fixtures.h"
 #include "griddata/directory.h"
 #include "griddata/inventory_cache.h"
+#include "gridmath/state.h"
 #include "maps/state.h"
 #include "messages/state.h"
 #include "sections/state.h"
@@ -136,7 +137,7 @@ TEST_F(GridOpen, FixturesOfBothVersionsOpenWithTheirGeometryAndInventory) {
             EXPECT_NEAR(lat, -90.0f + 5.0f * float(c.ny - 1), 1e-2);
             EXPECT_NEAR(lon, -5.0f * float(c.nx - 1), 1e-2);  // west-positive: east longitudes negative
         }
-        EXPECT_FLOAT_EQ(mp.ConstantRowInterval, 555555.5f);
+        EXPECT_FLOAT_EQ(gridmathState().gridIntervals.ConstantRowInterval, 555555.5f);
         EXPECT_EQ(griddataState().gridGeometry.lastColumn, c.nx);
         EXPECT_EQ(griddataState().retrievalWindow.j2, c.ny);
 

@@ -6,12 +6,15 @@
 
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "command/state.h"
 #include "core/log.h"
 #include "griddata/field_reader.h"
 #include "griddata/grid_open.h"
 #include "griddata/subset.h"
+#include "gridmath/state.h"
+#include "maps/map_constants.h"
 #include "maps/projections.h"
 #include "maps/state.h"
 #include "messages/state.h"
@@ -137,6 +140,25 @@ TEST_F(Subset, OpeningAFileSetsUpThePlanAreaAndItsSubset) {
     EXPECT_EQ(ny, griddataState().currentGridFile.NY);
     EXPECT_LT(nx, NXT);
     EXPECT_GT(nx, 1);
+}
+
+// The y derivatives divide by the row interval of the retrieved grid: after
+// an open that thins the grid it carries the thinning step, and the
+// map-constant fetch keeps the same value.
+TEST_F(Subset, TheRowIntervalCarriesTheThinningStep) {
+    std::filesystem::copy_file(test::scratchDir() / "SUB.QAV", test::scratchDir() / "SUB2.QAV");
+    appState().openFileChoice.SelectedFileName = "SUB2.QAV";
+    int32_t nx = 0, ny = 0;
+    ASSERT_EQ(GRDOPN(true, nx, ny), 0);
+    const int s = rw().step;
+    ASSERT_GT(s, 1);
+    // One degree a row: 1000 thousandths x 0.1111111 km.
+    const float expected = float(s) * 111.1111f * 1000.0f;
+    EXPECT_NEAR(gridmathState().gridIntervals.ConstantRowInterval, expected, 0.5f);
+    std::vector<float> dmap(size_t(nx) * size_t(ny), 0.0f);
+    int32_t status = 0;
+    MPFLTN(dmap, Word("DMAP"), status);
+    EXPECT_NEAR(gridmathState().gridIntervals.ConstantRowInterval, expected, 0.5f);
 }
 
 // Opening a square grid shows all of it, thinned under the limit of 5000

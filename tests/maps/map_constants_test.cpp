@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "griddata/state.h"
+#include "gridmath/state.h"
 #include "maps/map_constants.h"
 #include "maps/state.h"
 #include "sections/state.h"
@@ -94,19 +95,45 @@ TEST_F(MapConstants, LongitudeSignRule) {
     }
 }
 
-TEST_F(MapConstants, ReadStepScalesTheMapFactorAndTheMeshLength) {
+TEST_F(MapConstants, ReadStepScalesTheMapFactorAndTheRowInterval) {
     stored["DMAP"] = ramp(12, 1.0f, 0.5f);
     griddataState().gridGeometry.step = 2;
     std::vector<float> v(12, 0.0f);
     int32_t st = 0;
     MPFLTN(v, Word("DMAP"), st);
     for (size_t i = 0; i < 12; ++i) EXPECT_EQ(v[i], 2.0f * (1.0f + 0.5f * float(i)));
-    EXPECT_FLOAT_EQ(mapsState().mapProjection.meshMetres, 2.0f * 555.5f * 1000.0f);
-    // Any call sets the mesh length, found or not; not for polar grids.
-    mapsState().mapProjection.ProjectionCode = Word("NPST");
+    // The one row interval the y derivatives read carries the step too.
+    EXPECT_FLOAT_EQ(gridmathState().gridIntervals.ConstantRowInterval, 2.0f * 555.5f * 1000.0f);
+    // Any call sets it, found or not; Mercator grids too, polar grids 0.
+    mapsState().mapProjection.ProjectionCode = Word("MERC");
+    gridmathState().gridIntervals.ConstantRowInterval = 0.0f;
     MPFLTN(v, Word("FFFF"), st);
     EXPECT_NE(st, 0);
-    EXPECT_EQ(mapsState().mapProjection.meshMetres, 0.0f);
+    EXPECT_FLOAT_EQ(gridmathState().gridIntervals.ConstantRowInterval, 2.0f * 555.5f * 1000.0f);
+    mapsState().mapProjection.ProjectionCode = Word("NPST");
+    MPFLTN(v, Word("FFFF"), st);
+    EXPECT_EQ(gridmathState().gridIntervals.ConstantRowInterval, 0.0f);
+}
+
+// A working grid beyond the work file's 5000 points is corrected at every
+// point, the last included.
+TEST_F(MapConstants, CorrectsEveryPointOfALargeGrid) {
+    useGrid(100, 80);
+    const size_t n = 8000;
+    stored["DMAP"] = std::vector<float>(n, 1000.0f);
+    stored["ALON"] = std::vector<float>(n, 30.0f);
+    stored["MSG0"] = std::vector<float>(n, 0.0f);
+    griddataState().gridGeometry.step = 3;
+    settingsState().settingsStore.LongitudeSignFlag = true;
+    mapsState().WafsLatLonFlag = 0;
+    std::vector<float> v(n, 0.0f);
+    int32_t st = 0;
+    MPFLTN(v, Word("DMAP"), st);
+    for (size_t i : {size_t(0), size_t(4999), size_t(5000), n - 1}) EXPECT_EQ(v[i], 3000.0f) << i;
+    MPFLTN(v, Word("ALON"), st);
+    for (size_t i : {size_t(0), size_t(4999), size_t(5000), n - 1}) EXPECT_EQ(v[i], -30.0f) << i;
+    MPFLTN(v, Word("MSG1"), st);  // missing: the complement of "MSG0"
+    for (size_t i : {size_t(0), size_t(5000), n - 1}) EXPECT_EQ(v[i], 1.0f) << i;
 }
 
 TEST_F(MapConstants, MissingMasksAndUnknownCodes) {
@@ -127,18 +154,6 @@ TEST_F(MapConstants, MissingMasksAndUnknownCodes) {
     EXPECT_EQ(st, 42);
     EXPECT_EQ(reads, 0);
     EXPECT_EQ(v[0], 1.0f);
-}
-
-TEST_F(MapConstants, OnlyTheFirst5000PointsAreCorrected) {
-    useGrid(100, 80);
-    settingsState().settingsStore.LongitudeSignFlag = true;
-    stored["ALON"] = std::vector<float>(8000, 3.0f);
-    std::vector<float> v(8000, 0.0f);
-    int32_t st = 0;
-    MPFLTN(v, Word("ALON"), st);
-    EXPECT_EQ(v[4999], -3.0f);
-    EXPECT_EQ(v[5000], 3.0f);
-    EXPECT_EQ(v[7999], 3.0f);
 }
 
 TEST_F(MapConstants, WorkFileBlocksAreWrittenWhenTheGeometryChanges) {
