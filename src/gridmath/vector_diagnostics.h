@@ -39,9 +39,6 @@ void G2G9(const float* u, const float* v, float* flag, const float* x2, const fl
 void G2G1(const float* u, const float* v, const float* added, const float* xInterval, const float* yInterval,
           int32_t nx, int32_t ny, float* out);
 
-// The largest |u.un + v.vn| over the eight neighbours n of each inner point,
-// square-rooted. The 11th rows of u, v and out go to the log; with the trace
-// switch on, each point's working values too.
-void G2G17(const float* u, const float* v, int32_t nx, int32_t ny, float* out);
+// The neighbour alignment G2G17 of a vector is in neighbour_alignment.h.
 
 }  // namespace kest

@@ -7,6 +7,7 @@
 
 #include "core/grid.h"
 #include "core/log.h"
+#include "gridmath/neighbour_alignment.h"
 #include "gridmath/vector_diagnostics.h"
 #include "gridmath_fixtures.h"
 
@@ -133,7 +134,7 @@ TEST(NeighbourAlignment, LargestDotProductAndQuietLog) {
     for (int j = 2; j < ny; ++j)
         for (int i = 2; i < nx; ++i)
             EXPECT_FLOAT_EQ(out[Flat::k(i, j)], std::sqrt(float(i * (i + 1)))) << i << " " << j;
-    EXPECT_GT(out[Flat::k(1, 1)], 1.0e30f);
+    EXPECT_EQ(out[Flat::k(1, 1)], -7.0f);  // the border is not written
     const std::string log = logContents();
     EXPECT_NE(log.find("G2G: UDX = "), std::string::npos);
     EXPECT_NE(log.find("G2G: SCALAR = "), std::string::npos);
