@@ -11,6 +11,7 @@
 // | GridFieldSource          | gridmath/field_source.h | GRDGET, MPFLTN and the current level            |
 // | PlanDisplay              | command/interfaces.h    | the plan view, labels, map, stations, sections  |
 // | PanelChoice              | command/interfaces.h    | the panels of the main window                   |
+// | DisplayModeMenus         | command/interfaces.h    | the menu states of the display modes            |
 // | MenuServices             | app/menu_services.h     | programMenuServices() (dialogs of other parts)  |
 // | platform::UserInput      | platform/user_input.h   | WindowWaits: the main window's buttons and keys |
 // | platform::TimeSource     | platform/waits.h        | WindowWaits: the main window's pause            |
@@ -25,6 +26,7 @@
 
 #include "app/main_loop.h"
 #include "app/menu_services.h"
+#include "app/menu_states.h"
 #include "app/panels.h"
 #include "command/evaluator.h"
 #include "command/evaluator_hooks.h"
@@ -151,6 +153,13 @@ class WindowPanelChoice final : public PanelChoice {
     void selectPanel(int panel) override { setCurrentPanel(panel); }
 };
 
+class DisplayModeMenuStates final : public DisplayModeMenus {
+  public:
+    void sectionEntered(int kind) override { menuStatesSectionEntered(kind); }
+    void sectionLeft(int kind) override { menuStatesSectionLeft(kind); }
+    void planView() override { menuStatesPlanView(); }
+};
+
 class MapBackgroundPlanMap final : public PlanMap {
   public:
     void setUpPlanArea() override {
@@ -192,6 +201,8 @@ void bindInterfaces() {
     bindPanelChoice(panels);
     static ProgramGridFieldSource gridFields;
     bindGridFieldSource(gridFields);
+    static DisplayModeMenuStates menus;
+    bindDisplayModeMenus(menus);
 
     static WindowWaits waits;
     static PanelPictures pictures;

@@ -103,6 +103,16 @@ class PanelChoice {
     virtual void selectPanel(int panel) = 0;
 };
 
+// The menu items and toolbar buttons that follow the display mode; kind 2
+// is the cross section, 3 the time section.
+class DisplayModeMenus {
+  public:
+    virtual ~DisplayModeMenus() = default;
+    virtual void sectionEntered(int kind) = 0;
+    virtual void sectionLeft(int kind) = 0;
+    virtual void planView() = 0;
+};
+
 // The bound implementations. Binding null is not allowed; app/bindings.cpp
 // binds them all before the first command line.
 CommandSetEvaluator& commandSetEvaluator();
@@ -110,10 +120,12 @@ GridFiles& gridFiles();
 FieldSource& fieldSource();
 PlanDisplay& planDisplay();
 PanelChoice& panelChoice();
+DisplayModeMenus& displayModeMenus();
 void bindCommandSetEvaluator(CommandSetEvaluator& e);
 void bindGridFiles(GridFiles& g);
 void bindFieldSource(FieldSource& f);
 void bindPlanDisplay(PlanDisplay& d);
 void bindPanelChoice(PanelChoice& p);
+void bindDisplayModeMenus(DisplayModeMenus& m);
 
 }  // namespace kest
