@@ -8,6 +8,17 @@
 
 namespace kest::command {
 
+namespace {
+
+// The level and hour lists of the open file, written when a step found
+// none to read (no hour has been chosen since the file was opened).
+void writeLists() {
+    char written = '0';
+    SAVLVTM(written);
+}
+
+}  // namespace
+
 int stepDigit(Word w) {
     const char d = w.at(3);
     return d >= '0' && d <= '9' ? d - '0' : 0;
@@ -17,9 +28,13 @@ void stepLevel(Word w) {
     auto& fs = griddataState().fieldSelection;
     auto& sd = sectionsState().sectionAndDisplayState;
     if (w.first2("LS")) fs.CurrentLevelCode = commandState().evaluator.SetStartLevel;
+    const int pass = commandState().evaluator.LevelPass;
     int st = 0;
-    SETLVL(w.at(2), stepDigit(w), fs.CurrentLevelCode, commandState().evaluator.LevelPass,
-           sd.CrossSectionMode, st);
+    SETLVL(w.at(2), stepDigit(w), fs.CurrentLevelCode, pass, sd.CrossSectionMode, st);
+    if (st == 1) {
+        writeLists();
+        SETLVL(w.at(2), stepDigit(w), fs.CurrentLevelCode, pass, sd.CrossSectionMode, st);
+    }
     sd.PlanLevelCopy = fs.CurrentLevelCode;
 }
 
@@ -30,6 +45,10 @@ void stepLayer(Word w) {
     int st = 0;
     Word below = fs.CurrentLevelCode, above = fs.CurrentLevelCode;
     SETLVL('-', stepDigit(w), below, pass, sd.CrossSectionMode, st);
+    if (st == 1) {
+        writeLists();
+        SETLVL('-', stepDigit(w), below, pass, sd.CrossSectionMode, st);
+    }
     SETLVL('+', stepDigit(w), above, pass, sd.CrossSectionMode, st);
     fs.LayerLevels = {below, above};
 }
@@ -45,9 +64,13 @@ void stepHour(Word w) {
     auto& sd = sectionsState().sectionAndDisplayState;
     int st = 0;
     SETFHR(w.at(2), stepDigit(w), fs.ForecastHour, commandState().evaluator.HourPass, sd.TimeSectionMode, st);
+    if (st == 1) {
+        writeLists();
+        SETFHR(w.at(2), stepDigit(w), fs.ForecastHour, commandState().evaluator.HourPass, sd.TimeSectionMode,
+               st);
+    }
     sd.PlanHourCopy = fs.ForecastHour;
-    char written = '0';
-    SAVLVTM(written);
+    writeLists();
 }
 
 float hourGridValue() {
