@@ -17,6 +17,7 @@
 #include "griddata/field_request.h"
 #include "griddata/fixtures.h"
 #include "griddata/state.h"
+#include "maps/map_constants.h"
 #include "platform/draw_surface.h"
 #include "sections/state.h"
 #include "settings/colour_table.h"
@@ -141,6 +142,44 @@ TEST_F(AnalysisOnSample, WholeSetStepsDrawNothing) {
     EXPECT_EQ(layer[0], Word(" 700"));
     EXPECT_EQ(layer[1], Word(" 300"));
     EXPECT_EQ(griddataState().fieldSelection.CurrentLevelCode, Word(" 500"));
+}
+
+}  // namespace
+}  // namespace kest
+
+namespace kest {
+namespace {
+
+// Every analysis line of the end-to-end check runs on the sample and leaves
+// the grid it draws on the stack.
+TEST_F(AnalysisOnSample, AnalysisLinesRunOnTheSample) {
+    const char* lines[] = {"RVRT WIND  500 F000",      "DVRG WIND  850 F000", "ADVT TEMP WIND  850 F000",
+                           "MAGN GEOS  500 F000",      "DRCT WIND  500 F000", "DDFF WIND  300 F000",
+                           "SMT3 HGHT  500 F000",      "GMAX HGHT  500 F000", "QUAD HGHT  500 F000",
+                           "UCMP GRAD HGHT  500 F000", "IPVO HGHT  500 F000"};
+    for (const char* line : lines) {
+        at(" 500", 0);
+        EXPECT_EQ(run(line), 0) << line;
+        EXPECT_EQ(commandState().evaluator.LastStackCount, 1) << line;
+    }
+}
+
+// The x component of the height gradient: centred differences over the
+// grid distance of the file's own map constants.
+TEST_F(AnalysisOnSample, GradientXComponentIsTheCentredDifference) {
+    const auto z = height(" 500", 0);
+    std::vector<float> dmap(size_t(nx * ny));
+    int32_t st = 0;
+    MPFLTN(dmap, Word("DMAP"), st);
+    ASSERT_EQ(st, 0);
+    at(" 500", 0);
+    ASSERT_EQ(run("UCMP GRAD HGHT  500 F000"), 0);
+    const auto r = slot1();
+    for (int j = 2; j < ny; j += 7)
+        for (int i = 2; i < nx; i += 9) {
+            const size_t k = size_t((j - 1) * nx + (i - 1));
+            EXPECT_NEAR(r[k], (z[k + 1] - z[k - 1]) / (2.0f * dmap[k]), 1e-6f) << i << "," << j;
+        }
 }
 
 }  // namespace
