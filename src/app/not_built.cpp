@@ -29,8 +29,9 @@
 // | CALCBVF                      |                                                  |                                                 |
 // | THETAE, TMPTHE, CALCVTEMP,   | equivalent potential temperature, virtual        | the same                                        |
 // | GETSHEAR                     | temperature, shear and storm-motion words        |                                                 |
-// | section set-ups              | cross and time sections ("CROS", "TIME", ...)    | "<word> IS NOT AVAILABLE YET"; the set ends     |
-// |                              |                                                  | quietly, display mode and menus unchanged       |
+// | section set-ups              | cross and time sections ("CROS", "TIME", ...),   | "<word> IS NOT AVAILABLE YET"; the set ends     |
+// |                              | the section-relative winds ("XREL", "TANG", ...) | quietly, display mode and menus unchanged; the  |
+// |                              |                                                  | wind words fail their set                       |
 // | SKEWT, TEPHIGRAM, HODOGRAPH  | soundings and hodographs ("SKEW", "TEPH", ...)   | the same                                        |
 // | BUFKIT, PLOTTRAJECTORY       | "BUFK" exports and trajectories ("TRAJ")         | the same                                        |
 // | SETPOPT, LSTSVG, LSDMAP      | "POPT", "LSVG", "SVMP"                           | the same                                        |
