@@ -21,6 +21,7 @@
 // | EarthGeometry            | graphics/earth_geometry.h   | the map projection (ProjectionEarthGeometry) |
 // | platform::DialogPlatform | platform/tabbed_dialog.h | the Qt tabbed dialogs and choosers            |
 // | DrawnGridStatistics      | output/label_inputs.h  | the contour control block of the plan view      |
+// | DisplayModeMenus         | command/interfaces.h   | the menu states of the display modes            |
 // clang-format on
 #include "app/bindings.h"
 
@@ -30,6 +31,7 @@
 #include "app/backing_images.h"
 #include "app/main_loop.h"
 #include "app/menu_services.h"
+#include "app/menu_states.h"
 #include "app/panels.h"
 #include "app/state.h"
 #include "command/evaluator.h"
@@ -168,6 +170,13 @@ class ProgramWindowPanels final : public WindowPanels {
     }
 };
 
+class DisplayModeMenuStates final : public DisplayModeMenus {
+  public:
+    void sectionEntered(int kind) override { menuStatesSectionEntered(kind); }
+    void sectionLeft(int kind) override { menuStatesSectionLeft(kind); }
+    void planView() override { menuStatesPlanView(); }
+};
+
 class MapBackgroundPlanMap final : public PlanMap {
   public:
     void setUpPlanArea() override {
@@ -214,6 +223,8 @@ void bindInterfaces() {
     bindWindowPanels(panels);
     static ProgramGridFieldSource gridFields;
     bindGridFieldSource(gridFields);
+    static DisplayModeMenuStates menus;
+    bindDisplayModeMenus(menus);
 
     static WindowWaits waits;
     static PanelPictures pictures;

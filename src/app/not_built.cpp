@@ -17,13 +17,24 @@
 // | PLOTFRONT                    | fronts from the frontal bulletin ("FRNT")        | the map without fronts                          |
 // | XSCOUT                       | cross and time sections                          | a section picture of missing values             |
 // | XLFTCL, XBTMRW               | the value plots of sections                      | holes left unfilled                             |
-// | evaluateOperatorWord         | operator words: level, hour and file steps,      | the word is taken as a field name and gives     |
-// |                              | diagnostics, winds and kinematics                | "NO DATA FOR CNTR/VCTR"                         |
-// | GCMDS                        | grid-stack words (listings, statistics, copies)  | the same                                        |
-// | wholeSetFirstGroup           | animation, resolution and saved-map words        | the word is taken as a field name               |
-// | sectionWords                 | cross- and time-section words                    | the word is taken as a field name               |
-// | planReset                    | the return from a section to the plan view       | "PLAN", "TSCT", "XSCT" end the set quietly      |
-// | wholeSetSecondGroup          | soundings, hodographs, exports, trajectories     | the word is taken as a field name               |
+// | REOPEN                       | the file steps "FI+n", "FI-n", "FILn", "SFIL"    | "<word> IS NOT AVAILABLE YET" on message row 1; |
+// |                              |                                                  | inside a set the set fails, as the first word   |
+// |                              |                                                  | the set ends quietly                            |
+// | CALCIPV, CALCPV, CALCISAL,   | the dynamic diagnostics: potential vorticity,    | "<word> IS NOT AVAILABLE YET" on message row 1; |
+// | CALCINAD, CALCJCBN,          | isallobaric and inertial-advective winds, the    | the set fails (status 11), nothing drawn        |
+// | FRNTWAVE, FRNTSPEED,         | Jacobian, frontal waves and speeds, Corfidi      |                                                 |
+// | CALCCORFIDI, CALCFRTG,       | vectors, frontogenesis, Brunt-Vaisala frequency  |                                                 |
+// | CALCROTFRNTG,                |                                                  |                                                 |
+// | CALCESCALARFRNTG, CALCERPV,  |                                                  |                                                 |
+// | CALCBVF                      |                                                  |                                                 |
+// | THETAE, TMPTHE, CALCVTEMP,   | equivalent potential temperature, virtual        | the same                                        |
+// | GETSHEAR                     | temperature, shear and storm-motion words        |                                                 |
+// | section set-ups              | cross and time sections ("CROS", "TIME", ...),   | "<word> IS NOT AVAILABLE YET"; the set ends     |
+// |                              | the section-relative winds ("XREL", "TANG", ...) | quietly, display mode and menus unchanged; the  |
+// |                              |                                                  | wind words fail their set                       |
+// | SKEWT, TEPHIGRAM, HODOGRAPH  | soundings and hodographs ("SKEW", "TEPH", ...)   | the same                                        |
+// | BUFKIT, PLOTTRAJECTORY       | "BUFK" exports and trajectories ("TRAJ")         | the same                                        |
+// | SETPOPT, LSTSVG, LSDMAP      | "POPT", "LSVG", "SVMP"                           | the same                                        |
 // | VECTOR                       | wind arrows, barbs and streamlines               | no arrows; the log names the call               |
 // | MGRDLST                      | the inventory listing of the open file           | no listing after opening a file                 |
 // | ANIMATION                    | animations ("ANIM", "ANMA", "ANFA")              | no animation; the line ends                     |
@@ -51,7 +62,6 @@
 #include "app/menu_table.h"
 #include "command/evaluator_hooks.h"
 #include "command/neighbour_routines.h"
-#include "command/stack_commands.h"
 #include "command/word_registry.h"
 #include "core/log.h"
 #include "griddata/directory.h"
@@ -92,43 +102,138 @@ void XLFTCL(float*, int32_t, int32_t) { notBuilt("XLFTCL", "section value plots 
 
 void XBTMRW(float*, int32_t, int32_t) { notBuilt("XBTMRW", "section value plots are"); }
 
-void GCMDS(std::span<float>, int32_t, int32_t, int32_t& count, Word word, int32_t& status) {
-    status = 0;
-    notBuilt("GCMDS " + word.str() + " (" + num(count) + " grids)", "grid-stack words are");
-}
-
 namespace {
 
-WordOutcome evaluateOperatorWord(OperatorWordCall& call) {
-    notBuilt("operator word " + call.word.str() + " (" + num(call.count) + " grids)", "operator words are");
-    return WordOutcome::NotTaken;
+// A word whose part is not built: a log line and the message on row 1.
+void notAvailable(Word word, const std::string& routine) {
+    const std::string text = word.str() + " IS NOT AVAILABLE YET";
+    logLine(routine + ": " + text);
+    WTQAVLN(1, text);
 }
 
-WordOutcome wholeSetFirstGroup(WholeSetCall&) { return WordOutcome::NotTaken; }
+// The routines each operator word of an unbuilt part would call.
+struct NotBuiltWord {
+    const char* word;
+    const char* routine;
+    bool prefix = false;
+};
+constexpr NotBuiltWord kNotBuiltOperatorWords[] = {
+    {"FI+", "REOPEN", true},
+    {"FI-", "REOPEN", true},
+    {"FIL", "REOPEN", true},
+    {"SFIL", "REOPEN"},
+    {"ISAL", "CALCISAL"},
+    {"INAD", "CALCINAD"},
+    {"JCBN", "CALCJCBN"},
+    {"FNTW", "FRNTWAVE"},
+    {"FNSP", "FRNTSPEED"},
+    {"CFDV", "CALCCORFIDI"},
+    {"FRTG", "CALCFRTG"},
+    {"RFG", "CALCROTFRNTG", true},
+    {"EFG", "CALCESCALARFRNTG", true},
+    {"ERPV", "CALCERPV"},
+    {"BVFS", "CALCBVF"},
+    {"BVFQ", "CALCBVF"},
+    {"BVFP", "CALCBVF"},
+    {"THTE", "THETAE"},
+    {"THTS", "THETAE"},
+    {"VTMK", "CALCVTEMP"},
+    {"TTHE", "TMPTHE"},
+    {"TCSH", "GETSHEAR"},
+    {"SHOL", "GETSHEAR"},
+    {"SHOR", "GETSHEAR"},
+    {"SHEL", "GETSHEAR"},
+    {"SHER", "GETSHEAR"},
+    {"LMDR", "GETSHEAR"},
+    {"LMSP", "GETSHEAR"},
+    {"LMSV", "GETSHEAR"},
+    {"LMSU", "GETSHEAR"},
+    {"RMDR", "GETSHEAR"},
+    {"RMSP", "GETSHEAR"},
+    {"RMSV", "GETSHEAR"},
+    {"RMSU", "GETSHEAR"},
+    {"VSHR", "GETSHEAR"},
+    {"USHR", "GETSHEAR"},
+    {"BLKS", "GETSHEAR"},
+    {"VAVG", "GETSHEAR"},
+    {"BRSH", "GETSHEAR"},
+    {"UAVG", "GETSHEAR"},
+    {"SRWL", "GETSHEAR"},
+    {"SRWR", "GETSHEAR"},
+    {"TSHR", "GETSHEAR"},
+    {"LMSS", "GETSHEAR"},
+    {"WAVG", "GETSHEAR"},
+    {"RMSS", "GETSHEAR"},
+};
 
-WordOutcome sectionWords(WholeSetCall&) { return WordOutcome::NotTaken; }
+const char* routineOf(Word w) {
+    for (const auto& n : kNotBuiltOperatorWords)
+        if (n.prefix ? w.startsWith(n.word) : w == Word(n.word)) return n.routine;
+    return "?";
+}
 
-// The plan view is all there is so far: the words that only return to it
-// ("PLAN", "TSCT", "XSCT") end their set without drawing.
-WordOutcome planReset(WholeSetCall& call) {
-    notBuilt("planReset " + call.set.words[0].str(), "sections are");
+WordOutcome notBuiltOperatorWord(OperatorWordCall& call) {
+    notAvailable(call.word, routineOf(call.word));
+    return WordOutcome::Fail;
+}
+
+// The whole-set words of unbuilt parts, as the first word of a set.
+constexpr NotBuiltWord kNotBuiltFirstGroup[] = {{"POPT", "SETPOPT"}, {"LSVG", "LSTSVG"}, {"SVMP", "LSDMAP"}};
+constexpr NotBuiltWord kNotBuiltSectionWords[] = {
+    {"CRSH", "CRSSCTNSETUP"}, {"CRSI", "CRSSCTNSETUP"}, {"CROS", "CRSSCTNSETUP"}, {"XSTH", "CRSSCTNSETUP"},
+    {"XSCH", "CRSSCTNSETUP"}, {"XSTI", "CRSSCTNSETUP"}, {"XSTN", "CRSSCTNSETUP"}, {"XSCT", "CRSSCTNSETUP"},
+    {"XSCI", "CRSSCTNSETUP"}, {"TIMH", "TIMSCTNSETUP"}, {"TIMI", "TIMSCTNSETUP"}, {"TIME", "TIMSCTNSETUP"},
+    {"TSTH", "TIMSCTNSETUP"}, {"TSCH", "TIMSCTNSETUP"}, {"TSTI", "TIMSCTNSETUP"}, {"TSTN", "TIMSCTNSETUP"},
+    {"TSCT", "TIMSCTNSETUP"}, {"TSCI", "TIMSCTNSETUP"},
+};
+constexpr NotBuiltWord kNotBuiltSecondGroup[] = {
+    {"SKEW", "SKEWT"},  {"STUV", "SKEWT"},          {"TEPH", "TEPHIGRAM"}, {"HODO", "HODOGRAPH"},
+    {"BUFK", "BUFKIT"}, {"TRAJ", "PLOTTRAJECTORY"}, {"SFIL", "REOPEN"},    {"FI", "REOPEN", true},
+};
+
+template <size_t N>
+const char* routineIn(const NotBuiltWord (&table)[N], Word w) {
+    for (const auto& n : table)
+        if (n.prefix ? w.startsWith(n.word) : w == Word(n.word)) return n.routine;
+    return "?";
+}
+
+WordOutcome notBuiltFirstGroup(WholeSetCall& call) {
+    notAvailable(call.set.words[0], routineIn(kNotBuiltFirstGroup, call.set.words[0]));
+    return WordOutcome::EndQuietly;
+}
+WordOutcome notBuiltSectionWord(WholeSetCall& call) {
+    notAvailable(call.set.words[0], routineIn(kNotBuiltSectionWords, call.set.words[0]));
+    return WordOutcome::EndQuietly;
+}
+WordOutcome notBuiltSecondGroup(WholeSetCall& call) {
+    notAvailable(call.set.words[0], routineIn(kNotBuiltSecondGroup, call.set.words[0]));
     return WordOutcome::EndQuietly;
 }
 
-WordOutcome wholeSetSecondGroup(WholeSetCall&) { return WordOutcome::NotTaken; }
-
 }  // namespace
+
+void CALCIPV(std::span<float>, int32_t, int32_t, int32_t, Word, Word, Word word, int32_t& status) {
+    notAvailable(word, "CALCIPV");
+    status = 11;
+}
+
+void CALCPV(std::span<float>, int32_t, int32_t, int32_t, Word word, int32_t& status) {
+    notAvailable(word, "CALCPV");
+    status = 11;
+}
 
 // The word classes above, in the evaluator's word table.
 void registerNotBuiltWords() {
     using command::WordKey;
     auto& r = command::wordRegistry();
-    r.stackWords.add(WordKey::wholeClass(), GCMDS);
-    r.operatorWords.add(WordKey::wholeClass(), evaluateOperatorWord);
-    r.wholeSetFirst.add(WordKey::wholeClass(), wholeSetFirstGroup);
-    r.sectionWords.add(WordKey::wholeClass(), sectionWords);
-    for (const char* w : {"PLAN", "TSCT", "XSCT"}) r.planReset.add(WordKey::word(w), planReset);
-    r.wholeSetSecond.add(WordKey::wholeClass(), wholeSetSecondGroup);
+    auto key = [](const NotBuiltWord& n) {
+        return n.prefix ? WordKey::prefix(n.word) : WordKey::word(n.word);
+    };
+    for (const auto& n : kNotBuiltOperatorWords) r.operatorWords.add(key(n), notBuiltOperatorWord);
+    for (const auto& n : kNotBuiltFirstGroup) r.wholeSetFirst.add(key(n), notBuiltFirstGroup);
+    for (const auto& n : kNotBuiltSectionWords) r.sectionWords.add(key(n), notBuiltSectionWord);
+    for (const auto& n : kNotBuiltSecondGroup) r.wholeSetSecond.add(key(n), notBuiltSecondGroup);
 }
 
 void VECTOR(float*, float*, float*, int nx, int ny, int, char mode, int& status) {

@@ -274,8 +274,12 @@ Flow SetEvaluator::constantPrompt(Word op) {
     int st = 0;
     ev().EvaluatorTextBuffer = fmtA(GETCOMMAND(st), 80);
     float x = 0.0f;
-    // A reply that is no number leaves nothing to apply.
-    if (!readNumberWord(Word(std::string_view(ev().EvaluatorTextBuffer).substr(0, 4)), x)) return Flow::Fail;
+    // A reply that is no number (nobody answers in an unattended run) leaves
+    // nothing to apply.
+    if (!readNumberWord(Word(std::string_view(ev().EvaluatorTextBuffer).substr(0, 4)), x)) {
+        logLine("DOIT: NO CONSTANT GIVEN FOR " + op.str() + " - SET NOT EVALUATED");
+        return Flow::Fail;
+    }
     ev().NumberArgument = x;
     if (tail == "SBC") x = -x;
     if (tail == "DVC") x = std::fabs(x) > 1e-25f ? 1.0f / x : x;

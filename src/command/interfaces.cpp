@@ -13,6 +13,7 @@ GridFiles* g_gridFiles = nullptr;
 FieldSource* g_fieldSource = nullptr;
 PlanDisplay* g_planDisplay = nullptr;
 WindowPanels* g_windowPanels = nullptr;
+DisplayModeMenus* g_displayModeMenus = nullptr;
 
 template <class T>
 T& bound(T* p, const char* what) {
@@ -30,11 +31,13 @@ GridFiles& gridFiles() { return bound(g_gridFiles, "grid files"); }
 FieldSource& fieldSource() { return bound(g_fieldSource, "field source"); }
 PlanDisplay& planDisplay() { return bound(g_planDisplay, "plan display"); }
 WindowPanels& windowPanels() { return bound(g_windowPanels, "window panels"); }
+DisplayModeMenus& displayModeMenus() { return bound(g_displayModeMenus, "display-mode menus"); }
 
 void bindCommandSetEvaluator(CommandSetEvaluator& e) { g_evaluator = &e; }
 void bindGridFiles(GridFiles& g) { g_gridFiles = &g; }
 void bindFieldSource(FieldSource& f) { g_fieldSource = &f; }
 void bindPlanDisplay(PlanDisplay& d) { g_planDisplay = &d; }
 void bindWindowPanels(WindowPanels& p) { g_windowPanels = &p; }
+void bindDisplayModeMenus(DisplayModeMenus& m) { g_displayModeMenus = &m; }
 
 }  // namespace kest

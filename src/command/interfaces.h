@@ -108,6 +108,16 @@ class WindowPanels {
     virtual void showStatus(std::string_view text) = 0;
 };
 
+// The menu items and toolbar buttons that follow the display mode; kind 2
+// is the cross section, 3 the time section.
+class DisplayModeMenus {
+  public:
+    virtual ~DisplayModeMenus() = default;
+    virtual void sectionEntered(int kind) = 0;
+    virtual void sectionLeft(int kind) = 0;
+    virtual void planView() = 0;
+};
+
 // The bound implementations. Binding null is not allowed; app/bindings.cpp
 // binds them all before the first command line.
 CommandSetEvaluator& commandSetEvaluator();
@@ -115,10 +125,12 @@ GridFiles& gridFiles();
 FieldSource& fieldSource();
 PlanDisplay& planDisplay();
 WindowPanels& windowPanels();
+DisplayModeMenus& displayModeMenus();
 void bindCommandSetEvaluator(CommandSetEvaluator& e);
 void bindGridFiles(GridFiles& g);
 void bindFieldSource(FieldSource& f);
 void bindPlanDisplay(PlanDisplay& d);
 void bindWindowPanels(WindowPanels& p);
+void bindDisplayModeMenus(DisplayModeMenus& m);
 
 }  // namespace kest

@@ -7,6 +7,9 @@
 
 #include "command/file_words.h"
 #include "command/flgset.h"
+#include "command/operator_words.h"
+#include "command/stack_commands.h"
+#include "command/whole_set_words.h"
 #include "command/word_registry.h"
 #include "messages/word_utils.h"
 #include "output/label_commands.h"
@@ -29,6 +32,9 @@ void registerWords() {
     for (const char* p : {"LSN", "LWT", "LLL", "LLN", "LFO", "LMN", "LFD", "LDN", "LFL", "LTM", "LPL"})
         r.labelWords.add(WordKey::prefix(p), labelWord);
     r.settingWords.add(WordKey::wholeClass(), FLGSET);
+    r.stackWords.add(WordKey::wholeClass(), GCMDS);
+    registerOperatorWords();
+    registerWholeSetWords();
 }
 
 }  // namespace kest::command

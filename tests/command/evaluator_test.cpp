@@ -204,7 +204,9 @@ TEST_F(Eval, TimeOperatorEvaluatesItsOperandAtBothHours) {
     ASSERT_GE(fetches.size(), 2u);
     EXPECT_EQ(std::vector<Fetch>(fetches.begin(), fetches.begin() + 2),
               (std::vector<Fetch>{{"HGHT", " 500", 6}, {"HGHT", " 500", 12}}));
-    EXPECT_TRUE(logged("GCMDS SDIF (2 grids)"));
+    // The fake serves the same grid at both hours: the difference is 0.
+    ASSERT_EQ(scalar.size(), 1u);
+    EXPECT_EQ(scalar[0].grid, std::vector<float>(NX * NY, 0.0f));
     EXPECT_TRUE(logged(" WRITE COMMAND SET"));
     EXPECT_TRUE(logged(" TMDF HGHT FHR2 HGHT FHR1 "));
 }

@@ -97,7 +97,7 @@ TEST(WordTable, StartUpRegistersEachFolderOnce) {
     EXPECT_EQ(r.fileWords.find(Word("BSMP")), &mapBackgroundWord);
     EXPECT_EQ(r.fileWords.find(Word("TEMP")), nullptr);  // left to the evaluator
     EXPECT_EQ(r.settingWords.find(Word("SFHR")), &FLGSET);
-    EXPECT_EQ(r.planReset.find(Word("AREA")), nullptr);
+    EXPECT_EQ(r.planReset.find(Word("AREA")), r.planReset.find(Word("PLAN")));  // one return to the plan view
     // Label words: two whole words and eleven families of three letters.
     for (const char* w : {"LDEF", "LNDF", "LSN1", "LWT ", "LPL9", "LTM2"})
         EXPECT_NE(r.labelWords.find(Word(w)), nullptr) << w;

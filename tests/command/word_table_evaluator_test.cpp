@@ -45,8 +45,7 @@ class WordTableEval : public EvaluatorTest {
 TEST_F(WordTableEval, FolderWordBeforeTheNotBuiltClassDeclinedWordFetched) {
     EXPECT_EQ(doit({"DBLE", "HGHT"}), 0);
     EXPECT_EQ(g_doubled, 1);
-    EXPECT_FALSE(logged("operator word DBLE"));  // the class entry never saw it
-    EXPECT_TRUE(logged("operator word HGHT"));   // but still sees the words no folder has
+    // The folder's own operator words declined HGHT; the field request took it.
     EXPECT_EQ(fetchedCodes(), (std::vector<std::string>{"HGHT"}));
     ASSERT_EQ(scalar.size(), 1u);
     std::vector<float> twice = field("HGHT");
@@ -56,7 +55,6 @@ TEST_F(WordTableEval, FolderWordBeforeTheNotBuiltClassDeclinedWordFetched) {
     clearCalls();
     EXPECT_EQ(doit({"TEMP"}), 0);
     EXPECT_EQ(g_declined, 1);
-    EXPECT_FALSE(logged("operator word TEMP"));  // the prefix came first
     EXPECT_EQ(fetchedCodes(), (std::vector<std::string>{"TEMP"}));
     ASSERT_EQ(scalar.size(), 1u);
     EXPECT_EQ(scalar[0].grid, field("TEMP"));

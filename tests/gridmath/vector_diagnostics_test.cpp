@@ -134,7 +134,7 @@ TEST(NeighbourAlignment, LargestDotProductAndQuietLog) {
     for (int j = 2; j < ny; ++j)
         for (int i = 2; i < nx; ++i)
             EXPECT_FLOAT_EQ(out[Flat::k(i, j)], std::sqrt(float(i * (i + 1)))) << i << " " << j;
-    EXPECT_GT(out[Flat::k(1, 1)], 1.0e30f);
+    EXPECT_GT(out[Flat::k(1, 1)], 1.0e30f);  // the border holds the missing value
     const std::string log = logContents();
     EXPECT_NE(log.find("G2G: UDX = "), std::string::npos);
     EXPECT_NE(log.find("G2G: SCALAR = "), std::string::npos);
