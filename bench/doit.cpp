@@ -68,7 +68,7 @@ void BM_DoitAdvectionOnTheSample(benchmark::State& state) {
     bindInterfaces();
     static NoDisplay display;
     bindPlanDisplay(display);
-    appState().openFileChoice.SelectedFileName = "SAMPLE.QAV";
+    griddataState().openFileChoice.SelectedFileName = "SAMPLE.QAV";
     int32_t nx = 0, ny = 0;
     if (GRDOPN(true, nx, ny) != 0) {
         state.SkipWithError("the sample did not open");

@@ -34,7 +34,6 @@
 #include "maps/state.h"
 #include "messages/message_rows.h"
 #include "platform/dialogs.h"
-#include "sections/state.h"
 
 namespace kest::command {
 namespace {
@@ -475,7 +474,7 @@ O operatorWord(OperatorWordCall& call) {
         // From the first end point of the cross-section path.
         if (!op.fits(c + 2)) return op.full(c + 2);
         if (!op.mapField(Word("ALAT"), c + 1) || !op.mapField(Word("ALON"), c + 2)) return O::Fail;
-        const auto& ends = sectionsState().sectionAndDisplayState.CrossSectionEndPoints;
+        const auto& ends = mapsState().sectionAndDisplayState.CrossSectionEndPoints;
         HDIST(op.slot(c + 1), op.slot(c + 2), ends[0], ends[1], op.slot(c + 1), nx, ny);
         op.labels()[size_t(c)] = w;
         call.count = c + 1;

@@ -4,7 +4,7 @@
 #include "command/state.h"
 #include "griddata/level_lists.h"
 #include "griddata/state.h"
-#include "sections/state.h"
+#include "maps/state.h"
 
 namespace kest::command {
 
@@ -26,7 +26,7 @@ int stepDigit(Word w) {
 
 void stepLevel(Word w) {
     auto& fs = griddataState().fieldSelection;
-    auto& sd = sectionsState().sectionAndDisplayState;
+    auto& sd = mapsState().sectionAndDisplayState;
     if (w.first2("LS")) fs.CurrentLevelCode = commandState().evaluator.SetStartLevel;
     const int pass = commandState().evaluator.LevelPass;
     int st = 0;
@@ -40,7 +40,7 @@ void stepLevel(Word w) {
 
 void stepLayer(Word w) {
     auto& fs = griddataState().fieldSelection;
-    auto& sd = sectionsState().sectionAndDisplayState;
+    auto& sd = mapsState().sectionAndDisplayState;
     const int pass = commandState().evaluator.LevelPass;
     int st = 0;
     Word below = fs.CurrentLevelCode, above = fs.CurrentLevelCode;
@@ -56,12 +56,12 @@ void stepLayer(Word w) {
 void returnToStartLevel() {
     auto& fs = griddataState().fieldSelection;
     fs.CurrentLevelCode = commandState().evaluator.SetStartLevel;
-    sectionsState().sectionAndDisplayState.PlanLevelCopy = fs.CurrentLevelCode;
+    mapsState().sectionAndDisplayState.PlanLevelCopy = fs.CurrentLevelCode;
 }
 
 void stepHour(Word w) {
     auto& fs = griddataState().fieldSelection;
-    auto& sd = sectionsState().sectionAndDisplayState;
+    auto& sd = mapsState().sectionAndDisplayState;
     int st = 0;
     SETFHR(w.at(2), stepDigit(w), fs.ForecastHour, commandState().evaluator.HourPass, sd.TimeSectionMode, st);
     if (st == 1) {
@@ -75,7 +75,7 @@ void stepHour(Word w) {
 
 float hourGridValue() {
     const int pass = commandState().evaluator.HourPass;
-    const int passes = sectionsState().sectionAndDisplayState.TimeSectionMode;
+    const int passes = mapsState().sectionAndDisplayState.TimeSectionMode;
     float v = float(griddataState().fieldSelection.ForecastHour);
     if (pass <= 1) v += 0.002f;
     if (pass >= passes) v -= 0.002f;

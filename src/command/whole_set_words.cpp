@@ -8,12 +8,12 @@
 #include "command/step_words.h"
 #include "command/word_classes.h"
 #include "command/word_registry.h"
+#include "graphics/state.h"
 #include "griddata/state.h"
 #include "griddata/subset.h"
 #include "gridmath/grid_kernels.h"
 #include "maps/state.h"
 #include "planview/state.h"
-#include "sections/state.h"
 
 namespace kest::command {
 namespace {
@@ -26,7 +26,7 @@ Word firstWord(const WholeSetCall& call) { return call.set.words[0]; }
 O firstGroup(WholeSetCall& call) {
     const Word w = firstWord(call);
     if (w.isOneOf({"ANIM", "ANMA", "ANFA"})) {
-        --planviewState().plotState.OverlayColourIndex;
+        --graphicsState().plotState.OverlayColourIndex;
         return O::Finish;
     }
     if (w.isOneOf({"FULG", "NRMG"})) {
@@ -41,7 +41,7 @@ O firstGroup(WholeSetCall& call) {
 // set up again when a section was shown, and the menus follow.
 O planReset(WholeSetCall& call) {
     const Word w = firstWord(call);
-    auto& sd = sectionsState().sectionAndDisplayState;
+    auto& sd = mapsState().sectionAndDisplayState;
     auto& fs = griddataState().fieldSelection;
     const bool sectionShown = sd.CrossSectionMode != 1 || sd.TimeSectionMode != 1;
     if (sectionShown) {
@@ -52,16 +52,16 @@ O planReset(WholeSetCall& call) {
             fs.HourPair = {0, 0};
         }
     } else {
-        planviewState().plotState.OverlayColourIndex = call.entryOverlayColour;
+        graphicsState().plotState.OverlayColourIndex = call.entryOverlayColour;
     }
     sd.CrossSectionMode = 1;
     sd.TimeSectionMode = 1;
-    auto& hours = sectionsState().forecastHourList.hours;
+    auto& hours = griddataState().forecastHourList.hours;
     hours.resize(1, fs.ForecastHour);
     auto& refresh = mapsState().MapBackgroundRefreshFlag;
     if (w == Word("AREA")) refresh = -1;
     if (w == Word("PLAN")) refresh = 0;
-    planviewState().links.DisplayModeChar = 'M';
+    mapsState().sectionAndDisplayState.DisplayModeChar = 'M';
     if (sectionShown) gridFiles().setUpPlanArea(990.0f, 990.0f, 990.0f);
     refresh = 0;
     displayModeMenus().planView();

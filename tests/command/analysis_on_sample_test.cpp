@@ -18,8 +18,8 @@
 #include "griddata/fixtures.h"
 #include "griddata/state.h"
 #include "maps/map_constants.h"
+#include "maps/state.h"
 #include "platform/draw_surface.h"
-#include "sections/state.h"
 #include "settings/colour_table.h"
 #include "settings/graphics_parameters.h"
 #include "settings/settings_loader.h"
@@ -100,7 +100,7 @@ TEST_F(AnalysisOnSample, HourStepInsideASetGivesTheTendencyAndRewritesTheLists) 
     ASSERT_EQ(run("SDIF HGHT FH+1 HGHT  500 F000"), 0);
     expectDifference(z24, z0, "SDIF over FH+1");
     EXPECT_EQ(griddataState().fieldSelection.ForecastHour, 24);
-    EXPECT_EQ(sectionsState().sectionAndDisplayState.PlanHourCopy, 24);
+    EXPECT_EQ(mapsState().sectionAndDisplayState.PlanHourCopy, 24);
     EXPECT_TRUE(std::filesystem::exists(test::scratchDir() / "CURRTIM.DSP"));
     EXPECT_TRUE(std::filesystem::exists(test::scratchDir() / "CURRLEV.DSP"));
 
@@ -125,7 +125,7 @@ TEST_F(AnalysisOnSample, WholeSetStepsDrawNothing) {
     surface->clearRecorded();
     ASSERT_EQ(run("FH+1"), 0);
     EXPECT_EQ(griddataState().fieldSelection.ForecastHour, 24);
-    EXPECT_EQ(sectionsState().sectionAndDisplayState.PlanHourCopy, 24);
+    EXPECT_EQ(mapsState().sectionAndDisplayState.PlanHourCopy, 24);
     EXPECT_TRUE(surface->recorded().empty());
 
     // "LV+1" steps up from the level the last walk began at; "LVL0" returns.

@@ -8,8 +8,10 @@
 
 #include "app/menu_states.h"
 #include "command/stack_commands.h"
+#include "command/state.h"
+#include "graphics/state.h"
+#include "griddata/state.h"
 #include "maps/state.h"
-#include "sections/state.h"
 
 namespace kest::test {
 namespace {
@@ -177,11 +179,11 @@ TEST_F(Words, WordsOfUnbuiltPartsSaySoAndFailTheirSet) {
     };
     for (const auto& c : cases) {
         clearCalls();
-        const auto modes = sectionsState().sectionAndDisplayState;
+        const auto modes = mapsState().sectionAndDisplayState;
         EXPECT_EQ(doit(c.set), c.status) << c.set[0];
         EXPECT_EQ(trimRight(row(1)), c.word + " IS NOT AVAILABLE YET");
         EXPECT_TRUE(scalar.empty()) << c.set[0];
-        EXPECT_EQ(sectionsState().sectionAndDisplayState.CrossSectionMode, modes.CrossSectionMode);
+        EXPECT_EQ(mapsState().sectionAndDisplayState.CrossSectionMode, modes.CrossSectionMode);
     }
 }
 
@@ -201,7 +203,7 @@ TEST_F(Words, PlanInPlanViewEndsQuietly) {
 }
 
 TEST_F(Words, PlanFromASectionRestoresThePlanLevelAndHourAndTheMenus) {
-    auto& sd = sectionsState().sectionAndDisplayState;
+    auto& sd = mapsState().sectionAndDisplayState;
     sd.CrossSectionMode = 5;
     sd.TimeSectionMode = 4;
     sd.PlanLevelCopy = Word(" 850");
@@ -228,9 +230,9 @@ TEST_F(Words, ResolutionWordsSetTheThinningAndAnimationLowersTheOverlay) {
     EXPECT_EQ(griddataState().subsetControl.ThinFlag, -1);
     EXPECT_EQ(doit({"NRMG"}), 0);
     EXPECT_EQ(griddataState().subsetControl.ThinFlag, 0);
-    planviewState().plotState.OverlayColourIndex = 3;
+    graphicsState().plotState.OverlayColourIndex = 3;
     EXPECT_EQ(doit({"ANIM"}), 0);
-    EXPECT_EQ(planviewState().plotState.OverlayColourIndex, 2);
+    EXPECT_EQ(graphicsState().plotState.OverlayColourIndex, 2);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The evaluator's own words: the section-axis coordinates "XLTN"/"XLNT",
 // the four constant prompts, the contour-interval hold, the saved overlay
 // colour and the thresholds "MGTN" to "RLTN".
+#include "command/state.h"
 #include "evaluator_fixture.h"
-
-#include "sections/state.h"
+#include "graphics/state.h"
+#include "maps/state.h"
 
 namespace kest::test {
 namespace {
@@ -27,7 +28,7 @@ TEST_F(Settings, SectionAxisCoordinateFollowsTheSectionsDirection) {
     };
     for (const auto& c : cases) {
         clearCalls();
-        sectionsState().sectionAndDisplayState.CrossSectionEndPoints = c.ends;
+        mapsState().sectionAndDisplayState.CrossSectionEndPoints = c.ends;
         EXPECT_EQ(doit({c.word}), 0) << c.word;
         ASSERT_EQ(scalar.size(), 1u);
         // The fixture's latitude is -10, 0, 10 by row; every other map
@@ -64,15 +65,15 @@ TEST_F(Settings, EachConstantPromptAsksItsQuestionAndAppliesTheReply) {
 TEST_F(Settings, ContourIntervalHoldAndSavedOverlayColour) {
     doit({"CISV", "HGHT"});
     EXPECT_EQ(commandState().evaluator.ContourIntervalHold, 1);
-    planviewState().plotState.ContourInterval = 30.0f;
+    graphicsState().plotState.ContourInterval = 30.0f;
     doit({"CINX", "HGHT"});
     EXPECT_EQ(commandState().evaluator.ContourIntervalHold, 0);
 
     // "SCLR" keeps the overlay colour the set began with; "RCLR" brings it back.
-    planviewState().plotState.OverlayColourIndex = 3;
+    graphicsState().plotState.OverlayColourIndex = 3;
     doit({"SCLR", "HGHT&"});
     EXPECT_EQ(commandState().evaluator.SavedOverlayColour, 3);
-    planviewState().plotState.OverlayColourIndex = 1;
+    graphicsState().plotState.OverlayColourIndex = 1;
     doit({"RCLR", "HGHT&"});
     EXPECT_EQ(scalar.back().overlay, 3);
 }

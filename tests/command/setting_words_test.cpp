@@ -626,7 +626,7 @@ TEST_F(SettingWordsTest, ThinningWordsTable) {
     EXPECT_EQ(subsets() + resolutions(), 0);
 }
 
-TEST_F(SettingWordsTest, PanelChoice) {
+TEST_F(SettingWordsTest, WindowPanels) {
     // One-panel layout: nothing changes.
     EXPECT_EQ(call({"WIN3"}, 1), 1000);
     EXPECT_EQ(graphicsState().panelWindowHandles.current, 1);
