@@ -1,5 +1,5 @@
 // The level, layer and forecast-hour steps shared by the operator words
-// inside a set and the same words standing alone as a whole set.
+// inside a set and the same words alone as a whole set.
 #pragma once
 #include "core/word.h"
 
