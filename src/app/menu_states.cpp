@@ -67,11 +67,11 @@ void menuStatesAtStart(bool fourPanels) {
 void menuStatesGridFileOpened(int profileSourceMode, bool frontBulletinFound) {
     for (int id : {kChangeForecastFile, kListForecastFile, kPrintScreen, kRedisplay, kChoosePlan}) enable(id);
     check(kChoosePlan);
-    // The hour, level and file steps stay greyed: the words they run
-    // ("FH-1", "LV+1", "FI+1", ...) are operator words, not built yet. The
-    // change that builds those words enables them here and in
-    // menuStatesPlanView.
-    for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp, kFileBack, kFileForward}) enable(id, false);
+    // The hour and level steps run "FH-1", "FH+1", "LV-1" and "LV+1". The file
+    // steps ("FI-1", "FI+1") stay greyed until switching between open files
+    // is built.
+    for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp}) enable(id);
+    for (int id : {kFileBack, kFileForward}) enable(id, false);
     mapButtons(true);
     if (profileSourceMode > 0) {
         enable(kStationPlot);
@@ -158,7 +158,7 @@ void menuStatesPlanView() {
             check(sectionItem(kind), false);
         }
     }
-    // The hour and level steps stay greyed (see menuStatesGridFileOpened).
+    for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp}) enable(id);
 }
 
 }  // namespace kest

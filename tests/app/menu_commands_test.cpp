@@ -180,9 +180,9 @@ TEST_F(MenuCommands, OpeningAFileFromTheChooserOpensItAndEnablesTheToolbar) {
     for (int id :
          {kChangeForecastFile, kListForecastFile, kPrintScreen, kRedisplay, kChoosePlan, kZoomOut, kPanSouth})
         EXPECT_TRUE(enabled(id)) << id;
-    // The steps run operator words, which are not built: greyed.
-    for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp, kFileBack, kFileForward})
-        EXPECT_FALSE(enabled(id)) << id;
+    // The hour and level steps work; the file steps wait for file switching.
+    for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp}) EXPECT_TRUE(enabled(id)) << id;
+    for (int id : {kFileBack, kFileForward}) EXPECT_FALSE(enabled(id)) << id;
     EXPECT_TRUE(checked(kChoosePlan));
     EXPECT_TRUE(checked(kDisplayPlan));
     // A file made from model output: no station plots, no fronts.
@@ -190,7 +190,8 @@ TEST_F(MenuCommands, OpeningAFileFromTheChooserOpensItAndEnablesTheToolbar) {
     EXPECT_FALSE(enabled(kSurfaceFronts));
     EXPECT_EQ(trimRight(row(1)), "INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT");
     // The window shows the states.
-    EXPECT_EQ(menuWindow.shown[kHourForward], std::make_pair(false, false));  // its word is not built
+    EXPECT_EQ(menuWindow.shown[kHourForward], std::make_pair(true, false));
+    EXPECT_EQ(menuWindow.shown[kFileForward], std::make_pair(false, false));  // file switching is not built
     EXPECT_EQ(menuWindow.shown[kZoomIn], std::make_pair(true, false));
     EXPECT_EQ(menuWindow.shown[kChoosePlan], std::make_pair(true, true));
 }

@@ -84,8 +84,7 @@ TEST_F(States, TheDisplayModeMovesTheChecksBetweenPlanAndSections) {
     EXPECT_TRUE(checked(kChoosePlan) && checked(kDisplayPlan));
     EXPECT_FALSE(checked(kChooseTime) || checked(kDisplayTime));
     for (int id = kZoomOut; id <= kPanSouth; ++id) EXPECT_TRUE(enabled(id)) << id;
-    // The steps run operator words, which are not built: greyed.
-    for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp}) EXPECT_FALSE(enabled(id));
+    for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp}) EXPECT_TRUE(enabled(id)) << id;
 
     menuStatesSectionEntered(2);
     menuStatesSectionLeft(2);  // the user left the cross-section set-up

@@ -249,6 +249,27 @@ TEST_F(GuiSample, AFailedRequestLeavesTheLevelAndHourAsTheyWere) {
     screenshot("failed_request");
 }
 
+// The hour and level buttons step what the next chart shows, through the
+// real words: the sample holds hours 0, 24, ... and levels 1000, 925, 850,
+// 700, 500, 300, ...
+TEST_F(GuiSample, HourAndLevelButtonsStepTheNextChart) {
+    type("HGHT 500");
+    ASSERT_NE(status().find("FHR=  0"), std::string::npos) << status();
+    press(kHourForward);
+    type("HGHT");
+    EXPECT_NE(status().find("FHR= 24"), std::string::npos) << status();
+    EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+    press(kHourBack);
+    type("HGHT");
+    EXPECT_NE(status().find("FHR=  0"), std::string::npos) << status();
+    press(kLevelUp);
+    type("HGHT");
+    EXPECT_EQ(status().find("LEVEL= 500"), std::string::npos) << status();
+    press(kLevelDown);
+    type("HGHT");
+    EXPECT_NE(status().find("LEVEL= 500"), std::string::npos) << status();
+}
+
 TEST_F(GuiSample, ErrorsStayOnTheMessageRowsUntilTheNextCommand) {
     type("HGHT 500 C001");  // far too many lines
     EXPECT_NE(rows().find("CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR"), std::string::npos) << rows();
@@ -294,11 +315,11 @@ TEST_F(GuiSample, EveryToolbarButtonDrawsOrIsGreyed) {
         {kOverlay, NoPicture},             // arms the next command
         {kRedisplay, Draws},
         {kEraseMap, Draws},
-        {kHourBack, Greyed},  // the steps run operator words, not built yet
-        {kHourForward, Greyed},
-        {kLevelDown, Greyed},
-        {kLevelUp, Greyed},
-        {kFileBack, Greyed},
+        {kHourBack, NoPicture},  // the steps change the hour or level of the next chart
+        {kHourForward, NoPicture},
+        {kLevelDown, NoPicture},
+        {kLevelUp, NoPicture},
+        {kFileBack, Greyed},  // switching between open files is not built
         {kFileForward, Greyed},
         {kStationPlot, Greyed},  // a file of model output has no stations
         {kSurfaceFronts, Greyed},
