@@ -10,6 +10,7 @@
 
 #include "command/command_line.h"
 #include "command/history.h"
+#include "command/sample_fixture.h"
 #include "command/state.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
@@ -28,33 +29,14 @@
 namespace kest {
 namespace {
 
-class AnalysisOnSample : public ::testing::Test {
+class AnalysisOnSample : public test::SampleOnPanel {
   protected:
     void SetUp() override {
-        for (const char* f :
-             {"DATA/MESSAGES.FTN", "DATA/MAPTYPE.DAT", "DATA/WORLD.MAP", "DATA/ALIAS.DAT", "GRIB/GRID.DAT",
-              "GRIB/GRIBLEVL.DAT", "USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT", "SAMPLE.QAV"})
-            test::installShipped(f);
-        ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
-        LOADCOLOR();
-        initCommandFiles();
-        kest::test::fakeSleeper([](double) {});
-        ASSERT_EQ(test::openNew("SAMPLE.QAV"), 0);
-        surface = std::make_unique<DrawSurface>(1000, 700);
-        surface->setUnits(0.0, 0.0, 1.0, 1.0);
-        surface->setRecording(true);
-        setCurrentSurface(surface.get());
-        auto& m = settingsState().windowMetrics;
-        m.width = surface->width();
-        m.height = surface->height();
-        SETGRAPHICSPARMS();
+        test::SampleOnPanel::SetUp();
+        if (HasFatalFailure()) return;
         at(" 500", 0);
         nx = griddataState().currentGridFile.NX;
         ny = griddataState().currentGridFile.NY;
-    }
-    void TearDown() override {
-        setCurrentSurface(nullptr);
-        kest::test::fakeSleeper({});
     }
 
     static void at(const char* level, int hour) {
@@ -63,12 +45,6 @@ class AnalysisOnSample : public ::testing::Test {
         sel.ForecastHour = int16_t(hour);
         sel.LevelMode = 0;
         sel.HourMode = 0;
-    }
-    int run(const std::string& typed) {
-        std::string line = fmtA(typed, 90);
-        int x = nx, y = ny, status = 0;
-        DUFELMAR32(stack, x, y, line, status);
-        return status;
     }
     // The height at a level and hour, as the request gives it alone.
     std::vector<float> height(const char* level, int hour) {
@@ -88,8 +64,6 @@ class AnalysisOnSample : public ::testing::Test {
         for (size_t k = 0; k < r.size(); ++k) ASSERT_NEAR(r[k], a[k] - b[k], 0.01f) << what << " point " << k;
     }
 
-    std::unique_ptr<DrawSurface> surface;
-    std::vector<float> stack = std::vector<float>(20 * 72 * 37, 0.0f);
     int nx = 0, ny = 0;
 };
 

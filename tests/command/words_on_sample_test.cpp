@@ -19,6 +19,7 @@
 #include "app/state.h"
 #include "command/command_line.h"
 #include "command/history.h"
+#include "command/sample_fixture.h"
 #include "command/state.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
@@ -40,45 +41,8 @@
 namespace kest {
 namespace {
 
-class WordsOnSample : public ::testing::Test {
+class WordsOnSample : public test::SampleOnPanel {
   protected:
-    void SetUp() override {
-        for (const char* f :
-             {"DATA/MESSAGES.FTN", "DATA/MAPTYPE.DAT", "DATA/WORLD.MAP", "DATA/ALIAS.DAT", "GRIB/GRID.DAT",
-              "GRIB/GRIBLEVL.DAT", "USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT", "SAMPLE.QAV"})
-            test::installShipped(f);
-        ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
-        LOADCOLOR();
-        initCommandFiles();
-        kest::test::fakeSleeper([](double) {});
-        ASSERT_EQ(test::openNew("SAMPLE.QAV"), 0);
-        // The panel: opening the file chose the program's own panel, of
-        // which a test without a window has none.
-        surface = std::make_unique<DrawSurface>(1000, 700);
-        surface->setUnits(0.0, 0.0, 1.0, 1.0);
-        surface->setRecording(true);
-        setCurrentSurface(surface.get());
-        auto& m = settingsState().windowMetrics;
-        m.width = surface->width();
-        m.height = surface->height();
-        SETGRAPHICSPARMS();
-        auto& sel = griddataState().fieldSelection;
-        sel.CurrentLevelCode = Word(" 500");
-        sel.ForecastHour = 0;
-    }
-    void TearDown() override {
-        setCurrentSurface(nullptr);
-        kest::test::fakeSleeper({});
-    }
-
-    int run(const std::string& typed) {
-        std::string line = fmtA(typed, 90);
-        int nx = griddataState().currentGridFile.NX, ny = griddataState().currentGridFile.NY;
-        int status = 0;
-        DUFELMAR32(stack, nx, ny, line, status);
-        return status;
-    }
-
     // The picture so far under the test's folder (and KEST_PICTURE_OUT).
     void savePicture(const std::string& name) {
         ASSERT_EQ(surface->save(test::scratchDir() / name), 0);
@@ -136,9 +100,6 @@ class WordsOnSample : public ::testing::Test {
     static int digitStrokes(const std::vector<DrawnPrimitive>& ps) {
         return int(std::count_if(ps.begin(), ps.end(), isDigitStroke));
     }
-
-    std::unique_ptr<DrawSurface> surface;
-    std::vector<float> stack = std::vector<float>(20 * 72 * 37, 0.0f);
 };
 
 TEST_F(WordsOnSample, NclbLeavesTheContourLabelsOut) {
