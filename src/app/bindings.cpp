@@ -22,6 +22,7 @@
 // | platform::DialogPlatform | platform/tabbed_dialog.h | the Qt tabbed dialogs and choosers            |
 // | DrawnGridStatistics      | output/label_inputs.h  | the contour control block of the plan view      |
 // | DisplayModeMenus         | command/interfaces.h   | the menu states of the display modes            |
+// | LabelRows                | output/label_draw.h    | the label rows of the current panel             |
 // clang-format on
 #include "app/bindings.h"
 
@@ -50,6 +51,7 @@
 #include "maps/map_constants.h"
 #include "maps/plan_area.h"
 #include "maps/projection_link.h"
+#include "output/label_draw.h"
 #include "output/label_inputs.h"
 #include "output/label_lines.h"
 #include "output/page_recording.h"
@@ -211,6 +213,7 @@ void bindInterfaces() {
     bindEarthGeometry(projection);
     static ContourStatistics statistics;
     bindDrawnGridStatistics(statistics);
+    bindLabelRows(panelLabelRows());
     static ProgramEvaluator evaluator;
     static ProgramGridFiles gridFiles;
     static ProgramFieldSource fields;

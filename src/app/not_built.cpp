@@ -118,6 +118,15 @@ struct NotBuiltWord {
     bool prefix = false;
 };
 constexpr NotBuiltWord kNotBuiltOperatorWords[] = {
+    // The section-relative winds turn the wind pair into the section's
+    // frame, which only the section set-ups define.
+    {"XREL", "CRSSCTNSETUP"},
+    {"EREL", "TIMSCTNSETUP"},
+    {"TANG", "CRSSCTNSETUP"},
+    {"VTNG", "CRSSCTNSETUP"},
+    {"VCR", "CRSSCTNSETUP", true},
+    {"NORM", "CRSSCTNSETUP"},
+    {"VNRM", "CRSSCTNSETUP"},
     {"FI+", "REOPEN", true},
     {"FI-", "REOPEN", true},
     {"FIL", "REOPEN", true},

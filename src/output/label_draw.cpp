@@ -4,17 +4,24 @@
 #include <string>
 
 #include "core/textio.h"
-#include "output/state.h"
 #include "platform/draw_surface.h"
 #include "settings/state.h"
 
 namespace kest {
+namespace {
+
+class PanelLabelRows final : public LabelRows {
+  public:
+    void drawRow(int row, std::string_view text) override;
+};
+
+PanelLabelRows g_panelRows;
+LabelRows* g_rows = &g_panelRows;
 
 // Text row r (1 at the top) of the current panel: its band is cleared to the
 // message background and the text written in the message text colour, in the
 // fixed-pitch face of the text cells the graphics parameters give.
-void drawLabelText(int row, std::string_view text) {
-    outputState().labelDrawing.calls.push_back({row, std::string(text)});
+void PanelLabelRows::drawRow(int row, std::string_view text) {
     DrawSurface* s = currentSurface();
     if (!s || s->height() <= 0) return;
     const auto& gp = settingsState().graphicsParameters;
@@ -43,5 +50,11 @@ void drawLabelText(int row, std::string_view text) {
     s->text(2.0 / s->width(), bottom + 3.0 / h, t);
     s->setColour(before);
 }
+
+}  // namespace
+
+LabelRows& panelLabelRows() { return g_panelRows; }
+void bindLabelRows(LabelRows& rows) { g_rows = &rows; }
+void drawLabelText(int row, std::string_view text) { g_rows->drawRow(row, text); }
 
 }  // namespace kest

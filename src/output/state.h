@@ -117,15 +117,6 @@ struct LabelInputs {
     size_t pageReadPosition = 0;
 };
 
-// The text rows the label routines drew, in order, and what each row shows.
-struct LabelDrawing {
-    struct Call {
-        int row = 0;
-        std::string text;
-    };
-    std::vector<Call> calls;
-};
-
 // The display-mode letters (plan view, cross section, time section), read
 // from the message file on first use.
 struct DisplayModeLetters {
@@ -139,7 +130,6 @@ struct OutputState {
     LabelLineState labelLines;
     DateTextState dateTexts;
     LabelInputs labelInputs;
-    LabelDrawing labelDrawing;
 };
 
 // The one OutputState of the program, and its return to the initial state.

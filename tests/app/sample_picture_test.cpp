@@ -10,6 +10,7 @@
 #include "app/main_loop.h"
 #include "app/panels.h"
 #include "app/startup.h"
+#include "common/label_rows_recorder.h"
 #include "common/test_support.h"
 #include "output/state.h"
 #include "planview/state.h"
@@ -28,6 +29,7 @@ void installSample() {
 
 TEST(SamplePicture, UnattendedRunDrawsTheHeightsAndSavesThePicture) {
     installSample();
+    test::LabelRowsRecorder labelRows;
     MainLoop loop;
     std::unique_ptr<platform::MainWindow> window;
     ProgramStart start;
@@ -59,9 +61,9 @@ TEST(SamplePicture, UnattendedRunDrawsTheHeightsAndSavesThePicture) {
     // heights (500 hPa heights of the real atmosphere lie between 4500 and
     // 6000 m).
     bool field = false, file = false;
-    for (const auto& c : outputState().labelDrawing.calls) {
-        field |= c.text.find("HGHT  500") != std::string::npos;
-        file |= c.text.find("SAMPLE.QAV") != std::string::npos;
+    for (const auto& c : labelRows.rows) {
+        field |= c.second.find("HGHT  500") != std::string::npos;
+        file |= c.second.find("SAMPLE.QAV") != std::string::npos;
     }
     EXPECT_TRUE(field);
     EXPECT_TRUE(file);

@@ -12,6 +12,7 @@
 #include "command/history.h"
 #include "command/sample_fixture.h"
 #include "command/state.h"
+#include "common/label_rows_recorder.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
 #include "core/textio.h"
@@ -97,18 +98,38 @@ TEST_F(AnalysisOnSample, LevelStepInsideASetAndLayerThickness) {
 TEST_F(AnalysisOnSample, WholeSetStepsDrawNothing) {
     ASSERT_EQ(run("HGHT  500 F000"), 0);
     surface->clearRecorded();
+    test::LabelRowsRecorder labelRows;
     ASSERT_EQ(run("FH+1"), 0);
     EXPECT_EQ(griddataState().fieldSelection.ForecastHour, 24);
     EXPECT_EQ(mapsState().sectionAndDisplayState.PlanHourCopy, 24);
     EXPECT_TRUE(surface->recorded().empty());
+    EXPECT_TRUE(labelRows.rows.empty()) << labelRows.rows.front().second;
 
     // "LV+1" steps up from the level the last walk began at; "LVL0" returns.
     at(" 500", 0);
+    ASSERT_EQ(run("HGHT  500"), 0);
     ASSERT_EQ(run("HGHT"), 0);
     ASSERT_EQ(run("LV+1"), 0);
     EXPECT_EQ(griddataState().fieldSelection.CurrentLevelCode, Word(" 300"));
     ASSERT_EQ(run("LVL0"), 0);
     EXPECT_EQ(griddataState().fieldSelection.CurrentLevelCode, Word(" 500"));
+    // The dump that follows is of the 500 hPa heights: its heading names
+    // the level and its values are the field's.
+    const auto z500 = height(" 500", 0);
+    ASSERT_EQ(run("HGHT DUMP"), 0);
+    std::vector<std::string> lines;
+    readLines(test::scratchDir() / "GRIDS.OUT", lines);
+    size_t head = lines.size();
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (lines[k].starts_with(" NX,NY,PARAM")) head = k;
+    ASSERT_LT(head + 1, lines.size());
+    ASSERT_GE(head, 1u);
+    EXPECT_NE(lines[head - 1].find("--HGHT DUMP"), std::string::npos) << lines[head - 1];
+    // NX, NY, then PARAM (the word after "DUMP": none) and LV1.
+    EXPECT_EQ(lines[head].substr(lines[head].find('=') + 1, 21), "   73   37        500") << lines[head];
+    const std::string& first = lines[head + 1];
+    for (size_t k = 0; k + 11 <= first.size(); k += 11)
+        EXPECT_NEAR(std::stof(first.substr(k, 11)), z500[k / 11], 0.5f) << "dumped value " << k / 11;
 
     // "LY+1": the layer around the level, which stays.
     ASSERT_EQ(run("LY+1"), 0);

@@ -172,6 +172,9 @@ TEST_F(Words, WordsOfUnbuiltPartsSaySoAndFailTheirSet) {
         {{"SHOL"}, 11, "SHOL"},
         {{"BVFP"}, 11, "BVFP"},
         {{"HGHT", "FI+1"}, 11, "FI+1"},
+        {{"TANG", "UGRD", "VGRD"}, 11, "TANG"},
+        {{"NORM", "UGRD", "VGRD"}, 11, "NORM"},
+        {{"VCR5", "UGRD", "VGRD"}, 11, "VCR5"},
         // As the first word, a whole-set word ends its set quietly.
         {{"SKEW", "KBOS"}, 0, "SKEW"},
         {{"POPT", "1"}, 0, "POPT"},

@@ -16,12 +16,12 @@ TEST_F(LabelCommandTest, ThirteenthWordIsRefusedWithTheLimit) {
                            "LFO", "LFD", "LWT", "LND", "LDE", "LTM"};
     for (int i = 0; i < 12; ++i) LBLCMD(codes[i], i + 1);
     EXPECT_EQ(outputState().labelState.requestCount, 12);
-    EXPECT_TRUE(test::drawnRows().empty());
+    EXPECT_TRUE(drawnRows().empty());
 
     LBLCMD("LTM", 1);
     const auto& ls = outputState().labelState;
     EXPECT_EQ(ls.requestCount, 12);
-    auto rows = test::drawnRows();
+    auto rows = drawnRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].first, 0);
     EXPECT_EQ(rows[0].second, fmtA("TOO MANY LABEL REQUESTS. CMD,MAX=  LTM12", 80));
@@ -35,14 +35,14 @@ TEST_F(LabelCommandTest, SectionAndPlanViewCodes) {
     auto& in = outputState().labelInputs;
     LBLCMD("LLL", 3);  // plan view
     EXPECT_EQ(outputState().labelState.requestCount, 0);
-    EXPECT_EQ(trimRight(test::drawnRows().back().second), "LLL#/LSN# NOT ALLOWED WITH PLAN VIEW");
+    EXPECT_EQ(trimRight(drawnRows().back().second), "LLL#/LSN# NOT ALLOWED WITH PLAN VIEW");
 
     in.crossSectionMode = 2;
     LBLCMD("LLL", 3);
     LBLCMD("LSN", 4);
     EXPECT_EQ(outputState().labelState.requestCount, 2);
     LBLCMD("LFL", 1);
-    EXPECT_EQ(trimRight(test::drawnRows().back().second), "LPL#/LFL# NOT ALLOWED WITH TIME/CROSS SECTION");
+    EXPECT_EQ(trimRight(drawnRows().back().second), "LPL#/LFL# NOT ALLOWED WITH TIME/CROSS SECTION");
 
     in.crossSectionMode = 1;
     in.timeSectionMode = 3;

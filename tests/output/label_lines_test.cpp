@@ -18,7 +18,6 @@
 namespace kest {
 namespace {
 
-using test::drawnRows;
 using test::readStore;
 
 class LabelLinesTest : public test::LabelFixture {
@@ -353,7 +352,7 @@ TEST_F(LabelLinesTest, RowNoDefinitionAndPendingTexts) {
     EXPECT_EQ(rows[0].second, " VALID 00 UTC SAT  3 JAN 1987");
 
     // A pending text for line 2 takes the place of definition line 2.
-    outputState().labelDrawing.calls.clear();
+    forgetDrawnRows();
     REWLBL();
     RSETLBL();  // the definition block stays off until reset
     test::CommandLine ltx({"LTX2", "MY", "NOTE"});

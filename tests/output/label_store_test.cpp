@@ -18,7 +18,6 @@
 namespace kest {
 namespace {
 
-using test::drawnRows;
 using test::readStore;
 
 class LabelStoreTest : public test::LabelFixture {};
@@ -165,7 +164,7 @@ TEST_F(LabelStoreTest, GroupsCloseAndDrawFromTheirOwnRows) {
 
     // Emptying the store leaves nothing to draw.
     REWLBL();
-    outputState().labelDrawing.calls.clear();
+    forgetDrawnRows();
     SCRNTXT("WRX", line, none, "", 0);
     EXPECT_TRUE(drawnRows().empty());
 }
@@ -252,7 +251,7 @@ TEST_F(LabelStoreTest, DamagedFilesNeverHang) {
 
     // A store that was never created: failures are reported, nothing drawn.
     std::filesystem::remove(test::scratchDir() / "KESTLBL.DAT");
-    outputState().labelDrawing.calls.clear();
+    forgetDrawnRows();
     EXPECT_EQ(SAVLBL(1, 1, "X", true, false), 1);
     SCRNTXT("WRX", line, none, "", 0);
     EXPECT_TRUE(drawnRows().empty());
@@ -301,7 +300,7 @@ TEST_F(LabelStoreTest, HeaderValuesBeyondAnyStoreAreFailedReads) {
         }
         const std::string before = test::readText(path);
         const size_t logMark = logContents().size();
-        outputState().labelDrawing.calls.clear();
+        forgetDrawnRows();
         if (c.store) {
             EXPECT_EQ(SAVLBL(1, 0, "B1", true, true), 1);
         } else {

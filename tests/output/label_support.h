@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/label_rows_recorder.h"
 #include "common/test_support.h"
 #include "core/textio.h"
 #include "output/label_store.h"
@@ -43,13 +44,6 @@ inline std::vector<StoreRecord> readStore() {
     return out;
 }
 
-// The rows drawn by the label routines, in order.
-inline std::vector<std::pair<int, std::string>> drawnRows() {
-    std::vector<std::pair<int, std::string>> out;
-    for (const auto& c : outputState().labelDrawing.calls) out.emplace_back(c.row, c.text);
-    return out;
-}
-
 class LabelFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -70,6 +64,11 @@ class LabelFixture : public ::testing::Test {
         in.layerLevels = {Word(" 850"), Word(" 500")};
     }
     void init() { ASSERT_EQ(LBINIT(), 0); }
+    // The rows drawn by the label routines, in order.
+    const std::vector<std::pair<int, std::string>>& drawnRows() const { return labelRows.rows; }
+    void forgetDrawnRows() { labelRows.rows.clear(); }
+
+    LabelRowsRecorder labelRows;
 };
 
 // A command line of 16 words and delimiters from the words given.

@@ -4,8 +4,8 @@ our own computation from the dumped ingredients.
 
     tools/analysis_check/compare.py <installation>/GRIDS.OUT
 
-Each analysed field is recomputed from the dumps of UGRD, VGRD, TEMP, HGHT
-and DMAP with centred differences inside the grid and one-sided differences
+Each analysed field is recomputed from the dumps of UGRD, VGRD, TEMP, HGHT,
+DMAP and FFFF with centred differences inside the grid and one-sided differences
 at its edges; the largest relative difference of each is printed (the dumps hold five significant digits), and the
 exit status is 1 when one of them exceeds its tolerance.
 """
@@ -109,6 +109,59 @@ def main():
     u5m, v5m = u5, v5
     drct = [(math.degrees(math.atan2(-u, -v)) % 360.0) or 360.0 for u, v in zip(u5m, v5m)]
     ok &= compare("DRCT WIND 500 (grid east)", by["DRCT WIND  500 F000"][2], drct, 1e-3)
+    # Geostrophic wind from the heights: u = -(g/f) dZ/dy, v = (g/f) dZ/dx,
+    # g = 9.80616; where f is 0 (the equator row) there is none.
+    ffff = by["FFFF  500 F000"][2]
+    g = 9.80616
+    geos = []
+    for i, j in pts:
+        f = ffff[(j - 1) * nx + i - 1]
+        if abs(f) < 1e-20:
+            geos.append(2 * MISSING)
+            continue
+        ug = -(g / f) * ddy_row(z5, i, j)
+        vg = (g / f) * ddx(z5, d(i, j), nx, ny, i, j)
+        geos.append(math.hypot(ug, vg))
+    # The speed grows without bound towards the equator; compare where it is
+    # a wind (below 200 m/s), and the equator row must not hold one.
+    got = by["MAGN GEOS  500 F000"][2]
+    keep = [k for k, w in enumerate(geos) if w < 200.0]
+    ok &= compare("MAGN GEOS 500", [got[k] for k in keep], [geos[k] for k in keep], 2e-2)
+    equator = [k for k, w in enumerate(geos) if w >= MISSING]
+    if any(abs(got[k]) < 1000.0 for k in equator):
+        print("MAGN GEOS 500                 a wind on the equator row  FAILED")
+        ok = False
+    # Direction and speed packed as 100 x (tenth of the direction, rounded)
+    # + the speed rounded; below 100 (directions under 5 degrees) 3600 more.
+    # The directions are grid-relative (no turning on this grid).
+    u3, v3 = by["UGRD  300 F000"][2], by["VGRD  300 F000"][2]
+    ddff = []
+    for u, v in zip(u3, v3):
+        if abs(u) <= 1e-20 and abs(v) <= 1e-20:
+            dd = 0.0
+        elif abs(u) <= 1e-20:
+            dd = 180.0 if v >= 0 else 360.0
+        elif abs(v) <= 1e-20:
+            dd = 270.0 if u >= 0 else 90.0
+        else:
+            dd = math.atan2(-u, -v) * 57.295
+            dd = dd % 360.0 if dd < 0 or dd > 360 else dd
+        code = 100 * int(dd * 0.1 + 0.5) + int(math.hypot(u, v) + 0.5)
+        ddff.append(code + 3600 if code < 99.99 else code)
+    # A speed on a rounding edge may differ by one knot-step from the
+    # five-digit dumps, a tenth of the direction may not.
+    got = by["DDFF WIND  300 F000"][2]
+    bad = sum(1 for a, b in zip(got, ddff) if abs(a - b) > 1.5)
+    print(f"{'DDFF WIND 300':28s} {bad} of {len(ddff)} codes differ  {'ok' if bad == 0 else 'FAILED'}")
+    ok &= bad == 0
+    # The row filter: rows 4 .. NY-3 from the rows 3 and 2 either side,
+    # (5 (a + b) - c - d) / 8; the three rows at each end stay.
+    quad = list(z5)
+    for j in range(1, ny - 5):
+        for i in range(1, nx + 1):
+            w = lambda jj: z5[(jj - 1) * nx + i - 1]
+            quad[(j + 2) * nx + i - 1] = (5 * (w(j + 2) + w(j + 4)) - w(j) - w(j + 6)) / 8
+    ok &= compare("QUAD HGHT 500", by["QUAD HGHT  500 F000"][2], quad, 1e-4)
     return 0 if ok else 1
 
 

@@ -1,0 +1,27 @@
+// Records the rows the label routines write, in order, and hands each on to
+// the panel so that the drawing itself still runs.
+#pragma once
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "output/label_draw.h"
+
+namespace kest::test {
+
+class LabelRowsRecorder final : public LabelRows {
+  public:
+    LabelRowsRecorder() { bindLabelRows(*this); }
+    ~LabelRowsRecorder() override { bindLabelRows(panelLabelRows()); }
+    LabelRowsRecorder(const LabelRowsRecorder&) = delete;
+    LabelRowsRecorder& operator=(const LabelRowsRecorder&) = delete;
+
+    void drawRow(int row, std::string_view text) override {
+        rows.emplace_back(row, std::string(text));
+        panelLabelRows().drawRow(row, text);
+    }
+    std::vector<std::pair<int, std::string>> rows;
+};
+
+}  // namespace kest::test
