@@ -62,7 +62,7 @@
 #include "app/menu_table.h"
 #include "command/evaluator_hooks.h"
 #include "command/neighbour_routines.h"
-#include "command/word_registry.h"
+#include "language/word_registry.h"
 #include "core/log.h"
 #include "griddata/directory.h"
 #include "maps/map_background.h"
@@ -234,8 +234,8 @@ void CALCPV(std::span<float>, int32_t, int32_t, int32_t, Word word, int32_t& sta
 
 // The word classes above, in the evaluator's word table.
 void registerNotBuiltWords() {
-    using command::WordKey;
-    auto& r = command::wordRegistry();
+    using language::WordKey;
+    auto& r = language::wordRegistry();
     auto key = [](const NotBuiltWord& n) {
         return n.prefix ? WordKey::prefix(n.word) : WordKey::word(n.word);
     };

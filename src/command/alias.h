@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "command/command_types.h"
 #include "core/word.h"
+#include "language/command_types.h"
 
 namespace kest {
 

@@ -11,11 +11,11 @@
 #include "command/interfaces.h"
 #include "command/set_evaluator.h"
 #include "command/state.h"
-#include "command/word_registry.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "griddata/state.h"
+#include "language/word_registry.h"
 #include "messages/message_rows.h"
 #include "messages/word_utils.h"
 #include "output/label_store.h"
@@ -31,7 +31,7 @@ bool isLayerVorticityWord(Word w) {
 
 // The whole-set handler registered for the set's first word; NotTaken when
 // the table has none.
-WordOutcome askWholeSet(const command::WordTable<command::WholeSetHandler>& table, WholeSetCall& call) {
+WordOutcome askWholeSet(const language::WordTable<language::WholeSetHandler>& table, WholeSetCall& call) {
     const auto handler = table.find(call.set.words[0]);
     return handler ? handler(call) : WordOutcome::NotTaken;
 }
@@ -119,7 +119,7 @@ int SetEvaluator::run() {
     WholeSetCall call{set_, line_, stack_, nx_, ny_, N_, 0, entryOverlay_, status_};
 
     // 2. First group of whole-set words.
-    switch (askWholeSet(command::wordRegistry().wholeSetFirst, call)) {
+    switch (askWholeSet(language::wordRegistry().wholeSetFirst, call)) {
         case WordOutcome::Finish:
             return finish();
         case WordOutcome::EndQuietly:
@@ -164,7 +164,7 @@ int SetEvaluator::run() {
 // the section up again.
 int SetEvaluator::afterPreparation() {
     WholeSetCall call{set_, line_, stack_, nx_, ny_, N_, startCount_, entryOverlay_, status_};
-    const auto& registry = command::wordRegistry();
+    const auto& registry = language::wordRegistry();
     // One change of file sets the section up once more; never without end.
     for (int restarts = 0; restarts < 3; ++restarts) {
         WordOutcome o = askWholeSet(registry.sectionWords, call);
@@ -343,7 +343,7 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
     if (i == 1 && (w == Word("XLBL") || w == Word("XLBB"))) return Flow::Continue;
 
     // 3. Label words.
-    const auto& registry = command::wordRegistry();
+    const auto& registry = language::wordRegistry();
     if (const auto label = registry.labelWords.find(w)) {
         if (hourPass == 1 && levelPass == 1) label(w);
         if (i == 1 && count_ == 0) return Flow::EndQuietly;

@@ -5,10 +5,10 @@
 // Whole-set words that stand first act on the set as a whole. Every other set
 // is walked word by word: label words, evaluator settings, number arguments,
 // setting words, stack commands, operator words (these three found in the
-// word table, command/word_registry.h), and last of all parameter codes, which GRDGET fetches onto the stack.
-// When the walk is done one grid is drawn as a scalar display, two grids as a vector display; three or more
-// draw nothing. In a section mode the set is walked once per section level and hour and the top of the stack
-// interpolated onto the section after each pass.
+// word table, language/word_registry.h), and last of all parameter codes, which GRDGET fetches onto the
+// stack. When the walk is done one grid is drawn as a scalar display, two grids as a vector display; three or
+// more draw nothing. In a section mode the set is walked once per section level and hour and the top of the
+// stack interpolated onto the section after each pass.
 //
 // The stack outlives the set: "LAST" and "LST" with a digit take earlier
 // grids again, "CONT" hands the stack to the next set. A set that would need
@@ -17,7 +17,7 @@
 #pragma once
 #include <vector>
 
-#include "command/command_types.h"
+#include "language/command_types.h"
 
 namespace kest {
 

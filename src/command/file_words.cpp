@@ -7,11 +7,11 @@
 #include "command/interfaces.h"
 #include "command/spec_line.h"
 #include "command/state.h"
-#include "command/word_registry.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/state.h"
+#include "language/word_registry.h"
 #include "messages/message_rows.h"
 #include "messages/word_utils.h"
 #include "platform/names.h"
@@ -50,7 +50,7 @@ int mapBackgroundWord(CommandSet&, std::vector<float>&, int&, int&) {
 }  // namespace command
 
 int FINDIT(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny) {
-    const auto handler = command::wordRegistry().fileWords.find(set.words[0]);
+    const auto handler = language::wordRegistry().fileWords.find(set.words[0]);
     return handler ? handler(set, gridStack, nx, ny) : -1;
 }
 

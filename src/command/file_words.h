@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "command/command_types.h"
+#include "language/command_types.h"
 
 namespace kest {
 

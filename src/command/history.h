@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "command/command_types.h"
+#include "language/command_types.h"
 
 namespace kest {
 

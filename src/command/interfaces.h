@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "command/command_types.h"
 #include "core/word.h"
+#include "language/command_types.h"
 
 namespace kest {
 

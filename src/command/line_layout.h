@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "command/command_types.h"
+#include "language/command_types.h"
 
 namespace kest {
 

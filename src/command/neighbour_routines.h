@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "command/command_types.h"
+#include "language/command_types.h"
 
 namespace kest {
 

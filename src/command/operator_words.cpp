@@ -17,8 +17,6 @@
 #include "command/interfaces.h"
 #include "command/state.h"
 #include "command/step_words.h"
-#include "command/word_classes.h"
-#include "command/word_registry.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "griddata/state.h"
@@ -31,6 +29,8 @@
 #include "gridmath/vector_diagnostics.h"
 #include "gridmath/wind_direction.h"
 #include "gridmath/wind_fetch.h"
+#include "language/word_classes.h"
+#include "language/word_registry.h"
 #include "maps/state.h"
 #include "messages/message_rows.h"
 #include "platform/dialogs.h"
@@ -486,6 +486,8 @@ O operatorWord(OperatorWordCall& call) {
 
 }  // namespace
 
-void registerOperatorWords() { wordRegistry().operatorWords.add(WordKey::wholeClass(), operatorWord); }
+void registerOperatorWords() {
+    language::wordRegistry().operatorWords.add(language::WordKey::wholeClass(), operatorWord);
+}
 
 }  // namespace kest::command

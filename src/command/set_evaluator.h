@@ -7,11 +7,11 @@
 #include <span>
 #include <vector>
 
-#include "command/command_types.h"
 #include "command/state.h"
-#include "command/word_classes.h"
 #include "core/word.h"
 #include "graphics/state.h"
+#include "language/command_types.h"
+#include "language/word_classes.h"
 #include "maps/state.h"
 #include "planview/state.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "command/command_types.h"
 #include "core/word.h"
 #include "griddata/state.h"
+#include "language/command_types.h"
 
 namespace kest {
 

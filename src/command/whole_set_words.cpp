@@ -6,12 +6,12 @@
 #include "command/interfaces.h"
 #include "command/state.h"
 #include "command/step_words.h"
-#include "command/word_classes.h"
-#include "command/word_registry.h"
 #include "graphics/state.h"
 #include "griddata/state.h"
 #include "griddata/subset.h"
 #include "gridmath/grid_kernels.h"
+#include "language/word_classes.h"
+#include "language/word_registry.h"
 #include "maps/state.h"
 #include "planview/state.h"
 
@@ -101,10 +101,10 @@ O secondGroup(WholeSetCall& call) {
 }  // namespace
 
 void registerWholeSetWords() {
-    auto& r = wordRegistry();
-    r.wholeSetFirst.add(WordKey::wholeClass(), firstGroup);
-    r.planReset.add(WordKey::wholeClass(), planReset);
-    r.wholeSetSecond.add(WordKey::wholeClass(), secondGroup);
+    auto& r = language::wordRegistry();
+    r.wholeSetFirst.add(language::WordKey::wholeClass(), firstGroup);
+    r.planReset.add(language::WordKey::wholeClass(), planReset);
+    r.wholeSetSecond.add(language::WordKey::wholeClass(), secondGroup);
 }
 
 }  // namespace kest::command

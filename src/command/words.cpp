@@ -10,7 +10,8 @@
 #include "command/operator_words.h"
 #include "command/stack_commands.h"
 #include "command/whole_set_words.h"
-#include "command/word_registry.h"
+#include "command/words.h"
+#include "language/word_registry.h"
 #include "messages/word_utils.h"
 #include "output/label_commands.h"
 
@@ -24,15 +25,15 @@ void labelWord(Word w) { LBLCMD(w.str().substr(0, 3), std::clamp(digitValue(w.at
 }  // namespace
 
 void registerWords() {
-    auto& r = wordRegistry();
-    r.fileWords.add(WordKey::word("OPEN"), openWord);
-    r.fileWords.add(WordKey::word("BSMP"), mapBackgroundWord);
-    r.labelWords.add(WordKey::word("LDEF"), labelWord);
-    r.labelWords.add(WordKey::word("LNDF"), labelWord);
+    auto& r = language::wordRegistry();
+    r.fileWords.add(language::WordKey::word("OPEN"), openWord);
+    r.fileWords.add(language::WordKey::word("BSMP"), mapBackgroundWord);
+    r.labelWords.add(language::WordKey::word("LDEF"), labelWord);
+    r.labelWords.add(language::WordKey::word("LNDF"), labelWord);
     for (const char* p : {"LSN", "LWT", "LLL", "LLN", "LFO", "LMN", "LFD", "LDN", "LFL", "LTM", "LPL"})
-        r.labelWords.add(WordKey::prefix(p), labelWord);
-    r.settingWords.add(WordKey::wholeClass(), FLGSET);
-    r.stackWords.add(WordKey::wholeClass(), GCMDS);
+        r.labelWords.add(language::WordKey::prefix(p), labelWord);
+    r.settingWords.add(language::WordKey::wholeClass(), FLGSET);
+    r.stackWords.add(language::WordKey::wholeClass(), GCMDS);
     registerOperatorWords();
     registerWholeSetWords();
 }

@@ -7,11 +7,13 @@
 #include "app/bindings.h"
 #include "command/file_words.h"
 #include "command/flgset.h"
-#include "command/word_registry.h"
 #include "core/log.h"
+#include "language/word_registry.h"
 
 namespace kest::command {
 namespace {
+
+using namespace language;
 
 // Handlers told apart by the status they leave.
 void wholeSfhr(std::span<float>, int32_t, int32_t, int32_t&, Word, int32_t& st) { st = 1; }

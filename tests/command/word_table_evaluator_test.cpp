@@ -3,7 +3,7 @@
 // declines goes on to the field request.
 #include "evaluator_fixture.h"
 
-#include "command/word_registry.h"
+#include "language/word_registry.h"
 
 namespace kest::test {
 namespace {
@@ -31,15 +31,15 @@ class WordTableEval : public EvaluatorTest {
     void SetUp() override {
         EvaluatorTest::SetUp();
         g_doubled = g_declined = 0;
-        auto& words = command::wordRegistry().operatorWords;
-        ASSERT_TRUE(words.add(command::WordKey::word("DBLE"), doubleTop));
-        ASSERT_TRUE(words.add(command::WordKey::prefix("TE"), declineAll));
+        auto& words = language::wordRegistry().operatorWords;
+        ASSERT_TRUE(words.add(language::WordKey::word("DBLE"), doubleTop));
+        ASSERT_TRUE(words.add(language::WordKey::prefix("TE"), declineAll));
     }
     void TearDown() override {
-        command::wordRegistry() = saved;  // the table as start-up left it
+        language::wordRegistry() = saved;  // the table as start-up left it
         EvaluatorTest::TearDown();
     }
-    const command::WordRegistry saved = command::wordRegistry();
+    const language::WordRegistry saved = language::wordRegistry();
 };
 
 TEST_F(WordTableEval, FolderWordBeforeTheNotBuiltClassDeclinedWordFetched) {

@@ -1,10 +1,10 @@
-#include "command/word_registry.h"
+#include "language/word_registry.h"
 
 #include <cctype>
 
 #include "core/log.h"
 
-namespace kest::command {
+namespace kest::language {
 
 WordKey WordKey::word(std::string_view w) { return {Kind::Whole, Word(w).str(), false}; }
 
@@ -85,4 +85,4 @@ WordRegistry& wordRegistry() {
     return registry;
 }
 
-}  // namespace kest::command
+}  // namespace kest::language

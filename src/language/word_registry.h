@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "command/command_types.h"
-#include "command/word_classes.h"
 #include "core/word.h"
+#include "language/command_types.h"
+#include "language/word_classes.h"
 
-namespace kest::command {
+namespace kest::language {
 
 // Which words an entry stands for.
 struct WordKey {
@@ -89,7 +89,4 @@ struct WordRegistry {
 // The program's one table, filled at start-up.
 WordRegistry& wordRegistry();
 
-// The command folder's own words (command/words.cpp).
-void registerWords();
-
-}  // namespace kest::command
+}  // namespace kest::language

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "command/command_types.h"
 #include "core/word.h"
+#include "language/command_types.h"
 
 namespace kest {
 
