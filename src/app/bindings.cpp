@@ -20,6 +20,7 @@
 // | PictureRecorder          | graphics/picture_recorder.h | the pages of output (PagePictureRecorder)  |
 // | EarthGeometry            | graphics/earth_geometry.h   | the map projection (ProjectionEarthGeometry) |
 // | platform::DialogPlatform | platform/tabbed_dialog.h | the Qt tabbed dialogs and choosers            |
+// | platform::MenuDialogs    | platform/menu_dialogs.h | the Qt dialogs of the menu commands            |
 // | DrawnGridStatistics      | output/label_inputs.h  | the contour control block of the plan view      |
 // | DisplayModeMenus         | command/interfaces.h   | the menu states of the display modes            |
 // | LabelRows                | output/label_draw.h    | the label rows of the current panel             |
@@ -59,6 +60,7 @@
 #include "planview/display_entry.h"
 #include "planview/plan_map.h"
 #include "planview/state.h"
+#include "platform/menu_dialogs.h"
 #include "platform/shell_window.h"
 #include "platform/tabbed_dialog.h"
 #include "platform/user_input.h"
@@ -241,6 +243,7 @@ void bindInterfaces() {
     platform::bindUserInput(&waits);
     platform::bindTimeSource(waits);
     platform::bindDialogPlatform(platform::qtDialogPlatform());
+    platform::bindMenuDialogs(platform::qtMenuDialogs());
 
     // Each folder's words, then the entries of the word classes not built
     // yet, which a folder's own words come before.

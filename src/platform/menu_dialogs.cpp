@@ -21,13 +21,6 @@
 namespace kest::platform {
 namespace {
 
-FileChooser g_fileChooser;
-ListChooser g_listChooser;
-MacroHelpScript g_helpScript;
-std::function<void(const std::string&)> g_contentsViewer;
-std::function<bool(const std::filesystem::path&)> g_documentOpener;
-std::function<bool(std::string_view, std::string_view)> g_confirm;
-
 QString q(std::string_view s) { return QString::fromStdString(std::string(s)); }
 
 QWidget* mainWindowParent() {
@@ -56,13 +49,24 @@ QPushButton* numberedButton(const QString& text, int number, QWidget* parent) {
     return b;
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------------------
 
-std::optional<std::string> chooseFile(std::string_view title, std::string_view filter,
-                                      const std::filesystem::path& initialDir) {
-    if (g_fileChooser) return g_fileChooser(title, filter, initialDir);
+class QtMenuDialogs final : public MenuDialogs {
+  public:
+    std::optional<std::string> chooseFile(std::string_view title, std::string_view filter,
+                                          const std::filesystem::path& initialDir) override;
+    ListChoice chooseFromList(std::string_view title, const std::vector<std::string>& lines) override;
+    void runMacroHelpDialog(const HelpSearch& search, const HelpMessageLog& onMessage) override;
+    void showGridFileContents(const std::string& text) override;
+    bool confirm(std::string_view title, std::string_view text) override;
+    bool openDocument(const std::filesystem::path& file) override;
+};
+
+QtMenuDialogs g_qt;
+MenuDialogs* g_dialogs = &g_qt;
+
+std::optional<std::string> QtMenuDialogs::chooseFile(std::string_view title, std::string_view filter,
+                                                     const std::filesystem::path& initialDir) {
     if (!interactive()) {
         logLine("FILE CHOOSER (" + std::string(title) + "): nothing chosen (no one to answer)");
         return std::nullopt;
@@ -73,12 +77,9 @@ std::optional<std::string> chooseFile(std::string_view title, std::string_view f
     return chosen.toStdString();
 }
 
-void setFileChooser(FileChooser chooser) { g_fileChooser = std::move(chooser); }
-
 // ---------------------------------------------------------------------------
 
-ListChoice chooseFromList(std::string_view title, const std::vector<std::string>& lines) {
-    if (g_listChooser) return g_listChooser(title, lines);
+ListChoice QtMenuDialogs::chooseFromList(std::string_view title, const std::vector<std::string>& lines) {
     if (!interactive()) {
         logLine("LIST (" + std::string(title) + "): nothing chosen (no one to answer)");
         return {};
@@ -114,15 +115,9 @@ ListChoice chooseFromList(std::string_view title, const std::vector<std::string>
     return c;
 }
 
-void setListChooser(ListChooser chooser) { g_listChooser = std::move(chooser); }
-
 // ---------------------------------------------------------------------------
 
-void runMacroHelpDialog(const HelpSearch& search, const HelpMessageLog& onMessage) {
-    if (g_helpScript) {
-        g_helpScript(search, onMessage);
-        return;
-    }
+void QtMenuDialogs::runMacroHelpDialog(const HelpSearch& search, const HelpMessageLog& onMessage) {
     if (!interactive()) {
         logLine("DIALOG (Command Macro Help): closed at once (no one to answer)");
         return;
@@ -190,15 +185,9 @@ void runMacroHelpDialog(const HelpSearch& search, const HelpMessageLog& onMessag
     d.hide();
 }
 
-void setMacroHelpScript(MacroHelpScript script) { g_helpScript = std::move(script); }
-
 // ---------------------------------------------------------------------------
 
-void showGridFileContents(const std::string& text) {
-    if (g_contentsViewer) {
-        g_contentsViewer(text);
-        return;
-    }
+void QtMenuDialogs::showGridFileContents(const std::string& text) {
     if (!interactive()) {
         logLine("DIALOG (Grid File Contents): not shown (no one to answer)");
         return;
@@ -225,27 +214,13 @@ void showGridFileContents(const std::string& text) {
     d.exec();
 }
 
-void setGridFileContentsViewer(std::function<void(const std::string&)> viewer) {
-    g_contentsViewer = std::move(viewer);
-}
-
 // ---------------------------------------------------------------------------
 
-bool confirm(std::string_view title, std::string_view text) {
-    if (g_confirm) {
-        const bool yes = g_confirm(title, text);
-        logLine("QUESTION (" + std::string(title) + "): " + std::string(text) + (yes ? " -> YES" : " -> NO"));
-        return yes;
-    }
+bool QtMenuDialogs::confirm(std::string_view title, std::string_view text) {
     return messageBox(MessageKind::Question, title, text, Answer::No) == Answer::Yes;
 }
 
-void setConfirmAnswer(std::function<bool(std::string_view, std::string_view)> answer) {
-    g_confirm = std::move(answer);
-}
-
-bool openDocument(const std::filesystem::path& file) {
-    if (g_documentOpener) return g_documentOpener(file);
+bool QtMenuDialogs::openDocument(const std::filesystem::path& file) {
     if (!interactive()) {
         logLine("DOCUMENT " + file.string() + ": not opened (no one to see it)");
         return true;
@@ -256,8 +231,23 @@ bool openDocument(const std::filesystem::path& file) {
     return started;
 }
 
-void setDocumentOpener(std::function<bool(const std::filesystem::path&)> opener) {
-    g_documentOpener = std::move(opener);
+}  // namespace
+
+void bindMenuDialogs(MenuDialogs& dialogs) { g_dialogs = &dialogs; }
+MenuDialogs& qtMenuDialogs() { return g_qt; }
+
+std::optional<std::string> chooseFile(std::string_view title, std::string_view filter,
+                                      const std::filesystem::path& initialDir) {
+    return g_dialogs->chooseFile(title, filter, initialDir);
 }
+ListChoice chooseFromList(std::string_view title, const std::vector<std::string>& lines) {
+    return g_dialogs->chooseFromList(title, lines);
+}
+void runMacroHelpDialog(const HelpSearch& search, const HelpMessageLog& onMessage) {
+    g_dialogs->runMacroHelpDialog(search, onMessage);
+}
+void showGridFileContents(const std::string& text) { g_dialogs->showGridFileContents(text); }
+bool confirm(std::string_view title, std::string_view text) { return g_dialogs->confirm(title, text); }
+bool openDocument(const std::filesystem::path& file) { return g_dialogs->openDocument(file); }
 
 }  // namespace kest::platform

@@ -6,7 +6,8 @@
 // Each asks the person at the screen only when one can answer (a display and
 // an interactive run); otherwise it takes its default at once (nothing
 // chosen, nothing shown) and writes the question to the log, so that a run
-// without a display never waits. Tests install their own answers.
+// without a display never waits. They go through the MenuDialogs bound at
+// start-up (the Qt dialogs); tests bind answers of their own.
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -22,9 +23,6 @@ namespace kest::platform {
 // description and patterns).
 std::optional<std::string> chooseFile(std::string_view title, std::string_view filter,
                                       const std::filesystem::path& initialDir);
-using FileChooser = std::function<std::optional<std::string>(std::string_view title, std::string_view filter,
-                                                             const std::filesystem::path& initialDir)>;
-void setFileChooser(FileChooser chooser);  // empty: back to the default
 
 // A list to choose one line from (dialog 114 "Command Window": list 1081,
 // "OK" 1082, "Cancel" 1083; the lines in a fixed-pitch font so that their
@@ -35,8 +33,6 @@ struct ListChoice {
     bool ok = false;
 };
 ListChoice chooseFromList(std::string_view title, const std::vector<std::string>& lines);
-using ListChooser = std::function<ListChoice(std::string_view title, const std::vector<std::string>& lines)>;
-void setListChooser(ListChooser chooser);
 
 // Dialog 119 "Command Macro Help": field 1092 for the name (label "Enter
 // Command Macro Name"), "Search" (1094), "Close" (1093) and the text 1095.
@@ -51,24 +47,34 @@ struct HelpReply {
 using HelpSearch = std::function<HelpReply(const std::string& name)>;
 using HelpMessageLog = std::function<void(int type, int button)>;
 void runMacroHelpDialog(const HelpSearch& search, const HelpMessageLog& onMessage);
-// Tests drive the dialog with a script of their own, which presses "Search"
-// through the function it is given.
-using MacroHelpScript = std::function<void(const HelpSearch& search, const HelpMessageLog& onMessage)>;
-void setMacroHelpScript(MacroHelpScript script);
 
 // Dialog 102 "Grid File Contents": the listing in the read-only text field
 // 1122, shown modally until its "OK" (1003) closes it.
 void showGridFileContents(const std::string& text);
-void setGridFileContentsViewer(std::function<void(const std::string& text)> viewer);
 
 // Asks a yes/no question whose safe answer is no (deleting files): true only
 // when the person answers yes; false at once when nobody can answer.
 bool confirm(std::string_view title, std::string_view text);
-void setConfirmAnswer(std::function<bool(std::string_view title, std::string_view text)> answer);
 
 // Opens a document with the desktop's viewer for its type. The caller has
 // checked the path. False when the viewer could not be started.
 bool openDocument(const std::filesystem::path& file);
-void setDocumentOpener(std::function<bool(const std::filesystem::path& file)> opener);
+
+// The dialogs and services above, as the program binds them.
+class MenuDialogs {
+  public:
+    virtual ~MenuDialogs() = default;
+    virtual std::optional<std::string> chooseFile(std::string_view title, std::string_view filter,
+                                                  const std::filesystem::path& initialDir) = 0;
+    virtual ListChoice chooseFromList(std::string_view title, const std::vector<std::string>& lines) = 0;
+    virtual void runMacroHelpDialog(const HelpSearch& search, const HelpMessageLog& onMessage) = 0;
+    virtual void showGridFileContents(const std::string& text) = 0;
+    virtual bool confirm(std::string_view title, std::string_view text) = 0;
+    virtual bool openDocument(const std::filesystem::path& file) = 0;
+};
+
+void bindMenuDialogs(MenuDialogs& dialogs);
+// The Qt dialogs (what the program binds).
+MenuDialogs& qtMenuDialogs();
 
 }  // namespace kest::platform

@@ -163,11 +163,11 @@ TEST_F(MenuCommands, ChosenFilesSplitIntoTheFolderAndTheName) {
 
 TEST_F(MenuCommands, OpeningAFileFromTheChooserOpensItAndEnablesTheToolbar) {
     std::string title, filter;
-    platform::setFileChooser([&](std::string_view t, std::string_view f, const std::filesystem::path&) {
+    menuDialogs.fileChooser = [&](std::string_view t, std::string_view f, const std::filesystem::path&) {
         title = t;
         filter = f;
         return std::optional<std::string>((scratchDir() / "GRIDS" / "A.QAV").string());
-    });
+    };
     for (int id : {kChangeForecastFile, kPrintScreen, kHourBack, kZoomIn, kChoosePlan})
         EXPECT_FALSE(enabled(id));
     command(kOpenQavFile);
@@ -197,9 +197,9 @@ TEST_F(MenuCommands, OpeningAFileFromTheChooserOpensItAndEnablesTheToolbar) {
 }
 
 TEST_F(MenuCommands, OpeningReportsFilesWithoutLatLonAndFilesThatDoNotOpen) {
-    platform::setFileChooser([](std::string_view, std::string_view, const std::filesystem::path&) {
+    menuDialogs.fileChooser = [](std::string_view, std::string_view, const std::filesystem::path&) {
         return std::optional<std::string>((scratchDir() / "B.QAV").string());
-    });
+    };
     openStatus = -99;
     command(kOpenNewFile);
     EXPECT_TRUE(logged("USER ATTEMPTED TO OPEN A FILE THAT\nWAS MISSING INTERNAL LAT/LON VALUES"));
@@ -213,23 +213,23 @@ TEST_F(MenuCommands, CancellingTheChooserReadsTheFolderSettingAgain) {
     auto& store = settingsState().settingsStore;
     const std::string before = store.ProcessedDataDirectory;
     store.ProcessedDataDirectory = "CHANGED\\";
-    platform::setFileChooser([](std::string_view, std::string_view, const std::filesystem::path&) {
+    menuDialogs.fileChooser = [](std::string_view, std::string_view, const std::filesystem::path&) {
         return std::optional<std::string>();
-    });
+    };
     command(kOpenQavFile);
     EXPECT_EQ(store.ProcessedDataDirectory, before);
     EXPECT_TRUE(opened.empty());
     // A chosen text that names no file is refused with a message.
-    platform::setFileChooser([](std::string_view, std::string_view, const std::filesystem::path&) {
+    menuDialogs.fileChooser = [](std::string_view, std::string_view, const std::filesystem::path&) {
         return std::optional<std::string>("/");
-    });
+    };
     command(kOpenQavFile);
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(logged("MESSAGE BOX (Error): / names no file to open."));
     // A file outside the installation folder is opened where it lies.
-    platform::setFileChooser([](std::string_view, std::string_view, const std::filesystem::path&) {
+    menuDialogs.fileChooser = [](std::string_view, std::string_view, const std::filesystem::path&) {
         return std::optional<std::string>("/nowhere/X.QAV");
-    });
+    };
     command(kOpenQavFile);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(trimRight(griddataState().openFileChoice.SelectedFileName), "X.QAV");
@@ -242,7 +242,7 @@ class DeleteFiles : public MenuCommands {
     void put(const std::string& rel) { writeText(rel, "x"); }
     bool has(const std::string& rel) const { return std::filesystem::exists(scratchDir() / rel); }
     void answer(bool yes) {
-        platform::setConfirmAnswer([yes](std::string_view, std::string_view) { return yes; });
+        menuDialogs.confirmAnswer = [yes](std::string_view, std::string_view) { return yes; };
     }
 };
 
@@ -299,10 +299,10 @@ TEST_F(DeleteFiles, TheInstallationFolderAndBlankSettingsAreRefused) {
 
 TEST_F(MenuCommands, DocumentsOpenOnlyFromTheInstallationFolder) {
     std::vector<std::filesystem::path> openedDocs;
-    platform::setDocumentOpener([&](const std::filesystem::path& p) {
+    menuDialogs.documentOpener = [&](const std::filesystem::path& p) {
         openedDocs.push_back(p);
         return true;
-    });
+    };
     command(kDocGrib1);  // missing
     EXPECT_TRUE(openedDocs.empty());
     EXPECT_TRUE(logged("The GRIB 1 documentation is not installed: there is no file "));
@@ -423,7 +423,7 @@ TEST_F(MenuCommands, IgnoredIdsDoNothingAndExitEnds) {
 
 TEST_F(MenuCommands, ListShowsTheGridFileContentsFilledByTheListing) {
     std::string shown;
-    platform::setGridFileContentsViewer([&](const std::string& text) { shown = text; });
+    menuDialogs.contentsViewer = [&](const std::string& text) { shown = text; };
     onSet = [](const std::string& set) {
         if (set == "LIST") appState().GridFileContentsText = "HGHT  500   0\r\n";
         return 0;

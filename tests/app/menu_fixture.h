@@ -10,6 +10,7 @@
 #include "app/menu_table.h"
 #include "app/products_menu.h"
 #include "app_fixture.h"
+#include "common/menu_dialogs_fake.h"
 #include "graphics/state.h"
 #include "planview/state.h"
 #include "platform/menu_dialogs.h"
@@ -48,15 +49,8 @@ class MenuTest : public AppTest {
         AppTest::SetUp();
         for (const char* f : {"MACROS/CMDMENU.LST"}) installShipped(f);
     }
-    void TearDown() override {
-        platform::setFileChooser({});
-        platform::setListChooser({});
-        platform::setMacroHelpScript({});
-        platform::setGridFileContentsViewer({});
-        platform::setDocumentOpener({});
-        platform::setConfirmAnswer({});
-        AppTest::TearDown();
-    }
+    // The menu dialogs' answers of each test.
+    MenuDialogsFake menuDialogs;
     // Starts the program with the recording window and a grid file seen as
     // open.
     void startWithMenus(bool fileOpen = true) {

@@ -35,11 +35,12 @@ class MenuGui : public MenuTest {
             const std::string rel = e.path().lexically_relative(data).generic_string();
             if (rel.rfind("USER/", 0) != 0) installShipped(rel);
         }
-        bindInterfaces();                   // the real grid-file reader
+        bindInterfaces();  // the real grid-file reader
+        platform::bindMenuDialogs(menuDialogs);
         bindCommandSetEvaluator(recorder);  // the sets handed on are watched
-        platform::setFileChooser([](std::string_view, std::string_view, const std::filesystem::path&) {
+        menuDialogs.fileChooser = [](std::string_view, std::string_view, const std::filesystem::path&) {
             return std::optional<std::string>((scratchDir() / "SAMPLE.QAV").string());
-        });
+        };
         ProgramStart s;
         s.displayAvailable = true;
         ASSERT_EQ(KESTOVARN(
@@ -150,17 +151,17 @@ TEST_F(MenuGui, MenuBarAndBothToolbarsWithTheirTooltips) {
 
 TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
     std::vector<std::string> helpAnswers, documents, contents;
-    platform::setListChooser([](std::string_view, const std::vector<std::string>& lines) {
+    menuDialogs.listChooser = [](std::string_view, const std::vector<std::string>& lines) {
         return platform::ListChoice{lines.size() > 1 ? 1 : 0, true};  // the first line after the heading
-    });
-    platform::setMacroHelpScript([&](const platform::HelpSearch& search, const platform::HelpMessageLog&) {
+    };
+    menuDialogs.helpScript = [&](const platform::HelpSearch& search, const platform::HelpMessageLog&) {
         helpAnswers.push_back(search("Z500").text.value_or(""));
-    });
-    platform::setDocumentOpener([&](const std::filesystem::path& p) {
+    };
+    menuDialogs.documentOpener = [&](const std::filesystem::path& p) {
         documents.push_back(p.filename().string());
         return true;
-    });
-    platform::setGridFileContentsViewer([&](const std::string& t) { contents.push_back(t); });
+    };
+    menuDialogs.contentsViewer = [&](const std::string& t) { contents.push_back(t); };
     writeText("DOC/KESTOVARN Users Guide.pdf", "%PDF");
 
     trigger(kOpenQavFile);

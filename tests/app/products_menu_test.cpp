@@ -19,14 +19,14 @@ class Products : public MenuTest {
     // The chooser picks these answers in turn and records what it was shown.
     void choose(std::vector<platform::ListChoice> answers) {
         answers_ = std::move(answers);
-        platform::setListChooser([this](std::string_view title, const std::vector<std::string>& lines) {
+        menuDialogs.listChooser = [this](std::string_view title, const std::vector<std::string>& lines) {
             shownTitles.emplace_back(title);
             shownLists.push_back(lines);
             if (answers_.empty()) return platform::ListChoice{};
             auto a = answers_.front();
             answers_.erase(answers_.begin());
             return a;
-        });
+        };
     }
     std::vector<std::string> shownTitles;
     std::vector<std::vector<std::string>> shownLists;
@@ -170,12 +170,11 @@ TEST_F(Products, MacroHelpDialogLogsItsMessages) {
     writeText("HELP/Z500.HLP", "Z500 help\n");
     startWithMenus();
     std::vector<std::string> answers;
-    platform::setMacroHelpScript(
-        [&](const platform::HelpSearch& search, const platform::HelpMessageLog& log) {
-            log(3, 1094);
-            answers.push_back(search("Z500").text.value_or("?"));
-            log(3, 1093);
-        });
+    menuDialogs.helpScript = [&](const platform::HelpSearch& search, const platform::HelpMessageLog& log) {
+        log(3, 1094);
+        answers.push_back(search("Z500").text.value_or("?"));
+        log(3, 1093);
+    };
     loop.menuCommand(kMacroHelp);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], fmtA("Z500 help", 72) + "\r\n");
@@ -204,6 +203,7 @@ class ShippedProducts : public MenuTest {
 TEST_F(ShippedProducts, EveryEntryLeadsToMacrosThatTheSampleCanDraw) {
     // The real grid-file reader on the bundled sample.
     bindInterfaces();
+    platform::bindMenuDialogs(menuDialogs);
     RecordingEvaluator recorder;  // the sets handed on are watched
     ProgramStart s;
     s.displayAvailable = true;
@@ -245,9 +245,9 @@ TEST_F(ShippedProducts, EveryEntryLeadsToMacrosThatTheSampleCanDraw) {
             // Chosen from the Products menu, the macro runs without a failure.
             std::vector<std::string> all = lines;
             const int index = int(std::find(all.begin(), all.end(), line) - all.begin());
-            platform::setListChooser([&, index](std::string_view, const std::vector<std::string>&) {
+            menuDialogs.listChooser = [&, index](std::string_view, const std::vector<std::string>&) {
                 return platform::ListChoice{index, true};
-            });
+            };
             recorder.received.clear();
             loop.menuCommand(e.id);
             EXPECT_FALSE(recorder.received.empty()) << code;

@@ -63,10 +63,11 @@ class GuiProperties : public MenuTest {
             if (rel.rfind("USER/", 0) != 0) installShipped(rel);
         }
         bindInterfaces();  // the real grid-file reader and evaluator
+        platform::bindMenuDialogs(menuDialogs);
         platform::bindDialogPlatform(dialogs);
-        platform::setFileChooser([](std::string_view, std::string_view, const fs::path&) {
+        menuDialogs.fileChooser = [](std::string_view, std::string_view, const fs::path&) {
             return std::optional<std::string>((scratchDir() / "SAMPLE.QAV").string());
-        });
+        };
         ProgramStart s;
         s.displayAvailable = true;
         ASSERT_EQ(KESTOVARN(

@@ -23,6 +23,7 @@
 #include "app/startup.h"
 #include "app/state.h"
 #include "command/state.h"
+#include "common/menu_dialogs_fake.h"
 #include "common/test_support.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -39,13 +40,14 @@ namespace {
 
 class GuiSample : public ::testing::Test {
   protected:
+    test::MenuDialogsFake menuDialogs;
     void SetUp() override {
         const auto data = sourceDir() / "data";
         for (const auto& e : std::filesystem::recursive_directory_iterator(data))
             if (e.is_regular_file()) installShipped(e.path().lexically_relative(data).generic_string());
-        platform::setFileChooser([](std::string_view, std::string_view, const std::filesystem::path&) {
+        menuDialogs.fileChooser = [](std::string_view, std::string_view, const std::filesystem::path&) {
             return std::optional<std::string>((scratchDir() / "SAMPLE.QAV").string());
-        });
+        };
         ProgramStart s;
         s.displayAvailable = true;
         s.openFirst = {"SAMPLE.QAV"};
@@ -61,7 +63,6 @@ class GuiSample : public ::testing::Test {
         settle();
     }
     void TearDown() override {
-        platform::setFileChooser({});
         releasePanels();
         main.reset();
     }
@@ -284,15 +285,15 @@ TEST_F(GuiSample, ErrorsStayOnTheMessageRowsUntilTheNextCommand) {
 
 TEST_F(GuiSample, RedisplayAfterAProductsEntryRunsTheSameMacro) {
     // "Heights and temperatures", its line "Z500".
-    platform::setListChooser([](std::string_view, const std::vector<std::string>& lines) {
+    menuDialogs.listChooser = [](std::string_view, const std::vector<std::string>& lines) {
         platform::ListChoice c;
         for (size_t i = 0; i < lines.size(); ++i)
             if (lines[i].rfind("Z500", 0) == 0) c = {int(i), true};
         return c;
-    });
+    };
     loop.menuCommand(50100);
     settle();
-    platform::setListChooser({});
+    menuDialogs.listChooser = nullptr;
     EXPECT_EQ(trimRight(appState().PreviousCommandLine), " Z500.");
     const long before = logContents().size();
     press(kRedisplay);
@@ -379,9 +380,9 @@ TEST_F(GuiSample, AGridFileChosenOutsideTheInstallationFolderOpensThere) {
     std::filesystem::create_directories(outside);
     std::filesystem::copy_file(scratchDir() / "SAMPLE.QAV", outside / "copy.qav",
                                std::filesystem::copy_options::overwrite_existing);
-    platform::setFileChooser([&](std::string_view, std::string_view, const std::filesystem::path&) {
+    menuDialogs.fileChooser = [&](std::string_view, std::string_view, const std::filesystem::path&) {
         return std::optional<std::string>((outside / "copy.qav").string());
-    });
+    };
     press(kOpenQavFile);
     EXPECT_EQ(rows().find("ERROR"), std::string::npos) << rows();
     EXPECT_NE(status().find("COPY.QAV"), std::string::npos) << status();
