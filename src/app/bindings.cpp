@@ -24,6 +24,7 @@
 // | DrawnGridStatistics      | output/label_inputs.h  | the contour control block of the plan view      |
 // | DisplayModeMenus         | command/interfaces.h   | the menu states of the display modes            |
 // | LabelRows                | output/label_draw.h    | the label rows of the current panel             |
+// | PlanAreaServices         | maps/plan_area.h       | SUBSET and the platform's text prompt           |
 // clang-format on
 #include "app/bindings.h"
 
@@ -47,12 +48,14 @@
 #include "griddata/field_request.h"
 #include "griddata/grid_open.h"
 #include "griddata/state.h"
+#include "griddata/subset.h"
 #include "gridmath/field_source.h"
 #include "language/word_registry.h"
 #include "maps/map_background.h"
 #include "maps/map_constants.h"
 #include "maps/plan_area.h"
 #include "maps/projection_link.h"
+#include "maps/state.h"
 #include "output/label_draw.h"
 #include "output/label_inputs.h"
 #include "output/label_lines.h"
@@ -60,6 +63,7 @@
 #include "planview/display_entry.h"
 #include "planview/plan_map.h"
 #include "planview/state.h"
+#include "platform/dialogs.h"
 #include "platform/menu_dialogs.h"
 #include "platform/shell_window.h"
 #include "platform/tabbed_dialog.h"
@@ -84,8 +88,8 @@ class ProgramGridFiles final : public GridFiles {
         const auto& cf = g.currentGridFile;
         GridFileView v;
         v.FileOpenFlag = g.flags.FileOpenFlag;
-        v.NX = cf.NX;
-        v.NY = cf.NY;
+        v.NX = mapsState().gridGeometry.NX;
+        v.NY = mapsState().gridGeometry.NY;
         v.CurrentFileNumber = cf.CurrentFileNumber;
         v.OpenFileCount = cf.OpenFileCount;
         v.modelId = cf.modelId;
@@ -199,6 +203,14 @@ class PanelPictures final : public BackgroundPictures {
     void DMPXYMAP() override { ::kest::DMPXYMAP(); }
 };
 
+class ProgramPlanAreaServices final : public PlanAreaServices {
+  public:
+    void chooseSubGrid() override { SUBSET(); }
+    std::optional<std::string> askArea(const std::string& prompt) override {
+        return platform::askText("KESTOVARN", prompt, "");
+    }
+};
+
 class ContourStatistics final : public DrawnGridStatistics {
   public:
     LabelGridStatistics lastDrawn() override {
@@ -217,6 +229,8 @@ void bindInterfaces() {
     static ContourStatistics statistics;
     bindDrawnGridStatistics(statistics);
     bindLabelRows(panelLabelRows());
+    static ProgramPlanAreaServices planArea;
+    bindPlanAreaServices(planArea);
     static ProgramEvaluator evaluator;
     static ProgramGridFiles gridFiles;
     static ProgramFieldSource fields;

@@ -653,7 +653,8 @@ void DirectoryReader::complete() {
     mp.workTrulat = mp.TRULAT;
     mapsState().WafsLatLonFlag = G.flags.WafsGridFlag;
 
-    G.gridGeometry = GridGeometry{cf.IXWST, cf.IXEST, cf.IYSTH, cf.IYNTH, 1};
+    auto& gg = mapsState().gridGeometry;
+    gg = GridGeometry{gg.NX, gg.NY, cf.IXWST, cf.IXEST, cf.IYSTH, cf.IYNTH, 1};
     G.retrievalWindow = RetrievalWindow{cf.IXWST, cf.IXEST, cf.IYSTH, cf.IYNTH, 1};
 }
 

@@ -45,7 +45,7 @@ struct Snapshot {
         flags = G.flags;
         inventory = G.fieldInventory;
         staging = G.projectionStaging;
-        geometry = G.gridGeometry;
+        geometry = mapsState().gridGeometry;
         window = G.retrievalWindow;
         openCounter = G.openCounter;
         const auto& M = mapsState();
@@ -60,7 +60,7 @@ struct Snapshot {
         G.flags = flags;
         G.fieldInventory = inventory;
         G.projectionStaging = staging;
-        G.gridGeometry = geometry;
+        mapsState().gridGeometry = geometry;
         G.retrievalWindow = window;
         G.openCounter = openCounter;
         auto& M = mapsState();
@@ -99,8 +99,8 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     std::string prompt;
 
     auto finish = [&](int st) {
-        NX = cf.NX;
-        NY = cf.NY;
+        NX = mapsState().gridGeometry.NX;
+        NY = mapsState().gridGeometry.NY;
         traceEnd("GRDOPN");
         return st;
     };
@@ -202,8 +202,9 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     fl.GridFileConnectedFlag = false;
 
     // 12.
-    cf.NX = int16_t(int32_t(h.IXEST) - h.IXWST + 1);
-    cf.NY = int16_t(int32_t(h.IYNTH) - h.IYSTH + 1);
+    auto& gg = mapsState().gridGeometry;
+    gg.NX = int16_t(int32_t(h.IXEST) - h.IXWST + 1);
+    gg.NY = int16_t(int32_t(h.IYNTH) - h.IYSTH + 1);
 
     // 13. A new file enters the open-file table.
     if (newFile) {
@@ -217,7 +218,7 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     }
 
     // 14. Directory and inventory; the reader reports its own failures.
-    const int dirStatus = GRDDIR(name, cf.NX, cf.NY, version);
+    const int dirStatus = GRDDIR(name, gg.NX, gg.NY, version);
     if (dirStatus > 0) {
         status = dirStatus;
         rollBack();

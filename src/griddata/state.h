@@ -28,7 +28,6 @@ struct CurrentGridFile {
     std::string name;                // name of the active file as given to the open (at most 60 characters)
     int32_t sizeWord = 0;            // point count, or records per grid
     Word modelId{0u};                // three characters and the grid number byte
-    int16_t NX = 0, NY = 0;
     int16_t IXWST = 0, IXEST = 0, IYSTH = 0, IYNTH = 0;  // index bounds of the file's grid
     int32_t NENT = 0;                                    // slots per directory record, header included
     int32_t lastRecord = 0;                              // the file's last-record number
@@ -78,13 +77,6 @@ struct ProjectionStaging {
     int16_t columns = 0, rows = 0;                      // the projection grid
 };
 
-// The retrieval window in thinned indices (absolute index i is thinned
-// index (i - 1) / step + 1): first and last column and row, and the step.
-// After an open: the file's bounds and step 1; the subset choice narrows it.
-struct GridGeometry {
-    int32_t firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0, step = 1;
-};
-
 // The absolute grid indices and thinning step from which fields are unpacked.
 struct RetrievalWindow {
     int32_t i1 = 0, i2 = 0, j1 = 0, j2 = 0, step = 1;
@@ -107,13 +99,6 @@ struct InventoryCache {
     RecordFile gds;   // "GRIDGDS.DAT", 400-byte records: grid description of file k
     int32_t NextPageRecord = 100;
     bool tableReset = false;  // the file table was cleared in this run
-};
-
-// The plotted window of the full file grid (first plotted column and row) and
-// its real edges in grid coordinates; overlays are placed with it.
-struct PlotSubsetWindow {
-    int16_t IYNTH = 0, IYSTH = 0, IXWST = 0, IXEST = 0;
-    float XLLFT = 9.9e31f, YLLFT = 9.9e31f, XURHT = 9.9e31f, YURHT = 9.9e31f;
 };
 
 // The stored-field reader's switches.
@@ -218,12 +203,10 @@ struct GridDataState {
     InitialSpecs initialSpecs;
     InitialDisplaySpec initialDisplaySpec;  // all three lines of USER\INITGRID.SPC
     AnimationFrameState animationFrameState;
-    PlotSubsetWindow plotSubsetWindow;
     CurrentGridFile currentGridFile;
     GridFileFlags flags;
     FieldInventory fieldInventory;
     ProjectionStaging projectionStaging;
-    GridGeometry gridGeometry;
     RetrievalWindow retrievalWindow;
     FieldSelection fieldSelection;
     InventoryCache inventoryCache;

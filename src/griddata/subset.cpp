@@ -55,7 +55,6 @@ struct Written {
     int16_t IYNTH, IYSTH, IXWST, IXEST;
     GridWindow extents;
     PlotSubsetWindow subset;
-    int16_t NX, NY;
     GridGeometry geometry;
     float XMESHL, poleI, poleJ;
     int16_t nx16, ny16;
@@ -63,16 +62,13 @@ struct Written {
     static Written take() {
         const auto& ps = graphicsState().plotState;
         const auto& mp = mapsState().mapProjection;
-        const auto& cf = griddataState().currentGridFile;
         return Written{ps.IYNTH,
                        ps.IYSTH,
                        ps.IXWST,
                        ps.IXEST,
                        mapsState().planWindow,
-                       griddataState().plotSubsetWindow,
-                       cf.NX,
-                       cf.NY,
-                       griddataState().gridGeometry,
+                       mapsState().plotSubsetWindow,
+                       mapsState().gridGeometry,
                        mp.XMESHL,
                        mp.poleI,
                        mp.poleJ,
@@ -82,16 +78,13 @@ struct Written {
     void restore() const {
         auto& ps = graphicsState().plotState;
         auto& mp = mapsState().mapProjection;
-        auto& cf = griddataState().currentGridFile;
         ps.IYNTH = IYNTH;
         ps.IYSTH = IYSTH;
         ps.IXWST = IXWST;
         ps.IXEST = IXEST;
         mapsState().planWindow = extents;
-        griddataState().plotSubsetWindow = subset;
-        cf.NX = NX;
-        cf.NY = NY;
-        griddataState().gridGeometry = geometry;
+        mapsState().plotSubsetWindow = subset;
+        mapsState().gridGeometry = geometry;
         mp.XMESHL = XMESHL;
         mp.poleI = poleI;
         mp.poleJ = poleJ;
@@ -120,8 +113,8 @@ void SUBSET() {
     G.subsetControl.MaxGridPoints = int32_t(maxPoints);
     logLine("MAX GRIDPTS = " + std::to_string(maxPoints));
     const Written entry = Written::take();
-    G.plotSubsetWindow = PlotSubsetWindow{ps.IYNTH,      ps.IYSTH,      ps.IXWST,      ps.IXEST,
-                                          extents.XLLFT, extents.YLLFT, extents.XURHT, extents.YURHT};
+    mapsState().plotSubsetWindow = PlotSubsetWindow{
+        ps.IYNTH, ps.IYSTH, ps.IXWST, ps.IXEST, extents.XLLFT, extents.YLLFT, extents.XURHT, extents.YURHT};
 
     const bool crossSection = sec.CrossSectionMode > 1 && sec.TimeSectionMode <= 1;
     const bool timeSection = sec.TimeSectionMode > 1;
@@ -155,7 +148,7 @@ void SUBSET() {
             east = toIndex(double(e) + 0.99999);
             south = toIndex(s);
             north = toIndex(double(n) + 0.99999);
-            G.plotSubsetWindow =
+            mapsState().plotSubsetWindow =
                 PlotSubsetWindow{to16(north), to16(south), to16(west), to16(east), w, s, e, n};
         } else {
             west = toIndex(xc) - 3;
@@ -241,9 +234,8 @@ void SUBSET() {
     }
 
     // 7. The retrieved grid and the display copy of the projection.
-    cf.NX = int16_t(nx);
-    cf.NY = int16_t(ny);
-    G.gridGeometry = GridGeometry{(i1 - 1) / s + 1, (i2 - 1) / s + 1, (j1 - 1) / s + 1, (j2 - 1) / s + 1, s};
+    mapsState().gridGeometry = GridGeometry{
+        int16_t(nx), int16_t(ny), (i1 - 1) / s + 1, (i2 - 1) / s + 1, (j1 - 1) / s + 1, (j2 - 1) / s + 1, s};
     mp.XMESHL = float(s) * mp.workXmeshl;
     mp.nx16 = int16_t((mp.nx - 1) / s + 1);
     mp.ny16 = int16_t((mp.ny - 1) / s + 1);
@@ -263,7 +255,7 @@ void SUBSET() {
     // 8.
     logLine("SUBSET: VALID DATA POINTS...");
     G.retrievalWindow = RetrievalWindow{i1, i2, j1, j2, s};
-    const GridGeometry& gg = G.gridGeometry;
+    const GridGeometry& gg = mapsState().gridGeometry;
     ps.IXWST = to16(std::max<int32_t>(gg.firstColumn, (ps.IXWST - 1) / s + 1));
     ps.IXEST = to16(std::max<int32_t>(gg.lastColumn, (ps.IXEST - 1) / s + 1));
     ps.IYSTH = to16(std::max<int32_t>(gg.firstRow, (ps.IYSTH - 1) / s + 1));

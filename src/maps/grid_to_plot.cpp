@@ -6,7 +6,6 @@
 #include <string>
 
 #include "graphics/state.h"
-#include "griddata/state.h"
 #include "maps/log_values.h"
 #include "maps/state.h"
 
@@ -137,7 +136,7 @@ void CTRANS1(float* xa, float* ya, int n, int nc, int nr) {
 
 void CTRANSO(float* xa, float* ya, int n, int nc, int nr, int mode) {
     if (mode == 1) {
-        const auto& s = griddataState().plotSubsetWindow;
+        const auto& s = mapsState().plotSubsetWindow;
         GridWindow w{s.XLLFT, s.YLLFT, s.XURHT, s.YURHT};
         forward("CTRANSO", ctransoFactors(), w, s.IXWST, s.IYSTH, xa, ya, n, nc, nr, false);
         return;

@@ -9,7 +9,6 @@
 #include "core/binio.h"
 #include "core/log.h"
 #include "core/paths.h"
-#include "griddata/state.h"
 #include "gridmath/state.h"
 #include "maps/log_values.h"
 #include "maps/state.h"
@@ -23,8 +22,8 @@ constexpr size_t kRecordBytes = 20000;
 
 // The points of the working grid.
 int64_t gridPoints() {
-    const auto& cf = griddataState().currentGridFile;
-    return std::max<int64_t>(0, int64_t(cf.NX) * int64_t(cf.NY));
+    const auto& gg = mapsState().gridGeometry;
+    return std::max<int64_t>(0, int64_t(gg.NX) * int64_t(gg.NY));
 }
 
 // N: the points of the working grid that a work-file record holds.
@@ -32,11 +31,11 @@ int pointCount() { return int(std::min<int64_t>(gridPoints(), kMaxPoints)); }
 
 // The working grid's size, for the work arrays (at least one value).
 size_t gridSize() {
-    const auto& cf = griddataState().currentGridFile;
-    return size_t(std::max<int64_t>(1, int64_t(std::max<int16_t>(cf.NX, 0)) * std::max<int16_t>(cf.NY, 0)));
+    const auto& gg = mapsState().gridGeometry;
+    return size_t(std::max<int64_t>(1, int64_t(std::max<int16_t>(gg.NX, 0)) * std::max<int16_t>(gg.NY, 0)));
 }
 
-int readStep() { return griddataState().gridGeometry.step; }
+int readStep() { return mapsState().gridGeometry.step; }
 
 void scaleByStep(std::span<float> v, int n) {
     const int step = readStep();
@@ -52,7 +51,7 @@ void complement(std::span<float> v, int n) {
 // The geometry of the held grid as the work file's memory keeps it.
 MapConstantsGeometry currentGeometry() {
     const auto& mp = mapsState().mapProjection;
-    const auto& gg = griddataState().gridGeometry;
+    const auto& gg = mapsState().gridGeometry;
     MapConstantsGeometry g;
     g.reals = {mp.workTrulat, mp.workPoleJ, mp.workXmeshl, mp.workPoleI, mp.workOrient};
     g.projectionCode = mp.ProjectionCode;

@@ -11,7 +11,6 @@
 #include "core/textio.h"
 #include "graphics/erase_screen.h"
 #include "graphics/state.h"
-#include "griddata/subset.h"
 #include "maps/grid_to_plot.h"
 #include "maps/log_values.h"
 #include "maps/map_background.h"
@@ -21,21 +20,14 @@
 #include "messages/degree_text.h"
 #include "messages/message_rows.h"
 #include "messages/text_utils.h"
-#include "platform/dialogs.h"
 
 namespace kest {
 namespace {
 using maps_detail::logValues;
 
-PlanAreaAnswerer& answerer() {
-    static PlanAreaAnswerer a;
-    return a;
-}
+PlanAreaServices* g_services = nullptr;
 
-std::optional<std::string> askArea(const std::string& prompt) {
-    if (answerer()) return answerer()(prompt);
-    return platform::askText("KESTOVARN", prompt, "");
-}
+std::optional<std::string> askArea(const std::string& prompt) { return planAreaServices().askArea(prompt); }
 
 int nearest(float v) { return std::fabs(v) < 1e9f ? int(std::lround(v)) : 0; }
 
@@ -114,13 +106,14 @@ std::string promptLine(float clat, float clon) {
 }
 }  // namespace
 
-void setPlanAreaAnswerer(PlanAreaAnswerer a) { answerer() = std::move(a); }
+void bindPlanAreaServices(PlanAreaServices& services) { g_services = &services; }
+PlanAreaServices& planAreaServices() { return *g_services; }
 
 void SETQCN(float flat, float flon, float blowup, int& status) {
     if (!(mapsState().MessageKeepSwitch & 1)) CLRSCRN();
     STQCN1(flat, flon, blowup, status);
     CLRSCRN();
-    SUBSET();
+    planAreaServices().chooseSubGrid();
     MPFLTN1(status);
 }
 

@@ -17,11 +17,20 @@ void SETQCN(float flat, float flon, float blowup, int& status);
 // The plan area itself, without the sub-grid and map-constant steps.
 void STQCN1(float flat, float flon, float blowup, int& status);
 
-// Who answers the plan-area prompt: given the prompt line, returns the typed
-// line, or nothing when no line could be had. By default the question goes to
-// the platform's text prompt (answered with an empty line when nobody can
-// answer). Tests install their own; an empty function restores the default.
-using PlanAreaAnswerer = std::function<std::optional<std::string>(const std::string& prompt)>;
-void setPlanAreaAnswerer(PlanAreaAnswerer answerer);
+// The two steps that follow a new plan area and belong to the folders that
+// hold the working grid: choosing the plotted sub-grid (SUBSET) and asking
+// the user for an area. The program binds them at start-up.
+class PlanAreaServices {
+  public:
+    virtual ~PlanAreaServices() = default;
+    // Narrows the working grid to the plan area just set.
+    virtual void chooseSubGrid() = 0;
+    // The line typed at the plan-area prompt, or nothing when no line could
+    // be had (the platform's text prompt answers an empty line when nobody
+    // can answer).
+    virtual std::optional<std::string> askArea(const std::string& prompt) = 0;
+};
+void bindPlanAreaServices(PlanAreaServices& services);
+PlanAreaServices& planAreaServices();
 
 }  // namespace kest

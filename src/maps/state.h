@@ -129,7 +129,26 @@ struct SectionAndDisplayState {
     int32_t SectionChangeSwitch = 0;
 };
 
+// The working grid: the NX x NY points that fields are retrieved on, the
+// window of the file's grid they cover in thinned indices (absolute index i
+// is thinned index (i - 1) / step + 1): first and last column and row, and
+// the step. After an open: the file's bounds and step 1; the subset choice
+// narrows it.
+struct GridGeometry {
+    int16_t NX = 0, NY = 0;
+    int32_t firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0, step = 1;
+};
+
+// The plotted window of the full file grid (first plotted column and row) and
+// its real edges in grid coordinates; overlays are placed with it.
+struct PlotSubsetWindow {
+    int16_t IYNTH = 0, IYSTH = 0, IXWST = 0, IXEST = 0;
+    float XLLFT = 9.9e31f, YLLFT = 9.9e31f, XURHT = 9.9e31f, YURHT = 9.9e31f;
+};
+
 struct MapsState {
+    GridGeometry gridGeometry;
+    PlotSubsetWindow plotSubsetWindow;
     SectionAndDisplayState sectionAndDisplayState;
     MapProjection mapProjection;
     int32_t WafsLatLonFlag = 0;

@@ -23,8 +23,8 @@
 namespace kest {
 
 // (1 while no file has set a window up.)
-inline int32_t stackFirstColumn() { return std::max(1, griddataState().gridGeometry.firstColumn); }
-inline int32_t stackFirstRow() { return std::max(1, griddataState().gridGeometry.firstRow); }
+inline int32_t stackFirstColumn() { return std::max(1, mapsState().gridGeometry.firstColumn); }
+inline int32_t stackFirstRow() { return std::max(1, mapsState().gridGeometry.firstRow); }
 inline int16_t& precipitationFieldFlag() { return griddataState().fieldReader.PrecipitationFieldFlag; }
 inline int16_t& crossSectionMode() { return mapsState().sectionAndDisplayState.CrossSectionMode; }
 inline int16_t& timeSectionMode() { return mapsState().sectionAndDisplayState.TimeSectionMode; }

@@ -36,8 +36,8 @@ class AnalysisOnSample : public test::SampleOnPanel {
         test::SampleOnPanel::SetUp();
         if (HasFatalFailure()) return;
         at(" 500", 0);
-        nx = griddataState().currentGridFile.NX;
-        ny = griddataState().currentGridFile.NY;
+        nx = mapsState().gridGeometry.NX;
+        ny = mapsState().gridGeometry.NY;
     }
 
     static void at(const char* level, int hour) {

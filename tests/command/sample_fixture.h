@@ -14,6 +14,7 @@
 #include "core/textio.h"
 #include "griddata/fixtures.h"
 #include "griddata/state.h"
+#include "maps/state.h"
 #include "platform/draw_surface.h"
 #include "settings/colour_table.h"
 #include "settings/graphics_parameters.h"
@@ -56,7 +57,7 @@ class SampleOnPanel : public ::testing::Test {
     // Runs one typed line through the command processor; its status.
     int run(const std::string& typed) {
         std::string line = fmtA(typed, 90);
-        int nx = griddataState().currentGridFile.NX, ny = griddataState().currentGridFile.NY;
+        int nx = mapsState().gridGeometry.NX, ny = mapsState().gridGeometry.NY;
         int status = 0;
         DUFELMAR32(stack, nx, ny, line, status);
         return status;

@@ -18,6 +18,7 @@
 #include "griddata/fixtures.h"
 #include "griddata/grid_open.h"
 #include "griddata/qav_format.h"
+#include "maps/state.h"
 #include "platform/waits.h"
 #include "setting_words_support.h"
 
@@ -138,7 +139,7 @@ class SettingWordsOnSample : public ::testing::Test {
 
     int run(const std::string& typed) {
         std::string line = fmtA(typed, 90);
-        int nx = griddataState().currentGridFile.NX, ny = griddataState().currentGridFile.NY;
+        int nx = mapsState().gridGeometry.NX, ny = mapsState().gridGeometry.NY;
         int status = 0;
         DUFELMAR32(stack, nx, ny, line, status);
         return status;
@@ -152,8 +153,9 @@ class SettingWordsOnSample : public ::testing::Test {
         EXPECT_TRUE(readWholeFile(test::scratchDir() / "SAMPLE.QAV", bytes));
         const int32_t slot = test::lookUpSlot(param, level, hour);
         EXPECT_GT(slot, 0);
-        auto d = test::decodeQavGrid(bytes, recordOfSlot(slot, cf.NENT, cf.recordsPerGrid),
-                                     cf.GridRecordLength, cf.recordsPerGrid, cf.NX, cf.NY);
+        auto d =
+            test::decodeQavGrid(bytes, recordOfSlot(slot, cf.NENT, cf.recordsPerGrid), cf.GridRecordLength,
+                                cf.recordsPerGrid, mapsState().gridGeometry.NX, mapsState().gridGeometry.NY);
         EXPECT_TRUE(d.ok);
         worstStep = std::max(worstStep, d.step);
         const auto& w = griddataState().retrievalWindow;
@@ -161,8 +163,8 @@ class SettingWordsOnSample : public ::testing::Test {
         std::vector<float> out;
         for (int j = 0; j < gridNy; ++j)
             for (int i = 0; i < gridNx; ++i)
-                out.push_back(
-                    d.values[size_t(j1 - 1 + j * step) * size_t(cf.NX) + size_t(i1 - 1 + i * step)]);
+                out.push_back(d.values[size_t(j1 - 1 + j * step) * size_t(mapsState().gridGeometry.NX) +
+                                       size_t(i1 - 1 + i * step)]);
         return out;
     }
 

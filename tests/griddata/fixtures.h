@@ -18,6 +18,7 @@
 #include "griddata/inventory.h"
 #include "griddata/qav_format.h"
 #include "griddata/state.h"
+#include "maps/state.h"
 #include "qavwrite.h"
 
 namespace kest::test {
@@ -151,7 +152,8 @@ inline void expectEveryFieldFound(const qav::QavFile& f, const qav::Layout& layo
         EXPECT_EQ(slot, pl.slot);
         const int64_t record = recordOfSlot(slot, cf.NENT, cf.recordsPerGrid);
         EXPECT_EQ(record, pl.record);
-        auto d = decodeQavGrid(bytes, record, cf.GridRecordLength, cf.recordsPerGrid, cf.NX, cf.NY);
+        auto d = decodeQavGrid(bytes, record, cf.GridRecordLength, cf.recordsPerGrid,
+                               mapsState().gridGeometry.NX, mapsState().gridGeometry.NY);
         ASSERT_TRUE(d.ok);
         // Within half a packing step, give or take the rounding of the
         // 32-bit sums (two units in the last place).

@@ -139,7 +139,7 @@ TEST_F(GridOpen, FixturesOfBothVersionsOpenWithTheirGeometryAndInventory) {
             EXPECT_NEAR(lon, -5.0f * float(c.nx - 1), 1e-2);  // west-positive: east longitudes negative
         }
         EXPECT_FLOAT_EQ(gridmathState().gridIntervals.ConstantRowInterval, 555555.5f);
-        EXPECT_EQ(griddataState().gridGeometry.lastColumn, c.nx);
+        EXPECT_EQ(mapsState().gridGeometry.lastColumn, c.nx);
         EXPECT_EQ(griddataState().retrievalWindow.j2, c.ny);
 
         // Inventory: parameters and levels as first seen ("0000" is " SFC"),
@@ -227,6 +227,7 @@ TEST_F(GridOpen, EachFailureGivesItsStatusAndMessageAndLeavesTheTable) {
     auto goodLayout = writeFixture(good, "GOOD.QAV");
     ASSERT_EQ(openNew("GOOD.QAV"), 0);
     const CurrentGridFile before = cf();
+    const int16_t columnsBefore = mapsState().gridGeometry.NX;
     const int32_t pageBase = inv().pageBase;
 
     // Version 1 whose second directory record does not repeat the header.
@@ -278,7 +279,7 @@ TEST_F(GridOpen, EachFailureGivesItsStatusAndMessageAndLeavesTheTable) {
         EXPECT_EQ(cf().CurrentFileNumber, 1);
         EXPECT_EQ(cf().newestFileNumber, 1);
         EXPECT_EQ(cf().name, "GOOD.QAV");
-        EXPECT_EQ(cf().NX, before.NX);
+        EXPECT_EQ(mapsState().gridGeometry.NX, columnsBefore);
         EXPECT_EQ(cf().GridRecordLength, before.GridRecordLength);
         EXPECT_EQ(griddataState().flags.GridFileVersion, 2);
         EXPECT_FALSE(griddataState().flags.GridFileConnectedFlag);

@@ -18,8 +18,8 @@ TEST(SampleFile, OpensWithItsGridHoursLevelsAndFields) {
     test::installShipped("SAMPLE.QAV");
     ASSERT_EQ(test::openNew("SAMPLE.QAV"), 0);
     const auto& cf = griddataState().currentGridFile;
-    EXPECT_EQ(cf.NX, 73);  // 0 E to 360 E: the last column repeats the first
-    EXPECT_EQ(cf.NY, 37);
+    EXPECT_EQ(mapsState().gridGeometry.NX, 73);  // 0 E to 360 E: the last column repeats the first
+    EXPECT_EQ(mapsState().gridGeometry.NY, 37);
     EXPECT_EQ(cf.runYear, 1987);
     EXPECT_EQ(cf.runMonth, 1);
     EXPECT_EQ(cf.runDay, 2);

@@ -65,7 +65,6 @@ class Subset : public ::testing::Test {
     // What every subset must satisfy.
     void expectConsistent(int64_t limit) {
         const auto& w = rw();
-        const auto& cf = griddataState().currentGridFile;
         const int s = w.step;
         EXPECT_EQ(s & (s - 1), 0) << "step " << s << " is a power of two";
         EXPECT_EQ((w.i1 - 1) % s, 0);
@@ -76,13 +75,13 @@ class Subset : public ::testing::Test {
         EXPECT_LE(w.i2, NXT);
         EXPECT_GE(w.j1, 1);
         EXPECT_LE(w.j2, NYT);
-        EXPECT_EQ(cf.NX, (w.i2 - w.i1) / s + 1);
-        EXPECT_EQ(cf.NY, (w.j2 - w.j1) / s + 1);
-        EXPECT_EQ(retrievedColumns(), cf.NX);
-        EXPECT_LE(int64_t(cf.NX) * cf.NY, limit);
-        const auto& gg = griddataState().gridGeometry;
-        EXPECT_EQ(gg.lastColumn - gg.firstColumn + 1, cf.NX);
-        EXPECT_EQ(gg.lastRow - gg.firstRow + 1, cf.NY);
+        EXPECT_EQ(mapsState().gridGeometry.NX, (w.i2 - w.i1) / s + 1);
+        EXPECT_EQ(mapsState().gridGeometry.NY, (w.j2 - w.j1) / s + 1);
+        EXPECT_EQ(retrievedColumns(), mapsState().gridGeometry.NX);
+        EXPECT_LE(int64_t(mapsState().gridGeometry.NX) * mapsState().gridGeometry.NY, limit);
+        const auto& gg = mapsState().gridGeometry;
+        EXPECT_EQ(gg.lastColumn - gg.firstColumn + 1, mapsState().gridGeometry.NX);
+        EXPECT_EQ(gg.lastRow - gg.firstRow + 1, mapsState().gridGeometry.NY);
     }
 };
 
@@ -101,7 +100,7 @@ TEST_F(Subset, ThePlanAreaIsThinnedUnderThePointLimitAndFullResolutionLiftsIt) {
     EXPECT_EQ(messagesState().messageArea.rows.at(2), ">>>>- Forecast data will be THINNED by factor of   2");
     // The plot window in thinned indices, its edges in the full grid.
     const auto& ps = graphicsState().plotState;
-    const auto& sub = griddataState().plotSubsetWindow;
+    const auto& sub = mapsState().plotSubsetWindow;
     EXPECT_EQ(ps.IYSTH, (61 - 1) / 2 + 1);
     EXPECT_EQ(sub.IYSTH, 61);
     EXPECT_NEAR(sub.YLLFT, 61.3f, 0.01f);
@@ -110,12 +109,12 @@ TEST_F(Subset, ThePlanAreaIsThinnedUnderThePointLimitAndFullResolutionLiftsIt) {
     EXPECT_FLOAT_EQ(mapsState().mapProjection.XMESHL, 2.0f * mapsState().mapProjection.workXmeshl);
 
     // Fields come back on that window.
-    const auto& cf = griddataState().currentGridFile;
-    std::vector<float> g(size_t(cf.NX * cf.NY));
+    std::vector<float> g(size_t(mapsState().gridGeometry.NX * mapsState().gridGeometry.NY));
     int32_t st = -1;
-    GETLVL(Word("ALAT"), g, cf.NX, cf.NY, Word(" SFC"), 0, st);
+    GETLVL(Word("ALAT"), g, mapsState().gridGeometry.NX, mapsState().gridGeometry.NY, Word(" SFC"), 0, st);
     ASSERT_EQ(st, 0);
-    for (int r = 0; r < cf.NY; ++r) EXPECT_NEAR(g[size_t(r * cf.NX)], float(rw().j1 + 2 * r - 91), 0.01f);
+    for (int r = 0; r < mapsState().gridGeometry.NY; ++r)
+        EXPECT_NEAR(g[size_t(r * mapsState().gridGeometry.NX)], float(rw().j1 + 2 * r - 91), 0.01f);
 
     // "FULG": the limit is the window's (200 x 150 points), step 1.
     griddataState().subsetControl.ThinFlag = -1;
@@ -137,8 +136,8 @@ TEST_F(Subset, OpeningAFileSetsUpThePlanAreaAndItsSubset) {
     int32_t nx = 0, ny = 0;
     ASSERT_EQ(GRDOPN(true, nx, ny), 0);
     expectConsistent(5000);
-    EXPECT_EQ(nx, griddataState().currentGridFile.NX);
-    EXPECT_EQ(ny, griddataState().currentGridFile.NY);
+    EXPECT_EQ(nx, mapsState().gridGeometry.NX);
+    EXPECT_EQ(ny, mapsState().gridGeometry.NY);
     EXPECT_LT(nx, NXT);
     EXPECT_GT(nx, 1);
 }
@@ -194,8 +193,8 @@ TEST_F(Subset, ThinningStepOfSquareGridsFitsThePointLimit) {
         test::writeFixture(f, name);
         ASSERT_EQ(test::openNew(name), 0);
         EXPECT_EQ(rw().step, c.step);
-        EXPECT_EQ(griddataState().currentGridFile.NX, c.points);
-        EXPECT_EQ(griddataState().currentGridFile.NY, c.points);
+        EXPECT_EQ(mapsState().gridGeometry.NX, c.points);
+        EXPECT_EQ(mapsState().gridGeometry.NY, c.points);
     }
 }
 
@@ -230,15 +229,15 @@ TEST_F(Subset, AWindowOfNoPointsStillEndsAndKeepsTheRetrievalWindow) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         setWindow(w, h);
         griddataState().retrievalWindow = RetrievalWindow{1, NXT, 1, NYT, 1};
-        griddataState().currentGridFile.NX = NXT;
-        griddataState().currentGridFile.NY = NYT;
+        mapsState().gridGeometry.NX = NXT;
+        mapsState().gridGeometry.NY = NYT;
         SUBSET();
         const auto& r = rw();
         EXPECT_EQ(r.i1, 1);
         EXPECT_EQ(r.i2, NXT);
         EXPECT_EQ(r.step, 1);
-        EXPECT_EQ(griddataState().currentGridFile.NX, NXT);
-        EXPECT_EQ(griddataState().currentGridFile.NY, NYT);
+        EXPECT_EQ(mapsState().gridGeometry.NX, NXT);
+        EXPECT_EQ(mapsState().gridGeometry.NY, NYT);
     }
 }
 
@@ -267,7 +266,7 @@ TEST_F(Subset, SectionsGetTheirOwnWindows) {
     SUBSET();
     expectConsistent(1000000);
     EXPECT_EQ(rw().step, 8);
-    EXPECT_LE(std::max(griddataState().currentGridFile.NX, griddataState().currentGridFile.NY), 51);
+    EXPECT_LE(std::max(mapsState().gridGeometry.NX, mapsState().gridGeometry.NY), 51);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(GridToPlot, SelectionPaneAndOverlayWindows) {
     // Mode 1 reads the plot subset window; any other mode turns plot units
     // back into grid coordinates with the selection panel's overlay window.
     // Switching modes with different windows recomputes the factors.
-    auto& s = griddataState().plotSubsetWindow;
+    auto& s = mapsState().plotSubsetWindow;
     s.XLLFT = 10.0f;
     s.YLLFT = 10.0f;
     s.XURHT = 20.0f;

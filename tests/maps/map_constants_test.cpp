@@ -49,8 +49,8 @@ class MapConstants : public ::testing::Test, public StoredSurfaceFields {
     StoredSurfaceFields* program_ = nullptr;
 
     void useGrid(int nx, int ny) {
-        griddataState().currentGridFile.NX = int16_t(nx);
-        griddataState().currentGridFile.NY = int16_t(ny);
+        mapsState().gridGeometry.NX = int16_t(nx);
+        mapsState().gridGeometry.NY = int16_t(ny);
     }
     static std::vector<float> ramp(size_t n, float a, float b) {
         std::vector<float> v(n);
@@ -96,7 +96,7 @@ TEST_F(MapConstants, LongitudeSignRule) {
 
 TEST_F(MapConstants, ReadStepScalesTheMapFactorAndTheRowInterval) {
     stored["DMAP"] = ramp(12, 1.0f, 0.5f);
-    griddataState().gridGeometry.step = 2;
+    mapsState().gridGeometry.step = 2;
     std::vector<float> v(12, 0.0f);
     int32_t st = 0;
     MPFLTN(v, Word("DMAP"), st);
@@ -122,7 +122,7 @@ TEST_F(MapConstants, CorrectsEveryPointOfALargeGrid) {
     stored["DMAP"] = std::vector<float>(n, 1000.0f);
     stored["ALON"] = std::vector<float>(n, 30.0f);
     stored["MSG0"] = std::vector<float>(n, 0.0f);
-    griddataState().gridGeometry.step = 3;
+    mapsState().gridGeometry.step = 3;
     settingsState().settingsStore.LongitudeSignFlag = true;
     mapsState().WafsLatLonFlag = 0;
     std::vector<float> v(n, 0.0f);

@@ -12,6 +12,7 @@
 #include "command/state.h"
 #include "common/test_support.h"
 #include "graphics/state.h"
+#include "griddata/subset.h"
 #include "maps/grid_to_plot.h"
 #include "maps/map_fixtures.h"
 #include "maps/plan_area.h"
@@ -25,11 +26,20 @@ namespace fs = std::filesystem;
 
 class PlanAreaTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        test::useStandardGrid(104);
-        setPlanAreaAnswerer({});
+    void SetUp() override { test::useStandardGrid(104); }
+
+    // The prompt answered as the test says; the sub-grid chosen as the
+    // program does.
+    class Answers final : public PlanAreaServices {
+      public:
+        std::function<std::optional<std::string>(const std::string&)> answer;
+        void chooseSubGrid() override { SUBSET(); }
+        std::optional<std::string> askArea(const std::string& prompt) override { return answer(prompt); }
+    } answers;
+    void answerWith(std::function<std::optional<std::string>(const std::string&)> answer) {
+        answers.answer = std::move(answer);
+        bindPlanAreaServices(answers);
     }
-    void TearDown() override { setPlanAreaAnswerer({}); }
 
     // Grid 104 in PROJ: grid coordinates of an earth point and back.
     test::Proj pj{"+proj=stere +lat_0=90 +lat_ts=60 +lon_0=-105 +R=6371200 +units=m +no_defs"};
@@ -119,7 +129,7 @@ TEST_F(PlanAreaTest, FromArgumentsSetsAreaWindowBoundsAndInitMap) {
 
 TEST_F(PlanAreaTest, KeepCodeRestoresThePreviousArea) {
     int calls = 0;
-    setPlanAreaAnswerer([&](const std::string&) -> std::optional<std::string> {
+    answerWith([&](const std::string&) -> std::optional<std::string> {
         ++calls;
         return std::nullopt;
     });
@@ -207,7 +217,7 @@ TEST_F(PlanAreaTest, PromptSetsTheTypedArea) {
     int status = 0;
     SETQCN(45.0f, 100.0f, 20.0f, status);
     std::string asked;
-    setPlanAreaAnswerer([&](const std::string& prompt) -> std::optional<std::string> {
+    answerWith([&](const std::string& prompt) -> std::optional<std::string> {
         asked = prompt;
         return std::string("40N 95W 15");
     });
@@ -228,8 +238,7 @@ TEST_F(PlanAreaTest, PromptSetsTheTypedArea) {
 
     // A typed latitude beyond 90 starts from "INITMAP.CRD".
     test::writeText("INITMAP.CRD", "50.0 110.0 25.0\n");
-    setPlanAreaAnswerer(
-        [](const std::string&) -> std::optional<std::string> { return std::string("95N 100W 10"); });
+    answerWith([](const std::string&) -> std::optional<std::string> { return std::string("95N 100W 10"); });
     SETQCN(99.0f, 99.0f, 99.0f, status);
     EXPECT_FLOAT_EQ(mapsState().planArea.FLAT, 50.0f);
     EXPECT_FLOAT_EQ(mapsState().planArea.FLON, 110.0f);
@@ -245,8 +254,7 @@ TEST_F(PlanAreaTest, UnansweredPromptLeavesTheArea) {
     EXPECT_FLOAT_EQ(mapsState().planArea.BLOWUP, 20.0f);
     EXPECT_EQ(mapsState().planWindow.XLLFT, before.XLLFT);
     // An answer without a distance changes nothing either.
-    setPlanAreaAnswerer(
-        [](const std::string&) -> std::optional<std::string> { return std::string("40N 95W"); });
+    answerWith([](const std::string&) -> std::optional<std::string> { return std::string("40N 95W"); });
     SETQCN(99.0f, 99.0f, 99.0f, status);
     EXPECT_FLOAT_EQ(mapsState().planArea.FLAT, 45.0f);
 }

@@ -271,7 +271,7 @@ TEST_F(Dispatcher, OnlyThePlottedWindowIsDrawn) {
     EXPECT_EQ(ccb.GridMaximum, 1006.0f);
     // The grid on the stack starts at column 2: the same window is columns
     // 2..9 of it.
-    griddataState().gridGeometry.firstColumn = 2;
+    mapsState().gridGeometry.firstColumn = 2;
     std::vector<float> shifted = analyticGrid(19, 10, [](double i, double j) { return 100 * (i + 1) + j; });
     DOQCON(shifted.data(), 19, 10, 0.0f, 0.0f, Word("MXN "), Word("    "), 1, 'M');
     EXPECT_EQ(ccb.GridMinimum, 302.0f);
