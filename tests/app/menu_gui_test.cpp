@@ -176,16 +176,20 @@ TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
 
     // The words each command hands over, as the evaluator receives them.
     const std::map<int, std::string> words = {
-        {kListFile, "LIST"},       {kListForecastFile, "LIST"}, {kEraseMap, "EMAP"},
-        {kHourBack, "FH-1"},       {kHourForward, "FH+1"},      {kLevelDown, "LV-1"},
-        {kLevelUp, "LV+1"},        {kFileBack, "FI-1"},         {kFileForward, "FI+1"},
-        {kChoosePlan, "PLAN"},     {kChooseCross, "CROS"},      {kChooseTime, "TIME"},
-        {kStationPlot, "STWX"},    {kSurfaceFronts, "FRNT"},    {kWindow1, "WIN1"},
-        {kWindow2, "WIN2"},        {kWindow3, "WIN3"},          {kWindow4, "WIN4"},
-        {kZoomOut, "EMAP"},        {kZoomIn, "EMAP"},           {kPanWest, "EMAP"},
-        {kPanEast, "EMAP"},        {kPanNorth, "EMAP"},         {kPanSouth, "EMAP"},
-        {50100, "HGHT  850 C030"}, {50200, "BARB WIND  300"},   {50400, "PRES  SFC C020"},
-        {50500, "HGHT  500 C060 F000"},
+        {kListFile, "LIST"},       {kListForecastFile, "LIST"},
+        {kEraseMap, "EMAP"},       {kHourBack, "FH-1"},
+        {kHourForward, "FH+1"},    {kLevelDown, "LV-1"},
+        {kLevelUp, "LV+1"},        {kFileBack, "FI-1"},
+        {kFileForward, "FI+1"},    {kChoosePlan, "PLAN"},
+        {kChooseCross, "CROS"},    {kChooseTime, "TIME"},
+        {kStationPlot, "STWX"},    {kSurfaceFronts, "FRNT"},
+        {kWindow1, "WIN1"},        {kWindow2, "WIN2"},
+        {kWindow3, "WIN3"},        {kWindow4, "WIN4"},
+        {kZoomOut, "EMAP"},        {kZoomIn, "EMAP"},
+        {kPanWest, "EMAP"},        {kPanEast, "EMAP"},
+        {kPanNorth, "EMAP"},       {kPanSouth, "EMAP"},
+        {50100, "HGHT  850 C030"}, {50200, "BARB WIND  300"},
+        {50400, "PRES  SFC C020"}, {50500, "HGHT  500 C060 F000"},
     };
     std::vector<int> ids;
     for (const auto& n : menuBarLayout()) {
