@@ -51,16 +51,14 @@ int32_t symbolColour(int word) { return settingsState().colourTable.SymbolColour
 namespace graphics {
 
 BarbFlags barbFlags(double knots) {
-    double r = knots + 2.5;
     BarbFlags f;
-    while (r >= 50.0) {
-        ++f.pennants;
-        r -= 50.0;
-    }
-    while (r >= 10.0) {
-        ++f.feathers;
-        r -= 10.0;
-    }
+    double r = knots + 2.5;
+    if (!(r >= 5.0)) return f;  // calm, negative or not a number
+    r = std::min(r, 1.0E6);
+    f.pennants = int(std::floor(r / 50.0));
+    r -= 50.0 * f.pennants;
+    f.feathers = int(std::floor(r / 10.0));
+    r -= 10.0 * f.feathers;
     f.halves = r >= 5.0 ? 1 : 0;
     return f;
 }

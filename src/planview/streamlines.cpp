@@ -23,8 +23,9 @@ constexpr float kMissing = -9999.0f;
 
 StreamlineWorkArea& work() { return planviewState().streamlines; }
 
-// A missing point: -9999 (within 0.1) or the grids' own missing value.
-bool isMissingValue(float a) { return std::fabs(a - kMissing) < 0.1f || a > 1.0E25f; }
+// A missing point: -9999 (within 0.1) or the grids' own missing value (and
+// anything that is not a number).
+bool isMissingValue(float a) { return std::fabs(a - kMissing) < 0.1f || !(a <= 1.0E25f) || std::isinf(a); }
 
 size_t at(int i, int j, int nx) { return size_t(j - 1) * size_t(nx) + size_t(i - 1); }
 
@@ -135,7 +136,8 @@ void appendPoint(float x, float y, int nx, int ny) {
 void blockArrowBox(int i, int j, std::vector<uint8_t>& arrowFlags, int nx, int ny) {
     const auto& w = work();
     const double s = double(w.SeedSeparation) * double(w.ArrowSpacing);
-    const int di = roundNearest(2.0 * s), dj = roundNearest(s);
+    const int di = roundNearest(std::clamp(2.0 * s, 0.0, double(nx))),
+              dj = roundNearest(std::clamp(s, 0.0, double(ny)));
     for (int jj = std::max(1, j - dj); jj <= std::min(ny, j + dj); ++jj)
         for (int ii = std::max(1, i - di); ii <= std::min(nx, i + di); ++ii) arrowFlags[at(ii, jj, nx)] = 1;
 }

@@ -166,7 +166,7 @@ void ARROWX(float* u, float* v, float* xb, float* yb, int nx, int ny, float cint
     double largest = 1.0E-30, smallest = 1.0E30, sumU = 0, sumV = 0, sumSq = 0;
     long count = 0;
     for (size_t k = 0; k < npts; ++k) {
-        if (!(u[k] <= 1.0E29f && v[k] <= 1.0E29f)) continue;
+        if (!(u[k] <= 1.0E29f && v[k] <= 1.0E29f) || !std::isfinite(u[k]) || !std::isfinite(v[k])) continue;
         const double s2 = double(u[k]) * u[k] + double(v[k]) * v[k];
         largest = std::max(largest, s2);
         smallest = std::min(smallest, s2);
@@ -206,7 +206,8 @@ void ARROWX(float* u, float* v, float* xb, float* yb, int nx, int ny, float cint
         for (int j = 0; j < ny; ++j) {
             for (int i = 0; i < nx; ++i) {
                 const size_t k = size_t(j) * size_t(nx) + size_t(i);
-                if (!(u[k] <= 1.0E25f && v[k] <= 1.0E25f)) continue;
+                if (!(u[k] <= 1.0E25f && v[k] <= 1.0E25f) || !std::isfinite(u[k]) || !std::isfinite(v[k]))
+                    continue;
                 const double s2 = double(u[k]) * u[k] + double(v[k]) * v[k];
                 if (s2 < t2) continue;
                 if (s2 >= low && s2 <= high) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,20 @@ TEST_F(WindDisplay, SpeedStatisticsSkipMissingPoints) {
     EXPECT_NEAR(c.GridMinimum, 0.0f, 1e-5);
     EXPECT_NEAR(c.GridMean, 8.0f / 3.0f, 1e-5);                // |(0, 8)| / 3
     EXPECT_NEAR(c.GridStdDev, std::sqrt(50.0f / 3.0f), 1e-5);  // sqrt((25 + 25 + 0) / 3)
+}
+
+// Values that are not numbers are skipped like missing ones, in every mode.
+TEST_F(WindDisplay, NonNumbersAreSkipped) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    for (int mode : {0, 1, 2}) {
+        surface->clearRecorded();
+        graphicsState().plotState.VectorDisplayMode = mode;
+        std::vector<float> u = {10.0f, -inf, nan, 10.0f, 10.0f, 10.0f, 10.0f, 10.0f, 10.0f};
+        std::vector<float> v = {0.0f, 0.0f, 0.0f, inf, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+        for (const auto& s : arrows(u, v, 3, 3))
+            for (size_t k = 0; k < s.size(); ++k) ASSERT_TRUE(std::isfinite(s.x[k]) && std::isfinite(s.y[k]));
+        EXPECT_NEAR(planviewState().contourControlBlock.GridMaximum, 10.0f, 1e-5) << mode;
+    }
 }
 
 // The plotted window, columns 3 to 7 and rows 2 to 4 of a 10 x 6 grid, is
