@@ -93,7 +93,9 @@ void BM_BarbsOfTheSampleSavedAsPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_BarbsOfTheSampleSavedAsPicture)->Unit(benchmark::kMillisecond);
 
-// Westerlies with a train of vortices across a 360 x 181 grid.
+// Westerlies with a train of vortices across a 360 x 181 grid, drawn on a
+// panel surface of 1000 x 700 (argument 1) or traced and handed to the pen
+// without a surface to paint (argument 0: the tracer's own share).
 void BM_StreamlinesOfAnAnalyticField(benchmark::State& state) {
     const int nx = 360, ny = 181;
     std::vector<float> u0(size_t(nx * ny)), v0(size_t(nx * ny));
@@ -107,7 +109,7 @@ void BM_StreamlinesOfAnAnalyticField(benchmark::State& state) {
     DrawSurface* const panel = currentSurface();
     DrawSurface surface(1000, 700);
     surface.setUnits(0.0, 0.0, 1.0, 1.0);
-    setCurrentSurface(&surface);
+    setCurrentSurface(state.range(0) != 0 ? &surface : nullptr);
     auto& ps = graphicsState().plotState;
     const auto keepWindow = std::make_tuple(ps.IXWST, ps.IXEST, ps.IYSTH, ps.IYNTH);
     const auto keepPlan = mapsState().planWindow;
@@ -129,7 +131,7 @@ void BM_StreamlinesOfAnAnalyticField(benchmark::State& state) {
     mapsState().planWindow = keepPlan;
     setCurrentSurface(panel);
 }
-BENCHMARK(BM_StreamlinesOfAnAnalyticField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamlinesOfAnAnalyticField)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
