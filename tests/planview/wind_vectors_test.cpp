@@ -14,6 +14,7 @@
 #include "graphics/wind_symbols.h"
 #include "maps/projections.h"
 #include "planview/display_entry.h"
+#include "planview/external_words.h"
 #include "planview/state.h"
 #include "planview/wind_vectors.h"
 #include "planview_support.h"
@@ -141,6 +142,20 @@ TEST_F(WindDisplay, ArrowOfAWesterlyInEachHemisphere) {
             EXPECT_NEAR(s.x[2], i + 0.2778, 1e-3);
             EXPECT_NEAR(s.y[2], south ? j + 0.1111 : j - 0.1111, 1e-3);
         }
+    }
+}
+
+// In a time section every point takes the hemisphere of the section's
+// point, whatever the marks of its v value.
+TEST_F(WindDisplay, TimeSectionTakesTheHemisphereOfItsPoint) {
+    const int nx = 3, ny = 2;
+    for (float lat : {30.0f, -30.0f}) {
+        surface->clearRecorded();
+        timeSectionMode() = 2;
+        mapsState().sectionAndDisplayState.TimeSectionPoint = {lat, 100.0f};
+        const auto a = arrows(std::vector<float>(nx * ny, 20.0f), std::vector<float>(nx * ny, 0.0f), nx, ny);
+        ASSERT_EQ(a.size(), size_t(nx * ny));
+        for (const auto& s : a) EXPECT_NEAR(s.y[2] - s.y[1], lat < 0 ? 0.1111 : -0.1111, 1e-3) << lat;
     }
 }
 
