@@ -35,7 +35,6 @@
 // | SKEWT, TEPHIGRAM, HODOGRAPH  | soundings and hodographs ("SKEW", "TEPH", ...)   | the same                                        |
 // | BUFKIT, PLOTTRAJECTORY       | "BUFK" exports and trajectories ("TRAJ")         | the same                                        |
 // | SETPOPT, LSTSVG, LSDMAP      | "POPT", "LSVG", "SVMP"                           | the same                                        |
-// | VECTOR                       | wind arrows, barbs and streamlines               | no arrows; the log names the call               |
 // | MGRDLST                      | the inventory listing of the open file           | no listing after opening a file                 |
 // | ANIMATION                    | animations ("ANIM", "ANMA", "ANFA")              | no animation; the line ends                     |
 // | LSTDSRS                      | the display resolution on the message line       | no resolution line                              |
@@ -70,7 +69,6 @@
 #include "observations/station_lookup.h"
 #include "output/label_inputs.h"
 #include "output/page_recording.h"
-#include "planview/display_entry.h"
 #include "platform/dialogs.h"
 #include "settings/properties_dialog.h"
 
@@ -243,11 +241,6 @@ void registerNotBuiltWords() {
     for (const auto& n : kNotBuiltFirstGroup) r.wholeSetFirst.add(key(n), notBuiltFirstGroup);
     for (const auto& n : kNotBuiltSectionWords) r.sectionWords.add(key(n), notBuiltSectionWord);
     for (const auto& n : kNotBuiltSecondGroup) r.wholeSetSecond.add(key(n), notBuiltSecondGroup);
-}
-
-void VECTOR(float*, float*, float*, int nx, int ny, int, char mode, int& status) {
-    status = 0;
-    notBuilt("VECTOR " + num(nx) + " x " + num(ny) + " mode " + std::string(1, mode), "vector displays are");
 }
 
 int MGRDLST() {

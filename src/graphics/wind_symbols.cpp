@@ -8,6 +8,7 @@
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
 #include "graphics/state.h"
+#include "graphics/wind_symbols.h"
 #include "settings/state.h"
 
 namespace kest {
@@ -47,6 +48,23 @@ int32_t symbolColour(int word) { return settingsState().colourTable.SymbolColour
 
 }  // namespace
 
+namespace graphics {
+
+BarbFlags barbFlags(double knots) {
+    BarbFlags f;
+    double r = knots + 2.5;
+    if (!(r >= 5.0)) return f;  // calm, negative or not a number
+    r = std::min(r, 1.0E6);
+    f.pennants = int(std::floor(r / 50.0));
+    r -= 50.0 * f.pennants;
+    f.feathers = int(std::floor(r / 10.0));
+    r -= 10.0 * f.feathers;
+    f.halves = r >= 5.0 ? 1 : 0;
+    return f;
+}
+
+}  // namespace graphics
+
 int IBARB(int32_t x, int32_t y, float speed, float direction, int32_t side, const int32_t style[3],
           float size) {
     const Point s{x, y};
@@ -57,10 +75,8 @@ int IBARB(int32_t x, int32_t y, float speed, float direction, int32_t side, cons
         }
         return 0;
     }
-    const double v = double(speed) + 2.5;
-    const int pennants = int(std::floor(v / 50.0));
-    const int barbs = int(std::floor((v - 50.0 * pennants) / 10.0));
-    const int half = (int(std::trunc(v)) % 10) / 5;
+    const graphics::BarbFlags flags = graphics::barbFlags(speed);
+    const int pennants = flags.pennants, barbs = flags.feathers, half = flags.halves;
     const double d = size / 6.0, e = size / 3.0;
     double length = size;
     const int slots = 2 * pennants + barbs + half;

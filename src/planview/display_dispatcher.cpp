@@ -17,6 +17,7 @@
 #include "messages/message_rows.h"
 #include "messages/word_utils.h"
 #include "planview/contour_tracer.h"
+#include "planview/drawn_window.h"
 #include "planview/external_words.h"
 #include "planview/grid_values.h"
 #include "planview/kit_contours.h"
@@ -29,38 +30,8 @@ namespace kest {
 
 namespace {
 
-// The part of the caller's grid that is drawn: nxp x nyp values from column
-// c0 and row r0 (1-based).
-struct DrawnWindow {
-    int c0 = 1, r0 = 1, nxp = 0, nyp = 0;
-};
-
-DrawnWindow drawnWindow(int nx, int ny, bool plan) {
-    DrawnWindow w{1, 1, nx, ny};
-    if (!plan) return w;
-    const auto& ps = graphicsState().plotState;
-    DrawnWindow p;
-    p.nxp = ps.IXEST - ps.IXWST + 1;
-    p.nyp = ps.IYNTH - ps.IYSTH + 1;
-    p.c0 = ps.IXWST - stackFirstColumn() + 1;
-    p.r0 = ps.IYSTH - stackFirstRow() + 1;
-    // The plotted window is taken only where it lies inside the grid, so
-    // that the copy never reads or writes beyond either; otherwise the whole
-    // grid is drawn.
-    if (p.nxp >= 1 && p.nyp >= 1 && p.c0 >= 1 && p.r0 >= 1 && p.c0 + p.nxp - 1 <= nx &&
-        p.r0 + p.nyp - 1 <= ny)
-        return p;
-    logLine(" DOQCON: PLOTTED WINDOW DOES NOT FIT THE GRID - WHOLE GRID DRAWN");
-    return w;
-}
-
-// Copies the window of the grid into the work grid row by row.
-void copyWindow(const float* grid, int nx, const DrawnWindow& w, std::vector<float>& work) {
-    for (int r = 0; r < w.nyp; ++r) {
-        const float* from = grid + size_t(w.r0 - 1 + r) * size_t(nx) + size_t(w.c0 - 1);
-        std::copy(from, from + w.nxp, work.begin() + std::ptrdiff_t(size_t(r) * size_t(w.nxp)));
-    }
-}
+using planview::copyWindow;
+using planview::DrawnWindow;
 
 bool isExtremaWord(Word w) {
     return w.first3("LOW") || w.first3("HII") || w.first3("MIN") || w.first3("MAX") || w == Word("HILO") ||
@@ -152,7 +123,7 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
     } else if (!valueStyle && nx >= 1 && ny >= 1) {
         VFILL(grid, nx, ny);
     }
-    const DrawnWindow w = drawnWindow(std::max(nx, 0), std::max(ny, 0), plan);
+    const DrawnWindow w = planview::drawnWindow(std::max(nx, 0), std::max(ny, 0), plan, "DOQCON");
     // 4. The work grid, and the range of the values below 1.0E25.
     std::vector<float> work(size_t(std::max(w.nxp, 0)) * size_t(std::max(w.nyp, 0)));
     copyWindow(grid, nx, w, work);

@@ -57,6 +57,39 @@ struct KitContourState {
     std::array<std::string, 100> FillKeyLabels{};
 };
 
+// The streamline tracer's working storage, rebuilt on each call. Positions
+// are grid coordinates counted from 1 (a cell (i, j) spans i <= x < i + 1).
+struct StreamlineWorkArea {
+    // The six settings of "USER\STREAMLN.DAT".
+    float SeedSeparation = 1.0f;  // no seed within this of a recorded point
+    float ArrowSpacing = 1.5f;    // arrowhead box: round(2 s) columns, round(s) rows, s = separation x this
+    float LineSeparation = 0.5f;  // a line stops this near another line's points
+    float StallDistance = 0.67f;  // a line stops when it moves less than this in 35 steps
+    float StepLength = 0.33f;     // one trace step
+    float ArrowSize = 0.25f;      // each arm of an arrowhead
+    // The current position, its cell and the interpolated step vector.
+    float x = 0.0f, y = 0.0f;
+    int32_t cellI = 0, cellJ = 0;
+    float stepU = 0.0f, stepV = 0.0f;
+    // Columns 1..maxColumn and rows 1..maxRow may hold a line.
+    int32_t maxColumn = 0, maxRow = 0;
+    // The polyline being traced (at most 100 points before it is drawn).
+    std::vector<float> lineX, lineY;
+    // The ring of recorded line points: up to 5555, the oldest overwritten;
+    // writeIndex is the last written entry (1-based). The current line's
+    // last protectedCount entries (from protectedStart) never stop it.
+    std::vector<float> ringX, ringY;
+    int32_t ringCount = 0, writeIndex = 0, protectedStart = 0, protectedCount = 0;
+    int32_t cellsEntered = 0;  // cells the current line has entered
+    // Where the last arrowhead was set: a line's end gets none on top of it.
+    bool lastArrowSet = false;
+    float lastArrowX = 0.0f, lastArrowY = 0.0f;
+    // The ring entries by the cell they lie in (columns 0..NX, rows 0..NY),
+    // so that the proximity tests look only at the neighbouring cells:
+    // the first entry of each cell and the entries' links.
+    std::vector<int32_t> cellFirst, entryNext, entryPrevious, entryCell;
+};
+
 // The box a contour label covers, in plot units.
 struct LabelBox {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -67,6 +100,7 @@ struct PlanViewState {
     ContourOverride contourOverride;
     DisplayDispatcherState dispatcher;
     KitContourState kit;
+    StreamlineWorkArea streamlines;
     int32_t TracerCallCount = 0;  // numbers the tracer's log lines over the run
     // The labels the last contour drawing placed: a label that would overlap
     // one of them, or stand partly outside the plot area, is not drawn.

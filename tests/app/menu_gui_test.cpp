@@ -145,8 +145,9 @@ TEST_F(MenuGui, MenuBarAndBothToolbarsWithTheirTooltips) {
     QStringList products;
     for (QAction* a : popup("&Products")->actions())
         products << (a->isSeparator() ? "-" : a->text().trimmed());
-    EXPECT_EQ(products, QStringList({"Heights and temperatures", "-", "Surface",
-                                     "Forecast sequences, hour by hour", "empty"}));
+    EXPECT_EQ(products,
+              QStringList({"Heights and temperatures", "Winds (300 and 200 hPa: the sample has no 250 hPa)",
+                           "-", "Surface", "Forecast sequences, hour by hour", "empty"}));
 }
 
 TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
@@ -176,15 +177,20 @@ TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
 
     // The words each command hands over, as the evaluator receives them.
     const std::map<int, std::string> words = {
-        {kListFile, "LIST"},       {kListForecastFile, "LIST"}, {kEraseMap, "EMAP"},
-        {kHourBack, "FH-1"},       {kHourForward, "FH+1"},      {kLevelDown, "LV-1"},
-        {kLevelUp, "LV+1"},        {kFileBack, "FI-1"},         {kFileForward, "FI+1"},
-        {kChoosePlan, "PLAN"},     {kChooseCross, "CROS"},      {kChooseTime, "TIME"},
-        {kStationPlot, "STWX"},    {kSurfaceFronts, "FRNT"},    {kWindow1, "WIN1"},
-        {kWindow2, "WIN2"},        {kWindow3, "WIN3"},          {kWindow4, "WIN4"},
-        {kZoomOut, "EMAP"},        {kZoomIn, "EMAP"},           {kPanWest, "EMAP"},
-        {kPanEast, "EMAP"},        {kPanNorth, "EMAP"},         {kPanSouth, "EMAP"},
-        {50100, "HGHT  850 C030"}, {50300, "PRES  SFC C020"},   {50400, "HGHT  500 C060 F000"},
+        {kListFile, "LIST"},       {kListForecastFile, "LIST"},
+        {kEraseMap, "EMAP"},       {kHourBack, "FH-1"},
+        {kHourForward, "FH+1"},    {kLevelDown, "LV-1"},
+        {kLevelUp, "LV+1"},        {kFileBack, "FI-1"},
+        {kFileForward, "FI+1"},    {kChoosePlan, "PLAN"},
+        {kChooseCross, "CROS"},    {kChooseTime, "TIME"},
+        {kStationPlot, "STWX"},    {kSurfaceFronts, "FRNT"},
+        {kWindow1, "WIN1"},        {kWindow2, "WIN2"},
+        {kWindow3, "WIN3"},        {kWindow4, "WIN4"},
+        {kZoomOut, "EMAP"},        {kZoomIn, "EMAP"},
+        {kPanWest, "EMAP"},        {kPanEast, "EMAP"},
+        {kPanNorth, "EMAP"},       {kPanSouth, "EMAP"},
+        {50100, "HGHT  850 C030"}, {50200, "BARB WIND  300"},
+        {50400, "PRES  SFC C020"}, {50500, "HGHT  500 C060 F000"},
     };
     std::vector<int> ids;
     for (const auto& n : menuBarLayout()) {
@@ -196,7 +202,7 @@ TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
     }
     for (const auto& b : mainToolBarButtons()) ids.push_back(b.id);
     for (const auto& b : animationToolBarButtons()) ids.push_back(b.id);
-    for (int id : {50100, 50300, 50400}) ids.push_back(id);
+    for (int id : {50100, 50200, 50400, 50500}) ids.push_back(id);
 
     for (int id : ids) {
         if (id == kExit || id == kOpenQavFile || id == kPanelSwitch) continue;
@@ -230,7 +236,7 @@ TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
     trigger(kPanelSwitch);
     EXPECT_EQ(main->graphicsArea()->panelCount(), 1);
     EXPECT_FALSE(main->commandAction(kWindow3)->isEnabled());
-    EXPECT_EQ(popup("&Products")->actions().size(), 5);  // rebuilt once, not doubled
+    EXPECT_EQ(popup("&Products")->actions().size(), 6);  // rebuilt once, not doubled
     trigger(kExit);
     EXPECT_TRUE(appState().ended);
 }

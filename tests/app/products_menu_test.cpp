@@ -254,8 +254,8 @@ TEST_F(ShippedProducts, EveryEntryLeadsToMacrosThatTheSampleCanDraw) {
             EXPECT_EQ(trimRight(appState().PreviousCommandLine), " " + code + ".");
         }
     }
-    EXPECT_EQ(lists, 3);
-    EXPECT_GE(macros, 12);
+    EXPECT_EQ(lists, 4);
+    EXPECT_GE(macros, 18);
     EXPECT_FALSE(appState().ended);
 }
 

@@ -1,20 +1,20 @@
 #!/usr/bin/env python3
 """Runs every macro the shipped Products menu offers, unattended on the
 bundled sample, and checks that each one draws: it ends with status 0, its
-log shows contours plotted, and it holds no "NOT FOUND", no contour
-specification error and no call of a display that is not built yet (wind
-symbols).
+log shows contours or wind symbols plotted, and it holds no "NOT FOUND" and
+no contour specification error.
 
     products.py <kestovarn program> <data folder>
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 
 FOLDERS = ["DATA", "USER", "MACROS", "GRIB/USER", "OBS", "MAPFIL", "PRTFIL", "HELP", "DOC", "BATCH"]
-REFUSED = ["NOT FOUND", "SPEC ERROR", "NOT DONE", "VECTOR ", "UNREADABLE"]
+REFUSED = ["NOT FOUND", "SPEC ERROR", "NOT DONE", "UNREADABLE"]
 
 
 def product_codes(data):
@@ -52,8 +52,9 @@ def main():
             problems = []
             if p.returncode != 0:
                 problems.append("exit status %d" % p.returncode)
-            if " CTOUR PLOT" not in log:
-                problems.append("no contours plotted")
+            winds = re.search(r" (ARROWX: (BARBS|ARROWS)|STRMLN: LINES) +[1-9]", log)
+            if " CTOUR PLOT" not in log and not winds:
+                problems.append("nothing plotted")
             problems += ["log says %r" % r for r in REFUSED if r in log]
             if problems:
                 failures.append("%s: %s" % (code, "; ".join(problems)))

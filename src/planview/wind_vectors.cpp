@@ -1,0 +1,229 @@
+// Wind arrows and wind barbs.
+#include "planview/wind_vectors.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "core/log.h"
+#include "core/textio.h"
+#include "graphics/colour_bar.h"
+#include "graphics/pen.h"
+#include "graphics/state.h"
+#include "graphics/wind_symbols.h"
+#include "maps/grid_to_plot.h"
+#include "maps/state.h"
+#include "planview/display_entry.h"
+#include "planview/drawn_window.h"
+#include "planview/external_words.h"
+#include "planview/plan_map.h"
+#include "planview/state.h"
+#include "planview/streamlines.h"
+
+namespace kest {
+
+namespace {
+
+constexpr int kBufferSize = 100;
+
+// Bit 0 of a v value marks a southern-hemisphere point (HEMIFL).
+bool hemisphereBit(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (bits & 1u) != 0;
+}
+
+// A speed limit squared, unless its magnitude is 1.0E15 or more (the
+// defaults, which mean no limit).
+double squaredLimit(float limit) {
+    const double l = limit;
+    return std::fabs(l) >= 1.0E15 ? l : l * l;
+}
+
+// Converts the symbol to plot units and draws it with one move and draws.
+void drawSymbol(const planview::SymbolLine& s, float* xb, float* yb, int nc, int nr) {
+    const int n = int(std::min(s.x.size(), size_t(kBufferSize)));
+    if (n == 0) return;
+    std::copy(s.x.begin(), s.x.begin() + n, xb);
+    std::copy(s.y.begin(), s.y.begin() + n, yb);
+    CTRANS(xb, yb, n, nc, nr);
+    PLOT(xb[0], yb[0], 3);
+    for (int k = 1; k < n; ++k) PLOT(xb[k], yb[k], 2);
+}
+
+}  // namespace
+
+namespace planview {
+
+SymbolLine windBarb(float i, float j, double u, double v, bool south) {
+    SymbolLine s;
+    auto add = [&](double x, double y) {
+        if (s.x.size() >= size_t(kBufferSize)) return;
+        s.x.push_back(float(x));
+        s.y.push_back(float(y));
+    };
+    // Geometry in grid units; the flags are counted in knots.
+    const double speed = std::sqrt(u * u + v * v + 1.0E-6);
+    const double knots = kKnotsPerMetrePerSecond * speed;
+    const double dx = -u / speed, dy = -v / speed;  // into the wind
+    const int n = int(std::trunc(0.02 * knots));
+    const double staff = 0.7 + 0.1 * (n - 1);
+    add(i, j);
+    double cx = i + staff * dx, cy = j + staff * dy;
+    add(cx, cy);
+    if (knots < 2.5) return s;
+    double fx = 0.2 * -v / speed, fy = 0.2 * u / speed;
+    if (south) {
+        fx = -fx;
+        fy = -fy;
+    }
+    const double ex = 0.1 * dx, ey = 0.1 * dy;
+    const graphics::BarbFlags flags = graphics::barbFlags(knots);
+    auto stepIn = [&](double scale) {
+        cx -= scale * ex;
+        cy -= scale * ey;
+        add(cx, cy);
+    };
+    // A light wind's half feather sits one step in from the end.
+    if (flags.pennants == 0 && flags.feathers == 0) stepIn(1.0);
+    for (int k = 0; k < flags.pennants; ++k) {
+        add(cx + fx, cy + fy);
+        stepIn(1.0);
+    }
+    if (knots >= 50.0) stepIn(1.0);  // the gap after the pennants
+    for (int k = 0; k < flags.feathers; ++k) {
+        add(cx + fx + ex, cy + fy + ey);
+        add(cx, cy);
+        stepIn(1.0);
+    }
+    if (flags.halves != 0) {
+        add(cx + fx / 2 + ex / 2, cy + fy / 2 + ey / 2);
+        add(cx, cy);
+        stepIn(0.5);
+    }
+    return s;
+}
+
+SymbolLine windArrow(float i, float j, double u, double v, double scale, double largestSquare, bool south) {
+    const double su = scale * u, sv = scale * v;
+    const double h = (1.0 / 3.0) * (1.0 - (u * u + v * v) / (3.0 * largestSquare));
+    const double tipX = i + su, tipY = j + sv;
+    const double side = south ? -1.0 : 1.0;
+    SymbolLine s;
+    s.x = {float(i - su), float(tipX), float(tipX - 2 * h * su + side * h * sv)};
+    s.y = {float(j - sv), float(tipY), float(tipY - 2 * h * sv - side * h * su)};
+    return s;
+}
+
+}  // namespace planview
+
+void VECTOR(float* u, float* v, float*, int nx, int ny, int, char mode, int& status) {
+    status = 0;
+    auto& ps = graphicsState().plotState;
+    // 1. The plotted window of a plan view, cut out of both components.
+    const bool plan = mode == 'M';
+    const planview::DrawnWindow w = planview::drawnWindow(std::max(nx, 0), std::max(ny, 0), plan, "VECTOR");
+    const size_t n = size_t(std::max(w.nxp, 0)) * size_t(std::max(w.nyp, 0));
+    std::vector<float> wu(n), wv(n);
+    planview::copyWindow(u, nx, w, wu);
+    planview::copyWindow(v, nx, w, wv);
+    // 2. A new picture or an overlay.
+    if (ps.OverlayColourIndex != 0) {
+        ++ps.PlotCount;
+    } else {
+        PLOTS();
+        ps.PlotCount = 1;
+        if (!plan) {
+            PLOTPX(0.0f, 0.0f, 18);
+            CLRBAR();
+        }
+    }
+    // 3. The map background of a new picture.
+    if (ps.PlotCount == 1) {
+        planMap().drawBackground();
+        if (animationFrameSwitch() == 1 && mode != 'T') planMap().drawBackground();
+    }
+    // 4.
+    SETCOLR(int16_t(ps.OverlayColourIndex + 1));
+    ARROW(wu.data(), wv.data(), w.nxp, w.nyp, ps.ContourInterval);
+}
+
+void ARROW(float* u, float* v, int nx, int ny, float cint) {
+    std::array<float, kBufferSize> xb{}, yb{};
+    ARROWX(u, v, xb.data(), yb.data(), nx, ny, cint);
+}
+
+void ARROWX(float* u, float* v, float* xb, float* yb, int nx, int ny, float cint) {
+    const auto& ps = graphicsState().plotState;
+    if (nx < 1 || ny < 1) return;
+    const auto& limits = graphicsState().plotScaleState;
+    const double low = squaredLimit(limits.ContourLowerLimit);
+    const double high = squaredLimit(limits.ContourUpperLimit);
+    // 3. Statistics over the valid points.
+    const size_t npts = size_t(nx) * size_t(ny);
+    double largest = 1.0E-30, smallest = 1.0E30, sumU = 0, sumV = 0, sumSq = 0;
+    long count = 0;
+    for (size_t k = 0; k < npts; ++k) {
+        if (!(u[k] <= 1.0E29f && v[k] <= 1.0E29f) || !std::isfinite(u[k]) || !std::isfinite(v[k])) continue;
+        const double s2 = double(u[k]) * u[k] + double(v[k]) * v[k];
+        largest = std::max(largest, s2);
+        smallest = std::min(smallest, s2);
+        sumU += u[k];
+        sumV += v[k];
+        sumSq += s2;
+        ++count;
+    }
+    auto& ccb = planviewState().contourControlBlock;
+    ccb.GridMaximum = float(std::sqrt(largest));
+    ccb.GridMinimum = float(std::sqrt(smallest));
+    ccb.GridMean = count > 0 ? float(std::sqrt(sumU * sumU + sumV * sumV) / double(count)) : 0.0f;
+    ccb.GridStdDev = count > 0 ? float(std::sqrt(sumSq / double(count))) : 0.0f;
+    logLine(" ARROWX: MODE" + fmtI(ps.VectorDisplayMode, 2) + " POINTS" + fmtI(count, 8) +
+            " MAX/MIN/MEAN/RMS=" + fmtE(ccb.GridMaximum, 12, 4) + fmtE(ccb.GridMinimum, 12, 4) +
+            fmtE(ccb.GridMean, 12, 4) + fmtE(ccb.GridStdDev, 12, 4));
+    // Streamlines carry the same statistics in their label lines.
+    if (ps.VectorDisplayMode == 2) {
+        STRMLN(u, v, nx, ny);
+        return;
+    }
+    // 4. The reference speed.
+    double reference = std::sqrt(largest);
+    if (cint > 1.0E-12f && double(cint) > 0.5 * reference) reference = cint;
+    if (std::fabs(reference) < 1.0E-25) return;
+    const double scale = 1.0 / (2.0 * reference);
+    // 6. Barbs only for a reference speed a barb can show.
+    const bool barbs = ps.VectorDisplayMode != 0 && reference > 3.0 && reference < 342.49;
+    // The hemisphere of every point of a time section is that of its point.
+    const bool timeSection = timeSectionMode() > 1;
+    const bool timeSouth = mapsState().sectionAndDisplayState.TimeSectionPoint[0] < 0.0f;
+    // 5. Five passes, the fastest winds first.
+    long drawn = 0;
+    for (int p = 1; p <= 5; ++p) {
+        const double t = (1.0 - 0.2 * p) * reference;
+        const double t2 = t * t;
+        for (int j = 0; j < ny; ++j) {
+            for (int i = 0; i < nx; ++i) {
+                const size_t k = size_t(j) * size_t(nx) + size_t(i);
+                if (!(u[k] <= 1.0E25f && v[k] <= 1.0E25f) || !std::isfinite(u[k]) || !std::isfinite(v[k]))
+                    continue;
+                const double s2 = double(u[k]) * u[k] + double(v[k]) * v[k];
+                if (s2 < t2) continue;
+                if (s2 >= low && s2 <= high) {
+                    const bool south = timeSection ? timeSouth : hemisphereBit(v[k]);
+                    const planview::SymbolLine s =
+                        barbs ? planview::windBarb(float(i), float(j), u[k], v[k], south)
+                              : planview::windArrow(float(i), float(j), u[k], v[k], scale, largest, south);
+                    drawSymbol(s, xb, yb, nx, ny);
+                    ++drawn;
+                }
+                u[k] = 9.9E31f;
+            }
+        }
+    }
+    logLine(std::string(" ARROWX: ") + (barbs ? "BARBS" : "ARROWS") + fmtI(drawn, 8) + " REFERENCE SPEED" +
+            fmtE(reference, 12, 4));
+}
+
+}  // namespace kest
