@@ -60,6 +60,7 @@
 #include "platform/tabbed_dialog.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
+#include "thermo/grid_builders.h"
 
 namespace kest {
 namespace {
@@ -237,6 +238,9 @@ void bindInterfaces() {
     platform::bindUserInput(&waits);
     platform::bindTimeSource(waits);
     platform::bindDialogPlatform(platform::qtDialogPlatform());
+
+    // The field builders of the folders that derive fields.
+    registerThermoFields();
 
     // Each folder's words, then the entries of the word classes not built
     // yet, which a folder's own words come before.
