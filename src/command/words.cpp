@@ -9,6 +9,7 @@
 #include "command/flgset.h"
 #include "command/operator_words.h"
 #include "command/stack_commands.h"
+#include "command/thermo_words.h"
 #include "command/whole_set_words.h"
 #include "command/word_registry.h"
 #include "messages/word_utils.h"
@@ -34,6 +35,7 @@ void registerWords() {
     r.settingWords.add(WordKey::wholeClass(), FLGSET);
     r.stackWords.add(WordKey::wholeClass(), GCMDS);
     registerOperatorWords();
+    registerThermoWords();
     registerWholeSetWords();
 }
 
