@@ -3,6 +3,7 @@
 // selection (level, layer, modes, hour) as they found it.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -40,5 +41,23 @@ int storedWithSurfaceFallback(Word code, Word level, int16_t hour, std::span<flo
 
 // NX*NY values.
 inline std::vector<float> grid(int32_t nx, int32_t ny) { return std::vector<float>(size_t(nx) * size_t(ny)); }
+
+// NX*NY values left as they come: for the work grids of a builder that
+// fills every value before it reads it (a large grid is not cleared first).
+class WorkGrid {
+  public:
+    WorkGrid() = default;
+    WorkGrid(int32_t nx, int32_t ny)
+        : n_(size_t(nx) * size_t(ny)), v_(std::make_unique_for_overwrite<float[]>(n_)) {}
+    bool empty() const { return n_ == 0; }
+    float& operator[](size_t k) { return v_[k]; }
+    float operator[](size_t k) const { return v_[k]; }
+    float* data() { return v_.get(); }
+    std::span<float> span() { return {v_.get(), n_}; }
+
+  private:
+    size_t n_ = 0;
+    std::unique_ptr<float[]> v_;
+};
 
 }  // namespace kest::thermo

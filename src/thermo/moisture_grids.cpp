@@ -7,6 +7,7 @@
 
 #include "core/grid.h"
 #include "core/log.h"
+#include "griddata/field_reader.h"
 #include "griddata/level_order.h"
 #include "maps/state.h"
 #include "thermo/adiabats.h"
@@ -25,17 +26,15 @@ namespace {
 inline double lnEs(double x) { return 26.66082 - 6106.396 / x - 0.009137902 * x; }
 inline double es(double x) { return std::exp(lnEs(x)); }
 
-// The 2-m and 10-m fields stand in for the surface.
-int storedMoisture(Word code, Word level, int16_t hour, std::vector<float>& g, int32_t nx, int32_t ny) {
-    return storedWithSurfaceFallback(code, level, hour, g, nx, ny);
-}
-
-void logRow(const char* label, const std::vector<float>& g, int32_t nx, int32_t ny) {
-    std::string line = std::string("MIXR: ") + label;
-    const int j = std::min(5, ny);
-    for (int i = 1; i <= std::min(10, nx); ++i)
-        line += freeValue(g[size_t(j - 1) * size_t(nx) + size_t(i - 1)]);
-    logLine(line);
+// The 2-m and 10-m fields stand in for the surface. The grid is sized (and
+// read) only when the file holds the field.
+int storedMoisture(Word code, Word level, int16_t hour, WorkGrid& g, int32_t nx, int32_t ny) {
+    bool held = CHEKIT(code, level, hour) == 0;
+    if (!held && level == Word(" SFC"))
+        held = CHEKIT(code, Word("  2M"), hour) == 0 || CHEKIT(code, Word(" 10M"), hour) == 0;
+    if (!held) return 301;
+    g = WorkGrid(nx, ny);
+    return storedWithSurfaceFallback(code, level, hour, g.span(), nx, ny);
 }
 
 }  // namespace
@@ -63,87 +62,124 @@ int MIXR(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour,
         traceEnd("mixr");
         return 0;
     }
-    std::vector<float> t = grid(nx, ny), p = grid(nx, ny), rh = grid(nx, ny), td = grid(nx, ny),
-                       q = grid(nx, ny), w = grid(nx, ny);
-    st = storedWithSurfaceFallback(Word("TEMP"), level, hour, t, nx, ny);
+    WorkGrid t(nx, ny), p, rh, td, q, w;
+    st = storedWithSurfaceFallback(Word("TEMP"), level, hour, t.span(), nx, ny);
     if (st != 0) return st;
-    st = storedField(Word("PRES"), level, hour, p, nx, ny);
-    if (st != 0) return st;
+    // A pressure level outside a section is one pressure; any other level
+    // has its pressure field.
+    float pLevel = 0.0f;
+    const bool sectionList = mapsState().sectionAndDisplayState.CrossSectionMode != 1;
+    bool pressureLevel = !sectionList;
+    for (int i = 0; i < 4 && pressureLevel; ++i) {
+        const char c = level.at(i);
+        if (c >= '0' && c <= '9')
+            pLevel = 10.0f * pLevel + float(c - '0');
+        else if (c != ' ')
+            pressureLevel = false;
+    }
+    pressureLevel = pressureLevel && pLevel > 0.0f;
+    if (!pressureLevel) {
+        p = WorkGrid(nx, ny);
+        st = storedField(Word("PRES"), level, hour, p.span(), nx, ny);
+        if (st != 0) return st;
+    }
+    auto P = [&](size_t k) { return pressureLevel ? pLevel : p[k]; };
     const bool haveRh = storedMoisture(Word("RELH"), level, hour, rh, nx, ny) == 0;
     const bool haveTd = storedMoisture(Word("DWPT"), level, hour, td, nx, ny) == 0;
     bool haveQ = storedMoisture(Word("SPFH"), level, hour, q, nx, ny) == 0;
     const bool haveW = storedMoisture(Word("MIXR"), level, hour, w, nx, ny) == 0;
     if (haveW) {
+        q = WorkGrid(nx, ny);
         for (size_t k = 0; k < n; ++k) q[k] = isMissing(w[k]) ? kMissing : w[k] / (w[k] + 1.0f);
         haveQ = true;
     }
-
-    // Relative humidity and dew point from what the level holds.
+    // Relative humidity and dew point from what the level holds. A derived
+    // relative humidity asked for goes straight into the result; the dew
+    // point is derived only where the code or the log lines need it.
+    const bool wantRh = code == Word("RELH");
+    const bool needTd = !code.isOneOf({"RELH", "SVPR", "SMIX", "LVAP"});
+    if (!haveRh && !wantRh) rh = WorkGrid(nx, ny);
+    float* RH = haveRh || !wantRh ? rh.data() : out.data();
+    if (!haveTd && needTd) td = WorkGrid(nx, ny);
+    const size_t logRowStart = size_t(std::min(5, ny) - 1) * size_t(nx);
+    const size_t logRowEnd = logRowStart + size_t(std::min(10, nx));
+    float logTd[10] = {};
     for (size_t k = 0; k < n; ++k) {
         const double tk = t[k];
-        if (isMissing(t[k]) || isMissing(p[k]) || !(tk > 0.0)) {
-            rh[k] = td[k] = kMissing;
-            continue;
-        }
-        if (!haveRh && haveTd) {
-            rh[k] = isMissing(td[k]) ? kMissing : float(std::min(100.0, 100.0 * es(td[k]) / es(tk)));
+        const bool inLogRow = k >= logRowStart && k < logRowEnd;
+        float tdk = haveTd ? td[k] : kMissing;
+        if (isMissing(t[k]) || isMissing(P(k)) || !(tk > 0.0)) {
+            RH[k] = kMissing;
+            tdk = kMissing;
+        } else if (!haveRh && haveTd) {
+            RH[k] = isMissing(tdk) ? kMissing : float(std::min(100.0, 100.0 * es(tdk) / es(tk)));
         } else if (haveRh && !haveTd) {
-            td[k] = isMissing(rh[k]) ? kMissing : float(dewPointFromRh(tk, rh[k]));
+            if (needTd || inLogRow) tdk = isMissing(RH[k]) ? kMissing : float(dewPointFromRh(tk, RH[k]));
         } else if (!haveRh && !haveTd && haveQ) {
             if (isMissing(q[k])) {
-                rh[k] = td[k] = kMissing;
+                RH[k] = kMissing;
             } else {
-                rh[k] = float(rhFromSpecificHumidity(tk, q[k], p[k]));
-                td[k] = float(dewPointFromRh(tk, rh[k]));
+                RH[k] = float(rhFromSpecificHumidity(tk, q[k], P(k)));
+                if (needTd || inLogRow) tdk = float(dewPointFromRh(tk, RH[k]));
             }
         } else if (!haveRh && !haveTd) {
             // No moisture field: saturated air (over ice below 273 K).
             double tK = tk < 100.0 ? tk + 273.15 : tk;
             const int ice = tK < 273.0 ? -1 : 1;
             const double e = tK < 173.15 ? 3.777647e-05 : es(tK);
-            rh[k] = float(std::min(100.0, 100.0 * VP(float(tK), ice) / e));
-            td[k] = float(dewPointFromRh(tk, rh[k]));
+            RH[k] = float(std::min(100.0, 100.0 * VP(float(tK), ice) / e));
+            if (needTd || inLogRow) tdk = float(dewPointFromRh(tk, RH[k]));
         }
+        if (needTd) td[k] = tdk;
+        if (inLogRow) logTd[k - logRowStart] = tdk;
     }
-    logRow("A-1 TEMP = ", t, nx, ny);
-    logRow("A-2 PRES = ", p, nx, ny);
-    logRow("A-3 RELH = ", rh, nx, ny);
-    logRow("A-4 DWPT = ", td, nx, ny);
+    auto logValues = [&](const char* label, auto value) {
+        std::string line = std::string("MIXR: ") + label;
+        for (size_t k = logRowStart; k < logRowEnd; ++k) line += freeValue(value(k));
+        logLine(line);
+    };
+    logValues("A-1 TEMP = ", [&](size_t k) { return t[k]; });
+    logValues("A-2 PRES = ", P);
+    logValues("A-3 RELH = ", [&](size_t k) { return RH[k]; });
+    logValues("A-4 DWPT = ", [&](size_t k) { return logTd[k - logRowStart]; });
 
+    if (wantRh) {
+        if (haveRh) std::copy_n(rh.data(), n, out.begin());
+        traceEnd("mixr");
+        return 0;
+    }
     for (size_t k = 0; k < n; ++k) {
-        const float T = t[k], P = p[k], TD = td[k];
-        if (isMissing(T) || isMissing(P) || isMissing(TD) || isMissing(rh[k])) {
+        const float T = t[k], Pk = P(k), TD = needTd ? td[k] : 0.0f;
+        if (isMissing(T) || isMissing(Pk) || isMissing(TD) || isMissing(RH[k])) {
             out[k] = kMissing;
             continue;
         }
         float v = T;
-        if (code == Word("RELH")) {
-            v = rh[k];
-        } else if (code == Word("DWPT")) {
+        if (code == Word("DWPT")) {
             v = TD;
         } else if (code == Word("VAPR")) {
             v = VAPRP(float(double(TD) - kC2K16));
         } else if (code == Word("SVPR")) {
             v = float(es(T));
         } else if (code == Word("MIXR")) {
-            v = 0.001f * AMIXR(TD, P);
+            v = 0.001f * AMIXR(TD, Pk);
         } else if (code == Word("SMIX")) {
             const double e = es(T);
-            v = float(0.622 * e / (P - e));
+            v = float(0.622 * e / (Pk - e));
         } else if (code == Word("SDEF")) {
             float tc = T, tdc = T;
-            v = OW(tc, tdc, P) - OS(T, P);
+            v = OW(tc, tdc, Pk) - OS(T, Pk);
         } else if (code == Word("SPFH")) {
             double ti = std::trunc(double(TD));
             if (ti < 80.0) ti = std::trunc(ti + 273.15);
             const double e = std::exp(33.09376 - 6106.396 / ti - 0.009137902 * ti);
-            v = float(e / (P - 0.000607717 * e));
+            v = float(e / (Pk - 0.000607717 * e));
         } else if (code == Word("LVAP")) {
             v = float(2500000.0 - 2370.0 * (double(T) - 273.15));
         } else if (code == Word("DPDP")) {
             v = T - TD;
         } else if (code == Word("WBPT")) {
-            v = THW(T, P, TD);
+            v = THW(T, Pk, TD);
         }
         out[k] = v;
     }
