@@ -61,7 +61,7 @@ std::string levelCode(int p) {
 //    steps: trapezoid mean 10.5, shear 20;
 //  - BRN shear: 0-500 m mean of levels 250, 750 m (u 0.5, 1.5) = 1, 0-6000 m
 //    mean of levels up to 6250 m (u 0.5 ... 12.5) = 6.5: 0.5 x 5.5^2 = 15.125.
-void openHelicityColumn() {
+void openHelicityColumn(float surfaceHeight = -1.0f) {
     static std::vector<std::string> levels;
     levels.clear();
     for (int k = 0; k < 34; ++k) levels.push_back(levelCode(1000 - 25 * k));
@@ -75,7 +75,8 @@ void openHelicityColumn() {
         f.push_back({"TEMP", l, 290.0f - 0.0065f * z});
         f.push_back({"DWPT", l, 270.0f - 0.0065f * z});
     }
-    test::openConstantFile(f, "HELI.QAV");
+    if (surfaceHeight >= 0.0f) f.push_back({"HGHT", " SFC", surfaceHeight});
+    test::openConstantFile(f, surfaceHeight >= 0.0f ? "HELS.QAV" : "HELI.QAV");
 }
 
 struct ShearCase {
@@ -132,6 +133,25 @@ TEST(ShearGrids, HelicityColumn) {
     std::vector<float> g(gridPoints());
     GETSHEAR(Word("SHER"), g, gridNx(), gridNy(), Word("1000"), Word(" 500"), 0);
     EXPECT_EQ(thermoState().shearSettings.ShearLayerDepths, (std::array<int32_t, 2>{0, 6000}));
+}
+
+TEST(ShearGrids, HeightsAreMeasuredFromAStoredGround) {
+    // The same column over ground at 250 m: 500 m above the ground is the
+    // level at 750 m, so u = H/500 + 0.5 on the height grid. The storm
+    // motions move by 0.5 m/s in u; the helicity from the calm ground to
+    // 6 km is 7.5 (12.5 - 0) = 93.75.
+    openHelicityColumn(250.0f);
+    thermoState().shearSettings.ShearLayerFlag = 0;
+    struct Case {
+        const char* word;
+        double value;
+    } cases[] = {{"RMSU", 7.0}, {"LMSU", 7.0}, {"SHER", 93.75}, {"SHEL", -93.75}};
+    for (const auto& c : cases) {
+        std::vector<float> g(gridPoints(), -7.0f);
+        ASSERT_EQ(GETSHEAR(Word(c.word), g, gridNx(), gridNy(), Word("1000"), Word(" 500"), 0), 0);
+        for (float v : g) EXPECT_NEAR(v, c.value, 1e-3) << c.word;
+    }
+    EXPECT_EQ(thermoState().parcelSettings.AglHeightFlag, 1);
 }
 
 TEST(ShearGrids, IsentropicLayers) {
