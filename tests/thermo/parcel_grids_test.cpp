@@ -110,6 +110,11 @@ TEST(ShearGrids, HelicityColumn) {
         {"BLKS", 0, {0, 0}, "1000", " 500", 20.0, 0, 1e-4},
         {"TSHR", 0, {0, 0}, "1000", " 500", 20.0, 0.0, 1e-4},
         {"BRSH", 0, {0, 0}, "0000", "0000", 15.125, 0, 1e-4},
+        // The wind difference across the 525/500 hPa layer, the first whose
+        // upper level reaches the top: 0.002 x 500 m; with 03KM the layer
+        // 2750/3250 m.
+        {"TCSH", 0, {0, 0}, "1000", " 500", 1.0, 0, 1e-4},
+        {"TCSH", 1, {0, 3000}, "1000", " 500", 1.0, 0, 1e-4},
         // A height layer from "H" levels: 1000 to 3000 m, levels 1250 ... 3250 m.
         {"USHR", 0, {0, 0}, "H100", "H300", 6.5 - 2.5, 0, 1e-4},
         // A bottom that matches no level: nothing selected.
