@@ -69,6 +69,7 @@
 #include "platform/tabbed_dialog.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
+#include "thermo/grid_builders.h"
 
 namespace kest {
 namespace {
@@ -258,6 +259,9 @@ void bindInterfaces() {
     platform::bindTimeSource(waits);
     platform::bindDialogPlatform(platform::qtDialogPlatform());
     platform::bindMenuDialogs(platform::qtMenuDialogs());
+
+    // The field builders of the folders that derive fields.
+    registerThermoFields();
 
     // Each folder's words, then the entries of the word classes not built
     // yet, which a folder's own words come before.

@@ -22,13 +22,11 @@
 // |                              |                                                  | the set ends quietly                            |
 // | CALCIPV, CALCPV, CALCISAL,   | the dynamic diagnostics: potential vorticity,    | "<word> IS NOT AVAILABLE YET" on message row 1; |
 // | CALCINAD, CALCJCBN,          | isallobaric and inertial-advective winds, the    | the set fails (status 11), nothing drawn        |
-// | FRNTWAVE, FRNTSPEED,         | Jacobian, frontal waves and speeds, Corfidi      |                                                 |
-// | CALCCORFIDI, CALCFRTG,       | vectors, frontogenesis, Brunt-Vaisala frequency  |                                                 |
+// | FRNTWAVE, FRNTSPEED,         | Jacobian, frontal waves and speeds,              |                                                 |
+// | CALCFRTG,                    | frontogenesis, Brunt-Vaisala frequency           |                                                 |
 // | CALCROTFRNTG,                |                                                  |                                                 |
 // | CALCESCALARFRNTG, CALCERPV,  |                                                  |                                                 |
 // | CALCBVF                      |                                                  |                                                 |
-// | THETAE, TMPTHE, CALCVTEMP,   | equivalent potential temperature, virtual        | the same                                        |
-// | GETSHEAR                     | temperature, shear and storm-motion words        |                                                 |
 // | section set-ups              | cross and time sections ("CROS", "TIME", ...),   | "<word> IS NOT AVAILABLE YET"; the set ends     |
 // |                              | the section-relative winds ("XREL", "TANG", ...) | quietly, display mode and menus unchanged; the  |
 // |                              |                                                  | wind words fail their set                       |
@@ -115,6 +113,7 @@ struct NotBuiltWord {
     const char* routine;
     bool prefix = false;
 };
+// clang-format off
 constexpr NotBuiltWord kNotBuiltOperatorWords[] = {
     // The section-relative winds turn the wind pair into the section's
     // frame, which only the section set-ups define.
@@ -134,7 +133,6 @@ constexpr NotBuiltWord kNotBuiltOperatorWords[] = {
     {"JCBN", "CALCJCBN"},
     {"FNTW", "FRNTWAVE"},
     {"FNSP", "FRNTSPEED"},
-    {"CFDV", "CALCCORFIDI"},
     {"FRTG", "CALCFRTG"},
     {"RFG", "CALCROTFRNTG", true},
     {"EFG", "CALCESCALARFRNTG", true},
@@ -142,36 +140,8 @@ constexpr NotBuiltWord kNotBuiltOperatorWords[] = {
     {"BVFS", "CALCBVF"},
     {"BVFQ", "CALCBVF"},
     {"BVFP", "CALCBVF"},
-    {"THTE", "THETAE"},
-    {"THTS", "THETAE"},
-    {"VTMK", "CALCVTEMP"},
-    {"TTHE", "TMPTHE"},
-    {"TCSH", "GETSHEAR"},
-    {"SHOL", "GETSHEAR"},
-    {"SHOR", "GETSHEAR"},
-    {"SHEL", "GETSHEAR"},
-    {"SHER", "GETSHEAR"},
-    {"LMDR", "GETSHEAR"},
-    {"LMSP", "GETSHEAR"},
-    {"LMSV", "GETSHEAR"},
-    {"LMSU", "GETSHEAR"},
-    {"RMDR", "GETSHEAR"},
-    {"RMSP", "GETSHEAR"},
-    {"RMSV", "GETSHEAR"},
-    {"RMSU", "GETSHEAR"},
-    {"VSHR", "GETSHEAR"},
-    {"USHR", "GETSHEAR"},
-    {"BLKS", "GETSHEAR"},
-    {"VAVG", "GETSHEAR"},
-    {"BRSH", "GETSHEAR"},
-    {"UAVG", "GETSHEAR"},
-    {"SRWL", "GETSHEAR"},
-    {"SRWR", "GETSHEAR"},
-    {"TSHR", "GETSHEAR"},
-    {"LMSS", "GETSHEAR"},
-    {"WAVG", "GETSHEAR"},
-    {"RMSS", "GETSHEAR"},
 };
+// clang-format on
 
 const char* routineOf(Word w) {
     for (const auto& n : kNotBuiltOperatorWords)

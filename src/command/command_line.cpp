@@ -30,6 +30,7 @@
 #include "platform/names.h"
 #include "platform/user_input.h"
 #include "settings/graphics_parameters.h"
+#include "thermo/state.h"
 
 namespace kest {
 namespace {
@@ -111,6 +112,8 @@ class LineProcessor {
         p().HistoryRecallCounter = 0;
         p().EnsembleActiveFlag = 0;
         p().EnsembleLastMemberFlag = -1;
+        thermoState().parcelSettings.ParcelChoice = 1;
+        thermoState().parcelSettings.VirtualTemperatureCorrection = 0;
         resetSettingsForNewLine();
         SETGRAPHICSPARMS();
         logLine(" ** DUFELMAR32 - BEGIN LOOP TO PROCESS COMMANDS  ");

@@ -19,6 +19,7 @@
 #include "messages/message_rows.h"
 #include "messages/word_utils.h"
 #include "output/label_store.h"
+#include "thermo/state.h"
 
 namespace kest {
 namespace {
@@ -108,7 +109,7 @@ Flow SetEvaluator::stackFull(Word w) {
 int SetEvaluator::run() {
     // 1. Entry.
     traceStart("doit");
-    commandState().stateScalars.ShearLayerFlag = 0;
+    thermoState().shearSettings.ShearLayerFlag = 0;
     status_ = 0;
     entryOverlay_ = plot().OverlayColourIndex;
     entrySelection_ = griddataState().fieldSelection;

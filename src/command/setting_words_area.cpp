@@ -5,9 +5,10 @@
 // the diagnostic choices ("VTMP", "MUSI", "SBSI", "MLSI", "USSI", the "KM"
 // shear layer, "PMSV", and the ensemble words "ESTD", "EAVG", "EVAR").
 //
-// Of these the plan-area words and the picture word "SAVS" are in the program
-// yet: at every other dispatch step that names them (the step number says
-// which) the word is declined and the later steps try it.
+// Of these the plan-area words, the picture word "SAVS", the diagnostic
+// choices and the ensemble words are in the program yet: at every other
+// dispatch step that names them (the step number says which) the word is
+// declined and the later steps try it.
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "observations/station_lookup.h"
 #include "output/pictures.h"
 #include "planview/state.h"
+#include "thermo/state.h"
 
 namespace kest {
 namespace {
@@ -156,10 +158,58 @@ bool savePictureWord(FlgsetCall& c) {
     return true;
 }
 
+// "ESTD", "EAVG", "EVAR": the ensemble loop of the command line reads them;
+// here they are passed over.
+bool ensembleWord(FlgsetCall& c) {
+    c.handled(1000);
+    return true;
+}
+
+// The parcel of the parcel grids and the virtual-temperature correction.
+bool parcelWord(FlgsetCall& c) {
+    auto& ps = thermoState().parcelSettings;
+    const Word w = c.current;
+    if (w == Word("VTMP"))
+        ps.VirtualTemperatureCorrection = -1;
+    else if (w == Word("MUSI"))
+        ps.ParcelChoice = 0;
+    else if (w == Word("SBSI"))
+        ps.ParcelChoice = 1;
+    else if (w == Word("MLSI"))
+        ps.ParcelChoice = 2;
+    else if (w == Word("USSI"))
+        ps.ParcelChoice = 3;
+    else
+        return false;
+    c.handled(1000);
+    return true;
+}
+
+// Two digits a, b and "KM": the shear layer from 1000 a to 1000 b metres (a
+// second digit 0 makes the top 500 m).
+bool shearLayerWord(FlgsetCall& c) {
+    if (!c.isDigit(0) || !c.isDigit(1)) return false;
+    auto& sh = thermoState().shearSettings;
+    sh.ShearLayerDepths = {1000 * c.d[0], c.d[1] == 0 ? 500 : 1000 * c.d[1]};
+    sh.ShearLayerFlag = 1;
+    c.handled(1000);
+    return true;
+}
+
 }  // namespace
 
 bool areaPageListWord(FlgsetCall& c, int step) {
     switch (step) {
+        case 1:
+            return ensembleWord(c);
+        case 11:
+            return parcelWord(c);
+        case 12:
+            return shearLayerWord(c);
+        case 14:
+            if (c.current != Word("PMSV")) return false;
+            c.handled(1000);
+            return true;
         case 2:
         case 3:
         case 4:

@@ -38,12 +38,6 @@ struct CommandProcessorState {
     std::array<int, 2> evaluatorPassFlags{0, 0};
 };
 
-// Single state words that several folders read.
-struct StateScalars {
-    std::array<int32_t, 2> ShearLayerDepths{0, 0};  // bottom and top of the shear layer (metres)
-    int32_t ShearLayerFlag = 0;                     // 1: the depths were set for this command set
-};
-
 // The grid stack: consecutive NX x NY grids (slot k begins at element
 // (k-1)*NX*NY), a vector being two consecutive slots (u, then v), and a
 // four-character label per slot. The stack outlives a command set.
@@ -109,7 +103,6 @@ struct CommandState {
     // "Overlay with Previous Display" pressed for the next command line.
     bool OverlayToggle = false;
     std::string ShellCommandLine;  // shared 90-character work text
-    StateScalars stateScalars;
     SettingWordState settingWords;
     GridStackArea gridStack;
     EvaluatorState evaluator;

@@ -9,6 +9,7 @@
 #include "command/flgset.h"
 #include "command/operator_words.h"
 #include "command/stack_commands.h"
+#include "command/thermo_words.h"
 #include "command/whole_set_words.h"
 #include "command/words.h"
 #include "language/word_registry.h"
@@ -35,6 +36,7 @@ void registerWords() {
     r.settingWords.add(language::WordKey::wholeClass(), FLGSET);
     r.stackWords.add(language::WordKey::wholeClass(), GCMDS);
     registerOperatorWords();
+    registerThermoWords();
     registerWholeSetWords();
 }
 

@@ -30,7 +30,7 @@ enum class DerivedRoutine : int {
     GETCONSTHGHT,   // the parameter on a constant-height level ("H" and three digits)
     GETCONSTSIGMA,  // the parameter on a constant-sigma level ("S" and three digits)
     MAKTHT,  // the parameter on an isentropic level ("I" and three digits); status 1, 2, 3 as documented
-    DPTEMP,  // dew point (deg C) from the mixing ratio in the slot and the pressure in the next slot
+    DPTEMP,  // dew point (deg C) from a "MIXR" grid (kg/kg) in the slot and the pressure in the next slot
     PRES,    // pressure at a height, sigma or hybrid level
     HYBRIDB2PRES,  // the parameter at a pressure level interpolated from the hybrid levels
     Count

@@ -105,6 +105,14 @@ void SAVLVTM(char& result) {
     }
 }
 
+bool readDisplayLevels(std::vector<Word>& levels) {
+    std::vector<std::string> records;
+    levels.clear();
+    if (!readRecords("CURRLEV.DSP", records)) return false;
+    for (const auto& r : records) levels.emplace_back(r);
+    return true;
+}
+
 void SETLVL(char direction, int step, Word& level, int index, int sectionMode, int& status) {
     std::vector<Word>& list = griddataState().sectionLevelList.levels;
     const auto& choice = griddataState().sectionLevelChoice;

@@ -36,6 +36,10 @@ void GETLVTM(std::vector<int16_t>& hours, std::vector<Word>& levels, int limit, 
 // result '0' done, '1' a file could not be written (reported).
 void SAVLVTM(char& result);
 
+// The level codes of "CURRLEV.DSP" (at most kDisplayListLimit); false when
+// the file cannot be read.
+bool readDisplayLevels(std::vector<Word>& levels);
+
 // Moves the level by step positions up ('+') or down ('-') its list (any
 // other direction re-reads the level at the index). The list is the cross-
 // or time-section list in use, else "CURRLEV.DSP" put in vertical order;

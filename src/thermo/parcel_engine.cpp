@@ -242,8 +242,14 @@ void DRYLIFT(float p, float& t, float td, int ice, float& lclP, float& lclT, flo
         if (std::fabs(dx) <= 1.0e-8) break;
     }
     const double w = DMIXR(float(tdk), p, ice);
-    const double pl = 1000.0 / std::pow(theta / x, 1.0 / (0.2854 - 7.9912e-5 * w));
+    double pl = 1000.0 / std::pow(theta / x, 1.0 / (0.2854 - 7.9912e-5 * w));
     if (!std::isfinite(pl) || pl <= 0.0) return;
+    // A saturated parcel condenses where it is. The LCL never lies below the
+    // parcel: one that rounding puts a hair below it is taken at the parcel.
+    if (tk <= tdk || pl > p) {
+        pl = p;
+        x = std::min(x, tk);
+    }
     lclP = float(pl);
     lclZ = float((tk - x) * 102.55286);
     lclT = float(x > 120.0 ? x - kC2K16 : x);

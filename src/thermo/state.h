@@ -2,6 +2,7 @@
 // they make up the folder's aggregate below, reached as
 // kest::thermoState().<area>.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -62,8 +63,20 @@ struct ParcelResultSet {
     float maxParcelLevel = -9999.0f;     // 41
 };
 
+// The layer of the shear and storm-motion words. The "nnKM" setting word sets
+// the depths and raises the flag for its command set; the evaluator clears the
+// flag at the start of every set; GETSHEAR writes back the bounds of the layer
+// it used (metres, hPa or kelvin).
+struct ShearSettings {
+    std::array<int32_t, 2> ShearLayerDepths{0, 0};  // bottom and top of the layer
+    int32_t ShearLayerFlag = 0;                     // 1: the depths were set for this command set
+};
+
 struct ThermoState {
     ParcelSettings parcelSettings;
+    ShearSettings shearSettings;
+    int32_t StabilitySelector = 0;  // the parcel quantity CALCCAPE stores (1 CAPE, -1 CIN, 2 ... 30)
+    int32_t givenLevelIndex = 0;    // CALCCAPE's parcel level for the given-level choice, kept between calls
     ParcelResultSet parcelResultSet;  // the results the sounding displays and grid builders share
 };
 

@@ -16,7 +16,10 @@ float TW(float& t, float& td, float p) {
     if (t > 200.0f) t = float(t - kC2K16);
     if (td > 200.0f) td = float(td - kC2K16);
     const float aw = W(td, p);
-    const float ao = O(t, p);
+    // Theta and the OS value go on in kelvin: in Celsius a value of 120 or
+    // more (theta above 393 K, ordinary in the stratosphere) would be taken
+    // for kelvin by the next routine's scale test.
+    const float ao = float(double(O(t, p)) + kC2K16);
     double pi = p;
     for (int pass = 0; pass < 10; ++pass) {
         const double x = 0.02 * (double(TMR(aw, float(pi))) - TDA(ao, float(pi)));
@@ -24,7 +27,7 @@ float TW(float& t, float& td, float p) {
         pi *= std::pow(2.0, x);
     }
     const float ti = TDA(ao, float(pi));
-    return TSA(OS(ti, float(pi)), p);
+    return TSA(float(double(OS(ti, float(pi))) + kC2K16), p);
 }
 
 // Wet-bulb potential temperature as the parcel choice ranks parcels:
@@ -34,7 +37,7 @@ float OW(float& t, float& td, float p) {
     if (t > 200.0f) t = float(t - kC2K16);
     if (td > 200.0f) td = float(td - kC2K16);
     float tc = t, tdc = td;
-    return TSA(OS(TW(tc, tdc, p), p), p);
+    return TSA(float(double(OS(TW(tc, tdc, p), p)) + kC2K16), p);
 }
 
 // Psychrometric wet-bulb temperature (K): solves (T - Tw) A = es(Tw) - es(Td),

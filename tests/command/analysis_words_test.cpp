@@ -167,9 +167,9 @@ TEST_F(Words, WordsOfUnbuiltPartsSaySoAndFailTheirSet) {
     const Case cases[] = {
         {{"ISAL"}, 11, "ISAL"},
         {{"JCBN", "HGHT", "TEMP"}, 11, "JCBN"},
-        {{"THTE"}, 11, "THTE"},
+        {{"FNSP"}, 11, "FNSP"},
         {{"RFGT", "HGHT", "TEMP"}, 11, "RFGT"},
-        {{"SHOL"}, 11, "SHOL"},
+        {{"ERPV"}, 11, "ERPV"},
         {{"BVFP"}, 11, "BVFP"},
         {{"HGHT", "FI+1"}, 11, "FI+1"},
         {{"TANG", "UGRD", "VGRD"}, 11, "TANG"},

@@ -375,7 +375,7 @@ TEST_F(FieldRequests, RequestsOfTheLoggedPassGoToTheRequestLog) {
     sel().HourMode = 0;
     ASSERT_EQ(get("TEMP"), 0);
     rec.hourPass = 1;
-    EXPECT_EQ(get("RELH"), 301);
+    EXPECT_EQ(get("ZZZZ"), 301);
     const auto log = readRequestLog();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], (kest::FieldRequest{12, -999, Word(" 850"), Word(" 500"), 1}));
