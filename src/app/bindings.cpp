@@ -50,6 +50,8 @@
 #include "maps/map_constants.h"
 #include "maps/plan_area.h"
 #include "maps/projection_link.h"
+#include "observations/front_plot.h"
+#include "observations/station_plots.h"
 #include "output/label_inputs.h"
 #include "output/label_lines.h"
 #include "output/page_recording.h"
