@@ -40,7 +40,15 @@ bool openObservations(ObservationFile& file, std::string& name) {
     return false;
 }
 
-// The label of a station at latitude, longitude (west positive) in white.
+// White labels, or black ones on a light map background, where white would
+// not show.
+Colour labelColour() {
+    const int32_t bg = settingsState().colourTable.MapBackgroundColour;
+    const int light = (bg & 255) + ((bg >> 8) & 255) + ((bg >> 16) & 255);
+    return light > 3 * 160 ? rgbColour(0, 0, 0) : rgbColour(255, 255, 255);
+}
+
+// The label of a station at latitude, longitude (west positive).
 void label(float latitude, float longitude, const std::string& text) {
     DrawSurface* s = currentSurface();
     if (!s) return;
@@ -48,7 +56,7 @@ void label(float latitude, float longitude, const std::string& text) {
     earthGeometry().earthToDevice(1, &latitude, &longitude, &x, &y, true);
     float ux = 0.0f, uy = 0.0f;
     KitPixelsToUnits(int32_t(x), int32_t(y), ux, uy);
-    s->setColour(rgbColour(255, 255, 255));
+    s->setColour(labelColour());
     s->text(ux, uy, text);
 }
 

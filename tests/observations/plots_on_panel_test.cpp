@@ -218,6 +218,31 @@ TEST_F(ObservationsOnPanel, StidOfSurfaceOnlyDataAt500DrawsNothing) {
     EXPECT_EQ(texts[5], "KICT ");
 }
 
+TEST_F(ObservationsOnPanel, StidLabelsShowOnTheMapBackground) {
+    open("DEC1505S12.QAV");
+    level(" SFC");
+    struct Case {
+        int32_t background;
+        Colour label;
+    } cases[] = {{packRgb(255, 255, 255), rgbColour(0, 0, 0)},
+                 {packRgb(0, 0, 0), rgbColour(255, 255, 255)},
+                 {packRgb(0, 0, 120), rgbColour(255, 255, 255)}};
+    for (const Case& c : cases) {
+        // The colour table is loaded again from the settings before each line.
+        settingsState().settingsStore.MapBackgroundColour = unpackRgb(c.background);
+        LOADCOLOR();
+        surface->clearRecorded();
+        run("STID");
+        int labels = 0;
+        for (const auto& p : surface->recorded())
+            if (p.kind == DrawnPrimitive::Text) {
+                ++labels;
+                EXPECT_EQ(p.colour, c.label) << c.background;
+            }
+        EXPECT_EQ(labels, 7);
+    }
+}
+
 TEST_F(ObservationsOnPanel, WithoutTheObservationFileTheMessageRowSaysSo) {
     std::filesystem::remove(scratchDir() / "OBS/DEC1505S12.DAT");
     open("DEC1505S12.QAV");
