@@ -201,6 +201,21 @@ TEST_F(ObservationsOnPanel, StwxAt850DrawsTheSoundingsWithAn850Line) {
     EXPECT_NEAR(placed.row[1], ay, 0.5f);
 }
 
+TEST_F(ObservationsOnPanel, StwxAtTheSurfaceOfUpperAirDataTakesTheSurfaceLines) {
+    open("DEC1505S12.QAV");
+    griddataState().flags.ProfileSourceMode = 2;  // as a file of soundings only
+    level(" SFC");
+    run("STWX");
+    // The lines of flag 64 of OUN, AMA and DDC; DDC lies within AMA's box.
+    const auto& placed = observationsState().stationPlotLists.placed;
+    ASSERT_EQ(placed.count, 2);
+    const auto [ox, oy] = at(35.18f, -97.44f);
+    EXPECT_NEAR(placed.column[0], ox, 0.5f);
+    EXPECT_NEAR(placed.row[0], oy, 0.5f);
+    // No surface section is read: nothing is handed over by identifier.
+    EXPECT_TRUE(observationsState().stationPlotLists.PlottedStationList.empty());
+}
+
 TEST_F(ObservationsOnPanel, StidOfSurfaceOnlyDataAt500DrawsNothing) {
     open("DEC1505S12.SFC.QAV");
     EXPECT_EQ(griddataState().flags.ProfileSourceMode, 1);
