@@ -10,6 +10,11 @@ pkgs=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev lib
 if [ "${1:-}" = "--look" ]; then
   pkgs+=(xdotool x11-apps imagemagick)
 fi
+# --stations adds the sources of tools/stations/make_stnid.py, which writes the
+# committed station tables; the build and the tests do not need them.
+if [ "${1:-}" = "--stations" ]; then
+  pkgs+=(weather-util-data metview-data iso-codes python3-gdbm)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

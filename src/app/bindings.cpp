@@ -57,6 +57,8 @@
 #include "maps/projection_link.h"
 #include "maps/state.h"
 #include "output/label_draw.h"
+#include "observations/front_plot.h"
+#include "observations/station_plots.h"
 #include "output/label_inputs.h"
 #include "output/label_lines.h"
 #include "output/page_recording.h"

@@ -12,9 +12,6 @@
 // clang-format off
 // | routine                      | replaced by                                      | meanwhile the user sees                         |
 // |------------------------------|--------------------------------------------------|-------------------------------------------------|
-// | STATIONID                    | station identifiers over the map ("STID")        | the map without stations                        |
-// | STATIONWX                    | station models over the map ("STWX")             | the map without station models                  |
-// | PLOTFRONT                    | fronts from the frontal bulletin ("FRNT")        | the map without fronts                          |
 // | XSCOUT                       | cross and time sections                          | a section picture of missing values             |
 // | XLFTCL, XBTMRW               | the value plots of sections                      | holes left unfilled                             |
 // | REOPEN                       | the file steps "FI+n", "FI-n", "FILn", "SFIL"    | "<word> IS NOT AVAILABLE YET" on message row 1; |
@@ -46,11 +43,8 @@
 // | INGESTGRIB                   | converting GRIB files ("Convert ... GRIB")       | the same                                        |
 // | INGESTOBS                    | "Convert Observation Files"                      | the same                                        |
 // | CREATEDLMENU1                | the download menus ("Download ...")              | the same                                        |
-// | findFrontBulletin            | fronts matching an observation grid file         | no fronts offered for the file                  |
 // | recordPenCall, DRWREW        | saving display pages for replay and printing     | nothing is recorded                             |
 // | PLOTMAPSELECT                | degree labels on the map selection panel         | no labels on that panel                         |
-// | STLTLN                       | the station table (areas and points by station)  | "STATION TABLE NOT BUILT YET"; "ASTN" asks for  |
-// |                              |                                                  | the area as for an unreadable "AREA"            |
 // clang-format on
 #include <string>
 
@@ -61,10 +55,8 @@
 #include "command/neighbour_routines.h"
 #include "language/word_registry.h"
 #include "core/log.h"
-#include "griddata/directory.h"
 #include "maps/map_background.h"
 #include "messages/message_rows.h"
-#include "observations/station_lookup.h"
 #include "output/label_inputs.h"
 #include "output/page_recording.h"
 #include "platform/dialogs.h"
@@ -80,15 +72,6 @@ void notBuilt(const std::string& routine, const std::string& what) {
 std::string num(int v) { return std::to_string(v); }
 
 }  // namespace
-
-void STATIONID(int32_t, int32_t, int32_t) { notBuilt("STATIONID", "station plots are"); }
-
-void STATIONWX(int32_t, int32_t) { notBuilt("STATIONWX", "station models are"); }
-
-void PLOTFRONT(std::span<float>, int32_t, int32_t, std::string&, int32_t& status) {
-    status = 0;
-    notBuilt("PLOTFRONT", "front plots are");
-}
 
 void XSCOUT(const float*, int32_t, int32_t, int32_t, int32_t, float*) {
     notBuilt("XSCOUT", "section interpolation is");
@@ -271,10 +254,6 @@ MenuServices& programMenuServices() {
     return services;
 }
 
-void findFrontBulletin(const std::string& fileName) {
-    notBuilt("findFrontBulletin", "finding the fronts of observation grid file " + fileName + " is");
-}
-
 void recordPenCall(int16_t, int16_t, int16_t, int16_t) {
     if (labelPageRecordingSwitch() == 1) notBuilt("recordPenCall", "page recording is");
 }
@@ -284,12 +263,5 @@ void DRWREW() {
 }
 
 void PLOTMAPSELECT(float, float, int) { notBuilt("PLOTMAPSELECT", "the map selection panel is"); }
-
-void STLTLN(Word station, float& latitude, float& longitude, int32_t& status) {
-    latitude = longitude = 99.0f;
-    status = 1;
-    notBuilt("STLTLN " + station.str(), "the station table is");
-    WTQAVLN(0, " STATION TABLE NOT BUILT YET: " + station.str() + " NOT FOUND");
-}
 
 }  // namespace kest

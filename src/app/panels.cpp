@@ -187,6 +187,21 @@ void layOutPanels(int count) {
     attachToWindow();
 }
 
+namespace {
+
+// The window of the graphics kernel is the panel: its clip window, and the
+// text style and scale of its station-model texts and symbol labels.
+void fitKernelToPanel(const DrawSurface& s) {
+    graphicsState().windowGeometry = {s.width(), s.height()};
+    auto& k = graphicsState().kernel;
+    k.clip = {0, 0, s.width(), s.height(), 1, 1};
+    k.TextSize = 1.0f;
+    k.TextFont = 31;
+    k.TextMode = 1;
+}
+
+}  // namespace
+
 void selectPanel(int panel) {
     DrawSurface* s = panelSurface(panel);
     setCurrentSurface(s);
@@ -196,7 +211,7 @@ void selectPanel(int panel) {
     m.height = s->height();
     m.displayInfo = 24;  // true colour
     m.fourPanelLayout = graphicsState().FourPanelFlag;
-    graphicsState().windowGeometry = {s->width(), s->height()};
+    fitKernelToPanel(*s);
 }
 
 int currentPanel() {
@@ -463,7 +478,7 @@ void XFERMAP(int mode) {
             drawPlanBackground();
         }
         s->setArea(0.0, 0.0, 1.0, 1.0);
-        graphicsState().windowGeometry = {s->width(), s->height()};
+        fitKernelToPanel(*s);
         settingsState().graphicsParameters.width = s->width();
         settingsState().graphicsParameters.height = s->height();
         if (const char* name = mapImageOf(kind)) s->save(mapPathExact(name));

@@ -2,9 +2,6 @@
 // folder declares yet. Until their parts are built, app/not_built.cpp answers
 // for them.
 //
-//   STATIONID  station identifiers over the map              (observations/)
-//   STATIONWX  station models over the map                   (observations/)
-//   PLOTFRONT  frontal-position bulletin over the map        (observations/)
 //   XSCOUT     interpolation of a grid onto the section      (sections/)
 //   XLFTCL     fills a section's rows from the left          (sections/)
 //   XBTMRW     fills a section's columns from the level above (sections/)
@@ -19,9 +16,6 @@
 
 namespace kest {
 
-void STATIONID(int32_t nx, int32_t ny, int32_t mode);
-void STATIONWX(int32_t nx, int32_t ny);
-void PLOTFRONT(std::span<float> gridStack, int32_t nx, int32_t ny, std::string& text, int32_t& status);
 // Interpolates the grid along the section path into column `column` (an hour
 // of a time section), level `levelPass`, of the section array out.
 void XSCOUT(const float* grid, int32_t nx, int32_t ny, int32_t column, int32_t levelPass, float* out);

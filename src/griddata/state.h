@@ -47,6 +47,14 @@ struct GridFileFlags {
     int32_t FrontBulletinFlag = 0;
 };
 
+// The frontal-position bulletin found for an observation grid file (while
+// FrontBulletinFlag is set): its name in the bulletin folder and the valid
+// time it was found for.
+struct FrontBulletinChoice {
+    std::string name;
+    int32_t year = 0, month = 0, day = 0, hour = 0;
+};
+
 // The field inventory of the open file. The lists and slot matrices live in
 // pages of "GRIDRCTY.DAT" from pageBase on; the indices are those the last
 // lookups found.
@@ -205,6 +213,7 @@ struct GridDataState {
     AnimationFrameState animationFrameState;
     CurrentGridFile currentGridFile;
     GridFileFlags flags;
+    FrontBulletinChoice frontBulletinChoice;
     FieldInventory fieldInventory;
     ProjectionStaging projectionStaging;
     RetrievalWindow retrievalWindow;

@@ -761,8 +761,10 @@ TEST_F(PlanAreaWords, AreaReadsItsThreeNumbersWhateverTheirSignAndWidth) {
         {"AREA", 1, 999, 99.0f, 99.0f, 99.0f},                       // asks for the area
         {"HGHT AREA 40.0 100.0 30.0", 2, 900, 99.0f, 99.0f, 99.0f},  // behind another word
         {"ASTN", 1, 999, 99.0f, 99.0f, 99.0f},                       // no station
-        {"ASTN KDEN", 1, 999, 99.0f, 99.0f, 99.0f},                  // the station table is not built
+        {"ASTN KXYZ", 1, 999, 99.0f, 99.0f, 99.0f},                  // not in the station table
+        {"ASTN KDEN", 1, 999, 39.77f, 104.87f, 30.0f},  // its three-letter line, the extent "  30"
     };
+    writeText("DATA/STNID.DAT", " DEN 39.77-104.87 1611  72469 DENVER/STAPLETON INT.          CO US\n");
     for (const Case& c : cases) {
         files.planAreas.clear();
         mapsState().sectionAndDisplayState.DisplayModeChar = 'X';
@@ -775,7 +777,6 @@ TEST_F(PlanAreaWords, AreaReadsItsThreeNumbersWhateverTheirSignAndWidth) {
         EXPECT_EQ(mapsState().sectionAndDisplayState.DisplayModeChar, c.status == 900 ? 'M' : 'X') << c.text;
         EXPECT_EQ(mapsState().MapBackgroundRefreshFlag, 0) << c.text;
     }
-    EXPECT_NE(row(1).find("STATION TABLE NOT BUILT YET: KDEN NOT FOUND"), std::string::npos) << row(1);
 }
 
 TEST_F(PlanAreaWords, StationExtentAndGridDefinition) {
