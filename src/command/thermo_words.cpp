@@ -10,8 +10,8 @@
 
 #include "command/interfaces.h"
 #include "command/state.h"
-#include "command/word_classes.h"
-#include "command/word_registry.h"
+#include "language/word_classes.h"
+#include "language/word_registry.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "griddata/state.h"
@@ -123,16 +123,16 @@ O corfidi(OperatorWordCall& call) {
 }  // namespace
 
 void registerThermoWords() {
-    auto& r = wordRegistry().operatorWords;
-    r.add(WordKey::word("THTE"), thetaE);
-    r.add(WordKey::word("THTS"), thetaE);
-    r.add(WordKey::word("VTMK"), virtualTemperature);
-    r.add(WordKey::word("TTHE"), temperatureOnThetaE);
-    r.add(WordKey::word("CFDV"), corfidi);
+    auto& r = language::wordRegistry().operatorWords;
+    r.add(language::WordKey::word("THTE"), thetaE);
+    r.add(language::WordKey::word("THTS"), thetaE);
+    r.add(language::WordKey::word("VTMK"), virtualTemperature);
+    r.add(language::WordKey::word("TTHE"), temperatureOnThetaE);
+    r.add(language::WordKey::word("CFDV"), corfidi);
     for (const char* w : {"UAVG", "VAVG", "WAVG", "USHR", "VSHR", "TSHR", "BLKS", "TCSH", "RMSU",
                           "RMSV", "RMSS", "RMDR", "RMSP", "LMSU", "LMSV", "LMSS", "LMDR", "LMSP",
                           "SRWR", "SRWL", "SHER", "SHEL", "SHOR", "SHOL", "BRSH"})
-        r.add(WordKey::word(w), shear);
+        r.add(language::WordKey::word(w), shear);
 }
 
 }  // namespace kest::command

@@ -184,7 +184,7 @@ void plotUpperAir(ObservationFile& file, const OverlapBox& box, float overlapSwi
 
 void STATIONWX(int32_t, int32_t) {
     mapsState().ConversionTraceSwitch = 0;
-    const auto& sw = griddataState().plotSubsetWindow;
+    const auto& sw = mapsState().plotSubsetWindow;
     auto& origin = mapsState().plotOriginOffset;
     origin.IYSTH = sw.IYSTH;
     origin.IXWST = sw.IXWST;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command/command_line.h"
+#include "maps/state.h"
 #include "command/history.h"
 #include "command/sample_fixture.h"
 #include "griddata/field_request.h"
@@ -21,7 +22,7 @@ namespace {
 class ThermoWordsOnSample : public test::SampleOnPanel {
   protected:
     size_t points() const {
-        return size_t(griddataState().currentGridFile.NX) * size_t(griddataState().currentGridFile.NY);
+        return size_t(mapsState().gridGeometry.NX) * size_t(mapsState().gridGeometry.NY);
     }
     std::vector<float> slot(int k) const {
         return std::vector<float>(stack.begin() + long(size_t(k - 1) * points()),
@@ -33,7 +34,7 @@ class ThermoWordsOnSample : public test::SampleOnPanel {
         fs.CurrentLevelCode = Word(level);
         std::vector<float> g(points() * 4);
         int32_t st = 0;
-        GRDGET(Word(code), g, griddataState().currentGridFile.NX, griddataState().currentGridFile.NY, st);
+        GRDGET(Word(code), g, mapsState().gridGeometry.NX, mapsState().gridGeometry.NY, st);
         fs.CurrentLevelCode = keep;
         EXPECT_EQ(st, 0) << code << level;
         g.resize(points());

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "command/command_line.h"
+#include "maps/state.h"
 #include "command/history.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
@@ -75,7 +76,7 @@ class ObservationsOnPanel : public ::testing::Test {
     }
     int run(const std::string& typed) {
         std::string line = fmtA(typed, 90);
-        int nx = griddataState().currentGridFile.NX, ny = griddataState().currentGridFile.NY;
+        int nx = mapsState().gridGeometry.NX, ny = mapsState().gridGeometry.NY;
         int status = 0;
         DUFELMAR32(stack, nx, ny, line, status);
         return status;

@@ -73,7 +73,7 @@ TEST_F(WindOnGrids, SampleBarbsLeaveTheStackAndTheirStatistics) {
     EXPECT_LT(c.GridStdDev, c.GridMaximum);
     EXPECT_GT(surface->recorded().size(), 500u);
 
-    const int nx = griddataState().currentGridFile.NX, ny = griddataState().currentGridFile.NY;
+    const int nx = mapsState().gridGeometry.NX, ny = mapsState().gridGeometry.NY;
     const size_t n = size_t(nx) * size_t(ny);
     std::vector<float> u(n), v(n);
     int32_t status = 0;
