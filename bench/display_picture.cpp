@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -49,6 +50,14 @@ bool writeLargeGrid(const fs::path& file) {
             h.values[size_t(j) * n + size_t(i)] =
                 float(5500.0 + 300.0 * std::sin(i * 0.012) * std::cos(j * 0.009));
     f.fields.push_back(std::move(h));
+    // The latitudes of the points, which the opener looks for.
+    qav::Field lat;
+    lat.param = Word("ALAT");
+    lat.level = Word(" SFC");
+    lat.values.resize(size_t(n) * size_t(n));
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) lat.values[size_t(j) * n + size_t(i)] = float(70.0 - 0.05 * j);
+    f.fields.insert(f.fields.begin(), std::move(lat));
     return qav::writeQav(f, file);
 }
 
@@ -131,17 +140,20 @@ void BM_TwentyDisplaysWithPictures(benchmark::State& state) {
                 benchmark::DoNotOptimize(program->run("SAVS SEQ" + std::to_string(k++)));
             }
     }
-    state.counters["per display ms"] =
-        benchmark::Counter(20.0 * double(state.iterations()) / 1000.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds a display (with its picture).
+    state.counters["per_display"] = benchmark::Counter(
+        20.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TwentyDisplaysWithPictures)->Unit(benchmark::kMillisecond);
 
-// A 1000 x 1000 grid: opened once, then each iteration contours it at 20
-// levels at full resolution (no thinning) and saves the picture.
+// A 1000 x 1000 grid: opened once (it stays the open file: this benchmark
+// runs last), then each iteration contours it at 20 levels at full
+// resolution (no thinning) and saves the picture.
 void BM_LargeGridContouredAndSaved(benchmark::State& state) {
     if (!ready(state)) return;
-    if (program->run("OPEN LARGE.QAV") != 0 || program->run("FULG") != 0) {
+    static const bool opened = program->run("OPEN LARGE.QAV") == 0 && program->run("FULG") == 0;
+    if (!opened) {
+        std::system(("tail -20 " + (program->home / "KESTOVARN.LOG").string()).c_str());
         state.SkipWithError("the large grid could not be opened");
         return;
     }
@@ -150,7 +162,6 @@ void BM_LargeGridContouredAndSaved(benchmark::State& state) {
         benchmark::DoNotOptimize(program->run("SAVS LARG"));
     }
     program->run("NRMG");
-    program->run("OPEN SAMPLE.QAV");
 }
 BENCHMARK(BM_LargeGridContouredAndSaved)->Unit(benchmark::kMillisecond);
 
