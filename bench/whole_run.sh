@@ -8,7 +8,7 @@
 # in a scratch installation folder, without a display.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
+build=$(cd "${1:-$root/build}" && pwd)
 shift || true
 program="$build/kestovarn"
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
