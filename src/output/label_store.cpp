@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <vector>
 
 #include "core/binio.h"
 #include "core/log.h"
@@ -40,22 +39,12 @@ std::string blanks(size_t n) { return std::string(n, ' '); }
 int trimmedLength(std::string_view s) { return int(trimRight(s).size()); }
 
 // The store file, opened for reading and writing for one routine's accesses.
-// Its records are read once when it opens (a store is a few kilobytes) and
-// served from memory; every write goes to the file at once and to the
-// records in memory.
 class StoreFile {
   public:
     StoreFile() {
         errno = 0;
         f_ = std::fopen(mapPath("KESTLBL.DAT").string().c_str(), "r+b");
-        if (!f_) {
-            error_ = ioError();
-            return;
-        }
-        uint8_t chunk[8192];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, f_)) > 0)
-            bytes_.insert(bytes_.end(), chunk, chunk + n);
+        if (!f_) error_ = ioError();
     }
     ~StoreFile() {
         if (f_) std::fclose(f_);
@@ -65,7 +54,14 @@ class StoreFile {
 
     bool ok() const { return f_ != nullptr; }
     int error() const { return error_; }
-    long recordCount() const { return f_ ? long(bytes_.size() / size_t(kRecordLength)) : 0; }
+    long recordCount() const {
+        if (!f_) return 0;
+        long here = std::ftell(f_);
+        std::fseek(f_, 0, SEEK_END);
+        long n = std::ftell(f_) / kRecordLength;
+        std::fseek(f_, here, SEEK_SET);
+        return n;
+    }
 
     // Record of three 32-bit integers after the tag (store or group header).
     // Every header value is a record number, a count of records or a text
@@ -138,17 +134,11 @@ class StoreFile {
         return true;
     }
     bool readRecord(long rec, uint8_t* b) {
-        if (!f_) return false;
-        if (rec < 1 || rec > kMaxRecord) {
-            error_ = -2;
-            return false;
-        }
-        const size_t at = size_t(rec - 1) * size_t(kRecordLength);
-        if (at + size_t(kRecordLength) > bytes_.size()) {
+        if (!f_ || !seek(rec)) return false;
+        if (std::fread(b, 1, kRecordLength, f_) != size_t(kRecordLength)) {
             error_ = -1;  // end of file: the record was never written
             return false;
         }
-        std::copy_n(bytes_.begin() + std::ptrdiff_t(at), kRecordLength, b);
         return true;
     }
     bool writeRecord(long rec, const uint8_t* b) {
@@ -158,16 +148,11 @@ class StoreFile {
             error_ = ioError();
             return false;
         }
-        // A record written past the end leaves zeros between, as the file does.
-        const size_t at = size_t(rec - 1) * size_t(kRecordLength);
-        if (bytes_.size() < at + size_t(kRecordLength)) bytes_.resize(at + size_t(kRecordLength), 0);
-        std::copy_n(b, kRecordLength, bytes_.begin() + std::ptrdiff_t(at));
         return true;
     }
 
     std::FILE* f_ = nullptr;
     int error_ = 0;
-    std::vector<uint8_t> bytes_;  // the file's contents as they stand
 };
 
 // The pending-text file: formatted records of 136 characters, one per line.
