@@ -160,6 +160,31 @@ void panel1ShowsTheMap() {
 
 std::string backingImageName(int panel) { return "DA" + std::to_string(panel) + ".BMP"; }
 
+void keepWorkPicture(const std::string& name, const DrawSurface& surface) {
+    panels().workPictures.insert_or_assign(name, surface.copy());
+}
+
+const DrawSurface* workPicture(const std::string& name) {
+    const auto& held = panels().workPictures;
+    const auto it = held.find(name);
+    return it == held.end() ? nullptr : &it->second;
+}
+
+void forgetWorkPictures() { panels().workPictures.clear(); }
+
+namespace {
+
+// Draws the work picture of that name over the surface, top-left aligned;
+// false (the surface untouched) when none is kept.
+bool drawWorkPicture(DrawSurface& s, const std::string& name) {
+    const DrawSurface* picture = workPicture(name);
+    if (!picture) return false;
+    s.drawPicture(*picture, name);
+    return true;
+}
+
+}  // namespace
+
 Colour panelBackground() {
     return Colour(uint32_t(settingsState().colourTable.MapBackgroundColour) & 0xFFFFFFu);
 }
@@ -236,11 +261,10 @@ void WINSAVELOAD(int mode) {
         for (int k = 1; k <= panelCount(); ++k) {
             selectPanel(k);
             DrawSurface* s = panelSurface(k);
-            const auto file = mapPathExact(backingImageName(k));
             if (mode == 1)
-                s->save(file);
+                keepWorkPicture(backingImageName(k), *s);
             else
-                s->load(file);
+                drawWorkPicture(*s, backingImageName(k));
         }
         selectCurrentPanel();
         if (mode == 2 && appState().window) appState().window->refreshPanels();
@@ -279,11 +303,11 @@ void switchToOnePanel() {
     REDRAWBG();
     panel1ShowsTheMap();
     CLRBAR();
-    panelSurface(1)->save(mapPathExact("DA.BMP"));
+    keepWorkPicture("DA.BMP", *panelSurface(1));
     // The backing image of the one panel must show what the panel shows: an
     // expose before the next command would otherwise load the picture of
     // the small panel 1 of the four-panel layout.
-    panelSurface(1)->save(mapPathExact(backingImageName(1)));
+    keepWorkPicture(backingImageName(1), *panelSurface(1));
     // The rebuilt window's menu bar, its Products menu and the states that
     // follow the display mode.
     rebuildMenuBar();
@@ -406,8 +430,7 @@ void repaintPanels() {
         // instead. Any other picture comes back as it was, top-left aligned
         // (a missing picture leaves the panel cleared).
         const PanelSet::Content& c = contentOf(k);
-        if (!sizeChanged || (!c.background && c.lines.empty()))
-            fresh->load(mapPathExact(backingImageName(k)));
+        if (!sizeChanged || (!c.background && c.lines.empty())) drawWorkPicture(*fresh, backingImageName(k));
         p.surfaces[size_t(k - 1)] = std::move(fresh);
     }
     attachToWindow();
@@ -444,19 +467,17 @@ void DMPXYMAP() {
             // Cleared first, so that the previous picture is erased even where
             // the background picture is missing or smaller than the panel.
             s->clear(panelBackground());
-            const auto file = mapPathExact(p.lastMapImage);
-            int w = 0, h = 0;
-            const bool otherSize =
-                DrawSurface::pictureSize(file, w, h) && (w != s->width() || h != s->height());
+            const DrawSurface* kept = workPicture(p.lastMapImage);
+            const bool otherSize = kept && (kept->width() != s->width() || kept->height() != s->height());
             if (otherSize && p.lastMapImage == "PLAN.BMP") {
                 // The map was drawn for a panel of another size (before a
                 // resize, or in another layout): it is drawn again from the
                 // map cache at this panel's size and kept for the next plot.
                 // A missing picture leaves the panel cleared.
                 drawPlanBackground();
-                s->save(file);
+                keepWorkPicture(p.lastMapImage, *s);
             } else {
-                s->load(file);
+                drawWorkPicture(*s, p.lastMapImage);
             }
         }
         contentOf(currentPanel()).restarted = true;
@@ -481,7 +502,7 @@ void XFERMAP(int mode) {
         fitKernelToPanel(*s);
         settingsState().graphicsParameters.width = s->width();
         settingsState().graphicsParameters.height = s->height();
-        if (const char* name = mapImageOf(kind)) s->save(mapPathExact(name));
+        if (const char* name = mapImageOf(kind)) keepWorkPicture(name, *s);
         contentOf(currentPanel()).restarted = true;
         if (!griddataState().openFileChoice.AutomaticModeFlag != 0) TWAIT(-2);
     } else if (s && mode == 2) {
@@ -499,7 +520,7 @@ void redrawPlanBackgroundImage() {
     s->clear(panelBackground());
     drawPlanBackground();
     s->setArea(0.0, 0.0, 1.0, 1.0);
-    s->save(mapPathExact(mapImageOf(1)));
+    keepWorkPicture(mapImageOf(1), *s);
 }
 
 void REDRAWBG() {

@@ -1,10 +1,11 @@
 // The panels of the graphics area and their pictures. The graphics area is
 // one panel or four (2 x 2: 1 top left, 2 top right, 3 bottom left, 4 bottom
 // right); drawing always goes to the current panel. Every panel has a backing
-// image on disk ("DA1.BMP" to "DA4.BMP") from which it is rebuilt after a
-// resize, and every display kind has a saved map background ("PLAN.BMP",
-// "CROS.BMP", "TIME.BMP") that is loaded to erase the previous picture before
-// a new plot.
+// image ("DA1.BMP" to "DA4.BMP") from which it is rebuilt after a resize, and
+// every display kind has a saved map background ("PLAN.BMP", "CROS.BMP",
+// "TIME.BMP") that is loaded to erase the previous picture before a new plot.
+// These work pictures are held in memory under their names (keepWorkPicture,
+// workPicture): the program alone reads them back.
 //
 // The panels' drawing surfaces belong to the shell (appState().panels);
 // the main window only paints them. Without a window (tests) the panels get
@@ -22,6 +23,12 @@ inline constexpr int kDefaultPanelHeight = 700;
 
 // "DA<k>.BMP", the backing image of panel k.
 std::string backingImageName(int panel);
+// Keeps a copy of the surface's picture as the work picture of that name
+// (replacing one kept before); workPicture gives it back, null when none is
+// kept. forgetWorkPictures drops them all (the start and end of a run).
+void keepWorkPicture(const std::string& name, const DrawSurface& surface);
+const DrawSurface* workPicture(const std::string& name);
+void forgetWorkPictures();
 // The background colour of the panels (the map background of the colour
 // table).
 Colour panelBackground();

@@ -55,7 +55,10 @@ std::string startTime() {
     return text;
 }
 
+// The work pictures among them are held in memory and never written by
+// this program; a file of their name is one an earlier program left behind.
 void deleteWorkFiles(bool atEnd) {
+    forgetWorkPictures();
     for (const char* f : kStartWorkFiles) platform::deleteFile(mapPathExact(f));
     if (atEnd)
         for (const char* f : kEndWorkFiles) platform::deleteFile(mapPathExact(f));
@@ -66,7 +69,8 @@ void setInitialValues() {
     graphicsState().FourPanelFlag = false;
     griddataState().openFileChoice.AutomaticModeFlag = 0;
     commandState().OverlayToggle = false;
-    gridStack().assign(GridStackArea::kSize, 0.0f);
+    // The stack is empty: it grows to what the command sets need.
+    gridStack().clear();
     commandState().processor.CommandWord = Word("CMND");
 }
 

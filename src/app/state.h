@@ -20,11 +20,16 @@ class ShellWindow;
 namespace kest {
 
 // The panels of the graphics area: one, or four while FourPanelFlag is set.
-// Each has its drawing surface; the picture of panel k is saved as its
+// Each has its drawing surface; the picture of panel k is kept as its
 // backing image "DA<k>.BMP".
 struct PanelSet {
     std::vector<std::unique_ptr<DrawSurface>> surfaces;  // panel k at [k - 1]
-    std::string lastMapImage;                            // the background picture the last DMPXYMAP loaded
+    // The work pictures by name: the backing images "DA1.BMP" to "DA4.BMP",
+    // "DA.BMP" and the map backgrounds "PLAN.BMP", "CROS.BMP", "TIME.BMP".
+    // Only the program reads them again, so they are held in memory for the
+    // run and never written to disk.
+    std::map<std::string, DrawSurface> workPictures;
+    std::string lastMapImage;  // the background picture the last DMPXYMAP loaded
     int BackgroundRedrawFlag = 0;
     // What panel k shows, at [k - 1], so that a resize can draw it again at
     // the new size: the plan-view map background, and the command lines run

@@ -46,10 +46,12 @@ int lstDigit(Word w) {
 
 }  // namespace
 
-std::vector<float>& gridStack() {
-    auto& g = commandState().gridStack.GridStack;
-    if (g.size() != GridStackArea::kSize) g.assign(GridStackArea::kSize, 0.0f);
-    return g;
+std::vector<float>& gridStack() { return commandState().gridStack.GridStack; }
+
+void fitGridStack(std::vector<float>& stack, int nx, int ny) {
+    const size_t grid = size_t(std::max(nx, 0)) * size_t(std::max(ny, 0));
+    const size_t need = std::min(GridStackArea::kSize, grid * size_t(GridStackArea::kLabels));
+    if (stack.size() < need) stack.resize(need, 0.0f);
 }
 
 bool readNumberWord(Word w, float& value) {
@@ -76,6 +78,9 @@ bool readNumberWord(Word w, float& value) {
 
 int DOIT(CommandSet& set, const CommandLineWords& line, std::vector<float>& gridStack, int nx, int ny,
          EnsembleAccumulators& acc, int statusIn) {
+    // The program's own stack is allocated as the sets need it; a stack a
+    // caller sized is used as it is.
+    if (&gridStack == &commandState().gridStack.GridStack) fitGridStack(gridStack, nx, ny);
     return SetEvaluator(set, line, gridStack, nx, ny, acc, statusIn).run();
 }
 

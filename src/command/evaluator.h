@@ -29,8 +29,13 @@ namespace kest {
 int DOIT(CommandSet& set, const CommandLineWords& line, std::vector<float>& gridStack, int nx, int ny,
          EnsembleAccumulators& acc, int statusIn);
 
-// The program's grid stack (GridStackArea::kSize reals, allocated on first use).
+// The program's grid stack: empty at start, it grows to what a set can use
+// on the grid it is evaluated on (fitGridStack, called by DOIT).
 std::vector<float>& gridStack();
+// Grows the stack to the 20 slots of an nx x ny grid, at most
+// GridStackArea::kSize reals; the reals it gains are zero and what it held
+// stays. A stack is never shrunk.
+void fitGridStack(std::vector<float>& stack, int nx, int ny);
 
 // A number word as its operators read it: the four characters as a real
 // (blanks ignored; "12.5", "5", "-3", "1E2"); false when it is not one.

@@ -44,7 +44,7 @@ struct CommandProcessorState {
 struct GridStackArea {
     static constexpr size_t kSize = 2'500'000;  // reals
     static constexpr int kLabels = 20;
-    std::vector<float> GridStack;            // sized to kSize by gridStack() on first use
+    std::vector<float> GridStack;            // grown by fitGridStack as the sets need it, at most kSize
     int32_t GridStackCount = 0;              // published count: 0, or the count a "CONT" set left
     std::array<Word, kLabels> SlotLabels{};  // label k at [k-1]
 };

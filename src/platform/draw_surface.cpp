@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <utility>
 
 #include "platform/draw_surface_qt.h"
+#include "platform/png_writer.h"
 
 namespace kest {
 
@@ -50,6 +53,21 @@ const char* formatOf(const std::filesystem::path& file) {
 
 DrawSurface* g_current = nullptr;
 
+QFont makeFont(int height, bool fixed) {
+    QFont f(fixed ? QStringLiteral("Monospace") : QStringLiteral("Sans Serif"));
+    f.setStyleHint(fixed ? QFont::TypeWriter : QFont::SansSerif);
+    f.setFixedPitch(fixed);
+    f.setPixelSize(height);
+    return f;
+}
+
+// A text face at one pixel height and its metrics.
+struct TextFace {
+    QFont font;
+    QFontMetricsF metrics;
+    explicit TextFace(const QFont& f) : font(f), metrics(f) {}
+};
+
 }  // namespace
 
 struct DrawSurface::Impl {
@@ -68,6 +86,16 @@ struct DrawSurface::Impl {
     std::vector<QPointF> pending;
     bool recording = false;
     std::vector<DrawnPrimitive> recorded;
+    // The faces used so far, by pixel height and pitch: a face and its
+    // metrics are built once per size.
+    std::map<std::pair<int, bool>, TextFace> faces;
+
+    const TextFace& face() {
+        const auto key = std::make_pair(textHeight, textFixed);
+        auto it = faces.find(key);
+        if (it == faces.end()) it = faces.emplace(key, TextFace(makeFont(textHeight, textFixed))).first;
+        return it->second;
+    }
 
     int w() const { return image.width(); }
     int h() const { return image.height(); }
@@ -217,6 +245,9 @@ int DrawSurface::height() const { return d_->h(); }
 void DrawSurface::clear(Colour c) {
     d_->pending.clear();
     d_->endPaint();
+    // Pixels shared with a copy are left to it: filling them would copy
+    // them all first.
+    if (!d_->image.isDetached()) d_->image = QImage(d_->w(), d_->h(), d_->image.format());
     d_->image.fill(toQColor(c));
 }
 
@@ -408,30 +439,20 @@ void DrawSurface::setTextStyle(int heightPixels, bool fixedPitch) {
     d_->textFixed = fixedPitch;
 }
 
-namespace {
-QFont makeFont(int height, bool fixed) {
-    QFont f(fixed ? QStringLiteral("Monospace") : QStringLiteral("Sans Serif"));
-    f.setStyleHint(fixed ? QFont::TypeWriter : QFont::SansSerif);
-    f.setFixedPitch(fixed);
-    f.setPixelSize(height);
-    return f;
-}
-}  // namespace
-
 void DrawSurface::text(double ux, double uy, std::string_view s, double angleDegrees, TextAlign align) {
     d_->flush();
     double px, py;
     d_->toPixels(ux, uy, px, py);
     d_->record(DrawnPrimitive::Text, {QPointF(px, py)}, std::string(s));
     const QString qs = QString::fromLatin1(s.data(), qsizetype(s.size()));
-    const QFont font = makeFont(d_->textHeight, d_->textFixed);
-    const double wpx = QFontMetricsF(font).horizontalAdvance(qs);
+    const TextFace& face = d_->face();
+    const double wpx = face.metrics.horizontalAdvance(qs);
     double dx = 0.0;
     if (align == TextAlign::Centre) dx = -wpx / 2;
     if (align == TextAlign::Right) dx = -wpx;
     QPainter& p = d_->paint();
     p.save();
-    p.setFont(font);
+    p.setFont(face.font);
     p.setPen(toQColor(d_->colour));
     p.translate(d_->toImage(px, py));
     p.rotate(-angleDegrees);
@@ -441,12 +462,10 @@ void DrawSurface::text(double ux, double uy, std::string_view s, double angleDeg
 
 double DrawSurface::textWidthPixels(std::string_view s) const {
     const QString qs = QString::fromLatin1(s.data(), qsizetype(s.size()));
-    return QFontMetricsF(makeFont(d_->textHeight, d_->textFixed)).horizontalAdvance(qs);
+    return d_->face().metrics.horizontalAdvance(qs);
 }
 
-double DrawSurface::textLineHeightPixels() const {
-    return QFontMetricsF(makeFont(d_->textHeight, d_->textFixed)).height();
-}
+double DrawSurface::textLineHeightPixels() const { return d_->face().metrics.height(); }
 
 Colour DrawSurface::pixel(int px, int py) const {
     d_->flush();
@@ -461,7 +480,41 @@ int DrawSurface::save(const std::filesystem::path& file) {
     if (!fmt) return 1;
     d_->flush();
     d_->endPaint();
+    if (fmt == std::string_view("PNG")) {
+        const QImage& img = d_->image;
+        return platform::writePng(file, reinterpret_cast<const uint32_t*>(img.constBits()), img.width(),
+                                  img.height(), int(img.bytesPerLine() / 4))
+                   ? 0
+                   : 2;
+    }
     return d_->image.save(QString::fromStdString(file.string()), fmt) ? 0 : 2;
+}
+
+DrawSurface DrawSurface::copy() const {
+    d_->flush();
+    d_->endPaint();
+    DrawSurface c(1, 1);
+    c.d_->image = d_->image;  // shared until either is drawn on
+    c.d_->unitsR[2] = c.d_->w() - 0.5;
+    c.d_->unitsR[3] = c.d_->h() - 0.5;
+    return c;
+}
+
+void DrawSurface::drawPicture(const DrawSurface& picture, std::string_view name) {
+    picture.d_->flush();
+    picture.d_->endPaint();
+    d_->flush();
+    d_->record(DrawnPrimitive::Image, {}, std::string(name));
+    const QImage& other = picture.d_->image;
+    if (other.size() == d_->image.size() && other.format() == d_->image.format() &&
+        other.format() == QImage::Format_RGB32) {
+        // An opaque picture of the surface's size covers every pixel: the
+        // surface shares its pixels until the next drawing.
+        d_->endPaint();
+        d_->image = other;
+        return;
+    }
+    d_->paint().drawImage(QPointF(0, 0), other);
 }
 
 int DrawSurface::load(const std::filesystem::path& file) {

@@ -1,6 +1,6 @@
 // The drawing surface of one panel: a picture in memory that the system's code
 // draws on with a pen, lines, filled polygons, markers and text, and that is
-// saved to or loaded from a BMP or PNG file. The window code paints it on the
+// saved to or loaded from a BMP or PNG file, or kept in memory as a copy. The window code paints it on the
 // screen; without a display it is drawn exactly the same way.
 //
 // Coordinates. The surface has two frames:
@@ -120,6 +120,14 @@ class DrawSurface {
     // The size in pixels of a picture file, read from its header; false when
     // the file is missing or no picture.
     static bool pictureSize(const std::filesystem::path& file, int& width, int& height);
+
+    // Work pictures held in memory (pictures the program keeps only to draw
+    // them again itself): copy gives a surface of the same size and pixels
+    // (the pixels are shared until either surface is drawn on, so a copy
+    // costs nothing until then); drawPicture draws the picture of another
+    // surface as load draws a file, recorded under the name given.
+    DrawSurface copy() const;
+    void drawPicture(const DrawSurface& picture, std::string_view name);
 
     // Recording of painted primitives (off by default).
     void setRecording(bool on);

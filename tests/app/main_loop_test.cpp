@@ -41,7 +41,7 @@ TEST_F(MainLoopTest, ATypedLineReachesTheCommandProcessorUpperCased) {
     // The command processor's end: the prompt, the status bar, the picture.
     EXPECT_EQ(trimRight(window.rows.at(0)), "INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT");
     EXPECT_EQ(window.status.rfind("LEVEL= 500", 0), 0u) << window.status;
-    EXPECT_TRUE(exists("DA1.BMP"));
+    EXPECT_NE(workPicture("DA1.BMP"), nullptr);
 }
 
 TEST_F(MainLoopTest, ExitWordsEndTheProgram) {
@@ -64,6 +64,7 @@ TEST_F(MainLoopTest, ExitWordsEndTheProgram) {
             EXPECT_TRUE(received.empty()) << c.typed;
             EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
             EXPECT_FALSE(exists("DA1.BMP"));
+            EXPECT_EQ(workPicture("DA1.BMP"), nullptr);
         }
         window.endedWith.reset();
     }
@@ -151,6 +152,7 @@ TEST_F(MainLoopTest, ACloseRequestTakesTheShutdownPath) {
     EXPECT_EQ(window.endedWith, std::optional<int>(kExitDone));
     EXPECT_FALSE(exists("TSCTN.OUT"));
     EXPECT_FALSE(exists("DA1.BMP"));
+    EXPECT_EQ(workPicture("DA1.BMP"), nullptr);
     EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
 }
 

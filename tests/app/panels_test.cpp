@@ -91,7 +91,7 @@ TEST_F(Panels, FourPanelsKeepTheirOwnPicturesThroughARepaint) {
     EXPECT_FALSE(lineShows(panelSurface(1), 2, settingsState().colourTable.SectionPointColour));
     EXPECT_EQ(colourBars(), 1u);
     for (int k = 1; k <= 4; ++k) {
-        EXPECT_TRUE(exists(backingImageName(k)));
+        EXPECT_NE(workPicture(backingImageName(k)), nullptr);
         EXPECT_EQ(panelSurface(k)->pixel(20, 20), panelBackground());
         EXPECT_EQ(panelSurface(k)->width(), 399);
         if (k > 1) {
@@ -129,11 +129,12 @@ TEST_F(Panels, FourPanelsKeepTheirOwnPicturesThroughARepaint) {
     loop.commandBarGo("1PNL");
     ASSERT_EQ(panelCount(), 1);
     EXPECT_EQ(panelSurface(1)->width(), 800);
-    EXPECT_TRUE(exists("DA.BMP"));
-    DrawSurface fromDisk(800, 600, rgbColour(1, 2, 3));
-    ASSERT_EQ(fromDisk.load(scratchDir() / "DA1.BMP"), 0);
-    EXPECT_EQ(fromDisk.pixel(5, 5), panelBackground());
-    EXPECT_EQ(fromDisk.pixel(790, 590), panelBackground());
+    EXPECT_NE(workPicture("DA.BMP"), nullptr);
+    DrawSurface kept(800, 600, rgbColour(1, 2, 3));
+    ASSERT_NE(workPicture("DA1.BMP"), nullptr);
+    kept.drawPicture(*workPicture("DA1.BMP"), "DA1.BMP");
+    EXPECT_EQ(kept.pixel(5, 5), panelBackground());
+    EXPECT_EQ(kept.pixel(790, 590), panelBackground());
 }
 
 TEST_F(Panels, MapBackgroundIsSavedLoadedAndRedrawn) {
@@ -145,7 +146,8 @@ TEST_F(Panels, MapBackgroundIsSavedLoadedAndRedrawn) {
     mapPlotMode() = 3;  // the section marks are cached too
     XFERMAP(1);
     DrawSurface saved(800, 600, rgbColour(1, 2, 3));
-    ASSERT_EQ(saved.load(scratchDir() / "PLAN.BMP"), 0);
+    ASSERT_NE(workPicture("PLAN.BMP"), nullptr);
+    saved.drawPicture(*workPicture("PLAN.BMP"), "PLAN.BMP");
     EXPECT_TRUE(lineShows(&saved, 1, t.BoundaryColour));
     EXPECT_TRUE(lineShows(&saved, 0, t.LatLonLineColour));
     EXPECT_TRUE(lineShows(&saved, 2, t.SectionPointColour));
@@ -194,7 +196,7 @@ TEST_F(Panels, DisplayKindFollowsTheSectionModes) {
         modes.TimeSectionMode = c.timeMode;
         EXPECT_EQ(app::displayKind(), c.kind) << c.picture;
         XFERMAP(1);
-        EXPECT_TRUE(exists(c.picture)) << c.picture;
+        EXPECT_NE(workPicture(c.picture), nullptr) << c.picture;
     }
 }
 

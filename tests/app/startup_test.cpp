@@ -101,6 +101,7 @@ TEST_F(Startup, DrawingKernelLoadsThePatternTablesAtStart) {
 TEST_F(Startup, WorkFilesOfAnEarlierRunAreGoneBeforeTheWindowOpensAndAtTheEnd) {
     for (const char* f : kWorkFiles) writeText(f, "left over");
     std::vector<std::string> presentAtWindow, presentDuringMacro;
+    bool backingImageDuringMacro = false;
     auto present = [](std::vector<std::string>& out) {
         for (const char* f : kWorkFiles)
             if (exists(f)) out.push_back(f);
@@ -108,7 +109,10 @@ TEST_F(Startup, WorkFilesOfAnEarlierRunAreGoneBeforeTheWindowOpensAndAtTheEnd) {
     file.FileOpenFlag = -1;  // seen as open: the one-argument macro runs
     bool first = true;
     onSet = [&](const std::string&) {
-        if (first) present(presentDuringMacro);
+        if (first) {
+            present(presentDuringMacro);
+            backingImageDuringMacro = workPicture("DA1.BMP") != nullptr;
+        }
         first = false;
         return 0;
     };
@@ -125,10 +129,12 @@ TEST_F(Startup, WorkFilesOfAnEarlierRunAreGoneBeforeTheWindowOpensAndAtTheEnd) {
     EXPECT_EQ(status, kExitDone);
     EXPECT_TRUE(opened.empty());  // one argument: no grid file is opened
     EXPECT_EQ(presentAtWindow, (std::vector<std::string>{"fort.98", "fort.946"}));
-    // While the macro runs: the blank panel's backing image and the scratch
-    // files that only the end removes.
-    EXPECT_EQ(presentDuringMacro, (std::vector<std::string>{"DA1.BMP", "fort.98", "fort.946"}));
+    // While the macro runs: the blank panel's backing image (held in memory,
+    // never written) and the scratch files that only the end removes.
+    EXPECT_EQ(presentDuringMacro, (std::vector<std::string>{"fort.98", "fort.946"}));
+    EXPECT_TRUE(backingImageDuringMacro);
     for (const char* f : kWorkFiles) EXPECT_FALSE(exists(f)) << f;
+    EXPECT_EQ(workPicture("DA1.BMP"), nullptr);
     for (const char* f : {"MPFLTN.DAT", "CMDS.OUT", "GRIDRCTY.DAT", "GRIDGDS.DAT"})
         EXPECT_TRUE(exists(f)) << f;
     EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
@@ -166,8 +172,10 @@ TEST_F(Startup, InteractiveStartPreparesTheStateAndThePrompt) {
         EXPECT_EQ(lines.size(), 22u) << f;
         for (const auto& l : lines) EXPECT_TRUE(trimRight(l).empty()) << f;
     }
-    EXPECT_TRUE(exists("DA1.BMP"));
-    EXPECT_FALSE(exists("DA2.BMP"));
+    ASSERT_NE(workPicture("DA1.BMP"), nullptr);
+    EXPECT_EQ(workPicture("DA1.BMP")->pixel(10, 10), panelBackground());
+    EXPECT_EQ(workPicture("DA2.BMP"), nullptr);
+    EXPECT_FALSE(exists("DA1.BMP"));  // held in memory only
     // The colour table is loaded: the panel is cleared to the map background.
     EXPECT_EQ(currentSurface()->pixel(10, 10), panelBackground());
     EXPECT_EQ(panelBackground(), rgbColour(255, 255, 255));
@@ -186,7 +194,8 @@ TEST_F(Startup, FourPanelStartFromTheSettings) {
     EXPECT_TRUE(window.lastCaptions);
     EXPECT_EQ(window.surfaces.size(), 4u);
     EXPECT_EQ(currentSurface(), window.surfaces[0]);
-    for (const char* f : {"DA1.BMP", "DA2.BMP", "DA3.BMP", "DA4.BMP"}) EXPECT_TRUE(exists(f)) << f;
+    for (const char* f : {"DA1.BMP", "DA2.BMP", "DA3.BMP", "DA4.BMP"})
+        EXPECT_NE(workPicture(f), nullptr) << f;
     // Symbol sizes are a quarter of the one-panel sizes; the text cells follow
     // the pixels of panel 1 (399 x 299: below 700 pixels high, c 12, K 6).
     const auto& g = settingsState().graphicsParameters;

@@ -92,7 +92,11 @@ class GuiSample : public ::testing::Test {
     }
     static QImage picture(int panel) { return surfaceImage(*panelSurface(panel)).copy(); }
     static QImage mapBackground() {
-        return QImage(QString::fromStdString(mapPathExact("PLAN.BMP").string()));
+        const DrawSurface* kept = workPicture("PLAN.BMP");
+        if (!kept) return QImage();
+        DrawSurface copy(kept->width(), kept->height());
+        copy.drawPicture(*kept, "PLAN.BMP");
+        return surfaceImage(copy).copy();
     }
     void screenshot(const char* name) {
         if (const char* dir = std::getenv("KEST_SCREENSHOT_WINDOW"))

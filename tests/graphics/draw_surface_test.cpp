@@ -2,6 +2,10 @@
 // pictures.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <algorithm>
+#include <filesystem>
+
 #include "common/test_support.h"
 #include "platform/draw_surface.h"
 
@@ -100,6 +104,71 @@ TEST(Surface, PicturesSavedAndLoadedByExtension) {
     test::writeText("broken.png", "not a picture");
     EXPECT_EQ(other.load(test::scratchDir() / "broken.png"), 2);
     EXPECT_EQ(other.load(test::scratchDir() / "panel.txt"), 1);
+}
+
+// A PNG picture decodes to exactly the pixels it was saved from: a palette
+// image up to 256 colours, 8-bit RGB beyond. Each case paints n distinct
+// colours (colour k = (k mod 256, k / 256, 77)), one a pixel row by row,
+// over a background of colour 0.
+TEST(Surface, PngPicturesDecodeToThePixelsSaved) {
+    struct Case {
+        int colours;
+        bool palette;
+    } const cases[] = {{1, true}, {2, true}, {256, true}, {257, false}, {4000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colours);
+        const int w = 97, h = std::max(1, (c.colours + w - 1) / w) + 3;
+        auto colourOf = [](int k) { return rgbColour(k % 256, k / 256, 77); };
+        DrawSurface s(w, h, colourOf(0));
+        for (int k = 0; k < c.colours; ++k) s.fillRect(k % w, k / w, k % w, k / w, colourOf(k));
+        const auto file = test::scratchDir() / "round.png";
+        ASSERT_EQ(s.save(file), 0);
+        EXPECT_FALSE(std::filesystem::exists(test::scratchDir() / "round.png.tmp"));
+        const QImage decoded(QString::fromStdString(file.string()));
+        ASSERT_EQ(decoded.width(), w);
+        ASSERT_EQ(decoded.height(), h);
+        EXPECT_EQ(decoded.format() == QImage::Format_Indexed8, c.palette);
+        long wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int k = x + w * (h - 1 - y);  // the surface counts rows from the bottom
+                const Colour expected = k < c.colours ? colourOf(k) : colourOf(0);
+                const QRgb p = decoded.pixel(x, y);
+                wrong += rgbColour(qRed(p), qGreen(p), qBlue(p)) != expected;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// A picture that cannot be written leaves neither the file nor its
+// temporary beside it.
+TEST(Surface, PngPictureNotWrittenLeavesNothing) {
+    DrawSurface s(10, 10);
+    test::writeText("PRTFIL", "a file, not a folder");
+    EXPECT_EQ(s.save(test::scratchDir() / "PRTFIL" / "X.PNG"), 2);
+    EXPECT_EQ(s.save(test::scratchDir() / "NOFOLDER" / "X.PNG"), 2);
+    EXPECT_FALSE(std::filesystem::exists(test::scratchDir() / "NOFOLDER"));
+}
+
+// A copy holds the picture as it stood: drawing on the surface afterwards
+// does not reach it, and drawPicture puts it back top-left aligned.
+TEST(Surface, CopiesKeepThePictureAsItStood) {
+    DrawSurface s(30, 20, rgbColour(1, 2, 3));
+    s.fillRect(0, 0, 4, 4, rgbColour(200, 0, 0));
+    const DrawSurface kept = s.copy();
+    s.clear(rgbColour(9, 9, 9));
+    EXPECT_EQ(kept.width(), 30);
+    EXPECT_EQ(kept.height(), 20);
+    EXPECT_EQ(kept.pixel(2, 2), rgbColour(200, 0, 0));
+    EXPECT_EQ(kept.pixel(20, 10), rgbColour(1, 2, 3));
+    DrawSurface larger(40, 25, rgbColour(0, 0, 0));
+    larger.setRecording(true);
+    larger.drawPicture(kept, "KEPT");
+    EXPECT_EQ(larger.pixel(2, 7), rgbColour(200, 0, 0));  // 5 rows higher: top-left aligned
+    EXPECT_EQ(larger.pixel(35, 3), rgbColour(0, 0, 0));
+    ASSERT_EQ(larger.recorded().size(), 1u);
+    EXPECT_EQ(larger.recorded()[0].kind, DrawnPrimitive::Image);
+    EXPECT_EQ(larger.recorded()[0].text, "KEPT");
 }
 
 TEST(Surface, TextAndMarkersDrawInTheCurrentColour) {

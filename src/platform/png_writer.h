@@ -1,0 +1,18 @@
+// Lossless PNG writing of a panel's picture, made for speed: a picture of at
+// most 256 colours (the usual case: a chart is drawn in the few colours of
+// the colour table and their antialiased blends) is written as a palette
+// image, any other as 8-bit RGB with one fixed row filter; both at a fast
+// deflate level. Decoding the file gives back exactly the pixels given.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+
+namespace kest::platform {
+
+// Pixels are 0xAARRGGBB words (the alpha byte is ignored), rows top to
+// bottom, `stride` words from one row to the next. The file is written
+// beside its name and renamed over it, so that a failure leaves no half
+// picture. False when it could not be written.
+bool writePng(const std::filesystem::path& file, const uint32_t* pixels, int width, int height, int stride);
+
+}  // namespace kest::platform

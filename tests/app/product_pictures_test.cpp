@@ -1,0 +1,167 @@
+// The pictures of the sample's Products, drawn in a running program and
+// saved as PNG files, decoded and compared pixel for pixel: with the panel
+// they were saved from, and with checksums of the decoded pixels recorded
+// from the program before its picture saving and work pictures were
+// reworked (the checksums do not depend on how a picture is encoded, only
+// on what it shows).
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/main_loop.h"
+#include "app/panels.h"
+#include "app/startup.h"
+#include "app/state.h"
+#include "command/command_line.h"
+#include "command/evaluator.h"
+#include "common/test_support.h"
+#include "core/textio.h"
+#include "output/pictures.h"
+#include "platform/draw_surface.h"
+#include "platform/main_window.h"
+
+namespace kest {
+namespace {
+
+void installSample() {
+    for (const char* f :
+         {"DATA/MESSAGES.FTN", "DATA/MAPTYPE.DAT", "DATA/WORLD.MAP", "DATA/ALIAS.DAT", "GRIB/GRID.DAT",
+          "GRIB/GRIBLEVL.DAT", "USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT", "USER/INITGRID.SPC",
+          "USER/KESTLBL.USR", "MACROS/S500.CMD", "SAMPLE.QAV"})
+        test::installShipped(f);
+}
+
+// FNV-1a over the size and the red, green and blue of every pixel, rows top
+// to bottom.
+uint64_t pixelChecksum(const QImage& picture) {
+    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&](uint8_t b) {
+        h ^= b;
+        h *= 1099511628211ull;
+    };
+    for (int v : {img.width(), img.height()})
+        for (int k = 0; k < 4; ++k) add(uint8_t(v >> (8 * k)));
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            add(uint8_t(qRed(p)));
+            add(uint8_t(qGreen(p)));
+            add(uint8_t(qBlue(p)));
+        }
+    return h;
+}
+
+std::string hex(uint64_t v) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
+
+// The number of pixels where the decoded picture and the panel differ.
+long differingPixels(const QImage& decoded, DrawSurface& panel) {
+    if (decoded.width() != panel.width() || decoded.height() != panel.height()) return -1;
+    long n = 0;
+    for (int y = 0; y < decoded.height(); ++y)
+        for (int x = 0; x < decoded.width(); ++x) {
+            const QRgb p = decoded.pixel(x, y);
+            // The panel counts rows from the bottom.
+            n += panel.pixel(x, panel.height() - 1 - y) != rgbColour(qRed(p), qGreen(p), qBlue(p));
+        }
+    return n;
+}
+
+struct Product {
+    const char* line;  // as typed (the lines of the shipped macros)
+    const char* name;  // the picture's name
+    const char* checksum;
+};
+
+// Recorded before the rework of the picture saving, on the shipped sample.
+const Product kProducts[] = {
+    {"HGHT  500 C060", "Z500", "eafe830d4995242d"},
+    {"HGHT  200 C120", "Z200", "5d26ebfea966480d"},
+    {"TEMP  850 C004", "T850", "84a5e6bb86e6d989"},
+    {"TEMP  SFC C005", "TSFC", "e18727eab1e02c94"},
+    {"PRES  SFC C020", "SFCP", "8cc3ec5ba9461ec1"},
+    {"SPFH  850", "Q850", "c70088cab887618a"},
+    {"CTFC TEMP  850 C004", "T8FC", "65c4181ac49c0e1c"},
+    {"CTFC TPCP  SFC", "RAIN", "d63024649e2bd8f6"},
+    {"TEMP  850 C004 DASH&HGHT  500 C060", "ZT85", "77a8ca94dec3f9f1"},
+    {"HGHT  500 C060 F048", "Z548", "5c3b514bf71c81c9"},
+};
+
+class ProductPictures : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        installSample();
+        ProgramStart start;
+        start.displayAvailable = true;  // the interactive start, without entering the loop
+        const int st = KESTOVARN(
+            start,
+            [this]() -> platform::ShellWindow* {
+                window_ = std::make_unique<platform::MainWindow>(loop_, false);
+                return window_.get();
+            },
+            loop_);
+        ASSERT_EQ(st, kEnterMainLoop);
+        ASSERT_EQ(run("OPEN SAMPLE.QAV"), 0);
+    }
+    void TearDown() override { releasePanels(); }
+
+    int run(const std::string& line) {
+        auto& app = appState();
+        app.CommandLine = fmtA(line, 90);
+        app.CommandStatus = 0;
+        DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
+        return app.CommandStatus;
+    }
+
+    MainLoop loop_;
+    std::unique_ptr<platform::MainWindow> window_;
+};
+
+TEST_F(ProductPictures, SavedPicturesDecodeToThePanelAndToThePicturesOfBefore) {
+    for (const Product& p : kProducts) {
+        SCOPED_TRACE(p.line);
+        EXPECT_EQ(run(p.line), 0);
+        // Saved as "SAVS" saves it, with the panel as the line left it.
+        ASSERT_EQ(SAVEBMP(p.name), 0);
+        const QImage decoded(QString::fromStdString(
+            (test::scratchDir() / "PRTFIL" / (std::string(p.name) + ".PNG")).string()));
+        ASSERT_FALSE(decoded.isNull());
+        DrawSurface* panel = panelSurface(currentPanel());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(differingPixels(decoded, *panel), 0);
+        EXPECT_EQ(hex(pixelChecksum(decoded)), p.checksum);
+    }
+}
+
+// The unattended run of the shipped S500 macro: its picture is the one the
+// program drew before the rework.
+TEST(ProductPicturesUnattended, TheSampleRunSavesThePictureOfBefore) {
+    installSample();
+    MainLoop loop;
+    std::unique_ptr<platform::MainWindow> window;
+    ProgramStart start;
+    start.arguments = {"SAMPLE.QAV", "S500."};
+    const int status = KESTOVARN(
+        start,
+        [&]() -> platform::ShellWindow* {
+            window = std::make_unique<platform::MainWindow>(loop, false);
+            return window.get();
+        },
+        loop);
+    releasePanels();
+    ASSERT_EQ(status, kExitDone);
+    const QImage decoded(QString::fromStdString((test::scratchDir() / "PRTFIL" / "H500.PNG").string()));
+    ASSERT_FALSE(decoded.isNull());
+    EXPECT_EQ(hex(pixelChecksum(decoded)), "2dfe151e0d6b1f42");
+}
+
+}  // namespace
+}  // namespace kest
