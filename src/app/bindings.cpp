@@ -22,6 +22,8 @@
 // | platform::DialogPlatform | platform/tabbed_dialog.h | the Qt tabbed dialogs and choosers            |
 // | DrawnGridStatistics      | output/label_inputs.h  | the contour control block of the plan view      |
 // | DisplayModeMenus         | command/interfaces.h   | the menu states of the display modes            |
+// | GraphicsArea             | output/graphics_area.h | the panels of the graphics area                 |
+// | platform::Printer        | platform/printing.h    | the Qt printer (a PDF file where there is none) |
 // clang-format on
 #include "app/bindings.h"
 
@@ -50,12 +52,14 @@
 #include "maps/map_constants.h"
 #include "maps/plan_area.h"
 #include "maps/projection_link.h"
+#include "output/graphics_area.h"
 #include "output/label_inputs.h"
 #include "output/label_lines.h"
 #include "output/page_recording.h"
 #include "planview/display_entry.h"
 #include "planview/plan_map.h"
 #include "planview/state.h"
+#include "platform/printing.h"
 #include "platform/shell_window.h"
 #include "platform/tabbed_dialog.h"
 #include "platform/user_input.h"
@@ -202,6 +206,15 @@ class ContourStatistics final : public DrawnGridStatistics {
     }
 };
 
+class PanelGraphicsArea final : public GraphicsArea {
+  public:
+    std::vector<DrawSurface*> panels() override {
+        std::vector<DrawSurface*> all;
+        for (int k = 1; k <= panelCount(); ++k) all.push_back(panelSurface(k));
+        return all;
+    }
+};
+
 }  // namespace
 
 void bindInterfaces() {
@@ -225,6 +238,9 @@ void bindInterfaces() {
     bindGridFieldSource(gridFields);
     static DisplayModeMenuStates menus;
     bindDisplayModeMenus(menus);
+    static PanelGraphicsArea graphicsArea;
+    bindGraphicsArea(graphicsArea);
+    platform::bindPrinter(platform::systemPrinter());
 
     static WindowWaits waits;
     static PanelPictures pictures;

@@ -8,6 +8,7 @@
 #include "command/file_words.h"
 #include "command/flgset.h"
 #include "command/operator_words.h"
+#include "command/page_words.h"
 #include "command/stack_commands.h"
 #include "command/whole_set_words.h"
 #include "command/word_registry.h"
@@ -35,6 +36,7 @@ void registerWords() {
     r.stackWords.add(WordKey::wholeClass(), GCMDS);
     registerOperatorWords();
     registerWholeSetWords();
+    registerPageWords();
 }
 
 }  // namespace kest::command
