@@ -107,7 +107,10 @@ int main(int argc, char** argv) {
                 return fail("page " + path.toStdString() + " is damaged");
             const QByteArray& l = records[k];
             const int length = std::max(0, std::min<int>(i16(l, 0), 132));
-            lines.push_back({row + j, l.mid(2, length).toStdString()});
+            std::string text = l.mid(2, length).toStdString();
+            for (char& ch : text)  // a binary byte is shown as a blank
+                if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) ch = ' ';
+            lines.push_back({row + j, text});
         }
     }
 
