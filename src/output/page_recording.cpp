@@ -98,7 +98,10 @@ int DRWPAG(std::string_view name) {
             WTQAVLN(0, text);
         }
     }
-    if (status == 0) s.PageRecordingSwitch = 1;
+    if (status == 0) {
+        s.PageRecordingSwitch = 1;
+        if (!same) logLine("DRWPAG: RECORDING PAGE " + trimRight(pageFileName(n)));
+    }
     REWLBL();
     return status;
 }
@@ -118,6 +121,7 @@ void DRWSTP() {
         s.PageContentFlag = 0;
         s.PageRecordingSwitch = 0;
         closePageFile(s.page);
+        logLine("DRWSTP: PAGE " + trimRight(pageFileName(s.CurrentPageName)) + " CLOSED");
     }
     REWLBL();
 }
@@ -187,6 +191,8 @@ void writePageLabelLine(int length, std::string_view text132) {
     const std::string t = fmtA(text132, 132);
     std::memcpy(r + 2, t.data(), 132);
     appendRecord(s.page, r, 134);
+    logLine("PAGE " + trimRight(s.CurrentPageName) +
+            " LABEL LINE: " + trimRight(t.substr(0, size_t(std::clamp(length, 0, 132)))));
 }
 
 bool readPageLabelLine(int& length, std::string& text132) {
