@@ -495,10 +495,18 @@ void SVGLBL() {
 }
 
 void RSTLBL(int n, int row, int& nout, bool& flag) {
-    for (int k = 1; k <= n; ++k) SAVLBL(-k, row, "    ", false, k == n);
+    int copied = 0;
+    for (int k = 1; k <= n; ++k) {
+        if (SAVLBL(-k, row, "    ", false, k == n) != 0) {
+            // The page ends inside the group: the lines read so far make it.
+            if (copied > 0) SAVLBL(0, row, " ", false, true);
+            break;
+        }
+        ++copied;
+    }
     state().pendingTextFlag = false;
-    nout = n;
-    flag = n > 0;
+    nout = copied;
+    flag = copied > 0;
 }
 
 void RSETLBL() {

@@ -188,8 +188,12 @@ TEST_F(Pages, DamagedPageReplaysToItsLastWholeRecord) {
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(logged("SEEPAG: PAGE "));
     EXPECT_TRUE(logged("CUT.SVG IS DAMAGED"));
+    // The group holds the line that was whole, and the count only what was
+    // read: the stroke, the block and one line.
+    EXPECT_EQ(outputState().pages.PageRecordCount, 3);
     const auto store = test::readStore();
     ASSERT_GE(store.size(), 3u);
+    EXPECT_EQ(store[1].b, 1);
     EXPECT_EQ(trimRight(store[2].text), " ONE");
     // A frame whose two lengths differ ends the replay too.
     test::writePage("BADF", {pen(1, 1, 0, 3), pen(2, 2, 0, 3)});
