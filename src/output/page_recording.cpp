@@ -133,6 +133,7 @@ void SETPAG(std::string_view name) {
         int status = 1;
         NAM2FIL(name, 'O', file, status);
         if (status != 0) return;
+        s.CurrentPageName = fmtA(bareName(name), 4);
     }
     writePending(s.page);
     std::vector<unsigned char> bytes;
