@@ -9,6 +9,7 @@
 #include "common/platform_fakes.h"
 #include "core/textio.h"
 #include "graphics/state.h"
+#include "output/label_store.h"
 #include "output/page_recording.h"
 #include "output/page_support.h"
 #include "output/print_screen.h"
@@ -128,6 +129,7 @@ TEST_F(PageWords, SaveAnywhereElseAndEndsWithoutAPageOption) {
 }
 
 TEST_F(PageWords, WordBeforeASemicolonReplaysItsPage) {
+    ASSERT_EQ(LBINIT(), 0);  // the label store the page's labels go into
     test::writePage("WX1",
                     {test::pen(1121, 801, 0, 18), test::pen(1, 3, 0, 10), test::labelLine(" 500 HPA")});
     setWords({"WX1"});
