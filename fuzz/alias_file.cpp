@@ -1,7 +1,7 @@
 // Fuzz target: the alias file "DATA\ALIAS.DAT", loaded and applied to a
 // command set that names aliases, itself and ordinary words.
 #include "command/alias.h"
-#include "command/command_types.h"
+#include "language/command_types.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -23,6 +23,8 @@ home=$(cd "$home" && pwd)
 done
 # The folders of an installation.
 for d in DATA USER MACROS GRIB/USER OBS MAPFIL PRTFIL HELP DOC BATCH; do mkdir -p "$home/$d"; done
+# The print program of saved pages (BATCH\KOLVENT), always the one just built.
+install -m 0755 "$root/build/kolvent" "$home/BATCH/KOLVENT"
 
 cd "$home"
 export KESTOVARN_HOME="$home"

@@ -25,6 +25,8 @@
 // | DisplayModeMenus         | command/interfaces.h   | the menu states of the display modes            |
 // | LabelRows                | output/label_draw.h    | the label rows of the current panel             |
 // | PlanAreaServices         | maps/plan_area.h       | SUBSET and the platform's text prompt           |
+// | GraphicsArea             | output/graphics_area.h | the panels of the graphics area                 |
+// | platform::Printer        | platform/printing.h    | the Qt printer (a PDF file where there is none) |
 // clang-format on
 #include "app/bindings.h"
 
@@ -59,6 +61,7 @@
 #include "output/label_draw.h"
 #include "observations/front_plot.h"
 #include "observations/station_plots.h"
+#include "output/graphics_area.h"
 #include "output/label_inputs.h"
 #include "output/label_lines.h"
 #include "output/page_recording.h"
@@ -67,6 +70,7 @@
 #include "planview/state.h"
 #include "platform/dialogs.h"
 #include "platform/menu_dialogs.h"
+#include "platform/printing.h"
 #include "platform/shell_window.h"
 #include "platform/tabbed_dialog.h"
 #include "platform/user_input.h"
@@ -222,6 +226,15 @@ class ContourStatistics final : public DrawnGridStatistics {
     }
 };
 
+class PanelGraphicsArea final : public GraphicsArea {
+  public:
+    std::vector<DrawSurface*> panels() override {
+        std::vector<DrawSurface*> all;
+        for (int k = 1; k <= panelCount(); ++k) all.push_back(panelSurface(k));
+        return all;
+    }
+};
+
 }  // namespace
 
 void bindInterfaces() {
@@ -248,6 +261,9 @@ void bindInterfaces() {
     bindGridFieldSource(gridFields);
     static DisplayModeMenuStates menus;
     bindDisplayModeMenus(menus);
+    static PanelGraphicsArea graphicsArea;
+    bindGraphicsArea(graphicsArea);
+    platform::bindPrinter(platform::systemPrinter());
 
     static WindowWaits waits;
     static PanelPictures pictures;

@@ -29,10 +29,9 @@
 // |                              |                                                  | wind words fail their set                       |
 // | SKEWT, TEPHIGRAM, HODOGRAPH  | soundings and hodographs ("SKEW", "TEPH", ...)   | the same                                        |
 // | BUFKIT, PLOTTRAJECTORY       | "BUFK" exports and trajectories ("TRAJ")         | the same                                        |
-// | SETPOPT, LSTSVG, LSDMAP      | "POPT", "LSVG", "SVMP"                           | the same                                        |
+// | LSDMAP                       | "SVMP"                                           | the same                                        |
 // | MGRDLST                      | the inventory listing of the open file           | no listing after opening a file                 |
 // | ANIMATION                    | animations ("ANIM", "ANMA", "ANFA")              | no animation; the line ends                     |
-// | LSTDSRS                      | the display resolution on the message line       | no resolution line                              |
 // | MENUDISPLAYPLANENTRY         | the "Plan View" display set-up dialog            | a message box saying so; nothing runs           |
 // | MENUDISPLAYCROSSENTRY        | the "Cross Section" display set-up dialog        | the same                                        |
 // | MENUDISPLAYTIMEENTRY         | the "Time Section" display set-up dialog         | the same                                        |
@@ -43,7 +42,6 @@
 // | INGESTGRIB                   | converting GRIB files ("Convert ... GRIB")       | the same                                        |
 // | INGESTOBS                    | "Convert Observation Files"                      | the same                                        |
 // | CREATEDLMENU1                | the download menus ("Download ...")              | the same                                        |
-// | recordPenCall, DRWREW        | saving display pages for replay and printing     | nothing is recorded                             |
 // | PLOTMAPSELECT                | degree labels on the map selection panel         | no labels on that panel                         |
 // clang-format on
 #include <string>
@@ -57,8 +55,6 @@
 #include "core/log.h"
 #include "maps/map_background.h"
 #include "messages/message_rows.h"
-#include "output/label_inputs.h"
-#include "output/page_recording.h"
 #include "platform/dialogs.h"
 #include "settings/properties_dialog.h"
 
@@ -138,7 +134,7 @@ WordOutcome notBuiltOperatorWord(OperatorWordCall& call) {
 }
 
 // The whole-set words of unbuilt parts, as the first word of a set.
-constexpr NotBuiltWord kNotBuiltFirstGroup[] = {{"POPT", "SETPOPT"}, {"LSVG", "LSTSVG"}, {"SVMP", "LSDMAP"}};
+constexpr NotBuiltWord kNotBuiltFirstGroup[] = {{"SVMP", "LSDMAP"}};
 constexpr NotBuiltWord kNotBuiltSectionWords[] = {
     {"CRSH", "CRSSCTNSETUP"}, {"CRSI", "CRSSCTNSETUP"}, {"CROS", "CRSSCTNSETUP"}, {"XSTH", "CRSSCTNSETUP"},
     {"XSCH", "CRSSCTNSETUP"}, {"XSTI", "CRSSCTNSETUP"}, {"XSTN", "CRSSCTNSETUP"}, {"XSCT", "CRSSCTNSETUP"},
@@ -209,8 +205,6 @@ void ANIMATION(std::vector<float>&, const CommandLineWords&, int, int, int macro
              "animations are");
 }
 
-void LSTDSRS() { notBuilt("LSTDSRS", "the display resolution line is"); }
-
 namespace {
 
 // A menu command whose feature is not built: a log line and a message box,
@@ -252,14 +246,6 @@ class NotBuiltMenuServices : public MenuServices {
 MenuServices& programMenuServices() {
     static NotBuiltMenuServices services;
     return services;
-}
-
-void recordPenCall(int16_t, int16_t, int16_t, int16_t) {
-    if (labelPageRecordingSwitch() == 1) notBuilt("recordPenCall", "page recording is");
-}
-
-void DRWREW() {
-    if (labelPageRecordingSwitch() == 1) notBuilt("DRWREW", "page recording is");
 }
 
 void PLOTMAPSELECT(float, float, int) { notBuilt("PLOTMAPSELECT", "the map selection panel is"); }

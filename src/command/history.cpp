@@ -8,9 +8,9 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
-#include "graphics/erase_screen.h"
 #include "messages/message_rows.h"
 #include "messages/word_utils.h"
+#include "output/page_recording.h"
 
 namespace kest {
 namespace {

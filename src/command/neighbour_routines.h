@@ -16,7 +16,5 @@ int MGRDLST();
 void ANIMATION(std::vector<float>& gridStack, const CommandLineWords& line, int nx, int ny, int macroModeFlag,
                int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
                const std::filesystem::path& macroFile);
-// Shows the display mode and plotted resolution on the message line.
-void LSTDSRS();
 
 }  // namespace kest

@@ -5,10 +5,10 @@
 // the diagnostic choices ("VTMP", "MUSI", "SBSI", "MLSI", "USSI", the "KM"
 // shear layer, "PMSV", and the ensemble words "ESTD", "EAVG", "EVAR").
 //
-// Of these the plan-area words, the picture word "SAVS", the diagnostic
-// choices and the ensemble words are in the program yet: at every other
-// dispatch step that names them (the step number says which) the word is
-// declined and the later steps try it.
+// Of these the plan-area words, the picture word "SAVS", the page words, the
+// waits, the diagnostic choices and the ensemble words are in the program
+// yet: at every other dispatch step that names them (the step number says
+// which) the word is declined and the later steps try it.
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -19,15 +19,21 @@
 #include "command/state.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/pen.h"
+#include "graphics/state.h"
 #include "griddata/state.h"
 #include "maps/standard_grids.h"
 #include "maps/state.h"
 #include "messages/degree_text.h"
 #include "messages/message_rows.h"
 #include "messages/text_utils.h"
+#include "messages/waits.h"
 #include "messages/word_utils.h"
 #include "observations/station_lookup.h"
+#include "output/page_recording.h"
+#include "output/page_replay.h"
 #include "output/pictures.h"
+#include "output/state.h"
 #include "planview/state.h"
 #include "thermo/state.h"
 
@@ -158,9 +164,123 @@ bool savePictureWord(FlgsetCall& c) {
     return true;
 }
 
+// A page name from a word or an answer, upper-cased; empty (after the
+// message) when it may not name a page.
+std::string allowedPageName(std::string name) {
+    name = trim(name);
+    UPRCS1(name, int(name.size()));
+    return checkPageName(name) ? name : std::string();
+}
+
+// Recording a page: "SAVE" or "SAVM" first, met at word 1 or 2; the name is
+// word 2, an automatic name or an answer, by the plot output option.
+bool savePageWord(FlgsetCall& c) {
+    const auto& o = outputState().printOptions;
+    const bool cmnd = commandState().processor.CommandWord == Word("CMND");
+    if (c.first == Word("SAVM") && cmnd) {
+        c.handled(1000);
+        return true;
+    }
+    auto is = [&](int k) {
+        return o.currentOption != '\0' && o.currentOption == o.optionLetters[size_t(k - 1)];
+    };
+    std::string name;
+    const Word w2 = c.wordAt(2);
+    if (is(4)) {
+        int st = 1;
+        AUTONAM(name, st);
+        if (st != 0 || trim(name).empty()) {
+            c.handled(900);
+            return true;
+        }
+    } else if (is(5) && w2.isBlank()) {
+        WTQAVMSG(" --Input 4 character file name or [Enter]                 to quit after comman", "SAVE-->>",
+                 1, 0);
+        int st = 0;
+        const std::string answer = GETCOMMAND(st);
+        name = answer.substr(0, std::min<size_t>(4, answer.size()));
+    } else {
+        name = w2.str();
+    }
+    if (trim(name).empty()) {
+        c.handled(900);
+        return true;
+    }
+    if (!is(4)) name = allowedPageName(name);
+    if (name.empty() || DRWPAG(name) != 0) {
+        c.handled(900);
+        return true;
+    }
+    if (c.n == 1 || c.gridCount == 0) {
+        c.handled(999);
+    } else {
+        c.consumed = 1;
+        c.handled(1000);
+    }
+    return true;
+}
+
+// Ending a page: "ENDS", "ENDM".
+bool endPageWord(FlgsetCall& c) {
+    const auto& o = outputState().printOptions;
+    DRWSTP();
+    if (c.current == Word("ENDM") && commandState().processor.CommandWord == Word("CMND")) {
+        c.handled(1000);
+        return true;
+    }
+    auto is = [&](int k) {
+        return o.currentOption != '\0' && o.currentOption == o.optionLetters[size_t(k - 1)];
+    };
+    if (is(5) || is(3) || is(4)) {
+        DRWSTP();
+        c.handled(1000);
+    } else {
+        c.handled(900);
+    }
+    return true;
+}
+
+// A word followed by ";" names the page whose labels are laid over the
+// display.
+bool replayPageWord(FlgsetCall& c) {
+    const std::string name = allowedPageName(c.current.str());
+    if (name.empty()) {
+        c.handled(900);
+        return true;
+    }
+    if (graphicsState().plotState.OverlayColourIndex == 0) PLOTS();
+    int st = 1;
+    SEEPAG(name, st, commandState().processor.CommandWord);
+    c.handled(1000);
+    return true;
+}
+
 // "ESTD", "EAVG", "EVAR": the ensemble loop of the command line reads them;
 // here they are passed over.
 bool ensembleWord(FlgsetCall& c) {
+    c.handled(1000);
+    return true;
+}
+
+// The picture and page words, in their order.
+bool pictureOrPageWord(FlgsetCall& c) {
+    if (savePictureWord(c)) return true;
+    if (c.first.isOneOf({"SAVE", "SAVM"}) && (c.n == 1 || c.n == 2)) return savePageWord(c);
+    if (c.current.isOneOf({"SAVE", "SAVM"})) {
+        c.handled(900);
+        return true;
+    }
+    if (c.current.isOneOf({"ENDS", "ENDM"})) return endPageWord(c);
+    if (c.delimAt(c.n) == ';') return replayPageWord(c);
+    return false;
+}
+
+// Waits: a digit 1-9 and "SEC", or two digits 1-9 and "SC" or "SE".
+bool waitWord(FlgsetCall& c) {
+    if (c.c[1] == 'S')
+        TWAIT(c.d[0]);
+    else
+        TWAIT(10 * c.d[0] + c.d[1]);
     c.handled(1000);
     return true;
 }
@@ -218,8 +338,14 @@ bool areaPageListWord(FlgsetCall& c, int step) {
             return gridDefinitionWord(c);
         case 10:
             return stationExtentWord(c);
+        case 17:
+            return waitWord(c);
         case 19:
-            return savePictureWord(c);
+            return pictureOrPageWord(c);
+        case 24:
+            if (c.current != Word("REST")) return false;
+            c.handled(900);
+            return true;
         default:
             return false;
     }

@@ -26,6 +26,8 @@
 #include "maps/state.h"
 #include "messages/message_rows.h"
 #include "messages/text_utils.h"
+#include "output/display_mode.h"
+#include "output/print_screen.h"
 #include "output/state.h"
 #include "planview/display_dispatcher.h"
 #include "planview/grid_values.h"
@@ -253,6 +255,7 @@ bool screenWord(FlgsetCall& c) {
         return true;
     }
     if (c.current == Word("BKWT")) {  // has no visible effect; ends the set
+        BLKWHT();
         c.handled(999);
         return true;
     }

@@ -8,6 +8,7 @@
 #include "command/file_words.h"
 #include "command/flgset.h"
 #include "command/operator_words.h"
+#include "command/page_words.h"
 #include "command/stack_commands.h"
 #include "command/thermo_words.h"
 #include "command/whole_set_words.h"
@@ -38,6 +39,7 @@ void registerWords() {
     registerOperatorWords();
     registerThermoWords();
     registerWholeSetWords();
+    registerPageWords();
 }
 
 }  // namespace kest::command

@@ -1,13 +1,10 @@
 #include "graphics/erase_screen.h"
 
 #include "graphics/pen.h"
-#include "messages/message_rows.h"
 #include "platform/draw_surface.h"
 #include "settings/state.h"
 
 namespace kest {
-
-void ERSCRN() { clearMessageArea(); }
 
 void CLRSCRN() {
     auto& ct = settingsState().colourTable;
@@ -16,5 +13,22 @@ void CLRSCRN() {
     if (ct.ColourOverride > 0) SETCOLR(int16_t(ct.CurrentColourCode < 36 ? ct.CurrentColourCode : 0));
     if (DrawSurface* s = currentSurface()) s->clear(Colour(uint32_t(ct.MapBackgroundColour) & 0xFFFFFFu));
 }
+
+void BLNKLN(int row) {
+    DrawSurface* s = currentSurface();
+    if (!s) return;
+    const auto& ct = settingsState().colourTable;
+    // Device pixels count upward from the bottom row; the corners are the
+    // centres of the band's first and last pixels.
+    const int h = s->height();
+    const double top = double(h - 1 - row), bottom = double(h - 1 - (row + 13));
+    const double left = 0.0, right = double(s->width() / 2 - 1);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    s->pixelsToUnits(left, bottom, x1, y1);
+    s->pixelsToUnits(right, top, x2, y2);
+    s->fillRect(x1, y1, x2, y2, Colour(uint32_t(ct.MapBackgroundColour) & 0xFFFFFFu));
+}
+
+void CUQAVLN(int) {}
 
 }  // namespace kest

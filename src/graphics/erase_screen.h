@@ -1,16 +1,19 @@
-// Clearing the message area before a listing fills it, and clearing the
-// picture.
+// Clearing the picture, or a band of it. (The erase step of the listings,
+// ERSCRN, belongs to page recording: output/page_recording.h.)
 #pragma once
 
 namespace kest {
-
-// Clears the message rows. (Page recording and the label store, which this
-// also resets, are not part of the program yet.)
-void ERSCRN();
 
 // Clears the picture: an armed colour override is taken into the plot colour
 // first (SETCOLR), then the whole current drawing window is filled with the
 // window background colour.
 void CLRSCRN();
+
+// Clears a band 14 pixels high from pixel row `row` (counted from the top of
+// the window) down, across the left half of the window, to the window
+// background colour.
+void BLNKLN(int row);
+// The older screen layer's row clearing: nothing is drawn.
+void CUQAVLN(int n);
 
 }  // namespace kest

@@ -6,6 +6,7 @@
 
 #include "griddata/state.h"
 #include "messages/message_file.h"
+#include "messages/message_rows.h"
 #include "messages/text_utils.h"
 #include "output/state.h"
 
@@ -37,6 +38,13 @@ void GETDSRS(int& mode, char& modeChar, char& resChar) {
         resChar = 'D';
     else if (s == 256)
         resChar = 'E';
+}
+
+void LSTDSRS() {
+    int mode = 1;
+    char modeChar = ' ', resChar = ' ';
+    GETDSRS(mode, modeChar, resChar);
+    WTQAVMSG(std::string("Display mode/resolution:") + modeChar + "/" + resChar, " ", 0, 0);
 }
 
 }  // namespace kest

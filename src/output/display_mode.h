@@ -8,5 +8,7 @@ namespace kest {
 // thinning step of the plotted grid as one character. Letters that cannot be
 // had are left unchanged.
 void GETDSRS(int& mode, char& modeChar, char& resChar);
+// Shows "Display mode/resolution:" with the two letters on the message line.
+void LSTDSRS();
 
 }  // namespace kest

@@ -106,7 +106,7 @@ LabelGridStatistics labelGridStatistics() {
 bool labelEnsembleProbabilityFlag() { return in().ensembleProbabilityFlag; }
 int labelStatusTagOn() { return in().statusTagOn; }
 std::string labelStatusTag() { return fmtA(in().statusTag, 13); }
-int labelPageRecordingSwitch() { return in().pageRecordingSwitch; }
+int labelPageRecordingSwitch() { return outputState().pages.PageRecordingSwitch; }
 int labelTextRows() { return in().textRows; }
 
 int labelSetFirstWord() { return in().setFirstWord; }
@@ -117,22 +117,6 @@ void setLabelRequestLogged(bool on) { griddataState().requestedFieldRecord.reque
 bool labelLastGridUsed() { return in().lastGridUsed; }
 void setLabelLastGridUsed(bool on) { in().lastGridUsed = on; }
 void setLabelCurrentRequest(const FieldRequest& r) { griddataState().requestedFieldRecord.published = r; }
-
-void labelPageBlock(int lineCount, int row) { in().pageBlocks.emplace_back(lineCount, row); }
-
-bool labelPageWriteLine(int length, std::string_view text132) {
-    in().pageLinesWritten.push_back({length, fmtA(text132, 132)});
-    return true;
-}
-
-bool labelPageReadLine(int& length, std::string& text132) {
-    auto& p = in();
-    if (p.pageReadPosition >= p.pageLinesToRead.size()) return false;
-    const auto& l = p.pageLinesToRead[p.pageReadPosition++];
-    length = l.length;
-    text132 = fmtA(l.text, 132);
-    return true;
-}
 
 std::string labelMessage(int n) { return GETMSG(n, 77); }
 

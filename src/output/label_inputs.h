@@ -76,13 +76,6 @@ bool labelLastGridUsed();
 void setLabelLastGridUsed(bool on);
 void setLabelCurrentRequest(const FieldRequest& r);
 
-// Page file: the label-block pen record (line count and row), one label line
-// record written, and the next label line record of the open page read back
-// (false when there is none or it cannot be read).
-void labelPageBlock(int lineCount, int row);
-bool labelPageWriteLine(int length, std::string_view text132);
-bool labelPageReadLine(int& length, std::string& text132);
-
 // Message N of "DATA\MESSAGES.FTN" (77 characters, blank-padded). This reader
 // stands in for the command processor's message reader and is to be replaced
 // by it; message 999 (close the file) is accepted and does nothing here.

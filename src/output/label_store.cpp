@@ -16,6 +16,7 @@
 #include "messages/state.h"
 #include "output/label_draw.h"
 #include "output/label_inputs.h"
+#include "output/page_recording.h"
 #include "output/state.h"
 #include "platform/dialogs.h"
 
@@ -404,7 +405,7 @@ int SAVLBL(int line, int row, std::string_view text, bool append, bool close) {
     } else if (line < 0) {
         int length = 0;
         std::string t;
-        if (!labelPageReadLine(length, t)) {
+        if (!readPageLabelLine(length, t)) {
             storeError("SAVLBL", -1);
             return 1;
         }
@@ -483,21 +484,29 @@ void SVGLBL() {
     if (!f.readInts(previous, g)) return fail();
     int nlines = g[1], row = g[2];
     if (row == 0) return;
-    labelPageBlock(nlines, row);
+    writePageLabelBlock(nlines, row);
     for (int k = 1; k <= nlines; ++k) {
         int length = 0;
         std::string text;
         if (!f.readLine(long(previous) + k, length, text)) return fail();
-        labelPageWriteLine(length, text);
+        writePageLabelLine(length, text);
     }
     if (!f.writeInts(1, h[0], -previous, h[2])) return fail();
 }
 
 void RSTLBL(int n, int row, int& nout, bool& flag) {
-    for (int k = 1; k <= n; ++k) SAVLBL(-k, row, "    ", false, k == n);
+    int copied = 0;
+    for (int k = 1; k <= n; ++k) {
+        if (SAVLBL(-k, row, "    ", false, k == n) != 0) {
+            // The page ends inside the group: the lines read so far make it.
+            if (copied > 0) SAVLBL(0, row, " ", false, true);
+            break;
+        }
+        ++copied;
+    }
     state().pendingTextFlag = false;
-    nout = n;
-    flag = n > 0;
+    nout = copied;
+    flag = copied > 0;
 }
 
 void RSETLBL() {

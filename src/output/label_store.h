@@ -42,7 +42,8 @@ void GETLBL(int& mode, int& row, bool& lastGroup, bool& endGroup, bool& gotLine,
 
 void REWLBL();   // empties the store: one empty open group
 void RSETLBL();  // resets the switches, the pending texts and the requests
-// Copies n label lines of the open page into the store as one closed group.
+// Copies n label lines of the open page into the store as one closed group;
+// nout is the number copied (fewer when the page ends inside the group).
 void RSTLBL(int n, int row, int& nout, bool& flag);
 // Copies the last closed group into the page being recorded (once).
 void SVGLBL();

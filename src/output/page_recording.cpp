@@ -1,8 +1,215 @@
 #include "output/page_recording.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <span>
+#include <system_error>
+
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "messages/message_rows.h"
+#include "output/label_store.h"
+#include "output/page_file.h"
 #include "output/state.h"
+#include "platform/names.h"
 
 namespace kest {
+namespace {
+
+PageState& pages() { return outputState().pages; }
+
+// The name without leading blanks, trimmed at its end.
+std::string bareName(std::string_view name) { return trim(name); }
+
+bool openPageFile(OpenPageFile& p, const std::filesystem::path& path, const char* mode) {
+    closePageFile(p);
+    p.file = std::fopen(path.string().c_str(), mode);
+    if (!p.file) return false;
+    p.path = path.string();
+    return true;
+}
+
+}  // namespace
+
+std::string pageFileName(std::string_view name) { return fmtA("PRTFIL\\" + bareName(name) + ".SVG", 15); }
+
+void NAM2FIL(std::string_view name, char mode, std::string& file, int& status) {
+    status = 1;
+    file = pageFileName(name);
+    const std::string bare = bareName(name);
+    if (!platform::isPlainName(bare)) return;
+    auto& p = pages().page;
+    if (mode == 'O') {
+        const std::filesystem::path path = mapPath(trimRight(file));
+        if (!std::filesystem::is_regular_file(path)) return;
+        if (!openPageFile(p, path, "r+b")) return;
+    } else {
+        std::error_code ec;
+        std::filesystem::create_directories(mapPathExact("PRTFIL"), ec);
+        if (!openPageFile(p, mapPath(trimRight(file)), "w+b")) return;
+    }
+    status = 0;
+}
+
+std::string FIL2NAM(std::string_view file) {
+    const size_t slash = file.find('\\');
+    const size_t svg = file.find(".SVG");
+    if (slash == std::string_view::npos || svg == std::string_view::npos || svg <= slash)
+        return std::string(4, ' ');
+    return fmtA(file.substr(slash + 1, svg - slash - 1), 4);
+}
+
+bool pageNameAllowed(std::string_view name) {
+    const std::string bare = bareName(name);
+    if (bare.empty() || bare.size() > 4) return false;
+    for (char ch : bare) {
+        const char u = char(std::toupper(static_cast<unsigned char>(ch)));
+        if (!((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '!')) return false;
+    }
+    return true;
+}
+
+bool checkPageName(std::string_view name) {
+    if (pageNameAllowed(name)) return true;
+    const std::string text = " PAGE NAME " + bareName(name) + " NOT ALLOWED";
+    logLine("PAGE NAME: " + text);
+    WTQAVLN(0, text);
+    return false;
+}
+
+int DRWPAG(std::string_view name) {
+    auto& s = pages();
+    const std::string n = fmtA(bareName(name), 4);
+    const bool same = s.PageRecordingSwitch == 1 && s.page.file && n == s.CurrentPageName;
+    if (s.PageRecordingSwitch == 1 && !same) closePageFile(s.page);
+    s.PageContentFlag = 0;
+    s.CurrentPageName = n;
+    int status = 0;
+    if (!same) {
+        std::string file;
+        NAM2FIL(n, 'U', file, status);
+        if (status != 0) {
+            s.PageRecordingSwitch = 0;
+            const std::string text = " PAGE FILE " + trimRight(file) + " CANNOT BE WRITTEN";
+            logLine("DRWPAG: " + text);
+            WTQAVLN(0, text);
+        }
+    }
+    if (status == 0) {
+        s.PageRecordingSwitch = 1;
+        if (!same) logLine("DRWPAG: RECORDING PAGE " + trimRight(pageFileName(n)));
+    }
+    REWLBL();
+    return status;
+}
+
+void DRWREW() {
+    auto& s = pages();
+    if (s.PageRecordingSwitch == 1) {
+        s.PageContentFlag = 0;
+        if (!truncatePageFile(s.page, 0)) logLine("DRWREW: PAGE " + s.CurrentPageName + " CANNOT BE REWOUND");
+    }
+    REWLBL();
+}
+
+void DRWSTP() {
+    auto& s = pages();
+    if (s.PageRecordingSwitch == 1) {
+        s.PageContentFlag = 0;
+        s.PageRecordingSwitch = 0;
+        closePageFile(s.page);
+        logLine("DRWSTP: PAGE " + trimRight(pageFileName(s.CurrentPageName)) + " CLOSED");
+    }
+    REWLBL();
+}
+
+void SETPAG(std::string_view name) {
+    auto& s = pages();
+    if (s.PageRecordingSwitch != 1) {
+        std::string file;
+        int status = 1;
+        NAM2FIL(name, 'O', file, status);
+        if (status != 0) return;
+        s.CurrentPageName = fmtA(bareName(name), 4);
+    }
+    writePending(s.page);
+    std::vector<unsigned char> bytes;
+    readPageBytes(s.page.path, bytes);
+    // Forward over at most PageRecordCount records (at least one read).
+    size_t position = 0;
+    int passed = 0;
+    const int limit = std::max(1, s.PageRecordCount);
+    std::span<const unsigned char> payload;
+    while (passed < limit && nextPageRecord(bytes, position, payload)) ++passed;
+    truncatePageFile(s.page, long(position));
+    s.PageRecordingSwitch = 1;
+    if (passed > 0) s.PageContentFlag = -1;
+}
+
+void ERSCRN() {
+    clearMessageArea();
+    const auto& o = outputState().printOptions;
+    if (o.currentOption != '\0' &&
+        (o.currentOption == o.optionLetters[1] || o.currentOption == o.optionLetters[4]))
+        DRWREW();
+    else
+        DRWSTP();
+    RSETLBL();
+}
+
+void recordPenCall(int16_t ix, int16_t iy, int16_t overlayColourIndex, int16_t pen) {
+    auto& s = pages();
+    if (s.PageRecordingSwitch != 1) return;
+    s.PageContentFlag = -1;
+    const unsigned char r[8] = {uint8_t(ix),
+                                uint8_t(uint16_t(ix) >> 8),
+                                uint8_t(iy),
+                                uint8_t(uint16_t(iy) >> 8),
+                                uint8_t(overlayColourIndex),
+                                uint8_t(uint16_t(overlayColourIndex) >> 8),
+                                uint8_t(pen),
+                                uint8_t(uint16_t(pen) >> 8)};
+    appendRecord(s.page, r, 8);
+}
+
+void flushPage() { writePending(pages().page); }
+
+void writePageLabelBlock(int lineCount, int row) {
+    auto& s = pages();
+    if (s.PageRecordingSwitch != 1) return;
+    recordPenCall(int16_t(lineCount), int16_t(row), 0, 10);
+}
+
+void writePageLabelLine(int length, std::string_view text132) {
+    auto& s = pages();
+    if (s.PageRecordingSwitch != 1) return;
+    unsigned char r[134];
+    r[0] = uint8_t(length);
+    r[1] = uint8_t(uint16_t(length) >> 8);
+    const std::string t = fmtA(text132, 132);
+    std::memcpy(r + 2, t.data(), 132);
+    appendRecord(s.page, r, 134);
+    logLine("PAGE " + trimRight(s.CurrentPageName) +
+            " LABEL LINE: " + trimRight(t.substr(0, size_t(std::clamp(length, 0, 132)))));
+}
+
+bool readPageLabelLine(int& length, std::string& text132) {
+    auto& r = pages().replay;
+    if (!r.active) return false;
+    std::span<const unsigned char> payload;
+    const size_t at = r.position;
+    if (!nextPageRecord(r.bytes, r.position, payload) || payload.size() != 134) {
+        r.position = at;
+        r.damaged = true;
+        return false;
+    }
+    length = int16_t(uint16_t(payload[0] | (payload[1] << 8)));
+    text132.assign(reinterpret_cast<const char*>(payload.data()) + 2, 132);
+    return true;
+}
 
 void PagePictureRecorder::penCall(int16_t ix, int16_t iy, int16_t overlayColourIndex, int16_t pen) {
     recordPenCall(ix, iy, overlayColourIndex, pen);

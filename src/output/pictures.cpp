@@ -5,7 +5,8 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
-#include "platform/draw_surface.h"
+#include "output/graphics_area.h"
+#include "output/state.h"
 #include "settings/state.h"
 
 namespace kest {
@@ -25,8 +26,8 @@ int SAVEBMP(std::string_view name, std::filesystem::path* meant) {
     if (meant) *meant = file;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    DrawSurface* surface = currentSurface();
-    const int st = surface ? surface->save(file) : 2;
+    outputState().pages.PageContentFlag = 0;
+    const int st = saveGraphicsAreaPicture(file);
     if (st != 0) {
         logLine("SAVEBMP: PICTURE NOT WRITTEN: " + file.string());
         return 2;

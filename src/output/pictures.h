@@ -1,5 +1,6 @@
-// Pictures of the drawing: the current panel saved as a BMP or PNG file in
-// the picture directory of the settings.
+// Pictures of the drawing: the graphics area (the current panel, or all four
+// while four are shown) saved as a BMP or PNG file in the picture directory
+// of the settings.
 #pragma once
 #include <filesystem>
 #include <string_view>

@@ -3,6 +3,8 @@
 // kest::outputState().<area>.
 #pragma once
 #include <array>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,22 +101,12 @@ struct LabelInputs {
     bool ensembleProbabilityFlag = false;
     int statusTagOn = 1;
     std::string statusTag = "V:KSN-V30    ";
-    int pageRecordingSwitch = 0;
     int textRows = 30;
     // The field request record: first and last word index of the current
     // command set and the last-grid flag.
     int setFirstWord = 1;
     int setLastWord = 1;
     bool lastGridUsed = false;
-    // Label lines copied into or read back from a page.
-    struct PageLine {
-        int length = 0;
-        std::string text;
-    };
-    std::vector<std::pair<int, int>> pageBlocks;  // (line count, row)
-    std::vector<PageLine> pageLinesWritten;
-    std::vector<PageLine> pageLinesToRead;
-    size_t pageReadPosition = 0;
 };
 
 // The display-mode letters (plan view, cross section, time section), read
@@ -124,12 +116,60 @@ struct DisplayModeLetters {
     std::array<char, 3> letters{' ', ' ', ' '};
 };
 
+// The open page file: its stream and the records not yet written out to it
+// (pen calls come by the hundred thousand, so they are gathered and written
+// in large pieces). Closing writes the rest and closes the stream.
+struct OpenPageFile {
+    std::FILE* file = nullptr;
+    std::string path;                    // where the stream writes
+    std::vector<unsigned char> pending;  // framed records not written out yet
+
+    OpenPageFile() = default;
+    OpenPageFile(const OpenPageFile&) = delete;
+    OpenPageFile& operator=(const OpenPageFile&) = delete;
+    ~OpenPageFile();
+};
+
+// The records of a page being replayed, read whole, and the read position;
+// the label store reads its lines from here during a replay.
+struct PageReplay {
+    std::vector<unsigned char> bytes;
+    size_t position = 0;
+    bool active = false;
+    bool damaged = false;  // a record was cut short or its frame is wrong
+};
+
+// Page recording (PageRecordingSwitch, PageContentFlag, CurrentPageName) and
+// the record count of the last replay (PageRecordCount).
+struct PageState {
+    int16_t PageRecordingSwitch = 0;
+    int32_t PageContentFlag = 0;
+    std::string CurrentPageName = "    ";
+    int32_t PageRecordCount = 0;
+    OpenPageFile page;
+    PageReplay replay;
+};
+
+// The plot output option (PrintOptions): the option in force, the printer
+// page, the five option letters (1 screen, 2 menu page, 3 named pages, 4
+// automatic page names, 5 printer page) and the printer type.
+struct PrintOptions {
+    char currentOption = '\0';
+    std::string printerPageName = "&PRT";
+    std::array<char, 5> optionLetters{'S', 'M', 'N', 'A', 'P'};
+    std::string printerType = "POST";
+    std::string printerTypeWords = "POSTSCRN";
+    std::string printerLanguageWord = "PCL5";
+};
+
 struct OutputState {
     DisplayModeLetters displayModeLetters;
     LabelState labelState;
     LabelLineState labelLines;
     DateTextState dateTexts;
     LabelInputs labelInputs;
+    PageState pages;
+    PrintOptions printOptions;
 };
 
 // The one OutputState of the program, and its return to the initial state.

@@ -177,7 +177,7 @@ TEST_F(Words, WordsOfUnbuiltPartsSaySoAndFailTheirSet) {
         {{"VCR5", "UGRD", "VGRD"}, 11, "VCR5"},
         // As the first word, a whole-set word ends its set quietly.
         {{"SKEW", "KBOS"}, 0, "SKEW"},
-        {{"POPT", "1"}, 0, "POPT"},
+        {{"SVMP"}, 0, "SVMP"},
         {{"CROS"}, 0, "CROS"},
     };
     for (const auto& c : cases) {

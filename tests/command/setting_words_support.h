@@ -127,8 +127,8 @@ class SettingWordsTest : public ::testing::Test {
     std::vector<int>& panels = panelChoice.chosen;
 
     // Calls counted in the log from the mark on: the resolution line
-    // (LSTDSRS, not built yet). The plot subset choice (SUBSET) logs its
-    // point limit every time.
+    // (LSTDSRS, shown on the message line and so logged). The plot subset
+    // choice (SUBSET) logs its point limit every time.
     size_t logMark = 0;
     void markLog() { logMark = logContents().size(); }
     static int countIn(const std::string& text, const std::string& what) {
@@ -138,7 +138,7 @@ class SettingWordsTest : public ::testing::Test {
     }
     std::string logSinceMark() const { return logContents().substr(std::min(logMark, logContents().size())); }
     int subsets() const { return countIn(logSinceMark(), "MAX GRIDPTS"); }
-    int resolutions() const { return countIn(logSinceMark(), "LSTDSRS:"); }
+    int resolutions() const { return countIn(logSinceMark(), "Display mode/resolution:"); }
     // The minimum and maximum line of the message rows ("ARRAY MIN/MAX =" and
     // the two values), or "" when none is shown; the row is blanked so that
     // the next line found is the next call's.

@@ -14,6 +14,8 @@
 #include "output/label_commands.h"
 #include "output/label_inputs.h"
 #include "output/label_lines.h"
+#include "output/page_recording.h"
+#include "output/page_support.h"
 
 namespace kest {
 namespace {
@@ -266,18 +268,19 @@ TEST_F(LabelLinesTest, WithoutRequestsTheDefinitionBlockStands) {
     setStats(5400.0f, 5950.0f, 5675.0f, 172.60263f);
     test::CommandLine cl({"HGHT"});
     logRequest();
-    outputState().labelInputs.pageRecordingSwitch = 1;
+    ASSERT_EQ(DRWPAG("TST"), 0);
     WRTLBL(true, cl.words, cl.delims, 13, 0, 0, 0, 0);
     auto s = readStore();
     EXPECT_EQ(line(s[2]), " GLB :LVL= 500:LYR= 850/ 500 :FHR= 24:FHRS=  0/ 24::FIL1=SAMPLE.QAV");
     EXPECT_EQ(line(s[3]), " 1987/ 1/ 2/ 0--HGHT");
-    // The closed group went into the page being recorded.
-    const auto& in = outputState().labelInputs;
-    ASSERT_EQ(in.pageBlocks.size(), 1u);
-    EXPECT_EQ(in.pageBlocks[0], (std::pair<int, int>{3, 1}));
-    ASSERT_EQ(in.pageLinesWritten.size(), 3u);
-    EXPECT_EQ(trimRight(in.pageLinesWritten[1].text), " 1987/ 1/ 2/ 0--HGHT");
-    EXPECT_EQ(in.pageLinesWritten[1].length, 20);
+    // The closed group went into the page being recorded: a label block of
+    // three lines at row 1.
+    DRWSTP();
+    const auto page = test::readPage("TST");
+    ASSERT_EQ(page.size(), 4u);
+    EXPECT_EQ(page[0], test::pen(3, 1, 0, 10));
+    EXPECT_EQ(trimRight(page[2].text), " 1987/ 1/ 2/ 0--HGHT");
+    EXPECT_EQ(page[2].length, 20);
 
     // Status tag off: no statistics line.
     resetGlobals();

@@ -14,6 +14,9 @@
 #include "output/label_inputs.h"
 #include "output/label_lines.h"
 #include "output/label_store.h"
+#include "output/page_recording.h"
+#include "output/page_replay.h"
+#include "output/page_support.h"
 
 namespace kest {
 namespace {
@@ -122,6 +125,7 @@ TEST_F(LabelStoreTest, StoringLinesAppendingDroppingAndCutting) {
 
 TEST_F(LabelStoreTest, GroupsCloseAndDrawFromTheirOwnRows) {
     init();
+    ASSERT_EQ(DRWPAG("TST"), 0);  // a page is recorded (from an empty store)
     // Closing an empty group changes nothing.
     SAVLBL(0, 5, " ", false, true);
     auto s = readStore();
@@ -152,14 +156,13 @@ TEST_F(LabelStoreTest, GroupsCloseAndDrawFromTheirOwnRows) {
     EXPECT_EQ(rows[1].second, " B1");
 
     // The last closed group is copied into the page once.
-    outputState().labelInputs.pageLinesWritten.clear();
     SVGLBL();
     SVGLBL();
-    const auto& in = outputState().labelInputs;
-    ASSERT_EQ(in.pageBlocks.size(), 1u);
-    EXPECT_EQ(in.pageBlocks[0], (std::pair<int, int>{1, 10}));
-    ASSERT_EQ(in.pageLinesWritten.size(), 1u);
-    EXPECT_EQ(trimRight(in.pageLinesWritten[0].text), " B1");
+    flushPage();
+    const auto page = test::readPage("TST");
+    ASSERT_EQ(page.size(), 2u);
+    EXPECT_EQ(page[0], test::pen(1, 10, 0, 10));
+    EXPECT_EQ(page[1], test::labelLine(" B1"));
     EXPECT_EQ(readStore()[0].b, -6);
 
     // Emptying the store leaves nothing to draw.
@@ -171,21 +174,21 @@ TEST_F(LabelStoreTest, GroupsCloseAndDrawFromTheirOwnRows) {
 
 TEST_F(LabelStoreTest, GroupsRestoredFromAPage) {
     init();
-    auto& in = outputState().labelInputs;
-    in.pageLinesToRead = {{5, " LINE"}, {-3, ""}, {6, " THIRD"}};
-    int nout = 0;
-    bool flag = false;
-    RSTLBL(3, 2, nout, flag);
-    EXPECT_EQ(nout, 3);
-    EXPECT_TRUE(flag);
+    // A page of one label group of three lines at row 2; replaying it
+    // restores the group (RSTLBL) and draws it.
+    test::PageRecord empty = test::labelLine("");
+    empty.length = -3;
+    test::writePage("GRP",
+                    {test::pen(3, 2, 0, 10), test::labelLine(" LINE"), empty, test::labelLine(" THIRD")});
+    int status = 1;
+    SEEPAG("GRP", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(outputState().pages.PageRecordCount, 4);
     auto s = readStore();
     EXPECT_EQ(s[0].c, 2);
     EXPECT_EQ(s[1].b, 3);
     EXPECT_EQ(s[1].c, 2);
     EXPECT_EQ(trimRight(s[4].text), " THIRD");
-    int line = 0;
-    std::vector<Word> none;
-    SCRNTXT("WRX", line, none, "", 0);
     auto rows = drawnRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (std::pair<int, std::string>{3, fmtA(" LINE", 80)}));

@@ -16,9 +16,12 @@
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
 #include "core/log.h"
+#include "graphics/pen.h"
 #include "graphics/state.h"
 #include "griddata/state.h"
 #include "messages/state.h"
+#include "output/page_recording.h"
+#include "output/page_support.h"
 #include "output/state.h"
 #include "planview/display_dispatcher.h"
 #include "planview/external_words.h"
@@ -102,35 +105,39 @@ class Dispatcher : public test::PanelTest {
 
 TEST_F(Dispatcher, NewPictureOrOverlay) {
     auto& ps = graphicsState().plotState;
-    // Page recording says when it is asked to rewind the page.
-    outputState().labelInputs.pageRecordingSwitch = 1;
-    const auto pageRewinds = [] {
-        const std::string& log = logContents();
-        const std::string what = "DRWREW: page recording is not built yet";
-        int n = 0;
-        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
-        return n;
+    // A page is being recorded: a new picture empties it first, so the
+    // stroke recorded before is gone from it.
+    ASSERT_EQ(DRWPAG("DSP"), 0);
+    PLOTPX(7.0f, 7.0f, 3);
+    const auto strokeBeforeKept = [] {
+        flushPage();
+        for (const auto& r : test::readPage("DSP"))
+            if (!r.label && r.ix == 7 && r.iy == 7 && r.pen == 3) return true;
+        return false;
     };
     draw();
     EXPECT_EQ(ps.PlotCount, 1);
     EXPECT_EQ(calls().planAreaSetUps, 1);
     EXPECT_EQ(calls().mapBackgrounds, 1);
-    EXPECT_EQ(pageRewinds(), 1);
+    EXPECT_FALSE(strokeBeforeKept());
     EXPECT_EQ(settingsState().colourTable.ChosenEntry, 1);
     EXPECT_GT(contourLines(), 0);
     EXPECT_EQ(displayModeChar(), 'M');
     // Every plot with overlay index 0 opens a new picture.
+    PLOTPX(7.0f, 7.0f, 3);
     draw();
+    EXPECT_FALSE(strokeBeforeKept());
     EXPECT_EQ(ps.PlotCount, 1);
     EXPECT_EQ(calls().mapBackgrounds, 2);
     EXPECT_EQ(calls().planAreaSetUps, 1);  // the plan area is set up once
     // Overlay index 2: over the picture, in plot colour 3.
     surface->clearRecorded();
     ps.OverlayColourIndex = 2;
+    PLOTPX(7.0f, 7.0f, 3);
     draw();
     EXPECT_EQ(ps.PlotCount, 2);
     EXPECT_EQ(calls().mapBackgrounds, 2);
-    EXPECT_EQ(pageRewinds(), 2);
+    EXPECT_TRUE(strokeBeforeKept());  // an overlay goes on in the same page
     ASSERT_GT(contourLines(), 0);
     for (const auto& p : drawn()) EXPECT_EQ(p.colour, Colour(packRgb(test::testPlotColour(3))));
 }

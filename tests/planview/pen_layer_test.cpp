@@ -6,18 +6,14 @@
 #include "core/log.h"
 #include "graphics/pen.h"
 #include "graphics/state.h"
+#include "output/page_recording.h"
+#include "output/page_support.h"
 #include "output/state.h"
 #include "planview/stroke_digits.h"
 #include "planview_support.h"
 
 namespace kest {
 namespace {
-
-size_t occurrences(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
 
 using test::PanelTest;
 
@@ -54,7 +50,7 @@ TEST_F(PenLayer, PenFourDrawsADotAndLeavesThePenThere) {
 
 TEST_F(PenLayer, PixelEntryTruncatesAndKeepsThePosition) {
     auto& pen = graphicsState().penState;
-    outputState().labelInputs.pageRecordingSwitch = 1;
+    ASSERT_EQ(DRWPAG("PEN"), 0);
     PLOTPX(0.0f, 0.0f, 18);
     EXPECT_EQ(pen.IX, 401);
     EXPECT_EQ(pen.IY, 301);
@@ -71,9 +67,13 @@ TEST_F(PenLayer, PixelEntryTruncatesAndKeepsThePosition) {
     EXPECT_NEAR(d[0].x[1], 199.5, 1e-3);
     // The plot-unit entry leaves the pixel position alone.
     EXPECT_EQ(pen.IX, 300);
-    // Each of the five pen calls went to page recording, which says so while
-    // a page is being recorded.
-    EXPECT_EQ(occurrences(logContents(), "recordPenCall: page recording is not built yet"), 5u);
+    // Each of the five pen calls went into the page being recorded, with the
+    // pen's pixel position.
+    DRWSTP();
+    const std::vector<test::PageRecord> expected = {test::pen(401, 301, 0, 18), test::pen(100, 50, 0, 3),
+                                                    test::pen(200, 50, 0, 2), test::pen(300, 10, 0, 999),
+                                                    test::pen(300, 10, 0, 3)};
+    EXPECT_EQ(test::readPage("PEN"), expected);
 }
 
 TEST_F(PenLayer, ColourCodesSelectTableEntriesAndLineTypes) {
@@ -138,11 +138,17 @@ TEST_F(PenLayer, LineTypeOverrideAndTheColourRecord) {
 
 TEST_F(PenLayer, NewPictureRewindsThePageAndLogsTheWindowOnce) {
     outputState().labelState.definitionLineOff = true;
-    outputState().labelInputs.pageRecordingSwitch = 1;
-    PLOTS();
+    ASSERT_EQ(DRWPAG("PEN"), 0);
+    PLOTPX(5.0f, 5.0f, 3);
     PLOTS();
     EXPECT_FALSE(outputState().labelState.definitionLineOff);
-    EXPECT_EQ(occurrences(logContents(), "DRWREW: page recording is not built yet"), 2u);
+    PLOTPX(6.0f, 6.0f, 3);
+    PLOTS();
+    // Each new picture emptied the page: nothing of the strokes before it
+    // is left.
+    EXPECT_EQ(outputState().pages.PageContentFlag, 0);
+    DRWSTP();
+    EXPECT_TRUE(test::readPage("PEN").empty());
     const std::string& log = logContents();
     const size_t at = log.find(" X,Y PIXELS=");
     ASSERT_NE(at, std::string::npos);

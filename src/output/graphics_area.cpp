@@ -1,0 +1,22 @@
+#include "output/graphics_area.h"
+
+#include "graphics/state.h"
+#include "platform/printing.h"
+
+namespace kest {
+namespace {
+GraphicsArea* g_area = nullptr;
+}  // namespace
+
+void bindGraphicsArea(GraphicsArea& area) { g_area = &area; }
+
+int saveGraphicsAreaPicture(const std::filesystem::path& file) {
+    if (graphicsState().FourPanelFlag && g_area) {
+        const std::vector<DrawSurface*> panels = g_area->panels();
+        if (!panels.empty()) return platform::saveGraphicsArea(panels, file);
+    }
+    DrawSurface* surface = currentSurface();
+    return surface ? surface->save(file) : 2;
+}
+
+}  // namespace kest

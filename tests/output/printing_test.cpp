@@ -1,0 +1,225 @@
+// Printing the screen, the page geometry, the picture of the whole graphics
+// area, and the print program of saved pages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/test_support.h"
+#include "core/log.h"
+#include "core/textio.h"
+#include "graphics/state.h"
+#include "messages/state.h"
+#include "output/graphics_area.h"
+#include "output/page_recording.h"
+#include "output/page_support.h"
+#include "output/pictures.h"
+#include "output/print_screen.h"
+#include "output/state.h"
+#include "platform/draw_surface.h"
+#include "platform/printing.h"
+#include "settings/state.h"
+
+namespace kest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string row(int r) {
+    const auto& rows = messagesState().messageArea.rows;
+    return size_t(r) <= rows.size() ? trimRight(rows[size_t(r - 1)]) : std::string();
+}
+
+TEST(PageGeometry, PictureStretchedOntoThePage) {
+    struct Case {
+        int bw, bh, w, h;
+        PageRect r;
+    };
+    // Worked by hand: TOP = H div 5, HEIGHT = H - 2 (H div 5), WIDTH =
+    // ((BW 100) div BH) HEIGHT div 100, LEFT = (W - WIDTH) div 2 (at least 0),
+    // WIDTH not above W.
+    const Case cases[] = {
+        {1000, 800, 4799, 6599, {0, 1319, 4799, 3961}},    // 125 x 3961 / 100 = 4951: squeezed
+        {800, 1000, 4799, 6599, {815, 1319, 3168, 3961}},  // 80 x 3961 / 100 = 3168
+        {300, 400, 4799, 6599, {914, 1319, 2970, 3961}},   // 75 x 3961 / 100 = 2970
+        {600, 600, 2399, 3299, {209, 659, 1981, 1981}},
+    };
+    for (const auto& c : cases) {
+        const PageRect r = StretchBitmapToPage(c.bw, c.bh, c.w, c.h);
+        EXPECT_EQ(r.left, c.r.left) << c.bw << "x" << c.bh;
+        EXPECT_EQ(r.top, c.r.top) << c.bw << "x" << c.bh;
+        EXPECT_EQ(r.width, c.r.width) << c.bw << "x" << c.bh;
+        EXPECT_EQ(r.height, c.r.height) << c.bw << "x" << c.bh;
+    }
+}
+
+// A printer of the test: a page of the size given, the calls kept.
+struct FakePrinter final : platform::Printer {
+    std::string name;
+    bool starts = true;
+    int width = 2400, height = 3300;
+    std::string document, printerUsed;
+    fs::path pdf;
+    PageRect drawn;
+    bool ended = false;
+    std::string defaultPrinterName() override { return name; }
+    bool startDocument(const std::string& printerName, const std::string& doc, const fs::path& pdfFile,
+                       int& w, int& h) override {
+        if (!starts) return false;
+        printerUsed = printerName;
+        document = doc;
+        pdf = pdfFile;
+        w = width;
+        h = height;
+        return true;
+    }
+    bool drawPicture(const fs::path&, int left, int top, int w, int h) override {
+        drawn = {left, top, w, h};
+        return true;
+    }
+    bool endDocument() override { return ended = true; }
+};
+
+class Printing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        surface = std::make_unique<DrawSurface>(600, 600);
+        setCurrentSurface(surface.get());
+        platform::bindPrinter(printer);
+    }
+    void TearDown() override {
+        setCurrentSurface(nullptr);
+        platform::bindPrinter(platform::systemPrinter());
+    }
+    std::unique_ptr<DrawSurface> surface;
+    FakePrinter printer;
+};
+
+TEST_F(Printing, ScreenGoesToTheDefaultPrinter) {
+    printer.name = "LASER";
+    PRINTSCREEN();
+    EXPECT_TRUE(fs::exists(test::scratchDir() / "Screen.bmp"));
+    EXPECT_EQ(printer.document, "DUFELMAR32");
+    EXPECT_EQ(printer.printerUsed, "LASER");
+    // A 600 x 600 picture on a page of 2400 x 3300 pixels: W 2399, H 3299.
+    EXPECT_EQ(printer.drawn.left, 209);
+    EXPECT_EQ(printer.drawn.top, 659);
+    EXPECT_EQ(printer.drawn.width, 1981);
+    EXPECT_EQ(printer.drawn.height, 1981);
+    EXPECT_TRUE(printer.ended);
+    EXPECT_EQ(row(1), " SCREEN PRINTED ON PRINTER LASER");
+}
+
+TEST_F(Printing, WithoutAPrinterTheScreenGoesToAPdfFile) {
+    PRINTSCREEN();
+    EXPECT_EQ(printer.pdf, test::scratchDir() / "Screen.pdf");
+    EXPECT_EQ(row(1), " NO PRINTER: SCREEN WRITTEN TO Screen.pdf");
+    printer.starts = false;
+    PRINTSCREEN();
+    EXPECT_EQ(row(1), " SCREEN NOT PRINTED: PDF FILE Screen.pdf CANNOT BE WRITTEN");
+    printer.starts = true;
+    printer.name = std::string(600, 'N');  // longer than the name buffer: no printer
+    PRINTSCREEN();
+    EXPECT_EQ(printer.printerUsed, "");
+    EXPECT_EQ(row(1), " NO PRINTER: SCREEN WRITTEN TO Screen.pdf");
+}
+
+TEST_F(Printing, TheMachinesPrinterWritesThePdfFile) {
+    platform::bindPrinter(platform::systemPrinter());
+    if (!platform::systemPrinter().defaultPrinterName().empty()) GTEST_SKIP() << "this machine has a printer";
+    PRINTSCREEN();
+    std::ifstream in(test::scratchDir() / "Screen.pdf", std::ios::binary);
+    std::string head(5, ' ');
+    in.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
+}
+
+TEST_F(Printing, FourPanelsMakeOnePicture) {
+    struct Panels final : GraphicsArea {
+        std::vector<std::unique_ptr<DrawSurface>> s;
+        std::vector<DrawSurface*> panels() override {
+            std::vector<DrawSurface*> out;
+            for (auto& p : s) out.push_back(p.get());
+            return out;
+        }
+    } area;
+    const Colour colours[4] = {rgbColour(255, 0, 0), rgbColour(0, 255, 0), rgbColour(0, 0, 255),
+                               rgbColour(0, 0, 0)};
+    for (int k = 0; k < 4; ++k) area.s.push_back(std::make_unique<DrawSurface>(200, 100, colours[k]));
+    bindGraphicsArea(area);
+    setCurrentSurface(area.s[1].get());
+    graphicsState().FourPanelFlag = true;
+    settingsState().settingsStore.PictureFileType = ".BMP";
+    ASSERT_EQ(SAVEBMP("four"), 0);
+    DrawSurface whole(400, 200);
+    ASSERT_EQ(whole.load(test::scratchDir() / "four.BMP"), 0);
+    int w = 0, h = 0;
+    ASSERT_TRUE(DrawSurface::pictureSize(test::scratchDir() / "four.BMP", w, h));
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 200);
+    // Device pixels count from the bottom: panel 3 bottom left, 2 top right.
+    EXPECT_EQ(whole.pixel(10, 190), colours[0]);
+    EXPECT_EQ(whole.pixel(390, 190), colours[1]);
+    EXPECT_EQ(whole.pixel(10, 10), colours[2]);
+    EXPECT_EQ(whole.pixel(390, 10), colours[3]);
+    // One panel: the current one alone.
+    graphicsState().FourPanelFlag = false;
+    ASSERT_EQ(SAVEBMP("one"), 0);
+    ASSERT_TRUE(DrawSurface::pictureSize(test::scratchDir() / "one.BMP", w, h));
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 100);
+}
+
+#ifdef KEST_KOLVENT
+// The print program, installed as BATCH/KOLVENT of the test's folder.
+class PrintProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!platform::systemPrinter().defaultPrinterName().empty())
+            GTEST_SKIP() << "this machine has a printer";
+        fs::create_directories(test::scratchDir() / "BATCH");
+        fs::copy_file(KEST_KOLVENT, test::scratchDir() / "BATCH" / "KOLVENT");
+    }
+};
+
+TEST_F(PrintProgram, PrintsASavedPageOrSaysWhyNot) {
+    test::writePage(
+        "WX1", {test::pen(1121, 801, 0, 18), test::pen(1, 3, 0, 10), test::labelLine(" 500 HPA HEIGHTS")});
+    EXPECT_EQ(SNDPRT("WX1"), 0);
+    EXPECT_TRUE(fs::exists(test::scratchDir() / "PRTFIL" / "WX1.PDF"));
+    EXPECT_EQ(row(1), " PAGE WX1 WRITTEN TO PRTFIL/WX1.PDF");
+    // Missing and damaged pages.
+    EXPECT_EQ(SNDPRT("NONE"), 1);
+    EXPECT_EQ(row(1), " PAGE NONE NOT PRINTED: kolvent: page PRTFIL/NONE.SVG not found");
+    test::writePage("CUT", {test::pen(2, 2, 0, 10), test::labelLine(" ONE")});
+    EXPECT_EQ(SNDPRT("CUT"), 1);
+    EXPECT_NE(row(1).find("is damaged"), std::string::npos);
+    // The printer page goes through PRTONE and recording goes on after it.
+    outputState().printOptions.currentOption = 'P';
+    ASSERT_EQ(DRWPAG("&PRT"), 0);
+    writePageLabelBlock(1, 2);
+    writePageLabelLine(5, " TEXT");
+    int status = 1;
+    PRTONE(Word(), status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(fs::exists(test::scratchDir() / "PRTFIL" / "&PRT.PDF"));
+    EXPECT_EQ(outputState().pages.PageRecordingSwitch, 1);
+    EXPECT_EQ(outputState().pages.PageContentFlag, -1);
+    // A page named by word that is missing.
+    PRTONE(Word("GONE"), status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(row(1), " PAGE PRTFIL\\GONE.SVG NOT FOUND: NOTHING PRINTED");
+}
+
+TEST_F(PrintProgram, WithoutTheProgramNothingIsPrinted) {
+    fs::remove(test::scratchDir() / "BATCH" / "KOLVENT");
+    test::writePage("WX1", {test::pen(1, 1, 0, 3)});
+    EXPECT_EQ(SNDPRT("WX1"), -1);
+    EXPECT_EQ(row(1), " PAGE WX1 NOT PRINTED: BATCH\\KOLVENT CANNOT BE STARTED");
+}
+#endif
+
+}  // namespace
+}  // namespace kest

@@ -1,0 +1,150 @@
+// kolvent: prints a saved display page of KESTOVARN.
+//
+//   kolvent NAME
+//
+// run in the installation folder, prints PRTFIL/NAME.SVG on one page of the
+// default printer: the page name as the title and the page's label lines at
+// their text rows. Without a printer the page goes to PRTFIL/NAME.PDF. The
+// strokes of a page carry only the last pixel position of the pen, so a page
+// holds no drawable chart: only its labels are printed.
+//
+// A page is a sequence of records, each framed by its length in bytes as a
+// 4-byte little-endian integer before and after it: pen records of 8 bytes
+// (IX, IY, colour, pen; 16-bit little-endian), and after a pen record with
+// pen 10 (IX lines at text row IY) that many label line records of 134
+// bytes (the line's length, 16-bit, and 132 characters).
+//
+// Exit status 0 with one line on standard output saying where the page went;
+// 1 with one line on standard error for a missing or damaged page, or a page
+// that cannot be printed.
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct LabelLine {
+    int row = 0;
+    std::string text;
+};
+
+int fail(const std::string& text) {
+    std::fprintf(stderr, "kolvent: %s\n", text.c_str());
+    return 1;
+}
+
+uint32_t u32(const QByteArray& b, qsizetype at) {
+    return uint32_t(uint8_t(b[at])) | (uint32_t(uint8_t(b[at + 1])) << 8) |
+           (uint32_t(uint8_t(b[at + 2])) << 16) | (uint32_t(uint8_t(b[at + 3])) << 24);
+}
+int16_t i16(const QByteArray& b, qsizetype at) {
+    return int16_t(uint16_t(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8)));
+}
+
+// The records of the page: false at a record cut short or wrongly framed.
+bool readRecords(const QByteArray& bytes, std::vector<QByteArray>& records) {
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 8) return false;
+        const uint32_t n = u32(bytes, at);
+        if (n > uint32_t(bytes.size() - at - 8)) return false;
+        if (u32(bytes, at + 4 + qsizetype(n)) != n) return false;
+        records.push_back(bytes.mid(at + 4, qsizetype(n)));
+        at += 8 + qsizetype(n);
+    }
+    return true;
+}
+
+// A name of 1 to 4 of A-Z, 0-9, "!" and "&".
+bool plainPageName(const QString& name) {
+    if (name.isEmpty() || name.size() > 4) return false;
+    for (QChar c : name)
+        if (!(c.isLetterOrNumber() || c == '!' || c == '&') || c.unicode() > 127) return false;
+    return true;
+}
+
+// The page file in PRTFIL whose name matches NAME.SVG regardless of case.
+QString findPage(const QString& name) {
+    QDir dir("PRTFIL");
+    const QString wanted = (name + ".SVG").toUpper();
+    for (const QString& f : dir.entryList(QDir::Files))
+        if (f.toUpper() == wanted) return dir.filePath(f);
+    return QString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) return fail("usage: kolvent NAME (prints PRTFIL/NAME.SVG)");
+    const QString name = QString::fromLocal8Bit(argv[1]).trimmed().toUpper();
+    if (!plainPageName(name)) return fail("page name " + name.toStdString() + " not allowed");
+    const QString path = findPage(name);
+    if (path.isEmpty()) return fail("page PRTFIL/" + name.toStdString() + ".SVG not found");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return fail("page " + path.toStdString() + " cannot be read");
+    std::vector<QByteArray> records;
+    if (!readRecords(file.readAll(), records)) return fail("page " + path.toStdString() + " is damaged");
+
+    std::vector<LabelLine> lines;
+    for (size_t k = 0; k < records.size(); ++k) {
+        const QByteArray& r = records[k];
+        if (r.size() != 8) return fail("page " + path.toStdString() + " is damaged");
+        if (i16(r, 6) != 10) continue;
+        const int count = i16(r, 0), row = i16(r, 2);
+        for (int j = 0; j < count; ++j) {
+            if (++k >= records.size() || records[k].size() != 134)
+                return fail("page " + path.toStdString() + " is damaged");
+            const QByteArray& l = records[k];
+            const int length = std::max(0, std::min<int>(i16(l, 0), 132));
+            std::string text = l.mid(2, length).toStdString();
+            for (char& ch : text)  // a binary byte is shown as a blank
+                if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) ch = ' ';
+            lines.push_back({row + j, text});
+        }
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    QString where;
+    if (info.isNull()) {
+        const QString pdf = QDir("PRTFIL").filePath(name + ".PDF");
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        where = "WRITTEN TO " + pdf;
+    } else {
+        printer.setPrinterName(info.printerName());
+        where = "PRINTED ON " + info.printerName();
+    }
+    printer.setDocName("KESTOVARN PAGE " + name);
+    QPainter p;
+    if (!p.begin(&printer)) return fail("the printer cannot start the page");
+    QFont title("Monospace");
+    title.setStyleHint(QFont::TypeWriter);
+    title.setPointSize(16);
+    p.setFont(title);
+    const int width = printer.width();
+    const int titleHeight = QFontMetrics(title, &printer).height();
+    p.drawText(QRect(0, 0, width, titleHeight * 2), Qt::AlignHCenter | Qt::AlignVCenter, "PAGE " + name);
+    QFont body("Monospace");
+    body.setStyleHint(QFont::TypeWriter);
+    body.setPointSize(8);
+    p.setFont(body);
+    const QFontMetrics fm(body, &printer);
+    const int top = titleHeight * 3;
+    for (const LabelLine& l : lines)
+        p.drawText(0, top + l.row * fm.lineSpacing(), QString::fromLatin1(l.text.c_str()));
+    if (!p.end()) return fail("the page cannot be finished");
+    std::printf("%s\n", where.toStdString().c_str());
+    return 0;
+}
