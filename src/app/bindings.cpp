@@ -22,12 +22,14 @@
 // | platform::DialogPlatform | platform/tabbed_dialog.h | the Qt tabbed dialogs and choosers            |
 // | DrawnGridStatistics      | output/label_inputs.h  | the contour control block of the plan view      |
 // | DisplayModeMenus         | command/interfaces.h   | the menu states of the display modes            |
+// | Animations               | command/interfaces.h   | ANIMATION, the main program's animations        |
 // clang-format on
 #include "app/bindings.h"
 
 #include <algorithm>
 #include <string_view>
 
+#include "app/animation.h"
 #include "app/backing_images.h"
 #include "app/main_loop.h"
 #include "app/menu_services.h"
@@ -44,6 +46,7 @@
 #include "griddata/field_reader.h"
 #include "griddata/field_request.h"
 #include "griddata/grid_open.h"
+#include "griddata/inventory_listing.h"
 #include "griddata/state.h"
 #include "gridmath/field_source.h"
 #include "maps/map_background.h"
@@ -177,6 +180,15 @@ class DisplayModeMenuStates final : public DisplayModeMenus {
     void planView() override { menuStatesPlanView(); }
 };
 
+class ProgramAnimations final : public Animations {
+  public:
+    void animate(std::vector<float>& gridStack, const CommandLineWords& line, int nx, int ny,
+                 int macroModeFlag, int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
+                 const std::filesystem::path& macroFile) override {
+        ANIMATION(gridStack, line, nx, ny, macroModeFlag, animationKind, acc, lineRepeatCount, macroFile);
+    }
+};
+
 class MapBackgroundPlanMap final : public PlanMap {
   public:
     void setUpPlanArea() override {
@@ -225,6 +237,8 @@ void bindInterfaces() {
     bindGridFieldSource(gridFields);
     static DisplayModeMenuStates menus;
     bindDisplayModeMenus(menus);
+    static ProgramAnimations animationsOfTheProgram;
+    bindAnimations(animationsOfTheProgram);
 
     static WindowWaits waits;
     static PanelPictures pictures;

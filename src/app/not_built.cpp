@@ -17,9 +17,6 @@
 // | PLOTFRONT                    | fronts from the frontal bulletin ("FRNT")        | the map without fronts                          |
 // | XSCOUT                       | cross and time sections                          | a section picture of missing values             |
 // | XLFTCL, XBTMRW               | the value plots of sections                      | holes left unfilled                             |
-// | REOPEN                       | the file steps "FI+n", "FI-n", "FILn", "SFIL"    | "<word> IS NOT AVAILABLE YET" on message row 1; |
-// |                              |                                                  | inside a set the set fails, as the first word   |
-// |                              |                                                  | the set ends quietly                            |
 // | CALCIPV, CALCPV, CALCISAL,   | the dynamic diagnostics: potential vorticity,    | "<word> IS NOT AVAILABLE YET" on message row 1; |
 // | CALCINAD, CALCJCBN,          | isallobaric and inertial-advective winds, the    | the set fails (status 11), nothing drawn        |
 // | FRNTWAVE, FRNTSPEED,         | Jacobian, frontal waves and speeds, Corfidi      |                                                 |
@@ -34,38 +31,37 @@
 // |                              |                                                  | wind words fail their set                       |
 // | SKEWT, TEPHIGRAM, HODOGRAPH  | soundings and hodographs ("SKEW", "TEPH", ...)   | the same                                        |
 // | BUFKIT, PLOTTRAJECTORY       | "BUFK" exports and trajectories ("TRAJ")         | the same                                        |
-// | SETPOPT, LSTSVG, LSDMAP      | "POPT", "LSVG", "SVMP"                           | the same                                        |
+// | SETPOPT, LSTSVG              | "POPT", "LSVG"                                   | the same                                        |
 // | VECTOR                       | wind arrows, barbs and streamlines               | no arrows; the log names the call               |
-// | MGRDLST                      | the inventory listing of the open file           | no listing after opening a file                 |
-// | ANIMATION                    | animations ("ANIM", "ANMA", "ANFA")              | no animation; the line ends                     |
 // | LSTDSRS                      | the display resolution on the message line       | no resolution line                              |
-// | MENUDISPLAYPLANENTRY         | the "Plan View" display set-up dialog            | a message box saying so; nothing runs           |
-// | MENUDISPLAYCROSSENTRY        | the "Cross Section" display set-up dialog        | the same                                        |
+// | MENUDISPLAYCROSSENTRY        | the "Cross Section" display set-up dialog        | a message box saying so; nothing runs           |
 // | MENUDISPLAYTIMEENTRY         | the "Time Section" display set-up dialog         | the same                                        |
 // | MENUDISPLAYSNDHDOBUFTRJENTRY | the "Sounding/Hodograph/Bufkit/Trajectory" dialog| the same                                        |
-// | MENUSPECSFORECASTENTRY       | the "Forecast Hour" dialog                       | the same; the command status is 999             |
-// | MENUSPECSVERTICALENTRY       | the "Vertical Level" dialog                      | the same; the command status is 999             |
-// | CHANGEFORECASTFILE           | the "Change Forecast File" dialog                | the same                                        |
 // | INGESTGRIB                   | converting GRIB files ("Convert ... GRIB")       | the same                                        |
 // | INGESTOBS                    | "Convert Observation Files"                      | the same                                        |
 // | CREATEDLMENU1                | the download menus ("Download ...")              | the same                                        |
 // | findFrontBulletin            | fronts matching an observation grid file         | no fronts offered for the file                  |
 // | recordPenCall, DRWREW        | saving display pages for replay and printing     | nothing is recorded                             |
 // | PLOTMAPSELECT                | degree labels on the map selection panel         | no labels on that panel                         |
+// | MAPSELECTPLAN                | picking the plan area on the map ("Map Select")  | a message box saying so; the fields stay        |
 // | STLTLN                       | the station table (areas and points by station)  | "STATION TABLE NOT BUILT YET"; "ASTN" asks for  |
 // |                              |                                                  | the area as for an unreadable "AREA"            |
 // clang-format on
 #include <string>
 
 #include "app/bindings.h"
+#include "app/file_change_dialog.h"
+#include "app/hour_level_dialogs.h"
 #include "app/menu_services.h"
 #include "app/menu_table.h"
+#include "app/plan_area_dialog.h"
 #include "command/evaluator_hooks.h"
 #include "command/neighbour_routines.h"
 #include "command/word_registry.h"
 #include "core/log.h"
 #include "griddata/directory.h"
 #include "maps/map_background.h"
+#include "maps/map_select.h"
 #include "messages/message_rows.h"
 #include "observations/station_lookup.h"
 #include "output/label_inputs.h"
@@ -118,10 +114,6 @@ struct NotBuiltWord {
     bool prefix = false;
 };
 constexpr NotBuiltWord kNotBuiltOperatorWords[] = {
-    {"FI+", "REOPEN", true},
-    {"FI-", "REOPEN", true},
-    {"FIL", "REOPEN", true},
-    {"SFIL", "REOPEN"},
     {"ISAL", "CALCISAL"},
     {"INAD", "CALCINAD"},
     {"JCBN", "CALCJCBN"},
@@ -178,7 +170,7 @@ WordOutcome notBuiltOperatorWord(OperatorWordCall& call) {
 }
 
 // The whole-set words of unbuilt parts, as the first word of a set.
-constexpr NotBuiltWord kNotBuiltFirstGroup[] = {{"POPT", "SETPOPT"}, {"LSVG", "LSTSVG"}, {"SVMP", "LSDMAP"}};
+constexpr NotBuiltWord kNotBuiltFirstGroup[] = {{"POPT", "SETPOPT"}, {"LSVG", "LSTSVG"}};
 constexpr NotBuiltWord kNotBuiltSectionWords[] = {
     {"CRSH", "CRSSCTNSETUP"}, {"CRSI", "CRSSCTNSETUP"}, {"CROS", "CRSSCTNSETUP"}, {"XSTH", "CRSSCTNSETUP"},
     {"XSCH", "CRSSCTNSETUP"}, {"XSTI", "CRSSCTNSETUP"}, {"XSTN", "CRSSCTNSETUP"}, {"XSCT", "CRSSCTNSETUP"},
@@ -187,8 +179,8 @@ constexpr NotBuiltWord kNotBuiltSectionWords[] = {
     {"TSCT", "TIMSCTNSETUP"}, {"TSCI", "TIMSCTNSETUP"},
 };
 constexpr NotBuiltWord kNotBuiltSecondGroup[] = {
-    {"SKEW", "SKEWT"},  {"STUV", "SKEWT"},          {"TEPH", "TEPHIGRAM"}, {"HODO", "HODOGRAPH"},
-    {"BUFK", "BUFKIT"}, {"TRAJ", "PLOTTRAJECTORY"}, {"SFIL", "REOPEN"},    {"FI", "REOPEN", true},
+    {"SKEW", "SKEWT"},     {"STUV", "SKEWT"},  {"TEPH", "TEPHIGRAM"},
+    {"HODO", "HODOGRAPH"}, {"BUFK", "BUFKIT"}, {"TRAJ", "PLOTTRAJECTORY"},
 };
 
 template <size_t N>
@@ -241,19 +233,6 @@ void VECTOR(float*, float*, float*, int nx, int ny, int, char mode, int& status)
     notBuilt("VECTOR " + num(nx) + " x " + num(ny) + " mode " + std::string(1, mode), "vector displays are");
 }
 
-int MGRDLST() {
-    notBuilt("MGRDLST", "the inventory listing is");
-    return 0;
-}
-
-void ANIMATION(std::vector<float>&, const CommandLineWords&, int, int, int macroModeFlag, int kind,
-               EnsembleAccumulators& acc, int lineRepeatCount, const std::filesystem::path& macroFile) {
-    notBuilt("ANIMATION kind " + num(kind) + " macro " + num(macroModeFlag) + " repeat " +
-                 num(lineRepeatCount) + " file " + macroFile.filename().string() + " member grids " +
-                 num(int(acc.grids[0].size())),
-             "animations are");
-}
-
 void LSTDSRS() { notBuilt("LSTDSRS", "the display resolution line is"); }
 
 namespace {
@@ -270,13 +249,16 @@ void functionNotAvailable(int commandId) {
 class NotBuiltMenuServices : public MenuServices {
   public:
     // As a cancelled dialog: nothing is run.
-    int MENUDISPLAYPLANENTRY(std::string&) override { return cancelled(kDisplayPlan); }
+    // Built: the plan area, hour, level and file dialogs.
+    int MENUDISPLAYPLANENTRY(std::string& commandLine) override {
+        return ::kest::MENUDISPLAYPLANENTRY(commandLine);
+    }
     int MENUDISPLAYCROSSENTRY(std::string&) override { return cancelled(kDisplayCross); }
     int MENUDISPLAYTIMEENTRY(std::string&) override { return cancelled(kDisplayTime); }
     int MENUDISPLAYSNDHDOBUFTRJENTRY(std::string&) override { return cancelled(kDisplayPoint); }
-    void MENUSPECSFORECASTENTRY(int& status) override { status = cancelled(kSpecsForecastHour); }
-    void MENUSPECSVERTICALENTRY(int& status) override { status = cancelled(kSpecsVerticalLevel); }
-    void CHANGEFORECASTFILE() override { functionNotAvailable(kChangeForecastFile); }
+    void MENUSPECSFORECASTENTRY(int& status) override { ::kest::MENUSPECSFORECASTENTRY(status); }
+    void MENUSPECSVERTICALENTRY(int& status) override { ::kest::MENUSPECSVERTICALENTRY(status); }
+    void CHANGEFORECASTFILE() override { ::kest::CHANGEFORECASTFILE(); }
     void INGESTGRIB(int kind) override {
         functionNotAvailable(kind == 1 ? kConvertWafs : kind == 2 ? kConvertRegular : kConvertMos);
     }
@@ -312,6 +294,13 @@ void DRWREW() {
 }
 
 void PLOTMAPSELECT(float, float, int) { notBuilt("PLOTMAPSELECT", "the map selection panel is"); }
+
+int MAPSELECTPLAN(MapSelectResult&) {
+    notBuilt("MAPSELECTPLAN", "the map selection panel is");
+    platform::messageBox(platform::MessageKind::Information, "Map Select",
+                         "\"Map Select\" is not available yet in this version of KESTOVARN.");
+    return 1;
+}
 
 void STLTLN(Word station, float& latitude, float& longitude, int32_t& status) {
     latitude = longitude = 99.0f;

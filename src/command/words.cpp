@@ -5,6 +5,7 @@
 // than word by word.
 #include <algorithm>
 
+#include "command/file_steps.h"
 #include "command/file_words.h"
 #include "command/flgset.h"
 #include "command/operator_words.h"
@@ -33,6 +34,7 @@ void registerWords() {
         r.labelWords.add(WordKey::prefix(p), labelWord);
     r.settingWords.add(WordKey::wholeClass(), FLGSET);
     r.stackWords.add(WordKey::wholeClass(), GCMDS);
+    registerFileStepWords();
     registerOperatorWords();
     registerWholeSetWords();
 }

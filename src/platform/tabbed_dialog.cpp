@@ -14,9 +14,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <deque>
@@ -56,13 +58,14 @@ class QtTabbedDialog final : public TabbedDialog {
         tabs_ = new QTabWidget(dialog_);
         tabs_->setObjectName(QString("field%1").arg(spec.tabId));
         for (const PageSpec& page : spec.pages) tabs_->addTab(buildPage(page), q(page.title));
+        tabs_->tabBar()->setVisible(spec.pages.size() > 1);
         column->addWidget(tabs_, 1);
         auto* row = new QHBoxLayout;
         row->addStretch(1);
-        QPushButton* ok = pushButton("OK", spec.okId, dialog_);
+        QPushButton* ok = pushButton(q(spec.okText), spec.okId, dialog_);
         ok->setDefault(true);
         row->addWidget(ok);
-        row->addWidget(pushButton("Cancel", spec.cancelId, dialog_));
+        row->addWidget(pushButton(q(spec.cancelText), spec.cancelId, dialog_));
         column->addLayout(row);
         QObject::connect(tabs_, &QTabWidget::currentChanged, dialog_, [this](int index) {
             if (index >= 0 && size_t(index) < spec_.pages.size())
@@ -117,6 +120,20 @@ class QtTabbedDialog final : public TabbedDialog {
     }
     void paintSwatch(int id, Colour colour) override {
         if (auto* w = find<QLabel>(id)) w->setStyleSheet(swatchStyle(colour));
+    }
+    void putList(int id, const std::vector<std::string>& lines, int selected) override {
+        Filling f(*this);
+        auto* l = find<QListWidget>(id);
+        if (!l) return;
+        l->clear();
+        for (const auto& line : lines) l->addItem(q(line));
+        l->setCurrentRow(selected);
+        if (selected < 0) l->clearSelection();
+    }
+    int getSelected(int id) override {
+        auto* l = find<QListWidget>(id);
+        if (!l || l->selectedItems().isEmpty()) return -1;
+        return l->currentRow();
     }
     void selectPage(int pageId) override {
         Filling f(*this);
@@ -197,7 +214,8 @@ class QtTabbedDialog final : public TabbedDialog {
             // its middle; other boxes keep their controls together on the left.
             bool widens = false;
             for (const ControlSpec& c : box.controls) {
-                widens |= c.kind == ControlKind::TextField || c.kind == ControlKind::Heading;
+                widens |= (c.kind == ControlKind::TextField && !(c.maxLength > 0 && c.maxLength <= 8)) ||
+                          c.kind == ControlKind::Heading || c.kind == ControlKind::List;
                 if (QWidget* cw = buildControl(c, holder)) {
                     const Qt::Alignment align =
                         c.kind == ControlKind::Heading ? Qt::AlignHCenter : Qt::Alignment();
@@ -233,6 +251,8 @@ class QtTabbedDialog final : public TabbedDialog {
                 auto* s = new QSpinBox(parent);
                 s->setRange(c.minimum, c.maximum);
                 s->setFixedWidth(c.maximum > 999 ? 90 : 64);
+                s->setReadOnly(c.readOnly);
+                if (c.readOnly) s->setButtonSymbols(QAbstractSpinBox::NoButtons);
                 QObject::connect(s, &QSpinBox::valueChanged, dialog_, [this] {
                     post({DialogMessage::Type::FieldChanged, 0});
                 });
@@ -254,7 +274,8 @@ class QtTabbedDialog final : public TabbedDialog {
             case ControlKind::TextField: {
                 auto* e = new QLineEdit(parent);
                 if (c.maxLength > 0) e->setMaxLength(c.maxLength);
-                e->setMinimumWidth(330);
+                e->setMinimumWidth(c.maxLength > 0 && c.maxLength <= 8 ? 64 : 330);
+                e->setReadOnly(c.readOnly);
                 QObject::connect(e, &QLineEdit::textEdited, dialog_, [this] {
                     post({DialogMessage::Type::FieldChanged, 0});
                 });
@@ -280,6 +301,16 @@ class QtTabbedDialog final : public TabbedDialog {
             }
             case ControlKind::Button:
                 return pushButton(q(c.text), c.id, parent);
+            case ControlKind::List: {
+                auto* l = new QListWidget(parent);
+                l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+                l->setMinimumSize(c.maximum > 0 ? c.maximum : 120, c.minimum > 0 ? c.minimum : 160);
+                QObject::connect(l, &QListWidget::currentRowChanged, dialog_, [this] {
+                    post({DialogMessage::Type::FieldChanged, 0});
+                });
+                made = l;
+                break;
+            }
             case ControlKind::Swatch: {
                 auto* l = new QLabel(parent);
                 l->setFixedSize(34, 20);

@@ -31,6 +31,7 @@ enum class ControlKind {
     CheckBox,
     Button,
     Swatch,  // an empty field whose background shows a colour
+    List,    // lines to choose one from, in a fixed-pitch font (minimum: height, maximum: width, pixels)
 };
 
 struct ControlSpec {
@@ -42,6 +43,7 @@ struct ControlSpec {
     double realMinimum = 0.0, realMaximum = 0.0;
     int maxLength = 0;
     int group = 0;
+    bool readOnly = false;  // shown, not edited
 };
 
 // A box of controls laid out in a grid; framed boxes show their title.
@@ -64,7 +66,9 @@ struct TabbedDialogSpec {
     int tabId = 0;
     int okId = 0;                 // the default button; it and cancelId end the dialog
     int cancelId = 0;             // also what closing the window means
-    std::vector<PageSpec> pages;  // in tab order, the first in front
+    std::vector<PageSpec> pages;  // in tab order, the first in front (a single page shows no tab)
+    std::string okText = "OK";    // the captions of the two closing buttons
+    std::string cancelText = "Cancel";
 };
 
 struct DialogMessage {
@@ -87,6 +91,10 @@ class TabbedDialog {
     virtual void putChecked(int id, bool on) = 0;
     virtual bool getChecked(int id) = 0;
     virtual void paintSwatch(int id, Colour colour) = 0;
+    // A list's lines and the selected one (-1: none); the selected line
+    // (from 0), -1 when none is.
+    virtual void putList(int id, const std::vector<std::string>& lines, int selected) = 0;
+    virtual int getSelected(int id) = 0;
     // Brings a page to the front.
     virtual void selectPage(int pageId) = 0;
     // Waits for the dialog's next message.

@@ -171,7 +171,6 @@ TEST_F(Words, WordsOfUnbuiltPartsSaySoAndFailTheirSet) {
         {{"RFGT", "HGHT", "TEMP"}, 11, "RFGT"},
         {{"SHOL"}, 11, "SHOL"},
         {{"BVFP"}, 11, "BVFP"},
-        {{"HGHT", "FI+1"}, 11, "FI+1"},
         // As the first word, a whole-set word ends its set quietly.
         {{"SKEW", "KBOS"}, 0, "SKEW"},
         {{"POPT", "1"}, 0, "POPT"},
