@@ -43,7 +43,6 @@
 // | findFrontBulletin            | fronts matching an observation grid file         | no fronts offered for the file                  |
 // | recordPenCall, DRWREW        | saving display pages for replay and printing     | nothing is recorded                             |
 // | PLOTMAPSELECT                | degree labels on the map selection panel         | no labels on that panel                         |
-// | MAPSELECTPLAN                | picking the plan area on the map ("Map Select")  | a message box saying so; the fields stay        |
 // | STLTLN                       | the station table (areas and points by station)  | "STATION TABLE NOT BUILT YET"; "ASTN" asks for  |
 // |                              |                                                  | the area as for an unreadable "AREA"            |
 // clang-format on
@@ -61,7 +60,6 @@
 #include "core/log.h"
 #include "griddata/directory.h"
 #include "maps/map_background.h"
-#include "maps/map_select.h"
 #include "messages/message_rows.h"
 #include "observations/station_lookup.h"
 #include "output/label_inputs.h"
@@ -294,13 +292,6 @@ void DRWREW() {
 }
 
 void PLOTMAPSELECT(float, float, int) { notBuilt("PLOTMAPSELECT", "the map selection panel is"); }
-
-int MAPSELECTPLAN(MapSelectResult&) {
-    notBuilt("MAPSELECTPLAN", "the map selection panel is");
-    platform::messageBox(platform::MessageKind::Information, "Map Select",
-                         "\"Map Select\" is not available yet in this version of KESTOVARN.");
-    return 1;
-}
 
 void STLTLN(Word station, float& latitude, float& longitude, int32_t& status) {
     latitude = longitude = 99.0f;

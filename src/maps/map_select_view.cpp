@@ -142,6 +142,7 @@ void layOutView(SelectView& v) {
     const float x0 = float(itrunc(v.box.XLLFT)), x1 = float(itrunc(v.box.XURHT));
     const float y0 = float(itrunc(v.box.YLLFT)), y1 = float(itrunc(v.box.YURHT));
     float previous = 0.0f;
+    bool first = true;
     for (int r = 1; r <= 13; ++r) {
         const float y = y0 + (y1 - y0) * float(r - 1) / 12.0f;
         const int columns = (r - 1) % 3 == 0 ? 37 : 12;
@@ -149,12 +150,15 @@ void layOutView(SelectView& v) {
             const float xs = x0 + (x1 - x0) * float(c - 1) / float(columns - 1);
             float lat = 0.0f, lon = 0.0f;
             gridToEarth(xs, y, lat, lon);
-            // Into (-180, 180] first: a grid's longitudes may run on past
-            // -180 (the sample's 0..360 E are 0..-360 W), which is no jump.
-            lon = std::fmod(lon + 3600.0f, 360.0f);
-            if (lon > 180.0f) lon -= 360.0f;
+            // A jump against the previous sample (the first sample's own
+            // value before it: a grid's longitudes may lie anywhere, the
+            // sample's 0..360 E are 0..-360 W) is taken as no change.
+            if (first) previous = lon;
+            first = false;
             if (std::fabs(lon - previous) > 181.0f) lon = previous;
             previous = lon;
+            lon = std::fmod(lon + 3600.0f, 360.0f);
+            if (lon > 180.0f) lon -= 360.0f;
             v.latMin = std::min(v.latMin, lat);
             v.latMax = std::max(v.latMax, lat);
             v.lonMin = std::min(v.lonMin, lon);

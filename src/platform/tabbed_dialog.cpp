@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -22,10 +24,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <deque>
+#include <functional>
 #include <map>
 
 #include "core/log.h"
 #include "platform/dialogs.h"
+#include "platform/draw_surface_qt.h"
 
 namespace kest::platform {
 namespace {
@@ -46,6 +50,67 @@ QString swatchStyle(Colour c) {
         .arg(colourGreen(c))
         .arg(colourBlue(c));
 }
+
+// A picture with a band over it that reports the mouse in picture units.
+class Canvas final : public QWidget {
+  public:
+    using Report = std::function<void(DialogMessage::Type, double, double, int)>;
+    Canvas(QWidget* parent, int width, int height, Report report)
+        : QWidget(parent), report_(std::move(report)) {
+        setFixedSize(width, height);
+        setMouseTracking(true);
+        setCursor(Qt::CrossCursor);
+    }
+    void setPicture(const QImage& image) {
+        picture_ = image;
+        update();
+    }
+    void setBand(const CanvasBand& band) {
+        band_ = band;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::black);
+        if (!picture_.isNull()) p.drawImage(rect(), picture_);
+        p.setPen(QPen(QColor(255, 255, 0), 1));
+        const QPointF a = toPixels(band_.x0, band_.y0), b = toPixels(band_.x1, band_.y1);
+        switch (band_.kind) {
+            case CanvasBand::Kind::Rectangle:
+                p.drawRect(QRectF(a, b).normalized());
+                break;
+            case CanvasBand::Kind::Line:
+                p.drawLine(a, b);
+                break;
+            case CanvasBand::Kind::Marker:
+                p.drawLine(a + QPointF(-6, 0), a + QPointF(6, 0));
+                p.drawLine(a + QPointF(0, -6), a + QPointF(0, 6));
+                p.drawEllipse(a, 4, 4);
+                break;
+            case CanvasBand::Kind::None:
+                break;
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override { send(DialogMessage::Type::MouseDown, e); }
+    void mouseMoveEvent(QMouseEvent* e) override { send(DialogMessage::Type::MouseMove, e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { send(DialogMessage::Type::MouseUp, e); }
+
+  private:
+    QPointF toPixels(double x, double y) const { return {x * width(), (1.0 - y) * height()}; }
+    void send(DialogMessage::Type type, QMouseEvent* e) {
+        const QPointF p = e->position();
+        const int button = e->button() == Qt::LeftButton    ? 1
+                           : e->button() == Qt::RightButton ? 2
+                           : e->button() == Qt::NoButton    ? 0
+                                                            : 3;
+        report_(type, p.x() / std::max(1, width()), 1.0 - p.y() / std::max(1, height()), button);
+    }
+    Report report_;
+    QImage picture_;
+    CanvasBand band_;
+};
 
 class QtTabbedDialog final : public TabbedDialog {
   public:
@@ -134,6 +199,13 @@ class QtTabbedDialog final : public TabbedDialog {
         auto* l = find<QListWidget>(id);
         if (!l || l->selectedItems().isEmpty()) return -1;
         return l->currentRow();
+    }
+    void putPicture(int id, DrawSurface& picture) override {
+        if (auto* c = canvases_.count(id) ? canvases_[id] : nullptr)
+            c->setPicture(surfaceImage(picture).copy());
+    }
+    void putBand(int id, const CanvasBand& band) override {
+        if (auto* c = canvases_.count(id) ? canvases_[id] : nullptr) c->setBand(band);
     }
     void selectPage(int pageId) override {
         Filling f(*this);
@@ -311,6 +383,21 @@ class QtTabbedDialog final : public TabbedDialog {
                 made = l;
                 break;
             }
+            case ControlKind::Canvas: {
+                const int id = c.id;
+                auto* canvas =
+                    new Canvas(parent, c.maximum > 0 ? c.maximum : 400, c.minimum > 0 ? c.minimum : 300,
+                               [this, id](DialogMessage::Type t, double x, double y, int button) {
+                                   DialogMessage m{t, id};
+                                   m.x = x;
+                                   m.y = y;
+                                   m.mouseButton = button;
+                                   post(m);
+                               });
+                canvases_[c.id] = canvas;
+                made = canvas;
+                break;
+            }
             case ControlKind::Swatch: {
                 auto* l = new QLabel(parent);
                 l->setFixedSize(34, 20);
@@ -329,6 +416,7 @@ class QtTabbedDialog final : public TabbedDialog {
     QTabWidget* tabs_ = nullptr;
     std::map<int, QWidget*> controls_;
     std::map<int, QButtonGroup*> groups_;
+    std::map<int, Canvas*> canvases_;
     std::deque<DialogMessage> queue_;
     QEventLoop* loop_ = nullptr;
     bool filling_ = true;  // nothing is reported while the dialog is built

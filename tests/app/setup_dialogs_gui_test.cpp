@@ -9,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +23,7 @@
 #include "app/lookup_dialog.h"
 #include "app/plan_area_dialog.h"
 #include "griddata/fixtures.h"
+#include "maps/map_select.h"
 #include "maps/state.h"
 #include "menu_fixture.h"
 #include "platform/dialogs.h"
@@ -232,6 +234,74 @@ TEST_F(GuiSetupDialogs, AnimationControlPlaysTheFramesUntilStopped) {
     platform::setInteractive(false);
     EXPECT_GE(ticks, 15);
     EXPECT_TRUE(fs::exists(scratchDir() / "KESTOVARN" / "ANIMATE" / "005.BMP"));
+}
+
+// The mouse over the pane of a map panel, in pixels of the pane.
+void sendMouse(QWidget& panel, QEvent::Type t, QPointF p, Qt::MouseButton button, Qt::MouseButtons held) {
+    QWidget* pane = panel.findChild<QWidget*>("field1600");
+    ASSERT_NE(pane, nullptr);
+    QMouseEvent e(t, p, pane->mapToGlobal(p), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(pane, &e);
+}
+// A press at a, moves towards b (the panel takes them before the next step).
+void dragStart(QWidget& panel, QPointF a, QPointF b) {
+    sendMouse(panel, QEvent::MouseMove, a, Qt::NoButton, Qt::NoButton);
+    sendMouse(panel, QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(panel, QEvent::MouseMove, (a + b) / 2, Qt::NoButton, Qt::LeftButton);
+    sendMouse(panel, QEvent::MouseMove, b, Qt::NoButton, Qt::LeftButton);
+}
+// Mid-drag: the shot, then the release at b.
+void dragEnd(QWidget& panel, const char* name, QPointF b) {
+    shot(panel, name);
+    sendMouse(panel, QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+}
+
+TEST_F(GuiSetupDialogs, MapPanelsDragABandAndReturnThePick) {
+    // The plan panel from dialog 109's "Map Select": its pick fills 109.
+    withDialogs(kDisplayPlan, {{"dialog109", [](QWidget& d) { click(d, "button1124"); }},
+                               {"dialog134",
+                                [](QWidget& d) {
+                                    dragStart(d, {200, 100}, {300, 180});
+                                }},
+                               {"dialog134",
+                                [](QWidget& d) {
+                                    dragEnd(d, "dialog134-plan-panel-drag", {300, 180});
+                                }},
+                               {"dialog134",
+                                [](QWidget& d) {
+                                    EXPECT_GT(d.findChild<QDoubleSpinBox*>("field1459")->value(), 1.0);
+                                    click(d, "button1530");
+                                }},
+                               {"dialog109", [](QWidget& d) {
+                                    EXPECT_GT(d.findChild<QDoubleSpinBox*>("field1035")->value(), 1.0);
+                                    click(d, "button1040");
+                                }}});
+    // The line and point panels, as their set-up dialogs will call them.
+    struct Panel {
+        QString dialog;
+        const char* shotName;
+        int ok;
+        int (*run)(MapSelectResult&);
+    };
+    for (const Panel& p : {Panel{"dialog135", "dialog135-line-panel-drag", 1546, MAPSELECTCROS},
+                           Panel{"dialog136", "dialog136-point-panel", 1558, MAPSELECTTSHBT}}) {
+        int step = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* d = shown(p.dialog);
+            if (!d) return;
+            if (step == 0) dragStart(*d, {150, 150}, {380, 150});
+            if (step == 1) dragEnd(*d, p.shotName, {380, 150});
+            if (step == 2) click(*d, QString("button%1").arg(p.ok));
+            ++step;
+        });
+        poll.start(30);
+        MapSelectResult r;
+        EXPECT_EQ(p.run(r), 0) << p.shotName;
+        poll.stop();
+        EXPECT_GE(step, 3) << p.shotName;
+        EXPECT_GT(r.latitude + r.longitude, 0.0f) << p.shotName;
+    }
 }
 
 }  // namespace

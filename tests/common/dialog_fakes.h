@@ -40,6 +40,8 @@ class FakeDialog final : public platform::TabbedDialog {
         selections[id] = selected;
     }
     int getSelected(int id) override { return selections.count(id) ? selections[id] : -1; }
+    void putPicture(int id, DrawSurface&) override { ++pictures[id]; }
+    void putBand(int id, const platform::CanvasBand& band) override { bands[id].push_back(band); }
     void selectPage(int) override {}
     platform::DialogMessage waitMessage() override {
         if (script_.empty()) {
@@ -52,6 +54,16 @@ class FakeDialog final : public platform::TabbedDialog {
     }
     void close() override { closed = true; }
 
+    // A mouse message over canvas id at (x, y), left button.
+    static Step mouse(platform::DialogMessage::Type type, int id, double x, double y, int button = 1) {
+        return [=](FakeDialog&) {
+            platform::DialogMessage m{type, id};
+            m.x = x;
+            m.y = y;
+            m.mouseButton = button;
+            return m;
+        };
+    }
     // A press of button id.
     static Step press(int id) {
         return [id](FakeDialog&) {
@@ -66,6 +78,8 @@ class FakeDialog final : public platform::TabbedDialog {
     std::map<int, std::string> texts;
     std::map<int, bool> checks;
     std::map<int, std::vector<std::string>> lists;
+    std::map<int, int> pictures;
+    std::map<int, std::vector<platform::CanvasBand>> bands;
     bool closed = false;
 
   private:

@@ -75,6 +75,8 @@ class ScriptedDialog : public platform::TabbedDialog {
     }
     void putList(int, const std::vector<std::string>&, int) override {}
     int getSelected(int) override { return -1; }
+    void putPicture(int, DrawSurface&) override {}
+    void putBand(int, const platform::CanvasBand&) override {}
     void selectPage(int pageId) override { front = pageId; }
     DialogMessage waitMessage() override {
         if (script_.empty()) {
