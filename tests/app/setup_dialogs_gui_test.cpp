@@ -200,9 +200,10 @@ TEST_F(GuiSetupDialogs, FileChangeAndTheListing) {
                                            click(d, "button1");
                                        }}});
     EXPECT_EQ(griddataState().currentGridFile.CurrentFileNumber, 1);
-    // The listing in dialog 102.
+    // The listing in dialog 102, shown only where a person could answer.
     platform::setGridFileContentsViewer({});
     platform::setInteractive(true);
+    if (!platform::interactive()) GTEST_SKIP() << "dialog 102 needs a display (the xvfb run)";
     withDialogs(kListForecastFile, {{"dialog102", [](QWidget& d) {
                                          auto* text = d.findChild<QPlainTextEdit*>("field1122");
                                          ASSERT_NE(text, nullptr);
@@ -215,6 +216,7 @@ TEST_F(GuiSetupDialogs, FileChangeAndTheListing) {
 
 TEST_F(GuiSetupDialogs, AnimationControlPlaysTheFramesUntilStopped) {
     platform::setInteractive(true);
+    if (!platform::interactive()) GTEST_SKIP() << "playing needs a display (the xvfb run)";
     writeText("MACROS/ANI.CMD", "ANIM\nLOOP\nHGHT  500\nENDL\n");
     int ticks = 0;
     QTimer poll;
