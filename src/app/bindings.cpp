@@ -27,12 +27,14 @@
 // | PlanAreaServices         | maps/plan_area.h       | SUBSET and the platform's text prompt           |
 // | GraphicsArea             | output/graphics_area.h | the panels of the graphics area                 |
 // | platform::Printer        | platform/printing.h    | the Qt printer (a PDF file where there is none) |
+// | Animations               | command/interfaces.h   | ANIMATION, the main program's animations        |
 // clang-format on
 #include "app/bindings.h"
 
 #include <algorithm>
 #include <string_view>
 
+#include "app/animation.h"
 #include "app/backing_images.h"
 #include "app/main_loop.h"
 #include "app/menu_services.h"
@@ -49,6 +51,7 @@
 #include "griddata/field_reader.h"
 #include "griddata/field_request.h"
 #include "griddata/grid_open.h"
+#include "griddata/inventory_listing.h"
 #include "griddata/state.h"
 #include "griddata/subset.h"
 #include "gridmath/field_source.h"
@@ -193,6 +196,15 @@ class DisplayModeMenuStates final : public DisplayModeMenus {
     void planView() override { menuStatesPlanView(); }
 };
 
+class ProgramAnimations final : public Animations {
+  public:
+    void animate(std::vector<float>& gridStack, const CommandLineWords& line, int nx, int ny,
+                 int macroModeFlag, int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
+                 const std::filesystem::path& macroFile) override {
+        ANIMATION(gridStack, line, nx, ny, macroModeFlag, animationKind, acc, lineRepeatCount, macroFile);
+    }
+};
+
 class MapBackgroundPlanMap final : public PlanMap {
   public:
     void setUpPlanArea() override {
@@ -264,6 +276,8 @@ void bindInterfaces() {
     static PanelGraphicsArea graphicsArea;
     bindGraphicsArea(graphicsArea);
     platform::bindPrinter(platform::systemPrinter());
+    static ProgramAnimations animationsOfTheProgram;
+    bindAnimations(animationsOfTheProgram);
 
     static WindowWaits waits;
     static PanelPictures pictures;

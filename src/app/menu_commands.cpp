@@ -155,11 +155,11 @@ void openGridFile() {
 // Listing the grid file.
 
 void listGridFile() {
-    auto& a = shell();
-    a.GridFileContentsText.clear();
+    auto& text = griddataState().GridFileContentsText;
+    text.clear();
     runWord("LIST", false);
-    if (!a.GridFileContentsText.empty()) {
-        platform::showGridFileContents(a.GridFileContentsText);
+    if (!text.empty()) {
+        platform::showGridFileContents(text);
         return;
     }
     logLine("LIST: THE GRID FILE CONTENTS ARE NOT AVAILABLE");

@@ -67,11 +67,9 @@ void menuStatesAtStart(bool fourPanels) {
 void menuStatesGridFileOpened(int profileSourceMode, bool frontBulletinFound) {
     for (int id : {kChangeForecastFile, kListForecastFile, kPrintScreen, kRedisplay, kChoosePlan}) enable(id);
     check(kChoosePlan);
-    // The hour and level steps run "FH-1", "FH+1", "LV-1" and "LV+1". The file
-    // steps ("FI-1", "FI+1") stay greyed until switching between open files
-    // is built.
-    for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp}) enable(id);
-    for (int id : {kFileBack, kFileForward}) enable(id, false);
+    // The hour, level and file steps run "FH-1", "FH+1", "LV-1", "LV+1",
+    // "FI-1" and "FI+1".
+    for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp, kFileBack, kFileForward}) enable(id);
     mapButtons(true);
     if (profileSourceMode > 0) {
         enable(kStationPlot);

@@ -14,9 +14,6 @@
 // |------------------------------|--------------------------------------------------|-------------------------------------------------|
 // | XSCOUT                       | cross and time sections                          | a section picture of missing values             |
 // | XLFTCL, XBTMRW               | the value plots of sections                      | holes left unfilled                             |
-// | REOPEN                       | the file steps "FI+n", "FI-n", "FILn", "SFIL"    | "<word> IS NOT AVAILABLE YET" on message row 1; |
-// |                              |                                                  | inside a set the set fails, as the first word   |
-// |                              |                                                  | the set ends quietly                            |
 // | CALCIPV, CALCPV, CALCISAL,   | the dynamic diagnostics: potential vorticity,    | "<word> IS NOT AVAILABLE YET" on message row 1; |
 // | CALCINAD, CALCJCBN,          | isallobaric and inertial-advective winds, the    | the set fails (status 11), nothing drawn        |
 // | FRNTWAVE, FRNTSPEED,         | Jacobian, frontal waves and speeds,              |                                                 |
@@ -29,16 +26,9 @@
 // |                              |                                                  | wind words fail their set                       |
 // | SKEWT, TEPHIGRAM, HODOGRAPH  | soundings and hodographs ("SKEW", "TEPH", ...)   | the same                                        |
 // | BUFKIT, PLOTTRAJECTORY       | "BUFK" exports and trajectories ("TRAJ")         | the same                                        |
-// | LSDMAP                       | "SVMP"                                           | the same                                        |
-// | MGRDLST                      | the inventory listing of the open file           | no listing after opening a file                 |
-// | ANIMATION                    | animations ("ANIM", "ANMA", "ANFA")              | no animation; the line ends                     |
-// | MENUDISPLAYPLANENTRY         | the "Plan View" display set-up dialog            | a message box saying so; nothing runs           |
-// | MENUDISPLAYCROSSENTRY        | the "Cross Section" display set-up dialog        | the same                                        |
+// | MENUDISPLAYCROSSENTRY        | the "Cross Section" display set-up dialog        | a message box saying so; nothing runs           |
 // | MENUDISPLAYTIMEENTRY         | the "Time Section" display set-up dialog         | the same                                        |
 // | MENUDISPLAYSNDHDOBUFTRJENTRY | the "Sounding/Hodograph/Bufkit/Trajectory" dialog| the same                                        |
-// | MENUSPECSFORECASTENTRY       | the "Forecast Hour" dialog                       | the same; the command status is 999             |
-// | MENUSPECSVERTICALENTRY       | the "Vertical Level" dialog                      | the same; the command status is 999             |
-// | CHANGEFORECASTFILE           | the "Change Forecast File" dialog                | the same                                        |
 // | INGESTGRIB                   | converting GRIB files ("Convert ... GRIB")       | the same                                        |
 // | INGESTOBS                    | "Convert Observation Files"                      | the same                                        |
 // | CREATEDLMENU1                | the download menus ("Download ...")              | the same                                        |
@@ -47,8 +37,11 @@
 #include <string>
 
 #include "app/bindings.h"
+#include "app/file_change_dialog.h"
+#include "app/hour_level_dialogs.h"
 #include "app/menu_services.h"
 #include "app/menu_table.h"
+#include "app/plan_area_dialog.h"
 #include "command/evaluator_hooks.h"
 #include "command/neighbour_routines.h"
 #include "language/word_registry.h"
@@ -64,8 +57,6 @@ namespace {
 void notBuilt(const std::string& routine, const std::string& what) {
     logLine(routine + ": " + what + " not built yet");
 }
-
-std::string num(int v) { return std::to_string(v); }
 
 }  // namespace
 
@@ -103,10 +94,6 @@ constexpr NotBuiltWord kNotBuiltOperatorWords[] = {
     {"VCR", "CRSSCTNSETUP", true},
     {"NORM", "CRSSCTNSETUP"},
     {"VNRM", "CRSSCTNSETUP"},
-    {"FI+", "REOPEN", true},
-    {"FI-", "REOPEN", true},
-    {"FIL", "REOPEN", true},
-    {"SFIL", "REOPEN"},
     {"ISAL", "CALCISAL"},
     {"INAD", "CALCINAD"},
     {"JCBN", "CALCJCBN"},
@@ -134,7 +121,6 @@ WordOutcome notBuiltOperatorWord(OperatorWordCall& call) {
 }
 
 // The whole-set words of unbuilt parts, as the first word of a set.
-constexpr NotBuiltWord kNotBuiltFirstGroup[] = {{"SVMP", "LSDMAP"}};
 constexpr NotBuiltWord kNotBuiltSectionWords[] = {
     {"CRSH", "CRSSCTNSETUP"}, {"CRSI", "CRSSCTNSETUP"}, {"CROS", "CRSSCTNSETUP"}, {"XSTH", "CRSSCTNSETUP"},
     {"XSCH", "CRSSCTNSETUP"}, {"XSTI", "CRSSCTNSETUP"}, {"XSTN", "CRSSCTNSETUP"}, {"XSCT", "CRSSCTNSETUP"},
@@ -143,8 +129,8 @@ constexpr NotBuiltWord kNotBuiltSectionWords[] = {
     {"TSCT", "TIMSCTNSETUP"}, {"TSCI", "TIMSCTNSETUP"},
 };
 constexpr NotBuiltWord kNotBuiltSecondGroup[] = {
-    {"SKEW", "SKEWT"},  {"STUV", "SKEWT"},          {"TEPH", "TEPHIGRAM"}, {"HODO", "HODOGRAPH"},
-    {"BUFK", "BUFKIT"}, {"TRAJ", "PLOTTRAJECTORY"}, {"SFIL", "REOPEN"},    {"FI", "REOPEN", true},
+    {"SKEW", "SKEWT"},     {"STUV", "SKEWT"},  {"TEPH", "TEPHIGRAM"},
+    {"HODO", "HODOGRAPH"}, {"BUFK", "BUFKIT"}, {"TRAJ", "PLOTTRAJECTORY"},
 };
 
 template <size_t N>
@@ -154,10 +140,6 @@ const char* routineIn(const NotBuiltWord (&table)[N], Word w) {
     return "?";
 }
 
-WordOutcome notBuiltFirstGroup(WholeSetCall& call) {
-    notAvailable(call.set.words[0], routineIn(kNotBuiltFirstGroup, call.set.words[0]));
-    return WordOutcome::EndQuietly;
-}
 WordOutcome notBuiltSectionWord(WholeSetCall& call) {
     notAvailable(call.set.words[0], routineIn(kNotBuiltSectionWords, call.set.words[0]));
     return WordOutcome::EndQuietly;
@@ -187,23 +169,10 @@ void registerNotBuiltWords() {
         return n.prefix ? WordKey::prefix(n.word) : WordKey::word(n.word);
     };
     for (const auto& n : kNotBuiltOperatorWords) r.operatorWords.add(key(n), notBuiltOperatorWord);
-    for (const auto& n : kNotBuiltFirstGroup) r.wholeSetFirst.add(key(n), notBuiltFirstGroup);
     for (const auto& n : kNotBuiltSectionWords) r.sectionWords.add(key(n), notBuiltSectionWord);
     for (const auto& n : kNotBuiltSecondGroup) r.wholeSetSecond.add(key(n), notBuiltSecondGroup);
 }
 
-int MGRDLST() {
-    notBuilt("MGRDLST", "the inventory listing is");
-    return 0;
-}
-
-void ANIMATION(std::vector<float>&, const CommandLineWords&, int, int, int macroModeFlag, int kind,
-               EnsembleAccumulators& acc, int lineRepeatCount, const std::filesystem::path& macroFile) {
-    notBuilt("ANIMATION kind " + num(kind) + " macro " + num(macroModeFlag) + " repeat " +
-                 num(lineRepeatCount) + " file " + macroFile.filename().string() + " member grids " +
-                 num(int(acc.grids[0].size())),
-             "animations are");
-}
 
 namespace {
 
@@ -219,13 +188,16 @@ void functionNotAvailable(int commandId) {
 class NotBuiltMenuServices : public MenuServices {
   public:
     // As a cancelled dialog: nothing is run.
-    int MENUDISPLAYPLANENTRY(std::string&) override { return cancelled(kDisplayPlan); }
+    // Built: the plan area, hour, level and file dialogs.
+    int MENUDISPLAYPLANENTRY(std::string& commandLine) override {
+        return ::kest::MENUDISPLAYPLANENTRY(commandLine);
+    }
     int MENUDISPLAYCROSSENTRY(std::string&) override { return cancelled(kDisplayCross); }
     int MENUDISPLAYTIMEENTRY(std::string&) override { return cancelled(kDisplayTime); }
     int MENUDISPLAYSNDHDOBUFTRJENTRY(std::string&) override { return cancelled(kDisplayPoint); }
-    void MENUSPECSFORECASTENTRY(int& status) override { status = cancelled(kSpecsForecastHour); }
-    void MENUSPECSVERTICALENTRY(int& status) override { status = cancelled(kSpecsVerticalLevel); }
-    void CHANGEFORECASTFILE() override { functionNotAvailable(kChangeForecastFile); }
+    void MENUSPECSFORECASTENTRY(int& status) override { ::kest::MENUSPECSFORECASTENTRY(status); }
+    void MENUSPECSVERTICALENTRY(int& status) override { ::kest::MENUSPECSVERTICALENTRY(status); }
+    void CHANGEFORECASTFILE() override { ::kest::CHANGEFORECASTFILE(); }
     void INGESTGRIB(int kind) override {
         functionNotAvailable(kind == 1 ? kConvertWafs : kind == 2 ? kConvertRegular : kConvertMos);
     }

@@ -72,9 +72,6 @@ struct AppState {
     int exitStatus = 0;
 
     MenuStates menuStates;
-    // The text of field 1122 of dialog 102 "Grid File Contents", which the
-    // inventory listing fills and the "List" commands show.
-    std::string GridFileContentsText;
 };
 
 // The one AppState of the program, and its return to the initial state.

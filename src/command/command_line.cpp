@@ -220,8 +220,8 @@ class LineProcessor {
         for (Word w : L().words)
             if (w == Word("ANIM")) p().AnimationKind = 1;
         if (p().AnimationKind >= 1 && p().AnimationKind <= 3) {
-            ANIMATION(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_, lineRepeatCount,
-                      macro_.path);
+            animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_,
+                                 lineRepeatCount, macro_.path);
             return Next::Finish;
         }
 
@@ -314,8 +314,8 @@ class LineProcessor {
         if (w1 == Word("ANMA") || w1 == Word("ANFA")) {
             p().AnimationKind = w1 == Word("ANMA") ? 2 : 3;
             graphicsState().plotState.OverlayColourIndex -= 1;
-            ANIMATION(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_, lineRepeatCount_,
-                      macro_.path);
+            animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_,
+                                 lineRepeatCount_, macro_.path);
             return Next::Finish;
         }
         // 5. STOP COMMAND ends the macro.

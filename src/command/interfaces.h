@@ -7,6 +7,7 @@
 // tests bind fakes of their own for a case.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -118,6 +119,18 @@ class DisplayModeMenus {
     virtual void planView() = 0;
 };
 
+// The main program's animations: builds one frame per forecast hour (kind 1
+// "ANIM", 2 "ANMA") or per LOOP ... ENDL block of the macro (3 "ANFA") by
+// running the line or the macro file (read anew from macroFile) once per
+// frame, then plays the frames.
+class Animations {
+  public:
+    virtual ~Animations() = default;
+    virtual void animate(std::vector<float>& gridStack, const CommandLineWords& line, int nx, int ny,
+                         int macroModeFlag, int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
+                         const std::filesystem::path& macroFile) = 0;
+};
+
 // The bound implementations. Binding null is not allowed; app/bindings.cpp
 // binds them all before the first command line.
 CommandSetEvaluator& commandSetEvaluator();
@@ -126,11 +139,13 @@ FieldSource& fieldSource();
 PlanDisplay& planDisplay();
 WindowPanels& windowPanels();
 DisplayModeMenus& displayModeMenus();
+Animations& animations();
 void bindCommandSetEvaluator(CommandSetEvaluator& e);
 void bindGridFiles(GridFiles& g);
 void bindFieldSource(FieldSource& f);
 void bindPlanDisplay(PlanDisplay& d);
 void bindWindowPanels(WindowPanels& p);
 void bindDisplayModeMenus(DisplayModeMenus& m);
+void bindAnimations(Animations& a);
 
 }  // namespace kest

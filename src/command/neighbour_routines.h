@@ -9,12 +9,5 @@
 
 namespace kest {
 
-// Lists the open file's inventory; a positive value is an error status.
-int MGRDLST();
-// Plays or builds the animation of the line (animationKind 1 "ANIM", 2
-// "ANMA", 3 "ANFA") or of the open macro file.
-void ANIMATION(std::vector<float>& gridStack, const CommandLineWords& line, int nx, int ny, int macroModeFlag,
-               int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
-               const std::filesystem::path& macroFile);
 
 }  // namespace kest

@@ -1,6 +1,7 @@
 // Words that act on the whole command set when they stand first in it: the
-// overlay step of an animation, the grid resolution, the return from a
-// section to the plan view, and the level, layer and hour steps.
+// overlay step of an animation, saving the map area, the grid resolution,
+// the return from a section to the plan view, and the level, layer and hour
+// steps.
 #include "command/whole_set_words.h"
 
 #include "command/interfaces.h"
@@ -12,6 +13,7 @@
 #include "gridmath/grid_kernels.h"
 #include "language/word_classes.h"
 #include "language/word_registry.h"
+#include "maps/saved_maps.h"
 #include "maps/state.h"
 #include "planview/state.h"
 
@@ -28,6 +30,10 @@ O firstGroup(WholeSetCall& call) {
     if (w.isOneOf({"ANIM", "ANMA", "ANFA"})) {
         --graphicsState().plotState.OverlayColourIndex;
         return O::Finish;
+    }
+    if (w == Word("SVMP")) {
+        LSDMAP(0);
+        return O::EndQuietly;
     }
     if (w.isOneOf({"FULG", "NRMG"})) {
         griddataState().subsetControl.ThinFlag = w == Word("FULG") ? -1 : 0;

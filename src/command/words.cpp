@@ -5,6 +5,7 @@
 // than word by word.
 #include <algorithm>
 
+#include "command/file_steps.h"
 #include "command/file_words.h"
 #include "command/flgset.h"
 #include "command/operator_words.h"
@@ -36,6 +37,7 @@ void registerWords() {
         r.labelWords.add(language::WordKey::prefix(p), labelWord);
     r.settingWords.add(language::WordKey::wholeClass(), FLGSET);
     r.stackWords.add(language::WordKey::wholeClass(), GCMDS);
+    registerFileStepWords();
     registerOperatorWords();
     registerThermoWords();
     registerWholeSetWords();

@@ -225,6 +225,10 @@ struct GridDataState {
     FieldRequestControl fieldRequestControl;
     SubsetControl subsetControl;
     GridDumpState gridDump;
+    // The text of field 1122 of dialog 102 "Grid File Contents": the lines of
+    // the last inventory listing, each ended by a carriage return and a line
+    // feed (at most 65534 characters).
+    std::string GridFileContentsText;
 };
 
 // The one GridDataState of the program, and its return to the initial state.

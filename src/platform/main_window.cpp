@@ -288,6 +288,11 @@ void MainWindow::setCommandVisible(int id, bool visible) {
 }
 
 void MainWindow::command(int id) {
+    if (waiting_ == Waiting::Command) {
+        commandAnswer_ = id;
+        if (waitLoop_) waitLoop_->quit();
+        return;
+    }
     deliver([&] { listener_.menuCommand(id); });
     // A checkable item toggles itself when chosen; its state is the shell's.
     if (QAction* a = commandAction(id)) {
@@ -443,6 +448,24 @@ void MainWindow::pause(double seconds) {
     loop.exec();
     waiting_ = Waiting::None;
     waitLoop_ = nullptr;
+}
+
+std::optional<int> MainWindow::waitForCommand(double seconds) {
+    if (ending_ || closeHeld_) return std::nullopt;
+    refreshPanels();
+    commandAnswer_.reset();
+    QEventLoop loop;
+    waitLoop_ = &loop;
+    waiting_ = Waiting::Command;
+    if (seconds >= 0.0) QTimer::singleShot(int(seconds * 1000.0 + 0.5), &loop, &QEventLoop::quit);
+    // A zero wait still takes the events that are waiting.
+    if (seconds == 0.0)
+        QCoreApplication::processEvents();
+    else
+        loop.exec();
+    waiting_ = Waiting::None;
+    waitLoop_ = nullptr;
+    return commandAnswer_;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

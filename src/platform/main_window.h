@@ -43,6 +43,7 @@ class MainWindow : public QMainWindow, public ShellWindow {
     std::optional<BarMessage> waitForCommandBar() override;
     std::optional<int> waitForKey() override;
     void pause(double seconds) override;
+    std::optional<int> waitForCommand(double seconds) override;
     void endEventLoop(int exitStatus) override;
     void setMenus(const std::vector<MenuNode>& menus) override;
     void setToolBar(int toolbarId, const std::vector<ToolButtonSpec>& buttons) override;
@@ -114,8 +115,9 @@ class MainWindow : public QMainWindow, public ShellWindow {
     bool ending_ = false;
     // The wait under way, if any.
     QEventLoop* waitLoop_ = nullptr;
-    enum class Waiting { None, Bar, Key, Pause } waiting_ = Waiting::None;
+    enum class Waiting { None, Bar, Key, Pause, Command } waiting_ = Waiting::None;
     std::optional<BarMessage> barAnswer_;
+    std::optional<int> commandAnswer_;
     std::deque<int> keys_;
 };
 

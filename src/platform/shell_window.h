@@ -98,6 +98,12 @@ class ShellWindow {
     virtual std::optional<BarMessage> waitForCommandBar() = 0;
     virtual std::optional<int> waitForKey() = 0;
     virtual void pause(double seconds) = 0;
+    // Runs the window's events for at most `seconds` (a negative value: until
+    // a command comes) and returns the command id of the menu item or
+    // toolbar button chosen meanwhile, which the listener does not get;
+    // nullopt when none was chosen or the window is being closed. A window
+    // without menus (a test's) has none to give.
+    virtual std::optional<int> waitForCommand(double /*seconds*/) { return std::nullopt; }
 
     // Ends the event loop with the program's exit status.
     virtual void endEventLoop(int exitStatus) = 0;

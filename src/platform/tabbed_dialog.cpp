@@ -14,16 +14,22 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <deque>
+#include <functional>
 #include <map>
 
 #include "core/log.h"
 #include "platform/dialogs.h"
+#include "platform/draw_surface_qt.h"
 
 namespace kest::platform {
 namespace {
@@ -45,6 +51,67 @@ QString swatchStyle(Colour c) {
         .arg(colourBlue(c));
 }
 
+// A picture with a band over it that reports the mouse in picture units.
+class Canvas final : public QWidget {
+  public:
+    using Report = std::function<void(DialogMessage::Type, double, double, int)>;
+    Canvas(QWidget* parent, int width, int height, Report report)
+        : QWidget(parent), report_(std::move(report)) {
+        setFixedSize(width, height);
+        setMouseTracking(true);
+        setCursor(Qt::CrossCursor);
+    }
+    void setPicture(const QImage& image) {
+        picture_ = image;
+        update();
+    }
+    void setBand(const CanvasBand& band) {
+        band_ = band;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::black);
+        if (!picture_.isNull()) p.drawImage(rect(), picture_);
+        p.setPen(QPen(QColor(255, 255, 0), 1));
+        const QPointF a = toPixels(band_.x0, band_.y0), b = toPixels(band_.x1, band_.y1);
+        switch (band_.kind) {
+            case CanvasBand::Kind::Rectangle:
+                p.drawRect(QRectF(a, b).normalized());
+                break;
+            case CanvasBand::Kind::Line:
+                p.drawLine(a, b);
+                break;
+            case CanvasBand::Kind::Marker:
+                p.drawLine(a + QPointF(-6, 0), a + QPointF(6, 0));
+                p.drawLine(a + QPointF(0, -6), a + QPointF(0, 6));
+                p.drawEllipse(a, 4, 4);
+                break;
+            case CanvasBand::Kind::None:
+                break;
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override { send(DialogMessage::Type::MouseDown, e); }
+    void mouseMoveEvent(QMouseEvent* e) override { send(DialogMessage::Type::MouseMove, e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { send(DialogMessage::Type::MouseUp, e); }
+
+  private:
+    QPointF toPixels(double x, double y) const { return {x * width(), (1.0 - y) * height()}; }
+    void send(DialogMessage::Type type, QMouseEvent* e) {
+        const QPointF p = e->position();
+        const int button = e->button() == Qt::LeftButton    ? 1
+                           : e->button() == Qt::RightButton ? 2
+                           : e->button() == Qt::NoButton    ? 0
+                                                            : 3;
+        report_(type, p.x() / std::max(1, width()), 1.0 - p.y() / std::max(1, height()), button);
+    }
+    Report report_;
+    QImage picture_;
+    CanvasBand band_;
+};
+
 class QtTabbedDialog final : public TabbedDialog {
   public:
     explicit QtTabbedDialog(const TabbedDialogSpec& spec) : spec_(spec) {
@@ -56,13 +123,14 @@ class QtTabbedDialog final : public TabbedDialog {
         tabs_ = new QTabWidget(dialog_);
         tabs_->setObjectName(QString("field%1").arg(spec.tabId));
         for (const PageSpec& page : spec.pages) tabs_->addTab(buildPage(page), q(page.title));
+        tabs_->tabBar()->setVisible(spec.pages.size() > 1);
         column->addWidget(tabs_, 1);
         auto* row = new QHBoxLayout;
         row->addStretch(1);
-        QPushButton* ok = pushButton("OK", spec.okId, dialog_);
+        QPushButton* ok = pushButton(q(spec.okText), spec.okId, dialog_);
         ok->setDefault(true);
         row->addWidget(ok);
-        row->addWidget(pushButton("Cancel", spec.cancelId, dialog_));
+        row->addWidget(pushButton(q(spec.cancelText), spec.cancelId, dialog_));
         column->addLayout(row);
         QObject::connect(tabs_, &QTabWidget::currentChanged, dialog_, [this](int index) {
             if (index >= 0 && size_t(index) < spec_.pages.size())
@@ -117,6 +185,27 @@ class QtTabbedDialog final : public TabbedDialog {
     }
     void paintSwatch(int id, Colour colour) override {
         if (auto* w = find<QLabel>(id)) w->setStyleSheet(swatchStyle(colour));
+    }
+    void putList(int id, const std::vector<std::string>& lines, int selected) override {
+        Filling f(*this);
+        auto* l = find<QListWidget>(id);
+        if (!l) return;
+        l->clear();
+        for (const auto& line : lines) l->addItem(q(line));
+        l->setCurrentRow(selected);
+        if (selected < 0) l->clearSelection();
+    }
+    int getSelected(int id) override {
+        auto* l = find<QListWidget>(id);
+        if (!l || l->selectedItems().isEmpty()) return -1;
+        return l->currentRow();
+    }
+    void putPicture(int id, DrawSurface& picture) override {
+        if (auto* c = canvases_.count(id) ? canvases_[id] : nullptr)
+            c->setPicture(surfaceImage(picture).copy());
+    }
+    void putBand(int id, const CanvasBand& band) override {
+        if (auto* c = canvases_.count(id) ? canvases_[id] : nullptr) c->setBand(band);
     }
     void selectPage(int pageId) override {
         Filling f(*this);
@@ -197,7 +286,8 @@ class QtTabbedDialog final : public TabbedDialog {
             // its middle; other boxes keep their controls together on the left.
             bool widens = false;
             for (const ControlSpec& c : box.controls) {
-                widens |= c.kind == ControlKind::TextField || c.kind == ControlKind::Heading;
+                widens |= (c.kind == ControlKind::TextField && !(c.maxLength > 0 && c.maxLength <= 8)) ||
+                          c.kind == ControlKind::Heading || c.kind == ControlKind::List;
                 if (QWidget* cw = buildControl(c, holder)) {
                     const Qt::Alignment align =
                         c.kind == ControlKind::Heading ? Qt::AlignHCenter : Qt::Alignment();
@@ -233,6 +323,8 @@ class QtTabbedDialog final : public TabbedDialog {
                 auto* s = new QSpinBox(parent);
                 s->setRange(c.minimum, c.maximum);
                 s->setFixedWidth(c.maximum > 999 ? 90 : 64);
+                s->setReadOnly(c.readOnly);
+                if (c.readOnly) s->setButtonSymbols(QAbstractSpinBox::NoButtons);
                 QObject::connect(s, &QSpinBox::valueChanged, dialog_, [this] {
                     post({DialogMessage::Type::FieldChanged, 0});
                 });
@@ -254,7 +346,8 @@ class QtTabbedDialog final : public TabbedDialog {
             case ControlKind::TextField: {
                 auto* e = new QLineEdit(parent);
                 if (c.maxLength > 0) e->setMaxLength(c.maxLength);
-                e->setMinimumWidth(330);
+                e->setMinimumWidth(c.maxLength > 0 && c.maxLength <= 8 ? 64 : 330);
+                e->setReadOnly(c.readOnly);
                 QObject::connect(e, &QLineEdit::textEdited, dialog_, [this] {
                     post({DialogMessage::Type::FieldChanged, 0});
                 });
@@ -280,6 +373,31 @@ class QtTabbedDialog final : public TabbedDialog {
             }
             case ControlKind::Button:
                 return pushButton(q(c.text), c.id, parent);
+            case ControlKind::List: {
+                auto* l = new QListWidget(parent);
+                l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+                l->setMinimumSize(c.maximum > 0 ? c.maximum : 120, c.minimum > 0 ? c.minimum : 160);
+                QObject::connect(l, &QListWidget::currentRowChanged, dialog_, [this] {
+                    post({DialogMessage::Type::FieldChanged, 0});
+                });
+                made = l;
+                break;
+            }
+            case ControlKind::Canvas: {
+                const int id = c.id;
+                auto* canvas =
+                    new Canvas(parent, c.maximum > 0 ? c.maximum : 400, c.minimum > 0 ? c.minimum : 300,
+                               [this, id](DialogMessage::Type t, double x, double y, int button) {
+                                   DialogMessage m{t, id};
+                                   m.x = x;
+                                   m.y = y;
+                                   m.mouseButton = button;
+                                   post(m);
+                               });
+                canvases_[c.id] = canvas;
+                made = canvas;
+                break;
+            }
             case ControlKind::Swatch: {
                 auto* l = new QLabel(parent);
                 l->setFixedSize(34, 20);
@@ -298,6 +416,7 @@ class QtTabbedDialog final : public TabbedDialog {
     QTabWidget* tabs_ = nullptr;
     std::map<int, QWidget*> controls_;
     std::map<int, QButtonGroup*> groups_;
+    std::map<int, Canvas*> canvases_;
     std::deque<DialogMessage> queue_;
     QEventLoop* loop_ = nullptr;
     bool filling_ = true;  // nothing is reported while the dialog is built

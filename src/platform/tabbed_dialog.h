@@ -31,6 +31,8 @@ enum class ControlKind {
     CheckBox,
     Button,
     Swatch,  // an empty field whose background shows a colour
+    List,    // lines to choose one from, in a fixed-pitch font (minimum: height, maximum: width, pixels)
+    Canvas,  // a picture that reports the mouse (minimum: height, maximum: width, pixels)
 };
 
 struct ControlSpec {
@@ -42,6 +44,7 @@ struct ControlSpec {
     double realMinimum = 0.0, realMaximum = 0.0;
     int maxLength = 0;
     int group = 0;
+    bool readOnly = false;  // shown, not edited
 };
 
 // A box of controls laid out in a grid; framed boxes show their title.
@@ -64,13 +67,29 @@ struct TabbedDialogSpec {
     int tabId = 0;
     int okId = 0;                 // the default button; it and cancelId end the dialog
     int cancelId = 0;             // also what closing the window means
-    std::vector<PageSpec> pages;  // in tab order, the first in front
+    std::vector<PageSpec> pages;  // in tab order, the first in front (a single page shows no tab)
+    std::string okText = "OK";    // the captions of the two closing buttons
+    std::string cancelText = "Cancel";
 };
 
 struct DialogMessage {
-    enum class Type { FieldChanged, TabChanged, Button };
+    enum class Type { FieldChanged, TabChanged, Button, MouseDown, MouseMove, MouseUp };
     Type type = Type::Button;
-    int id = 0;  // the page now in front, or the button
+    int id = 0;  // the page now in front, the button, or the canvas
+    // The mouse over a canvas: the position in units of the picture (0..1
+    // across from the left, 0..1 up from the bottom) and the mouse button
+    // (1 the left one).
+    double x = 0.0, y = 0.0;
+    int mouseButton = 0;
+};
+
+// What a canvas shows over its picture (no trails: each band replaces the
+// last): nothing, a rectangle or a line from (x0, y0) to (x1, y1), or a
+// marker at (x0, y0); in picture units.
+struct CanvasBand {
+    enum class Kind { None, Rectangle, Line, Marker };
+    Kind kind = Kind::None;
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
 };
 
 // An open tabbed dialog, spoken to in control numbers.
@@ -87,6 +106,13 @@ class TabbedDialog {
     virtual void putChecked(int id, bool on) = 0;
     virtual bool getChecked(int id) = 0;
     virtual void paintSwatch(int id, Colour colour) = 0;
+    // A list's lines and the selected one (-1: none); the selected line
+    // (from 0), -1 when none is.
+    virtual void putList(int id, const std::vector<std::string>& lines, int selected) = 0;
+    virtual int getSelected(int id) = 0;
+    // A canvas's picture (copied) and the band over it.
+    virtual void putPicture(int id, DrawSurface& picture) = 0;
+    virtual void putBand(int id, const CanvasBand& band) = 0;
     // Brings a page to the front.
     virtual void selectPage(int pageId) = 0;
     // Waits for the dialog's next message.

@@ -180,9 +180,9 @@ TEST_F(MenuCommands, OpeningAFileFromTheChooserOpensItAndEnablesTheToolbar) {
     for (int id :
          {kChangeForecastFile, kListForecastFile, kPrintScreen, kRedisplay, kChoosePlan, kZoomOut, kPanSouth})
         EXPECT_TRUE(enabled(id)) << id;
-    // The hour and level steps work; the file steps wait for file switching.
-    for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp}) EXPECT_TRUE(enabled(id)) << id;
-    for (int id : {kFileBack, kFileForward}) EXPECT_FALSE(enabled(id)) << id;
+    // The hour, level and file steps work.
+    for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp, kFileBack, kFileForward})
+        EXPECT_TRUE(enabled(id)) << id;
     EXPECT_TRUE(checked(kChoosePlan));
     EXPECT_TRUE(checked(kDisplayPlan));
     // A file made from model output: no station plots, no fronts.
@@ -191,7 +191,7 @@ TEST_F(MenuCommands, OpeningAFileFromTheChooserOpensItAndEnablesTheToolbar) {
     EXPECT_EQ(trimRight(row(1)), "INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT");
     // The window shows the states.
     EXPECT_EQ(menuWindow.shown[kHourForward], std::make_pair(true, false));
-    EXPECT_EQ(menuWindow.shown[kFileForward], std::make_pair(false, false));  // file switching is not built
+    EXPECT_EQ(menuWindow.shown[kFileForward], std::make_pair(true, false));
     EXPECT_EQ(menuWindow.shown[kZoomIn], std::make_pair(true, false));
     EXPECT_EQ(menuWindow.shown[kChoosePlan], std::make_pair(true, true));
 }
@@ -374,12 +374,9 @@ TEST_F(MenuCommands, FunctionsOfLaterPartsSayTheyAreNotAvailableYet) {
         int id;
         const char* text;
     };
-    const Case cases[] = {{kSpecsForecastHour, "Forecast Hour"},
-                          {kSpecsVerticalLevel, "Vertical Level"},
-                          {kDisplayCross, "Cross Section"},
+    const Case cases[] = {{kDisplayCross, "Cross Section"},
                           {kDisplayTime, "Time Section"},
                           {kDisplayPoint, "Sounding/Hodograph/Bufkit/Trajectory"},
-                          {kChangeForecastFile, "Change Forecast File"},
                           {kConvertWafs, "Convert WAFS GRIB Files"},
                           {kConvertRegular, "Convert Regular GRIB Files"},
                           {kConvertMos, "Convert MOS GRIB Files"},
@@ -425,7 +422,7 @@ TEST_F(MenuCommands, ListShowsTheGridFileContentsFilledByTheListing) {
     std::string shown;
     menuDialogs.contentsViewer = [&](const std::string& text) { shown = text; };
     onSet = [](const std::string& set) {
-        if (set == "LIST") appState().GridFileContentsText = "HGHT  500   0\r\n";
+        if (set == "LIST") griddataState().GridFileContentsText = "HGHT  500   0\r\n";
         return 0;
     };
     command(kListForecastFile);

@@ -169,7 +169,7 @@ TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
     ASSERT_EQ(griddataState().flags.FileOpenFlag, -1);
     EXPECT_EQ(trimRight(griddataState().openFileChoice.SelectedFileName), "SAMPLE.QAV");
     EXPECT_TRUE(main->commandAction(kHourForward)->isEnabled());
-    EXPECT_FALSE(main->commandAction(kFileForward)->isEnabled());  // file switching is not built
+    EXPECT_TRUE(main->commandAction(kFileForward)->isEnabled());
     EXPECT_TRUE(main->commandAction(kZoomIn)->isEnabled());
     EXPECT_TRUE(main->commandAction(kChoosePlan)->isChecked());
     EXPECT_TRUE(main->commandAction(kDisplayPlan)->isChecked());

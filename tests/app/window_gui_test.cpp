@@ -314,7 +314,7 @@ TEST_F(GuiSample, EveryToolbarButtonDrawsOrIsGreyed) {
     enum Expect { Draws, Greyed, NoPicture };
     const std::map<int, Expect> expected = {
         {kOpenQavFile, NoPicture},         // the sample is open already: "FILE ALREADY OPENED"
-        {kChangeForecastFile, NoPicture},  // its dialog is not built: a message box says so
+        {kChangeForecastFile, NoPicture},  // its dialog: nobody answers, the file stays
         {kListForecastFile, NoPicture},    // the inventory listing: a window of text
         {kPrintScreen, NoPicture},         // to the printer
         {kOverlay, NoPicture},             // arms the next command
@@ -324,8 +324,8 @@ TEST_F(GuiSample, EveryToolbarButtonDrawsOrIsGreyed) {
         {kHourForward, NoPicture},
         {kLevelDown, NoPicture},
         {kLevelUp, NoPicture},
-        {kFileBack, Greyed},  // switching between open files is not built
-        {kFileForward, Greyed},
+        {kFileBack, NoPicture},  // one file open: the step stays on it
+        {kFileForward, NoPicture},
         {kStationPlot, Greyed},  // a file of model output has no stations
         {kSurfaceFronts, Greyed},
         {kZoomOut, Draws},

@@ -251,10 +251,16 @@ TEST_F(Cmd, MissingMacroGivesStatus10) {
 }
 
 TEST_F(Cmd, AnimationMacroGoesToThePlayer) {
+    RecordingAnimations animations;
     writeText("MACROS/ANI.CMD", "ANIM\nHGHT\n");
     run("ANI.");
-    // The player is not built yet: its stand-in names what it was handed.
-    EXPECT_TRUE(logged("ANIMATION kind 1 macro 1 repeat 9999 file ANI.CMD member grids 6"));
+    ASSERT_EQ(animations.calls.size(), 1u);
+    const auto& c = animations.calls[0];
+    EXPECT_EQ(c.kind, 1);
+    EXPECT_EQ(c.macroModeFlag, 1);
+    EXPECT_EQ(c.lineRepeatCount, 9999);
+    EXPECT_EQ(c.macroFile, "ANI.CMD");
+    EXPECT_EQ(c.memberGridSize, 6u);
     EXPECT_TRUE(sets().empty());
 }
 

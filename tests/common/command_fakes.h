@@ -87,6 +87,24 @@ class FakeGridFiles final : public GridFiles {
     std::vector<std::array<float, 3>> planAreas;
 };
 
+// Records what the animations are handed.
+class RecordingAnimations final : public Animations {
+  public:
+    RecordingAnimations() { bindAnimations(*this); }
+    struct Call {
+        int macroModeFlag = 0, kind = 0, lineRepeatCount = 0;
+        std::string macroFile;
+        size_t memberGridSize = 0;
+    };
+    void animate(std::vector<float>&, const CommandLineWords&, int, int, int macroModeFlag, int animationKind,
+                 EnsembleAccumulators& acc, int lineRepeatCount,
+                 const std::filesystem::path& macroFile) override {
+        calls.push_back({macroModeFlag, animationKind, lineRepeatCount, macroFile.filename().string(),
+                         acc.grids[0].size()});
+    }
+    std::vector<Call> calls;
+};
+
 // The evaluator's fields from functions of the test.
 class FieldsFunction final : public FieldSource {
   public:

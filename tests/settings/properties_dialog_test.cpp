@@ -73,6 +73,10 @@ class ScriptedDialog : public platform::TabbedDialog {
     void paintSwatch(int id, Colour c) override {
         if (known(id)) swatches[id] = c;
     }
+    void putList(int, const std::vector<std::string>&, int) override {}
+    int getSelected(int) override { return -1; }
+    void putPicture(int, DrawSurface&) override {}
+    void putBand(int, const platform::CanvasBand&) override {}
     void selectPage(int pageId) override { front = pageId; }
     DialogMessage waitMessage() override {
         if (script_.empty()) {

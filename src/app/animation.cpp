@@ -1,0 +1,415 @@
+#include "app/animation.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/hour_level_dialogs.h"
+#include "app/menu_states.h"
+#include "app/menu_table.h"
+#include "app/panels.h"
+#include "app/state.h"
+#include "command/alias.h"
+#include "command/evaluator.h"
+#include "command/file_words.h"
+#include "command/interfaces.h"
+#include "command/line_layout.h"
+#include "command/spec_line.h"
+#include "command/state.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "graphics/erase_screen.h"
+#include "graphics/state.h"
+#include "griddata/level_lists.h"
+#include "griddata/state.h"
+#include "maps/state.h"
+#include "messages/message_rows.h"
+#include "messages/text_utils.h"
+#include "messages/waits.h"
+#include "output/label_store.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+
+namespace kest {
+namespace app {
+
+void AnimationPlayer::press(int id) {
+    switch (state_) {
+        case State::Playing:
+            if (id == kAnimationStop) {
+                state_ = State::Stopped;
+            } else if (id == kAnimationPause || id == kAnimationStepBack || id == kAnimationStepForward) {
+                state_ = State::Paused;
+            } else {
+                if (id == kAnimationSlower) delay_ += 10;
+                if (id == kAnimationFaster) delay_ = std::max(0, delay_ - 10);
+                if (frame_ >= frames_)
+                    state_ = State::CyclePause;
+                else
+                    ++frame_;
+            }
+            return;
+        case State::CyclePause:
+            if (id == kAnimationStop) {
+                state_ = State::Stopped;
+            } else if (id == kAnimationPause || id == kAnimationStepBack || id == kAnimationStepForward) {
+                state_ = State::Paused;
+            } else {
+                if (id == kAnimationSlower) delay_ += 10;
+                if (id == kAnimationFaster) delay_ = std::max(0, delay_ - 10);
+                restart();
+            }
+            return;
+        case State::Paused:
+            if (id == kAnimationStart)
+                state_ = State::Playing;
+            else if (id == kAnimationStepBack)
+                frame_ = frame_ <= 1 ? frames_ : frame_ - 1;
+            else if (id == kAnimationStepForward)
+                frame_ = frame_ >= frames_ ? 1 : frame_ + 1;
+            else
+                state_ = State::Stopped;
+            return;
+        case State::Stopped:
+            return;
+    }
+}
+
+std::filesystem::path animationFolder() { return mapPath("KESTOVARN\\ANIMATE"); }
+
+std::filesystem::path animationFramePath(int frame, char letter) {
+    std::string n = fmtI(frame, 3);
+    std::replace(n.begin(), n.end(), ' ', '0');
+    if (letter) n += letter;
+    return animationFolder() / (n + ".BMP");
+}
+
+namespace {
+
+constexpr const char* kBuilding = "BUILDING ANIMATION...PLEASE WAIT.   TO STOP, PRESS (S)";
+constexpr int kPassLimit = 1000;
+// The panels of a four-panel frame and their letters.
+constexpr std::pair<int, char> kPanelLetters[] = {{1, 'a'}, {3, 'b'}, {2, 'c'}, {4, 'd'}};
+
+struct Trace {
+    Trace() { traceStart("animation"); }
+    ~Trace() { traceEnd("animation"); }
+};
+
+bool isTextWord(Word w) { return w.isOneOf({"HLPX", "HELP", "TEXT"}) || w.startsWith("TXT"); }
+
+// The frames of an earlier animation go first.
+bool prepareFolder() {
+    std::error_code ec;
+    std::filesystem::create_directories(animationFolder(), ec);
+    if (!platform::directoryExists(animationFolder())) return false;
+    for (const auto& name : platform::listDirectory(animationFolder(), "*.BMP"))
+        platform::deleteFile(animationFolder() / name);
+    return true;
+}
+
+bool allPanels() { return graphicsState().AllPanelsFlag != 0 && panelCount() == 4; }
+
+// Saves the frame's picture; the file that could not be saved, if any.
+std::optional<std::filesystem::path> storeFrame(int frame) {
+    logLine("ANIMATION: STORE THE IMAGE");
+    BLQAVLN(0);
+    auto save = [](DrawSurface* s, const std::filesystem::path& file) {
+        return s != nullptr && s->save(file) == 0;
+    };
+    if (allPanels()) {
+        for (const auto& [panel, letter] : kPanelLetters)
+            if (!save(panelSurface(panel), animationFramePath(frame, letter)))
+                return animationFramePath(frame, letter);
+    } else if (!save(currentSurface(), animationFramePath(frame))) {
+        return animationFramePath(frame);
+    }
+    WTQAVLN(1, kBuilding);
+    TWAIT(-1);
+    REWLBL();
+    return std::nullopt;
+}
+
+void showFrame(int frame) {
+    if (allPanels()) {
+        for (const auto& [panel, letter] : kPanelLetters)
+            if (DrawSurface* s = panelSurface(panel)) s->load(animationFramePath(frame, letter));
+    } else if (DrawSurface* s = currentSurface()) {
+        s->load(animationFramePath(frame));
+    }
+    if (appState().window) appState().window->refreshPanels();
+}
+
+// One button pressed within the wait (negative: until one is), 0 for none.
+int nextPress(double seconds) {
+    auto* w = appState().window;
+    if (!w) return kAnimationStop;
+    return w->waitForCommand(seconds).value_or(0);
+}
+
+void play(int frames) {
+    logLine("ANIMATION: EXECUTE THE ANIMATION LOOP");
+    for (int id = kAnimationStop; id <= kAnimationFaster; ++id) WMenuSetState(id, kMenuEnabled, 1);
+    AnimationPlayer player(frames);
+    while (player.state() != AnimationPlayer::State::Stopped) {
+        showFrame(player.frame());
+        switch (player.state()) {
+            case AnimationPlayer::State::Playing:
+                player.press(nextPress(player.delay() / 1000.0));
+                break;
+            case AnimationPlayer::State::CyclePause:
+                player.press(nextPress(kAnimationCyclePause / 1000.0));
+                break;
+            case AnimationPlayer::State::Paused:
+                player.press(nextPress(-1.0));
+                break;
+            case AnimationPlayer::State::Stopped:
+                break;
+        }
+    }
+    logLine("ANIMATION: STOPPED AT FRAME " + std::to_string(player.frame()));
+}
+
+// Builds the frames and plays them.
+class Builder {
+  public:
+    Builder(std::vector<float>& stack, const CommandLineWords& line, int nx, int ny, int macroMode, int kind,
+            EnsembleAccumulators& acc, int lineCount, const std::filesystem::path& macroFile)
+        : stack_(stack),
+          typed_(line),
+          nx_(nx),
+          ny_(ny),
+          macroMode_(macroMode),
+          kind_(kind),
+          acc_(acc),
+          lineCount_(lineCount) {
+        if (macroMode_ == 1) readLines(macroFile, macro_);
+    }
+
+    void run() {
+        WMenuSetState(kAnimationStop, kMenuEnabled, 1);
+        if (mapsState().sectionAndDisplayState.TimeSectionMode == 0) {
+            platform::messageBox(platform::MessageKind::Error, "Error",
+                                 "TIME SECTION MODE...UNABLE TO ANIMATE");
+            return;
+        }
+        auto& frameState = griddataState().animationFrameState;
+        frameState.active = kind_ == 1 || kind_ == 2 ? 1 : 0;
+        frameState.holdWord = macroMode_;
+        struct Reset {
+            ~Reset() { griddataState().animationFrameState.active = 0; }
+        } reset;
+        if (kind_ < 3 && !readHours()) return;
+        if (!prepareFolder()) {
+            report("ANIMATION: THE FRAME FOLDER " + animationFolder().string() + " CANNOT BE MADE");
+            return;
+        }
+        if (!build()) return;
+        if (stored_ == 0) {
+            report("NO ANIMATION BUILT");
+            return;
+        }
+        if (griddataState().openFileChoice.AutomaticModeFlag != 0 || !platform::interactive() ||
+            !appState().window) {
+            report("ANIMATION: " + std::to_string(stored_) + " FRAMES SAVED, NOT PLAYED");
+            return;
+        }
+        play(stored_);
+    }
+
+  private:
+    enum class Pass { Frame, NoFrame, BuildEnds, Exit };
+
+    static void report(const std::string& text) {
+        logLine(text);
+        WTQAVLN(1, text);
+    }
+
+    bool readHours() {
+        logLine("ANIMATION: READING - CURRTIM.DSP");
+        // An unattended run lists no file, so nothing has written the hour
+        // list of the open file yet.
+        if (!platform::fileExists(mapPath("CURRTIM.DSP")) && gridFiles().view().FileOpenFlag != 0) {
+            char result = '0';
+            SAVLVTM(result);
+        }
+        if (!platform::fileExists(mapPath("CURRTIM.DSP"))) return false;
+        std::vector<std::string> items;
+        if (!readDisplayList("CURRTIM.DSP", 4, items)) {
+            report(" ****ERROR READING PARMETERS FROM LVTM");
+            return false;
+        }
+        std::string all;
+        for (const auto& i : items) {
+            all += i;
+            const auto h = readI(i, 1, 3);
+            if (!h) break;
+            hours_.push_back(int16_t(*h));
+        }
+        logLine("ANIMATION: CTIMFLD = " + all);
+        return true;
+    }
+
+    // False when the animation ends without playing.
+    bool build() {
+        int frame = 0;
+        for (int pass = 1; pass <= kPassLimit; ++pass) {
+            ++frame;
+            auto& fs = griddataState().fieldSelection;
+            if (kind_ < 3) {
+                if (pass > int(hours_.size())) break;
+                fs.ForecastHour = hours_[size_t(pass - 1)];
+            }
+            if (griddataState().animationFrameState.active == 1)
+                griddataState().animationFrameState.ForecastHour = fs.ForecastHour;
+            auto& plot = graphicsState().plotState;
+            plot.PlotCount = 1;
+            plot.OverlayColourIndex = 0;
+            passStatus_ = 0;
+            CLRSCRN();
+            BLQAVLN(0);
+            WTQAVLN(1, kBuilding);
+            const Pass p = runPass();
+            if (p == Pass::Exit) return false;
+            if (p == Pass::Frame && passStatus_ == 0) {
+                if (const auto failed = storeFrame(frame)) {
+                    report("ANIMATION: FRAME " + failed->filename().string() + " CANNOT BE SAVED");
+                    return false;
+                }
+                ++stored_;
+            } else if (p != Pass::NoFrame) {
+                --frame;
+            }
+            if (p == Pass::BuildEnds) break;
+            if (appState().window && appState().window->waitForCommand(0.0) == kAnimationStop) return false;
+        }
+        return true;
+    }
+
+    // The next line: a macro line read and made ready, or the typed line.
+    bool nextLine(CommandLineWords& line) {
+        if (macroMode_ != 1) {
+            line = typed_;
+            return true;
+        }
+        if (next_ >= macro_.size()) return false;
+        line = readLineLayout(macro_[next_++]);
+        UPRCAS(line.words.data(), 1);
+        const Word w1 = line.words[0];
+        if (!w1.startsWith("TXT") && !w1.startsWith("LTX")) {
+            UPRCAS(line.words.data(), 16);
+            for (char& c : line.delims) c = char(std::toupper(static_cast<unsigned char>(c)));
+            if (!w1.isOneOf({"TSCI", "XSCI", "TSCT", "XSCT", "AREA", "BSMP"})) CHSTRP(line);
+        }
+        return true;
+    }
+
+    // The lines of one pass, up to the number handed in.
+    Pass runPass() {
+        CommandLineWords line;
+        for (int k = 0; k < lineCount_; ++k) {
+            if (!nextLine(line)) return Pass::BuildEnds;
+            const Word w1 = line.words[0], w2 = line.words[1], w3 = line.words[2];
+            if (w1.isOneOf({"ANIM", "ANMA", "ANFA"})) {
+                kind_ = w1 == Word("ANIM") ? 1 : w1 == Word("ANMA") ? 2 : 3;
+                passStatus_ = 1;
+                continue;
+            }
+            if (w1 == Word("OPEN")) return Pass::BuildEnds;
+            if (w1 == Word("STOP") && (w2 == Word("COMM") || w3 == Word("MAND"))) return Pass::BuildEnds;
+            if (w1 == Word("LOOP")) {
+                passStatus_ = 1;
+                loopBlock_ = true;
+                continue;
+            }
+            if (w1 == Word("ENDL") || (w1 == Word("STOP") && w2 == Word("LOOP"))) {
+                loopBlock_ = false;
+                if (kind_ != 3) next_ = 0;
+                return Pass::Frame;
+            }
+            if (w1 == Word("ENDA") || (w1 == Word("STOP") && w2 == Word("ANIM"))) kind_ = 0;
+            if (kind_ == 0) {
+                logLine("ANIMATION: GOING TO 170");
+                return Pass::NoFrame;
+            }
+            if (w1.isOneOf({"TRAJ", "BUFK"})) return Pass::BuildEnds;
+            const std::string text = " " + lineLayoutText(line);
+            logLine(text);
+            commandState().processor.CommandArgumentText = text;
+            if (macroMode_ == 1 && !loopBlock_) return Pass::Frame;
+            const int status = runLine(line);
+            if (status == kExit) return Pass::Exit;
+            if (status != kLineDone) passStatus_ = status;
+        }
+        return Pass::Frame;
+    }
+
+    static constexpr int kLineDone = -100001;  // a file word took the line
+    static constexpr int kExit = -100000;
+
+    // Runs the sets of one line from the last to the first; its status.
+    int runLine(CommandLineWords& line) {
+        const auto file = gridFiles().view();
+        int nx = file.NX, ny = file.NY;
+        if (line.words[0] == Word("TUTR")) line.words[0] = Word("TEXT");
+        CommandSet& set = commandState().commandSet;
+        if (isTextWord(line.words[0])) {
+            set = CommandSet();
+            for (int i = 0; i < 16; ++i) {
+                set.words[size_t(i)] = line.words[size_t(i)];
+                set.delims[size_t(i)] = line.delims[size_t(i)];
+            }
+            set.count = 16;
+            return DOIT(set, line, stack_, nx, ny, acc_, macroMode_);
+        }
+        int n = 16;
+        while (n > 0 && line.words[size_t(n - 1)].isBlank()) --n;
+        int end = n;
+        for (int i = n; i >= 1; --i) {
+            if (!(i == 1 || line.delims[size_t(i - 2)] == '&')) continue;
+            set = CommandSet();
+            for (int k = i; k <= end; ++k) {
+                set.words[size_t(k - i)] = line.words[size_t(k - 1)];
+                set.delims[size_t(k - i)] = line.delims[size_t(k - 1)];
+            }
+            set.count = end - i + 1;
+            end = i - 1;
+            ALIAS(set);
+            if (set.count <= 0) continue;
+            if (isExitWord(line.words[0])) return kExit;
+            const int st = FINDIT(set, stack_, nx, ny);
+            if (st == -99 || st == 9999) return kExit;
+            if (st >= 0) return kLineDone;
+            const int status = DOIT(set, line, stack_, nx, ny, acc_, macroMode_);
+            if (status != 0) return status;
+        }
+        return 0;
+    }
+
+    std::vector<float>& stack_;
+    CommandLineWords typed_;
+    int nx_, ny_;
+    int macroMode_;
+    int kind_;
+    EnsembleAccumulators& acc_;
+    int lineCount_;
+    std::vector<std::string> macro_;
+    size_t next_ = 0;
+    bool loopBlock_ = false;
+    int passStatus_ = 0;
+    std::vector<int16_t> hours_;
+    int stored_ = 0;
+};
+
+}  // namespace
+}  // namespace app
+
+void ANIMATION(std::vector<float>& gridStack, const CommandLineWords& line, int nx, int ny, int macroModeFlag,
+               int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
+               const std::filesystem::path& macroFile) {
+    app::Trace trace;
+    app::Builder(gridStack, line, nx, ny, macroModeFlag, animationKind, acc, lineRepeatCount, macroFile)
+        .run();
+}
+
+}  // namespace kest

@@ -1,0 +1,196 @@
+#include "app/hour_level_dialogs.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "command/spec_line.h"
+#include "core/binio.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "griddata/level_lists.h"
+#include "griddata/state.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/tabbed_dialog.h"
+
+namespace kest {
+namespace app {
+namespace {
+
+using namespace platform;
+
+ControlSpec control(ControlKind kind, int id, int row, int column, const std::string& text = "") {
+    ControlSpec c;
+    c.kind = kind;
+    c.id = id;
+    c.row = row;
+    c.column = column;
+    c.text = text;
+    return c;
+}
+
+ControlSpec hourSpin(int id, int row, int column) {
+    ControlSpec c = control(ControlKind::IntegerSpin, id, row, column);
+    c.minimum = -9999;
+    c.maximum = 9999;
+    return c;
+}
+
+ControlSpec levelText(int id, int row, int column) {
+    ControlSpec c = control(ControlKind::TextField, id, row, column);
+    c.maxLength = 4;
+    return c;
+}
+
+ControlSpec list(int id, int row, int column, const char* title) {
+    ControlSpec c = control(ControlKind::List, id, row, column, title);
+    c.minimum = 180;
+    c.maximum = 90;
+    return c;
+}
+
+TabbedDialogSpec hourSpec() {
+    TabbedDialogSpec s;
+    s.id = kHourDialog;
+    s.caption = "FORECAST HOUR";
+    s.okId = kHourOk;
+    s.cancelId = kHourCancel;
+    BoxSpec fields{"", false, 0, 0, 1, 1, {}};
+    fields.controls = {control(ControlKind::Label, 0, 0, 0, "Forecast hour (FHR):"),
+                       hourSpin(kHourField, 0, 1),
+                       control(ControlKind::Label, 0, 1, 0, "Time range (FHRS):  Start"),
+                       hourSpin(kHourPairStart, 1, 1),
+                       control(ControlKind::Label, 0, 2, 0, "End"),
+                       hourSpin(kHourPairEnd, 2, 1)};
+    BoxSpec times{"Available Times", true, 0, 1, 1, 1, {list(kHourList, 0, 0, "Available Times")}};
+    s.pages.push_back({0, "FORECAST HOUR", {fields, times}});
+    return s;
+}
+
+TabbedDialogSpec levelSpec() {
+    TabbedDialogSpec s;
+    s.id = kLevelDialog;
+    s.caption = "Vertical Level";
+    s.okId = kLevelOk;
+    s.cancelId = kLevelCancel;
+    ControlSpec hour = hourSpin(kLevelHour, 0, 1);
+    hour.readOnly = true;
+    BoxSpec fields{"", false, 0, 0, 1, 1, {}};
+    fields.controls = {control(ControlKind::Label, 0, 0, 0, "Current Forecast Hour"),
+                       hour,
+                       control(ControlKind::Label, 0, 1, 0, "LEVEL:"),
+                       levelText(kLevelField, 1, 1),
+                       control(ControlKind::Label, 0, 2, 0, "LAYER:  Bottom Level"),
+                       levelText(kLayerBottom, 2, 1),
+                       control(ControlKind::Label, 0, 3, 0, "Top Level"),
+                       levelText(kLayerTop, 3, 1)};
+    BoxSpec levels{"Available Levels", true, 0, 1, 1, 1, {list(kLevelList, 0, 0, "Available Levels")}};
+    s.pages.push_back({0, "Vertical Level", {fields, levels}});
+    return s;
+}
+
+// Reads the list; a record that cannot be read is reported in a box.
+bool listOrReport(const char* file, int width, const char* logTag, const char* failure,
+                  std::vector<std::string>& items) {
+    if (!fileExists(mapPath(file))) return false;
+    if (!readDisplayList(file, width, items)) {
+        logLine(failure);
+        messageBox(MessageKind::Error, "Error", std::string(failure) + "\n(" + file + ")");
+        return false;
+    }
+    for (const auto& item : items) logLine(std::string(logTag) + "TIME 1 = " + item);
+    return !items.empty();
+}
+
+struct Trace {
+    explicit Trace(const char* name) : name_(name) { traceStart(name_); }
+    ~Trace() { traceEnd(name_); }
+    const char* name_;
+};
+
+// Waits for OK (true) or the other button (false).
+bool confirmed(TabbedDialog& d, int ok, int cancel) {
+    for (;;) {
+        const DialogMessage m = d.waitMessage();
+        if (m.type != DialogMessage::Type::Button) continue;
+        if (m.id == ok) return true;
+        if (m.id == cancel) return false;
+    }
+}
+
+}  // namespace
+
+std::string levelCodeText(const std::string& typed) {
+    const std::string t = upper(trim(typed));
+    if (t.size() >= 4) return t.substr(0, 4);
+    return std::string(4 - t.size(), ' ') + t;
+}
+
+bool readDisplayList(const char* file, int width, std::vector<std::string>& items) {
+    items.clear();
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(mapPath(file), bytes)) return false;
+    if (bytes.size() % 4 != 0) return false;
+    const size_t n = std::min(bytes.size() / 4, size_t(kDisplayListLimit));
+    for (size_t k = 0; k < n; ++k) {
+        std::string record(reinterpret_cast<const char*>(bytes.data()) + 4 * k, 4);
+        for (char c : record)
+            if (c < ' ' || c > '~') return false;
+        items.push_back(record.substr(0, size_t(width)));
+    }
+    return true;
+}
+
+}  // namespace app
+
+void MENUSPECSFORECASTENTRY(int& status) {
+    using namespace app;
+    Trace trace("MenuSpecsForecastEntry (MSFE)");
+    status = 999;
+    auto& fs = griddataState().fieldSelection;
+    std::vector<std::string> items;
+    if (listOrReport("CURRTIM.DSP", 3, "MSFE: ", " ****ERROR READING PARMETERS FROM TIME", items)) {
+        if (auto d = platform::dialogPlatform().openTabbedDialog(hourSpec())) {
+            d->putInteger(kHourField, fs.ForecastHour);
+            d->putInteger(kHourPairStart, fs.HourPair[0]);
+            d->putInteger(kHourPairEnd, fs.HourPair[1]);
+            d->putList(kHourList, items, -1);
+            if (confirmed(*d, kHourOk, kHourCancel)) {
+                logLine("MSFE: GET NEW PARAMETERS");
+                fs.ForecastHour = int16_t(d->getInteger(kHourField));
+                fs.HourPair = {int16_t(d->getInteger(kHourPairStart)), int16_t(d->getInteger(kHourPairEnd))};
+                status = 0;
+            }
+            d->close();
+        }
+    }
+    WTSPECLN();
+}
+
+void MENUSPECSVERTICALENTRY(int& status) {
+    using namespace app;
+    Trace trace("MenuSpecsVerticalEntry (MSVE)");
+    status = 999;
+    auto& fs = griddataState().fieldSelection;
+    std::vector<std::string> items;
+    if (listOrReport("CURRLEV.DSP", 4, "MSVE: ", " ****ERROR READING PARMETERS FROM LEVEL", items)) {
+        if (auto d = platform::dialogPlatform().openTabbedDialog(levelSpec())) {
+            d->putInteger(kLevelHour, fs.ForecastHour);
+            d->putText(kLevelField, levelCodeText(fs.CurrentLevelCode.str()));
+            d->putText(kLayerBottom, levelCodeText(fs.LayerLevels[0].str()));
+            d->putText(kLayerTop, levelCodeText(fs.LayerLevels[1].str()));
+            d->putList(kLevelList, items, -1);
+            if (confirmed(*d, kLevelOk, kLevelCancel)) {
+                fs.CurrentLevelCode = Word(levelCodeText(d->getText(kLevelField)));
+                fs.LayerLevels = {Word(levelCodeText(d->getText(kLayerBottom))),
+                                  Word(levelCodeText(d->getText(kLayerTop)))};
+                status = 0;
+            }
+            d->close();
+        }
+    }
+    WTSPECLN();
+}
+
+}  // namespace kest

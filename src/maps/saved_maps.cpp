@@ -1,0 +1,223 @@
+#include "maps/saved_maps.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string_view>
+
+#include "core/binio.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "maps/grid_to_plot.h"
+#include "maps/state.h"
+#include "messages/degree_text.h"
+#include "messages/message_rows.h"
+#include "platform/files.h"
+#include "settings/state.h"
+
+namespace kest {
+namespace maps {
+namespace {
+
+constexpr const char* kIndex = "MAPFIL\\MAP.IDX";
+constexpr const char* kSegmentFiles[] = {"QCONTEMP", "QCONLTLN"};
+
+std::string copyName(const char* stem, const std::string& number) {
+    return std::string("MAPFIL\\") + stem + "." + number;
+}
+
+struct Trace {
+    explicit Trace(const char* name) : name_(name) { traceStart(name_); }
+    ~Trace() { traceEnd(name_); }
+    const char* name_;
+};
+
+// The index's records, whole (a part of a record at the end is not one).
+bool readIndex(std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    const auto p = mapPath(kIndex);
+    if (!std::filesystem::exists(p)) return true;
+    if (!readWholeFile(p, bytes)) return false;
+    bytes.resize(bytes.size() / kIndexRecordLength * kIndexRecordLength);
+    return true;
+}
+
+// Writes record n (1-based) into the index, the index whole through a
+// temporary file.
+bool writeRecord(std::vector<uint8_t> bytes, int n, const std::vector<uint8_t>& record) {
+    const size_t at = size_t(n - 1) * kIndexRecordLength;
+    if (bytes.size() < at + kIndexRecordLength) bytes.resize(at + kIndexRecordLength, 0);
+    std::copy(record.begin(), record.end(), bytes.begin() + std::ptrdiff_t(at));
+    return writeFileAtomic(mapPath(kIndex),
+                           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+bool copyBytes(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(from, bytes)) return false;
+    return writeFileAtomic(to, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void report(const std::string& text) {
+    logLine(text);
+    WTQAVLN(1, text);
+}
+
+SavedMapRecord currentMap() {
+    const auto& area = mapsState().planArea;
+    const auto& proj = mapsState().mapProjection;
+    SavedMapRecord r;
+    r.FLAT = area.FLAT;
+    LONGLIM(area.FLON, r.FLON);
+    r.BLOWUP = area.BLOWUP;
+    r.projection = proj.ProjectionCode.str();
+    r.ORIENT = proj.ORIENT;
+    r.mapName = fmtA(settingsState().settingsStore.mapFileSelection.MapName, 8);
+    return r;
+}
+
+bool sameMap(const SavedMapRecord& a, const SavedMapRecord& b) {
+    return a.mapName == b.mapName && a.ORIENT == b.ORIENT && a.projection == b.projection &&
+           std::fabs(a.BLOWUP - b.BLOWUP) <= 0.01f && std::fabs(a.FLAT - b.FLAT) <= 0.01f &&
+           std::fabs(a.FLON - b.FLON) <= 0.01f;
+}
+
+}  // namespace
+
+std::string savedMapNumber(int record) {
+    static const char* digits = "0123456789ABCDEF";
+    const int v = record - 1;
+    return {digits[(v >> 8) & 15], digits[(v >> 4) & 15], digits[v & 15]};
+}
+
+std::vector<uint8_t> encodeSavedMap(const SavedMapRecord& r) {
+    ByteWriter w;
+    w.f32(r.FLAT);
+    w.f32(r.FLON);
+    w.f32(r.BLOWUP);
+    for (char c : fmtA(r.projection, 4)) w.bytes.push_back(uint8_t(c));
+    w.f32(r.ORIENT);
+    for (char c : fmtA(r.mapName, 8)) w.bytes.push_back(uint8_t(c));
+    for (char c : fmtA(r.number, 3)) w.bytes.push_back(uint8_t(c));
+    w.pad(5);
+    return w.bytes;
+}
+
+std::optional<SavedMapRecord> decodeSavedMap(const std::vector<uint8_t>& bytes, size_t offset) {
+    ByteReader r(bytes);
+    if (!r.has(offset, kIndexRecordLength)) return std::nullopt;
+    SavedMapRecord m;
+    r.f32(offset, m.FLAT);
+    r.f32(offset + 4, m.FLON);
+    r.f32(offset + 8, m.BLOWUP);
+    m.projection.assign(reinterpret_cast<const char*>(bytes.data()) + offset + 12, 4);
+    r.f32(offset + 16, m.ORIENT);
+    m.mapName.assign(reinterpret_cast<const char*>(bytes.data()) + offset + 20, 8);
+    m.number.assign(reinterpret_cast<const char*>(bytes.data()) + offset + 28, 3);
+    return m;
+}
+
+std::string savedMapLine(const SavedMapRecord& r) {
+    std::string text;
+    char lat = ' ', lon = ' ', orient = ' ';
+    RL2DEG(r.FLAT, 5, 1, text, lat);
+    RL2DEG(r.FLON, 6, 1, text, lon);
+    RL2DEG(r.ORIENT, 6, 1, text, orient);
+    const std::string line = " " + fmtA(r.number, 3) + std::string(6, ' ') + fmtF(std::fabs(r.FLAT), 4, 1) +
+                             " " + lat + std::string(4, ' ') + fmtF(std::fabs(r.FLON), 5, 1) + " " + lon +
+                             std::string(4, ' ') + fmtF(r.BLOWUP, 5, 1) + std::string(5, ' ') +
+                             fmtA(r.projection, 4) + std::string(8, ' ') + fmtF(std::fabs(r.ORIENT), 5, 1) +
+                             " " + orient + std::string(3, ' ') + r.mapName;
+    return fmtA(line, 90);
+}
+
+}  // namespace maps
+
+int SAVMAP(int n) {
+    using namespace maps;
+    Trace trace("savmap");
+    std::vector<uint8_t> index;
+    std::error_code ec;
+    std::filesystem::create_directories(mapPath("MAPFIL"), ec);
+    if (!readIndex(index)) {
+        report("SVMP: CANNOT READ " + std::string(kIndex));
+        return 3;
+    }
+    SavedMapRecord map = currentMap();
+    int record = 1;
+    if (n != 1) {
+        const int count = int(index.size() / kIndexRecordLength);
+        int firstFree = 0;
+        for (int k = 2; k <= count; ++k) {
+            const auto r = decodeSavedMap(index, size_t(k - 1) * kIndexRecordLength);
+            if (r->FLAT == kFreeRecord) {
+                if (firstFree == 0) firstFree = k;
+                continue;
+            }
+            if (sameMap(*r, map)) {
+                report("SVMP: MAP ALREADY SAVED AS " + r->number);
+                return 1;
+            }
+        }
+        record = firstFree ? firstFree : std::max(count + 1, 2);
+        if (record > kSavedMapLimit + 1) {
+            report("SVMP: MAP INDEX FULL (" + std::to_string(kSavedMapLimit) + " MAPS)");
+            return 2;
+        }
+    }
+    map.number = savedMapNumber(record);
+    for (const char* stem : kSegmentFiles) {
+        if (!copyBytes(mapPath(std::string(stem) + ".OUT"), mapPath(copyName(stem, map.number)))) {
+            report("SVMP: CANNOT COPY " + std::string(stem) + ".OUT TO " + copyName(stem, map.number));
+            return 3;
+        }
+    }
+    if (!writeRecord(index, record, encodeSavedMap(map))) {
+        report("SVMP: CANNOT WRITE " + std::string(kIndex));
+        return 3;
+    }
+    if (record == 1) {
+        BLQAVLN(0);
+    } else {
+        report(trimRight(savedMapLine(map)));
+    }
+    return 0;
+}
+
+void LSDMAP(int n) {
+    maps::Trace trace("lsdmap");
+    SAVMAP(n);
+}
+
+void DELMAP(int n, int& status) {
+    using namespace maps;
+    Trace trace("delmap");
+    status = 0;
+    const std::string number = savedMapNumber(n);
+    for (const char* stem : kSegmentFiles) {
+        const auto copy = mapPath(copyName(stem, number));
+        if (std::filesystem::exists(copy) && !platform::deleteFile(copy)) status = 1;
+    }
+    if (status != 0) {
+        logLine("DELMAP: THE COPIES OF SAVED MAP " + number + " CANNOT BE DELETED");
+        return;
+    }
+    std::vector<uint8_t> index;
+    if (!readIndex(index)) {
+        status = 1;
+        return;
+    }
+    SavedMapRecord freed;
+    freed.FLAT = kFreeRecord;
+    freed.projection = std::string(4, '\0');
+    freed.mapName = fmtA(settingsState().settingsStore.mapFileSelection.MapName, 8);
+    freed.number = number;
+    auto bytes = encodeSavedMap(freed);
+    for (size_t k = 12; k < 16; ++k) bytes[k] = 0;
+    if (!writeRecord(index, n, bytes)) {
+        logLine("DELMAP: " + std::string(kIndex) + " CANNOT BE WRITTEN");
+        status = 1;
+    }
+}
+
+}  // namespace kest

@@ -1,0 +1,311 @@
+// The set-up dialogs, the file dialogs and the animation player as the
+// platform shows them, in the real main window with the bundled sample:
+// every click goes to the dialogs' own widgets. With KEST_SCREENSHOT_DIALOGS
+// set to a folder, each dialog (and the playing animation) is saved there as
+// a picture.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTimer>
+#include <cstdlib>
+
+#include "app/bindings.h"
+#include "app/file_change_dialog.h"
+#include "app/hour_level_dialogs.h"
+#include "app/lookup_dialog.h"
+#include "app/plan_area_dialog.h"
+#include "griddata/fixtures.h"
+#include "maps/map_select.h"
+#include "maps/state.h"
+#include "menu_fixture.h"
+#include "platform/dialogs.h"
+#include "platform/main_window.h"
+#include "platform/tabbed_dialog.h"
+
+namespace kest::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShownDialogs : public platform::DialogPlatform {
+  public:
+    std::unique_ptr<platform::TabbedDialog> openTabbedDialog(
+        const platform::TabbedDialogSpec& spec) override {
+        return platform::showQtTabbedDialog(spec);
+    }
+    std::optional<Colour> chooseColour(std::string_view, Colour) override { return std::nullopt; }
+    std::optional<std::string> chooseFolder(std::string_view, const std::string&) override {
+        return std::nullopt;
+    }
+};
+
+QWidget* shown(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible()) return w;
+    return nullptr;
+}
+
+void shot(QWidget& w, const char* name) {
+    if (const char* dir = std::getenv("KEST_SCREENSHOT_DIALOGS"))
+        w.grab().save(QString("%1/%2.png").arg(dir, name));
+}
+
+class GuiSetupDialogs : public MenuTest {
+  protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        const auto data = sourceDir() / "data";
+        for (const auto& e : fs::recursive_directory_iterator(data)) {
+            if (!e.is_regular_file()) continue;
+            const std::string rel = e.path().lexically_relative(data).generic_string();
+            if (rel.rfind("USER/", 0) != 0) installShipped(rel);
+        }
+        bindInterfaces();
+        platform::bindDialogPlatform(dialogs);
+        platform::bindMenuDialogs(menuDialogs);
+        menuDialogs.fileChooser = [this](std::string_view, std::string_view, const fs::path&) {
+            return std::optional<std::string>((scratchDir() / toOpen).string());
+        };
+        ProgramStart s;
+        s.displayAvailable = true;
+        ASSERT_EQ(KESTOVARN(
+                      s,
+                      [this]() -> platform::ShellWindow* {
+                          main = std::make_unique<platform::MainWindow>(loop, false);
+                          main->show();
+                          return main.get();
+                      },
+                      loop),
+                  kEnterMainLoop);
+        settle();
+        trigger(kOpenNewFile);
+        ASSERT_EQ(appState().CommandStatus, 0);
+    }
+    void TearDown() override {
+        main.reset();
+        MenuTest::TearDown();
+    }
+    static void settle() {
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    void trigger(int id) {
+        QAction* a = main->commandAction(id);
+        ASSERT_NE(a, nullptr) << id;
+        a->trigger();
+        settle();
+    }
+    // Triggers the command; each step runs once the dialog of its name is up.
+    struct Step {
+        QString dialog;
+        std::function<void(QWidget&)> act;
+    };
+    void withDialogs(int command, std::vector<Step> steps) {
+        size_t next = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (next >= steps.size()) return;
+            if (QWidget* d = shown(steps[next].dialog)) steps[next++].act(*d);
+        });
+        poll.start(30);
+        trigger(command);
+        poll.stop();
+        EXPECT_EQ(next, steps.size()) << "not every dialog came up";
+    }
+    static void click(QWidget& d, const QString& name) {
+        auto* b = d.findChild<QAbstractButton*>(name);
+        ASSERT_NE(b, nullptr) << name.toStdString();
+        b->click();
+    }
+    void type(const QString& text) {
+        main->findChild<QLineEdit*>("field1001")->setText(text);
+        main->findChild<QPushButton*>("button1")->click();
+        settle();
+    }
+
+    ShownDialogs dialogs;
+    std::unique_ptr<platform::MainWindow> main;
+    std::string toOpen = "SAMPLE.QAV";
+};
+
+TEST_F(GuiSetupDialogs, PlanAreaFromTheLookupTableDrawsThatArea) {
+    withDialogs(kDisplayPlan,
+                {{"dialog109",
+                  [](QWidget& d) {
+                      shot(d, "dialog109-plan-area");
+                      click(d, "button1037");
+                  }},
+                 {"dialog108",
+                  [](QWidget& d) {
+                      auto* list = d.findChild<QListWidget*>("field1014");
+                      ASSERT_NE(list, nullptr);
+                      EXPECT_GE(list->count(), 12);
+                      list->setCurrentRow(3);  // GREAT PLAINS
+                      shot(d, "dialog108-lookup");
+                      click(d, "button1");
+                  }},
+                 {"dialog109", [](QWidget& d) {
+                      EXPECT_DOUBLE_EQ(d.findChild<QDoubleSpinBox*>("field1031")->value(), 40.0);
+                      EXPECT_DOUBLE_EQ(d.findChild<QDoubleSpinBox*>("field1035")->value(), 14.0);
+                      EXPECT_EQ(d.findChild<QLineEdit*>("field1034")->text(), "W");
+                      click(d, "button1039");
+                  }}});
+    EXPECT_EQ(appState().CommandStatus, 0);
+    EXPECT_FLOAT_EQ(mapsState().planArea.FLAT, 40.0f);
+    EXPECT_FLOAT_EQ(mapsState().planArea.FLON, 100.0f);
+    EXPECT_FLOAT_EQ(mapsState().planArea.BLOWUP, 14.0f);
+}
+
+TEST_F(GuiSetupDialogs, HourAndLevelDialogsStoreWhatIsTyped) {
+    withDialogs(kSpecsForecastHour, {{"dialog105", [](QWidget& d) {
+                                          auto* list = d.findChild<QListWidget*>("field1013");
+                                          ASSERT_NE(list, nullptr);
+                                          EXPECT_EQ(list->count(), 5);
+                                          d.findChild<QSpinBox*>("field1008")->setValue(48);
+                                          shot(d, "dialog105-forecast-hour");
+                                          click(d, "button1016");
+                                      }}});
+    EXPECT_EQ(griddataState().fieldSelection.ForecastHour, 48);
+    withDialogs(kSpecsVerticalLevel, {{"dialog106", [](QWidget& d) {
+                                           EXPECT_EQ(d.findChild<QListWidget*>("field1026")->count(), 8);
+                                           d.findChild<QLineEdit*>("field1018")->setText("sfc");
+                                           shot(d, "dialog106-vertical-level");
+                                           click(d, "button1027");
+                                       }}});
+    EXPECT_EQ(griddataState().fieldSelection.CurrentLevelCode, Word(" SFC"));
+}
+
+TEST_F(GuiSetupDialogs, FileChangeAndTheListing) {
+    auto f = fixtureFile(2, 73, 37, {{"HGHT", " 500", 0}, {"HGHT", " 500", 24}});
+    f.gds = latLonDescription(73, 37, -90000, 0, 5000, 5000);
+    writeFixture(f, "SECOND.QAV");
+    toOpen = "SECOND.QAV";
+    std::vector<std::string> listings;
+    menuDialogs.contentsViewer = [&](const std::string& t) { listings.push_back(t); };
+    trigger(kOpenNewFile);
+    ASSERT_EQ(griddataState().currentGridFile.CurrentFileNumber, 2);
+    withDialogs(kChangeForecastFile, {{"dialog104", [](QWidget& d) {
+                                           auto* list = d.findChild<QListWidget*>("field1004");
+                                           ASSERT_NE(list, nullptr);
+                                           ASSERT_EQ(list->count(), 2);
+                                           EXPECT_EQ(list->currentRow(), 1);
+                                           list->setCurrentRow(0);
+                                           shot(d, "dialog104-file-change");
+                                           click(d, "button1");
+                                       }}});
+    EXPECT_EQ(griddataState().currentGridFile.CurrentFileNumber, 1);
+    // The listing in dialog 102, shown only where a person could answer.
+    menuDialogs.contentsViewer = nullptr;
+    platform::setInteractive(true);
+    if (!platform::interactive()) GTEST_SKIP() << "dialog 102 needs a display (the xvfb run)";
+    withDialogs(kListForecastFile, {{"dialog102", [](QWidget& d) {
+                                         auto* text = d.findChild<QPlainTextEdit*>("field1122");
+                                         ASSERT_NE(text, nullptr);
+                                         EXPECT_TRUE(text->toPlainText().contains("(FIL1) --> SAMPLE.QAV"));
+                                         shot(d, "dialog102-grid-file-contents");
+                                         click(d, "button1003");
+                                     }}});
+    platform::setInteractive(false);
+}
+
+TEST_F(GuiSetupDialogs, AnimationControlPlaysTheFramesUntilStopped) {
+    platform::setInteractive(true);
+    if (!platform::interactive()) GTEST_SKIP() << "playing needs a display (the xvfb run)";
+    writeText("MACROS/ANI.CMD", "ANIM\nLOOP\nHGHT  500\nENDL\n");
+    int ticks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* bar = shown("animationControl");
+        QAction* stop = main->commandAction(kAnimationStop);
+        if (!stop || !main->commandAction(kAnimationFaster)->isEnabled()) return;  // still building
+        if (++ticks == 12) {
+            if (bar) shot(*bar, "animation-control");
+            shot(*main, "animation-playing");
+        }
+        if (ticks == 15) stop->trigger();
+    });
+    poll.start(100);
+    type("ANI.");
+    poll.stop();
+    platform::setInteractive(false);
+    EXPECT_GE(ticks, 15);
+    EXPECT_TRUE(fs::exists(scratchDir() / "KESTOVARN" / "ANIMATE" / "005.BMP"));
+}
+
+// The mouse over the pane of a map panel, in pixels of the pane.
+void sendMouse(QWidget& panel, QEvent::Type t, QPointF p, Qt::MouseButton button, Qt::MouseButtons held) {
+    QWidget* pane = panel.findChild<QWidget*>("field1600");
+    ASSERT_NE(pane, nullptr);
+    QMouseEvent e(t, p, pane->mapToGlobal(p), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(pane, &e);
+}
+// A press at a, moves towards b (the panel takes them before the next step).
+void dragStart(QWidget& panel, QPointF a, QPointF b) {
+    sendMouse(panel, QEvent::MouseMove, a, Qt::NoButton, Qt::NoButton);
+    sendMouse(panel, QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(panel, QEvent::MouseMove, (a + b) / 2, Qt::NoButton, Qt::LeftButton);
+    sendMouse(panel, QEvent::MouseMove, b, Qt::NoButton, Qt::LeftButton);
+}
+// Mid-drag: the shot, then the release at b.
+void dragEnd(QWidget& panel, const char* name, QPointF b) {
+    shot(panel, name);
+    sendMouse(panel, QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+}
+
+TEST_F(GuiSetupDialogs, MapPanelsDragABandAndReturnThePick) {
+    // The plan panel from dialog 109's "Map Select": its pick fills 109.
+    withDialogs(kDisplayPlan, {{"dialog109", [](QWidget& d) { click(d, "button1124"); }},
+                               {"dialog134",
+                                [](QWidget& d) {
+                                    dragStart(d, {200, 100}, {300, 180});
+                                }},
+                               {"dialog134",
+                                [](QWidget& d) {
+                                    dragEnd(d, "dialog134-plan-panel-drag", {300, 180});
+                                }},
+                               {"dialog134",
+                                [](QWidget& d) {
+                                    EXPECT_GT(d.findChild<QDoubleSpinBox*>("field1459")->value(), 1.0);
+                                    click(d, "button1530");
+                                }},
+                               {"dialog109", [](QWidget& d) {
+                                    EXPECT_GT(d.findChild<QDoubleSpinBox*>("field1035")->value(), 1.0);
+                                    click(d, "button1040");
+                                }}});
+    // The line and point panels, as their set-up dialogs will call them.
+    struct Panel {
+        QString dialog;
+        const char* shotName;
+        int ok;
+        int (*run)(MapSelectResult&);
+    };
+    for (const Panel& p : {Panel{"dialog135", "dialog135-line-panel-drag", 1546, MAPSELECTCROS},
+                           Panel{"dialog136", "dialog136-point-panel", 1558, MAPSELECTTSHBT}}) {
+        int step = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* d = shown(p.dialog);
+            if (!d) return;
+            if (step == 0) dragStart(*d, {150, 150}, {380, 150});
+            if (step == 1) dragEnd(*d, p.shotName, {380, 150});
+            if (step == 2) click(*d, QString("button%1").arg(p.ok));
+            ++step;
+        });
+        poll.start(30);
+        MapSelectResult r;
+        EXPECT_EQ(p.run(r), 0) << p.shotName;
+        poll.stop();
+        EXPECT_GE(step, 3) << p.shotName;
+        EXPECT_GT(r.latitude + r.longitude, 0.0f) << p.shotName;
+    }
+}
+
+}  // namespace
+}  // namespace kest::test
