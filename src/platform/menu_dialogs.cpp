@@ -17,6 +17,7 @@
 
 #include "core/log.h"
 #include "platform/dialogs.h"
+#include "platform/station_dialog.h"
 
 namespace kest::platform {
 namespace {
@@ -60,6 +61,9 @@ class QtMenuDialogs final : public MenuDialogs {
     void showGridFileContents(const std::string& text) override;
     bool confirm(std::string_view title, std::string_view text) override;
     bool openDocument(const std::filesystem::path& file) override;
+    std::optional<StationIds> askStationIds(int count, const StationIds& current) override {
+        return showStationIdDialog(count, current);
+    }
 };
 
 QtMenuDialogs g_qt;
@@ -249,5 +253,8 @@ void runMacroHelpDialog(const HelpSearch& search, const HelpMessageLog& onMessag
 void showGridFileContents(const std::string& text) { g_dialogs->showGridFileContents(text); }
 bool confirm(std::string_view title, std::string_view text) { return g_dialogs->confirm(title, text); }
 bool openDocument(const std::filesystem::path& file) { return g_dialogs->openDocument(file); }
+std::optional<StationIds> askStationIds(int count, const StationIds& current) {
+    return g_dialogs->askStationIds(count, current);
+}
 
 }  // namespace kest::platform

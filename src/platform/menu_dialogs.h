@@ -9,6 +9,7 @@
 // without a display never waits. They go through the MenuDialogs bound at
 // start-up (the Qt dialogs); tests bind answers of their own.
 #pragma once
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -71,6 +72,9 @@ class MenuDialogs {
     virtual void showGridFileContents(const std::string& text) = 0;
     virtual bool confirm(std::string_view title, std::string_view text) = 0;
     virtual bool openDocument(const std::filesystem::path& file) = 0;
+    // Dialogs 110 and 111 (platform/station_dialog.h).
+    virtual std::optional<std::array<std::string, 2>> askStationIds(
+        int count, const std::array<std::string, 2>& current) = 0;
 };
 
 void bindMenuDialogs(MenuDialogs& dialogs);

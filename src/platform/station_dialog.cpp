@@ -14,8 +14,6 @@
 namespace kest::platform {
 namespace {
 
-StationIdAnswer g_answer;
-
 QWidget* mainWindowParent() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "mainWindow") return w;
@@ -38,8 +36,7 @@ QPushButton* button(const QString& text, int number, QWidget* parent) {
 
 }  // namespace
 
-std::optional<StationIds> askStationIds(int count, const StationIds& current) {
-    if (g_answer) return g_answer(count, current);
+std::optional<StationIds> showStationIdDialog(int count, const StationIds& current) {
     if (!interactive()) {
         logLine("DIALOG (Station ID Entry): cancelled at once (no one to answer)");
         return std::nullopt;
@@ -73,7 +70,5 @@ std::optional<StationIds> askStationIds(int count, const StationIds& current) {
     StationIds ids{first->text().toStdString(), second ? second->text().toStdString() : std::string()};
     return ids;
 }
-
-void setStationIdAnswer(StationIdAnswer answer) { g_answer = std::move(answer); }
 
 }  // namespace kest::platform

@@ -5,11 +5,11 @@
 // one of its two buttons is pressed; other messages meanwhile are dropped.
 //
 // Nobody to answer (no display, or the unattended run): the dialog counts as
-// cancelled at once and the question goes to the log. Tests install their
-// own answers.
+// cancelled at once and the question goes to the log. The program's
+// questions go through the bound MenuDialogs (platform/menu_dialogs.h), whose
+// Qt form shows this dialog; tests bind answers of their own.
 #pragma once
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,7 +19,7 @@ namespace kest::platform {
 // empty for dialog 110); nullopt on "Cancel" or a closed window.
 using StationIds = std::array<std::string, 2>;
 std::optional<StationIds> askStationIds(int count, const StationIds& current);
-using StationIdAnswer = std::function<std::optional<StationIds>(int count, const StationIds& current)>;
-void setStationIdAnswer(StationIdAnswer answer);  // empty: back to the dialog
+// The Qt dialog itself.
+std::optional<StationIds> showStationIdDialog(int count, const StationIds& current);
 
 }  // namespace kest::platform

@@ -11,6 +11,7 @@
 
 #include "core/log.h"
 #include "platform/menu_dialogs.h"
+#include "platform/station_dialog.h"
 
 namespace kest::test {
 
@@ -30,6 +31,7 @@ class MenuDialogsFake final : public platform::MenuDialogs {
     std::function<void(const std::string&)> contentsViewer;
     std::function<bool(std::string_view, std::string_view)> confirmAnswer;
     std::function<bool(const std::filesystem::path&)> documentOpener;
+    std::function<std::optional<platform::StationIds>(int, const platform::StationIds&)> stationIdAnswer;
 
     std::optional<std::string> chooseFile(std::string_view title, std::string_view filter,
                                           const std::filesystem::path& initialDir) override {
@@ -61,6 +63,11 @@ class MenuDialogsFake final : public platform::MenuDialogs {
     }
     bool openDocument(const std::filesystem::path& file) override {
         return documentOpener ? documentOpener(file) : qt().openDocument(file);
+    }
+
+    std::optional<platform::StationIds> askStationIds(int count,
+                                                      const platform::StationIds& current) override {
+        return stationIdAnswer ? stationIdAnswer(count, current) : qt().askStationIds(count, current);
     }
 
   private:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "common/menu_dialogs_fake.h"
 #include "common/test_support.h"
 #include "core/log.h"
 #include "core/textio.h"
@@ -27,7 +28,6 @@ const char* kTable =
 class StationTable : public ::testing::Test {
   protected:
     void SetUp() override { writeText("DATA/STNID.DAT", kTable); }
-    void TearDown() override { platform::setStationIdAnswer(nullptr); }
 };
 
 TEST(ShippedStationTable, IsAsciiOf66ColumnsWithTheRadiosondeNumbers) {
@@ -171,11 +171,12 @@ struct DialogScript {
     std::vector<std::optional<platform::StationIds>> answers;
     std::vector<int> counts;
     size_t next = 0;
+    test::MenuDialogsFake dialogs;
     void install() {
-        platform::setStationIdAnswer([this](int count, const platform::StationIds&) {
+        dialogs.stationIdAnswer = [this](int count, const platform::StationIds&) {
             counts.push_back(count);
             return next < answers.size() ? answers[next++] : std::nullopt;
-        });
+        };
     }
 };
 
