@@ -32,7 +32,6 @@
 // | INGESTGRIB                   | converting GRIB files ("Convert ... GRIB")       | the same                                        |
 // | INGESTOBS                    | "Convert Observation Files"                      | the same                                        |
 // | CREATEDLMENU1                | the download menus ("Download ...")              | the same                                        |
-// | PLOTMAPSELECT                | degree labels on the map selection panel         | no labels on that panel                         |
 // clang-format on
 #include <string>
 
@@ -219,7 +218,5 @@ MenuServices& programMenuServices() {
     static NotBuiltMenuServices services;
     return services;
 }
-
-void PLOTMAPSELECT(float, float, int) { notBuilt("PLOTMAPSELECT", "the map selection panel is"); }
 
 }  // namespace kest

@@ -120,6 +120,13 @@ void drawPass(SelectView& view, DrawSurface& pane) {
     layOutView(view);
     pane.clear(rgbColour(0, 0, 0));
     pane.setColour(rgbColour(255, 255, 255));
+    // The degree labels go through the system's pen, onto the pane.
+    DrawSurface* const panel = currentSurface();
+    setCurrentSurface(&pane);
+    struct Back {
+        DrawSurface* panel;
+        ~Back() { setCurrentSurface(panel); }
+    } back{panel};
     drawSelectView(view, "DATA\\WRLD1.MAP", [&](float x, float y, int pen) {
         if (pen == 3)
             pane.moveTo(x, y);

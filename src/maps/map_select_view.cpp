@@ -5,6 +5,7 @@
 
 #include "core/log.h"
 #include "core/textio.h"
+#include "maps/map_background.h"
 #include "maps/projections.h"
 #include "maps/world_map_file.h"
 
@@ -234,12 +235,28 @@ bool drawSelectView(SelectView& v, const std::string& mapFile, const PanePen& pe
     const int latEnd = std::min(90, (idiv(itrunc(v.latMax + 1001.0f), n.SP) - K) * n.SP + n.SP);
     const int lonEnd = std::min(180, (idiv(itrunc(v.lonMax + 1001.0f), n.SP) - K) * n.SP + n.SP);
     const int segments = (latEnd - latStart + n.SP) / n.SP;
-    auto dot = [&](float lat, float lon) {
-        float x = 0.0f, y = 0.0f, px = 0.0f, py = 0.0f;
+    // A dot of the net; true when it lies on the pane (px, py its place).
+    auto dot = [&](float lat, float lon, float& px, float& py) {
+        float x = 0.0f, y = 0.0f;
         earthToGrid(lat, near(lon, v.FLON), x, y);
         gridToPane(v, x, y, px, py);
-        if (px > -0.001f && px < 1.001f && py > -0.001f && py < 1.001f) pen(px, py, 4);
+        const bool inside = px > -0.001f && px < 1.001f && py > -0.001f && py < 1.001f;
+        if (inside) pen(px, py, 4);
+        return inside;
     };
+    // Degree labels keep apart from the last label of their kind.
+    struct LastLabel {
+        bool any = false;
+        float x = 0.0f, y = 0.0f;
+        bool farFrom(float px, float py) const {
+            return !any || (px - x) * (px - x) + (py - y) * (py - y) > 0.08f;
+        }
+        void at(float px, float py) {
+            any = true;
+            x = px;
+            y = py;
+        }
+    } meridianLabel, parallelLabel;
     for (int lon = lonStart; lon <= lonEnd; lon += n.SP) {
         for (int s = 0; s < segments; ++s) {
             const float lat = float(latStart + s * n.SP);
@@ -247,20 +264,34 @@ bool drawSelectView(SelectView& v, const std::string& mapFile, const PanePen& pe
             const float length = top - lat;
             if (length < 0.0001f) continue;
             for (int k = 0; k < itrunc(length) / n.DS; ++k) {
-                const float d = lat + float(k * n.DS);
-                if (d <= float(latEnd)) dot(d, float(lon));
+                const int d = int(lat) + k * n.DS;
+                float px = 0.0f, py = 0.0f;
+                if (d > latEnd || !dot(float(d), float(lon), px, py)) continue;
+                const int every = (itrunc(float(d) * float(d) * 0.000625f) + 1) * n.LM;
+                const bool labelled =
+                    std::abs(lon) == 180 || (std::abs(lon) % every == 0 && std::abs(d) % n.LM == n.LP);
+                if (labelled && meridianLabel.farFrom(px, py)) {
+                    PLDGMP(px, py, float(lon), 0.007f, 2, 2);
+                    meridianLabel.at(px, py);
+                }
             }
         }
     }
     const int dots = (lonEnd - lonStart + n.DS) / n.DS;
     for (int s = 0; s < segments; ++s) {
-        const float lat = float(latStart + s * n.SP);
+        const int lat = latStart + s * n.SP;
         for (int k = 0; k < dots; ++k) {
             const int lon = lonStart + k * n.DS;
             if (lon % n.SP == 0) continue;
-            dot(lat, float(lon));
+            float px = 0.0f, py = 0.0f;
+            if (!dot(float(lat), float(lon), px, py)) continue;
+            if (std::abs(lat) % n.LM == 0 && std::abs(lon) % n.LM == n.LP && parallelLabel.farFrom(px, py)) {
+                PLDGMP(px, py, float(lat), 0.007f, 1, 2);
+                parallelLabel.at(px, py);
+            }
         }
     }
+    PLOTMAPSELECT(999.0f, 999.0f, 999);
     return opened;
 }
 

@@ -161,6 +161,8 @@ struct MapsState {
     PlanWindow planWindow;
     int MessageKeepSwitch = 0;  // bit 0 set: the plan-area set-up keeps the message line
     MapSelectTransform mapSelectTransform;
+    // Points of the open series of the map selection pen; -1 when none is open.
+    int32_t MapSelectSeriesCount = -1;
     // Bit 0 set: the grid-to-plot transforms and the polar stereographic
     // kernel write trace lines to the log (the transforms clear it on return).
     int32_t ConversionTraceSwitch = 0;

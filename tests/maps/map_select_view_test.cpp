@@ -5,7 +5,10 @@
 #include "command/history.h"
 #include "command/sample_fixture.h"
 #include "core/binio.h"
+#include "maps/map_background.h"
 #include "maps/map_select_view.h"
+#include "maps/state.h"
+#include "platform/draw_surface.h"
 
 namespace kest::test {
 namespace {
@@ -145,6 +148,70 @@ TEST_F(MapSelectOnSample, TheShippedOutlineDrawsInsideTheView) {
     EXPECT_GT(lines, 100);
     EXPECT_GT(dots, 50);
     EXPECT_GT(inside, 100);
+}
+
+// The pane's pen: lines, moves and dots in pane units; a pen-0 point opens
+// a series with a dot; points far off the pane or unset are dropped; 999
+// closes the series.
+TEST(MapSelectPen, LinesMovesDotsAndDroppedPoints) {
+    DrawSurface s(100, 100);
+    s.setUnits(0, 0, 1, 1);
+    s.setRecording(true);
+    setCurrentSurface(&s);
+    PLOTMAPSELECT(0.2f, 0.2f, 0);  // opens the series: a dot
+    EXPECT_EQ(mapsState().MapSelectSeriesCount, 1);
+    PLOTMAPSELECT(0.2f, 0.8f, 3);
+    PLOTMAPSELECT(0.8f, 0.8f, -2);    // the sign of the pen is dropped
+    PLOTMAPSELECT(-200.0f, 0.5f, 2);  // far off the pane
+    PLOTMAPSELECT(1e21f, 1e21f, 3);   // unset
+    PLOTMAPSELECT(0.5f, 2e20f, 3);    // a move to no height
+    PLOTMAPSELECT(0.8f, 0.2f, 2);     // goes on from the last point drawn
+    EXPECT_EQ(mapsState().MapSelectSeriesCount, 7);
+    PLOTMAPSELECT(999.0f, 999.0f, 999);
+    EXPECT_EQ(mapsState().MapSelectSeriesCount, -1);
+    const auto prims = s.recorded();
+    setCurrentSurface(nullptr);
+    ASSERT_EQ(prims.size(), 2u);
+    // Recorded in pixels from the lower left: the dot at (0.2, 0.2).
+    EXPECT_NEAR(prims[0].x.front(), 20.0, 1.0);
+    EXPECT_NEAR(prims[0].y.front(), 20.0, 1.0);
+    // The line from (0.2, 0.8) over (0.8, 0.8) down to (0.8, 0.2).
+    ASSERT_EQ(prims[1].x.size(), 3u);
+    EXPECT_NEAR(prims[1].x[0], 20.0, 1.0);
+    EXPECT_NEAR(prims[1].y[0], 80.0, 1.0);
+    EXPECT_NEAR(prims[1].x[1], 80.0, 1.0);
+    EXPECT_NEAR(prims[1].y[1], 80.0, 1.0);
+    EXPECT_NEAR(prims[1].x[2], 80.0, 1.0);
+    EXPECT_NEAR(prims[1].y[2], 20.0, 1.0);
+}
+
+// The net's degree labels are drawn through the pane's pen, on the pane, and
+// the series is closed after the pass.
+TEST_F(MapSelectOnSample, TheNetIsLabelledOnThePane) {
+    installShipped("DATA/WRLD1.MAP");
+    SelectView v;
+    v.FLAT = 40.0f;
+    v.FLON = 100.0f;
+    v.BLOWUP = 30.0f;
+    maps::layOutView(v);
+    DrawSurface pane(711, 500);
+    pane.setUnits(0, 0, 1, 1);
+    pane.setRecording(true);
+    DrawSurface* const panel = currentSurface();
+    setCurrentSurface(&pane);
+    maps::drawSelectView(v, "DATA\\WRLD1.MAP", [](float, float, int) {});
+    setCurrentSurface(panel);
+    const auto prims = pane.recorded();
+    // Labels of a few strokes each for the meridians and parallels in view.
+    EXPECT_GT(prims.size(), 10u);
+    for (const auto& p : prims)
+        for (size_t k = 0; k < p.x.size(); ++k) {
+            EXPECT_GT(p.x[k], -0.05 * 711);
+            EXPECT_LT(p.x[k], 1.05 * 711);
+            EXPECT_GT(p.y[k], -0.05 * 500);
+            EXPECT_LT(p.y[k], 1.05 * 500);
+        }
+    EXPECT_EQ(mapsState().MapSelectSeriesCount, -1);
 }
 
 }  // namespace
