@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/all_state.h"
+#include "app/bindings.h"
 #include "app/state.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -85,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path& dir = folder();
     setInstallRoot(dir);
     resetGlobals();  // closes the cache files of the previous input
+    bindInterfaces();
     platform::setInteractive(false);
     for (const char* f : {"GRIDRCTY.DAT", "GRIDGDS.DAT", "EXTRA.GRD", "ENSPROB.DSP"}) {
         std::error_code ec;
