@@ -5,7 +5,6 @@
 //  - "HGHT  500" then "SAVS BNCH" (the same with the PNG saved);
 //  - a 1000 x 1000 grid at full resolution contoured at 20 levels and saved.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <cmath>
@@ -13,17 +12,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/bindings.h"
-#include "app/main_loop.h"
-#include "app/panels.h"
-#include "app/startup.h"
-#include "app/state.h"
-#include "command/command_line.h"
 #include "command/evaluator.h"
-#include "core/paths.h"
-#include "core/textio.h"
-#include "platform/main_window.h"
 #include "qavwrite.h"
+#include "running_program.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -61,48 +52,7 @@ bool writeLargeGrid(const fs::path& file) {
     return qav::writeQav(f, file);
 }
 
-struct Program {
-    MainLoop loop;
-    std::unique_ptr<platform::MainWindow> window;
-    bool ready = false;
-    fs::path home;
-
-    Program() {
-        char tmpl[] = "/tmp/kest-bench-display-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        if (!made) return;
-        home = made;
-        fs::copy(fs::path(KEST_SOURCE_DIR) / "data", home, fs::copy_options::recursive);
-        for (const char* f : {"PRTFIL", "DATA", "USER", "MACROS"}) fs::create_directories(home / f);
-        if (!writeLargeGrid(home / "LARGE.QAV")) return;
-        setInstallRoot(home);
-        bindInterfaces();  // as the program's main does
-        ProgramStart start;
-        start.displayAvailable = true;  // the interactive start, without entering the loop
-        const int st = KESTOVARN(
-            start,
-            [this]() -> platform::ShellWindow* {
-                window = std::make_unique<platform::MainWindow>(loop, false);
-                return window.get();
-            },
-            loop);
-        if (st != kEnterMainLoop) return;
-        ready = run("OPEN SAMPLE.QAV") == 0;
-    }
-    ~Program() {
-        releasePanels();
-        std::error_code ec;
-        fs::remove_all(home, ec);
-    }
-
-    int run(const std::string& line) {
-        auto& app = appState();
-        app.CommandLine = fmtA(line, 90);
-        app.CommandStatus = 0;
-        DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
-        return app.CommandStatus;
-    }
-};
+using Program = bench::RunningProgram;
 
 Program* program = nullptr;
 
@@ -170,7 +120,7 @@ BENCHMARK(BM_LargeGridContouredAndSaved)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Program p;
+    Program p("display", [](const fs::path& home) { return writeLargeGrid(home / "LARGE.QAV"); });
     program = &p;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -5,7 +5,6 @@
 // saved as a picture as well). The streamlines of an analytic 360 x 181
 // field drawn on a panel surface.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <cmath>
@@ -14,62 +13,19 @@
 #include <tuple>
 #include <vector>
 
-#include "app/bindings.h"
-#include "app/main_loop.h"
-#include "app/panels.h"
-#include "app/startup.h"
-#include "app/state.h"
-#include "command/command_line.h"
 #include "command/evaluator.h"
-#include "core/paths.h"
-#include "core/textio.h"
 #include "graphics/pen.h"
 #include "graphics/state.h"
 #include "maps/state.h"
 #include "planview/streamlines.h"
 #include "platform/draw_surface.h"
-#include "platform/main_window.h"
+#include "running_program.h"
 
 namespace {
 namespace fs = std::filesystem;
 using namespace kest;
 
-struct Program {
-    MainLoop loop;
-    std::unique_ptr<platform::MainWindow> window;
-    bool ready = false;
-
-    Program() {
-        char tmpl[] = "/tmp/kest-bench-winds-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        if (!made) return;
-        const fs::path home(made);
-        fs::copy(fs::path(KEST_SOURCE_DIR) / "data", home, fs::copy_options::recursive);
-        fs::create_directories(home / "PRTFIL");
-        setInstallRoot(home);
-        bindInterfaces();  // as the program's main does
-        ProgramStart start;
-        start.displayAvailable = true;  // the interactive start, without entering the loop
-        const int st = KESTOVARN(
-            start,
-            [this]() -> platform::ShellWindow* {
-                window = std::make_unique<platform::MainWindow>(loop, false);
-                return window.get();
-            },
-            loop);
-        if (st != kEnterMainLoop) return;
-        ready = run("OPEN SAMPLE.QAV") == 0;
-    }
-    ~Program() { releasePanels(); }
-
-    int run(const std::string& line) {
-        auto& app = appState();
-        app.CommandLine = fmtA(line, 90);
-        app.CommandStatus = 0;
-        DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
-        return app.CommandStatus;
-    }
-};
+using Program = bench::RunningProgram;
 
 Program* program = nullptr;
 
@@ -138,7 +94,7 @@ BENCHMARK(BM_StreamlinesOfAnAnalyticField)->Arg(1)->Arg(0)->Unit(benchmark::kMil
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Program p;
+    Program p("winds");
     program = &p;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
