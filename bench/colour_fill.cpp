@@ -24,7 +24,7 @@ void BM_ColourFill1000x1000At20Levels(benchmark::State& state) {
     std::vector<Colour> colours;
     for (int k = 0; k < 20; ++k) {
         levels.push_back(-24.0 + 2.5 * k);
-        colours.push_back(rgbColour(12 * k, 255 - 12 * k, (37 * k) & 255));
+        colours.push_back(platform::rgbColour(12 * k, 255 - 12 * k, (37 * k) & 255));
     }
     DrawSurface s(1024, 689);
     s.setUnits(0.0, 0.0, 1.0, 1.0);

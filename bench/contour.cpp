@@ -40,19 +40,19 @@ void setUp() {
     done = true;
     const auto dir = std::filesystem::temp_directory_path() / "kest-bench-contour";
     std::filesystem::create_directories(dir);
-    kest::setInstallRoot(dir);  // the tracer's log lines go there
+    kest::core::setInstallRoot(dir);  // the tracer's log lines go there
 }
 
 void levelsDrawn(benchmark::State& state, const std::vector<float>& g) {
     float ci = kInterval;
-    const kest::TracerPlan plan = kest::planTracerLevels(g.data(), kN, kN, ci);
+    const kest::TracerPlan plan = kest::planview::planTracerLevels(g.data(), kN, kN, ci);
     state.counters["levels"] = double(plan.levels.size());
 }
 
 void CtourWithoutSurface(benchmark::State& state) {
     setUp();
     const auto g = heightField();
-    kest::setCurrentSurface(nullptr);
+    kest::platform::setCurrentSurface(nullptr);
     for (auto _ : state) {
         kest::planviewState().contourControlBlock.TracerInterval = 9.9E31f;  // labels drawn below
         float ci = kInterval;
@@ -67,13 +67,13 @@ void CtourOnPanelSurface(benchmark::State& state) {
     const auto g = heightField();
     kest::DrawSurface surface(kN, kN);
     surface.setUnits(0.0, 0.0, 1.0, 1.0);
-    kest::setCurrentSurface(&surface);
+    kest::platform::setCurrentSurface(&surface);
     for (auto _ : state) {
         float ci = kInterval;
         kest::CTOUR(g.data(), kN, kN, ci);
         surface.flush();
     }
-    kest::setCurrentSurface(nullptr);
+    kest::platform::setCurrentSurface(nullptr);
     levelsDrawn(state, g);
 }
 BENCHMARK(CtourOnPanelSurface)->Unit(benchmark::kMillisecond);

@@ -61,13 +61,13 @@ class NoDisplay final : public PlanDisplay {
 };
 
 void BM_DoitAdvectionOnTheSample(benchmark::State& state) {
-    setInstallRoot(installation());
-    resetGlobals();
+    core::setInstallRoot(installation());
+    app::resetGlobals();
     platform::setInteractive(false);
-    openLog();
-    bindInterfaces();
+    core::openLog();
+    app::bindInterfaces();
     static NoDisplay display;
-    bindPlanDisplay(display);
+    command::bindPlanDisplay(display);
     griddataState().openFileChoice.SelectedFileName = "SAMPLE.QAV";
     int32_t nx = 0, ny = 0;
     if (GRDOPN(true, nx, ny) != 0) {

@@ -78,12 +78,12 @@ const fs::path& benchFolder() {
 
 // Opens the file afresh; the retrieval window is the whole grid.
 bool openFile() {
-    setInstallRoot(benchFolder());
-    resetGlobals();
+    core::setInstallRoot(benchFolder());
+    app::resetGlobals();
     platform::setInteractive(false);
     for (const char* f : {"GRIDRCTY.DAT", "GRIDGDS.DAT", "EXTRA.GRD"}) fs::remove(benchFolder() / f);
-    openLog();
-    restartRequestLog();
+    core::openLog();
+    griddata::restartRequestLog();
     griddataState().openFileChoice.SelectedFileName = "FETCH.QAV";
     int32_t nx = 0, ny = 0;
     return GRDOPN(true, nx, ny) == 0 && nx == kN && ny == kN;
@@ -101,8 +101,8 @@ void fetch(benchmark::State& state, int16_t levelMode) {
     for (auto _ : state) {
         fs.LevelMode = levelMode;
         // Each request stands for the first of a new command set.
-        setLabelRequestLogged(false);
-        restartRequestLog();
+        output::setLabelRequestLogged(false);
+        griddata::restartRequestLog();
         int32_t status = 0;
         GRDGET(Word("HGHT"), grids, kN, kN, status);
         if (status != 0) state.SkipWithError("the request failed");

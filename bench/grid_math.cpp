@@ -88,7 +88,7 @@ class MemoryFields : public GridFieldSource {
 void BM_QVectorDerivativesAndProducts(benchmark::State& state) {
     gridmathState().gridIntervals.ConstantRowInterval = 0.0f;
     static MemoryFields fields;
-    bindGridFieldSource(fields);
+    gridmath::bindGridFieldSource(fields);
     std::vector<float> stack(kPoints * 13);
     const int32_t mode = int32_t(state.range(0));
     for (auto _ : state) {

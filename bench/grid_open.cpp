@@ -69,11 +69,11 @@ void BM_OpenVersion2File20000Fields(benchmark::State& state) {
     const fs::path& dir = benchFolder();
     for (auto _ : state) {
         state.PauseTiming();
-        setInstallRoot(dir);
-        resetGlobals();
+        core::setInstallRoot(dir);
+        app::resetGlobals();
         platform::setInteractive(false);
         for (const char* f : {"GRIDRCTY.DAT", "GRIDGDS.DAT", "EXTRA.GRD"}) fs::remove(dir / f);
-        openLog();
+        core::openLog();
         griddataState().openFileChoice.SelectedFileName = "BENCH.QAV";
         state.ResumeTiming();
         int32_t nx = 0, ny = 0;

@@ -60,10 +60,10 @@ const fs::path& benchFolder() {
 // The sample's grid (72 x 37, 5 degrees, column 1 on 0E, row 1 on 90S), the
 // world map file, and the window of columns ixw..ixe, rows iys..iyn.
 void setUp(int ixw, int ixe, int iys, int iyn, float flon) {
-    setInstallRoot(benchFolder());
-    resetGlobals();
+    core::setInstallRoot(benchFolder());
+    app::resetGlobals();
     platform::setInteractive(false);
-    openLog();
+    core::openLog();
     auto& mp = mapsState().mapProjection;
     mp.ProjectionCode = Word("LTLN");
     mp.ORIENT = mp.workOrient = -89.0f;
@@ -111,13 +111,13 @@ void BM_DrawMapBackgroundFromCache(benchmark::State& state) {
     QCNMP1(ps.IYSTH, ps.IYNTH, ps.IXWST, ps.IXEST);
     DrawSurface surface(1000, 700);
     surface.setUnits(0, 0, 1, 1);
-    setCurrentSurface(&surface);
+    platform::setCurrentSurface(&surface);
     for (auto _ : state) {
         DMPMAP(1, 0x5a5a5a);
         DMPMAP(0, 0x969696);
         surface.flush();
     }
-    setCurrentSurface(nullptr);
+    platform::setCurrentSurface(nullptr);
 }
 BENCHMARK(BM_DrawMapBackgroundFromCache)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -46,10 +46,10 @@ const fs::path& benchFolder() {
 
 // The sample's grid: 73 x 37, 5 degrees, column 1 on 0E, row 1 on 90S.
 void setUp() {
-    setInstallRoot(benchFolder());
-    resetGlobals();
+    core::setInstallRoot(benchFolder());
+    app::resetGlobals();
     platform::setInteractive(false);
-    openLog();
+    core::openLog();
     auto& mp = mapsState().mapProjection;
     mp.ProjectionCode = Word("LTLN");
     mp.ORIENT = mp.workOrient = -89.0f;
@@ -76,8 +76,8 @@ void BM_MapSelectDrawingPass(benchmark::State& state) {
             view.BLOWUP = 30.0f;
         }
         maps::layOutView(view);
-        pane.clear(rgbColour(0, 0, 0));
-        pane.setColour(rgbColour(255, 255, 255));
+        pane.clear(platform::rgbColour(0, 0, 0));
+        pane.setColour(platform::rgbColour(255, 255, 255));
         maps::drawSelectView(view, "DATA\\WRLD1.MAP", [&](float x, float y, int pen) {
             if (pen == 3)
                 pane.moveTo(x, y);
@@ -99,8 +99,8 @@ void BM_ShowAnimationFrame(benchmark::State& state) {
     {
         DrawSurface picture(1120, 800);
         picture.setUnits(0.0, 0.0, 1.0, 1.0);
-        picture.clear(rgbColour(0, 0, 80));
-        picture.setColour(rgbColour(255, 255, 0));
+        picture.clear(platform::rgbColour(0, 0, 80));
+        picture.setColour(platform::rgbColour(255, 255, 0));
         for (int k = 0; k < 200; ++k) {
             picture.moveTo(0.005f * float(k), 0.0f);
             picture.lineTo(1.0f - 0.005f * float(k), 1.0f);

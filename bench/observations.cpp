@@ -73,11 +73,11 @@ void writeTenThousandStations(const fs::path& file) {
 }
 
 void BM_StwxOfTenThousandStations(benchmark::State& state) {
-    setInstallRoot(installation());
-    resetGlobals();
+    core::setInstallRoot(installation());
+    app::resetGlobals();
     platform::setInteractive(false);
-    openLog();
-    bindInterfaces();
+    core::openLog();
+    app::bindInterfaces();
     if (PROPERTIESLOAD() != kSettingsLoaded) {
         state.SkipWithError("no settings");
         return;
@@ -92,7 +92,7 @@ void BM_StwxOfTenThousandStations(benchmark::State& state) {
     }
     DrawSurface surface(1000, 700);
     surface.setUnits(0.0, 0.0, 1.0, 1.0);
-    setCurrentSurface(&surface);
+    platform::setCurrentSurface(&surface);
     auto& m = settingsState().windowMetrics;
     m.width = surface.width();
     m.height = surface.height();
@@ -109,13 +109,13 @@ void BM_StwxOfTenThousandStations(benchmark::State& state) {
         STATIONWX(nx, ny);
         benchmark::DoNotOptimize(surface.pixel(500, 300));
     }
-    setCurrentSurface(nullptr);
-    closeLog();
+    platform::setCurrentSurface(nullptr);
+    core::closeLog();
 }
 BENCHMARK(BM_StwxOfTenThousandStations)->Unit(benchmark::kMillisecond);
 
 void BM_StltlnOfTheLastLine(benchmark::State& state) {
-    setInstallRoot(installation());
+    core::setInstallRoot(installation());
     std::ifstream in(installation() / "DATA" / "STNID.DAT");
     std::string line, last;
     while (std::getline(in, line)) last = line;

@@ -34,10 +34,10 @@ void setUp() {
         });
         return d;
     }();
-    setInstallRoot(dir);
-    resetGlobals();
+    core::setInstallRoot(dir);
+    app::resetGlobals();
     static PagePictureRecorder pages;
-    bindPictureRecorder(pages);
+    graphics::bindPictureRecorder(pages);
     auto& gp = settingsState().graphicsParameters;
     gp.width = 1120;
     gp.height = 800;

@@ -37,8 +37,8 @@ class RunningProgram {
                               std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(home / "PRTFIL");
         if (prepare && !prepare(home)) return;
-        setInstallRoot(home);
-        bindInterfaces();  // as the program's main does
+        core::setInstallRoot(home);
+        app::bindInterfaces();  // as the program's main does
         ProgramStart start;
         start.displayAvailable = true;  // the interactive start, without entering the loop
         const int st = KESTOVARN(
@@ -52,7 +52,7 @@ class RunningProgram {
         ready = run("OPEN SAMPLE.QAV") == 0;
     }
     ~RunningProgram() {
-        releasePanels();
+        app::releasePanels();
         std::error_code ec;
         if (!home.empty()) std::filesystem::remove_all(home, ec);
     }
@@ -61,9 +61,9 @@ class RunningProgram {
 
     int run(const std::string& line) {
         auto& app = appState();
-        app.CommandLine = fmtA(line, 90);
+        app.CommandLine = core::fmtA(line, 90);
         app.CommandStatus = 0;
-        DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
+        DUFELMAR32(command::gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
         return app.CommandStatus;
     }
 

@@ -40,16 +40,16 @@ const fs::path& benchFolder() {
 }
 
 void BM_SettingsReloadBeforeEachMessage(benchmark::State& state) {
-    setInstallRoot(benchFolder());
-    resetGlobals();
+    core::setInstallRoot(benchFolder());
+    app::resetGlobals();
     platform::setInteractive(false);
-    openLog();
+    core::openLog();
     for (auto _ : state) {
         if (PROPERTIESLOAD() != kSettingsLoaded) state.SkipWithError("the settings did not load");
         LOADCOLOR();
         benchmark::DoNotOptimize(settingsState().colourTable.PlotColourTable[0]);
     }
-    closeLog();
+    core::closeLog();
 }
 BENCHMARK(BM_SettingsReloadBeforeEachMessage)->Unit(benchmark::kMicrosecond);
 

@@ -83,17 +83,17 @@ const fs::path& benchFolder() {
 }
 
 bool openFile(const char* name, int32_t& nx, int32_t& ny) {
-    setInstallRoot(benchFolder());
-    resetGlobals();
-    bindInterfaces();
+    core::setInstallRoot(benchFolder());
+    app::resetGlobals();
+    app::bindInterfaces();
     platform::setInteractive(false);
     for (const char* f : {"GRIDRCTY.DAT", "GRIDGDS.DAT", "EXTRA.GRD"}) fs::remove(benchFolder() / f);
-    openLog();
+    core::openLog();
     griddataState().openFileChoice.SelectedFileName = name;
     nx = ny = 0;
     if (GRDOPN(true, nx, ny) != 0) return false;
-    nx = retrievedColumns();
-    ny = retrievedRows();
+    nx = griddata::retrievedColumns();
+    ny = griddata::retrievedRows();
     griddataState().fieldSelection.ForecastHour = 0;
     return true;
 }
@@ -144,7 +144,7 @@ void BM_RelativeHumidity1000x1000(benchmark::State& state) {
     std::vector<float> grids(size_t(kN) * kN * 2);
     for (auto _ : state) {
         fs.LevelMode = 0;
-        setLabelRequestLogged(false);
+        output::setLabelRequestLogged(false);
         int32_t status = 0;
         GRDGET(Word("RELH"), grids, kN, kN, status);
         if (status != 0) state.SkipWithError("the request failed");

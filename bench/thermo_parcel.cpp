@@ -41,7 +41,7 @@ struct Sounding50 {
 };
 
 void runEngine(benchmark::State& state, int choice) {
-    kest::resetGlobals();
+    kest::app::resetGlobals();
     kest::thermoState().parcelSettings.ParcelChoice = choice;
     const Sounding50 s;
     const int selector = int(state.range(0));

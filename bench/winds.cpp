@@ -62,10 +62,10 @@ void BM_StreamlinesOfAnAnalyticField(benchmark::State& state) {
             u0[size_t((j - 1) * nx + i - 1)] = float(8.0 + 15.0 * std::sin(x) * std::cos(y));
             v0[size_t((j - 1) * nx + i - 1)] = float(-15.0 * 45.0 / 60.0 * 2.0 * std::cos(x) * std::sin(y));
         }
-    DrawSurface* const panel = currentSurface();
+    DrawSurface* const panel = platform::currentSurface();
     DrawSurface surface(1000, 700);
     surface.setUnits(0.0, 0.0, 1.0, 1.0);
-    setCurrentSurface(state.range(0) != 0 ? &surface : nullptr);
+    platform::setCurrentSurface(state.range(0) != 0 ? &surface : nullptr);
     auto& ps = graphicsState().plotState;
     const auto keepWindow = std::make_tuple(ps.IXWST, ps.IXEST, ps.IYSTH, ps.IYNTH);
     const auto keepPlan = mapsState().planWindow;
@@ -85,7 +85,7 @@ void BM_StreamlinesOfAnAnalyticField(benchmark::State& state) {
     }
     std::tie(ps.IXWST, ps.IXEST, ps.IYSTH, ps.IYNTH) = keepWindow;
     mapsState().planWindow = keepPlan;
-    setCurrentSurface(panel);
+    platform::setCurrentSurface(panel);
 }
 BENCHMARK(BM_StreamlinesOfAnAnalyticField)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

@@ -92,11 +92,11 @@ class InputFile {
     enum class When { Now, Later };
     InputFile(std::string_view windowsName, const uint8_t* data, size_t size, When when = When::Now)
         : path_(below(windowsName)), data_(data), size_(size) {
-        setInstallRoot(installation());
-        resetGlobals();
-        bindInterfaces();
+        kest::core::setInstallRoot(installation());
+        kest::app::resetGlobals();
+        kest::app::bindInterfaces();
         platform::setInteractive(false);
-        openLog();
+        kest::core::openLog();
         if (when == When::Now) write();
     }
     // Writes the input over the file.
@@ -105,7 +105,7 @@ class InputFile {
         out.write(reinterpret_cast<const char*>(data_), std::streamsize(size_));
     }
     ~InputFile() {
-        closeLog();
+        kest::core::closeLog();
         std::error_code ec;
         const fs::path shipped = fs::path(KEST_DATA_DIR) / fs::relative(path_, installation(), ec);
         if (fs::exists(shipped, ec))

@@ -73,7 +73,7 @@ void lookUpEverything() {
                 std::vector<Word> pw;
                 int32_t slot = 0;
                 if (SETPRMFL(pw, p, page, 2000, slot) == 0)
-                    (void)recordOfSlot(slot, cf.NENT, cf.recordsPerGrid);
+                    (void)kest::griddata::recordOfSlot(slot, cf.NENT, cf.recordsPerGrid);
             }
         }
     }
@@ -84,15 +84,15 @@ void lookUpEverything() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kest;
     const fs::path& dir = folder();
-    setInstallRoot(dir);
-    resetGlobals();  // closes the cache files of the previous input
-    bindInterfaces();
+    kest::core::setInstallRoot(dir);
+    kest::app::resetGlobals();  // closes the cache files of the previous input
+    kest::app::bindInterfaces();
     platform::setInteractive(false);
     for (const char* f : {"GRIDRCTY.DAT", "GRIDGDS.DAT", "EXTRA.GRD", "ENSPROB.DSP"}) {
         std::error_code ec;
         fs::remove(dir / f, ec);
     }
-    openLog();
+    kest::core::openLog();
     {
         std::ofstream out(dir / "FUZZ.QAV", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
@@ -107,6 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GRDOPN(false, nx, ny);
         lookUpEverything();
     }
-    closeLog();
+    kest::core::closeLog();
     return 0;
 }

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool mapType = data[0] % 2 == 0;
     kest::fuzz::InputFile in(mapType ? "DATA\\MAPTYPE.DAT" : "GRIB\\GRID.DAT", data + 1, size - 1);
     using namespace kest;
-    for (const char* model : {"GLBA", "PSTB", "ETA\xD3", "    ", "\xFF\xFF\xFF\xFF"}) (void)findMapType(Word(model));
-    for (int grid : {0, 2, 5, 211, 255, -1, 100000}) (void)gridListed(grid);
+    for (const char* model : {"GLBA", "PSTB", "ETA\xD3", "    ", "\xFF\xFF\xFF\xFF"})
+        (void)kest::griddata::findMapType(Word(model));
+    for (int grid : {0, 2, 5, 211, 255, -1, 100000}) (void)kest::griddata::gridListed(grid);
     return 0;
 }

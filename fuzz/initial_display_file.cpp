@@ -8,6 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kest::fuzz::InputFile in("USER\\INITGRID.SPC", data, size);
     kest::InitialDisplaySpec spec;
     std::string problem;
-    kest::readInitialDisplaySpec(spec, problem);
+    kest::settings::readInitialDisplaySpec(spec, problem);
     return 0;
 }

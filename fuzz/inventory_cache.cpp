@@ -41,10 +41,11 @@ void lookUpAndRead() {
                 std::vector<Word> pw;
                 int32_t slot = 0;
                 if (SETPRMFL(pw, p, page, 2000, slot) != 0) continue;
-                (void)recordOfSlot(slot, cf.NENT, cf.recordsPerGrid);
+                (void)kest::griddata::recordOfSlot(slot, cf.NENT, cf.recordsPerGrid);
                 // A few fields are read through the slots the cache gave.
                 if (reads++ % 16 != 0) continue;
-                const int64_t points = int64_t(retrievedColumns()) * retrievedRows();
+                const int64_t points =
+                    int64_t(kest::griddata::retrievedColumns()) * kest::griddata::retrievedRows();
                 if (points <= 0 || points > 1'000'000) continue;
                 grid.assign(size_t(points), 0.0f);
                 int32_t status = 0;

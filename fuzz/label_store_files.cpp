@@ -27,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SCRNTXT("TRX", line, std::span<const Word>(words), " ", 1);
     SAVLBL(2, 3, "FUZZ LABEL", true, true);
     SCRNTXT("WRX", line, std::span<const Word>(words), " ", 1);
-    (void)readRequestLog();
+    (void)kest::output::readRequestLog();
     return 0;
 }

@@ -11,13 +11,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const int mode = data[0] % 2 == 0 ? 1 : 0;
-    kest::fuzz::InputFile in(kest::mapCacheFileName(mode), data + 1, size - 1);
+    kest::fuzz::InputFile in(kest::maps::mapCacheFileName(mode), data + 1, size - 1);
     using namespace kest;
     static DrawSurface panel(160, 120);
-    panel.clear(rgbColour(255, 255, 255));
+    panel.clear(kest::platform::rgbColour(255, 255, 255));
     panel.setUnits(0.0, 0.0, 1.0, 1.0);
-    setCurrentSurface(&panel);
+    kest::platform::setCurrentSurface(&panel);
     DMPMAP(mode, 0x0000ff);
-    setCurrentSurface(nullptr);
+    kest::platform::setCurrentSurface(nullptr);
     return 0;
 }

@@ -35,9 +35,9 @@ inline void startPlatform() {
 inline int runOnSample(const std::string& line) {
     startPlatform();
     shortenWorldMap();
-    setInstallRoot(installation());
-    resetGlobals();
-    bindInterfaces();
+    kest::core::setInstallRoot(installation());
+    kest::app::resetGlobals();
+    kest::app::bindInterfaces();
     // The grid stack's memory is kept from one run to the next: the start-up
     // sets every value of it again, and a fresh allocation of its 10 MB for
     // every input would cost more than the run itself.
@@ -48,7 +48,7 @@ inline int runOnSample(const std::string& line) {
     start.arguments = {"SAMPLE.QAV", line};
     MainLoop loop;
     const int status = KESTOVARN(start, {}, loop);
-    releasePanels();
+    kest::app::releasePanels();
     keptStack.swap(stack);
     // What a run may have changed of the installation goes back as shipped.
     std::error_code ec;

@@ -21,7 +21,7 @@
 
 namespace kest {
 
-void resetGlobals() {
+void app::resetGlobals() {
     resetGridDataState();
     resetCommandState();
     resetGridMathState();
@@ -31,14 +31,14 @@ void resetGlobals() {
     resetMessagesState();
     resetOutputState();
     resetThermoState();
-    clearDerivedFields();
+    griddata::clearDerivedFields();
     resetDynamicsState();
     resetSoundingsState();
     resetExportState();
     resetObservationsState();
     resetAppState();
     resetSettingsState();
-    clearChosenFolders();
+    core::clearChosenFolders();
 }
 
 }  // namespace kest

@@ -4,6 +4,8 @@
 
 namespace kest {
 
+namespace app {
 void resetGlobals();
+}  // namespace app
 
 }  // namespace kest

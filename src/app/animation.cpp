@@ -75,10 +75,10 @@ void AnimationPlayer::press(int id) {
     }
 }
 
-std::filesystem::path animationFolder() { return mapPath("KESTOVARN\\ANIMATE"); }
+std::filesystem::path animationFolder() { return core::mapPath("KESTOVARN\\ANIMATE"); }
 
 std::filesystem::path animationFramePath(int frame, char letter) {
-    std::string n = fmtI(frame, 3);
+    std::string n = core::fmtI(frame, 3);
     std::replace(n.begin(), n.end(), ' ', '0');
     if (letter) n += letter;
     return animationFolder() / (n + ".BMP");
@@ -92,8 +92,8 @@ constexpr int kPassLimit = 1000;
 constexpr std::pair<int, char> kPanelLetters[] = {{1, 'a'}, {3, 'b'}, {2, 'c'}, {4, 'd'}};
 
 struct Trace {
-    Trace() { traceStart("animation"); }
-    ~Trace() { traceEnd("animation"); }
+    Trace() { core::traceStart("animation"); }
+    ~Trace() { core::traceEnd("animation"); }
 };
 
 bool isTextWord(Word w) { return w.isOneOf({"HLPX", "HELP", "TEXT"}) || w.startsWith("TXT"); }
@@ -112,7 +112,7 @@ bool allPanels() { return graphicsState().AllPanelsFlag != 0 && panelCount() == 
 
 // Saves the frame's picture; the file that could not be saved, if any.
 std::optional<std::filesystem::path> storeFrame(int frame) {
-    logLine("ANIMATION: STORE THE IMAGE");
+    core::logLine("ANIMATION: STORE THE IMAGE");
     BLQAVLN(0);
     auto save = [](DrawSurface* s, const std::filesystem::path& file) {
         return s != nullptr && s->save(file) == 0;
@@ -121,7 +121,7 @@ std::optional<std::filesystem::path> storeFrame(int frame) {
         for (const auto& [panel, letter] : kPanelLetters)
             if (!save(panelSurface(panel), animationFramePath(frame, letter)))
                 return animationFramePath(frame, letter);
-    } else if (!save(currentSurface(), animationFramePath(frame))) {
+    } else if (!save(platform::currentSurface(), animationFramePath(frame))) {
         return animationFramePath(frame);
     }
     WTQAVLN(1, kBuilding);
@@ -134,7 +134,7 @@ void showFrame(int frame) {
     if (allPanels()) {
         for (const auto& [panel, letter] : kPanelLetters)
             if (DrawSurface* s = panelSurface(panel)) s->load(animationFramePath(frame, letter));
-    } else if (DrawSurface* s = currentSurface()) {
+    } else if (DrawSurface* s = platform::currentSurface()) {
         s->load(animationFramePath(frame));
     }
     if (appState().window) appState().window->refreshPanels();
@@ -148,7 +148,7 @@ int nextPress(double seconds) {
 }
 
 void play(int frames) {
-    logLine("ANIMATION: EXECUTE THE ANIMATION LOOP");
+    core::logLine("ANIMATION: EXECUTE THE ANIMATION LOOP");
     for (int id = kAnimationStop; id <= kAnimationFaster; ++id) WMenuSetState(id, kMenuEnabled, 1);
     AnimationPlayer player(frames);
     while (player.state() != AnimationPlayer::State::Stopped) {
@@ -167,7 +167,7 @@ void play(int frames) {
                 break;
         }
     }
-    logLine("ANIMATION: STOPPED AT FRAME " + std::to_string(player.frame()));
+    core::logLine("ANIMATION: STOPPED AT FRAME " + std::to_string(player.frame()));
 }
 
 // Builds the frames and plays them.
@@ -183,7 +183,7 @@ class Builder {
           kind_(kind),
           acc_(acc),
           lineCount_(lineCount) {
-        if (macroMode_ == 1) readLines(macroFile, macro_);
+        if (macroMode_ == 1) core::readLines(macroFile, macro_);
     }
 
     void run() {
@@ -221,19 +221,20 @@ class Builder {
     enum class Pass { Frame, NoFrame, BuildEnds, Exit };
 
     static void report(const std::string& text) {
-        logLine(text);
+        core::logLine(text);
         WTQAVLN(1, text);
     }
 
     bool readHours() {
-        logLine("ANIMATION: READING - CURRTIM.DSP");
+        core::logLine("ANIMATION: READING - CURRTIM.DSP");
         // An unattended run lists no file, so nothing has written the hour
         // list of the open file yet.
-        if (!platform::fileExists(mapPath("CURRTIM.DSP")) && gridFiles().view().FileOpenFlag != 0) {
+        if (!platform::fileExists(core::mapPath("CURRTIM.DSP")) &&
+            command::gridFiles().view().FileOpenFlag != 0) {
             char result = '0';
             SAVLVTM(result);
         }
-        if (!platform::fileExists(mapPath("CURRTIM.DSP"))) return false;
+        if (!platform::fileExists(core::mapPath("CURRTIM.DSP"))) return false;
         std::vector<std::string> items;
         if (!readDisplayList("CURRTIM.DSP", 4, items)) {
             report(" ****ERROR READING PARMETERS FROM LVTM");
@@ -242,11 +243,11 @@ class Builder {
         std::string all;
         for (const auto& i : items) {
             all += i;
-            const auto h = readI(i, 1, 3);
+            const auto h = core::readI(i, 1, 3);
             if (!h) break;
             hours_.push_back(int16_t(*h));
         }
-        logLine("ANIMATION: CTIMFLD = " + all);
+        core::logLine("ANIMATION: CTIMFLD = " + all);
         return true;
     }
 
@@ -293,7 +294,7 @@ class Builder {
             return true;
         }
         if (next_ >= macro_.size()) return false;
-        line = readLineLayout(macro_[next_++]);
+        line = command::readLineLayout(macro_[next_++]);
         UPRCAS(line.words.data(), 1);
         const Word w1 = line.words[0];
         if (!w1.startsWith("TXT") && !w1.startsWith("LTX")) {
@@ -329,12 +330,12 @@ class Builder {
             }
             if (w1 == Word("ENDA") || (w1 == Word("STOP") && w2 == Word("ANIM"))) kind_ = 0;
             if (kind_ == 0) {
-                logLine("ANIMATION: GOING TO 170");
+                core::logLine("ANIMATION: GOING TO 170");
                 return Pass::NoFrame;
             }
             if (w1.isOneOf({"TRAJ", "BUFK"})) return Pass::BuildEnds;
-            const std::string text = " " + lineLayoutText(line);
-            logLine(text);
+            const std::string text = " " + command::lineLayoutText(line);
+            core::logLine(text);
             commandState().processor.CommandArgumentText = text;
             if (macroMode_ == 1 && !loopBlock_) return Pass::Frame;
             const int status = runLine(line);
@@ -349,7 +350,7 @@ class Builder {
 
     // Runs the sets of one line from the last to the first; its status.
     int runLine(CommandLineWords& line) {
-        const auto file = gridFiles().view();
+        const auto file = command::gridFiles().view();
         int nx = file.NX, ny = file.NY;
         if (line.words[0] == Word("TUTR")) line.words[0] = Word("TEXT");
         CommandSet& set = commandState().commandSet;
@@ -376,7 +377,7 @@ class Builder {
             end = i - 1;
             ALIAS(set);
             if (set.count <= 0) continue;
-            if (isExitWord(line.words[0])) return kExit;
+            if (command::isExitWord(line.words[0])) return kExit;
             const int st = FINDIT(set, stack_, nx, ny);
             if (st == -99 || st == 9999) return kExit;
             if (st >= 0) return kLineDone;

@@ -6,7 +6,7 @@
 
 namespace kest {
 
-void saveBackingImages() {
+void app::saveBackingImages() {
     if (panelCount() == 0) return;
     WINSAVELOAD(1);
     if (auto* w = appState().window) w->refreshPanels();

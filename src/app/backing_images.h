@@ -4,9 +4,11 @@
 
 namespace kest {
 
+namespace app {
 // Saves the picture of each panel as its backing image (WINSAVELOAD mode 1)
 // and shows the panels as they now stand. Until the panels exist there is no
 // picture to save and nothing is written.
 void saveBackingImages();
+}  // namespace app
 
 }  // namespace kest

@@ -61,10 +61,10 @@
 #include "maps/plan_area.h"
 #include "maps/projection_link.h"
 #include "maps/state.h"
-#include "output/label_draw.h"
 #include "observations/front_plot.h"
 #include "observations/station_plots.h"
 #include "output/graphics_area.h"
+#include "output/label_draw.h"
 #include "output/label_inputs.h"
 #include "output/label_lines.h"
 #include "output/page_recording.h"
@@ -182,8 +182,8 @@ class ProgramPlanDisplay final : public PlanDisplay {
 
 class ProgramWindowPanels final : public WindowPanels {
   public:
-    void selectPanel(int panel) override { setCurrentPanel(panel); }
-    void saveBackingImages() override { ::kest::saveBackingImages(); }
+    void selectPanel(int panel) override { app::setCurrentPanel(panel); }
+    void saveBackingImages() override { ::kest::app::saveBackingImages(); }
     void showStatus(std::string_view text) override {
         if (appState().window) appState().window->setStatusText(text);
     }
@@ -191,9 +191,9 @@ class ProgramWindowPanels final : public WindowPanels {
 
 class DisplayModeMenuStates final : public DisplayModeMenus {
   public:
-    void sectionEntered(int kind) override { menuStatesSectionEntered(kind); }
-    void sectionLeft(int kind) override { menuStatesSectionLeft(kind); }
-    void planView() override { menuStatesPlanView(); }
+    void sectionEntered(int kind) override { app::menuStatesSectionEntered(kind); }
+    void sectionLeft(int kind) override { app::menuStatesSectionLeft(kind); }
+    void planView() override { app::menuStatesPlanView(); }
 };
 
 class ProgramAnimations final : public Animations {
@@ -242,50 +242,50 @@ class PanelGraphicsArea final : public GraphicsArea {
   public:
     std::vector<DrawSurface*> panels() override {
         std::vector<DrawSurface*> all;
-        for (int k = 1; k <= panelCount(); ++k) all.push_back(panelSurface(k));
+        for (int k = 1; k <= app::panelCount(); ++k) all.push_back(app::panelSurface(k));
         return all;
     }
 };
 
 }  // namespace
 
-void bindInterfaces() {
+void app::bindInterfaces() {
     static PagePictureRecorder pages;
     static ProjectionEarthGeometry projection;
-    bindPictureRecorder(pages);
-    bindEarthGeometry(projection);
+    graphics::bindPictureRecorder(pages);
+    graphics::bindEarthGeometry(projection);
     static ContourStatistics statistics;
-    bindDrawnGridStatistics(statistics);
-    bindLabelRows(panelLabelRows());
+    output::bindDrawnGridStatistics(statistics);
+    output::bindLabelRows(output::panelLabelRows());
     static ProgramPlanAreaServices planArea;
-    bindPlanAreaServices(planArea);
+    maps::bindPlanAreaServices(planArea);
     static ProgramEvaluator evaluator;
     static ProgramGridFiles gridFiles;
     static ProgramFieldSource fields;
     static ProgramPlanDisplay display;
     static ProgramWindowPanels panels;
-    bindCommandSetEvaluator(evaluator);
-    bindGridFiles(gridFiles);
-    bindFieldSource(fields);
-    bindPlanDisplay(display);
-    bindWindowPanels(panels);
+    command::bindCommandSetEvaluator(evaluator);
+    command::bindGridFiles(gridFiles);
+    command::bindFieldSource(fields);
+    command::bindPlanDisplay(display);
+    command::bindWindowPanels(panels);
     static ProgramGridFieldSource gridFields;
-    bindGridFieldSource(gridFields);
+    gridmath::bindGridFieldSource(gridFields);
     static DisplayModeMenuStates menus;
-    bindDisplayModeMenus(menus);
+    command::bindDisplayModeMenus(menus);
     static PanelGraphicsArea graphicsArea;
-    bindGraphicsArea(graphicsArea);
+    output::bindGraphicsArea(graphicsArea);
     platform::bindPrinter(platform::systemPrinter());
     static ProgramAnimations animationsOfTheProgram;
-    bindAnimations(animationsOfTheProgram);
+    command::bindAnimations(animationsOfTheProgram);
 
     static WindowWaits waits;
     static PanelPictures pictures;
     static MapBackgroundPlanMap planMapOfTheProgram;
-    bindPlanMap(planMapOfTheProgram);
+    planview::bindPlanMap(planMapOfTheProgram);
     static GridFileSurfaceFields surfaceFields;
-    bindBackgroundPictures(pictures);
-    bindStoredSurfaceFields(surfaceFields);
+    maps::bindBackgroundPictures(pictures);
+    maps::bindStoredSurfaceFields(surfaceFields);
     bindMenuServices(programMenuServices());
     platform::bindUserInput(&waits);
     platform::bindTimeSource(waits);
@@ -293,7 +293,7 @@ void bindInterfaces() {
     platform::bindMenuDialogs(platform::qtMenuDialogs());
 
     // The field builders of the folders that derive fields.
-    registerThermoFields();
+    thermo::registerThermoFields();
 
     // Each folder's words, then the entries of the word classes not built
     // yet, which a folder's own words come before.

@@ -18,17 +18,17 @@ void CHANGEFORECASTFILE() {
     using namespace platform;
     using namespace app;
     const auto& cf = griddataState().currentGridFile;
-    logLine("CHANGEFORECASTFILE: QAVAFN = " + std::to_string(cf.OpenFileCount));
-    logLine("CHANGEFORECASTFILE: NOWFIL = " + std::to_string(cf.CurrentFileNumber));
+    core::logLine("CHANGEFORECASTFILE: QAVAFN = " + std::to_string(cf.OpenFileCount));
+    core::logLine("CHANGEFORECASTFILE: NOWFIL = " + std::to_string(cf.CurrentFileNumber));
     std::vector<std::string> names;
     for (int k = 1; k <= cf.OpenFileCount; ++k) {
         std::string name;
         int16_t nent = 0;
-        if (!readFileTableName(k, name, nent)) {
-            logLine("CHANGEFORECASTFILE: ERROR READING GRIDRCTY.DAT RECORD " + std::to_string(k));
+        if (!griddata::readFileTableName(k, name, nent)) {
+            core::logLine("CHANGEFORECASTFILE: ERROR READING GRIDRCTY.DAT RECORD " + std::to_string(k));
             return;
         }
-        names.push_back(trimRight(name));
+        names.push_back(core::trimRight(name));
     }
 
     TabbedDialogSpec spec;
@@ -56,7 +56,7 @@ void CHANGEFORECASTFILE() {
     if (chosen < 0 || chosen >= int(names.size())) return;
     // The first record of that name.
     const std::string& name = names[size_t(chosen)];
-    if (name == trimRight(cf.name)) return;
+    if (name == core::trimRight(cf.name)) return;
     int k = 1;
     while (names[size_t(k - 1)] != name) ++k;
     int nx = 0, ny = 0;

@@ -93,19 +93,19 @@ TabbedDialogSpec levelSpec() {
 // Reads the list; a record that cannot be read is reported in a box.
 bool listOrReport(const char* file, int width, const char* logTag, const char* failure,
                   std::vector<std::string>& items) {
-    if (!fileExists(mapPath(file))) return false;
+    if (!fileExists(core::mapPath(file))) return false;
     if (!readDisplayList(file, width, items)) {
-        logLine(failure);
+        core::logLine(failure);
         messageBox(MessageKind::Error, "Error", std::string(failure) + "\n(" + file + ")");
         return false;
     }
-    for (const auto& item : items) logLine(std::string(logTag) + "TIME 1 = " + item);
+    for (const auto& item : items) core::logLine(std::string(logTag) + "TIME 1 = " + item);
     return !items.empty();
 }
 
 struct Trace {
-    explicit Trace(const char* name) : name_(name) { traceStart(name_); }
-    ~Trace() { traceEnd(name_); }
+    explicit Trace(const char* name) : name_(name) { core::traceStart(name_); }
+    ~Trace() { core::traceEnd(name_); }
     const char* name_;
 };
 
@@ -122,7 +122,7 @@ bool confirmed(TabbedDialog& d, int ok, int cancel) {
 }  // namespace
 
 std::string levelCodeText(const std::string& typed) {
-    const std::string t = upper(trim(typed));
+    const std::string t = core::upper(core::trim(typed));
     if (t.size() >= 4) return t.substr(0, 4);
     return std::string(4 - t.size(), ' ') + t;
 }
@@ -130,7 +130,7 @@ std::string levelCodeText(const std::string& typed) {
 bool readDisplayList(const char* file, int width, std::vector<std::string>& items) {
     items.clear();
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(mapPath(file), bytes)) return false;
+    if (!core::readWholeFile(core::mapPath(file), bytes)) return false;
     if (bytes.size() % 4 != 0) return false;
     const size_t n = std::min(bytes.size() / 4, size_t(kDisplayListLimit));
     for (size_t k = 0; k < n; ++k) {
@@ -157,7 +157,7 @@ void MENUSPECSFORECASTENTRY(int& status) {
             d->putInteger(kHourPairEnd, fs.HourPair[1]);
             d->putList(kHourList, items, -1);
             if (confirmed(*d, kHourOk, kHourCancel)) {
-                logLine("MSFE: GET NEW PARAMETERS");
+                core::logLine("MSFE: GET NEW PARAMETERS");
                 fs.ForecastHour = int16_t(d->getInteger(kHourField));
                 fs.HourPair = {int16_t(d->getInteger(kHourPairStart)), int16_t(d->getInteger(kHourPairEnd))};
                 status = 0;

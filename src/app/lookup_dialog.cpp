@@ -33,7 +33,7 @@ std::vector<int> fieldWidths(int kind) {
 }
 
 bool isEndMarker(const std::string& line) {
-    return fmtA(line, kNameLength) == fmtA("***DELETED***", kNameLength);
+    return core::fmtA(line, kNameLength) == core::fmtA("***DELETED***", kNameLength);
 }
 
 }  // namespace
@@ -41,23 +41,23 @@ bool isEndMarker(const std::string& line) {
 bool readLookupTable(int kind, std::vector<LookupEntry>& entries) {
     entries.clear();
     std::vector<std::string> lines;
-    if (!readLines(mapPath(tableFile(kind)), lines)) return false;
+    if (!core::readLines(core::mapPath(tableFile(kind)), lines)) return false;
     const auto widths = fieldWidths(kind);
     const int examined = std::min(int(lines.size()), kLinesExamined);
     for (int k = 0; k < examined; ++k) {
         const std::string& line = lines[size_t(k)];
         if (isEndMarker(line)) break;
         if (int(entries.size()) == kLookupNameLimit) {
-            logLine(std::string("MENUDISPLAYLOOKTABLE: ") + tableFile(kind) + " HOLDS MORE THAN " +
-                    std::to_string(kLookupNameLimit) + " ENTRIES; THE FIRST " +
-                    std::to_string(kLookupNameLimit) + " ARE LISTED");
+            core::logLine(std::string("MENUDISPLAYLOOKTABLE: ") + tableFile(kind) + " HOLDS MORE THAN " +
+                          std::to_string(kLookupNameLimit) + " ENTRIES; THE FIRST " +
+                          std::to_string(kLookupNameLimit) + " ARE LISTED");
             break;
         }
         LookupEntry e;
-        e.name = columns(line, 1, kNameLength);
+        e.name = core::columns(line, 1, kNameLength);
         int first = kNameLength + 1;
         for (int w : widths) {
-            e.fields.push_back(columns(line, first, first + w - 1));
+            e.fields.push_back(core::columns(line, first, first + w - 1));
             first += w;
         }
         entries.push_back(std::move(e));
@@ -68,23 +68,23 @@ bool readLookupTable(int kind, std::vector<LookupEntry>& entries) {
 }  // namespace app
 
 int MENUDISPLAYLOOKTABLE(int kind, std::vector<std::string>& entries) {
-    traceStart("MenuDisplayLookTable (MDLT)");
+    core::traceStart("MenuDisplayLookTable (MDLT)");
     struct End {
-        ~End() { traceEnd("MenuDisplayLookTable (MDLT)"); }
+        ~End() { core::traceEnd("MenuDisplayLookTable (MDLT)"); }
     } end;
     std::vector<app::LookupEntry> table;
     if (!app::readLookupTable(kind, table)) {
         const std::string name = app::tableFile(kind);
-        logLine("MENUDISPLAYLOOKTABLE: " + name + " DSPLOOK: THE TABLE CANNOT BE READ");
+        core::logLine("MENUDISPLAYLOOKTABLE: " + name + " DSPLOOK: THE TABLE CANNOT BE READ");
         platform::messageBox(platform::MessageKind::Error, "Lookup Table",
                              "The lookup table " + name + " cannot be read.");
         return -999;
     }
     // The names cut to the longest one.
     size_t width = 0;
-    for (const auto& e : table) width = std::max(width, trimRight(e.name).size());
+    for (const auto& e : table) width = std::max(width, core::trimRight(e.name).size());
     std::vector<std::string> items;
-    for (const auto& e : table) items.push_back(fmtA(e.name, int(width)));
+    for (const auto& e : table) items.push_back(core::fmtA(e.name, int(width)));
 
     using namespace platform;
     TabbedDialogSpec spec;
@@ -112,7 +112,7 @@ int MENUDISPLAYLOOKTABLE(int kind, std::vector<std::string>& entries) {
     if (chosen < 0 || chosen >= int(table.size())) return -999;
     const auto& fields = table[size_t(chosen)].fields;
     entries.resize(std::max(entries.size(), fields.size()));
-    for (size_t k = 0; k < fields.size(); ++k) entries[k] = fmtA(fields[k], app::kEntryLength);
+    for (size_t k = 0; k < fields.size(); ++k) entries[k] = core::fmtA(fields[k], app::kEntryLength);
     return chosen + 1;
 }
 

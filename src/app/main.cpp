@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
     kest::platform::GuiSession gui(argc, argv);
     // The program's own pieces behind the interfaces of the lower folders,
     // before anything runs (the tests bind theirs in the same way).
-    kest::bindInterfaces();
-    const kest::ProgramStart start = kest::programStart(gui.arguments(), gui.displayAvailable());
+    kest::app::bindInterfaces();
+    const kest::ProgramStart start = kest::app::programStart(gui.arguments(), gui.displayAvailable());
     kest::MainLoop loop;
     std::unique_ptr<kest::platform::ShellWindow> window;
     int status = kest::KESTOVARN(
@@ -29,6 +29,6 @@ int main(int argc, char** argv) {
         },
         loop);
     if (status == kest::kEnterMainLoop) status = gui.exec();
-    kest::releasePanels();
+    kest::app::releasePanels();
     return status;
 }

@@ -27,7 +27,7 @@
 
 namespace kest {
 
-int reloadSettings() {
+int app::reloadSettings() {
     const int status = PROPERTIESLOAD();
     if (status != kSettingsLoaded) return status;
     LOADCOLOR();
@@ -68,7 +68,7 @@ void MainLoop::showOnWindow() {
     app.window->setMessageRows(messagesState().messageArea.rows,
                                Colour(uint32_t(t.StatusTextColour) & 0xFFFFFFu),
                                Colour(uint32_t(t.MapBackgroundColour) & 0xFFFFFFu));
-    app.window->setStatusText(trimRight(commandState().statusBarField1));
+    app.window->setStatusText(core::trimRight(commandState().statusBarField1));
     app.window->refreshPanels();
 }
 
@@ -80,7 +80,7 @@ bool MainLoop::running() const {
 int MainLoop::enter() {
     if (!beginPass()) return appState().exitStatus;
     appState().mainLoopRunning = true;
-    followWindowSize();
+    app::followWindowSize();
     showOnWindow();
     return kEnterMainLoop;
 }
@@ -88,14 +88,14 @@ int MainLoop::enter() {
 bool MainLoop::beginPass() {
     auto& app = appState();
     app.CommandStatus = 0;
-    resetSettingsForNewLine();
-    logLine(" ** BEGIN LOOP TO PROCESS COMMANDS  ");
-    if (reloadSettings() != kSettingsLoaded) {
-        shutdownProgram(kExitStartFailed);
+    command::resetSettingsForNewLine();
+    core::logLine(" ** BEGIN LOOP TO PROCESS COMMANDS  ");
+    if (app::reloadSettings() != kSettingsLoaded) {
+        app::shutdownProgram(kExitStartFailed);
         return false;
     }
     app.CommandLine = std::string(90, ' ');
-    selectCurrentPanel();
+    app::selectCurrentPanel();
     return true;
 }
 
@@ -107,34 +107,34 @@ void MainLoop::endOfMessage() {
 void MainLoop::commandBarGo(const std::string& fieldText) {
     if (!running()) return;
     auto& app = appState();
-    std::string line = fmtA(fieldText, 90);
+    std::string line = core::fmtA(fieldText, 90);
     if (app.window) app.window->setCommandField("");
     UPRCS1(line, 90);
 
     const Word first(std::string_view(line).substr(0, 4));
-    if (isExitWord(first)) {
-        shutdownProgram(kExitDone);
+    if (command::isExitWord(first)) {
+        app::shutdownProgram(kExitDone);
         return;
     }
     // The panel words switch the layout here and then go on to the command
     // processor like any typed line.
     if (first == Word("4PNL") && !graphicsState().FourPanelFlag)
-        switchToFourPanels();
+        app::switchToFourPanels();
     else if (first == Word("1PNL") && graphicsState().FourPanelFlag)
-        switchToOnePanel();
+        app::switchToOnePanel();
 
     if (commandState().OverlayToggle) {
         commandState().OverlayToggle = false;
-        const size_t end = trimRight(line).size();
+        const size_t end = core::trimRight(line).size();
         if (end < line.size()) line[end] = '&';
         line = (" " + line).substr(0, 90);
     }
     app.PreviousCommandLine = " " + line.substr(0, 89);
     app.CommandLine = line;
     // The rows under the command bar belong to the previous command.
-    clearMessageArea();
-    runPanelCommandLine();
-    if (DrawSurface* s = currentSurface()) s->setArea(0.0, 0.0, 1.0, 1.0);
+    messages::clearMessageArea();
+    app::runPanelCommandLine();
+    if (DrawSurface* s = platform::currentSurface()) s->setArea(0.0, 0.0, 1.0, 1.0);
     afterDialogButton();
     endOfMessage();
 }
@@ -153,43 +153,43 @@ void MainLoop::commandBarHistory() {
     ++counter;
     // Line `counter` of the history; past its end, the last line.
     std::vector<std::string> lines;
-    if (readLines(mapPath("CMDS.LST"), lines)) {
+    if (core::readLines(core::mapPath("CMDS.LST"), lines)) {
         for (int i = 0; i < counter && size_t(i) < lines.size(); ++i)
-            app.CommandLine = fmtA(fmtA(lines[size_t(i)], 80), 90);
+            app.CommandLine = core::fmtA(core::fmtA(lines[size_t(i)], 80), 90);
     }
-    if (app.window) app.window->setCommandField(trimRight(app.CommandLine));
+    if (app.window) app.window->setCommandField(core::trimRight(app.CommandLine));
     afterDialogButton();
     endOfMessage();
 }
 
 void MainLoop::panelsResized() {
     if (!running()) return;
-    repaintPanels();
+    app::repaintPanels();
     endOfMessage();
 }
 
 void MainLoop::exposed() {
     if (!running()) return;
-    repaintPanels();
+    app::repaintPanels();
     endOfMessage();
 }
 
 void MainLoop::closeRequested() {
     if (!running()) return;
-    shutdownProgram(kExitDone);
+    app::shutdownProgram(kExitDone);
 }
 
 void MainLoop::menuCommand(int id) {
     if (!running()) return;
     // The menu and toolbar command table and the Products menu (command ids
     // 40006 to 40148, Products entries 50001 to 59998); other ids are ignored.
-    menuCommandEntry(id);
+    app::menuCommandEntry(id);
     endOfMessage();
 }
 
 void MainLoop::afterDialogButton() {
     // Every dialog button makes the overlay and the map erasure available.
-    if (!appState().ended) menuStatesOverlayAvailable();
+    if (!appState().ended) app::menuStatesOverlayAvailable();
 }
 
 }  // namespace kest

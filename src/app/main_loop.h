@@ -15,9 +15,11 @@
 
 namespace kest {
 
+namespace app {
 // Reads both settings files and rebuilds the colour table and the kernel's
 // colours from them; the status of PROPERTIESLOAD (0 loaded).
 int reloadSettings();
+}  // namespace app
 
 // The command processor's waits on the main window: while a person can
 // answer, the next command-bar button and key come from the window and a

@@ -43,8 +43,8 @@ AppState& shell() { return appState(); }
 // Hands CommandLine to the command processor.
 void runCommandLine() {
     // The rows under the command bar belong to the previous command.
-    clearMessageArea();
-    runPanelCommandLine();
+    messages::clearMessageArea();
+    app::runPanelCommandLine();
 }
 
 // A four-character word as the whole command line (one blank in front).
@@ -59,7 +59,7 @@ void runWord(const char* word, bool keepColour, bool overlay = false) {
         commandState().OverlayToggle = false;
         line = " " + line + "&";
     }
-    a.CommandLine = fmtA(line, 90);
+    a.CommandLine = core::fmtA(line, 90);
     int32_t& colour = graphicsState().plotState.OverlayColourIndex;
     const int32_t saved = colour;
     runCommandLine();
@@ -72,7 +72,7 @@ void runWord(const char* word, bool keepColour, bool overlay = false) {
 void dialogMacro(int (MenuServices::*dialog)(std::string& commandLine)) {
     auto& a = shell();
     WINSAVELOAD(1);
-    a.CommandStatus = (menuServices().*dialog)(a.CommandLine);
+    a.CommandStatus = (app::menuServices().*dialog)(a.CommandLine);
     if (a.CommandStatus != 0) return;
     WINSAVELOAD(2);
     runCommandLine();
@@ -85,9 +85,9 @@ void dialogMacro(int (MenuServices::*dialog)(std::string& commandLine)) {
 // shows them; the panel keeps the picture it shows.
 void redrawPlanBackgroundPicture() {
     if (!griddataState().flags.FileOpenFlag || app::displayKind() != 1) return;
-    if (reloadSettings() != kSettingsLoaded) return;  // the main loop's next pass reports it
+    if (app::reloadSettings() != kSettingsLoaded) return;  // the main loop's next pass reports it
     WINSAVELOAD(1);
-    redrawPlanBackgroundImage();
+    app::redrawPlanBackgroundImage();
     WINSAVELOAD(2);
 }
 
@@ -95,7 +95,7 @@ bool insideInstallation(const fs::path& p, fs::path& canonical) {
     std::error_code ec;
     canonical = fs::weakly_canonical(p, ec);
     if (ec) return false;
-    const fs::path root = fs::weakly_canonical(installRoot(), ec);
+    const fs::path root = fs::weakly_canonical(core::installRoot(), ec);
     if (ec) return false;
     const fs::path rel = canonical.lexically_relative(root);
     return !rel.empty() && *rel.begin() != "..";
@@ -107,33 +107,35 @@ bool insideInstallation(const fs::path& p, fs::path& canonical) {
 void openGridFile() {
     auto& a = shell();
     auto& store = settingsState().settingsStore;
-    const std::optional<std::string> chosen = platform::chooseFile(
-        "Select QAV Data File", "All files|*.*|", mapPath(trimRight(store.ProcessedDataDirectory)));
+    const std::optional<std::string> chosen =
+        platform::chooseFile("Select QAV Data File", "All files|*.*|",
+                             core::mapPath(core::trimRight(store.ProcessedDataDirectory)));
     if (!chosen) {
         // The chooser may have changed the folder setting: read it again.
-        logLine(" ** BEGIN LOOP TO PROCESS COMMANDS  ");
-        if (reloadSettings() != kSettingsLoaded) shutdownProgram(kExitStartFailed);
+        core::logLine(" ** BEGIN LOOP TO PROCESS COMMANDS  ");
+        if (app::reloadSettings() != kSettingsLoaded) app::shutdownProgram(kExitStartFailed);
         return;
     }
     std::string directory, fileName;
-    if (!splitChosenPath(*chosen, directory, fileName)) {
-        logLine("OPEN: " + *chosen + " NAMES NO FILE");
+    if (!app::splitChosenPath(*chosen, directory, fileName)) {
+        core::logLine("OPEN: " + *chosen + " NAMES NO FILE");
         platform::messageBox(platform::MessageKind::Error, "Error", *chosen + " names no file to open.");
         return;
     }
-    a.CommandLine = fmtA("OPEN", 90);
-    griddataState().openFileChoice.SelectedFileName = fileName.size() < 60 ? fmtA(fileName, 60) : fileName;
-    store.ProcessedDataDirectory = directory.size() < 55 ? fmtA(directory, 55) : directory;
+    a.CommandLine = core::fmtA("OPEN", 90);
+    griddataState().openFileChoice.SelectedFileName =
+        fileName.size() < 60 ? core::fmtA(fileName, 60) : fileName;
+    store.ProcessedDataDirectory = directory.size() < 55 ? core::fmtA(directory, 55) : directory;
     store.GridDataDirectory = store.ProcessedDataDirectory;
-    logLine("OPEN: " + directory + fileName);
+    core::logLine("OPEN: " + directory + fileName);
     runCommandLine();
 
     switch (a.CommandStatus) {
         case 0: {
-            menuStatesGridFileOpened(griddataState().flags.ProfileSourceMode,
-                                     griddataState().flags.FrontBulletinFlag != 0);
-            selectCurrentPanel();
-            if (DrawSurface* s = currentSurface()) s->clear(panelBackground());
+            app::menuStatesGridFileOpened(griddataState().flags.ProfileSourceMode,
+                                          griddataState().flags.FrontBulletinFlag != 0);
+            app::selectCurrentPanel();
+            if (DrawSurface* s = platform::currentSurface()) s->clear(app::panelBackground());
             BLQAVLN(0);
             WTQAVLN(0, "INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT ");
             WINSAVELOAD(1);  // the backing image shows the cleared panel too
@@ -162,7 +164,7 @@ void listGridFile() {
         platform::showGridFileContents(text);
         return;
     }
-    logLine("LIST: THE GRID FILE CONTENTS ARE NOT AVAILABLE");
+    core::logLine("LIST: THE GRID FILE CONTENTS ARE NOT AVAILABLE");
     platform::messageBox(platform::MessageKind::Information, "Grid File Contents",
                          "There is no listing of the grid file's contents to show.");
 }
@@ -173,8 +175,8 @@ void listGridFile() {
 void replayPreviousCommand() {
     auto& a = shell();
     std::string& p = a.PreviousCommandLine;
-    p = fmtA(p, 90);
-    const size_t end = trimRight(p).size();  // one past the last non-blank character
+    p = core::fmtA(p, 90);
+    const size_t end = core::trimRight(p).size();  // one past the last non-blank character
     if (commandState().OverlayToggle) {
         commandState().OverlayToggle = false;
         if (end > 0 && p[end - 1] != '&' && end < p.size()) p[end] = '&';
@@ -182,7 +184,7 @@ void replayPreviousCommand() {
         if (end > 0 && p[end - 1] == '&') p[end - 1] = ' ';
         graphicsState().plotState.OverlayColourIndex = 0;
     }
-    a.CommandLine = fmtA(p.substr(0, 80), 90);
+    a.CommandLine = core::fmtA(p.substr(0, 80), 90);
     runCommandLine();
 }
 
@@ -247,26 +249,27 @@ bool deletePattern(const std::string& name) {
     const std::string folder = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
     const std::string wildcards = cut == std::string::npos ? name : name.substr(cut + 1);
     std::error_code ec;
-    const fs::path dir = fs::weakly_canonical(mapPath(folder), ec);
-    const fs::path root = fs::weakly_canonical(installRoot(), ec);
+    const fs::path dir = fs::weakly_canonical(core::mapPath(folder), ec);
+    const fs::path root = fs::weakly_canonical(core::installRoot(), ec);
     const bool climbs = folder.find("..") != std::string::npos;
-    if (trimRight(folder).empty() || climbs || dir == root || dir == dir.root_path()) {
-        logLine("DELETE " + name + ": REFUSED - THE FOLDER IS THE INSTALLATION FOLDER, A ROOT OR NOT PLAIN");
+    if (core::trimRight(folder).empty() || climbs || dir == root || dir == dir.root_path()) {
+        core::logLine("DELETE " + name +
+                      ": REFUSED - THE FOLDER IS THE INSTALLATION FOLDER, A ROOT OR NOT PLAIN");
         return false;
     }
     fs::path inside;
     if (!insideInstallation(dir, inside) || !platform::directoryExists(dir)) {
-        logLine("DELETE " + name + ": THE FOLDER " + dir.string() + " DOES NOT EXIST");
+        core::logLine("DELETE " + name + ": THE FOLDER " + dir.string() + " DOES NOT EXIST");
         return false;
     }
     bool ok = true;
     for (const std::string& f : platform::listDirectory(dir, wildcards)) {
         if (!platform::deleteFile(dir / f)) {
-            logLine("DELETE " + (dir / f).string() + ": FAILED");
+            core::logLine("DELETE " + (dir / f).string() + ": FAILED");
             ok = false;
         }
     }
-    logLine("DELETE " + name + (ok ? ": DONE" : ": NOT ALL DELETED"));
+    core::logLine("DELETE " + name + (ok ? ": DONE" : ": NOT ALL DELETED"));
     return ok;
 }
 
@@ -277,11 +280,11 @@ bool deletePattern(const std::string& name) {
 // not installed is named as it would lie in the installation folder.
 void openShippedDocument(const char* name, const char* title) {
     fs::path file;
-    if (!insideInstallation(mapPath(name), file) || !platform::fileExists(file)) {
-        logLine(std::string("DOCUMENT ") + name + " NOT FOUND");
+    if (!insideInstallation(core::mapPath(name), file) || !platform::fileExists(file)) {
+        core::logLine(std::string("DOCUMENT ") + name + " NOT FOUND");
         platform::messageBox(platform::MessageKind::Information, title,
                              std::string("The ") + title + " is not installed: there is no file " +
-                                 mapPath(name).string() + ".");
+                                 core::mapPath(name).string() + ".");
         return;
     }
     if (!platform::openDocument(file))
@@ -301,21 +304,21 @@ void runProductsEntry(int id) {
         commandState().OverlayToggle = false;
         delimiter = ':';
     }
-    a.CommandLine = fmtA(" " + code + delimiter, 90);
-    a.PreviousCommandLine = fmtA(a.CommandLine.substr(0, 80), 90);
+    a.CommandLine = core::fmtA(" " + code + delimiter, 90);
+    a.PreviousCommandLine = core::fmtA(a.CommandLine.substr(0, 80), 90);
     runCommandLine();
-    menuStatesOverlayAvailable();
+    app::menuStatesOverlayAvailable();
 }
 
 void showTheMenus() {
     auto* w = shell().window;
     if (!w) return;
-    w->setMenus(menuBarLayout());
+    w->setMenus(app::menuBarLayout());
 }
 
 }  // namespace
 
-bool splitChosenPath(const std::string& chosen, std::string& directory, std::string& fileName) {
+bool app::splitChosenPath(const std::string& chosen, std::string& directory, std::string& fileName) {
     fs::path canonical;
     std::error_code ec;
     if (!insideInstallation(fs::path(chosen), canonical)) {
@@ -326,10 +329,10 @@ bool splitChosenPath(const std::string& chosen, std::string& directory, std::str
         directory = canonical.parent_path().generic_string();
         if (directory.empty() || directory.back() != '/') directory += '/';
         fileName = canonical.filename().string();
-        addChosenFolder(canonical.parent_path());
+        core::addChosenFolder(canonical.parent_path());
         return true;
     }
-    const fs::path rel = canonical.lexically_relative(fs::weakly_canonical(installRoot(), ec));
+    const fs::path rel = canonical.lexically_relative(fs::weakly_canonical(core::installRoot(), ec));
     std::string name = rel.generic_string();
     for (char& c : name)
         if (c == '/') c = '\\';
@@ -344,17 +347,17 @@ bool splitChosenPath(const std::string& chosen, std::string& directory, std::str
     return !fileName.empty();
 }
 
-void deleteDownloadedFiles(int id) {
+void app::deleteDownloadedFiles(int id) {
     const DeleteRow* row = nullptr;
     for (const DeleteRow& r : deleteRows())
         if (r.id == id) row = &r;
     if (!row) return;
-    const std::string dir = trim(settingsState().settingsStore.*(row->directory));
+    const std::string dir = core::trim(settingsState().settingsStore.*(row->directory));
     std::string folders;
     for (const auto& [pattern, failure] : row->patterns) folders += "\n   " + dir + pattern;
     // Deleting cannot be undone: nothing happens unless the person says yes.
     if (!platform::confirm(row->title, "Delete these downloaded files?" + folders)) {
-        logLine(std::string(row->title) + ": NOT CONFIRMED - NOTHING DELETED");
+        core::logLine(std::string(row->title) + ": NOT CONFIRMED - NOTHING DELETED");
         return;
     }
     bool allDone = true;
@@ -370,30 +373,30 @@ void deleteDownloadedFiles(int id) {
         platform::messageBox(platform::MessageKind::Information, row->title, row->summary);
 }
 
-void buildMenuBarAndToolBars() {
+void app::buildMenuBarAndToolBars() {
     if (auto* w = shell().window) {
-        w->setMenus(menuBarLayout());
+        w->setMenus(app::menuBarLayout());
         w->setToolBar(kMainToolBar, mainToolBarButtons());
         w->setToolBar(kAnimationToolBar, animationToolBarButtons());
     }
 }
 
-void setUpMenusAndToolBars() {
+void app::setUpMenusAndToolBars() {
     if (auto* w = shell().window)
         for (const ToolTip& t : toolTips()) w->setToolTip(t.id, t.text);
     menuStatesAtStart(false);
     CREATEPRODMENU(kProductsPlaceholder);
 }
 
-void rebuildMenuBar() {
+void app::rebuildMenuBar() {
     showTheMenus();
     showAllMenuStates();
     CREATEPRODMENU(kProductsPlaceholder);
 }
 
-void menuCommandEntry(int id) {
+void app::menuCommandEntry(int id) {
     auto& a = shell();
-    auto& links = menuServices();
+    auto& links = app::menuServices();
     if (id >= kProductsFirstId && id <= kProductsLastId) {
         runProductsEntry(id);
         return;
@@ -430,7 +433,7 @@ void menuCommandEntry(int id) {
             dialogMacro(&MenuServices::MENUDISPLAYSNDHDOBUFTRJENTRY);
             return;
         case kExit:
-            shutdownProgram(kExitDone);
+            app::shutdownProgram(kExitDone);
             return;
         case kConvertWafs:
             links.INGESTGRIB(1);
@@ -534,7 +537,7 @@ void menuCommandEntry(int id) {
             ADJMAP(a.CommandLine, id - kZoomOut + 1);
             runCommandLine();
             for (const std::string& line : chart) {
-                a.CommandLine = fmtA(line, 90);
+                a.CommandLine = core::fmtA(line, 90);
                 runCommandLine();
             }
             return;
@@ -564,7 +567,7 @@ void menuCommandEntry(int id) {
             runWord("WIN4", true);
             return;
         default:
-            logLine("MENU COMMAND " + std::to_string(id) + " IGNORED");
+            core::logLine("MENU COMMAND " + std::to_string(id) + " IGNORED");
             return;
     }
 }

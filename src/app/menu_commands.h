@@ -9,6 +9,7 @@
 
 namespace kest {
 
+namespace app {
 // Puts the menu bar and both toolbars on the main window as it opens.
 void buildMenuBarAndToolBars();
 // Sets the tooltips and the start states of the commands and fills the
@@ -34,5 +35,6 @@ bool splitChosenPath(const std::string& chosen, std::string& directory, std::str
 // Deletes the downloaded files of command 40031, 40032, 40033, 40036 or
 // 40040, after asking.
 void deleteDownloadedFiles(int id);
+}  // namespace app
 
 }  // namespace kest

@@ -5,8 +5,8 @@ namespace {
 MenuServices* g_services = nullptr;
 }  // namespace
 
-void bindMenuServices(MenuServices& services) { g_services = &services; }
+void app::bindMenuServices(MenuServices& services) { g_services = &services; }
 
-MenuServices& menuServices() { return g_services ? *g_services : programMenuServices(); }
+MenuServices& app::menuServices() { return g_services ? *g_services : programMenuServices(); }
 
 }  // namespace kest

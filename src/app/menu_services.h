@@ -33,11 +33,13 @@ class MenuServices {
     virtual void PROPERTIESCONFIG() = 0;
 };
 
+namespace app {
 // The services the menu commands use from now on.
 void bindMenuServices(MenuServices& services);
 MenuServices& menuServices();
 
 // The program's own services, bound at start-up.
 MenuServices& programMenuServices();
+}  // namespace app
 
 }  // namespace kest

@@ -50,11 +50,11 @@ int WMenuGetState(int id, int kind) {
     return 0;
 }
 
-void showAllMenuStates() {
+void app::showAllMenuStates() {
     for (const auto& [id, s] : appState().menuStates.byId) show(id);
 }
 
-void menuStatesAtStart(bool fourPanels) {
+void app::menuStatesAtStart(bool fourPanels) {
     for (const ToolTip& t : toolTips())
         if (t.id != kOpenQavFile) enable(t.id, false);
     enable(kPanelSwitch);
@@ -64,7 +64,7 @@ void menuStatesAtStart(bool fourPanels) {
     if (fourPanels) menuStatesFourPanels();
 }
 
-void menuStatesGridFileOpened(int profileSourceMode, bool frontBulletinFound) {
+void app::menuStatesGridFileOpened(int profileSourceMode, bool frontBulletinFound) {
     for (int id : {kChangeForecastFile, kListForecastFile, kPrintScreen, kRedisplay, kChoosePlan}) enable(id);
     check(kChoosePlan);
     // The hour, level and file steps run "FH-1", "FH+1", "LV-1", "LV+1",
@@ -81,19 +81,19 @@ void menuStatesGridFileOpened(int profileSourceMode, bool frontBulletinFound) {
     check(kDisplayPlan);
 }
 
-void menuStatesOverlayAvailable() {
+void app::menuStatesOverlayAvailable() {
     enable(kOverlay);
     enable(kEraseMap);
 }
 
-void menuStatesFourPanels() {
+void app::menuStatesFourPanels() {
     check(kPanelSwitch);
     check(kWindow1);
     // Window 1 too: otherwise no button leads back to it.
     for (int id : {kWindow1, kWindow2, kWindow3, kWindow4}) enable(id);
 }
 
-void menuStatesOnePanel(int crossSectionMode, int timeSectionMode, bool crossDefined, bool timeDefined) {
+void app::menuStatesOnePanel(int crossSectionMode, int timeSectionMode, bool crossDefined, bool timeDefined) {
     enable(kPanelSwitch);
     check(kPanelSwitch, false);
     check(kWindow1);
@@ -118,7 +118,7 @@ void menuStatesOnePanel(int crossSectionMode, int timeSectionMode, bool crossDef
     }
 }
 
-void menuStatesSectionEntered(int kind) {
+void app::menuStatesSectionEntered(int kind) {
     const int button = sectionButton(kind), other = sectionButton(kind == 3 ? 2 : 3);
     enable(button);
     check(button);
@@ -136,7 +136,7 @@ void menuStatesSectionEntered(int kind) {
     }
 }
 
-void menuStatesSectionLeft(int kind) {
+void app::menuStatesSectionLeft(int kind) {
     const int button = sectionButton(kind);
     if (checked(button)) {
         check(button, false);
@@ -145,7 +145,7 @@ void menuStatesSectionLeft(int kind) {
     if (enabled(button)) enable(button, false);
 }
 
-void menuStatesPlanView() {
+void app::menuStatesPlanView() {
     check(kChoosePlan);
     check(kDisplayPlan);
     mapButtons(true);

@@ -18,6 +18,7 @@ void WMenuSetState(int id, int kind, int value);
 // 1 when the state is on, else 0. An id never set is enabled and unchecked.
 int WMenuGetState(int id, int kind);
 
+namespace app {
 // Shows every state on the window again (after the menu bar was rebuilt).
 void showAllMenuStates();
 
@@ -43,5 +44,6 @@ void menuStatesSectionEntered(int kind);
 void menuStatesSectionLeft(int kind);
 // Back to the plan view.
 void menuStatesPlanView();
+}  // namespace app
 
 }  // namespace kest

@@ -80,7 +80,7 @@ void collectTexts(const std::vector<MenuNode>& nodes, std::map<int, std::string>
 
 }  // namespace
 
-std::vector<MenuNode> menuBarLayout() {
+std::vector<MenuNode> app::menuBarLayout() {
     return {
         popup("&File",
               {popup("&Download GRIB Files",
@@ -121,7 +121,7 @@ std::vector<MenuNode> menuBarLayout() {
     };
 }
 
-const std::vector<ToolTip>& toolTips() {
+const std::vector<ToolTip>& app::toolTips() {
     static const std::vector<ToolTip> tips = {
         {kOpenQavFile, "Open QAV File"},
         {kChangeForecastFile, "Change Forecast File"},
@@ -165,13 +165,13 @@ const std::vector<ToolTip>& toolTips() {
 namespace {
 std::string buttonText(int id) {
     if (id == kSurfaceFronts) return "Display Surface Fronts";
-    for (const ToolTip& t : toolTips())
+    for (const ToolTip& t : app::toolTips())
         if (t.id == id) return t.text;
     return std::to_string(id);
 }
 }  // namespace
 
-std::vector<ToolButtonSpec> mainToolBarButtons() {
+std::vector<ToolButtonSpec> app::mainToolBarButtons() {
     std::vector<ToolButtonSpec> out;
     bool first = true;
     for (const auto& group : mainGroups()) {
@@ -185,14 +185,14 @@ std::vector<ToolButtonSpec> mainToolBarButtons() {
     return out;
 }
 
-std::vector<ToolButtonSpec> animationToolBarButtons() {
+std::vector<ToolButtonSpec> app::animationToolBarButtons() {
     std::vector<ToolButtonSpec> out;
     for (const Button& b : animationButtons())
         out.push_back(ToolButtonSpec{b.id, b.icon, buttonText(b.id), false});
     return out;
 }
 
-std::string commandText(int id) {
+std::string app::commandText(int id) {
     static const std::map<int, std::string> texts = [] {
         std::map<int, std::string> m;
         collectTexts(menuBarLayout(), m);

@@ -87,6 +87,7 @@ enum CommandId : int {
     kWindow4 = 40148,
 };
 
+namespace app {
 // Menu 30001.
 std::vector<platform::MenuNode> menuBarLayout();
 // The 29 buttons of the main toolbar in six groups, and the 7 of the
@@ -94,15 +95,18 @@ std::vector<platform::MenuNode> menuBarLayout();
 // (40124 keeps the text "Display Surface Fronts").
 std::vector<platform::ToolButtonSpec> mainToolBarButtons();
 std::vector<platform::ToolButtonSpec> animationToolBarButtons();
+}  // namespace app
 
 struct ToolTip {
     int id;
     const char* text;
 };
+namespace app {
 // The 35 tooltips set at start, in the order they are set.
 const std::vector<ToolTip>& toolTips();
 
 // The text of a menu item or button (without "&"), for messages.
 std::string commandText(int id);
+}  // namespace app
 
 }  // namespace kest

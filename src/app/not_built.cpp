@@ -43,8 +43,8 @@
 #include "app/plan_area_dialog.h"
 #include "command/evaluator_hooks.h"
 #include "command/neighbour_routines.h"
-#include "language/word_registry.h"
 #include "core/log.h"
+#include "language/word_registry.h"
 #include "maps/map_background.h"
 #include "messages/message_rows.h"
 #include "platform/dialogs.h"
@@ -54,7 +54,7 @@ namespace kest {
 namespace {
 
 void notBuilt(const std::string& routine, const std::string& what) {
-    logLine(routine + ": " + what + " not built yet");
+    core::logLine(routine + ": " + what + " not built yet");
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ namespace {
 // A word whose part is not built: a log line and the message on row 1.
 void notAvailable(Word word, const std::string& routine) {
     const std::string text = word.str() + " IS NOT AVAILABLE YET";
-    logLine(routine + ": " + text);
+    core::logLine(routine + ": " + text);
     WTQAVLN(1, text);
 }
 
@@ -161,7 +161,7 @@ void CALCPV(std::span<float>, int32_t, int32_t, int32_t, Word word, int32_t& sta
 }
 
 // The word classes above, in the evaluator's word table.
-void registerNotBuiltWords() {
+void app::registerNotBuiltWords() {
     using language::WordKey;
     auto& r = language::wordRegistry();
     auto key = [](const NotBuiltWord& n) {
@@ -172,14 +172,13 @@ void registerNotBuiltWords() {
     for (const auto& n : kNotBuiltSecondGroup) r.wholeSetSecond.add(key(n), notBuiltSecondGroup);
 }
 
-
 namespace {
 
 // A menu command whose feature is not built: a log line and a message box,
 // which a run without a display answers at once.
 void functionNotAvailable(int commandId) {
-    const std::string text = commandText(commandId);
-    logLine("MENU COMMAND " + std::to_string(commandId) + " (" + text + "): NOT AVAILABLE YET");
+    const std::string text = app::commandText(commandId);
+    core::logLine("MENU COMMAND " + std::to_string(commandId) + " (" + text + "): NOT AVAILABLE YET");
     platform::messageBox(platform::MessageKind::Information, text,
                          "\"" + text + "\" is not available yet in this version of KESTOVARN.");
 }
@@ -214,7 +213,7 @@ class NotBuiltMenuServices : public MenuServices {
 
 }  // namespace
 
-MenuServices& programMenuServices() {
+MenuServices& app::programMenuServices() {
     static NotBuiltMenuServices services;
     return services;
 }

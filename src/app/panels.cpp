@@ -34,7 +34,7 @@ PanelSet& panels() { return appState().panels; }
 
 PanelSet::Content& contentOf(int panel) { return panels().content[size_t(std::clamp(panel, 1, 4) - 1)]; }
 
-bool tracing() { return (traceFlag() & 1) != 0; }
+bool tracing() { return (core::traceFlag() & 1) != 0; }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ std::vector<platform::PanelSize> sizesFor(int count, bool newLayout) {
     std::vector<platform::PanelSize> sizes;
     if (w) {
         const bool captions =
-            count == 4 && trimRight(settingsState().settingsStore.FourPanelBannerMode) == "BANNER";
+            count == 4 && core::trimRight(settingsState().settingsStore.FourPanelBannerMode) == "BANNER";
         sizes = newLayout ? w->layOutPanels(count, captions) : w->panelSizes();
     }
     if (int(sizes.size()) != count) {
@@ -101,19 +101,20 @@ LineStyle lineStyleOf(int32_t pattern) {
 
 // One cached line set in a colour and line pattern of the colour table.
 void drawLineSet(int lineSet, int32_t colour, int32_t pattern) {
-    if (DrawSurface* s = currentSurface()) s->setLineStyle(lineStyleOf(pattern));
+    if (DrawSurface* s = platform::currentSurface()) s->setLineStyle(lineStyleOf(pattern));
     DMPMAP(lineSet, colour);
-    if (DrawSurface* s = currentSurface()) s->setLineStyle(LineStyle::Solid);
+    if (DrawSurface* s = platform::currentSurface()) s->setLineStyle(LineStyle::Solid);
 }
 
 // The background marker for a page being recorded and the plan view's three
 // line sets.
 void drawPlanBackground() {
     const auto& t = settingsState().colourTable;
-    if (DrawSurface* s = currentSurface()) PLOTPX(float(s->width() + 1), float(s->height() + 1), 18);
+    if (DrawSurface* s = platform::currentSurface())
+        PLOTPX(float(s->width() + 1), float(s->height() + 1), 18);
     drawLineSet(1, t.BoundaryColour, t.BoundaryLinePattern);
     drawLineSet(0, t.LatLonLineColour, t.LatLonLinePattern);
-    if (mapPlotMode() > 2) drawLineSet(2, t.SectionPointColour, t.SectionLinePattern);
+    if (planview::mapPlotMode() > 2) drawLineSet(2, t.SectionPointColour, t.SectionLinePattern);
 }
 
 const char* mapImageOf(int kind) {
@@ -139,7 +140,7 @@ void repaintTextGeometry(int w, int h) {
     const float aspect = fw / fh;
     const int c = (aspect == 1.3f || aspect == 1.976816f) ? 14 : 13;
     const int K = std::max(g.cellWidthPixels, 1);
-    setTextCellGeometry(g, w, h, c, K, (h + 1) / c, (w + 1) / K);
+    settings::setTextCellGeometry(g, w, h, c, K, (h + 1) / c, (w + 1) / K);
     g.deviceWindow = {0, 0, g.width, g.height};
     g.clipWindow = {0, 0, g.width, g.height};
     g.transformScaleX = float(g.width);
@@ -158,26 +159,26 @@ void panel1ShowsTheMap() {
 
 }  // namespace
 
-std::string backingImageName(int panel) { return "DA" + std::to_string(panel) + ".BMP"; }
+std::string app::backingImageName(int panel) { return "DA" + std::to_string(panel) + ".BMP"; }
 
-void keepWorkPicture(const std::string& name, const DrawSurface& surface) {
+void app::keepWorkPicture(const std::string& name, const DrawSurface& surface) {
     panels().workPictures.insert_or_assign(name, surface.copy());
 }
 
-const DrawSurface* workPicture(const std::string& name) {
+const DrawSurface* app::workPicture(const std::string& name) {
     const auto& held = panels().workPictures;
     const auto it = held.find(name);
     return it == held.end() ? nullptr : &it->second;
 }
 
-void forgetWorkPictures() { panels().workPictures.clear(); }
+void app::forgetWorkPictures() { panels().workPictures.clear(); }
 
 namespace {
 
 // Draws the work picture of that name over the surface, top-left aligned;
 // false (the surface untouched) when none is kept.
 bool drawWorkPicture(DrawSurface& s, const std::string& name) {
-    const DrawSurface* picture = workPicture(name);
+    const DrawSurface* picture = app::workPicture(name);
     if (!picture) return false;
     s.drawPicture(*picture, name);
     return true;
@@ -185,29 +186,29 @@ bool drawWorkPicture(DrawSurface& s, const std::string& name) {
 
 }  // namespace
 
-Colour panelBackground() {
+Colour app::panelBackground() {
     return Colour(uint32_t(settingsState().colourTable.MapBackgroundColour) & 0xFFFFFFu);
 }
 
-int panelCount() { return int(panels().surfaces.size()); }
+int app::panelCount() { return int(panels().surfaces.size()); }
 
-DrawSurface* panelSurface(int panel) {
-    return panel >= 1 && panel <= panelCount() ? panels().surfaces[size_t(panel - 1)].get() : nullptr;
+DrawSurface* app::panelSurface(int panel) {
+    return panel >= 1 && panel <= app::panelCount() ? panels().surfaces[size_t(panel - 1)].get() : nullptr;
 }
 
-void layOutPanels(int count) {
+void app::layOutPanels(int count) {
     const auto sizes = sizesFor(count, true);
     auto& p = panels();
     p.surfaces.clear();
     p.content = {};
     for (const auto& s : sizes) {
-        auto surface = std::make_unique<DrawSurface>(s.width, s.height, panelBackground());
+        auto surface = std::make_unique<DrawSurface>(s.width, s.height, app::panelBackground());
         // The drawing of every panel is in plot units 0 to 1 of the whole panel.
         surface->setArea(0.0, 0.0, 1.0, 1.0);
         surface->setUnits(0.0, 0.0, 1.0, 1.0);
         p.surfaces.push_back(std::move(surface));
     }
-    if (currentPanel() > count)
+    if (app::currentPanel() > count)
         graphicsState().panelWindowHandles.current = graphicsState().panelWindowHandles.panel[0];
     attachToWindow();
 }
@@ -227,9 +228,9 @@ void fitKernelToPanel(const DrawSurface& s) {
 
 }  // namespace
 
-void selectPanel(int panel) {
-    DrawSurface* s = panelSurface(panel);
-    setCurrentSurface(s);
+void app::selectPanel(int panel) {
+    DrawSurface* s = app::panelSurface(panel);
+    platform::setCurrentSurface(s);
     if (!s) return;
     auto& m = settingsState().windowMetrics;
     m.width = s->width();
@@ -239,45 +240,45 @@ void selectPanel(int panel) {
     fitKernelToPanel(*s);
 }
 
-int currentPanel() {
+int app::currentPanel() {
     const auto& h = graphicsState().panelWindowHandles;
     for (size_t k = 0; k < h.panel.size(); ++k)
         if (h.panel[k] == h.current) return int(k) + 1;
     return 1;
 }
 
-void selectCurrentPanel() { selectPanel(currentPanel()); }
+void app::selectCurrentPanel() { app::selectPanel(app::currentPanel()); }
 
-void setCurrentPanel(int panel) {
-    if (panel < 1 || panel > panelCount()) return;
+void app::setCurrentPanel(int panel) {
+    if (panel < 1 || panel > app::panelCount()) return;
     auto& h = graphicsState().panelWindowHandles;
     h.current = h.panel[size_t(panel - 1)];
-    selectCurrentPanel();
+    app::selectCurrentPanel();
 }
 
 void WINSAVELOAD(int mode) {
-    if (tracing()) logLine("WINSAVELOAD STARTING " + std::to_string(mode));
+    if (tracing()) core::logLine("WINSAVELOAD STARTING " + std::to_string(mode));
     if (mode == 1 || mode == 2) {
-        for (int k = 1; k <= panelCount(); ++k) {
-            selectPanel(k);
-            DrawSurface* s = panelSurface(k);
+        for (int k = 1; k <= app::panelCount(); ++k) {
+            app::selectPanel(k);
+            DrawSurface* s = app::panelSurface(k);
             if (mode == 1)
-                keepWorkPicture(backingImageName(k), *s);
+                app::keepWorkPicture(app::backingImageName(k), *s);
             else
-                drawWorkPicture(*s, backingImageName(k));
+                drawWorkPicture(*s, app::backingImageName(k));
         }
-        selectCurrentPanel();
+        app::selectCurrentPanel();
         if (mode == 2 && appState().window) appState().window->refreshPanels();
     }
-    if (tracing()) logLine("WINSAVELOAD END ");
+    if (tracing()) core::logLine("WINSAVELOAD END ");
 }
 
-void buildFourPanels() {
+void app::buildFourPanels() {
     layOutPanels(4);
-    graphicsState().FourPanelFlag = panelCount() == 4;
+    graphicsState().FourPanelFlag = app::panelCount() == 4;
 }
 
-void switchToFourPanels() {
+void app::switchToFourPanels() {
     if (graphicsState().FourPanelFlag) return;
     buildFourPanels();
     setCurrentPanel(1);
@@ -286,11 +287,11 @@ void switchToFourPanels() {
     panel1ShowsTheMap();
     CLRBAR();
     WINSAVELOAD(1);
-    selectCurrentPanel();
+    app::selectCurrentPanel();
     menuStatesFourPanels();
 }
 
-void switchToOnePanel() {
+void app::switchToOnePanel() {
     auto& app = appState();
     if (!graphicsState().FourPanelFlag) return;
     graphicsState().FourPanelFlag = false;
@@ -298,16 +299,16 @@ void switchToOnePanel() {
     if (app.window) app.window->moveAnimationWindow(1000, 0);
     setCurrentPanel(1);
     SETGRAPHICSPARMS();
-    panelSurface(1)->clear(panelBackground());
+    app::panelSurface(1)->clear(app::panelBackground());
     WRITESTATUSBAR();
     REDRAWBG();
     panel1ShowsTheMap();
     CLRBAR();
-    keepWorkPicture("DA.BMP", *panelSurface(1));
+    app::keepWorkPicture("DA.BMP", *app::panelSurface(1));
     // The backing image of the one panel must show what the panel shows: an
     // expose before the next command would otherwise load the picture of
     // the small panel 1 of the four-panel layout.
-    keepWorkPicture(backingImageName(1), *panelSurface(1));
+    app::keepWorkPicture(app::backingImageName(1), *app::panelSurface(1));
     // The rebuilt window's menu bar, its Products menu and the states that
     // follow the display mode.
     rebuildMenuBar();
@@ -324,7 +325,7 @@ namespace {
 // set stays), and not a line of the prefix characters, which stand for
 // whatever macro ran last.
 bool replayable(const std::string& line) {
-    const std::string t = trim(line);
+    const std::string t = core::trim(line);
     if (t.empty()) return false;
     if (t[0] == '.' || t[0] == '<' || t[0] == '^' || t[0] == '>') return false;
     const Word first(std::string_view(t).substr(0, std::min<size_t>(4, t.size())));
@@ -339,61 +340,62 @@ void redrawPanelContents() {
     auto& app = appState();
     auto& handles = graphicsState().panelWindowHandles;
     const int32_t current = handles.current;
-    const int currentNumber = currentPanel();
+    const int currentNumber = app::currentPanel();
     const bool wasInteractive = platform::interactive();
     const std::string savedLine = app.CommandLine;
     const int savedStatus = app.CommandStatus;
     const MessageArea savedRows = messagesState().messageArea;
     std::vector<uint8_t> history;
-    const bool hadHistory = readWholeFile(mapPathExact("CMDS.LST"), history);
+    const bool hadHistory = core::readWholeFile(core::mapPathExact("CMDS.LST"), history);
     platform::setInteractive(false);
     std::vector<int> order;
-    for (int k = 1; k <= panelCount(); ++k)
+    for (int k = 1; k <= app::panelCount(); ++k)
         if (k != currentNumber) order.push_back(k);
-    if (currentNumber <= panelCount()) order.push_back(currentNumber);
+    if (currentNumber <= app::panelCount()) order.push_back(currentNumber);
     for (int k : order) {
         const PanelSet::Content c = contentOf(k);
         if (!c.background && c.lines.empty()) continue;
         handles.current = handles.panel[size_t(k - 1)];
-        selectPanel(k);
+        app::selectPanel(k);
         SETGRAPHICSPARMS();
         if (c.background && app::displayKind() == 1) {
-            panelSurface(k)->clear(panelBackground());
+            app::panelSurface(k)->clear(app::panelBackground());
             drawPlanBackground();
         }
         for (const std::string& line : c.lines) {
-            app.CommandLine = fmtA(line, 90);
-            DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
+            app.CommandLine = core::fmtA(line, 90);
+            DUFELMAR32(command::gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
         }
         contentOf(k) = c;
     }
     platform::setInteractive(wasInteractive);
     messagesState().messageArea = savedRows;
     if (hadHistory)
-        writeFileAtomic(mapPathExact("CMDS.LST"),
-                        std::string_view(reinterpret_cast<const char*>(history.data()), history.size()));
+        core::writeFileAtomic(
+            core::mapPathExact("CMDS.LST"),
+            std::string_view(reinterpret_cast<const char*>(history.data()), history.size()));
     app.CommandLine = savedLine;
     app.CommandStatus = savedStatus;
     handles.current = current;
     WINSAVELOAD(1);
-    selectCurrentPanel();
+    app::selectCurrentPanel();
 }
 
 }  // namespace
 
-std::vector<std::string> panelLines(int panel) {
-    return panel >= 1 && panel <= panelCount() ? contentOf(panel).lines : std::vector<std::string>{};
+std::vector<std::string> app::panelLines(int panel) {
+    return panel >= 1 && panel <= app::panelCount() ? contentOf(panel).lines : std::vector<std::string>{};
 }
 
-void runPanelCommandLine() {
+void app::runPanelCommandLine() {
     auto& app = appState();
     auto& p = panels();
     for (auto& c : p.content) c.restarted = false;
     const std::string line = app.CommandLine;
-    DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
+    DUFELMAR32(command::gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
     const bool again = replayable(line);
     bool restarted = false;
-    for (int k = 1; k <= panelCount(); ++k) {
+    for (int k = 1; k <= app::panelCount(); ++k) {
         PanelSet::Content& c = contentOf(k);
         if (!c.restarted) continue;
         restarted = true;
@@ -404,24 +406,24 @@ void runPanelCommandLine() {
     }
     // A line that started no new picture drew over the current one.
     constexpr size_t kMaxOverlays = 32;
-    PanelSet::Content& c = contentOf(currentPanel());
+    PanelSet::Content& c = contentOf(app::currentPanel());
     if (!restarted && again && app.CommandStatus == 0 && (c.background || !c.lines.empty()) &&
         c.lines.size() < kMaxOverlays)
         c.lines.push_back(line);
 }
 
-void repaintPanels() {
+void app::repaintPanels() {
     auto& p = panels();
-    const int count = panelCount();
+    const int count = app::panelCount();
     if (count == 0) return;
     const auto sizes = sizesFor(count, false);
     bool resized = false;
     for (int k = 1; k <= count; ++k) {
         const auto& sz = sizes[size_t(k - 1)];
-        const DrawSurface* old = panelSurface(k);
+        const DrawSurface* old = app::panelSurface(k);
         const bool sizeChanged = old->width() != sz.width || old->height() != sz.height;
         resized = resized || sizeChanged;
-        auto fresh = std::make_unique<DrawSurface>(sz.width, sz.height, panelBackground());
+        auto fresh = std::make_unique<DrawSurface>(sz.width, sz.height, app::panelBackground());
         fresh->setArea(0.0, 0.0, 1.0, 1.0);
         fresh->setUnits(0.0, 0.0, 1.0, 1.0);
         repaintTextGeometry(sz.width, sz.height);
@@ -430,21 +432,22 @@ void repaintPanels() {
         // instead. Any other picture comes back as it was, top-left aligned
         // (a missing picture leaves the panel cleared).
         const PanelSet::Content& c = contentOf(k);
-        if (!sizeChanged || (!c.background && c.lines.empty())) drawWorkPicture(*fresh, backingImageName(k));
+        if (!sizeChanged || (!c.background && c.lines.empty()))
+            drawWorkPicture(*fresh, app::backingImageName(k));
         p.surfaces[size_t(k - 1)] = std::move(fresh);
     }
     attachToWindow();
-    selectCurrentPanel();
+    app::selectCurrentPanel();
     if (resized) redrawPanelContents();
     if (appState().window) appState().window->refreshPanels();
 }
 
-void followWindowSize() {
-    const int count = panelCount();
+void app::followWindowSize() {
+    const int count = app::panelCount();
     if (count == 0 || !appState().window) return;
     const auto sizes = sizesFor(count, false);
     for (int k = 1; k <= count; ++k) {
-        const DrawSurface* s = panelSurface(k);
+        const DrawSurface* s = app::panelSurface(k);
         if (s->width() != sizes[size_t(k - 1)].width || s->height() != sizes[size_t(k - 1)].height) {
             repaintPanels();
             return;
@@ -452,22 +455,22 @@ void followWindowSize() {
     }
 }
 
-void releasePanels() {
+void app::releasePanels() {
     if (auto* w = appState().window) w->attachSurfaces({});
-    setCurrentSurface(nullptr);
+    platform::setCurrentSurface(nullptr);
     panels().surfaces.clear();
 }
 
 void DMPXYMAP() {
-    if (tracing()) logLine("dmpxymap start");
+    if (tracing()) core::logLine("dmpxymap start");
     auto& p = panels();
     if (const char* name = mapImageOf(app::displayKind())) p.lastMapImage = name;
     if (!p.lastMapImage.empty()) {
-        if (DrawSurface* s = currentSurface()) {
+        if (DrawSurface* s = platform::currentSurface()) {
             // Cleared first, so that the previous picture is erased even where
             // the background picture is missing or smaller than the panel.
-            s->clear(panelBackground());
-            const DrawSurface* kept = workPicture(p.lastMapImage);
+            s->clear(app::panelBackground());
+            const DrawSurface* kept = app::workPicture(p.lastMapImage);
             const bool otherSize = kept && (kept->width() != s->width() || kept->height() != s->height());
             if (otherSize && p.lastMapImage == "PLAN.BMP") {
                 // The map was drawn for a panel of another size (before a
@@ -475,57 +478,57 @@ void DMPXYMAP() {
                 // map cache at this panel's size and kept for the next plot.
                 // A missing picture leaves the panel cleared.
                 drawPlanBackground();
-                keepWorkPicture(p.lastMapImage, *s);
+                app::keepWorkPicture(p.lastMapImage, *s);
             } else {
                 drawWorkPicture(*s, p.lastMapImage);
             }
         }
-        contentOf(currentPanel()).restarted = true;
+        contentOf(app::currentPanel()).restarted = true;
     }
-    if (tracing()) logLine("dmpxymap end");
+    if (tracing()) core::logLine("dmpxymap end");
 }
 
 void XFERMAP(int mode) {
     const int kind = app::displayKind();
     if (tracing())
-        logLine("xfermap start " + std::to_string(mode) + " " + std::to_string(mapPlotMode()) + " " +
-                std::to_string(kind));
+        core::logLine("xfermap start " + std::to_string(mode) + " " +
+                      std::to_string(planview::mapPlotMode()) + " " + std::to_string(kind));
     SETCOLR(0);
-    selectCurrentPanel();
-    DrawSurface* s = currentSurface();
+    app::selectCurrentPanel();
+    DrawSurface* s = platform::currentSurface();
     if (s && mode == 1) {
         if (kind == 1) {
-            s->clear(panelBackground());
+            s->clear(app::panelBackground());
             drawPlanBackground();
         }
         s->setArea(0.0, 0.0, 1.0, 1.0);
         fitKernelToPanel(*s);
         settingsState().graphicsParameters.width = s->width();
         settingsState().graphicsParameters.height = s->height();
-        if (const char* name = mapImageOf(kind)) keepWorkPicture(name, *s);
-        contentOf(currentPanel()).restarted = true;
+        if (const char* name = mapImageOf(kind)) app::keepWorkPicture(name, *s);
+        contentOf(app::currentPanel()).restarted = true;
         if (!griddataState().openFileChoice.AutomaticModeFlag != 0) TWAIT(-2);
     } else if (s && mode == 2) {
         drawPlanBackground();
     }
-    if (tracing()) logLine("xfermap end");
+    if (tracing()) core::logLine("xfermap end");
 }
 
-void redrawPlanBackgroundImage() {
+void app::redrawPlanBackgroundImage() {
     if (app::displayKind() != 1) return;
     SETCOLR(0);
-    selectCurrentPanel();
-    DrawSurface* s = currentSurface();
+    app::selectCurrentPanel();
+    DrawSurface* s = platform::currentSurface();
     if (!s) return;
-    s->clear(panelBackground());
+    s->clear(app::panelBackground());
     drawPlanBackground();
     s->setArea(0.0, 0.0, 1.0, 1.0);
-    keepWorkPicture(mapImageOf(1), *s);
+    app::keepWorkPicture(mapImageOf(1), *s);
 }
 
 void REDRAWBG() {
     auto& p = panels();
-    if (tracing()) logLine("REDRAWBG start ");
+    if (tracing()) core::logLine("REDRAWBG start ");
     p.BackgroundRedrawFlag = 1;
     const auto& t = settingsState().colourTable;
     switch (app::displayKind()) {
@@ -542,7 +545,7 @@ void REDRAWBG() {
             break;
     }
     p.BackgroundRedrawFlag = 0;
-    if (tracing()) logLine("REDRAWBG end");
+    if (tracing()) core::logLine("REDRAWBG end");
 }
 
 }  // namespace kest

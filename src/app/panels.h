@@ -21,6 +21,7 @@ namespace kest {
 inline constexpr int kDefaultPanelWidth = 1000;  // a panel without a window
 inline constexpr int kDefaultPanelHeight = 700;
 
+namespace app {
 // "DA<k>.BMP", the backing image of panel k.
 std::string backingImageName(int panel);
 // Keeps a copy of the surface's picture as the work picture of that name
@@ -42,6 +43,7 @@ void layOutPanels(int count);
 // parameters follow its size. selectCurrentPanel selects the current one.
 void selectPanel(int panel);
 void selectCurrentPanel();
+}  // namespace app
 namespace app {
 // The kind of the current display, from the section modes: 1 plan view, 2
 // cross section, 3 time section.
@@ -51,16 +53,20 @@ int displayKind();
 bool crossSectionDefined();
 bool timeSectionDefined();
 }  // namespace app
+namespace app {
+// namespace app
 
 // The number (1 to 4) of the current panel, from its handle.
 int currentPanel();
 // Makes panel k the current panel and selects it (the words WIN1 to WIN4).
 void setCurrentPanel(int panel);
+}  // namespace app
 
 // Mode 1 saves the picture of every panel as its backing image, mode 2
 // loads each backing image back into its panel; other modes do nothing.
 void WINSAVELOAD(int mode);
 
+namespace app {
 // The layout switches (typed "4PNL"/"1PNL", the menu): each does nothing when
 // its layout is shown already.
 void buildFourPanels();
@@ -86,6 +92,7 @@ void followWindowSize();
 // Detaches the panels from the window and releases their pictures (at the
 // program's end, while the platform still runs).
 void releasePanels();
+}  // namespace app
 
 // Loads the map background of the current display kind into the current
 // panel, which erases the picture there.
@@ -93,10 +100,12 @@ void DMPXYMAP();
 // Mode 1 draws (plan view) and saves the map background of the current
 // display kind; mode 2 draws the cached map lines over the current picture.
 void XFERMAP(int mode);
+namespace app {
 // Draws the plan view's background picture (PLAN.BMP) again from the map's
 // lines in the colours and line patterns of the colour table, on the current
 // panel, without the pause that follows a new map.
 void redrawPlanBackgroundImage();
+}  // namespace app
 // Draws the background lines of the current display kind over the current
 // picture (after colour fills).
 void REDRAWBG();

@@ -111,7 +111,7 @@ PlanFields fromPlanArea() {
 
 // A real from the first `width` characters of a table or station text.
 double leading(const std::string& text, int width) {
-    return readF(text.substr(0, std::min(text.size(), size_t(width))), 1, width).value_or(0.0);
+    return core::readF(text.substr(0, std::min(text.size(), size_t(width))), 1, width).value_or(0.0);
 }
 
 char firstUpper(const std::string& text) {
@@ -123,23 +123,23 @@ char firstUpper(const std::string& text) {
 std::optional<float> signedValue(double magnitude, char letter, int width) {
     float v = 0.0f;
     char err = '0';
-    DEG2RL(int16_t(width), fmtF(magnitude, width, 2), letter, 1, v, err);
+    DEG2RL(int16_t(width), core::fmtF(magnitude, width, 2), letter, 1, v, err);
     if (err == '1') return std::nullopt;
     return v;
 }
 
 bool writeMacro(const std::string& text) {
-    const auto path = mapPath("MACROS\\0000.CMD");
+    const auto path = core::mapPath("MACROS\\0000.CMD");
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    return writeFileAtomic(path, text);
+    return core::writeFileAtomic(path, text);
 }
 
 }  // namespace
 
 std::string planAreaMacro(float latitude, float longitude, float distance) {
-    return "LOOP\nAREA " + fmtF(latitude, 6, 2) + " " + fmtF(longitude, 7, 2) + " " + fmtF(distance, 6, 2) +
-           "\nEMAP\nENDL\n";
+    return "LOOP\nAREA " + core::fmtF(latitude, 6, 2) + " " + core::fmtF(longitude, 7, 2) + " " +
+           core::fmtF(distance, 6, 2) + "\nEMAP\nENDL\n";
 }
 
 }  // namespace app
@@ -147,9 +147,9 @@ std::string planAreaMacro(float latitude, float longitude, float distance) {
 int MENUDISPLAYPLANENTRY(std::string& commandLine) {
     using namespace platform;
     using namespace app;
-    traceStart("MenuDisplayPlanEntry (MDPE)");
+    core::traceStart("MenuDisplayPlanEntry (MDPE)");
     struct End {
-        ~End() { traceEnd("MenuDisplayPlanEntry (MDPE)"); }
+        ~End() { core::traceEnd("MenuDisplayPlanEntry (MDPE)"); }
     } end;
     const TabbedDialogSpec spec = planAreaSpec();
     PlanFields kept = fromPlanArea();
@@ -187,11 +187,12 @@ int MENUDISPLAYPLANENTRY(std::string& commandLine) {
             }
             case kPlanStation: {
                 reopen();
-                const std::string id = upper(trim(askText("Station ID", "Station identifier:", "")));
+                const std::string id =
+                    core::upper(core::trim(askText("Station ID", "Station identifier:", "")));
                 if (id.empty()) break;
                 float lat = 0.0f, lon = 0.0f;
                 int32_t status = 1;
-                STLTLN(Word(fmtA(id, 4)), lat, lon, status);
+                STLTLN(Word(core::fmtA(id, 4)), lat, lon, status);
                 if (status == 0) {
                     std::string text;
                     RL2DEG(lat, 5, 1, text, kept.latitudeLetter);
@@ -238,12 +239,12 @@ int MENUDISPLAYPLANENTRY(std::string& commandLine) {
                 const float distance = float(dialog->getReal(kPlanDistance));
                 dialog->close();
                 if (!writeMacro(planAreaMacro(*lat, *lon, distance))) {
-                    logLine("MENUDISPLAYPLANENTRY: MACROS\\0000.CMD CANNOT BE WRITTEN");
+                    core::logLine("MENUDISPLAYPLANENTRY: MACROS\\0000.CMD CANNOT BE WRITTEN");
                     messageBox(MessageKind::Error, "Plan Area Setup",
                                "The macro MACROS\\0000.CMD cannot be written.");
                     return 999;
                 }
-                commandLine = fmtA("0000.", int(std::max<size_t>(commandLine.size(), 90)));
+                commandLine = core::fmtA("0000.", int(std::max<size_t>(commandLine.size(), 90)));
                 return 0;
             }
             default:

@@ -22,23 +22,23 @@ constexpr size_t kHelpLineWidth = 72;
 constexpr size_t kHelpMaxLines = 885;
 constexpr size_t kHelpMaxFiles = 10000;
 
-bool tracing() { return (traceFlag() & 1) != 0; }
+bool tracing() { return (core::traceFlag() & 1) != 0; }
 
 bool blankCode(const std::string& line) {
-    return trimRight(line.substr(0, std::min<size_t>(4, line.size()))).empty();
+    return core::trimRight(line.substr(0, std::min<size_t>(4, line.size()))).empty();
 }
 
 }  // namespace
 
-bool readListFile76(const std::filesystem::path& file, std::vector<std::string>& lines) {
+bool app::readListFile76(const std::filesystem::path& file, std::vector<std::string>& lines) {
     lines.clear();
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     std::string line;
     while (std::getline(in, line)) {
         if (lines.size() == kListMaxLines) {
-            logLine("LIST FILE " + file.filename().string() + ": LINES AFTER THE " +
-                    std::to_string(kListMaxLines) + "TH ARE NOT READ");
+            core::logLine("LIST FILE " + file.filename().string() + ": LINES AFTER THE " +
+                          std::to_string(kListMaxLines) + "TH ARE NOT READ");
             break;
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -50,13 +50,13 @@ bool readListFile76(const std::filesystem::path& file, std::vector<std::string>&
     return true;
 }
 
-void cutToLongest(std::vector<std::string>& lines) {
+void app::cutToLongest(std::vector<std::string>& lines) {
     size_t longest = 0;
-    for (const std::string& l : lines) longest = std::max(longest, trimRight(l).size());
-    for (std::string& l : lines) l = fmtA(l, int(longest));
+    for (const std::string& l : lines) longest = std::max(longest, core::trimRight(l).size());
+    for (std::string& l : lines) l = core::fmtA(l, int(longest));
 }
 
-std::string commandListName(int menuId) {
+std::string app::commandListName(int menuId) {
     const int k = std::clamp((menuId - 50000) / 100, 0, 999);
     char digits[4];
     std::snprintf(digits, sizeof digits, "%03d", k);
@@ -64,24 +64,25 @@ std::string commandListName(int menuId) {
 }
 
 std::vector<ProductsEntry> CREATEPRODMENU(int placeholderId) {
-    if (tracing()) logLine("CreateProdMenu START " + std::to_string(placeholderId));
+    if (tracing()) core::logLine("CreateProdMenu START " + std::to_string(placeholderId));
     std::vector<ProductsEntry> entries;
     std::vector<std::string> lines;
-    if (!readListFile76(mapPath("MACROS\\CMDMENU.LST"), lines)) {
-        logLine("CreateProdMenu: MACROS\\CMDMENU.LST CANNOT BE OPENED - THE PRODUCTS MENU HAS NO ENTRIES");
+    if (!app::readListFile76(core::mapPath("MACROS\\CMDMENU.LST"), lines)) {
+        core::logLine(
+            "CreateProdMenu: MACROS\\CMDMENU.LST CANNOT BE OPENED - THE PRODUCTS MENU HAS NO ENTRIES");
         return entries;
     }
     if (lines.size() <= 1) {
-        logLine("CreateProdMenu: MACROS\\CMDMENU.LST HOLDS NO ENTRIES (ITS LAST LINE ENDS THE LIST)");
+        core::logLine("CreateProdMenu: MACROS\\CMDMENU.LST HOLDS NO ENTRIES (ITS LAST LINE ENDS THE LIST)");
         return entries;
     }
     lines.pop_back();  // the list's trailer
     if (int(lines.size()) > kProductsMaxEntries) {
-        logLine("CreateProdMenu: MACROS\\CMDMENU.LST HAS " + std::to_string(lines.size()) +
-                " ENTRIES; ONLY THE FIRST " + std::to_string(kProductsMaxEntries) + " ARE SHOWN");
+        core::logLine("CreateProdMenu: MACROS\\CMDMENU.LST HAS " + std::to_string(lines.size()) +
+                      " ENTRIES; ONLY THE FIRST " + std::to_string(kProductsMaxEntries) + " ARE SHOWN");
         lines.resize(size_t(kProductsMaxEntries));
     }
-    cutToLongest(lines);
+    app::cutToLongest(lines);
     auto* window = appState().window;
     for (size_t i = 0; i < lines.size(); ++i) {
         const int k = int(i) + 1;
@@ -98,50 +99,50 @@ std::vector<ProductsEntry> CREATEPRODMENU(int placeholderId) {
     // The placeholder only marks where the entries go: with entries it is
     // hidden, so that the list holds no item that runs nothing.
     if (window) window->setCommandVisible(placeholderId, entries.empty());
-    if (tracing()) logLine("CreateProdMenu END");
+    if (tracing()) core::logLine("CreateProdMenu END");
     return entries;
 }
 
 void CREATECOMMANDMENU(int menuId, int& selection, std::string& code) {
-    if (tracing()) logLine("CreateCommandMenu START");
+    if (tracing()) core::logLine("CreateCommandMenu START");
     selection = -999;
-    const std::string name = commandListName(menuId);
-    logLine("CCM: CMDFILE = " + name);
+    const std::string name = app::commandListName(menuId);
+    core::logLine("CCM: CMDFILE = " + name);
     std::vector<std::string> lines;
     const std::string file = "MACROS\\" + name;
-    if (!readListFile76(mapPath(file), lines) || lines.empty()) {
+    if (!app::readListFile76(core::mapPath(file), lines) || lines.empty()) {
         // An empty "Command Window" would only offer to close it: say why.
-        logLine("CreateCommandMenu: " + file + " CANNOT BE READ OR IS EMPTY");
+        core::logLine("CreateCommandMenu: " + file + " CANNOT BE READ OR IS EMPTY");
         platform::messageBox(platform::MessageKind::Error, "Error",
                              "The command list " + file + " cannot be read or holds no commands.");
         return;
     }
-    cutToLongest(lines);
+    app::cutToLongest(lines);
     for (;;) {
         const platform::ListChoice c = platform::chooseFromList("Command Window", lines);
         // Cancel cancels, whichever line is selected.
         if (!c.ok || c.line < 0 || size_t(c.line) >= lines.size()) break;
         const std::string& chosen = lines[size_t(c.line)];
         if (blankCode(chosen)) continue;  // a heading: the list again
-        code = fmtA(chosen, 4);
+        code = core::fmtA(chosen, 4);
         selection = c.line + 1;
         break;
     }
-    if (tracing()) logLine("CreateCommandMenu END");
+    if (tracing()) core::logLine("CreateCommandMenu END");
 }
 
-platform::HelpReply macroHelpSearch(const std::string& typedName) {
+platform::HelpReply app::macroHelpSearch(const std::string& typedName) {
     // Macro names are upper-case words: "z500" asks for Z500.
-    std::string name = fmtA(typedName, 4);
+    std::string name = core::fmtA(typedName, 4);
     for (char& c : name)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     const std::string fileName = name + ".HLP";
-    logLine("MacroHelp: CMACRO = " + name);
-    logLine("MacroHelp: CMACROF = " + fileName);
-    logLine("MacroHelp: STRING = HELP\\" + fileName);
-    std::vector<std::string> files = platform::listDirectory(mapPath("HELP"), "*.hlp");
+    core::logLine("MacroHelp: CMACRO = " + name);
+    core::logLine("MacroHelp: CMACROF = " + fileName);
+    core::logLine("MacroHelp: STRING = HELP\\" + fileName);
+    std::vector<std::string> files = platform::listDirectory(core::mapPath("HELP"), "*.hlp");
     if (files.size() > kHelpMaxFiles) files.resize(kHelpMaxFiles);
-    logLine("NUMFIL = " + std::to_string(files.size()));
+    core::logLine("NUMFIL = " + std::to_string(files.size()));
     platform::HelpReply reply;
     if (files.empty()) return reply;  // no help at all: nothing changes
     if (std::find(files.begin(), files.end(), fileName) == files.end()) {
@@ -149,29 +150,29 @@ platform::HelpReply macroHelpSearch(const std::string& typedName) {
         return reply;
     }
     std::vector<std::string> lines;
-    if (!readListFile76(mapPath("HELP\\" + fileName), lines)) {
-        logLine("MacroHelp: HELP\\" + fileName + " CANNOT BE OPENED");
+    if (!app::readListFile76(core::mapPath("HELP\\" + fileName), lines)) {
+        core::logLine("MacroHelp: HELP\\" + fileName + " CANNOT BE OPENED");
         reply.close = true;
         return reply;
     }
     std::string text;
     for (size_t i = 0; i < lines.size() && i < kHelpMaxLines; ++i)
-        text += fmtA(lines[i], int(kHelpLineWidth)) + "\r\n";
+        text += core::fmtA(lines[i], int(kHelpLineWidth)) + "\r\n";
     if (lines.size() > kHelpMaxLines)
-        logLine("MacroHelp: HELP\\" + fileName + ": LINES AFTER THE " + std::to_string(kHelpMaxLines) +
-                "TH NOT SHOWN");
+        core::logLine("MacroHelp: HELP\\" + fileName + ": LINES AFTER THE " + std::to_string(kHelpMaxLines) +
+                      "TH NOT SHOWN");
     reply.text = text;
     return reply;
 }
 
 void MACROHELP() {
-    if (tracing()) logLine("MacroHelp START ");
-    platform::runMacroHelpDialog(&macroHelpSearch, [](int type, int button) {
-        logLine("MDPE: WMessage: ITYPE = " + std::to_string(type));
-        logLine("MDPE: WMessage: MESSAGE = 119");
-        logLine("MDPE: WMessage: MESSAGE = " + std::to_string(button));
+    if (tracing()) core::logLine("MacroHelp START ");
+    platform::runMacroHelpDialog(&app::macroHelpSearch, [](int type, int button) {
+        core::logLine("MDPE: WMessage: ITYPE = " + std::to_string(type));
+        core::logLine("MDPE: WMessage: MESSAGE = 119");
+        core::logLine("MDPE: WMessage: MESSAGE = " + std::to_string(button));
     });
-    if (tracing()) logLine("MacroHelp END ");
+    if (tracing()) core::logLine("MacroHelp END ");
 }
 
 }  // namespace kest

@@ -23,6 +23,7 @@ namespace kest {
 inline constexpr int kProductsFirstId = 50001;
 inline constexpr int kProductsLastId = 59998;
 
+namespace app {
 // A list file of the Products menu or the download menus: the first 75
 // characters of each line (control characters read as blanks), at most 1000
 // lines. False when the file cannot be opened.
@@ -33,6 +34,7 @@ void cutToLongest(std::vector<std::string>& lines);
 // The name of the command list file of the Products entry with that id:
 // "Cmdmenu." and the entry number in three digits.
 std::string commandListName(int menuId);
+}  // namespace app
 
 // Fills the Products menu from MACROS\CMDMENU.LST, above the placeholder
 // item placeholderId. Returns the entries inserted (id and text; id 0 for a
@@ -52,10 +54,12 @@ void CREATECOMMANDMENU(int menuId, int& selection, std::string& code);
 // The "Command Macro Help" dialog.
 void MACROHELP();
 
+namespace app {
 // One "Search" of the macro help for the name typed in field 1092: the text
 // for field 1095 ("No Macro Help file found" when there is no help file of
 // that name), no text when nothing changes (no help file at all), and close
 // when a listed help file cannot be read.
 platform::HelpReply macroHelpSearch(const std::string& typedName);
+}  // namespace app
 
 }  // namespace kest

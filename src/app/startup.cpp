@@ -58,19 +58,19 @@ std::string startTime() {
 // The work pictures among them are held in memory and never written by
 // this program; a file of their name is one an earlier program left behind.
 void deleteWorkFiles(bool atEnd) {
-    forgetWorkPictures();
-    for (const char* f : kStartWorkFiles) platform::deleteFile(mapPathExact(f));
+    app::forgetWorkPictures();
+    for (const char* f : kStartWorkFiles) platform::deleteFile(core::mapPathExact(f));
     if (atEnd)
-        for (const char* f : kEndWorkFiles) platform::deleteFile(mapPathExact(f));
+        for (const char* f : kEndWorkFiles) platform::deleteFile(core::mapPathExact(f));
 }
 
 void setInitialValues() {
-    setTraceFlag(0);
+    core::setTraceFlag(0);
     graphicsState().FourPanelFlag = false;
     griddataState().openFileChoice.AutomaticModeFlag = 0;
     commandState().OverlayToggle = false;
     // The stack is empty: it grows to what the command sets need.
-    gridStack().clear();
+    command::gridStack().clear();
     commandState().processor.CommandWord = Word("CMND");
 }
 
@@ -79,16 +79,16 @@ void setInitialValues() {
 // command journal is started afresh.
 void openWorkFiles() {
     for (const char* name : {"MPFLTN.DAT", "GRIDRCTY.DAT", "GRIDGDS.DAT"}) {
-        const auto p = mapPathExact(name);
+        const auto p = core::mapPathExact(name);
         if (std::FILE* f = std::fopen(p.string().c_str(), "ab"))
             std::fclose(f);
         else
-            logLine(std::string("KESTOVARN: work file ") + name + " cannot be created");
+            core::logLine(std::string("KESTOVARN: work file ") + name + " cannot be created");
     }
-    if (std::FILE* f = std::fopen(mapPathExact("CMDS.OUT").string().c_str(), "w"))
+    if (std::FILE* f = std::fopen(core::mapPathExact("CMDS.OUT").string().c_str(), "w"))
         std::fclose(f);
     else
-        logLine("KESTOVARN: work file CMDS.OUT cannot be created");
+        core::logLine("KESTOVARN: work file CMDS.OUT cannot be created");
 }
 
 // Reads USER\INITGRID.SPC into the field selection, the initial
@@ -97,10 +97,10 @@ void openWorkFiles() {
 bool readInitialSpecification() {
     InitialDisplaySpec spec;
     std::string problem;
-    const int status = readInitialDisplaySpec(spec, problem);
+    const int status = settings::readInitialDisplaySpec(spec, problem);
     if (status != kInitialSpecRead) {
         RDERR("KESTOVARN", "INITGRID.SPC", status);
-        logLine("KESTOVARN: " + problem);
+        core::logLine("KESTOVARN: " + problem);
         platform::messageBox(platform::MessageKind::Error, "Error",
                              "Unable to read INITGRID.SPC file\n" + problem);
         return false;
@@ -126,9 +126,10 @@ bool readInitialSpecification() {
 }
 
 void createHistoryFiles() {
-    initCommandFiles();  // CMDS.LST with 22 blank lines, the journal afresh
+    command::initCommandFiles();  // CMDS.LST with 22 blank lines, the journal afresh
     const std::vector<std::string> blank(22, std::string(79, ' '));
-    if (!writeLinesAtomic(mapPathExact("CMDS.CPY"), blank)) logLine("KESTOVARN: CMDS.CPY cannot be created");
+    if (!core::writeLinesAtomic(core::mapPathExact("CMDS.CPY"), blank))
+        core::logLine("KESTOVARN: CMDS.CPY cannot be created");
 }
 
 // Opens one grid file of the command line through the command processor's
@@ -137,17 +138,17 @@ void createHistoryFiles() {
 int openArgumentFile(const std::string& name) {
     auto& app = appState();
     griddataState().openFileChoice.AutoFileName = name;
-    logLine("KESTOVARN AUTOFILE = " + name);
-    app.CommandLine = fmtA("OPEN " + name, 90);
+    core::logLine("KESTOVARN AUTOFILE = " + name);
+    app.CommandLine = core::fmtA("OPEN " + name, 90);
     app.CommandStatus = 0;
     // A file opened for the run comes from the command line.
     commandState().processor.CommandWord = Word("CMND");
-    DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
+    DUFELMAR32(command::gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
     // As after an open from the menu: the buttons and items that need an
     // open grid file become available.
     if (app.CommandStatus == 0 && griddataState().flags.FileOpenFlag != 0)
-        menuStatesGridFileOpened(griddataState().flags.ProfileSourceMode,
-                                 griddataState().flags.FrontBulletinFlag != 0);
+        app::menuStatesGridFileOpened(griddataState().flags.ProfileSourceMode,
+                                      griddataState().flags.FrontBulletinFlag != 0);
     return app.CommandStatus;
 }
 
@@ -157,26 +158,26 @@ int openArgumentFile(const std::string& name) {
 int runUnattended(const std::vector<std::string>& args) {
     auto& app = appState();
     platform::setInteractive(false);  // nobody is there to answer
-    selectCurrentPanel();
+    app::selectCurrentPanel();
     for (size_t i = 0; i + 1 < args.size(); ++i) {
         const int status = openArgumentFile(args[i]);
         if (status != 0) {
-            logLine("KESTOVARN AUTOFILE " + args[i] + " DID NOT OPEN (STATUS " + std::to_string(status) +
-                    "): THE MACRO IS NOT RUN");
+            core::logLine("KESTOVARN AUTOFILE " + args[i] + " DID NOT OPEN (STATUS " +
+                          std::to_string(status) + "): THE MACRO IS NOT RUN");
             griddataState().openFileChoice.AutomaticModeFlag = 0;
-            return shutdownProgram(kExitGridFileFailed);
+            return app::shutdownProgram(kExitGridFileFailed);
         }
     }
 
     const std::string& macro = args.back();
     app.AutoMacroName = macro;
-    logLine("KESTOVARN AUTOMACRO = " + macro);
-    app.CommandLine = fmtA(macro, 90);
+    core::logLine("KESTOVARN AUTOMACRO = " + macro);
+    app.CommandLine = core::fmtA(macro, 90);
     graphicsState().plotState.OverlayColourIndex = -1;
 
     // Every command set the macro runs is watched: one that fails makes the
     // run fail.
-    const bool fileOpen = gridFiles().view().FileOpenFlag != 0;
+    const bool fileOpen = command::gridFiles().view().FileOpenFlag != 0;
     class WatchedEvaluator final : public CommandSetEvaluator {
       public:
         explicit WatchedEvaluator(CommandSetEvaluator& inner) : inner_(inner) {}
@@ -192,12 +193,12 @@ int runUnattended(const std::vector<std::string>& args) {
       private:
         CommandSetEvaluator& inner_;
     };
-    CommandSetEvaluator& evaluator = commandSetEvaluator();
+    CommandSetEvaluator& evaluator = command::commandSetEvaluator();
     WatchedEvaluator watched(evaluator);
-    bindCommandSetEvaluator(watched);
+    command::bindCommandSetEvaluator(watched);
     app.CommandStatus = 0;
-    DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
-    bindCommandSetEvaluator(evaluator);
+    DUFELMAR32(command::gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
+    command::bindCommandSetEvaluator(evaluator);
     const int setsRun = watched.setsRun, setsFailed = watched.setsFailed, firstFailure = watched.firstFailure;
     griddataState().openFileChoice.AutomaticModeFlag = 0;
 
@@ -211,15 +212,15 @@ int runUnattended(const std::vector<std::string>& args) {
     else if (setsRun == 0 && !fileOpen && status != 1)
         why = "RAN NOTHING: NO GRID FILE IS OPEN";
     if (!why.empty()) {
-        logLine("KESTOVARN AUTOMACRO " + macro + " FAILED: " + why);
-        return shutdownProgram(kExitMacroFailed);
+        core::logLine("KESTOVARN AUTOMACRO " + macro + " FAILED: " + why);
+        return app::shutdownProgram(kExitMacroFailed);
     }
-    return shutdownProgram(kExitDone);
+    return app::shutdownProgram(kExitDone);
 }
 
 }  // namespace
 
-ProgramStart programStart(const std::vector<std::string>& args, bool displayAvailable) {
+ProgramStart app::programStart(const std::vector<std::string>& args, bool displayAvailable) {
     ProgramStart s;
     s.displayAvailable = displayAvailable;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -237,36 +238,36 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     auto& app = appState();
 
     // The log and the banner.
-    openLog();
-    logLine(std::string(platform::kMainWindowTitle) + "  STARTED " + startTime());
+    core::openLog();
+    core::logLine(std::string(platform::kMainWindowTitle) + "  STARTED " + startTime());
     // Left-over work files of an earlier run.
     deleteWorkFiles(false);
     setInitialValues();
 
     // The settings and the colour table; without them nothing can start.
-    if (reloadSettings() != kSettingsLoaded) return shutdownProgram(kExitStartFailed);
+    if (app::reloadSettings() != kSettingsLoaded) return app::shutdownProgram(kExitStartFailed);
 
     // The main window with panel 1.
     app.window = openWindow ? openWindow() : nullptr;
-    buildMenuBarAndToolBars();
-    layOutPanels(1);
-    setCurrentPanel(1);
-    panelSurface(1)->clear(panelBackground());
+    app::buildMenuBarAndToolBars();
+    app::layOutPanels(1);
+    app::setCurrentPanel(1);
+    app::panelSurface(1)->clear(app::panelBackground());
     WRITESTATUSBAR();
     LBINIT();
     // The tooltips and start states of the commands, and the Products menu.
-    setUpMenusAndToolBars();
+    app::setUpMenusAndToolBars();
 
     if (!start.arguments.empty()) {
-        logLine("KESTOVARN IN AUTOMATIC MODE " + std::to_string(start.arguments.size()));
+        core::logLine("KESTOVARN IN AUTOMATIC MODE " + std::to_string(start.arguments.size()));
         griddataState().openFileChoice.AutomaticModeFlag = -1;
     }
 
-    if (trimRight(settingsState().settingsStore.StartupPanelMode) == "4PNL") {
-        buildFourPanels();
-        if (graphicsState().FourPanelFlag) menuStatesFourPanels();
+    if (core::trimRight(settingsState().settingsStore.StartupPanelMode) == "4PNL") {
+        app::buildFourPanels();
+        if (graphicsState().FourPanelFlag) app::menuStatesFourPanels();
     }
-    setCurrentPanel(1);
+    app::setCurrentPanel(1);
     // The drawing kernel's three layers, device first: the line patterns and
     // the special-line table of DATA\spclpatntbl.dat, the application
     // attributes, the driver sizes of the window. The graphics parameters of
@@ -276,10 +277,10 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     HINIT();
     SETGRAPHICSPARMS();
     WINSAVELOAD(1);  // every blank panel is its own backing image
-    selectCurrentPanel();
+    app::selectCurrentPanel();
 
     openWorkFiles();
-    if (!readInitialSpecification()) return shutdownProgram(kExitStartFailed);
+    if (!readInitialSpecification()) return app::shutdownProgram(kExitStartFailed);
     app.SavedForecastHour = griddataState().fieldSelection.ForecastHour;
     app.SavedLevelCode = griddataState().fieldSelection.CurrentLevelCode;
     createHistoryFiles();
@@ -294,7 +295,7 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
         for (const std::string& name : start.openFirst) {
             if (openArgumentFile(name) != 0) {
                 opened = false;
-                logLine("KESTOVARN AUTOFILE " + name + " DID NOT OPEN");
+                core::logLine("KESTOVARN AUTOFILE " + name + " DID NOT OPEN");
                 platform::messageBox(platform::MessageKind::Error, "Error",
                                      "Unable to open grid file " + name);
                 break;
@@ -304,11 +305,11 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     }
     if (!start.displayAvailable) {
         // Nobody could type a command: the interactive loop would wait forever.
-        logLine("KESTOVARN: NO DISPLAY - THE INTERACTIVE LOOP IS NOT ENTERED");
-        return shutdownProgram(start.openFirst.empty() || opened ? kExitDone : kExitGridFileFailed);
+        core::logLine("KESTOVARN: NO DISPLAY - THE INTERACTIVE LOOP IS NOT ENTERED");
+        return app::shutdownProgram(start.openFirst.empty() || opened ? kExitDone : kExitGridFileFailed);
     }
 
-    selectCurrentPanel();
+    app::selectCurrentPanel();
     if (!opened) {
         BLQAVLN(0);
         WTQAVLN(2, " PLEASE OPEN GRIDDATA FILE BEFORE ISSUING COMMANDS ");
@@ -317,12 +318,12 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     return loop.enter();
 }
 
-int shutdownProgram(int exitStatus) {
+int app::shutdownProgram(int exitStatus) {
     auto& app = appState();
     if (app.ended) return app.exitStatus;
     deleteWorkFiles(true);
-    logLine("KESTOVARN ENDING - GOODBYE");
-    closeLog();
+    core::logLine("KESTOVARN ENDING - GOODBYE");
+    core::closeLog();
     app.ended = true;
     app.exitStatus = exitStatus;
     if (app.window && app.mainLoopRunning) app.window->endEventLoop(exitStatus);

@@ -38,10 +38,12 @@ struct ProgramStart {
     bool displayAvailable = false;
 };
 
+namespace app {
 // Reads the program's arguments. "--open FILE" (repeatable) opens FILE before
 // the interactive loop; every other argument belongs to the unattended run.
 // Without a display and without arguments, the sample run.
 ProgramStart programStart(const std::vector<std::string>& args, bool displayAvailable);
+}  // namespace app
 
 // Opens and shows the main window (null: a run without a window).
 using WindowOpener = std::function<platform::ShellWindow*()>;
@@ -51,9 +53,11 @@ using WindowOpener = std::function<platform::ShellWindow*()>;
 // run that has ended through the shutdown path.
 int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoop& loop);
 
+namespace app {
 // The shutdown path: deletes the work files, writes "KESTOVARN ENDING -
 // GOODBYE" to the log and ends the window's event loop with the status.
 // Only the first call acts; it returns the status the program ends with.
 int shutdownProgram(int exitStatus);
+}  // namespace app
 
 }  // namespace kest

@@ -23,10 +23,10 @@ std::string pairsText(const Word* words, const char* delims, int count) {
 // Reads one alias file into out; false when it cannot be read.
 bool readAliasFile(const char* name, std::vector<AliasEntry>& out) {
     std::vector<std::string> lines;
-    if (!readLines(mapPath(name), lines)) return false;
+    if (!core::readLines(core::mapPath(name), lines)) return false;
     if (lines.size() > size_t(kMaxLines)) lines.resize(size_t(kMaxLines));
     for (const auto& raw : lines) {
-        const std::string line = fmtA(raw, 80);
+        const std::string line = core::fmtA(raw, 80);
         AliasEntry e;
         e.word = Word(std::string_view(line).substr(0, 4));
         // A line without an alias word defines nothing (it would otherwise
@@ -46,7 +46,7 @@ bool readAliasFile(const char* name, std::vector<AliasEntry>& out) {
 
 }  // namespace
 
-std::vector<AliasEntry> loadAliases() {
+std::vector<AliasEntry> command::loadAliases() {
     std::vector<AliasEntry> out;
     // Without the shipped file the user file is not read either.
     if (readAliasFile("DATA\\ALIAS.DAT", out)) readAliasFile("USER\\ALIAS.USR", out);
@@ -55,7 +55,7 @@ std::vector<AliasEntry> loadAliases() {
 
 void ALIAS(Word* words, char* delims, int capacity, int& count) {
     if (count <= 0) return;
-    const std::vector<AliasEntry> aliases = loadAliases();
+    const std::vector<AliasEntry> aliases = command::loadAliases();
     if (aliases.empty()) return;
 
     // How deep inside alias expansions each word of the set stands.
@@ -78,15 +78,15 @@ void ALIAS(Word* words, char* delims, int capacity, int& count) {
         const int d = depth[size_t(i - 1)] + 1;
         if (d > kMaxAliasDepth) {
             WTQAVMSG("Alias nested too deep; no substitution", w.str(), 0, 2);
-            logLine(" ALIAS " + w.str() + " nested more than " + std::to_string(kMaxAliasDepth) +
-                    " deep; left in the set");
+            core::logLine(" ALIAS " + w.str() + " nested more than " + std::to_string(kMaxAliasDepth) +
+                          " deep; left in the set");
             continue;
         }
         if (!replaced) {
-            logLine(" " + pairsText(words, delims, count));
+            core::logLine(" " + pairsText(words, delims, count));
             replaced = true;
         }
-        logLine(" " + w.str() + "= " + pairsText(e->words.data(), e->delims.data(), L));
+        core::logLine(" " + w.str() + "= " + pairsText(e->words.data(), e->delims.data(), L));
 
         const char lastDelim = delims[count - 1];
         const char ownDelim = delims[i - 1];
@@ -119,7 +119,7 @@ void ALIAS(Word* words, char* delims, int capacity, int& count) {
         // Go on at the last replacement word: replacements are scanned too.
         i = i + L;  // the loop's decrement makes it i + L - 1
     }
-    if (replaced) logLine(" " + pairsText(words, delims, count));
+    if (replaced) core::logLine(" " + pairsText(words, delims, count));
 }
 
 void ALIAS(CommandSet& set) { ALIAS(set.words.data(), set.delims.data(), CommandSet::kCapacity, set.count); }

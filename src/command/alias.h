@@ -21,8 +21,10 @@ struct AliasEntry {
     std::vector<char> delims;
 };
 
+namespace command {
 // Both alias files in file order (at most 10,000 lines from each).
 std::vector<AliasEntry> loadAliases();
+}  // namespace command
 
 // Expands the aliases of the set words[0..count-1] in place, scanning from
 // the last word to the first; replacement words are scanned too. A

@@ -53,7 +53,7 @@ void upperCaseLine(CommandLineWords& l) {
     UPRCAS(l.words.data(), 1);
     if (isTextWord(l.words[0])) return;
     UPRCAS(l.words.data(), 16);
-    for (int k = 0; k < 15; ++k) l.delims[size_t(k)] = upperChar(l.delims[size_t(k)]);
+    for (int k = 0; k < 15; ++k) l.delims[size_t(k)] = messages::upperChar(l.delims[size_t(k)]);
 }
 
 // The ensemble word of the line: 1 "EAVG", 2 "EVAR", 3 "ESTD" (the last one
@@ -114,15 +114,15 @@ class LineProcessor {
         p().EnsembleLastMemberFlag = -1;
         thermoState().parcelSettings.ParcelChoice = 1;
         thermoState().parcelSettings.VirtualTemperatureCorrection = 0;
-        resetSettingsForNewLine();
+        command::resetSettingsForNewLine();
         SETGRAPHICSPARMS();
-        logLine(" ** DUFELMAR32 - BEGIN LOOP TO PROCESS COMMANDS  ");
+        core::logLine(" ** DUFELMAR32 - BEGIN LOOP TO PROCESS COMMANDS  ");
 
         // 2. Read the line.
-        L() = readLineLayout(commandLine_);
-        logLine(lineLayoutText(L()));
-        p().CommandArgumentText = fmtA(commandLine_, 90);
-        logLine("COMMAND MODE");
+        L() = command::readLineLayout(commandLine_);
+        core::logLine(command::lineLayoutText(L()));
+        p().CommandArgumentText = core::fmtA(commandLine_, 90);
+        core::logLine("COMMAND MODE");
         BLQAVLN(0);
         if (p().CommandCallCount == 2) {
             WTQAVLN(1, "INPUT 4 CHARACTER COMMANDS AND DELIMITERS,  MENU,  OR  EXIT ");
@@ -149,10 +149,10 @@ class LineProcessor {
         // 4. Upper case; 5. exit words.
         upperCaseLine(L());
         const Word w1 = L().words[0];
-        if (isExitWord(w1)) return Next::Prompt;
+        if (command::isExitWord(w1)) return Next::Prompt;
 
         // 6. Journal; 7. reformat free typing.
-        journalCommandLine(L());
+        command::journalCommandLine(L());
         if (L().delims[0] != ':' && L().delims[0] != '.' && !isTextWord(w1) &&
             !w1.isOneOf({"BSMP", "TSCT", "XSCT", "OPEN", "AREA"}))
             CHSTRP(L());
@@ -173,27 +173,27 @@ class LineProcessor {
             p().MacroModeFlag = 1;
             const Word macroWord = L().words[0];
             const std::string name = CMDFNAM(macroWord);
-            logLine(" OPENING COMMAND FILE " + name);
+            core::logLine(" OPENING COMMAND FILE " + name);
             status_ = 10;
             // The macro word must name a file of the MACROS folder; a macro
             // that cannot be run says which file was looked for.
             if (!platform::isPlainName(macroWord.str())) {
                 const std::string text = " MACRO NAME " + macroWord.str() + " IS NOT A FILE NAME";
-                logLine(text);
+                core::logLine(text);
                 WTQAVLN(2, text);
                 return Next::End;
             }
-            macro_.path = mapPath(name);
-            if (!readLines(macro_.path, macro_.lines)) {
+            macro_.path = core::mapPath(name);
+            if (!core::readLines(macro_.path, macro_.lines)) {
                 const std::string text = " MACRO FILE " + name + " NOT FOUND";
-                logLine(text + " (" + macro_.path.string() + ")");
+                core::logLine(text + " (" + macro_.path.string() + ")");
                 WTQAVLN(2, text);
                 return Next::End;
             }
             macro_.open = true;
             status_ = 0;
             if (!macro_.lines.empty()) {
-                CommandLineWords first = readLineLayout(macro_.lines[0]);
+                CommandLineWords first = command::readLineLayout(macro_.lines[0]);
                 UPRCAS(first.words.data(), 1);
                 if (first.words[0] == Word("ANIM"))
                     p().AnimationKind = 1;
@@ -220,8 +220,8 @@ class LineProcessor {
         for (Word w : L().words)
             if (w == Word("ANIM")) p().AnimationKind = 1;
         if (p().AnimationKind >= 1 && p().AnimationKind <= 3) {
-            animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_,
-                                 lineRepeatCount, macro_.path);
+            command::animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_,
+                                          lineRepeatCount, macro_.path);
             return Next::Finish;
         }
 
@@ -233,11 +233,11 @@ class LineProcessor {
         const int passes =
             macro_.open ? int(std::clamp<size_t>(macro_.lines.size(), 1, size_t(INT_MAX))) : lineRepeatCount;
         for (int pass = 1; pass <= passes; ++pass) {
-            logLine("DUFELMAR32: DO THE LOOP ");
+            core::logLine("DUFELMAR32: DO THE LOOP ");
             p().evaluatorPassFlags = {0, 0};
             if (macro_.open) {
                 if (macro_.next >= macro_.lines.size()) return Next::End;
-                L() = readLineLayout(macro_.lines[macro_.next++]);
+                L() = command::readLineLayout(macro_.lines[macro_.next++]);
                 UPRCAS(L().words.data(), 1);
                 if (L().words[0] == Word("OPEN")) return Next::End;  // a macro cannot open a grid file
                 if (!isTextWord(L().words[0])) {
@@ -265,9 +265,10 @@ class LineProcessor {
                 p().EnsembleActiveFlag = -1;
                 p().EnsembleLastMemberFlag = 0;
                 for (auto& g : acc_.grids) std::fill(g.begin(), g.end(), 0.0f);
-                p().EnsembleMemberCount = gridFiles().view().OpenFileCount;
+                p().EnsembleMemberCount = command::gridFiles().view().OpenFileCount;
             }
-            if (pass == 1 || !lineHasEnsemble) p().SavedFileNumber = gridFiles().view().CurrentFileNumber;
+            if (pass == 1 || !lineHasEnsemble)
+                p().SavedFileNumber = command::gridFiles().view().CurrentFileNumber;
 
             // 11.4 Member loop.
             for (int k = 1; k <= p().EnsembleMemberCount; ++k) {
@@ -279,29 +280,29 @@ class LineProcessor {
         }
 
         // 12. Back to the file that was current before an ensemble.
-        if (ensembleRan && p().SavedFileNumber != gridFiles().view().CurrentFileNumber)
+        if (ensembleRan && p().SavedFileNumber != command::gridFiles().view().CurrentFileNumber)
             makeCurrent(p().SavedFileNumber);
         return Next::End;
     }
 
     // Makes file k current and opens it again.
     void makeCurrent(int k) {
-        const int previous = gridFiles().view().CurrentFileNumber;
-        gridFiles().makeCurrent(k);
-        int st = gridFiles().open(false, nx_, ny_);
+        const int previous = command::gridFiles().view().CurrentFileNumber;
+        command::gridFiles().makeCurrent(k);
+        int st = command::gridFiles().open(false, nx_, ny_);
         if (st > 0 || st == -99) {
-            gridFiles().makeCurrent(previous);
+            command::gridFiles().makeCurrent(previous);
             return;
         }
         if (st == -1) status_ = 99;
         WTSPECLN();
-        int m = gridFiles().listInventory();
+        int m = command::gridFiles().listInventory();
         if (m > 0) status_ = m;
     }
 
     Next member(int k) {
         // 1. Ensemble member: make file k current.
-        if (p().EnsembleMode > 0 && k != gridFiles().view().CurrentFileNumber) makeCurrent(k);
+        if (p().EnsembleMode > 0 && k != command::gridFiles().view().CurrentFileNumber) makeCurrent(k);
         // 2.
         if (k == p().EnsembleMemberCount) p().EnsembleLastMemberFlag = -1;
         const Word w1 = L().words[0], w2 = L().words[1], w3 = L().words[2];
@@ -314,8 +315,8 @@ class LineProcessor {
         if (w1 == Word("ANMA") || w1 == Word("ANFA")) {
             p().AnimationKind = w1 == Word("ANMA") ? 2 : 3;
             graphicsState().plotState.OverlayColourIndex -= 1;
-            animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_,
-                                 lineRepeatCount_, macro_.path);
+            command::animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_,
+                                          lineRepeatCount_, macro_.path);
             return Next::Finish;
         }
         // 5. STOP COMMAND ends the macro.
@@ -332,10 +333,10 @@ class LineProcessor {
         if ((endl && w2.isBlank()) || (stopLoop && w3.isBlank())) return Next::Pause;
         // 8.
         p().EnsembleMode = ensembleWord(L());
-        logLine(lineLayoutText(L()));
-        commandLine_ = fmtA(lineLayoutText(L()), 90);
+        core::logLine(command::lineLayoutText(L()));
+        commandLine_ = core::fmtA(command::lineLayoutText(L()), 90);
         p().CommandArgumentText = commandLine_;
-        const auto file = gridFiles().view();
+        const auto file = command::gridFiles().view();
         nx_ = file.NX;
         ny_ = file.NY;
         // 9. Repeat-time words.
@@ -356,7 +357,8 @@ class LineProcessor {
                 set.delims[size_t(i)] = L().delims[size_t(i)];
             }
             set.count = 16;
-            status_ = commandSetEvaluator().evaluate(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
+            status_ =
+                command::commandSetEvaluator().evaluate(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
             return Next::Pause;
         }
         return runSets();
@@ -384,12 +386,12 @@ class LineProcessor {
             end = i - 1;
             ALIAS(set);
             if (set.count <= 0) continue;
-            if (isExitWord(L().words[0])) return Next::Prompt;
-            if (gridFiles().view().FileOpenFlag == 0 && L().words[0] != Word("OPEN")) {
+            if (command::isExitWord(L().words[0])) return Next::Prompt;
+            if (command::gridFiles().view().FileOpenFlag == 0 && L().words[0] != Word("OPEN")) {
                 // Nothing is evaluated without a grid file. The message stays on
                 // the message rows: a box here would take the next keystrokes
                 // meant for the command bar.
-                logLine("DUFELMAR32: Data File Must be Opened First");
+                core::logLine("DUFELMAR32: Data File Must be Opened First");
                 WTQAVLN(1, " Data File Must be Opened First");
                 return Next::Finish;
             }
@@ -397,7 +399,8 @@ class LineProcessor {
             status_ = st;
             if (st == -99 || st == 999 || st == 9999) return Next::Prompt;
             if (st >= 0) return Next::Pause;
-            status_ = commandSetEvaluator().evaluate(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
+            status_ =
+                command::commandSetEvaluator().evaluate(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
             if (status_ != 0) return Next::Pause;
             set = CommandSet();
         }
@@ -408,17 +411,19 @@ class LineProcessor {
         static const char* names[3] = {"(BEGIN)", "(END)", "(DELTA)"};
         std::string value = valueWord.str();
         if (valueWord.isBlank()) {
-            std::string text =
-                fmtA(std::string("Input repeat time parameter ") + names[j - 1], 58) + "or [Q] to quit->    ";
+            std::string text = core::fmtA(std::string("Input repeat time parameter ") + names[j - 1], 58) +
+                               "or [Q] to quit->    ";
             WTQAVMSG(text, "", 0, 0);
             int st = 0;
             value = GETCOMMAND(st).substr(0, 4);
         }
         int v = 0;
-        if (!trim(value).empty() && upperChar(trim(value)[0]) != 'Q' && readIntegerIgnoringBlanks(value, v))
+        if (!core::trim(value).empty() && messages::upperChar(core::trim(value)[0]) != 'Q' &&
+            readIntegerIgnoringBlanks(value, v))
             p().RepeatTimes[size_t(j - 1)] = v;
         const auto& rt = p().RepeatTimes;
-        WTQAVMSG("Repeat times (begin, end, delta):", fmtI(rt[0], 3) + fmtI(rt[1], 3) + fmtI(rt[2], 3), 0, 1);
+        WTQAVMSG("Repeat times (begin, end, delta):",
+                 core::fmtI(rt[0], 3) + core::fmtI(rt[1], 3) + core::fmtI(rt[2], 3), 0, 1);
     }
 
     // 11.4.11 The pause between macro lines; Next::Member goes on.
@@ -446,14 +451,14 @@ class LineProcessor {
 
     void prompt() {
         BLQAVLN(0);
-        commandLine_ = fmtA("INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT ", 90);
-        writePromptRow(commandLine_);
+        commandLine_ = core::fmtA("INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT ", 90);
+        messages::writePromptRow(commandLine_);
     }
 
     void finish() {
         macro_ = MacroFile();
         commandLine_ = std::string(90, ' ');
-        windowPanels().saveBackingImages();
+        command::windowPanels().saveBackingImages();
         WTSPECLN();
         if (commandState().OverlayToggle) {
             L().delims[0] = ' ';

@@ -46,15 +46,15 @@ int lstDigit(Word w) {
 
 }  // namespace
 
-std::vector<float>& gridStack() { return commandState().gridStack.GridStack; }
+std::vector<float>& command::gridStack() { return commandState().gridStack.GridStack; }
 
-void fitGridStack(std::vector<float>& stack, int nx, int ny) {
+void command::fitGridStack(std::vector<float>& stack, int nx, int ny) {
     const size_t grid = size_t(std::max(nx, 0)) * size_t(std::max(ny, 0));
     const size_t need = std::min(GridStackArea::kSize, grid * size_t(GridStackArea::kLabels));
     if (stack.size() < need) stack.resize(need, 0.0f);
 }
 
-bool readNumberWord(Word w, float& value) {
+bool command::readNumberWord(Word w, float& value) {
     std::string t;
     for (char c : w.str()) {
         if (c == ' ') continue;  // blanks are ignored in the number
@@ -80,7 +80,7 @@ int DOIT(CommandSet& set, const CommandLineWords& line, std::vector<float>& grid
          EnsembleAccumulators& acc, int statusIn) {
     // The program's own stack is allocated as the sets need it; a stack a
     // caller sized is used as it is.
-    if (&gridStack == &commandState().gridStack.GridStack) fitGridStack(gridStack, nx, ny);
+    if (&gridStack == &commandState().gridStack.GridStack) command::fitGridStack(gridStack, nx, ny);
     return SetEvaluator(set, line, gridStack, nx, ny, acc, statusIn).run();
 }
 
@@ -106,14 +106,14 @@ bool SetEvaluator::sectionMode() const {
 
 Flow SetEvaluator::stackFull(Word w) {
     const std::string text = "GRID STACK FULL - " + w.str() + " NOT EVALUATED";
-    logLine("DOIT: " + text);
+    core::logLine("DOIT: " + text);
     WTQAVMSG(text, " ", 0, 0);
     return Flow::Fail;
 }
 
 int SetEvaluator::run() {
     // 1. Entry.
-    traceStart("doit");
+    core::traceStart("doit");
     thermoState().shearSettings.ShearLayerFlag = 0;
     status_ = 0;
     entryOverlay_ = plot().OverlayColourIndex;
@@ -290,20 +290,20 @@ Flow SetEvaluator::levelPass(int hourPass, int levelPass) {
         return Flow::EndQuietly;
     }
     if (w1.first3("TXT") || w1.first3("LTX")) {
-        int lineNo = digitValue(w1.at(3));
+        int lineNo = messages::digitValue(w1.at(3));
         SCRNTXT(w1.str().substr(0, 3), lineNo, words, delims, N_);
         return Flow::EndQuietly;
     }
     ev().SetStartLevel = griddataState().fieldSelection.CurrentLevelCode;
     if (firstPass) {
         if (!operandDuplication()) return Flow::Fail;
-        logLine(" WRITE COMMAND SET");
+        core::logLine(" WRITE COMMAND SET");
         std::string text = " ";
         for (int k = 1; k <= 15; ++k) {
             text += k <= set_.count ? word(k).str() : "    ";
             text.push_back(k <= set_.count ? delim(k) : ' ');
         }
-        logLine(text);
+        core::logLine(text);
     }
     return walk(hourPass, levelPass);
 }
@@ -445,7 +445,7 @@ Flow SetEvaluator::fetch(Word w) {
     int32_t st = 0;
     const std::span<float> slots =
         gridSize_ > 0 ? stack_.subspan(size_t(count_) * gridSize_) : std::span<float>();
-    fieldSource().fetch(w, slots, nx_, ny_, st);
+    command::fieldSource().fetch(w, slots, nx_, ny_, st);
     if (st != 0) return Flow::Fail;
     ++count_;
     area().SlotLabels[size_t(count_ - 1)] = w;
@@ -458,15 +458,15 @@ void SetEvaluator::sectionStep(int hourPass, int levelPass) {
     status_ = 0;
     auto& sv = ev().SectionValues;
     if (count_ >= 1 && gridSize_ > 0)
-        planDisplay().sectionColumn(slot(1), nx_, ny_, hourPass, levelPass, sv.data());
+        command::planDisplay().sectionColumn(slot(1), nx_, ny_, hourPass, levelPass, sv.data());
     if (count_ >= 2 && gridSize_ > 0)
-        planDisplay().sectionColumn(slot(2), nx_, ny_, hourPass, levelPass, sv.data() + 1000);
+        command::planDisplay().sectionColumn(slot(2), nx_, ny_, hourPass, levelPass, sv.data() + 1000);
     sectionCount_ = count_;
     ++sectionPasses_;
     const auto& fs = griddataState().fieldSelection;
     std::string text = "  PROCESSING LEVEL " + fs.CurrentLevelCode.str() + " -- FOR TIME" +
-                       fmtI(fs.ForecastHour, 4) + std::string(11, ' ');
-    ev().EvaluatorTextBuffer = fmtA(text, 80);
+                       core::fmtI(fs.ForecastHour, 4) + std::string(11, ' ');
+    ev().EvaluatorTextBuffer = core::fmtA(text, 80);
     WTQAVLN(1, text);
 }
 

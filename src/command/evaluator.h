@@ -29,6 +29,7 @@ namespace kest {
 int DOIT(CommandSet& set, const CommandLineWords& line, std::vector<float>& gridStack, int nx, int ny,
          EnsembleAccumulators& acc, int statusIn);
 
+namespace command {
 // The program's grid stack: empty at start, it grows to what a set can use
 // on the grid it is evaluated on (fitGridStack, called by DOIT).
 std::vector<float>& gridStack();
@@ -40,5 +41,6 @@ void fitGridStack(std::vector<float>& stack, int nx, int ny);
 // A number word as its operators read it: the four characters as a real
 // (blanks ignored; "12.5", "5", "-3", "1E2"); false when it is not one.
 bool readNumberWord(Word w, float& value);
+}  // namespace command
 
 }  // namespace kest

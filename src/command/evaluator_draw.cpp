@@ -39,7 +39,7 @@ void SetEvaluator::drawStack(char mode) {
                    std::string_view(set_.delims.data(), size_t(N_)), N_, ev().gridDumpPosition);
             ev().GridDumpRequest = 0;
         }
-        planDisplay().scalar(g, nx_, ny_, 0.0f, 0.0f, style_, extrema_, 1, mode);
+        command::planDisplay().scalar(g, nx_, ny_, 0.0f, 0.0f, style_, extrema_, 1, mode);
         std::copy(saved_.begin(), saved_.end(), g);
     } else if (count_ == 2) {
         float* u = slot(1);
@@ -55,10 +55,10 @@ void SetEvaluator::drawStack(char mode) {
             lat = own.data();
         }
         int32_t st = 0;
-        fieldSource().mapField(lat, int32_t(gridSize_), Word("ALAT"), st);
+        command::fieldSource().mapField(lat, int32_t(gridSize_), Word("ALAT"), st);
         HEMIFL(v, lat, nx_, ny_, 'P');
         int vst = 0;
-        planDisplay().vectors(u, v, lat, nx_, ny_, int(gridSize_), mode, vst);
+        command::planDisplay().vectors(u, v, lat, nx_, ny_, int(gridSize_), mode, vst);
         std::copy(saved_.begin(), saved_.end(), u);
     }
     saved_.clear();
@@ -72,10 +72,10 @@ bool SetEvaluator::collectEnsemble() {
     auto& g = acc_.grids;
     for (const auto& a : g)
         if (a.size() < gridSize_) {
-            logLine("DOIT: ENSEMBLE ACCUMULATORS DO NOT MATCH THE GRID; NOT COLLECTED");
+            core::logLine("DOIT: ENSEMBLE ACCUMULATORS DO NOT MATCH THE GRID; NOT COLLECTED");
             return true;
         }
-    logLine("DOIT: COLLECTING ENSEMBLE STATISTICS");
+    core::logLine("DOIT: COLLECTING ENSEMBLE STATISTICS");
     auto& A = g[0];
     auto& B = g[1];
     auto& C = g[2];
@@ -85,7 +85,7 @@ bool SetEvaluator::collectEnsemble() {
     // A point missing in any member is missing in the statistics (its value
     // would swamp the sums).
     for (size_t k = 0; k < gridSize_; ++k) {
-        if (isMissing(s1[k]) || isMissing(A[k])) {
+        if (core::isMissing(s1[k]) || core::isMissing(A[k])) {
             A[k] = kMissing;
             B[k] = kMissing;
         } else {
@@ -93,7 +93,7 @@ bool SetEvaluator::collectEnsemble() {
             B[k] += s1[k] * s1[k];
         }
         if (count_ == 2) {
-            if (isMissing(s2[k]) || isMissing(C[k]))
+            if (core::isMissing(s2[k]) || core::isMissing(C[k]))
                 C[k] = kMissing;
             else
                 C[k] += s2[k];
@@ -101,16 +101,16 @@ bool SetEvaluator::collectEnsemble() {
     }
     if (p.EnsembleLastMemberFlag == 0) return false;
 
-    logLine("DOIT: PROCESSING ENSEMBLE DATA " + std::to_string(p.EnsembleMode));
+    core::logLine("DOIT: PROCESSING ENSEMBLE DATA " + std::to_string(p.EnsembleMode));
     const int n = std::max(p.EnsembleMemberCount, 1);
     const int mode = p.EnsembleMode;
     float* o1 = slot(1);
     float* o2 = count_ >= 2 ? slot(2) : nullptr;
     for (size_t k = 0; k < gridSize_; ++k) {
-        const bool miss = isMissing(A[k]);
+        const bool miss = core::isMissing(A[k]);
         D[k] = A[k];
         A[k] = miss ? kMissing : A[k] / float(n);
-        if (!isMissing(C[k])) C[k] = C[k] / float(n);
+        if (!core::isMissing(C[k])) C[k] = C[k] / float(n);
         if (mode == 1 && count_ == 1) {
             o1[k] = A[k];
         } else if (mode == 1 && count_ == 2) {
@@ -123,7 +123,7 @@ bool SetEvaluator::collectEnsemble() {
             if (mode == 2) {
                 o1[k] = D[k];
             } else {
-                B[k] = isMissing(D[k]) ? kMissing : std::sqrt(std::max(D[k], 0.0f));
+                B[k] = core::isMissing(D[k]) ? kMissing : std::sqrt(std::max(D[k], 0.0f));
                 if (mode == 3) o1[k] = B[k];
             }
         }
@@ -145,23 +145,23 @@ int SetEvaluator::drawResult() {
     const auto& sr = ev().StationRequest;
     if (sr[0] != 0 || sr[1] != 0 || sr[2] != 0) {
         plot().PlotCount = plot().OverlayColourIndex == 0 ? 1 : plot().PlotCount + 1;
-        if (plot().PlotCount == 1) planDisplay().map();
+        if (plot().PlotCount == 1) command::planDisplay().map();
         if (sr[0] != 0) {
-            planDisplay().stationIds(nx_, ny_, 1);
+            command::planDisplay().stationIds(nx_, ny_, 1);
         } else if (sr[1] != 0) {
-            planDisplay().stationModels(nx_, ny_);
+            command::planDisplay().stationModels(nx_, ny_);
         } else {
             int32_t st = 0;
-            planDisplay().fronts(stack_, nx_, ny_, ev().EvaluatorTextBuffer, st);
+            command::planDisplay().fronts(stack_, nx_, ny_, ev().EvaluatorTextBuffer, st);
         }
         return endWithReset();
     }
 
     // One grid: a scalar display; two: a vector display; more: nothing.
     if (count_ <= 2) drawStack('M');
-    planDisplay().labels(labelSwitch_, line_.words,
-                         std::string_view(line_.delims.data(), line_.delims.size()), 13, 0.0f, 0.0f, 0.0f,
-                         0.0f);
+    command::planDisplay().labels(labelSwitch_, line_.words,
+                                  std::string_view(line_.delims.data(), line_.delims.size()), 13, 0.0f, 0.0f,
+                                  0.0f, 0.0f);
     ev().LastStackCount = count_;
     return endWithReset();
 }
@@ -179,8 +179,8 @@ int SetEvaluator::drawSection() {
     rows = sections().SectionRows;
     auto& sv = ev().SectionValues;
     if (cols <= 0 || rows <= 0 || size_t(cols) * size_t(rows) > sv.size() / 2) {
-        logLine("DOIT: THE SECTION SIZE " + std::to_string(cols) + " x " + std::to_string(rows) +
-                " DOES NOT FIT THE SECTION ARRAYS");
+        core::logLine("DOIT: THE SECTION SIZE " + std::to_string(cols) + " x " + std::to_string(rows) +
+                      " DOES NOT FIT THE SECTION ARRAYS");
         return failEnd();
     }
     const size_t n = size_t(cols) * size_t(rows);
@@ -188,10 +188,10 @@ int SetEvaluator::drawSection() {
     float* a2 = sv.data() + sv.size() / 2;
     if (count == 1) {
         if (word(1) == Word("XLBL")) {
-            planDisplay().fillSectionRows(a1, cols, rows);
+            command::planDisplay().fillSectionRows(a1, cols, rows);
             if (style_ == Word("MXN ")) style_ = Word("DATA");
         } else if (word(1) == Word("XLBB")) {
-            planDisplay().fillSectionColumns(a1, cols, rows);
+            command::planDisplay().fillSectionColumns(a1, cols, rows);
             if (style_ == Word("MXN ")) style_ = Word("DATO");
         }
         saved_.assign(a1, a1 + n);
@@ -200,25 +200,25 @@ int SetEvaluator::drawSection() {
                    std::string_view(set_.delims.data(), size_t(N_)), N_, ev().gridDumpPosition);
             ev().GridDumpRequest = 0;
         }
-        planDisplay().scalar(a1, cols, rows, 0.0f, 0.0f, style_, extrema_, 1, 'X');
+        command::planDisplay().scalar(a1, cols, rows, 0.0f, 0.0f, style_, extrema_, 1, 'X');
         std::copy(saved_.begin(), saved_.end(), a1);
     } else {
         std::vector<float> keep1(a1, a1 + n), keep2(a2, a2 + n);
-        logLine("DOIT:  VECTOR CALC #2");
+        core::logLine("DOIT:  VECTOR CALC #2");
         std::vector<float> lat(n, 0.0f);
         if (sections().TimeSectionMode == 1) {
             // Latitudes of the section points, interpolated along the path.
             std::vector<float> full(gridSize_, 0.0f);
             int32_t st = 0;
-            fieldSource().mapField(full.data(), int32_t(gridSize_), Word("ALAT"), st);
+            command::fieldSource().mapField(full.data(), int32_t(gridSize_), Word("ALAT"), st);
             for (int r = 1; r <= rows; ++r)
-                planDisplay().sectionColumn(full.data(), nx_, ny_, 1, r, lat.data());
+                command::planDisplay().sectionColumn(full.data(), nx_, ny_, 1, r, lat.data());
             HEMIFL(a2, lat.data(), cols, rows, 'X');
         } else {
             HEMIFL(a2, lat.data(), cols, rows, 'T');
         }
         int vst = 0;
-        planDisplay().vectors(a1, a2, lat.data(), cols, rows, int(n), 'X', vst);
+        command::planDisplay().vectors(a1, a2, lat.data(), cols, rows, int(n), 'X', vst);
         std::copy(keep1.begin(), keep1.end(), a1);
         std::copy(keep2.begin(), keep2.end(), a2);
     }
@@ -235,9 +235,9 @@ int SetEvaluator::drawSection() {
         reals = {p[0], p[1], hours.empty() ? 0.0f : float(hours.front()),
                  hours.empty() ? 0.0f : float(hours.back())};
     }
-    planDisplay().labels(labelSwitch_, line_.words,
-                         std::string_view(line_.delims.data(), line_.delims.size()), 13, reals[0], reals[1],
-                         reals[2], reals[3]);
+    command::planDisplay().labels(labelSwitch_, line_.words,
+                                  std::string_view(line_.delims.data(), line_.delims.size()), 13, reals[0],
+                                  reals[1], reals[2], reals[3]);
     ev().LastStackCount = count;
     return endWithReset();
 }
@@ -247,9 +247,9 @@ int SetEvaluator::drawSection() {
 Flow SetEvaluator::drawInsideSet() {
     if (count_ == 0) return Flow::NoData;
     if (count_ <= 2) drawStack('M');
-    planDisplay().labels(labelSwitch_, line_.words,
-                         std::string_view(line_.delims.data(), line_.delims.size()), 13, 0.0f, 0.0f, 0.0f,
-                         0.0f);
+    command::planDisplay().labels(labelSwitch_, line_.words,
+                                  std::string_view(line_.delims.data(), line_.delims.size()), 13, 0.0f, 0.0f,
+                                  0.0f, 0.0f);
     labelSwitch_ = true;
     ev().LastStackCount = count_;
     style_ = Word("MXN ");
@@ -264,7 +264,7 @@ Flow SetEvaluator::drawInsideSet() {
 }
 
 int SetEvaluator::noDataEnd() {
-    if (messageNumber_ > 0) WTQAVMSG(fmtA("NO DATA FOR CNTR/VCTR", 78), " ", 0, 0);
+    if (messageNumber_ > 0) WTQAVMSG(core::fmtA("NO DATA FOR CNTR/VCTR", 78), " ", 0, 0);
     return failEnd();
 }
 
@@ -319,7 +319,7 @@ int SetEvaluator::endQuietly() {
 int SetEvaluator::finish() {
     ev().ensembleSkipFlag = 0;
     saved_.clear();
-    traceEnd("doit");
+    core::traceEnd("doit");
     return status_;
 }
 

@@ -40,7 +40,7 @@ bool readIntegerWord(Word w, int& value) {
 }
 
 // A word read as a free-format real (the point arguments of "DIST").
-bool readFreeReal(Word w, float& value) { return readNumberWord(w, value); }
+bool readFreeReal(Word w, float& value) { return command::readNumberWord(w, value); }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ bool SetEvaluator::operandDuplication() {
         const int grown = M + lenE + 2;
         if (grown > CommandSet::kCapacity) {
             const std::string text = "COMMAND SET TOO LONG FOR " + op.str();
-            logLine("DOIT: " + text);
+            core::logLine("DOIT: " + text);
             WTQAVMSG(text, " ", 0, 0);
             return false;
         }
@@ -154,11 +154,11 @@ std::optional<Flow> SetEvaluator::evaluatorSetting(Word w, int i) {
         if (count_ <= 0) return Flow::Fail;
         if (!slotsFit(count_)) return stackFull(w);
     } else if (w == Word(" MAP")) {
-        planDisplay().map();
+        command::planDisplay().map();
         if (i == 1) return Flow::EndWithReset;
     } else if (w == Word("EMAP")) {
         PLOTS();
-        planDisplay().map();
+        command::planDisplay().map();
         if (i == 1) return Flow::EndWithReset;
     } else {
         return std::nullopt;
@@ -176,8 +176,8 @@ std::optional<Flow> SetEvaluator::numberArgument(Word w, int i) {
             if (!slotsFit(count_ + 2)) return stackFull(Word("DIST"));
             const int32_t npts = int32_t(gridSize_);
             int32_t st = 0;
-            fieldSource().mapField(slot(count_ + 1), npts, Word("ALAT"), st);
-            fieldSource().mapField(slot(count_ + 2), npts, Word("ALON"), st);
+            command::fieldSource().mapField(slot(count_ + 1), npts, Word("ALAT"), st);
+            command::fieldSource().mapField(slot(count_ + 2), npts, Word("ALON"), st);
             HDIST(slot(count_ + 1), slot(count_ + 2), lat, lon, slot(count_ + 1), nx_, ny_);
             ++count_;
             skip_ = 2;
@@ -198,7 +198,7 @@ std::optional<Flow> SetEvaluator::numberArgument(Word w, int i) {
         return Flow::Continue;
     }
     if (op.isOneOf({"GRTN", "LSTN", "GTNE", "LTNE"})) {
-        if (!readNumberWord(w, x)) return std::nullopt;
+        if (!command::readNumberWord(w, x)) return std::nullopt;
         if (op == Word("GRTN"))
             graphicsState().plotScaleState.ContourLowerLimit = x == 0.0f ? 0.0f : x + 0.00001f;
         else if (op == Word("LSTN"))
@@ -213,7 +213,7 @@ std::optional<Flow> SetEvaluator::numberArgument(Word w, int i) {
         return Flow::Continue;
     }
     if (op.isOneOf({"SADC", "SSBC", "VADC", "VSBC", "SMLC", "SDVC", "VMLC", "VDVC"})) {
-        if (!readNumberWord(w, x)) return std::nullopt;
+        if (!command::readNumberWord(w, x)) return std::nullopt;
         messageNumber_ = 205;
         ev().NumberArgument = x;
         if (op == Word("SSBC") || op == Word("VSBC")) x = -x;
@@ -224,7 +224,7 @@ std::optional<Flow> SetEvaluator::numberArgument(Word w, int i) {
     }
     if (op.isOneOf({"MGTN", "MLTN", "RGTN", "RLTN"})) {
         messageNumber_ = 205;
-        if (!readNumberWord(w, x) || count_ < 1) return Flow::Fail;
+        if (!command::readNumberWord(w, x) || count_ < 1) return Flow::Fail;
         ev().NumberArgument = x;
         const int16_t mode = op == Word("MGTN") ? 10 : op == Word("MLTN") ? -10 : op == Word("RGTN") ? 1 : -1;
         GRPLAC(slot(count_), nx_, ny_, 1, int16_t(nx_), 1, int16_t(ny_), x, mode);
@@ -270,14 +270,14 @@ Flow SetEvaluator::constantPrompt(Word op) {
         text = "S/VDVC - INPUT CONSTANT TO" + std::string(33, ' ') + "DIVIDE BY ->";
         messageNumber_ = 223;
     }
-    WTQAVMSG(fmtA(text, 78), " ", 0, 0);
+    WTQAVMSG(core::fmtA(text, 78), " ", 0, 0);
     int st = 0;
-    ev().EvaluatorTextBuffer = fmtA(GETCOMMAND(st), 80);
+    ev().EvaluatorTextBuffer = core::fmtA(GETCOMMAND(st), 80);
     float x = 0.0f;
     // A reply that is no number (nobody answers in an unattended run) leaves
     // nothing to apply.
-    if (!readNumberWord(Word(std::string_view(ev().EvaluatorTextBuffer).substr(0, 4)), x)) {
-        logLine("DOIT: NO CONSTANT GIVEN FOR " + op.str() + " - SET NOT EVALUATED");
+    if (!command::readNumberWord(Word(std::string_view(ev().EvaluatorTextBuffer).substr(0, 4)), x)) {
+        core::logLine("DOIT: NO CONSTANT GIVEN FOR " + op.str() + " - SET NOT EVALUATED");
         return Flow::Fail;
     }
     ev().NumberArgument = x;

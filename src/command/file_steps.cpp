@@ -6,10 +6,10 @@
 #include "command/interfaces.h"
 #include "command/spec_line.h"
 #include "command/state.h"
-#include "language/word_classes.h"
-#include "language/word_registry.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "language/word_classes.h"
+#include "language/word_registry.h"
 #include "maps/state.h"
 #include "messages/message_rows.h"
 #include "messages/word_utils.h"
@@ -22,11 +22,11 @@ int fileStepTarget(Word word, int current) {
     const char third = word.at(2);
     int target = 0;
     if (third == '+' || third == '-' || third == 'L') {
-        const int v = digitValue(word.at(3));
+        const int v = messages::digitValue(word.at(3));
         if (v == 9999) return 0;
         target = third == '+' ? current + v : third == '-' ? current - v : v;
     } else {
-        const auto number = readI(word.str(), 3, 4);
+        const auto number = core::readI(word.str(), 3, 4);
         if (!number || word.at(2) == ' ' || word.at(3) == ' ') return 0;
         target = int(*number);
     }
@@ -36,12 +36,12 @@ int fileStepTarget(Word word, int current) {
 }  // namespace command
 
 int REOPEN(Word word, int& nx, int& ny) {
-    auto& files = gridFiles();
+    auto& files = command::gridFiles();
     if (word == Word("SFIL")) {
         WTQAVLN(0, std::string(48, ' ') + "____");
         WTQAVLN(0, " INPUT DESIRED FILE NUMBER (e.g.,FIL1,FIL2,...):");
         int st = 0;
-        word = Word(upper(fmtA(GETCOMMAND(st), 4)));
+        word = Word(core::upper(core::fmtA(GETCOMMAND(st), 4)));
     }
     const GridFileView before = files.view();
     nx = before.NX;
@@ -49,7 +49,7 @@ int REOPEN(Word word, int& nx, int& ny) {
     const int target = command::fileStepTarget(word, before.CurrentFileNumber);
     if (target == 0) {
         const std::string text = " ILLEGAL COMMAND TO CHANGE FORECAST FILE:  " + word.str();
-        logLine("REOPEN:" + text);
+        core::logLine("REOPEN:" + text);
         WTQAVLN(1, text);
         return 999;
     }
@@ -59,8 +59,9 @@ int REOPEN(Word word, int& nx, int& ny) {
     int x = 0, y = 0;
     int status = files.open(false, x, y);
     if (status > 0 || status == -99) {
-        logLine("REOPEN: FILE " + std::to_string(target) + " DID NOT OPEN (STATUS " + std::to_string(status) +
-                "); FILE " + std::to_string(before.CurrentFileNumber) + " STAYS");
+        core::logLine("REOPEN: FILE " + std::to_string(target) + " DID NOT OPEN (STATUS " +
+                      std::to_string(status) + "); FILE " + std::to_string(before.CurrentFileNumber) +
+                      " STAYS");
         files.makeCurrent(before.CurrentFileNumber);
         return status;
     }
@@ -112,7 +113,8 @@ WordOutcome fileStepSet(WholeSetCall& call) {
 
 void registerFileStepWords() {
     auto& r = language::wordRegistry();
-    for (const char* p : {"FI+", "FI-", "FIL"}) r.operatorWords.add(language::WordKey::prefix(p), fileStepInSet);
+    for (const char* p : {"FI+", "FI-", "FIL"})
+        r.operatorWords.add(language::WordKey::prefix(p), fileStepInSet);
     r.operatorWords.add(language::WordKey::word("SFIL"), fileStepInSet);
     r.wholeSetSecond.add(language::WordKey::word("SFIL"), fileStepSet);
     r.wholeSetSecond.add(language::WordKey::prefix("FI"), fileStepSet);

@@ -55,20 +55,21 @@ int FINDIT(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny) {
 }
 
 int CMDOPEN(std::vector<float>& /*gridStack*/, int& nx, int& ny) {
-    int status = gridFiles().open(true, nx, ny);
+    int status = command::gridFiles().open(true, nx, ny);
     if (status == -99 || (status >= 1 && status <= 9998)) return status;
     const auto& s = griddataState().initialSpecs;
-    logLine(" LVL,BTM,TOP,IFHR,HR1,HR2,LYR?,TIM?=" + s.level.str() + "," + s.layerLevels[0].str() + "," +
-            s.layerLevels[1].str() + "," + fmtI(s.forecastHour, 4) + "," + fmtI(s.hourPair[0], 4) + "," +
-            fmtI(s.hourPair[1], 4) + "," + fmtI(s.levelMode, 2) + "," + fmtI(s.hourMode, 2));
+    core::logLine(" LVL,BTM,TOP,IFHR,HR1,HR2,LYR?,TIM?=" + s.level.str() + "," + s.layerLevels[0].str() +
+                  "," + s.layerLevels[1].str() + "," + core::fmtI(s.forecastHour, 4) + "," +
+                  core::fmtI(s.hourPair[0], 4) + "," + core::fmtI(s.hourPair[1], 4) + "," +
+                  core::fmtI(s.levelMode, 2) + "," + core::fmtI(s.hourMode, 2));
     if (status == 9999) return status;
     status = 0;
     WTSPECLN();
-    if (!griddataState().openFileChoice.AutomaticModeFlag) status = gridFiles().listInventory();
+    if (!griddataState().openFileChoice.AutomaticModeFlag) status = command::gridFiles().listInventory();
     return status;
 }
 
-void chooseMapBackground() {
+void command::chooseMapBackground() {
     std::string work;
     bool asked = false;
     auto ask = [&] {
@@ -79,30 +80,30 @@ void chooseMapBackground() {
         asked = true;
     };
     if (auto newest = historyLine(1))
-        work = columns(*newest, 5, 20);
+        work = core::columns(*newest, 5, 20);
     else
         ask();
     for (;;) {
-        if (trim(work).empty()) {
+        if (core::trim(work).empty()) {
             if (asked) return;  // a blank reply leaves the map as it was
             ask();
             continue;
         }
-        const std::string name = trim(work).substr(0, 8);
-        const std::string file = "DATA\\" + trimRight(name) + ".MAP";
+        const std::string name = core::trim(work).substr(0, 8);
+        const std::string file = "DATA\\" + core::trimRight(name) + ".MAP";
         WTQAVLN(1, " ");
         TWAIT(-2);
         // The name must name a file of the DATA folder.
         bool opens = false;
         if (platform::isPlainName(name)) {
-            std::ifstream in(mapPath(file));
+            std::ifstream in(core::mapPath(file));
             opens = bool(in);
         }
         if (opens) {
             auto& sel = settingsState().settingsStore.mapFileSelection;
-            sel.MapFileName = fmtA(file, 80);
-            sel.MapName = fmtA(name, 8);
-            logLine("BSMP: map background " + file);
+            sel.MapFileName = core::fmtA(file, 80);
+            sel.MapName = core::fmtA(name, 8);
+            core::logLine("BSMP: map background " + file);
             gridFiles().setUpPlanArea(999.0f, 999.0f, 999.0f);
             return;
         }

@@ -17,10 +17,12 @@ int FINDIT(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny);
 // the file. Status 0, -99, 9999 or the opener's failure status.
 int CMDOPEN(std::vector<float>& gridStack, int& nx, int& ny);
 
+namespace command {
 // "BSMP": takes the map name typed after the word (newest history line),
 // asking in the command bar when there is none or the file does not open,
 // and makes "DATA\<name>.MAP" the map background.
 void chooseMapBackground();
+}  // namespace command
 
 namespace command {
 // The file words' handlers in the word table: "OPEN" (CMDOPEN; a change of

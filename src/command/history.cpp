@@ -17,12 +17,12 @@ namespace {
 
 constexpr int kLines = 21;
 
-std::filesystem::path historyPath() { return mapPath("CMDS.LST"); }
+std::filesystem::path historyPath() { return core::mapPath("CMDS.LST"); }
 
 std::vector<std::string> readHistory() {
     std::vector<std::string> lines;
-    if (!readLines(historyPath(), lines)) lines.clear();
-    for (auto& l : lines) l = fmtA(l, 79);
+    if (!core::readLines(historyPath(), lines)) lines.clear();
+    for (auto& l : lines) l = core::fmtA(l, 79);
     return lines;
 }
 
@@ -30,24 +30,24 @@ char numberChar(int i) { return i <= 9 ? char('0' + i) : char('A' + i - 10); }
 
 }  // namespace
 
-void initCommandFiles() {
+void command::initCommandFiles() {
     std::vector<std::string> blank(22, std::string(79, ' '));
-    if (!writeLinesAtomic(historyPath(), blank)) logLine("CMDS.LST: cannot be created");
-    std::ofstream journal(mapPathExact("CMDS.OUT"), std::ios::trunc);
-    if (!journal) logLine("CMDS.OUT: cannot be created");
+    if (!core::writeLinesAtomic(historyPath(), blank)) core::logLine("CMDS.LST: cannot be created");
+    std::ofstream journal(core::mapPathExact("CMDS.OUT"), std::ios::trunc);
+    if (!journal) core::logLine("CMDS.OUT: cannot be created");
 }
 
-void journalCommandLine(const CommandLineWords& line) {
-    std::ofstream journal(mapPath("CMDS.OUT"), std::ios::app);
+void command::journalCommandLine(const CommandLineWords& line) {
+    std::ofstream journal(core::mapPath("CMDS.OUT"), std::ios::app);
     if (journal) journal << lineLayoutText(line) << '\n';
-    if (!journal) logLine("CMDS.OUT: the command line could not be journalled");
+    if (!journal) core::logLine("CMDS.OUT: the command line could not be journalled");
 }
 
-std::optional<std::string> historyLine(int n) {
+std::optional<std::string> command::historyLine(int n) {
     std::vector<std::string> lines;
-    if (!readLines(historyPath(), lines)) return std::nullopt;
+    if (!core::readLines(historyPath(), lines)) return std::nullopt;
     if (n < 1 || size_t(n) > lines.size()) return std::string(79, ' ');
-    return fmtA(lines[size_t(n - 1)], 79);
+    return core::fmtA(lines[size_t(n - 1)], 79);
 }
 
 int LSTCMD(CommandLineWords& line, int repeatCount) {
@@ -78,7 +78,7 @@ int LSTCMD(CommandLineWords& line, int repeatCount) {
         const int n = values[3];
         const char typedDelimiter = line.delims[0];
         const std::string text = lineAt(n);
-        CommandLineWords recalled = readLineLayout(text);
+        CommandLineWords recalled = command::readLineLayout(text);
         if (rpt) {
             line = recalled;
             if (typedDelimiter == '&') {
@@ -95,10 +95,11 @@ int LSTCMD(CommandLineWords& line, int repeatCount) {
 
     // Append: the new line first, then up to 20 older lines.
     std::vector<std::string> copy(lines.begin(), lines.begin() + std::min<size_t>(lines.size(), kLines));
-    if (!writeLinesAtomic(mapPath("CMDS.CPY"), copy)) logLine("CMDS.CPY: cannot be written");
-    std::vector<std::string> updated{lineLayoutText(line)};
+    if (!core::writeLinesAtomic(core::mapPath("CMDS.CPY"), copy))
+        core::logLine("CMDS.CPY: cannot be written");
+    std::vector<std::string> updated{command::lineLayoutText(line)};
     for (size_t i = 0; i < copy.size() && i < kLines - 1; ++i) updated.push_back(copy[i]);
-    if (!writeLinesAtomic(historyPath(), updated)) logLine("CMDS.LST: cannot be written");
+    if (!core::writeLinesAtomic(historyPath(), updated)) core::logLine("CMDS.LST: cannot be written");
     return 0;
 }
 

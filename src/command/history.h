@@ -9,11 +9,13 @@
 
 namespace kest {
 
+namespace command {
 // At program start: a history of 22 blank lines and an empty journal.
 void initCommandFiles();
 
 // Appends the line (79-character layout) to the journal.
 void journalCommandLine(const CommandLineWords& line);
+}  // namespace command
 
 // The history words: "CMDS" and "LCMD" list the history, "RPT" and a line
 // number (1..9, A..L) recall that line into `line`, "CMD" and a number show
@@ -22,8 +24,10 @@ void journalCommandLine(const CommandLineWords& line);
 // recorded.
 int LSTCMD(CommandLineWords& line, int repeatCount);
 
+namespace command {
 // Line n (1 = newest) of the history, 79 characters; nullopt when the
 // history cannot be read.
 std::optional<std::string> historyLine(int n);
+}  // namespace command
 
 }  // namespace kest

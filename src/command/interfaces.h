@@ -131,6 +131,7 @@ class Animations {
                          const std::filesystem::path& macroFile) = 0;
 };
 
+namespace command {
 // The bound implementations. Binding null is not allowed; app/bindings.cpp
 // binds them all before the first command line.
 CommandSetEvaluator& commandSetEvaluator();
@@ -147,5 +148,6 @@ void bindPlanDisplay(PlanDisplay& d);
 void bindWindowPanels(WindowPanels& p);
 void bindDisplayModeMenus(DisplayModeMenus& m);
 void bindAnimations(Animations& a);
+}  // namespace command
 
 }  // namespace kest

@@ -4,7 +4,7 @@
 
 namespace kest {
 
-CommandLineWords readLineLayout(std::string_view text) {
+CommandLineWords command::readLineLayout(std::string_view text) {
     CommandLineWords l;
     auto col = [&](int c) { return (c >= 1 && size_t(c) <= text.size()) ? text[size_t(c - 1)] : ' '; };
     for (int k = 1; k <= 16; ++k) {
@@ -16,7 +16,7 @@ CommandLineWords readLineLayout(std::string_view text) {
     return l;
 }
 
-std::string lineLayoutText(const CommandLineWords& l) {
+std::string command::lineLayoutText(const CommandLineWords& l) {
     std::string s;
     s.reserve(79);
     for (int k = 0; k < 16; ++k) {
@@ -101,7 +101,7 @@ void CLRCMD(Word* words, char* delims, int n) {
     }
 }
 
-bool isExitWord(Word w) {
+bool command::isExitWord(Word w) {
     static const Word exits[] = {Word("   X"), Word("X   "), Word("   E"), Word("E   "),
                                  Word("END "), Word("EXIT"), Word("   S"), Word("S   "),
                                  Word("   Q"), Word("Q   "), Word("QUIT"), Word("STOP")};

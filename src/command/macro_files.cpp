@@ -4,6 +4,6 @@
 
 namespace kest {
 
-std::string CMDFNAM(Word word) { return "MACROS\\" + trim(word.str()) + ".CMD"; }
+std::string CMDFNAM(Word word) { return "MACROS\\" + core::trim(word.str()) + ".CMD"; }
 
 }  // namespace kest

@@ -90,10 +90,11 @@ class Op {
             return true;
         }
         const auto& fs = griddataState().fieldSelection;
-        const std::string line = fmtA(" ---- " + code.str() + " " + fs.CurrentLevelCode.str() + " " +
-                                          fmtI(fs.ForecastHour, 3) + " NOT FOUND - TRY AGAIN  ----  ",
-                                      90);
-        logLine(line);
+        const std::string line =
+            core::fmtA(" ---- " + code.str() + " " + fs.CurrentLevelCode.str() + " " +
+                           core::fmtI(fs.ForecastHour, 3) + " NOT FOUND - TRY AGAIN  ----  ",
+                       90);
+        core::logLine(line);
         WTQAVLN(2, line);
         return false;
     }
@@ -112,7 +113,7 @@ bool isMapConstant(Word w) {
 // box, and the set goes on.
 void wrongLevels(const char* kind, const char* layers) {
     const std::string a = std::string("UNABLE TO CALCULATE ") + kind;
-    logLine(a + " POTENTIAL VORTICITY ON  " + layers);
+    core::logLine(a + " POTENTIAL VORTICITY ON  " + layers);
     platform::messageBox(platform::MessageKind::Error, "Error", a + "\nPOTENTIAL VORTICITY ON\n" + layers);
 }
 

@@ -36,8 +36,8 @@ FieldSelection& sel() { return griddataState().fieldSelection; }
 
 // Upper-cased and right-justified in its four characters ("500 " -> " 500").
 Word justifiedLevel(Word w) {
-    std::string s = trimRight(w.str());
-    for (char& ch : s) ch = upperChar(ch);
+    std::string s = core::trimRight(w.str());
+    for (char& ch : s) ch = messages::upperChar(ch);
     return Word(std::string(4 - s.size(), ' ') + s);
 }
 
@@ -66,10 +66,10 @@ void loadLevelNames() {
     auto& names = sw().GribLevelNames;
     names.clear();
     std::vector<std::string> lines;
-    const bool read = readLines(mapPath("GRIB\\GRIBLEVL.DAT"), lines);
+    const bool read = core::readLines(core::mapPath("GRIB\\GRIBLEVL.DAT"), lines);
     if (read) {
         for (size_t k = 0; k < lines.size() && k < size_t(SettingWordState::kMaxLevelNames); ++k) {
-            const Word name(columns(lines[k], 5, 8));
+            const Word name(core::columns(lines[k], 5, 8));
             // A blank name would make every blank word of a set a level.
             if (!name.isBlank()) names.push_back(name);
         }
@@ -78,7 +78,7 @@ void loadLevelNames() {
         const std::string text = read ? " GRIB\\GRIBLEVL.DAT HOLDS NO LEVEL NAMES - NUMERIC LEVELS ONLY"
                                       : " GRIB\\GRIBLEVL.DAT NOT FOUND - NUMERIC LEVELS ONLY";
         WTQAVLN(3, text);
-        logLine("FLGSET:" + text);
+        core::logLine("FLGSET:" + text);
     }
 }
 
@@ -119,7 +119,7 @@ bool hourArgument(FlgsetCall& c) {
 bool hourPairArguments(FlgsetCall& c) {
     if (c.n < 3 || !c.secondLeft.isOneOf({"SFHS", "FHRS"})) return false;
     auto& pair = sel().HourPair;
-    logLine("FLGSET: SFHS=" + fmtI(pair[0], 5) + fmtI(pair[1], 5));
+    core::logLine("FLGSET: SFHS=" + core::fmtI(pair[0], 5) + core::fmtI(pair[1], 5));
     int16_t h1 = 0, h2 = 0;
     int k1 = 999, k2 = 999;
     INTFHR(c.left, h1, k1);
@@ -167,7 +167,7 @@ bool promptWord(FlgsetCall& c) {
         WTQAVLN(1, " INPUT DESIRED LEVEL (4 CHARACTERS-RIGHT JUSTIFIED):");
         const std::string answer = GETCOMMAND(st);
         Word level(answer.substr(0, 4));
-        logLine("IGLCUR= " + level.str());
+        core::logLine("IGLCUR= " + level.str());
         UPRCAS(&level, 1);
         sw().IGLCUR = surfaceForZeros(level);
         sel().LevelMode = 0;
@@ -177,9 +177,9 @@ bool promptWord(FlgsetCall& c) {
     if (alone && w == Word("SLYR")) {
         WTQAVLN(2, std::string(55, ' ') + "____ ____");
         WTQAVLN(1, " INPUT BOTTOM/TOP OF LAYER (2 X 4 CHARS-RIGHT JUSTIFY):");
-        const std::string answer = fmtA(GETCOMMAND(st), 80);
+        const std::string answer = core::fmtA(GETCOMMAND(st), 80);
         std::array<Word, 2> layer{Word(answer.substr(0, 4)), Word(answer.substr(5, 4))};
-        logLine("IGL1X,IGL2X=" + layer[0].str() + " " + layer[1].str());
+        core::logLine("IGL1X,IGL2X=" + layer[0].str() + " " + layer[1].str());
         UPRCAS(layer.data(), 2);
         sel().LayerLevels = {surfaceForZeros(layer[0]), surfaceForZeros(layer[1])};
         c.handled(999);
@@ -187,22 +187,22 @@ bool promptWord(FlgsetCall& c) {
     }
     if ((alone && w == Word("SFHR")) || w == Word("FHOR")) {
         WTQAVLN(1, " INPUT FORECAST HOUR (INTEGER, e.g., 12, 24,...):");
-        const std::string answer = fmtA(GETCOMMAND(st), 80).substr(0, 4);
-        if (trimRight(answer).empty()) {
+        const std::string answer = core::fmtA(GETCOMMAND(st), 80).substr(0, 4);
+        if (core::trimRight(answer).empty()) {
             sw().IFHCUR = 0;
         } else if (auto h = integerIgnoringBlanks(answer); h && *h >= -32768 && *h <= 32767) {
             sw().IFHCUR = int16_t(*h);
         } else {
-            logLine("FLGSET: forecast hour \"" + answer + "\" not read; hour unchanged");
+            core::logLine("FLGSET: forecast hour \"" + answer + "\" not read; hour unchanged");
         }
-        logLine("IFHCUR=" + fmtI(sw().IFHCUR, 5));
+        core::logLine("IFHCUR=" + core::fmtI(sw().IFHCUR, 5));
         sel().HourMode = 0;
         c.handled(1000);
         return true;
     }
     if ((alone && w == Word("SFHS")) || w == Word("FHRS")) {
         WTQAVLN(1, " INPUT TWO FORECAST HOURS (2 INTEGERS, e.g. 012 024):");
-        const std::string answer = fmtA(GETCOMMAND(st), 80);
+        const std::string answer = core::fmtA(GETCOMMAND(st), 80);
         auto hourOf = [](std::string_view field) -> int16_t {
             auto h = integerIgnoringBlanks(field);
             return h && *h >= -32768 && *h <= 32767 ? int16_t(*h) : int16_t(0);
@@ -287,43 +287,43 @@ bool isWaitWord(const FlgsetCall& c) {
 void dispatch(FlgsetCall& c) {
     const Word w = c.current, f = c.first;
     // Ensemble words.
-    if (w.isOneOf({"ESTD", "EAVG", "EVAR"}) && areaPageListWord(c, 1)) return;
+    if (w.isOneOf({"ESTD", "EAVG", "EVAR"}) && command::areaPageListWord(c, 1)) return;
     // Plan area and grid definition.
-    if ((f.isOneOf({"AREA", "ASTN"}) || w == Word("AREA")) && areaPageListWord(c, 2)) return;
-    if (f == Word("DCMP") && areaPageListWord(c, 5)) return;
+    if ((f.isOneOf({"AREA", "ASTN"}) || w == Word("AREA")) && command::areaPageListWord(c, 2)) return;
+    if (f == Word("DCMP") && command::areaPageListWord(c, 5)) return;
     // First-word settings.
-    if (contourCountWord(c)) return;
-    if (f == Word("TINC") && areaPageListWord(c, 8)) return;
-    if (thinningWord(c)) return;
-    if (f.first2("NS") && c.fd[2] <= 9 && c.fd[3] <= 9 && areaPageListWord(c, 10)) return;
+    if (command::contourCountWord(c)) return;
+    if (f == Word("TINC") && command::areaPageListWord(c, 8)) return;
+    if (command::thinningWord(c)) return;
+    if (f.first2("NS") && c.fd[2] <= 9 && c.fd[3] <= 9 && command::areaPageListWord(c, 10)) return;
     // Diagnostic and panel settings.
-    if (allPanelsWord(c)) return;
-    if (w.isOneOf({"VTMP", "MUSI", "SBSI", "MLSI", "USSI"}) && areaPageListWord(c, 11)) return;
-    if (c.c[2] == 'K' && c.c[3] == 'M' && areaPageListWord(c, 12)) return;
+    if (command::allPanelsWord(c)) return;
+    if (w.isOneOf({"VTMP", "MUSI", "SBSI", "MLSI", "USSI"}) && command::areaPageListWord(c, 11)) return;
+    if (c.c[2] == 'K' && c.c[3] == 'M' && command::areaPageListWord(c, 12)) return;
     // Section list files.
-    if (f.isOneOf({"XLVL", "ULVL", "THRS", "UTIM"}) && areaPageListWord(c, 13)) return;
+    if (f.isOneOf({"XLVL", "ULVL", "THRS", "UTIM"}) && command::areaPageListWord(c, 13)) return;
     // Switches.
-    if (statusTagWord(c)) return;
-    if (w.isOneOf({"ALVL", "ATIM", "PMSV"}) && areaPageListWord(c, 14)) return;
-    if (mapListWord(c)) return;
+    if (command::statusTagWord(c)) return;
+    if (w.isOneOf({"ALVL", "ATIM", "PMSV"}) && command::areaPageListWord(c, 14)) return;
+    if (command::mapListWord(c)) return;
     // Contour numbers ("CINH" ends the tests with status 0).
-    if (contourNumberWord(c)) return;
+    if (command::contourNumberWord(c)) return;
     // Waits; label formats.
-    if (isWaitWord(c) && areaPageListWord(c, 17)) return;
-    if (labelFormatWord(c)) return;
-    if (displayStyleWord(c)) return;
+    if (isWaitWord(c) && command::areaPageListWord(c, 17)) return;
+    if (command::labelFormatWord(c)) return;
+    if (command::displayStyleWord(c)) return;
     // Pictures and pages.
     if ((f.isOneOf({"SAVS", "SAVE", "SAVM"}) || w.isOneOf({"SAVE", "SAVM", "ENDS", "ENDM"}) ||
          c.delimAt(c.n) == ';') &&
-        areaPageListWord(c, 19))
+        command::areaPageListWord(c, 19))
         return;
     // Pages, screen, level save and level modes.
-    if (w == Word("REST") && areaPageListWord(c, 24)) return;
-    if (screenWord(c)) return;
+    if (w == Word("REST") && command::areaPageListWord(c, 24)) return;
+    if (command::screenWord(c)) return;
     if (levelSaveOrModeWord(c)) return;
-    if (contourIntervalFromData(c)) return;
+    if (command::contourIntervalFromData(c)) return;
     // Keywords with arguments to their right.
-    if (contourSmoothingWord(c)) return;
+    if (command::contourSmoothingWord(c)) return;
     if (hourArgument(c)) return;
     if (hourPairArguments(c)) return;
     if (levelArgument(c)) return;
@@ -331,9 +331,9 @@ void dispatch(FlgsetCall& c) {
     if (levelWord(c)) return;
     if (promptWord(c)) return;
     if (modeWord(c)) return;
-    if (panelWord(c)) return;
+    if (command::panelWord(c)) return;
     if (hourWord(c)) return;
-    colourWord(c);
+    command::colourWord(c);
 }
 
 void writeBack() {
@@ -357,7 +357,7 @@ void FLGSET(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t gridCoun
     auto& s = sw();
     s.AllLevelsFlag = 0;
     s.AllHoursFlag = 0;
-    traceStart("flgset");
+    core::traceStart("flgset");
     if (s.firstCall) {
         s.firstCall = false;
         loadLevelNames();
@@ -386,10 +386,10 @@ void FLGSET(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t gridCoun
         status = c.status;
         if (status == 999 || status == 1000) writeBack();
     }
-    traceEnd("flgset");
+    core::traceEnd("flgset");
 }
 
-void resetPerSetSettings(bool keepContourInterval) {
+void command::resetPerSetSettings(bool keepContourInterval) {
     griddataState().fieldSelection.LevelMode = 0;
     griddataState().fieldSelection.HourMode = 0;
     if (!keepContourInterval) graphicsState().plotState.ContourInterval = 0.0f;
@@ -400,7 +400,7 @@ void resetPerSetSettings(bool keepContourInterval) {
     planviewState().contourControlBlock.LabelDigitsCode = 0;
 }
 
-void resetSettingsForNewLine() {
+void command::resetSettingsForNewLine() {
     planviewState().contourControlBlock.LabelDigitsCode = 0;
     settingsState().contourColourSettings.ContourDisplayMode = 0;
     settingsState().contourColourSettings.ContourSchemeName = "NULL";

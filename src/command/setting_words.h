@@ -10,6 +10,7 @@
 
 namespace kest {
 
+namespace command {
 // Returns the settings that hold for one command set to their defaults: the
 // level and hour modes, the contour interval (kept when keepContourInterval),
 // the plot limits, the line-type override, the plus-sign option and the label
@@ -21,5 +22,6 @@ void resetPerSetSettings(bool keepContourInterval);
 // defaults: the label format code, the contour display mode (own tracer) and
 // scheme ("NULL"), and the virtual-temperature correction.
 void resetSettingsForNewLine();
+}  // namespace command
 
 }  // namespace kest

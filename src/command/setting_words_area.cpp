@@ -48,7 +48,7 @@ std::string wordsWithDelimiters(const FlgsetCall& c, int first, int last) {
         text += c.wordAt(k).str();
         text += c.delimAt(k);
     }
-    return fmtA(text, 90);
+    return core::fmtA(text, 90);
 }
 
 // The plan area: "AREA" latitude longitude extent, "ASTN" station [extent],
@@ -99,7 +99,7 @@ bool planAreaWord(FlgsetCall& c) {
     }
     auto& refresh = mapsState().MapBackgroundRefreshFlag;
     refresh = -1;
-    gridFiles().setUpPlanArea(lat, lon, extent);
+    command::gridFiles().setUpPlanArea(lat, lon, extent);
     refresh = 0;
     c.handled(c.first.isOneOf({"AREA", "ASTN"}) ? 999 : 900);
     return true;
@@ -116,7 +116,7 @@ bool stationExtentWord(FlgsetCall& c) {
 // and a word. Nothing else reads it; the map background is drawn afresh.
 bool gridDefinitionWord(FlgsetCall& c) {
     std::string text = wordsWithDelimiters(c, 2, 6);
-    const std::string used = trimRight(text);
+    const std::string used = core::trimRight(text);
     if (used.size() <= 12) {
         std::array<int32_t, 100> gds{};
         int32_t err = 0;
@@ -124,9 +124,10 @@ bool gridDefinitionWord(FlgsetCall& c) {
         size_t k = used.find_first_of("0123456789");
         if (k != std::string::npos) grid = std::stoi(used.substr(k, std::min<size_t>(9, used.size() - k)));
         W3FI71(grid, gds, err);
-        logLine("DCMP: GRID " + std::to_string(grid) + (err == 0 ? " DEFINED" : " NOT IN THE GRID TABLE"));
+        core::logLine("DCMP: GRID " + std::to_string(grid) +
+                      (err == 0 ? " DEFINED" : " NOT IN THE GRID TABLE"));
     } else {
-        logLine("DCMP: GRID DEFINITION " + used);
+        core::logLine("DCMP: GRID DEFINITION " + used);
     }
     mapsState().MapBackgroundRefreshFlag = -1;
     c.handled(999);
@@ -153,7 +154,7 @@ bool savePictureWord(FlgsetCall& c) {
     }
     std::filesystem::path file;
     if (SAVEBMP(name, &file) != 0) {
-        logLine("SAVS: PICTURE NOT WRITTEN: " + file.string());
+        core::logLine("SAVS: PICTURE NOT WRITTEN: " + file.string());
         WTQAVLN(0, " PICTURE NOT WRITTEN: " + file.filename().string());
         c.handled(900);
         return true;
@@ -167,9 +168,9 @@ bool savePictureWord(FlgsetCall& c) {
 // A page name from a word or an answer, upper-cased; empty (after the
 // message) when it may not name a page.
 std::string allowedPageName(std::string name) {
-    name = trim(name);
+    name = core::trim(name);
     UPRCS1(name, int(name.size()));
-    return checkPageName(name) ? name : std::string();
+    return output::checkPageName(name) ? name : std::string();
 }
 
 // Recording a page: "SAVE" or "SAVM" first, met at word 1 or 2; the name is
@@ -189,7 +190,7 @@ bool savePageWord(FlgsetCall& c) {
     if (is(4)) {
         int st = 1;
         AUTONAM(name, st);
-        if (st != 0 || trim(name).empty()) {
+        if (st != 0 || core::trim(name).empty()) {
             c.handled(900);
             return true;
         }
@@ -202,7 +203,7 @@ bool savePageWord(FlgsetCall& c) {
     } else {
         name = w2.str();
     }
-    if (trim(name).empty()) {
+    if (core::trim(name).empty()) {
         c.handled(900);
         return true;
     }
@@ -318,7 +319,7 @@ bool shearLayerWord(FlgsetCall& c) {
 
 }  // namespace
 
-bool areaPageListWord(FlgsetCall& c, int step) {
+bool command::areaPageListWord(FlgsetCall& c, int step) {
     switch (step) {
         case 1:
             return ensembleWord(c);

@@ -46,6 +46,7 @@ struct FlgsetCall {
     }
 };
 
+namespace command {
 // Contour, style and display words (setting_words_style.cpp).
 bool contourCountWord(FlgsetCall& c);  // first word "CNUM"
 bool thinningWord(FlgsetCall& c);      // first word "THN?"
@@ -66,5 +67,6 @@ bool colourWord(FlgsetCall& c);               // "CLR?", "BKG?"
 // Plan area, pages, pictures, section lists, waits and diagnostic choices
 // (setting_words_area.cpp), tried at dispatch step `step`.
 bool areaPageListWord(FlgsetCall& c, int step);
+}  // namespace command
 
 }  // namespace kest

@@ -62,19 +62,19 @@ std::optional<int> wordInteger(Word w) {
 
 void refuse(const std::string& text) {
     WTQAVLN(3, text);
-    logLine("FLGSET:" + text);
+    core::logLine("FLGSET:" + text);
 }
 
 }  // namespace
 
 // "CNUM" as the first word: the second word is the most contour levels one
 // contouring may draw. A second word that is no integer leaves the count.
-bool contourCountWord(FlgsetCall& c) {
+bool command::contourCountWord(FlgsetCall& c) {
     if (c.first != Word("CNUM")) return false;
     if (auto v = wordInteger(c.wordAt(2)))
         contour().MaxContourLevels = *v;
     else
-        logLine("FLGSET: CNUM without a number; contour count unchanged");
+        core::logLine("FLGSET: CNUM without a number; contour count unchanged");
     c.handled(999);
     return true;
 }
@@ -82,7 +82,7 @@ bool contourCountWord(FlgsetCall& c) {
 // "THN" and a step as the first word: the thinning of the plotted grid.
 // Digits give the step itself, letters "A".."K" the powers of two 16 .. 16384;
 // "0" only shows the resolution. Sections keep their own resolution.
-bool thinningWord(FlgsetCall& c) {
+bool command::thinningWord(FlgsetCall& c) {
     if (!c.first.first3("THN")) return false;
     c.handled(999);
     if (!inPlanView()) return true;
@@ -104,7 +104,7 @@ bool thinningWord(FlgsetCall& c) {
     return true;
 }
 
-bool allPanelsWord(FlgsetCall& c) {
+bool command::allPanelsWord(FlgsetCall& c) {
     if (c.current != Word("ALWN")) return false;
     graphicsState().AllPanelsFlag = -1;
     c.handled(1000);
@@ -112,7 +112,7 @@ bool allPanelsWord(FlgsetCall& c) {
 }
 
 // The status label of each display is written only while the switch is on.
-bool statusTagWord(FlgsetCall& c) {
+bool command::statusTagWord(FlgsetCall& c) {
     int on = 0;
     if (c.current == Word("STON"))
         on = 1;
@@ -125,9 +125,9 @@ bool statusTagWord(FlgsetCall& c) {
 
 // "MAP" and a fourth character: the next map reading takes the map list
 // USER\<word>.DAT once instead of its default.
-bool mapListWord(FlgsetCall& c) {
+bool command::mapListWord(FlgsetCall& c) {
     if (!c.current.first3("MAP") || c.c[3] == ' ') return false;
-    logLine("FLGSET: CCMD = " + c.current.str());
+    core::logLine("FLGSET: CCMD = " + c.current.str());
     auto& flags = settingsState().settingsStore.mapSourceFlags;
     flags.ListOverrideFlag = true;
     flags.ListOverrideName = c.current.str();
@@ -137,14 +137,14 @@ bool mapListWord(FlgsetCall& c) {
 
 // The contour interval ("C"), lower ("G") and upper ("L") value limit words.
 // With a file of ensemble probabilities open they are no setting words.
-bool contourNumberWord(FlgsetCall& c) {
+bool command::contourNumberWord(FlgsetCall& c) {
     if (griddataState().flags.EnsembleProbabilityFlag) return false;
     if (c.current == Word("CINH")) {  // convective inhibition, a parameter
         c.handled(0);
         return true;
     }
     if (c.current == Word("CINT")) return false;
-    const auto v = familyNumberWord(c.current);
+    const auto v = messages::familyNumberWord(c.current);
     if (!v) return false;
     switch (c.c[0]) {
         case 'C':
@@ -165,7 +165,7 @@ bool contourNumberWord(FlgsetCall& c) {
 // count ("nDGT") or the tens digit of "MODn"; its hundreds carry the digit of
 // the scale words ("DM" and "SC" with "+", "L", "-" or "0" and a digit; 99
 // for the digit 0), which also give its sign.
-bool labelFormatWord(FlgsetCall& c) {
+bool command::labelFormatWord(FlgsetCall& c) {
     int32_t& code = contour().LabelDigitsCode;
     const Word w = c.current;
     if (c.isDigit(0) && c.c[1] == 'D' && c.c[2] == 'G' && c.c[3] == 'T') {
@@ -195,7 +195,7 @@ bool labelFormatWord(FlgsetCall& c) {
 
 // Vector, line, sign and contour styles, and the colour-scheme words that a
 // contour style reads from its right.
-bool displayStyleWord(FlgsetCall& c) {
+bool command::displayStyleWord(FlgsetCall& c) {
     struct Choice {
         const char* word;
         int value;
@@ -248,7 +248,7 @@ bool displayStyleWord(FlgsetCall& c) {
     return false;
 }
 
-bool screenWord(FlgsetCall& c) {
+bool command::screenWord(FlgsetCall& c) {
     if (c.current == Word("ERAS")) {
         CLRSCRN();
         c.handled(1000);
@@ -266,7 +266,7 @@ bool screenWord(FlgsetCall& c) {
 // speed goes into the slot above them and the interval becomes 0.51 times
 // the largest speed; the range of the speed, or of the top grid, is shown,
 // and the interval is then asked for on the command bar.
-bool contourIntervalFromData(FlgsetCall& c) {
+bool command::contourIntervalFromData(FlgsetCall& c) {
     if (c.current != Word("CINT")) return false;
     c.handled(1000);
     const size_t points = c.nx > 0 && c.ny > 0 ? size_t(c.nx) * size_t(c.ny) : 0;
@@ -282,7 +282,7 @@ bool contourIntervalFromData(FlgsetCall& c) {
         const auto speed = slot(3);
         float largest = 0.0f;
         for (size_t k = 0; k < points; ++k) {
-            if (isMissing(u[k]) || isMissing(v[k])) {
+            if (core::isMissing(u[k]) || core::isMissing(v[k])) {
                 speed[k] = kMissing;  // a missing component leaves the speed missing
             } else {
                 speed[k] = std::sqrt(u[k] * u[k] + v[k] * v[k]);
@@ -301,9 +301,9 @@ bool contourIntervalFromData(FlgsetCall& c) {
 // The word right of "CNSM" or "KSMO": the half-width of the contour
 // smoothing, at least 1. A word that is no number leaves it and is consumed
 // all the same.
-bool contourSmoothingWord(FlgsetCall& c) {
+bool command::contourSmoothingWord(FlgsetCall& c) {
     if (c.n < 2 || !(c.left == Word("CNSM") || c.left == Word("KSMO"))) return false;
-    if (auto v = readF(c.current.str(), 1, 4)) {
+    if (auto v = core::readF(c.current.str(), 1, 4)) {
         const double bounded = std::clamp(*v, -1.0e9, 1.0e9);  // "9E20" still gives an integer
         contour().ContourSmoothing = std::max(1, int(std::lround(bounded)));
     }
@@ -312,12 +312,13 @@ bool contourSmoothingWord(FlgsetCall& c) {
 }
 
 // "WIN1" to "WIN4": the panel drawn into, in the four-panel layout.
-bool panelWord(FlgsetCall& c) {
+bool command::panelWord(FlgsetCall& c) {
     if (c.current.isOneOf({"4PNL", "1PNL"})) {
         // The main loop switched the layout when the word was typed; here the
         // word only has to be taken, not fetched as a field.
-        logLine(" " + c.current.str() + ": PANEL LAYOUT " +
-                (graphicsState().FourPanelFlag ? std::string("FOUR PANELS") : std::string("ONE PANEL")));
+        core::logLine(
+            " " + c.current.str() + ": PANEL LAYOUT " +
+            (graphicsState().FourPanelFlag ? std::string("FOUR PANELS") : std::string("ONE PANEL")));
         c.handled(1000);
         return true;
     }
@@ -335,7 +336,7 @@ bool panelWord(FlgsetCall& c) {
 // "CLR" and a plot colour (1..35, the fourth character's digit value) for the
 // next drawing; "BKG" and a background colour (-1..-16). Either takes one
 // step off the overlay colour count.
-bool colourWord(FlgsetCall& c) {
+bool command::colourWord(FlgsetCall& c) {
     if (c.current.first3("CLR")) {
         CLRNUM(std::clamp(c.d[3], 1, 35));
     } else if (c.current.first3("BKG")) {

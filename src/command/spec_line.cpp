@@ -17,7 +17,7 @@ namespace kest {
 namespace {
 
 std::string caption(const std::string& field) {
-    std::string c = trimRight(field);
+    std::string c = core::trimRight(field);
     return c.empty() ? std::string(" ") : c;
 }
 
@@ -39,20 +39,21 @@ void WTSPECLN() {
         return;
     }
     const auto& sel = griddataState().fieldSelection;
-    const auto file = gridFiles().view();
+    const auto file = command::gridFiles().view();
     std::string text = caption(f[0]) + sel.CurrentLevelCode.str() + " " + caption(f[1]) +
                        sel.LayerLevels[0].str() + "/" + sel.LayerLevels[1].str() + " " + caption(f[2]) +
-                       fmtI(sel.ForecastHour, 3) + " " + caption(f[3]) + fmtI(sel.HourPair[0], 3) + "/" +
-                       fmtI(sel.HourPair[1], 3) + " " + caption(f[4]) + file.modelId.str();
-    std::string line = fmtA(text, 100);
-    auto end = [&] { return trimRight(line).size(); };
+                       core::fmtI(sel.ForecastHour, 3) + " " + caption(f[3]) +
+                       core::fmtI(sel.HourPair[0], 3) + "/" + core::fmtI(sel.HourPair[1], 3) + " " +
+                       caption(f[4]) + file.modelId.str();
+    std::string line = core::fmtA(text, 100);
+    auto end = [&] { return core::trimRight(line).size(); };
 
-    put(line, end() + 3, trimRight(FMTDAT(3, 0)));  // two blanks, then the date
+    put(line, end() + 3, core::trimRight(FMTDAT(3, 0)));  // two blanks, then the date
     int mode = 1;
     char modeChar = ' ', resChar = ' ';
     GETDSRS(mode, modeChar, resChar);
     put(line, end() + 2, std::string{modeChar, '/', resChar});
-    put(line, end() + 2, fmtA(file.fileName, 20));
+    put(line, end() + 2, core::fmtA(file.fileName, 20));
     cmd.SpecificationLine = line;
     if (cmd.StatusLineHold == 0) WRITESTATUSBAR();
 }

@@ -42,7 +42,7 @@ std::span<Word> labels() { return commandState().gridStack.SlotLabels; }
 void smooth(const Stack& s, int c, Word w) {
     const char fourth = w.at(3);
     const float weight = fourth == 'O' ? 0.1f : 0.25f;
-    const int digit = digitValue(fourth);
+    const int digit = messages::digitValue(fourth);
     const int passes = digit >= 2 && digit <= 9 ? digit : 1;
     const bool vector = w.at(0) == 'V';
     const int16_t nx = int16_t(s.nx), ny = int16_t(s.ny);
@@ -89,7 +89,7 @@ Need needOf(Word w, int c) {
 }  // namespace
 
 void GCMDS(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t& count, Word word, int32_t& status) {
-    traceStart("gcmds");
+    core::traceStart("gcmds");
     status = 0;
     const Stack s{gridStack, nx, ny, size_t(std::max(nx, 0)) * size_t(std::max(ny, 0))};
     const int c = count;
@@ -99,7 +99,7 @@ void GCMDS(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t& count, W
         LSTFIL();
         status = kListing;
     } else if (word.isOneOf({"LIST", "L   ", "   L"})) {
-        gridFiles().listInventory();
+        command::gridFiles().listInventory();
         status = kListing;
     } else if (const Need need = needOf(word, c); need.highest > 0) {
         if (c < need.least) {
@@ -186,7 +186,7 @@ void GCMDS(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t& count, W
             if (st != 0) status = kTooFew;
         }
     }
-    traceEnd("gcmds");
+    core::traceEnd("gcmds");
 }
 
 }  // namespace kest

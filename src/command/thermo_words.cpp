@@ -10,11 +10,11 @@
 
 #include "command/interfaces.h"
 #include "command/state.h"
-#include "language/word_classes.h"
-#include "language/word_registry.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "griddata/state.h"
+#include "language/word_classes.h"
+#include "language/word_registry.h"
 #include "messages/message_rows.h"
 #include "thermo/grid_builders.h"
 
@@ -45,10 +45,11 @@ struct Slots {
     // request writes it, and the set fails.
     O failed(Word w) const {
         const auto& fs = griddataState().fieldSelection;
-        const std::string line = fmtA(" ---- " + w.str() + " " + fs.CurrentLevelCode.str() + " " +
-                                          fmtI(fs.ForecastHour, 3) + " NOT FOUND - TRY AGAIN  ----  ",
-                                      90);
-        logLine(line);
+        const std::string line =
+            core::fmtA(" ---- " + w.str() + " " + fs.CurrentLevelCode.str() + " " +
+                           core::fmtI(fs.ForecastHour, 3) + " NOT FOUND - TRY AGAIN  ----  ",
+                       90);
+        core::logLine(line);
         WTQAVLN(2, line);
         return O::Fail;
     }
@@ -100,7 +101,7 @@ O temperatureOnThetaE(OperatorWordCall& call) {
 O shear(OperatorWordCall& call) {
     Slots s(call);
     const int c = call.count;
-    const int grids = shearWordIsVector(call.word) ? 2 : 1;
+    const int grids = thermo::shearWordIsVector(call.word) ? 2 : 1;
     if (!s.fits(c + grids)) return s.full(c + grids);
     const auto& fs = griddataState().fieldSelection;
     if (GETSHEAR(call.word, s.from(c + 1), call.nx, call.ny, fs.LayerLevels[0], fs.LayerLevels[1],

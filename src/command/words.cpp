@@ -23,7 +23,7 @@ namespace {
 
 // A label request: the family in the first three characters, the label line
 // (1 to 29) in the fourth.
-void labelWord(Word w) { LBLCMD(w.str().substr(0, 3), std::clamp(digitValue(w.at(3)), 1, 29)); }
+void labelWord(Word w) { LBLCMD(w.str().substr(0, 3), std::clamp(messages::digitValue(w.at(3)), 1, 29)); }
 
 }  // namespace
 

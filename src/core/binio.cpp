@@ -36,7 +36,7 @@ bool DirectAccessFile::readRecord(int64_t rec, std::vector<uint8_t>& out) {
     return readAt(uint64_t(rec - 1) * len_, len_, out);
 }
 
-bool readWholeFile(const std::filesystem::path& p, std::vector<uint8_t>& out) {
+bool core::readWholeFile(const std::filesystem::path& p, std::vector<uint8_t>& out) {
     std::FILE* f = std::fopen(p.c_str(), "rb");
     if (!f) return false;
     out.clear();

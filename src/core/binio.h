@@ -120,7 +120,9 @@ class DirectAccessFile {
     uint64_t size_ = 0;
 };
 
+namespace core {
 // Whole-file helpers.
 bool readWholeFile(const std::filesystem::path& p, std::vector<uint8_t>& out);
+}  // namespace core
 
 }  // namespace kest

@@ -7,11 +7,13 @@
 
 namespace kest {
 
+namespace core {
 // Remembers the folder for the rest of the run.
 void addChosenFolder(const std::filesystem::path& folder);
 // Whether p (absolute) names an entry directly in a chosen folder.
 bool inChosenFolder(const std::filesystem::path& p);
 // Forgets every chosen folder (a new run, a test).
 void clearChosenFolders();
+}  // namespace core
 
 }  // namespace kest

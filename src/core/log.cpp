@@ -18,18 +18,18 @@ LogState& st() {
 }
 }  // namespace
 
-void openLog() {
+void core::openLog() {
     closeLog();
     st().text.clear();
     st().f = std::fopen(mapPathExact("KESTOVARN.LOG").c_str(), "w");
 }
 
-void closeLog() {
+void core::closeLog() {
     if (st().f) std::fclose(st().f);
     st().f = nullptr;
 }
 
-void logLine(std::string_view raw) {
+void core::logLine(std::string_view raw) {
     // The log is text: a binary byte of a code reaches it as a blank.
     const std::string text = printableText(raw);
     auto& s = st();
@@ -44,14 +44,14 @@ void logLine(std::string_view raw) {
     }
 }
 
-void setTraceFlag(int flag) { st().trace = flag; }
-int traceFlag() { return st().trace; }
-void traceStart(std::string_view r) {
+void core::setTraceFlag(int flag) { st().trace = flag; }
+int core::traceFlag() { return st().trace; }
+void core::traceStart(std::string_view r) {
     if (st().trace & 1) logLine(std::string(r) + " start");
 }
-void traceEnd(std::string_view r) {
+void core::traceEnd(std::string_view r) {
     if (st().trace & 1) logLine(std::string(r) + " end");
 }
-const std::string& logContents() { return st().text; }
+const std::string& core::logContents() { return st().text; }
 
 }  // namespace kest

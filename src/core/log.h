@@ -7,6 +7,7 @@
 
 namespace kest {
 
+namespace core {
 void openLog();  // opens (truncates) KESTOVARN.LOG
 void closeLog();
 void logLine(std::string_view text);  // one line, flushed
@@ -18,5 +19,6 @@ void traceStart(std::string_view routine);
 void traceEnd(std::string_view routine);
 // The lines written since the log was opened (tests read what was logged).
 const std::string& logContents();
+}  // namespace core
 
 }  // namespace kest

@@ -40,22 +40,22 @@ std::vector<fs::path>& chosenFolders() {
 }
 }  // namespace
 
-void addChosenFolder(const fs::path& folder) {
+void core::addChosenFolder(const fs::path& folder) {
     const fs::path f = folder.lexically_normal();
     auto& all = chosenFolders();
     if (std::find(all.begin(), all.end(), f) == all.end()) all.push_back(f);
 }
 
-bool inChosenFolder(const fs::path& p) {
+bool core::inChosenFolder(const fs::path& p) {
     if (!p.is_absolute()) return false;
     const fs::path parent = p.lexically_normal().parent_path();
     const auto& all = chosenFolders();
     return std::find(all.begin(), all.end(), parent) != all.end();
 }
 
-void clearChosenFolders() { chosenFolders().clear(); }
+void core::clearChosenFolders() { chosenFolders().clear(); }
 
-const fs::path& installRoot() {
+const fs::path& core::installRoot() {
     auto& r = rootSlot();
     if (!r) {
         const char* home = std::getenv("KESTOVARN_HOME");
@@ -65,9 +65,9 @@ const fs::path& installRoot() {
     return *r;
 }
 
-void setInstallRoot(const fs::path& root) { rootSlot() = root; }
+void core::setInstallRoot(const fs::path& root) { rootSlot() = root; }
 
-fs::path mapPathExact(std::string_view name) {
+fs::path core::mapPathExact(std::string_view name) {
     std::string s = trimRight(name);
     // Leading blanks are never part of a file name.
     size_t b = 0;
@@ -92,7 +92,7 @@ fs::path mapPathExact(std::string_view name) {
     return out;
 }
 
-fs::path mapPath(std::string_view name) {
+fs::path core::mapPath(std::string_view name) {
     fs::path exact = mapPathExact(name);
     std::error_code ec;
     if (fs::exists(exact, ec)) return exact;

@@ -7,6 +7,7 @@
 
 namespace kest {
 
+namespace core {
 // The installation folder: KESTOVARN_HOME when set, else the working directory
 // at the first call (or what setInstallRoot chose).
 const std::filesystem::path& installRoot();
@@ -22,5 +23,6 @@ std::filesystem::path mapPath(std::string_view name);
 
 // Same, but without the case-insensitive search (for names that are created).
 std::filesystem::path mapPathExact(std::string_view name);
+}  // namespace core
 
 }  // namespace kest

@@ -9,13 +9,13 @@
 
 namespace kest {
 
-std::string fmtI(long long v, int w) {
+std::string core::fmtI(long long v, int w) {
     std::string s = std::to_string(v);
     if (int(s.size()) > w) return std::string(size_t(std::max(w, 0)), '*');
     return std::string(size_t(w) - s.size(), ' ') + s;
 }
 
-std::string fmtF(double v, int w, int d) {
+std::string core::fmtF(double v, int w, int d) {
     if (!std::isfinite(v)) return std::string(size_t(std::max(w, 0)), '*');
     char buf[128];
     std::snprintf(buf, sizeof buf, "%.*f", d, v);
@@ -33,7 +33,7 @@ std::string fmtF(double v, int w, int d) {
     return std::string(size_t(w) - s.size(), ' ') + s;
 }
 
-std::string fmtE(double v, int w, int d) {
+std::string core::fmtE(double v, int w, int d) {
     if (!std::isfinite(v)) return std::string(size_t(std::max(w, 0)), '*');
     int e = 0;
     double m = 0.0;
@@ -64,39 +64,39 @@ std::string fmtE(double v, int w, int d) {
     return std::string(size_t(w) - s.size(), ' ') + s;
 }
 
-std::string fmtA(std::string_view s, int w) {
+std::string core::fmtA(std::string_view s, int w) {
     std::string out(s.substr(0, size_t(std::max(w, 0))));
     out.resize(size_t(std::max(w, 0)), ' ');
     return out;
 }
 
-std::string columns(std::string_view line, int first, int last) {
+std::string core::columns(std::string_view line, int first, int last) {
     std::string out;
     for (int c = first; c <= last; ++c)
         out.push_back(c >= 1 && size_t(c) <= line.size() ? line[size_t(c - 1)] : ' ');
     return out;
 }
 
-std::string trim(std::string_view s) {
+std::string core::trim(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
     while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
     return std::string(s.substr(b, e - b));
 }
 
-std::string trimRight(std::string_view s) {
+std::string core::trimRight(std::string_view s) {
     size_t e = s.size();
     while (e > 0 && (std::isspace(static_cast<unsigned char>(s[e - 1])) || s[e - 1] == '\0')) --e;
     return std::string(s.substr(0, e));
 }
 
-std::string upper(std::string_view s) {
+std::string core::upper(std::string_view s) {
     std::string out(s);
     for (auto& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
     return out;
 }
 
-std::optional<long long> readI(std::string_view line, int first, int last) {
+std::optional<long long> core::readI(std::string_view line, int first, int last) {
     std::string t = trim(columns(line, first, last));
     if (t.empty()) return 0;
     char* end = nullptr;
@@ -105,7 +105,7 @@ std::optional<long long> readI(std::string_view line, int first, int last) {
     return v;
 }
 
-std::optional<double> readF(std::string_view line, int first, int last, int impliedDecimals) {
+std::optional<double> core::readF(std::string_view line, int first, int last, int impliedDecimals) {
     std::string t = trim(columns(line, first, last));
     if (t.empty()) return 0.0;
     for (auto& c : t)
@@ -118,7 +118,7 @@ std::optional<double> readF(std::string_view line, int first, int last, int impl
     return v;
 }
 
-bool readLines(const std::filesystem::path& p, std::vector<std::string>& lines) {
+bool core::readLines(const std::filesystem::path& p, std::vector<std::string>& lines) {
     std::ifstream in(p, std::ios::binary);
     if (!in) return false;
     lines.clear();
@@ -130,7 +130,7 @@ bool readLines(const std::filesystem::path& p, std::vector<std::string>& lines) 
     return !in.bad();
 }
 
-bool writeFileAtomic(const std::filesystem::path& p, std::string_view content) {
+bool core::writeFileAtomic(const std::filesystem::path& p, std::string_view content) {
     std::filesystem::path tmp = p;
     tmp += ".tmp~";
     {
@@ -153,7 +153,7 @@ bool writeFileAtomic(const std::filesystem::path& p, std::string_view content) {
     return true;
 }
 
-bool writeLinesAtomic(const std::filesystem::path& p, const std::vector<std::string>& lines) {
+bool core::writeLinesAtomic(const std::filesystem::path& p, const std::vector<std::string>& lines) {
     std::string all;
     for (const auto& l : lines) {
         all += l;
@@ -162,7 +162,7 @@ bool writeLinesAtomic(const std::filesystem::path& p, const std::vector<std::str
     return writeFileAtomic(p, all);
 }
 
-std::string printableText(std::string_view s) {
+std::string core::printableText(std::string_view s) {
     std::string out(s);
     for (char& c : out) {
         const auto b = static_cast<unsigned char>(c);

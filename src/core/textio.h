@@ -11,6 +11,7 @@
 
 namespace kest {
 
+namespace core {
 // Iw: integer right-justified in w columns; w asterisks on overflow.
 std::string fmtI(long long v, int w);
 // Fw.d: fixed-point right-justified in w columns, d decimals.
@@ -42,5 +43,6 @@ bool readLines(const std::filesystem::path& p, std::vector<std::string>& lines);
 // target, so that a failure never leaves half a file.
 bool writeFileAtomic(const std::filesystem::path& p, std::string_view content);
 bool writeLinesAtomic(const std::filesystem::path& p, const std::vector<std::string>& lines);
+}  // namespace core
 
 }  // namespace kest

@@ -71,9 +71,10 @@ int XDDROTUV(int n, const float* longitude, float* direction, float* speed, floa
         else if (direction[i] > 360.0f)
             direction[i] -= 360.0f;
         if (speed[i] < 0.0f) speed[i] = 0.0f;
-        const std::optional<float> turn = earthGeometry().earthToGridTurn(longitude[i]);
+        const std::optional<float> turn = graphics::earthGeometry().earthToGridTurn(longitude[i]);
         if (!turn) {
-            logLine("XDDROTUV: " + earthGeometry().projectionName() + " projection is not supported");
+            core::logLine("XDDROTUV: " + graphics::earthGeometry().projectionName() +
+                          " projection is not supported");
             return 0;
         }
         turned[i] = direction[i] + *turn;
@@ -95,7 +96,9 @@ int GR_INTP(int32_t, const float* x, const float* y, int n, int kx, int ky, cons
         const int i1 = std::max(i, 1), j1 = std::max(j, 1);
         const int i2 = std::min(i1 + 1, kx), j2 = std::min(j1 + 1, ky);
         const float g11 = at(i1, j1), g21 = at(i2, j1), g12 = at(i1, j2), g22 = at(i2, j2);
-        if (kernelMissing(g11) || kernelMissing(g21) || kernelMissing(g12) || kernelMissing(g22)) continue;
+        if (graphics::kernelMissing(g11) || graphics::kernelMissing(g21) || graphics::kernelMissing(g12) ||
+            graphics::kernelMissing(g22))
+            continue;
         const float fx = i2 > i1 ? x[p] - float(i1) : 0.0f;
         const float fy = j2 > j1 ? y[p] - float(j1) : 0.0f;
         value[p] = (1.0f - fy) * ((1.0f - fx) * g11 + fx * g21) + fy * ((1.0f - fx) * g12 + fx * g22);

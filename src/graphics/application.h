@@ -11,8 +11,11 @@
 
 namespace kest {
 
-constexpr float kKernelMissing = -9999.0f;  // missing wind or grid value
+constexpr float kKernelMissing = -9999.0f;
+namespace graphics {
+// missing wind or grid value
 inline bool kernelMissing(float v) { return v > -9999.1f && v < -9998.9f; }
+}  // namespace graphics
 
 // Sets the application attributes to their initial values (colours 1, line
 // type 1 with software types, width 1 with device widths).

@@ -35,7 +35,7 @@ int projectRow(const float* table, int row, int n, float* x, float* y, bool take
         lat[j] = table[at];
         lon[j] = wrapLongitude(lonTable[at]);
     }
-    earthGeometry().earthToDevice(n, lat, lon, x, y, takeOrigin);
+    graphics::earthGeometry().earthToDevice(n, lat, lon, x, y, takeOrigin);
     return n;
 }
 
@@ -59,7 +59,7 @@ int GSPCL(const float* latitude, const float* longitude, int32_t, float value, i
     if (n < 1) return 0;
     // The label: the whole-number part of the value, as a 5-wide integer,
     // left-justified.
-    std::string label = fmtI(int32_t(std::trunc(value)), 5);
+    std::string label = core::fmtI(int32_t(std::trunc(value)), 5);
     label.erase(0, label.find_first_not_of(' '));
     // The points go in pieces of the size of the projected point lists.
     float x[kFrontPoints], y[kFrontPoints], codes[kFrontPoints], lat[kFrontPoints], lon[kFrontPoints];
@@ -72,7 +72,7 @@ int GSPCL(const float* latitude, const float* longitude, int32_t, float value, i
             lon[i] = wrapLongitude(longitude[start + i]);
             codes[i] = code;
         }
-        earthGeometry().earthToDevice(m, lat, lon, x, y, true);
+        graphics::earthGeometry().earthToDevice(m, lat, lon, x, y, true);
         DSPCL(m, codes, x, y, zeros, zeros);
         lastX = x[m - 1];
         lastY = y[m - 1];

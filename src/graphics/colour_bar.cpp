@@ -8,8 +8,8 @@
 namespace kest {
 
 void CLRBAR() {
-    const bool trace = (traceFlag() & 1) != 0;
-    if (trace) traceStart("CLRBAR");
+    const bool trace = (core::traceFlag() & 1) != 0;
+    if (trace) core::traceStart("CLRBAR");
     auto& ct = settingsState().colourTable;
     // 1.
     PLOTPX(0.0f, 0.0f, 20);
@@ -19,7 +19,7 @@ void CLRBAR() {
     ct.ColourOverride = 0;
     // 3.
     int width = 1, height = 1;
-    penWindowPixels(width, height);
+    graphics::penWindowPixels(width, height);
     const int rows = height <= 600 ? 2 : (height <= 999 ? 4 : 6);
     // 4.
     float y = 0.0f, x = 0.0f;
@@ -40,7 +40,7 @@ void CLRBAR() {
     ct.LineTypeOverride = savedLineType;
     // 6.
     PLOTPX(0.0f, 1.0f, 20);
-    if (trace) traceEnd("CLRBAR");
+    if (trace) core::traceEnd("CLRBAR");
 }
 
 }  // namespace kest

@@ -60,8 +60,8 @@ void DINIT() {
     k.SpecialLinePatternTable = {};
 
     std::vector<std::string> lines;
-    if (!readLines(mapPath("DATA\\spclpatntbl.dat"), lines)) {
-        logLine("DINIT - UNABLE TO OPEN spclpatntbl.dat");
+    if (!core::readLines(core::mapPath("DATA\\spclpatntbl.dat"), lines)) {
+        core::logLine("DINIT - UNABLE TO OPEN spclpatntbl.dat");
         return;
     }
     for (auto& l : lines)
@@ -79,7 +79,7 @@ void DINIT() {
         if (entries >= kSpecialLinePatterns) {
             // The table holds no more; further entries are ignored.
             if (!overflowLogged)
-                logLine("DINIT - MORE THAN 50 PATTERNS IN spclpatntbl.dat, THE REST IGNORED");
+                core::logLine("DINIT - MORE THAN 50 PATTERNS IN spclpatntbl.dat, THE REST IGNORED");
             overflowLogged = true;
             li += 3;
             continue;
@@ -89,7 +89,7 @@ void DINIT() {
         std::array<int32_t, kPatternElements>* lists[3] = {&row.lengths, &row.codes, &row.attributes};
         for (int part = 0; part < 3; ++part) {
             if (li + 1 >= lines.size()) {
-                logLine("DINIT - spclpatntbl.dat ENDS INSIDE TYPE " + std::to_string(type));
+                core::logLine("DINIT - spclpatntbl.dat ENDS INSIDE TYPE " + std::to_string(type));
                 break;
             }
             ++li;

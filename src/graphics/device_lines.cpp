@@ -67,8 +67,8 @@ int toLineBuffers(int n, const float* x, const float* y) {
     auto& buf = graphicsState().linePoints;
     m = std::min(m, kLinePointCapacity);
     for (int i = 0; i < m; ++i) {
-        buf.x[size_t(i)] = roundHalfAway(x[i]);
-        buf.y[size_t(i)] = roundHalfAway(y[i]);
+        buf.x[size_t(i)] = graphics::roundHalfAway(x[i]);
+        buf.y[size_t(i)] = graphics::roundHalfAway(y[i]);
     }
     return m;
 }
@@ -168,7 +168,8 @@ int DSPCL(int n, const float* code, const float* x, const float* y, const int32_
     }
     const float size = k.SpecialSymbolSize * k.WeatherUnit * 0.75f;
     for (int i = 0; i < n; ++i)
-        ISPCL(roundHalfAway(code[i]), roundHalfAway(x[i]), roundHalfAway(y[i]), xOffset[i], yOffset[i], size);
+        ISPCL(graphics::roundHalfAway(code[i]), graphics::roundHalfAway(x[i]), graphics::roundHalfAway(y[i]),
+              xOffset[i], yOffset[i], size);
     if (change) restoreLine(line);
     return 0;
 }

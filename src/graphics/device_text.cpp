@@ -123,7 +123,7 @@ int DTEXT(int32_t colourCode, float x, float y, std::string& text, int count, fl
 
     if (k.TextMode == 2) return 0;
     const int font = k.TextFont % 10;
-    const int32_t ix = roundHalfAway(x), iy = roundHalfAway(y);
+    const int32_t ix = graphics::roundHalfAway(x), iy = graphics::roundHalfAway(y);
     for (int j = 1; j <= nLines; ++j) {
         const std::string& line = lines[size_t(j - 1)];
         if (line.empty()) continue;

@@ -85,11 +85,13 @@ int ITEXT2(int32_t x, int32_t y, std::string_view text, int count, int32_t slotX
 int ITXBOX(float x, float y, int32_t slotX, int32_t slotY, int columns, int lines, int32_t& colour,
            float angle);
 
+namespace graphics {
 // Offset in symbol units of position slot k (+4 for slot 1, -3 for slot -1)
 // along x (cell width 7) or y (cell height 9).
 int32_t slotOffsetX(int32_t k);
 int32_t slotOffsetY(int32_t k);
 // Nearest integer, halves away from zero.
 int32_t roundHalfAway(double v);
+}  // namespace graphics
 
 }  // namespace kest

@@ -121,7 +121,7 @@ bool pointInPolygon(double px, double py, int n, const int32_t* x, const int32_t
 
 }  // namespace
 
-int32_t roundHalfAway(double v) { return int32_t(std::round(v)); }
+int32_t graphics::roundHalfAway(double v) { return int32_t(std::round(v)); }
 
 int ICLIP(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t& cx1, int32_t& cy1, int32_t& cx2,
           int32_t& cy2, bool& visible) {
@@ -160,11 +160,11 @@ int ICLIP(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t& cx1, int32_t&
             nx = float(double(cx1) + double(product) / double(dy));
         }
         if (moveFirst) {
-            cx1 = roundHalfAway(nx);
-            cy1 = roundHalfAway(ny);
+            cx1 = graphics::roundHalfAway(nx);
+            cy1 = graphics::roundHalfAway(ny);
         } else {
-            cx2 = roundHalfAway(nx);
-            cy2 = roundHalfAway(ny);
+            cx2 = graphics::roundHalfAway(nx);
+            cy2 = graphics::roundHalfAway(ny);
         }
     }
     visible = false;
@@ -217,7 +217,7 @@ int IDASH(int n, const int32_t* x, const int32_t* y) {
             // The element ends on this segment.
             const double cx = ax + (bx - ax) * remaining / d, cy = ay + (by - ay) * remaining / d;
             const double c = std::hypot(cx - ax, cy - ay);
-            const int32_t rcx = roundHalfAway(cx), rcy = roundHalfAway(cy);
+            const int32_t rcx = graphics::roundHalfAway(cx), rcy = graphics::roundHalfAway(cy);
             if (dot) {
                 const int32_t px[2] = {rcx, rcx}, py[2] = {rcy, rcy};
                 IDRAW(2, px, py);
@@ -302,7 +302,7 @@ int IDRAW(int n, const int32_t* x, const int32_t* y) {
     const int h2 = (w % 2 == 1) ? h : h - 1;
     const double r = w * 0.5;
     auto halfRow = [&](int row) {
-        return roundHalfAway(std::sqrt(std::max(0.0, r * r - double(row) * row)));
+        return graphics::roundHalfAway(std::sqrt(std::max(0.0, r * r - double(row) * row)));
     };
     for (int s = 0; s + 1 < m; ++s) {
         const int32_t x1 = tx[size_t(s)], y1 = ty[size_t(s)], x2 = tx[size_t(s + 1)], y2 = ty[size_t(s + 1)];
@@ -431,10 +431,11 @@ int IKINK(int n, const int32_t* x, const int32_t* y) {
     if (len >= 25.0) {
         double f = k.SpecialLineStroke * 0.01;
         if (f < 0.25 || f > 0.75) f = 0.5;
-        const int32_t kx = x1 + roundHalfAway(f * len * std::cos(theta));
-        const int32_t ky = y1 + roundHalfAway(f * len * std::sin(theta));
+        const int32_t kx = x1 + graphics::roundHalfAway(f * len * std::cos(theta));
+        const int32_t ky = y1 + graphics::roundHalfAway(f * len * std::sin(theta));
         const double q = theta - M_PI / 4.0;
-        const int32_t dx = roundHalfAway(s * std::cos(q)), dy = roundHalfAway(s * std::sin(q));
+        const int32_t dx = graphics::roundHalfAway(s * std::cos(q)),
+                      dy = graphics::roundHalfAway(s * std::sin(q));
         sx[shaft] = kx + dx;
         sy[shaft++] = ky + dy;
         sx[shaft] = kx - dx;
@@ -443,17 +444,17 @@ int IKINK(int n, const int32_t* x, const int32_t* y) {
     }
     int32_t ex = xn, ey = yn;
     if (k.SpecialLineType != 24) {
-        ex = std::max(0, xn - roundHalfAway(0.70710677 * s * std::cos(theta)));
-        ey = std::max(0, yn - roundHalfAway(0.70710677 * s * std::sin(theta)));
+        ex = std::max(0, xn - graphics::roundHalfAway(0.70710677 * s * std::cos(theta)));
+        ey = std::max(0, yn - graphics::roundHalfAway(0.70710677 * s * std::sin(theta)));
     }
     sx[shaft] = ex;
     sy[shaft++] = ey;
 
     const double back = 2.3561945;
-    const int32_t hx[3] = {xn + roundHalfAway(s * std::cos(theta - back)), xn,
-                           xn + roundHalfAway(s * std::cos(theta + back))};
-    const int32_t hy[3] = {yn + roundHalfAway(s * std::sin(theta - back)), yn,
-                           yn + roundHalfAway(s * std::sin(theta + back))};
+    const int32_t hx[3] = {xn + graphics::roundHalfAway(s * std::cos(theta - back)), xn,
+                           xn + graphics::roundHalfAway(s * std::cos(theta + back))};
+    const int32_t hy[3] = {yn + graphics::roundHalfAway(s * std::sin(theta - back)), yn,
+                           yn + graphics::roundHalfAway(s * std::sin(theta + back))};
 
     ILINE(shaft, sx, sy);
     if (k.SpecialLineType == 25) {

@@ -9,7 +9,7 @@ namespace {
 EarthGeometry* g_geometry = nullptr;
 }  // namespace
 
-EarthGeometry& earthGeometry() {
+EarthGeometry& graphics::earthGeometry() {
     if (!g_geometry) {
         std::fputs("internal error: the earth geometry is not bound\n", stderr);
         std::abort();
@@ -17,6 +17,6 @@ EarthGeometry& earthGeometry() {
     return *g_geometry;
 }
 
-void bindEarthGeometry(EarthGeometry& geometry) { g_geometry = &geometry; }
+void graphics::bindEarthGeometry(EarthGeometry& geometry) { g_geometry = &geometry; }
 
 }  // namespace kest

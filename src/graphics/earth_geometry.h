@@ -23,7 +23,9 @@ class EarthGeometry {
     virtual std::string projectionName() = 0;
 };
 
+namespace graphics {
 EarthGeometry& earthGeometry();
 void bindEarthGeometry(EarthGeometry& geometry);
+}  // namespace graphics
 
 }  // namespace kest

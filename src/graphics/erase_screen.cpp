@@ -11,11 +11,12 @@ void CLRSCRN() {
     // The override replaces any code below 36, so the code handed over only
     // matters for the line type: the current one is kept.
     if (ct.ColourOverride > 0) SETCOLR(int16_t(ct.CurrentColourCode < 36 ? ct.CurrentColourCode : 0));
-    if (DrawSurface* s = currentSurface()) s->clear(Colour(uint32_t(ct.MapBackgroundColour) & 0xFFFFFFu));
+    if (DrawSurface* s = platform::currentSurface())
+        s->clear(Colour(uint32_t(ct.MapBackgroundColour) & 0xFFFFFFu));
 }
 
 void BLNKLN(int row) {
-    DrawSurface* s = currentSurface();
+    DrawSurface* s = platform::currentSurface();
     if (!s) return;
     const auto& ct = settingsState().colourTable;
     // Device pixels count upward from the bottom row; the corners are the

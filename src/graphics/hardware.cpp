@@ -35,7 +35,7 @@ void HINIT() {
 }
 
 int HLINE(int n, const float* x, const float* y, int mode) {
-    DrawSurface* s = currentSurface();
+    DrawSurface* s = platform::currentSurface();
     if (!s) return 0;
     const auto& k = graphicsState().kernel;
     // A width the driver layer builds from offset strokes is drawn with thin
@@ -51,7 +51,7 @@ int HLINE(int n, const float* x, const float* y, int mode) {
 }
 
 int HFILL(int n, const int32_t* ix, const int32_t* iy) {
-    DrawSurface* s = currentSurface();
+    DrawSurface* s = platform::currentSurface();
     if (!s || n < 3) return 0;
     std::vector<double> ux(static_cast<size_t>(n)), uy(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -65,11 +65,11 @@ int HFILL(int n, const int32_t* ix, const int32_t* iy) {
 }
 
 void IGrColourN(int32_t colour) {
-    if (DrawSurface* s = currentSurface()) s->setColour(Colour(uint32_t(colour) & 0xFFFFFFu));
+    if (DrawSurface* s = platform::currentSurface()) s->setColour(Colour(uint32_t(colour) & 0xFFFFFFu));
 }
 
 void KitPixelsToUnits(int32_t px, int32_t py, float& ux, float& uy) {
-    DrawSurface* s = currentSurface();
+    DrawSurface* s = platform::currentSurface();
     if (!s) {
         ux = float(px);
         uy = float(py);
@@ -83,13 +83,13 @@ void KitPixelsToUnits(int32_t px, int32_t py, float& ux, float& uy) {
 
 void KitUnitsToPixels(float ux, float uy, int32_t& px, int32_t& py) {
     double dx = ux, dy = uy;
-    if (DrawSurface* s = currentSurface()) s->unitsToPixels(ux, uy, dx, dy);
+    if (DrawSurface* s = platform::currentSurface()) s->unitsToPixels(ux, uy, dx, dy);
     px = int32_t(std::lround(dx));
     py = int32_t(std::lround(dy));
 }
 
 void HUNITS(float& x1, float& y1, float& x2, float& y2) {
-    DrawSurface* s = currentSurface();
+    DrawSurface* s = platform::currentSurface();
     if (!s) {
         x1 = y1 = 0.0f;
         x2 = y2 = 1.0f;

@@ -212,8 +212,8 @@ int IPATLN(int n, const int32_t* x, const int32_t* y) {
             switch (e.kind) {
                 case 1:
                     matchRunColour(colour);
-                    runX.push_back(roundHalfAway(cx));
-                    runY.push_back(roundHalfAway(cy));
+                    runX.push_back(graphics::roundHalfAway(cx));
+                    runY.push_back(graphics::roundHalfAway(cy));
                     drawRun();
                     break;
                 case 2:
@@ -249,10 +249,12 @@ int IPATLN(int n, const int32_t* x, const int32_t* y) {
                         }
                     }
                     float ends[4];
-                    IARC(roundHalfAway(mx), roundHalfAway(my), float(radius), float(radius), std::abs(e.q),
-                         float(a0), float(a1), ends, e.kind == 3 || e.kind == 5, e.kind == 6);
+                    IARC(graphics::roundHalfAway(mx), graphics::roundHalfAway(my), float(radius),
+                         float(radius), std::abs(e.q), float(a0), float(a1), ends, e.kind == 3 || e.kind == 5,
+                         e.kind == 6);
                     if (e.kind == 5 || e.kind == 15)
-                        line2(roundHalfAway(s0x), roundHalfAway(s0y), roundHalfAway(cx), roundHalfAway(cy));
+                        line2(graphics::roundHalfAway(s0x), graphics::roundHalfAway(s0y),
+                              graphics::roundHalfAway(cx), graphics::roundHalfAway(cy));
                     if (e.kind != 13 && e.kind != 14) restartRun(truncToInt(cx), truncToInt(cy));
                     break;
                 }
@@ -266,8 +268,8 @@ int IPATLN(int n, const int32_t* x, const int32_t* y) {
                     const double phi = std::atan2(sy * (cy - s0y), sx * (cx - s0x));
                     const double up = phi + M_PI / 2.0, down = phi - M_PI / 2.0;
                     auto corner = [&](double bx0, double by0, double a, int32_t& ox, int32_t& oy) {
-                        ox = roundHalfAway(bx0 + height * sx * std::cos(a));
-                        oy = roundHalfAway(by0 + height * sy * std::sin(a));
+                        ox = graphics::roundHalfAway(bx0 + height * sx * std::cos(a));
+                        oy = graphics::roundHalfAway(by0 + height * sy * std::sin(a));
                     };
                     int32_t b1x, b1y, b2x, b2y, b3x, b3y, b4x, b4y;
                     corner(s0x, s0y, up, b1x, b1y);
@@ -290,13 +292,13 @@ int IPATLN(int n, const int32_t* x, const int32_t* y) {
                         case 12: {
                             std::vector<int32_t> tx, ty;
                             if (startSet) {
-                                tx.push_back(roundHalfAway(startX));
-                                ty.push_back(roundHalfAway(startY));
+                                tx.push_back(graphics::roundHalfAway(startX));
+                                ty.push_back(graphics::roundHalfAway(startY));
                             }
-                            tx.push_back(roundHalfAway(ax));
-                            ty.push_back(roundHalfAway(ay));
-                            tx.push_back(roundHalfAway(cx));
-                            ty.push_back(roundHalfAway(cy));
+                            tx.push_back(graphics::roundHalfAway(ax));
+                            ty.push_back(graphics::roundHalfAway(ay));
+                            tx.push_back(graphics::roundHalfAway(cx));
+                            ty.push_back(graphics::roundHalfAway(cy));
                             tx.push_back(directionSign > 0 ? b3x : b4x);
                             ty.push_back(directionSign > 0 ? b3y : b4y);
                             ILINE(int(tx.size()), tx.data(), ty.data());
@@ -316,7 +318,7 @@ int IPATLN(int n, const int32_t* x, const int32_t* y) {
                     break;
                 }
                 default:  // gaps
-                    restartRun(roundHalfAway(cx), roundHalfAway(cy));
+                    restartRun(graphics::roundHalfAway(cx), graphics::roundHalfAway(cy));
                     break;
             }
             ax = cx;

@@ -28,7 +28,7 @@ PenWindow penWindow() {
         w.height = gp.height;
         w.rw = gp.pixelWidth > 0.0f ? gp.pixelWidth : 1.0f / float(gp.width);
         w.rh = gp.pixelHeight > 0.0f ? gp.pixelHeight : 1.0f / float(gp.height);
-    } else if (const DrawSurface* s = currentSurface()) {
+    } else if (const DrawSurface* s = platform::currentSurface()) {
         // The graphics parameters are not set up yet: the panel is the window.
         w.width = s->width();
         w.height = s->height();
@@ -40,7 +40,7 @@ PenWindow penWindow() {
 
 // Steps shared by both entries: draw, then hand the call to page recording.
 void penCommon(float x, float y, int16_t ipen) {
-    if (DrawSurface* s = currentSurface()) {
+    if (DrawSurface* s = platform::currentSurface()) {
         if (ipen == 3) {
             s->moveTo(x, y);
         } else if (ipen == 2) {
@@ -51,16 +51,17 @@ void penCommon(float x, float y, int16_t ipen) {
         }
     }
     const auto& g = graphicsState();
-    pictureRecorder().penCall(g.penState.IX, g.penState.IY, int16_t(g.plotState.OverlayColourIndex), ipen);
+    graphics::pictureRecorder().penCall(g.penState.IX, g.penState.IY, int16_t(g.plotState.OverlayColourIndex),
+                                        ipen);
 }
 
 void kitLineType(int lineType) {
-    if (DrawSurface* s = currentSurface()) s->setLineStyle(lineStyleOf(lineType));
+    if (DrawSurface* s = platform::currentSurface()) s->setLineStyle(graphics::lineStyleOf(lineType));
 }
 
 }  // namespace
 
-LineStyle lineStyleOf(int lineType) {
+LineStyle graphics::lineStyleOf(int lineType) {
     switch (lineType) {
         case 1:
             return LineStyle::Dotted;
@@ -75,7 +76,7 @@ LineStyle lineStyleOf(int lineType) {
     }
 }
 
-void penWindowPixels(int& width, int& height) {
+void graphics::penWindowPixels(int& width, int& height) {
     const PenWindow w = penWindow();
     width = w.width;
     height = w.height;
@@ -140,7 +141,8 @@ void SETCOLR(int16_t icolr) {
     kitLineType(l);
     // 5.
     if (e < 1 || e > 22)
-        logLine(" ICOLR,ICLR,CLRXX3" + fmtI(icolr, 12) + fmtI(e, 12) + fmtI(ct.ColourOverride, 12));
+        core::logLine(" ICOLR,ICLR,CLRXX3" + core::fmtI(icolr, 12) + core::fmtI(e, 12) +
+                      core::fmtI(ct.ColourOverride, 12));
     // 6.
     int entry = icolr == 0 ? 1 : e;
     if (entry < 1) entry = 1;
@@ -155,13 +157,13 @@ void SETCOLR(int16_t icolr) {
 }
 
 void PLOTS() {
-    pictureRecorder().newPicture();
+    graphics::pictureRecorder().newPicture();
     auto& pen = graphicsState().penState;
     if (!pen.pixelsLogged) {
         pen.pixelsLogged = true;
         int w = 1, h = 1;
-        penWindowPixels(w, h);
-        logLine(" X,Y PIXELS=" + fmtI(w, 12) + fmtI(h, 12));
+        graphics::penWindowPixels(w, h);
+        core::logLine(" X,Y PIXELS=" + core::fmtI(w, 12) + core::fmtI(h, 12));
     }
 }
 

@@ -35,11 +35,13 @@ void SETCOLR(int16_t icolr);
 // labelled display show its definition block.
 void PLOTS();
 
+namespace graphics {
 // The platform line type of a pen line-type number (0 solid, 1 dotted,
 // 2 dashed, 3 long dashes, 4 dash-dot).
 LineStyle lineStyleOf(int lineType);
 
 // The window size in pixels that the pixel entry and the stroke digits use.
 void penWindowPixels(int& width, int& height);
+}  // namespace graphics
 
 }  // namespace kest

@@ -9,7 +9,7 @@ namespace {
 PictureRecorder* g_recorder = nullptr;
 }  // namespace
 
-PictureRecorder& pictureRecorder() {
+PictureRecorder& graphics::pictureRecorder() {
     if (!g_recorder) {
         std::fputs("internal error: the picture recorder is not bound\n", stderr);
         std::abort();
@@ -17,6 +17,6 @@ PictureRecorder& pictureRecorder() {
     return *g_recorder;
 }
 
-void bindPictureRecorder(PictureRecorder& recorder) { g_recorder = &recorder; }
+void graphics::bindPictureRecorder(PictureRecorder& recorder) { g_recorder = &recorder; }
 
 }  // namespace kest

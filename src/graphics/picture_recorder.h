@@ -16,8 +16,10 @@ class PictureRecorder {
     virtual void newPicture() = 0;
 };
 
+namespace graphics {
 // The bound recorder; the program binds it before the first picture.
 PictureRecorder& pictureRecorder();
 void bindPictureRecorder(PictureRecorder& recorder);
+}  // namespace graphics
 
 }  // namespace kest

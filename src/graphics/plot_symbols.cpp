@@ -42,7 +42,7 @@ template <typename Draw>
 int eachWind(int n, const float* x, const float* y, const float* latitude, const float* longitude,
              const float* speed, const float* direction, bool hemisphere, Draw draw) {
     for (int i = 0; i < n; ++i) {
-        if (kernelMissing(speed[i]) || kernelMissing(direction[i])) continue;
+        if (graphics::kernelMissing(speed[i]) || graphics::kernelMissing(direction[i])) continue;
         float s = speed[i], d = direction[i], turned = direction[i];
         XDDROTUV(1, longitude + i, &d, &s, &turned);
         if (hemisphere && latitude[i] < 0.0f) s = -s;
@@ -118,7 +118,8 @@ int DWTHR(int& n, const float* code, const float* x, const float* y, const int32
     const bool change = type != 1 || (k.WeatherWidth > 0 && width != k.WeatherWidth);
     int32_t a, b, c, d;
     if (change) DSLINE(1, 0, k.WeatherWidth, 0, a, b, c, d);
-    IWTHR(roundHalfAway(code[0]), roundHalfAway(x[0]), roundHalfAway(y[0]), xOffset[0], yOffset[0], size);
+    IWTHR(graphics::roundHalfAway(code[0]), graphics::roundHalfAway(x[0]), graphics::roundHalfAway(y[0]),
+          xOffset[0], yOffset[0], size);
     if (change || k.DevLineWidth != width) {
         DSLINE(type, typeMode, width, widthMode, a, b, c, d);
         k.DevLineWidth = width;
@@ -133,7 +134,8 @@ int DPWTH(int& n, const float* code, const float* x, const float* y, const int32
     k.PastWeatherSize = kSymbolSize;
     const float size = k.PastWeatherSize * k.WeatherUnit / 3.0f;
     if (size <= 0.0f) return 0;
-    IPWTH(roundHalfAway(code[0]), roundHalfAway(x[0]), roundHalfAway(y[0]), xOffset[0], yOffset[0], size);
+    IPWTH(graphics::roundHalfAway(code[0]), graphics::roundHalfAway(x[0]), graphics::roundHalfAway(y[0]),
+          xOffset[0], yOffset[0], size);
     return 0;
 }
 
@@ -142,8 +144,8 @@ int DSKY(int& n, const float* code, const float* x, const float* y, const int32_
     n = 1;
     auto& k = graphicsState().kernel;
     k.SymbolSizeFactor = kSymbolSize;
-    ISKY(roundHalfAway(code[0]), roundHalfAway(x[0]), roundHalfAway(y[0]), xOffset[0], yOffset[0],
-         k.SymbolUnit * kSymbolSize);
+    ISKY(graphics::roundHalfAway(code[0]), graphics::roundHalfAway(x[0]), graphics::roundHalfAway(y[0]),
+         xOffset[0], yOffset[0], k.SymbolUnit * kSymbolSize);
     return 0;
 }
 
@@ -152,7 +154,7 @@ int DPTND(int& n, const float* code, const float* x, const float* y, const int32
     n = 1;
     auto& k = graphicsState().kernel;
     k.TendencySize = kSymbolSize;
-    const int32_t c = roundHalfAway(code[0]);
+    const int32_t c = graphics::roundHalfAway(code[0]);
     const int32_t characteristic = c / 1000, change = c % 1000;
     int32_t symbolX = xOffset[0];
     if (change != 999) {
@@ -167,12 +169,13 @@ int DPTND(int& n, const float* code, const float* x, const float* y, const int32
         }
         const int length = int(text.size());
         const float ratio = k.TextSize / k.TendencySize;
-        const int32_t textX = roundHalfAway(xOffset[0] * ratio), textY = roundHalfAway(yOffset[0] * ratio);
+        const int32_t textX = graphics::roundHalfAway(xOffset[0] * ratio),
+                      textY = graphics::roundHalfAway(yOffset[0] * ratio);
         const float textSize = k.TextSize;
         k.TextSize = k.TendencySize;
         DTEXT(0, x[0], y[0], text, length, 0.0f, textX, textY);
         k.TextSize = textSize;
-        symbolX = roundHalfAway(float((2 * length + 1) * k.clip.sx + textX) / ratio) - 11;
+        symbolX = graphics::roundHalfAway(float((2 * length + 1) * k.clip.sx + textX) / ratio) - 11;
         // The figure stands as far beyond the end of the text whatever its
         // length: 17 symbol units from the last character's end to the
         // figure's centre (slot 13 after three characters, 11 after two, 9
@@ -180,7 +183,7 @@ int DPTND(int& n, const float* code, const float* x, const float* y, const int32
         if (length == 2) symbolX += 2;
         if (length == 1) symbolX += 5;
     }
-    IPTND(characteristic, roundHalfAway(x[0]), roundHalfAway(y[0]), symbolX, yOffset[0],
+    IPTND(characteristic, graphics::roundHalfAway(x[0]), graphics::roundHalfAway(y[0]), symbolX, yOffset[0],
           k.SymbolUnit * 13.2f);
     return 0;
 }
@@ -192,8 +195,9 @@ int DARRW(int n, const float* x, const float* y, const float* speed, const float
     if (size <= 0.0f) return 0;
     const int32_t style[3] = {1, 1, 1};
     for (int i = 0; i < n; ++i) {
-        if (kernelMissing(speed[i]) || kernelMissing(direction[i])) continue;
-        IARRW(roundHalfAway(x[i]), roundHalfAway(y[i]), speed[i], 270.0f - direction[i], style, size, head);
+        if (graphics::kernelMissing(speed[i]) || graphics::kernelMissing(direction[i])) continue;
+        IARRW(graphics::roundHalfAway(x[i]), graphics::roundHalfAway(y[i]), speed[i], 270.0f - direction[i],
+              style, size, head);
     }
     return 0;
 }
@@ -206,10 +210,10 @@ int DBARB(int n, const float* x, const float* y, const float* speed, const float
     if (size <= 0.0f) return 0;
     const int32_t style[3] = {1, 1, 1};
     for (int i = 0; i < n; ++i) {
-        if (kernelMissing(speed[i]) || kernelMissing(direction[i])) continue;
-        const int32_t side = roundHalfAway(speed[i]) >= 0 ? 1 : -1;
-        IBARB(roundHalfAway(x[i]), roundHalfAway(y[i]), std::fabs(speed[i]), 90.0f - direction[i], side,
-              style, size);
+        if (graphics::kernelMissing(speed[i]) || graphics::kernelMissing(direction[i])) continue;
+        const int32_t side = graphics::roundHalfAway(speed[i]) >= 0 ? 1 : -1;
+        IBARB(graphics::roundHalfAway(x[i]), graphics::roundHalfAway(y[i]), std::fabs(speed[i]),
+              90.0f - direction[i], side, style, size);
     }
     return 0;
 }

@@ -27,8 +27,8 @@ struct Point {
 Point slotCentre(int32_t x, int32_t y, int32_t slotX, int32_t slotY) {
     const auto& k = graphicsState().kernel;
     const double unit = double(k.SymbolUnit) * double(k.TextSize);
-    return {x + k.clip.sx * roundHalfAway(slotOffsetX(slotX) * unit),
-            y + k.clip.sy * roundHalfAway(slotOffsetY(slotY) * unit)};
+    return {x + k.clip.sx * graphics::roundHalfAway(graphics::slotOffsetX(slotX) * unit),
+            y + k.clip.sy * graphics::roundHalfAway(graphics::slotOffsetY(slotY) * unit)};
 }
 
 // Inside the clip window, its edges included.
@@ -41,7 +41,7 @@ bool inWindow(Point p) {
 // p moved by the offset (dx, dy) in the axis directions.
 Point offset(Point p, double dx, double dy) {
     const auto& k = graphicsState().kernel;
-    return {p.x + k.clip.sx * roundHalfAway(dx), p.y + k.clip.sy * roundHalfAway(dy)};
+    return {p.x + k.clip.sx * graphics::roundHalfAway(dx), p.y + k.clip.sy * graphics::roundHalfAway(dy)};
 }
 
 void line(std::initializer_list<Point> pts) {
@@ -64,7 +64,7 @@ void setLineWidth(int32_t width) {
 
 }  // namespace
 
-const SymbolRow* presentWeatherRow(int32_t code) {
+const SymbolRow* graphics::presentWeatherRow(int32_t code) {
     if (code >= 0 && code <= 99) return &PresentWeatherSymbolTable[size_t(code)];
     static constexpr int32_t kExtra[] = {103, 104, 105, 107, 201, 202, 203};
     for (size_t i = 0; i < std::size(kExtra); ++i)
@@ -140,7 +140,7 @@ int ISYMB(int32_t x, int32_t y, int32_t slotX, int32_t slotY, float scale, int32
 }
 
 int IWTHR(int32_t code, int32_t x, int32_t y, int32_t slotX, int32_t slotY, float scale) {
-    const SymbolRow* row = presentWeatherRow(code);
+    const SymbolRow* row = graphics::presentWeatherRow(code);
     if (!row) return 0;
     int32_t width = graphicsState().kernel.WeatherWidth;
     return ISYMB(x, y, slotX, slotY, scale, width, row->data(), symbolColour(3));
@@ -193,8 +193,9 @@ int IQUAD(int32_t x, int32_t y, float radius, int32_t start, int32_t end, int32_
     const double step = n > 1 ? span / double(n - 1) : 0.0;
     for (long i = 0; i < n; ++i) {
         const double a = (double(start) + double(i) * step) * kDegree;
-        const int32_t ox = roundHalfAway(double(radius) * std::cos(a) * double(k.DeviceAspectScale));
-        const int32_t oy = roundHalfAway(double(radius) * std::sin(a));
+        const int32_t ox =
+            graphics::roundHalfAway(double(radius) * std::cos(a) * double(k.DeviceAspectScale));
+        const int32_t oy = graphics::roundHalfAway(double(radius) * std::sin(a));
         if (std::abs(oy) < yGap || std::abs(ox) <= xGap) continue;
         const int32_t side = ox > 0 ? 1 : -1;
         const Point p{x + k.clip.sx * ox, y + k.clip.sy * oy};
@@ -206,8 +207,8 @@ int IQUAD(int32_t x, int32_t y, float radius, int32_t start, int32_t end, int32_
 int ISKY(int32_t cover, int32_t x, int32_t y, int32_t slotX, int32_t slotY, float size) {
     const Point c = slotCentre(x, y, slotX, slotY);
     if (!inWindow(c)) return 0;
-    const int32_t r = roundHalfAway(double(size) * 3.5 + 0.49);
-    const int32_t g = std::max(1, roundHalfAway(size));
+    const int32_t r = graphics::roundHalfAway(double(size) * 3.5 + 0.49);
+    const int32_t g = std::max(1, graphics::roundHalfAway(size));
     const float rf = float(r);
     auto fullDisc = [&]() {
         IQUAD(c.x, c.y, rf, 0, 100, 0, 0);

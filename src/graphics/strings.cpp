@@ -123,15 +123,15 @@ int ST_NUMB(std::string_view s, int32_t& value) {
 }
 
 int ST_INCH(int32_t value, std::string& out, int fieldLength) {
-    out = fitted(fmtI(value, 4), std::max(fieldLength, 4));
+    out = fitted(core::fmtI(value, 4), std::max(fieldLength, 4));
     return 0;
 }
 
 int ST_INLN(int32_t value, std::string& out, int& length) {
-    std::string f = fmtI(value, 10);
+    std::string f = core::fmtI(value, 10);
     int status = 0;
     if (f.find('*') != std::string::npos) {
-        f = fmtI(kStringMissing, 10);
+        f = core::fmtI(kStringMissing, 10);
         status = -2;
     }
     ST_LDSP(f, out, length);
@@ -141,9 +141,9 @@ int ST_INLN(int32_t value, std::string& out, int& length) {
 int ST_RLCH(float value, int decimals, std::string& out) {
     std::string f;
     if (decimals < 0 || decimals > 9)
-        f = fmtF(-9999.0, 20, 1);
+        f = core::fmtF(-9999.0, 20, 1);
     else
-        f = fmtF(value, 20, decimals);
+        f = core::fmtF(value, 20, decimals);
     int len = 0;
     ST_LDSP(f, out, len);
     if (!out.empty() && out.back() == '.') out.pop_back();

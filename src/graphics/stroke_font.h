@@ -22,7 +22,9 @@ using StrokeFontTable = std::array<StrokeGlyph, kGlyphCount>;
 // StrokeTextFont[0] is font 1, StrokeTextFont[1] font 2 (generated table).
 extern const std::array<StrokeFontTable, 2> StrokeTextFont;
 
+namespace graphics {
 // The glyph of a character code in font 1 or 2; null for codes without one.
 const StrokeGlyph* strokeGlyph(int font, int code);
+}  // namespace graphics
 
 }  // namespace kest

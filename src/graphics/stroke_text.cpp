@@ -14,13 +14,13 @@
 
 namespace kest {
 
-const StrokeGlyph* strokeGlyph(int font, int code) {
+const StrokeGlyph* graphics::strokeGlyph(int font, int code) {
     if (font < 1 || font > 2 || code < kFirstGlyphCode || code > kLastGlyphCode) return nullptr;
     return &StrokeTextFont[size_t(font - 1)][size_t(code - kFirstGlyphCode)];
 }
 
-int32_t slotOffsetX(int32_t k) { return k % 2 == 0 ? 7 * (k / 2) : 7 * ((k - 1) / 2) + 4; }
-int32_t slotOffsetY(int32_t k) { return k % 2 == 0 ? 9 * (k / 2) : 9 * ((k - 1) / 2) + 5; }
+int32_t graphics::slotOffsetX(int32_t k) { return k % 2 == 0 ? 7 * (k / 2) : 7 * ((k - 1) / 2) + 4; }
+int32_t graphics::slotOffsetY(int32_t k) { return k % 2 == 0 ? 9 * (k / 2) : 9 * ((k - 1) / 2) + 5; }
 
 namespace {
 
@@ -30,7 +30,7 @@ int strokeText(int font, int32_t x, int32_t y, std::string_view text, int count,
     const double rad = double(angle) * M_PI / 180.0;
     const double c = std::cos(rad), s = std::sin(rad);
     const double aspect = font == 1 ? double(k.DeviceAspectScale) : 1.0;
-    const int32_t xoff = slotOffsetX(slotX), yoff = slotOffsetY(slotY);
+    const int32_t xoff = graphics::slotOffsetX(slotX), yoff = graphics::slotOffsetY(slotY);
     const int32_t sx = k.clip.sx, sy = k.clip.sy;
     int a = 1, w = 1;
     std::vector<int32_t> px, py;
@@ -43,7 +43,7 @@ int strokeText(int font, int32_t x, int32_t y, std::string_view text, int count,
     for (int i = 0; i < n; ++i) {
         const int ch = static_cast<unsigned char>(text[size_t(i)]);
         if ((ch >= 33 && ch <= 126) || ch == 176) {
-            const StrokeGlyph* g = strokeGlyph(font, ch);
+            const StrokeGlyph* g = graphics::strokeGlyph(font, ch);
             const int codes = std::max(0, std::min(int((*g)[0]), kGlyphInts - 1));
             for (int j = 1; j <= codes; ++j) {
                 const int32_t code = (*g)[size_t(j)];
@@ -51,8 +51,8 @@ int strokeText(int font, int32_t x, int32_t y, std::string_view text, int count,
                 const int32_t X = std::abs(code) / 10, Y = std::abs(code) % 10;
                 const double u = double(X + xoff + a - 4) * size;
                 const double v = double(Y - yoff + w - 5) * size;
-                px.push_back(x + sx * roundHalfAway(aspect * (u * c + v * s)));
-                py.push_back(y + sy * roundHalfAway(u * s - v * c));
+                px.push_back(x + sx * graphics::roundHalfAway(aspect * (u * c + v * s)));
+                py.push_back(y + sy * graphics::roundHalfAway(u * s - v * c));
             }
             drawStroke();
             a += 7;
@@ -121,13 +121,13 @@ int ITXBOX(float x, float y, int32_t slotX, int32_t slotY, int columns, int line
     const double rad = double(angle) * M_PI / 180.0;
     const double c = std::cos(rad), s = std::sin(rad);
     const double scale = double(k.TextSize) * double(k.SymbolUnit);
-    const double xoff = slotOffsetX(slotX), yoff = slotOffsetY(slotY);
+    const double xoff = graphics::slotOffsetX(slotX), yoff = graphics::slotOffsetY(slotY);
     std::vector<int32_t> bx, by;
     for (const auto& cell : cells) {
         const double U = (cell[0] * 7.0 + xoff) * scale, V = (cell[1] * 9.0 + yoff) * scale;
         const double X = U * c - V * s, Y = U * s + V * c;
-        bx.push_back(int32_t(std::trunc(double(x) + k.clip.sx * roundHalfAway(X))));
-        by.push_back(int32_t(std::trunc(double(y) + k.clip.sy * roundHalfAway(Y))));
+        bx.push_back(int32_t(std::trunc(double(x) + k.clip.sx * graphics::roundHalfAway(X))));
+        by.push_back(int32_t(std::trunc(double(y) + k.clip.sy * graphics::roundHalfAway(Y))));
     }
     const int corners = int(bx.size());
 

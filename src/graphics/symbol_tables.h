@@ -26,7 +26,9 @@ extern const std::array<SymbolRow, kPastWeatherRows> PastWeatherSymbolTable;
 constexpr int kSpecialSymbolRows = 51;
 extern const std::array<SpecialSymbolRow, kSpecialSymbolRows> SpecialSymbolTable;
 
+namespace graphics {
 // The row of a present-weather code; null for a code outside the table.
 const SymbolRow* presentWeatherRow(int32_t code);
+}  // namespace graphics
 
 }  // namespace kest

@@ -24,8 +24,8 @@ struct Point {
 // The point at angle a (degrees) and distance r from p.
 Point toward(Point p, double a, double r) {
     const auto& k = graphicsState().kernel;
-    return {p.x + k.clip.sx * roundHalfAway(r * std::cos(a * kDegree)),
-            p.y + k.clip.sy * roundHalfAway(r * std::sin(a * kDegree))};
+    return {p.x + k.clip.sx * graphics::roundHalfAway(r * std::cos(a * kDegree)),
+            p.y + k.clip.sy * graphics::roundHalfAway(r * std::sin(a * kDegree))};
 }
 
 // Inside the clip window, its edges included.
@@ -87,8 +87,8 @@ int IBARB(int32_t x, int32_t y, float speed, float direction, int32_t side, cons
     line({s, toward(s, direction, length)});
     const double phi = double(direction) - double(side) * 70.0;
     const auto& k = graphicsState().kernel;
-    const Point vec{k.clip.sx * roundHalfAway(e * std::cos(phi * kDegree)),
-                    k.clip.sy * roundHalfAway(e * std::sin(phi * kDegree))};
+    const Point vec{k.clip.sx * graphics::roundHalfAway(e * std::cos(phi * kDegree)),
+                    k.clip.sy * graphics::roundHalfAway(e * std::sin(phi * kDegree))};
     auto slot = [&](int j) { return toward(s, direction, length - j * d); };
     auto plus = [&](Point p) { return Point{p.x + vec.x, p.y + vec.y}; };
     for (int i = 0; i < pennants; ++i) {
@@ -137,8 +137,8 @@ int IARC(int32_t x, int32_t y, float rx, float ry, int segments, float start, fl
     const auto& k = graphicsState().kernel;
     std::vector<int32_t> px(size_t(n) + 1), py(size_t(n) + 1);
     for (int i = 0; i < n; ++i) {
-        px[size_t(i)] = x + k.clip.sx * roundHalfAway(std::cos(a0 + i * step) * std::fabs(rx));
-        py[size_t(i)] = y + k.clip.sy * roundHalfAway(std::sin(a0 + i * step) * std::fabs(ry));
+        px[size_t(i)] = x + k.clip.sx * graphics::roundHalfAway(std::cos(a0 + i * step) * std::fabs(rx));
+        py[size_t(i)] = y + k.clip.sy * graphics::roundHalfAway(std::sin(a0 + i * step) * std::fabs(ry));
     }
     ends[0] = float(px[0]);
     ends[1] = float(py[0]);

@@ -19,15 +19,15 @@ bool known(DerivedRoutine r) { return int(r) >= 0 && int(r) < int(DerivedRoutine
 
 }  // namespace
 
-void registerDerivedField(DerivedRoutine r, DerivedFieldFunction builder) {
+void griddata::registerDerivedField(DerivedRoutine r, DerivedFieldFunction builder) {
     if (known(r)) registry()[size_t(r)] = std::move(builder);
 }
 
-void clearDerivedFields() {
+void griddata::clearDerivedFields() {
     for (auto& f : registry()) f = nullptr;
 }
 
-const char* derivedRoutineName(DerivedRoutine r) {
+const char* griddata::derivedRoutineName(DerivedRoutine r) {
     static const char* const names[] = {"THETA",     "MIXR",         "GETSTAB",       "CALCWBZ",
                                         "CALCWBT",   "CONDPR",       "CALCDENSITY",   "GETOMEGAVVEL",
                                         "CALCVTEMP", "GETCONSTHGHT", "GETCONSTSIGMA", "MAKTHT",
@@ -37,15 +37,15 @@ const char* derivedRoutineName(DerivedRoutine r) {
     return k >= 0 && k < int(DerivedRoutine::Count) ? names[k] : "?";
 }
 
-bool derivedRoutineAvailable(DerivedRoutine r) { return known(r) && bool(registry()[size_t(r)]); }
+bool griddata::derivedRoutineAvailable(DerivedRoutine r) { return known(r) && bool(registry()[size_t(r)]); }
 
-int deriveField(DerivedRoutine r, const DerivedFieldCall& call) {
+int griddata::deriveField(DerivedRoutine r, const DerivedFieldCall& call) {
     if (!known(r)) return 301;
     const DerivedFieldFunction& fn = registry()[size_t(r)];
     if (!fn) return 301;
     const int64_t n = int64_t(call.nx) * call.ny;
     if (call.nx < 1 || call.ny < 1 || int64_t(call.grids.size()) < n) {
-        logLine(std::string(derivedRoutineName(r)) + ": NO ROOM FOR THE RESULT GRID");
+        core::logLine(std::string(derivedRoutineName(r)) + ": NO ROOM FOR THE RESULT GRID");
         return 301;
     }
     return fn(call);

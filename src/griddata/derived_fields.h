@@ -52,6 +52,7 @@ struct DerivedFieldCall {
 // A builder returns its status: 0 the field is in the result slot.
 using DerivedFieldFunction = std::function<int(const DerivedFieldCall&)>;
 
+namespace griddata {
 // Registers the builder of a routine (an empty function takes it out).
 void registerDerivedField(DerivedRoutine routine, DerivedFieldFunction builder);
 // Takes every builder out: the state of a program before its start-up
@@ -67,5 +68,6 @@ bool derivedRoutineAvailable(DerivedRoutine routine);
 
 // The routine's name ("THETA", "MAKTHT", ...), for log lines.
 const char* derivedRoutineName(DerivedRoutine routine);
+}  // namespace griddata
 
 }  // namespace kest

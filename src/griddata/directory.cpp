@@ -39,7 +39,7 @@ class ExtraFile {
     ~ExtraFile() { close(); }
     bool append(const Entry& e) {
         if (!f_) {
-            f_ = std::fopen(mapPathExact("EXTRA.GRD").c_str(), "w+b");
+            f_ = std::fopen(core::mapPathExact("EXTRA.GRD").c_str(), "w+b");
             if (!f_) return false;
         }
         uint8_t b[kExtraRecord];
@@ -123,14 +123,14 @@ void pageCode(std::array<uint8_t, kPageLength>& p, int pos, Word w) {
 template <typename T, typename Put>
 bool writeListPages(const std::vector<T>& items, int perPage, T blank, Put put) {
     auto& next = griddataState().inventoryCache.NextPageRecord;
-    const int32_t pages = pagesOf(int32_t(items.size()), perPage);
+    const int32_t pages = griddata::pagesOf(int32_t(items.size()), perPage);
     for (int32_t p = 0; p < pages; ++p) {
         auto page = emptyPage();
         for (int k = 0; k < perPage; ++k) {
             size_t e = size_t(p) * size_t(perPage) + size_t(k);
             put(page, k, e < items.size() ? items[e] : blank);
         }
-        if (!writePage(next, page)) return false;
+        if (!griddata::writePage(next, page)) return false;
         ++next;
     }
     return true;
@@ -193,11 +193,11 @@ bool cachedInventoryUsable(const FileTableRecord& r) {
 }
 
 bool DirectoryReader::lookupCache() {
-    const std::string want = tableName(name_);
+    const std::string want = griddata::tableName(name_);
     for (int k = 1; k <= kFileTableRecords; ++k) {
         std::string nm;
         int16_t nentLow = 0;
-        if (!readFileTableName(k, nm, nentLow)) {
+        if (!griddata::readFileTableName(k, nm, nentLow)) {
             nm = spaces(kFileNameLength);
             nentLow = 0;
         }
@@ -209,10 +209,11 @@ bool DirectoryReader::lookupCache() {
         // characters keep their own records.
         if (nm == want) {
             tableRecord_ = k;
-            if (nentLow > 2 && readFileTableRecord(k, cached_)) {
+            if (nentLow > 2 && griddata::readFileTableRecord(k, cached_)) {
                 cacheLoaded_ = cachedInventoryUsable(cached_);
                 if (!cacheLoaded_)
-                    logLine(std::string(who()) + ": CACHED INVENTORY OF " + name_ + " DAMAGED - READ AGAIN");
+                    core::logLine(std::string(who()) + ": CACHED INVENTORY OF " + name_ +
+                                  " DAMAGED - READ AGAIN");
             }
             return true;
         }
@@ -253,12 +254,12 @@ int DirectoryReader::run() {
         fl.WafsGridFlag = cached_.WafsGridFlag;
         fl.ProfileSourceMode = cached_.ProfileSourceMode;
         fl.EnsembleProbabilityFlag = cached_.EnsembleProbabilityFlag;
-        readGridDescription(tableRecord_, mapsState().GridDescription);
+        griddata::readGridDescription(tableRecord_, mapsState().GridDescription);
     }
 
     // 4-5. Path and header.
-    fl.GridFilePath = gridFilePath(name_);
-    const auto path = mapPath(fl.GridFilePath);
+    fl.GridFilePath = griddata::gridFilePath(name_);
+    const auto path = core::mapPath(fl.GridFilePath);
     std::vector<uint8_t> head;
     if (!file_.open(path, 36) || !file_.readRecord(1, head)) {
         WTQAVLN(1, " ERROR OPENING GRID FILE:  " + name_);
@@ -266,7 +267,7 @@ int DirectoryReader::run() {
     }
     file_.close();
     ByteReader hr(head);
-    readHeader(hr, 0, version_, header_);
+    griddata::readHeader(hr, 0, version_, header_);
     const size_t dateAt = version_ == 1 ? 28 : 24;
     hr.i16(dateAt, cf.runYear);
     hr.i16(dateAt + 2, cf.runMonth);
@@ -284,8 +285,8 @@ int DirectoryReader::run() {
     }
 
     // 6. Record layout; the file is read with records of its grid length.
-    layout_ = recordLayout(version_, header_);
-    if (!headerValid(header_) || !layout_.ok) {
+    layout_ = griddata::recordLayout(version_, header_);
+    if (!griddata::headerValid(header_) || !layout_.ok) {
         directoryError();
         return 999;
     }
@@ -301,7 +302,7 @@ int DirectoryReader::run() {
     const bool useCache = cacheLoaded_ && cached_.lastRecord == header_.NREC && cached_.lastRecord != -9876 &&
                           !(version_ == 2 && fl.EnsembleProbabilityFlag);
     if (useCache) {
-        logLine(std::string(who()) + ": USING CACHED INVENTORY OF " + name_);
+        core::logLine(std::string(who()) + ": USING CACHED INVENTORY OF " + name_);
         cf.runYear = cached_.runYear;
         cf.runMonth = cached_.runMonth;
         cf.runDay = cached_.runDay;
@@ -331,7 +332,8 @@ int DirectoryReader::run() {
         std::fclose(ens_);
         ens_ = nullptr;
     }
-    if (version_ == 2 && (fl.ProfileSourceMode == 1 || fl.ProfileSourceMode == 3)) findFrontBulletin(name_);
+    if (version_ == 2 && (fl.ProfileSourceMode == 1 || fl.ProfileSourceMode == 3))
+        griddata::findFrontBulletin(name_);
     return status;
 }
 
@@ -346,8 +348,8 @@ bool DirectoryReader::walk() {
     const bool probability = version_ == 2 && fl.EnsembleProbabilityFlag;
     entrySize_ = probability ? 20 : 10;
     if (probability) {
-        platform::deleteFile(mapPathExact("ENSPROB.DSP"));
-        ens_ = std::fopen(mapPathExact("ENSPROB.DSP").c_str(), "w");
+        platform::deleteFile(core::mapPathExact("ENSPROB.DSP"));
+        ens_ = std::fopen(core::mapPathExact("ENSPROB.DSP").c_str(), "w");
     }
     gridmathState().gridIntervals.ConstantRowInterval = 0.0f;
 
@@ -357,17 +359,18 @@ bool DirectoryReader::walk() {
     std::vector<uint8_t> rec;
     for (int64_t d = 1;;) {
         if (!file_.readRecord(d, rec)) {
-            logLine(std::string(who()) + ": CANNOT READ DIRECTORY RECORD " + std::to_string(d));
+            core::logLine(std::string(who()) + ": CANNOT READ DIRECTORY RECORD " + std::to_string(d));
             directoryError();
             return false;
         }
         ByteReader r(rec);
         GridFileHeader h;
-        readHeader(r, 0, version_, h);
+        griddata::readHeader(r, 0, version_, h);
         if (version_ == 1 && h != first) {
             // Every directory record repeats the file header; another header
             // means the chain is broken.
-            logLine("GRDDRX1: DIRECTORY RECORD " + std::to_string(d) + " DOES NOT REPEAT THE FILE HEADER");
+            core::logLine("GRDDRX1: DIRECTORY RECORD " + std::to_string(d) +
+                          " DOES NOT REPEAT THE FILE HEADER");
             directoryError();
             return false;
         }
@@ -375,14 +378,14 @@ bool DirectoryReader::walk() {
             (h.NENT != first.NENT || h.sizeWord != first.sizeWord || h.IXWST != first.IXWST ||
              h.IXEST != first.IXEST || h.IYSTH != first.IYSTH || h.IYNTH != first.IYNTH)) {
             // Slots map to records through one NENT and one record layout.
-            logLine("GRDDRX2: DIRECTORY RECORD " + std::to_string(d) + " CHANGES THE FILE LAYOUT");
+            core::logLine("GRDDRX2: DIRECTORY RECORD " + std::to_string(d) + " CHANGES THE FILE LAYOUT");
             directoryError();
             return false;
         }
         const int32_t nent = h.NENT;
-        if (nent < 1 || directoryLength(version_, nent, entrySize_) > layout_.length) {
-            logLine(std::string(who()) + ": NENT " + std::to_string(nent) + " DOES NOT FIT RECORD LENGTH " +
-                    std::to_string(layout_.length));
+        if (nent < 1 || griddata::directoryLength(version_, nent, entrySize_) > layout_.length) {
+            core::logLine(std::string(who()) + ": NENT " + std::to_string(nent) +
+                          " DOES NOT FIT RECORD LENGTH " + std::to_string(layout_.length));
             directoryError();
             return false;
         }
@@ -437,22 +440,23 @@ bool DirectoryReader::walk() {
                 r.word(off, e.p);
                 r.word(off + 4, e.l);
                 r.i16(off + 8, e.h);
-                if (probability && ens_ && !entryEmpty(e.p, e.l)) {
+                if (probability && ens_ && !griddata::entryEmpty(e.p, e.l)) {
                     int16_t event = 0;
                     float t1 = 0.0f, t2 = 0.0f;
                     r.i16(off + 10, event);
                     r.f32(off + 12, t1);
                     r.f32(off + 16, t2);
-                    std::string line = fmtI(e.h, 4) + " " + e.p.str() + " " + e.l.str() + " " +
-                                       fmtI(event, 1) + " " + fmtF(t1, 10, 4) + fmtF(t2, 10, 4) + "\n";
+                    std::string line = core::fmtI(e.h, 4) + " " + e.p.str() + " " + e.l.str() + " " +
+                                       core::fmtI(event, 1) + " " + core::fmtF(t1, 10, 4) +
+                                       core::fmtF(t2, 10, 4) + "\n";
                     std::fputs(line.c_str(), ens_);
                 }
             }
-            if (j > 1 && !entryEmpty(e.p, e.l)) {
+            if (j > 1 && !griddata::entryEmpty(e.p, e.l)) {
                 const Word lv = surfaceFixed(e.l);
                 if (!parameters_.add(e.p, e.p.value) || !levels_.add(lv, lv.value) || !hours_.add(e.h, e.h)) {
-                    logLine(std::string(who()) + ": MORE THAN " + std::to_string(kListLimit) +
-                            " PARAMETERS, LEVELS OR HOURS");
+                    core::logLine(std::string(who()) + ": MORE THAN " + std::to_string(kListLimit) +
+                                  " PARAMETERS, LEVELS OR HOURS");
                     directoryError();
                     return false;
                 }
@@ -462,14 +466,14 @@ bool DirectoryReader::walk() {
             // before it.
             ++slots_;
             if (slots_ > kSlotLimit) {
-                logLine(" MAX DIRECTORY SIZE EXCEEDED >>" + fmtI(kSlotLimit, 8) + " SLOTS");
+                core::logLine(" MAX DIRECTORY SIZE EXCEEDED >>" + core::fmtI(kSlotLimit, 8) + " SLOTS");
                 directoryError();
                 return false;
             }
             if (int64_t(fieldList_.size()) < kFieldListLimit) {
                 fieldList_.push_back(e);
             } else if (!extra_.append(e)) {
-                logLine(std::string(who()) + ": CANNOT WRITE EXTRA.GRD");
+                core::logLine(std::string(who()) + ": CANNOT WRITE EXTRA.GRD");
                 directoryError();
                 return false;
             }
@@ -515,8 +519,8 @@ bool DirectoryReader::writeHeaderPages() {
     t.WafsGridFlag = fl.WafsGridFlag;
     t.ProfileSourceMode = fl.ProfileSourceMode;
     t.EnsembleProbabilityFlag = fl.EnsembleProbabilityFlag;
-    if (!writeFileTableRecord(tableRecord_, t) ||
-        !writeGridDescription(tableRecord_, mapsState().GridDescription))
+    if (!griddata::writeFileTableRecord(tableRecord_, t) ||
+        !griddata::writeGridDescription(tableRecord_, mapsState().GridDescription))
         return false;
     return writeListPages(hours_.items, 64, int16_t(0), pageHour) &&
            writeListPages(levels_.items, 32, Word(), pageCode) &&
@@ -543,19 +547,20 @@ bool DirectoryReader::buildInventory() {
     const int64_t np = inv.parameterCount, nl = inv.levelCount;
     const int64_t pagesPerHour = (np * nl + 63) / 64;
     if (pagesPerHour * 64 > kMatrixCellLimit) {
-        logLine(" MAX DIRECTORY SIZE EXCEEDED >>" + fmtI(kMatrixCellLimit, 8));
+        core::logLine(" MAX DIRECTORY SIZE EXCEEDED >>" + core::fmtI(kMatrixCellLimit, 8));
         if (version_ == 1)
             platform::messageBox(platform::MessageKind::Error, "Error",
-                                 "MAX DIRECTORY SIZE EXCEEDED >>" + fmtI(kMatrixCellLimit, 8));
+                                 "MAX DIRECTORY SIZE EXCEEDED >>" + core::fmtI(kMatrixCellLimit, 8));
         directoryError();
         return false;
     }
 
     // 12.1 Geometry of the grid, then the file's table record and list pages.
     auto& st = G.projectionStaging;
-    GeometryResult g = version_ == 1 ? deriveGeometryV1(G.currentGridFile.modelId, st,
+    GeometryResult g = version_ == 1
+                           ? griddata::deriveGeometryV1(G.currentGridFile.modelId, st,
                                                         mapsState().GridDescription, GeometryCaller::Reader)
-                                     : deriveGeometryV2(G.currentGridFile.modelId, st,
+                           : griddata::deriveGeometryV2(G.currentGridFile.modelId, st,
                                                         mapsState().GridDescription, GeometryCaller::Reader);
     if (!g.accepted) return false;
     fl.WafsGridFlag = g.wafsGridFlag;
@@ -574,16 +579,17 @@ bool DirectoryReader::buildInventory() {
     bool inventoryError = false;
     auto place = [&](const Entry& e) {
         ++m;
-        if ((m - 1) % nent == 0 || entryEmpty(e.p, e.l)) return;
+        if ((m - 1) % nent == 0 || griddata::entryEmpty(e.p, e.l)) return;
         const Word lv = surfaceFixed(e.l);
         const int32_t ip = parameters_.find(e.p.value), il = levels_.find(lv.value), ih = hours_.find(e.h);
         if (ip == 0 || il == 0 || ih == 0) {
-            logLine("ERROR CREATING FIELD INVENTORY -- ");
-            logLine("FILE= " + name_);
+            core::logLine("ERROR CREATING FIELD INVENTORY -- ");
+            core::logLine("FILE= " + name_);
             if (!inventoryError)
                 platform::messageBox(platform::MessageKind::Error, "Error", "ERROR CREATING FIELD INVENTORY");
             inventoryError = true;
-            logLine("FIELD:  NAME,LEVEL,HOUR= " + e.p.str() + " " + lv.str() + " " + fmtI(e.h, 6));
+            core::logLine("FIELD:  NAME,LEVEL,HOUR= " + e.p.str() + " " + lv.str() + " " +
+                          core::fmtI(e.h, 6));
             return;
         }
         const int32_t cell = int32_t((il - 1) * np + ip);
@@ -591,7 +597,7 @@ bool DirectoryReader::buildInventory() {
     };
     for (const Entry& e : fieldList_) place(e);
     if (!extra_.forEach(place)) {
-        logLine(std::string(who()) + ": CANNOT READ EXTRA.GRD");
+        core::logLine(std::string(who()) + ": CANNOT READ EXTRA.GRD");
         directoryError();
         return false;
     }
@@ -608,7 +614,7 @@ bool DirectoryReader::buildInventory() {
                 page[size_t(k) * 2] = uint8_t(v);
                 page[size_t(k) * 2 + 1] = uint8_t(v >> 8);
             }
-            if (!writePage(ic.NextPageRecord, page)) {
+            if (!griddata::writePage(ic.NextPageRecord, page)) {
                 cacheError();
                 return false;
             }
@@ -660,22 +666,22 @@ void DirectoryReader::complete() {
 
 }  // namespace
 
-std::string gridFilePath(const std::string& name) {
-    if (name.find(':') != std::string::npos || name.find('\\') != std::string::npos) return trim(name);
-    std::string dir = trimRight(settingsState().settingsStore.GridDataDirectory);
+std::string griddata::gridFilePath(const std::string& name) {
+    if (name.find(':') != std::string::npos || name.find('\\') != std::string::npos) return core::trim(name);
+    std::string dir = core::trimRight(settingsState().settingsStore.GridDataDirectory);
     size_t b = name.find_first_not_of(' ');
-    return dir + (b == std::string::npos ? std::string() : trimRight(name.substr(b)));
+    return dir + (b == std::string::npos ? std::string() : core::trimRight(name.substr(b)));
 }
 
 int GRDDIR(const std::string& name, int32_t NX, int32_t NY, int version) {
     auto& ic = griddataState().inventoryCache;
-    if (!openInventoryCaches()) {
+    if (!griddata::openInventoryCaches()) {
         WTQAVLN(1, " ERROR OPENING INVENTORY CACHE GRIDRCTY.DAT");
         return 999;
     }
     if (!ic.tableReset) {
         // First call of the run: inventories of earlier runs are never reused.
-        for (int k = 1; k <= kFileTableRecords; ++k) clearFileTableRecord(k);
+        for (int k = 1; k <= kFileTableRecords; ++k) griddata::clearFileTableRecord(k);
         ic.NextPageRecord = 100;
         ic.tableReset = true;
     }

@@ -21,6 +21,7 @@ inline constexpr int64_t kSlotLimit = 65535;     // slot numbers are kept in 16 
 int GRDDIR(const std::string& name, int32_t NX, int32_t NY, int version);
 int GRDDRX1(const std::string& name, int32_t NX, int32_t NY);
 int GRDDRX2(const std::string& name, int32_t NX, int32_t NY);
+namespace griddata {
 // For a grid file converted from observations: takes the observation time
 // from the file name and looks for the frontal-position bulletin valid then
 // (FrontBulletinFlag).
@@ -29,5 +30,6 @@ void findFrontBulletin(const std::string& fileName);
 // The path of a grid file name: the name itself when it holds ":" or "\",
 // else the grid data directory followed by the name.
 std::string gridFilePath(const std::string& name);
+}  // namespace griddata
 
 }  // namespace kest

@@ -24,16 +24,16 @@ constexpr int kLookupLimit = 2000;
 
 std::string indexLine(const char* tag, int32_t status) {
     const auto& inv = griddataState().fieldInventory;
-    return std::string(tag) + fmtI(inv.hourIndex, 7) + fmtI(inv.levelIndex, 7) + fmtI(inv.parameterIndex, 7) +
-           fmtI(status, 7);
+    return std::string(tag) + core::fmtI(inv.hourIndex, 7) + core::fmtI(inv.levelIndex, 7) +
+           core::fmtI(inv.parameterIndex, 7) + core::fmtI(status, 7);
 }
 
 // A grid record that cannot be read, or a grid that cannot hold the window:
 // a line in the log and a message on row 3 of the message area (rows 1 and
 // 2 are cleared by the field request's own message).
 int readFailure(const std::string& logText) {
-    logLine(logText);
-    WTQAVLN(3, " ERROR READING GRID FILE:  " + trim(griddataState().flags.GridFilePath));
+    core::logLine(logText);
+    WTQAVLN(3, " ERROR READING GRID FILE:  " + core::trim(griddataState().flags.GridFilePath));
     return 1;
 }
 
@@ -73,9 +73,9 @@ int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, i
     // Connect the grid file for the duration of this read.
     const int32_t L = cf.GridRecordLength;
     DirectAccessFile file;
-    if (L < 12 || !file.open(mapPath(fl.GridFilePath), size_t(L))) {
-        const std::string text = " ERROR OPENING GRID FILE:  " + fmtA(fl.GridFilePath, 200);
-        logLine(text);
+    if (L < 12 || !file.open(core::mapPath(fl.GridFilePath), size_t(L))) {
+        const std::string text = " ERROR OPENING GRID FILE:  " + core::fmtA(fl.GridFilePath, 200);
+        core::logLine(text);
         WTQAVLN(1, text);
         return 1;
     }
@@ -88,14 +88,15 @@ int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, i
     const int64_t NPST = IGRP * NGRP;
     const int64_t NLFT = slot - NENT * NGRP;
     const int64_t JGNM = O * (NLFT - 2) + NPST + 2;
-    logLine(" JGNM,IGRP,NGRP,NPST,NLFT,IFL,JGL=" + fmtI(JGNM, 7) + fmtI(IGRP, 7) + fmtI(NGRP, 7) +
-            fmtI(NPST, 7) + fmtI(NLFT, 7) + fmtI(L, 7) + fmtI(JGL, 7));
+    core::logLine(" JGNM,IGRP,NGRP,NPST,NLFT,IFL,JGL=" + core::fmtI(JGNM, 7) + core::fmtI(IGRP, 7) +
+                  core::fmtI(NGRP, 7) + core::fmtI(NPST, 7) + core::fmtI(NLFT, 7) + core::fmtI(L, 7) +
+                  core::fmtI(JGL, 7));
     if (O < 1 || NENT < 1 || NLFT < 2 || JGNM < 1)
         return readFailure("GETIT1: SLOT " + std::to_string(slot) + " HAS NO GRID RECORD");
 
     // The field's codes run from byte 12 of its first record over at most O
     // records; only the records up to the last needed code are read.
-    const int64_t needed = wordsNeeded(w);
+    const int64_t needed = griddata::wordsNeeded(w);
     const int64_t firstWords = JGL - 6;
     if (firstWords < 0 || needed > firstWords + (O - 1) * JGL)
         return readFailure("GETIT1: THE GRID RECORDS OF SLOT " + std::to_string(slot) +
@@ -112,13 +113,14 @@ int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, i
     r.f32(0, v0);
     r.f32(4, a);
     r.f32(8, b);
-    logLine(" " + parameter.str() + "/" + level.str() + "/" + fmtI(0, 5) + fmtI(slot, 5) +
-            " V,GN/X=" + fmtE(v0, 11, 4) + fmtE(a, 11, 4) + fmtE(b, 11, 4) + fmtI(rw.i1, 4) + fmtI(rw.i2, 4) +
-            fmtI(rw.j1, 4) + fmtI(rw.j2, 4) + fmtI(rw.step, 2));
+    core::logLine(" " + parameter.str() + "/" + level.str() + "/" + core::fmtI(0, 5) + core::fmtI(slot, 5) +
+                  " V,GN/X=" + core::fmtE(v0, 11, 4) + core::fmtE(a, 11, 4) + core::fmtE(b, 11, 4) +
+                  core::fmtI(rw.i1, 4) + core::fmtI(rw.i2, 4) + core::fmtI(rw.j1, 4) + core::fmtI(rw.j2, 4) +
+                  core::fmtI(rw.step, 2));
     if (!std::isfinite(v0) || !std::isfinite(a) || !std::isfinite(b))
         return readFailure("GETIT1: PACKING CONSTANTS OF SLOT " + std::to_string(slot) + " ARE NOT NUMBERS");
     const bool marked = buf[4] == 'A' && buf[8] == 'a';
-    const PackingCodes codes = packingOf(a, b, marked);
+    const PackingCodes codes = griddata::packingOf(a, b, marked);
     if (!std::isfinite(codes.step))
         return readFailure("GETIT1: PACKING CONSTANTS OF SLOT " + std::to_string(slot) +
                            " OVERFLOW (CORRUPT GRID RECORD)");
@@ -136,17 +138,17 @@ int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, i
         }
         stream = joined.data();
     }
-    unpackGrid(stream, v0, codes, w, grid.data(), leading, fl.EnsembleProbabilityFlag);
+    griddata::unpackGrid(stream, v0, codes, w, grid.data(), leading, fl.EnsembleProbabilityFlag);
     return 0;
 }
 
 }  // namespace
 
-int32_t retrievedColumns() {
+int32_t griddata::retrievedColumns() {
     const auto& rw = griddataState().retrievalWindow;
     return rw.step >= 1 ? (rw.i2 - rw.i1) / rw.step + 1 : 0;
 }
-int32_t retrievedRows() {
+int32_t griddata::retrievedRows() {
     const auto& rw = griddataState().retrievalWindow;
     return rw.step >= 1 ? (rw.j2 - rw.j1) / rw.step + 1 : 0;
 }
@@ -168,22 +170,22 @@ void GETITG(int16_t hour, Word level, Word parameter, int32_t& slot, int32_t& st
     if (hour != inv.currentHour) {
         std::vector<int16_t> hours;
         status = SETFHRFL(hours, hour, kLookupLimit);
-        logLine(" " + fmtI(hour, 4));
-        logLine(indexLine("F-IFH/ILV/IPRFL/IER=", status));
+        core::logLine(" " + core::fmtI(hour, 4));
+        core::logLine(indexLine("F-IFH/ILV/IPRFL/IER=", status));
         if (status != 0) return;
     }
     if (level != inv.currentLevelCode) {
         std::vector<Word> levels;
         status = SETLVLFL(levels, level, kLookupLimit);
-        logLine(" " + level.str());
-        logLine(indexLine("L-IFH/ILV/IPRFL/IER=", status));
+        core::logLine(" " + level.str());
+        core::logLine(indexLine("L-IFH/ILV/IPRFL/IER=", status));
         if (status != 0) return;
     }
     std::vector<Word> parameters;
     std::array<uint16_t, 64> page{};
     status = SETPRMFL(parameters, parameter, page, kLookupLimit, slot);
-    logLine(" " + parameter.str());
-    logLine(indexLine("P-IFH/ILV/IPRFL/IER=", status));
+    core::logLine(" " + parameter.str());
+    core::logLine(indexLine("P-IFH/ILV/IPRFL/IER=", status));
     if (status == 0) {
         inv.memoFileNumber = file;
         inv.memoPageBase = inv.pageBase;
@@ -209,7 +211,7 @@ void GETIT1(Word parameter, std::span<float> grid, int32_t leading, int32_t rows
 }
 
 void GETIT(Word parameter, std::span<float> grid, Word level, int16_t hour, int32_t& status) {
-    const int32_t ncol = retrievedColumns(), nrow = retrievedRows();
+    const int32_t ncol = griddata::retrievedColumns(), nrow = griddata::retrievedRows();
     status = 0;
     // Pressure levels of a file with hybrid levels are interpolated from them.
     const auto& inv = griddataState().fieldInventory;
@@ -222,7 +224,7 @@ void GETIT(Word parameter, std::span<float> grid, Word level, int16_t hour, int3
         call.ny = nrow;
         call.level = level;
         call.hour = hour;
-        status = deriveField(DerivedRoutine::HYBRIDB2PRES, call);
+        status = griddata::deriveField(DerivedRoutine::HYBRIDB2PRES, call);
         return;
     }
     GETIT1(parameter, grid, ncol, nrow, level, hour, status);
@@ -235,14 +237,16 @@ void GETLVL(Word parameter, std::span<float> grid, int32_t nx, int32_t ny, Word 
     G.fieldReader.PrecipitationFieldFlag = 0;
     const int64_t n = int64_t(nx) * ny;
     if (nx < 1 || ny < 1 || int64_t(grid.size()) < n) {
-        logLine("GETLVL: NO ROOM FOR A GRID OF " + std::to_string(nx) + " X " + std::to_string(ny));
+        core::logLine("GETLVL: NO ROOM FOR A GRID OF " + std::to_string(nx) + " X " + std::to_string(ny));
         status = 1;
         return;
     }
-    if (G.flags.FileOpenFlag != 0 && (nx != retrievedColumns() || ny != retrievedRows())) {
-        logLine("GETLVL: GRID OF " + std::to_string(nx) + " X " + std::to_string(ny) +
-                " DIFFERS FROM THE RETRIEVAL WINDOW OF " + std::to_string(retrievedColumns()) + " X " +
-                std::to_string(retrievedRows()));
+    if (G.flags.FileOpenFlag != 0 &&
+        (nx != griddata::retrievedColumns() || ny != griddata::retrievedRows())) {
+        core::logLine("GETLVL: GRID OF " + std::to_string(nx) + " X " + std::to_string(ny) +
+                      " DIFFERS FROM THE RETRIEVAL WINDOW OF " +
+                      std::to_string(griddata::retrievedColumns()) + " X " +
+                      std::to_string(griddata::retrievedRows()));
         status = 1;
         return;
     }
@@ -274,7 +278,7 @@ void GETLVL(Word parameter, std::span<float> grid, int32_t nx, int32_t ny, Word 
                 call.ny = ny;
                 call.level = level;
                 call.hour = hour;
-                st = deriveField(DerivedRoutine::PRES, call);
+                st = griddata::deriveField(DerivedRoutine::PRES, call);
                 if (st != 0) {
                     status = st;
                     return;

@@ -57,8 +57,10 @@ void GETLVL(Word parameter, std::span<float> grid, int32_t nx, int32_t ny, Word 
 // does not. The grid file itself is not read.
 int CHEKIT(Word parameter, Word level, int16_t hour);
 
+namespace griddata {
 // Columns and rows of a grid retrieved on the current retrieval window.
 int32_t retrievedColumns();
 int32_t retrievedRows();
+}  // namespace griddata
 
 }  // namespace kest

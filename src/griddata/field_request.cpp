@@ -155,12 +155,12 @@ class Request {
         call.ny = ny_;
         call.level = L;
         call.hour = H;
-        return deriveField(r, call);
+        return griddata::deriveField(r, call);
     }
 
     Fetch noRoom(int k) {
-        logLine("GRDGET: " + P_.str() + " NEEDS " + std::to_string(k) + " GRID SLOTS, THE CALLER GAVE " +
-                std::to_string(n_ ? slots_.size() / n_ : 0));
+        core::logLine("GRDGET: " + P_.str() + " NEEDS " + std::to_string(k) +
+                      " GRID SLOTS, THE CALLER GAVE " + std::to_string(n_ ? slots_.size() / n_ : 0));
         return {Outcome::Failed, 1};
     }
 
@@ -178,7 +178,7 @@ class Request {
     // Height and sigma levels: the builder reports its own failures; while
     // no builder is plugged in the field is simply not found.
     Fetch levelPath(DerivedRoutine r, Word code, Word L, int16_t H, int k) {
-        if (!derivedRoutineAvailable(r)) return {Outcome::Failed, 301};
+        if (!griddata::derivedRoutineAvailable(r)) return {Outcome::Failed, 301};
         const int32_t st = derive(r, code, L, H, k);
         return st == 0 ? finish(k, 0) : Fetch{Outcome::PathFailed, st};
     }
@@ -240,7 +240,8 @@ void combine(std::span<float> a, std::span<const float> b, char op, float factor
 
 // The not-found message: " ---- HGHT  500  24 NOT FOUND - TRY AGAIN  ----  ".
 std::string notFoundLine(Word P, Word L, int16_t H) {
-    return fmtA(" ---- " + P.str() + " " + L.str() + " " + fmtI(H, 3) + " NOT FOUND - TRY AGAIN  ----  ", 90);
+    return core::fmtA(
+        " ---- " + P.str() + " " + L.str() + " " + core::fmtI(H, 3) + " NOT FOUND - TRY AGAIN  ----  ", 90);
 }
 
 }  // namespace
@@ -263,7 +264,7 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
     };
     auto failed = [&](int32_t st, const std::string& line) {
         if (!quiet) {
-            logLine(line);
+            core::logLine(line);
             WTQAVLN(2, line);
             if (G.fieldRequestControl.NotFoundPauseSwitch == 1 && planView()) TWAIT(-1);
         }
@@ -282,10 +283,10 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
     const int resultSlots = (twoHours ? 2 : 1) + (layer ? 1 : 0);
     Request rq(code, grids, nx, ny);
     if (nx < 1 || ny < 1 || !rq.hasRoom(resultSlots)) {
-        logLine("GRDGET: " + code.str() + " NEEDS " + std::to_string(resultSlots) + " GRID SLOTS OF " +
-                std::to_string(nx) + " X " + std::to_string(ny) + ", THE CALLER GAVE " +
-                std::to_string(grids.size()) + " VALUES");
-        failed(1, fmtA(" ---- " + code.str() + " NO ROOM FOR THE GRID  ----  ", 90));
+        core::logLine("GRDGET: " + code.str() + " NEEDS " + std::to_string(resultSlots) + " GRID SLOTS OF " +
+                      std::to_string(nx) + " X " + std::to_string(ny) + ", THE CALLER GAVE " +
+                      std::to_string(grids.size()) + " VALUES");
+        failed(1, core::fmtA(" ---- " + code.str() + " NO ROOM FOR THE GRID  ----  ", 90));
         return;
     }
 
@@ -327,8 +328,8 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
                         " NO ISENTROPIC DATA CALCULATED - NOT ENOUGH DATA ",
                         " NO ISENTROPIC DATA CALCULATED -                    BOTTOM PRESSURE MISSING "};
                     if (!quiet) {
-                        const std::string line = fmtA(texts[f.status - 1], 90);
-                        logLine(line);
+                        const std::string line = core::fmtA(texts[f.status - 1], 90);
+                        core::logLine(line);
                         WTQAVLN(0, line);
                         if (planView()) TWAIT(-1);
                     }
@@ -386,9 +387,9 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
     const bool sectionPressure =
         code == Word("PRES") && (sec.CrossSectionMode > 1 || sec.TimeSectionMode > 1);
     if (rec.hourPass == rec.loggedHourPass && rec.levelPass == rec.loggedLevelPass && !sectionPressure) {
-        if (!appendFieldRequestLine(
+        if (!griddata::appendFieldRequestLine(
                 FieldRequest{rec.hour1, rec.hour2, rec.level1, rec.level2, rec.fileNumber}))
-            logLine("GRDGET: ERROR WRITING KESTLBL.GRD");
+            core::logLine("GRDGET: ERROR WRITING KESTLBL.GRD");
         rec.requestLogged = true;
     }
 

@@ -15,7 +15,7 @@
 
 namespace kest {
 
-std::string observationDirectory(int16_t& status) {
+std::string griddata::observationDirectory(int16_t& status) {
     LineFile cfg;
     status = int16_t(cfg.open("USER\\KESTCFG.DAT"));
     if (status != kIoOk) return "";
@@ -26,11 +26,11 @@ std::string observationDirectory(int16_t& status) {
         status = kIoFailed;
         return "";
     }
-    return trimRight(columns(line, 1, 50));
+    return core::trimRight(core::columns(line, 1, 50));
 }
 
-std::string frontBulletinFolder(const std::string& directory) {
-    std::string d = trimRight(directory);
+std::string griddata::frontBulletinFolder(const std::string& directory) {
+    std::string d = core::trimRight(directory);
     if (d.empty()) d = "OBS\\";
     if (d.back() != '\\' && d.back() != '/') d += '\\';
     return d + "Surface\\Front\\";
@@ -42,7 +42,7 @@ constexpr std::array<const char*, 12> kMonthNames = {"JAN", "FEB", "MAR", "APR",
                                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 int number(const std::string& s, size_t at) {
-    const std::optional<long long> v = readI(s, int(at) + 1, int(at) + 2);
+    const std::optional<long long> v = core::readI(s, int(at) + 1, int(at) + 2);
     return v ? int(*v) : -1;
 }
 
@@ -50,7 +50,7 @@ int number(const std::string& s, size_t at) {
 // "VALID" (columns 7-8, 9-10, 11-12); false when there is none.
 bool firstValidTime(const std::string& folder, const std::string& name, int& month, int& day, int& hour) {
     std::vector<std::string> lines;
-    if (!readLines(mapPath(folder + name), lines)) return false;
+    if (!core::readLines(core::mapPath(folder + name), lines)) return false;
     for (const std::string& l : lines) {
         if (l.compare(0, 5, "VALID") != 0) continue;
         month = number(l, 6);
@@ -63,34 +63,34 @@ bool firstValidTime(const std::string& folder, const std::string& name, int& mon
 
 }  // namespace
 
-void findFrontBulletin(const std::string& fileName) {
+void griddata::findFrontBulletin(const std::string& fileName) {
     auto& G = griddataState();
     G.flags.FrontBulletinFlag = 0;
     G.frontBulletinChoice = FrontBulletinChoice{};
     std::string name = fileName;
     const size_t slash = name.find_last_of("\\/:");
     if (slash != std::string::npos) name = name.substr(slash + 1);
-    name = fmtA(name, 10);
+    name = core::fmtA(name, 10);
 
     int month = G.currentGridFile.runMonth;
     for (size_t k = 0; k < kMonthNames.size(); ++k)
-        if (upper(name.substr(0, 3)) == kMonthNames[k]) month = int(k) + 1;
+        if (core::upper(name.substr(0, 3)) == kMonthNames[k]) month = int(k) + 1;
     G.currentGridFile.runMonth = int16_t(month);
     const int day = number(name, 3);
     const int year = number(name, 5) + 2000;
     if (name[7] != 'S') {
-        logLine("grddrx2: OBS FILE HAS NO SURFACE DATA...");
+        core::logLine("grddrx2: OBS FILE HAS NO SURFACE DATA...");
         return;
     }
     int hour = number(name, 8);
 
     int16_t status = 0;
     const std::string directory = observationDirectory(status);
-    logLine("grddrx2: KESTCFG.DAT INDIR = " + directory);
+    core::logLine("grddrx2: KESTCFG.DAT INDIR = " + directory);
     const std::string folder = frontBulletinFolder(directory);
     std::vector<std::string> bulletins;
-    if (platform::directoryExists(mapPath(folder)))
-        bulletins = platform::listDirectory(mapPath(folder), "*.*");
+    if (platform::directoryExists(core::mapPath(folder)))
+        bulletins = platform::listDirectory(core::mapPath(folder), "*.*");
     if (bulletins.size() > 100) bulletins.resize(100);
 
     // The hour asked for, then up to three hours earlier on the same day.
@@ -102,7 +102,7 @@ void findFrontBulletin(const std::string& fileName) {
             if (m == month && d == day && h == hour) {
                 G.flags.FrontBulletinFlag = -1;
                 G.frontBulletinChoice.name = b;
-                logLine("grddrx2: FRONTAL BULLETIN " + b);
+                core::logLine("grddrx2: FRONTAL BULLETIN " + b);
                 return;
             }
         }

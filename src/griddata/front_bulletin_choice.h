@@ -7,6 +7,7 @@
 
 namespace kest {
 
+namespace griddata {
 // Line 4 of USER\KESTCFG.DAT (first 50 characters, trailing blanks removed);
 // status 0, or the status of positioning the file.
 std::string observationDirectory(int16_t& status);
@@ -14,5 +15,6 @@ std::string observationDirectory(int16_t& status);
 // only where the directory does not end with one. An empty directory gives
 // the folder under "OBS\" of the installation.
 std::string frontBulletinFolder(const std::string& directory);
+}  // namespace griddata
 
 }  // namespace kest

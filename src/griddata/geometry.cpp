@@ -26,11 +26,11 @@ float thousandths(int32_t x) { return float(x) / 1000.0f; }
 void errorBox(const std::string& text) { platform::messageBox(platform::MessageKind::Error, "Error", text); }
 
 void logDescription(const std::string& heading, const std::array<int32_t, 100>& gds) {
-    logLine(heading);
+    core::logLine(heading);
     for (size_t i = 0; i < 100; i += 10) {
         std::string line;
-        for (size_t k = i; k < i + 10; ++k) line += fmtI(gds[k], 10);
-        logLine(line);
+        for (size_t k = i; k < i + 10; ++k) line += core::fmtI(gds[k], 10);
+        core::logLine(line);
     }
 }
 
@@ -95,17 +95,18 @@ void projectionFromDescription(int version, const std::array<int32_t, 100>& g, i
 
 }  // namespace
 
-std::optional<MapTypeRow> findMapType(Word modelId) {
+std::optional<MapTypeRow> griddata::findMapType(Word modelId) {
     std::vector<std::string> lines;
-    if (!readLines(mapPath("DATA\\MAPTYPE.DAT"), lines)) return std::nullopt;
+    if (!core::readLines(core::mapPath("DATA\\MAPTYPE.DAT"), lines)) return std::nullopt;
     for (const auto& line : lines) {
         if (line.size() < 4) continue;
         if (Word::fromBytes(line.data()) != modelId) continue;
-        auto o = readF(line, 6, 15, 4), xi = readF(line, 16, 25, 4), yj = readF(line, 26, 35, 4),
-             xm = readF(line, 36, 45, 4), tl = readF(line, 46, 55, 4);
-        auto nx = readI(line, 56, 60), ny = readI(line, 61, 65);
+        auto o = core::readF(line, 6, 15, 4), xi = core::readF(line, 16, 25, 4),
+             yj = core::readF(line, 26, 35, 4), xm = core::readF(line, 36, 45, 4),
+             tl = core::readF(line, 46, 55, 4);
+        auto nx = core::readI(line, 56, 60), ny = core::readI(line, 61, 65);
         if (!o || !xi || !yj || !xm || !tl || !nx || !ny) {
-            logLine("MAPTYPE.DAT: UNREADABLE LINE: " + line);
+            core::logLine("MAPTYPE.DAT: UNREADABLE LINE: " + line);
             continue;
         }
         MapTypeRow r;
@@ -117,27 +118,27 @@ std::optional<MapTypeRow> findMapType(Word modelId) {
         r.TRULAT = float(*tl);
         r.columns = int32_t(*nx);
         r.rows = int32_t(*ny);
-        r.projectionCode = Word(columns(line, 67, 70));
+        r.projectionCode = Word(core::columns(line, 67, 70));
         return r;
     }
     return std::nullopt;
 }
 
-bool gridListed(int gridNumber) {
+bool griddata::gridListed(int gridNumber) {
     std::vector<std::string> lines;
-    if (!readLines(mapPath("GRIB\\GRID.DAT"), lines)) return false;
+    if (!core::readLines(core::mapPath("GRIB\\GRID.DAT"), lines)) return false;
     for (const auto& line : lines) {
-        auto n = readI(line, 1, 3);
-        if (n && *n == gridNumber && !trim(columns(line, 1, 3)).empty()) return true;
+        auto n = core::readI(line, 1, 3);
+        if (n && *n == gridNumber && !core::trim(core::columns(line, 1, 3)).empty()) return true;
     }
     return false;
 }
 
-GeometryResult deriveGeometryV1(Word modelId, ProjectionStaging& st, std::array<int32_t, 100>& gds,
-                                GeometryCaller caller) {
+GeometryResult griddata::deriveGeometryV1(Word modelId, ProjectionStaging& st, std::array<int32_t, 100>& gds,
+                                          GeometryCaller caller) {
     GeometryResult res;
     if (auto row = findMapType(modelId)) {
-        logLine(caller == GeometryCaller::Reader ? "GRDDRX1: WAFS GRID" : "GRIDMATCH - WAFS GRID");
+        core::logLine(caller == GeometryCaller::Reader ? "GRDDRX1: WAFS GRID" : "GRIDMATCH - WAFS GRID");
         st.ProjectionCode = row->projectionCode;
         st.ORIENT = row->ORIENT;
         st.XI = row->XI;
@@ -170,7 +171,7 @@ GeometryResult deriveGeometryV1(Word modelId, ProjectionStaging& st, std::array<
         int32_t ierr = 0;
         W3FI71(grid, standard, ierr);
         if (ierr != 0) {
-            logLine("W3FI71: NO STANDARD GRID " + std::to_string(grid));
+            core::logLine("W3FI71: NO STANDARD GRID " + std::to_string(grid));
             listed = false;
         } else {
             gds = standard;
@@ -187,14 +188,14 @@ GeometryResult deriveGeometryV1(Word modelId, ProjectionStaging& st, std::array<
     return res;
 }
 
-GeometryResult deriveGeometryV2(Word modelId, ProjectionStaging& st, std::array<int32_t, 100>& gds,
-                                GeometryCaller caller) {
+GeometryResult griddata::deriveGeometryV2(Word modelId, ProjectionStaging& st, std::array<int32_t, 100>& gds,
+                                          GeometryCaller caller) {
     GeometryResult res;
     auto w = [&](int k) -> int32_t& { return gds[size_t(k - 1)]; };
     if (caller == GeometryCaller::Reader) logDescription(" GRID DESCRIPTION SECTION =        ", gds);
     const bool ecm = modelId.first3("ECM");
     if (!ecm && w(100) == 1 && w(9) != 2500) {
-        logLine("WAFS GRID VERSION 1");
+        core::logLine("WAFS GRID VERSION 1");
         st.ProjectionCode = Word("LTLN");
         st.columns = int16_t(w(2));
         st.rows = int16_t(w(3));
@@ -205,7 +206,7 @@ GeometryResult deriveGeometryV2(Word modelId, ProjectionStaging& st, std::array<
         res.constantRowInterval = st.XMESHL * 1000.0f;
         res.wafsGridFlag = 1;
     } else if (w(100) == 2) {
-        logLine("WAFS GRID VERSION 2");
+        core::logLine("WAFS GRID VERSION 2");
         if (w(5) == 59640 || w(5) == 60000)
             w(5) = -300000;
         else if (w(5) == 150000)
@@ -234,7 +235,7 @@ GeometryResult deriveGeometryV2(Word modelId, ProjectionStaging& st, std::array<
 
 void GRIDMATCH(bool /*newFile*/, const std::string& name, const std::string& path, int& status) {
     DirectAccessFile f;
-    if (!f.open(mapPath(path), kProbeLength)) {
+    if (!f.open(core::mapPath(path), kProbeLength)) {
         WTQAVMSG("ERROR OPENING FORECAST FILE", name, 1, 1);
         return;
     }
@@ -248,9 +249,9 @@ void GRIDMATCH(bool /*newFile*/, const std::string& name, const std::string& pat
     Word tag;
     r.word(40, tag);
     const int version = (tag == Word("MSG0") || tag == Word("ALAT")) ? 1 : 2;
-    logLine(version == 1 ? "GRIDMATCH - FILE IS VERSION 1" : "FILE IS VERSION 2");
+    core::logLine(version == 1 ? "GRIDMATCH - FILE IS VERSION 1" : "FILE IS VERSION 2");
     GridFileHeader h;
-    if (!readHeader(r, 0, version, h)) {
+    if (!griddata::readHeader(r, 0, version, h)) {
         WTQAVMSG("ERROR READING FORECAST FILE", name, 1, 1);
         return;
     }
@@ -258,20 +259,20 @@ void GRIDMATCH(bool /*newFile*/, const std::string& name, const std::string& pat
     std::array<int32_t, 100> gds{};
     GeometryResult g;
     if (version == 1) {
-        g = deriveGeometryV1(h.modelId, st, gds, GeometryCaller::Match);
+        g = griddata::deriveGeometryV1(h.modelId, st, gds, GeometryCaller::Match);
     } else {
         for (size_t k = 0; k < 100; ++k) r.i32(32 + 4 * k, gds[k]);
-        g = deriveGeometryV2(h.modelId, st, gds, GeometryCaller::Match);
+        g = griddata::deriveGeometryV2(h.modelId, st, gds, GeometryCaller::Match);
     }
 
     const int current = griddataState().currentGridFile.CurrentFileNumber;
-    logLine("GRIDMATCH: NUMFIL = " + fmtI(current, 6));
+    core::logLine("GRIDMATCH: NUMFIL = " + core::fmtI(current, 6));
     FileTableRecord rec;
     Word inUse;
-    if (readFileTableRecord(current, rec)) inUse = rec.projection.ProjectionCode;
+    if (griddata::readFileTableRecord(current, rec)) inUse = rec.projection.ProjectionCode;
 
     auto differ = [&](const std::string& text) {
-        logLine("GRIDMATCH: " + text.substr(0, text.find("DIFFERENT ") + 10));
+        core::logLine("GRIDMATCH: " + text.substr(0, text.find("DIFFERENT ") + 10));
         BLQAVLN(0);
         WTQAVLN(0, text);
         TWAIT(-1);

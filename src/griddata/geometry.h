@@ -21,10 +21,12 @@ struct MapTypeRow {
     Word projectionCode;
 };
 
+namespace griddata {
 // The first row of MAPTYPE.DAT for the model identifier (all four bytes).
 std::optional<MapTypeRow> findMapType(Word modelId);
 // Whether "GRIB\GRID.DAT" lists the grid number.
 bool gridListed(int gridNumber);
+}  // namespace griddata
 
 // What the derivation yields besides the staging projection values.
 struct GeometryResult {
@@ -37,6 +39,7 @@ struct GeometryResult {
 
 enum class GeometryCaller { Reader, Match };
 
+namespace griddata {
 // Version 1: geometry of model identifier modelId. gds is the grid
 // description to fill (words from MAPTYPE.DAT, or the standard grid).
 GeometryResult deriveGeometryV1(Word modelId, ProjectionStaging& st, std::array<int32_t, 100>& gds,
@@ -45,6 +48,7 @@ GeometryResult deriveGeometryV1(Word modelId, ProjectionStaging& st, std::array<
 // word 5 rewritten).
 GeometryResult deriveGeometryV2(Word modelId, ProjectionStaging& st, std::array<int32_t, 100>& gds,
                                 GeometryCaller caller);
+}  // namespace griddata
 
 // GRIDMATCH: status 10 compatible, 100 other projection or orientation; a
 // file that cannot be read leaves status as it was.

@@ -21,23 +21,23 @@ char fileCharacter(int n) {
 
 }  // namespace
 
-std::vector<std::string> gridDumpLines(const float* stack, int32_t nx, int32_t ny,
-                                       std::span<const Word> words, std::string_view delims, int32_t nwords,
-                                       int32_t position) {
+std::vector<std::string> griddata::gridDumpLines(const float* stack, int32_t nx, int32_t ny,
+                                                 std::span<const Word> words, std::string_view delims,
+                                                 int32_t nwords, int32_t position) {
     const auto& gd = griddataState();
     const auto& cf = gd.currentGridFile;
     const auto& fs = gd.fieldSelection;
     std::vector<std::string> out;
 
-    std::string l1 = " " + printableText(cf.modelId.str()) + ":LVL=" + fs.CurrentLevelCode.str() +
+    std::string l1 = " " + core::printableText(cf.modelId.str()) + ":LVL=" + fs.CurrentLevelCode.str() +
                      ":LYR=" + fs.LayerLevels[0].str() + "/" + fs.LayerLevels[1].str() +
-                     ":FHR=" + fmtI(fs.ForecastHour, 3) + " :FHRS=" + fmtI(fs.HourPair[0], 3) + "/" +
-                     fmtI(fs.HourPair[1], 3) + "::FIL" + std::string(1, fileCharacter(cf.CurrentFileNumber)) +
-                     "=" + fmtA(cf.name, 22);
+                     ":FHR=" + core::fmtI(fs.ForecastHour, 3) + " :FHRS=" + core::fmtI(fs.HourPair[0], 3) +
+                     "/" + core::fmtI(fs.HourPair[1], 3) + "::FIL" +
+                     std::string(1, fileCharacter(cf.CurrentFileNumber)) + "=" + core::fmtA(cf.name, 22);
     out.push_back(l1);
 
-    std::string l2 = " " + fmtI(cf.runYear, 4) + "/" + fmtI(cf.runMonth, 2) + "/" + fmtI(cf.runDay, 2) + "/" +
-                     fmtI(cf.runHour, 2) + "--";
+    std::string l2 = " " + core::fmtI(cf.runYear, 4) + "/" + core::fmtI(cf.runMonth, 2) + "/" +
+                     core::fmtI(cf.runDay, 2) + "/" + core::fmtI(cf.runHour, 2) + "--";
     const int shown = std::clamp<int32_t>(nwords, 0, std::min<int32_t>(13, int32_t(words.size())));
     for (int k = 0; k < shown; ++k)
         l2 += words[size_t(k)].str() + std::string(1, size_t(k) < delims.size() ? delims[size_t(k)] : ' ');
@@ -57,15 +57,15 @@ std::vector<std::string> gridDumpLines(const float* stack, int32_t nx, int32_t n
         hr1 = fs.HourPair[1];
     else if (fs.HourMode != 0)
         hr1 = fs.HourPair[0];
-    std::string l3 = " NX,NY,PARAM,LV1,LV2,HR1,HR2=" + fmtI(nx, 5) + fmtI(ny, 5) + " " + " " + param.str() +
-                     " " + lv1.str() + " " + lv2.str() + fmtI(hr1, 5);
-    if (fs.HourMode > 2) l3 += fmtI(fs.HourPair[1], 5);
+    std::string l3 = " NX,NY,PARAM,LV1,LV2,HR1,HR2=" + core::fmtI(nx, 5) + core::fmtI(ny, 5) + " " + " " +
+                     param.str() + " " + lv1.str() + " " + lv2.str() + core::fmtI(hr1, 5);
+    if (fs.HourMode > 2) l3 += core::fmtI(fs.HourPair[1], 5);
     out.push_back(l3);
 
     const size_t n = size_t(std::max(nx, 0)) * size_t(std::max(ny, 0));
     std::string line;
     for (size_t k = 0; k < n; ++k) {
-        line += fmtE(double(stack[k]), 11, 5);
+        line += core::fmtE(double(stack[k]), 11, 5);
         if ((k + 1) % 7 == 0 || k + 1 == n) {
             out.push_back(line);
             line.clear();
@@ -81,37 +81,37 @@ void FILDMP(const float* stack, int32_t nx, int32_t ny, std::span<const Word> wo
     // The name of the open file as its table record holds it.
     std::string name;
     int16_t nent = 0;
-    if (readFileTableName(gd.currentGridFile.CurrentFileNumber, name, nent))
-        gd.currentGridFile.name = trimRight(name);
+    if (griddata::readFileTableName(gd.currentGridFile.CurrentFileNumber, name, nent))
+        gd.currentGridFile.name = core::trimRight(name);
 
-    const auto lines = gridDumpLines(stack, nx, ny, words, delims, nwords, position);
-    const auto path = mapPath("GRIDS.OUT");
+    const auto lines = griddata::gridDumpLines(stack, nx, ny, words, delims, nwords, position);
+    const auto path = core::mapPath("GRIDS.OUT");
     std::ofstream f(path, gd.gridDump.begun ? std::ios::app : std::ios::trunc);
     if (!f) {
-        logLine("FILDMP: cannot write " + path.string());
+        core::logLine("FILDMP: cannot write " + path.string());
         return;
     }
     gd.gridDump.begun = true;
     for (const auto& l : lines) f << l << '\n';
-    if (!f) logLine("FILDMP: error writing " + path.string());
+    if (!f) core::logLine("FILDMP: error writing " + path.string());
 }
 
 void PRTGRD(const float* grid, int32_t nx, int32_t i1, int32_t i2, int32_t j1, int32_t j2, Word first,
             Word second) {
-    logLine("  PRTGRD >> " + first.str() + " " + second.str());
+    core::logLine("  PRTGRD >> " + first.str() + " " + second.str());
     if (nx <= 0 || i1 < 1 || i2 > nx || i1 > i2 || j1 < 1 || j1 > j2) return;
     for (int32_t j = j2; j >= j1; --j) {
         std::string line;
         int inLine = 0;
         for (int32_t i = i1; i <= i2; ++i) {
-            line += " " + fmtF(double(grid[size_t(j - 1) * size_t(nx) + size_t(i - 1)]), 7, 2);
+            line += " " + core::fmtF(double(grid[size_t(j - 1) * size_t(nx) + size_t(i - 1)]), 7, 2);
             if (++inLine == 9) {
-                logLine(line);
+                core::logLine(line);
                 line.clear();
                 inLine = 0;
             }
         }
-        if (!line.empty()) logLine(line);
+        if (!line.empty()) core::logLine(line);
     }
 }
 

@@ -22,10 +22,12 @@ namespace kest {
 void FILDMP(const float* stack, int32_t nx, int32_t ny, std::span<const Word> words, std::string_view delims,
             int32_t nwords, int32_t position);
 
+namespace griddata {
 // The text lines of one dump (what FILDMP appends).
 std::vector<std::string> gridDumpLines(const float* stack, int32_t nx, int32_t ny,
                                        std::span<const Word> words, std::string_view delims, int32_t nwords,
                                        int32_t position);
+}  // namespace griddata
 
 // Writes columns i1..i2 of rows j2 down to j1 of the grid (nx columns) to the
 // log, nine values to a line, after a heading with the two words.

@@ -74,18 +74,19 @@ struct Snapshot {
 // The text typed after the first word of the newest history line.
 std::string historyName() {
     std::vector<std::string> lines;
-    if (!readLines(mapPath("CMDS.LST"), lines) || lines.empty()) return "";
-    return columns(lines[0], 6, 50);
+    if (!core::readLines(core::mapPath("CMDS.LST"), lines) || lines.empty()) return "";
+    return core::columns(lines[0], 6, 50);
 }
 
 std::string headerText(Word model, int32_t size, int16_t w, int16_t e, int16_t s, int16_t n) {
-    return " OPENED - " + model.str() + fmtI(size, 6) + fmtI(w, 6) + fmtI(e, 6) + fmtI(s, 6) + fmtI(n, 6);
+    return " OPENED - " + model.str() + core::fmtI(size, 6) + core::fmtI(w, 6) + core::fmtI(e, 6) +
+           core::fmtI(s, 6) + core::fmtI(n, 6);
 }
 
 }  // namespace
 
 int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
-    traceStart("GRDOPN");
+    core::traceStart("GRDOPN");
     auto& G = griddataState();
     auto& cf = G.currentGridFile;
     auto& fl = G.flags;
@@ -101,16 +102,16 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     auto finish = [&](int st) {
         NX = mapsState().gridGeometry.NX;
         NY = mapsState().gridGeometry.NY;
-        traceEnd("GRDOPN");
+        core::traceEnd("GRDOPN");
         return st;
     };
     // Undoes the open: the previous file stays active and the table as it was.
     auto rollBack = [&]() {
         snap.restore();
-        if (tableEntered) clearFileTableRecord(tableEntered);
+        if (tableEntered) griddata::clearFileTableRecord(tableEntered);
     };
     auto errorExit = [&](const std::string& text, const std::string& shown) {
-        logLine(text + " " + shown);
+        core::logLine(text + " " + shown);
         WTQAVMSG(text, shown, 1, 1);
         rollBack();
         return finish(status);
@@ -119,41 +120,43 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     if (newFile) {
         // 1-2. The name: the history line after "OPEN", else the unattended
         // run's argument or the Open dialog's choice.
-        name = trim(historyName());
+        name = core::trim(historyName());
         if (name.empty())
-            name = trim(choice.AutomaticModeFlag ? choice.AutoFileName : choice.SelectedFileName);
-        name = upper(name);
+            name = core::trim(choice.AutomaticModeFlag ? choice.AutoFileName : choice.SelectedFileName);
+        name = core::upper(name);
         if (name == "EXIT" || name == "X") return finish(9999);
         prompt = "Select new forecast data file:";  // 3.
         if (name.empty()) return errorExit("ERROR OPENING FORECAST FILE", "");
         if (name.size() > size_t(kFileNameLength)) return errorExit("ERROR OPENING FORECAST FILE", name);
         if (G.openCounter >= kFileTableRecords) return errorExit("MAXIMUM FILES OPEN", name);  // 4.
-        const std::string want = tableName(name);
+        const std::string want = griddata::tableName(name);
         for (int i = 1; i <= cf.OpenFileCount; ++i) {  // 5.
             std::string nm;
             int16_t nent = 0;
-            if (readFileTableName(i, nm, nent) && nm == want) return errorExit("FILE ALREADY OPENED", name);
+            if (griddata::readFileTableName(i, nm, nent) && nm == want)
+                return errorExit("FILE ALREADY OPENED", name);
         }
     } else {
         std::string nm;
         int16_t nent = 0;
-        if (!readFileTableName(cf.CurrentFileNumber, nm, nent))
+        if (!griddata::readFileTableName(cf.CurrentFileNumber, nm, nent))
             return errorExit("ERROR OPENING FORECAST FILE", "");
-        name = trim(nm);
+        name = core::trim(nm);
         prompt = " Change forecast data file:";
         if (name.empty()) return errorExit("ERROR OPENING FORECAST FILE", "");
     }
 
     // 6-7.
     WTQAVMSG(prompt, name, 2, 0);
-    const std::string path = gridFilePath(name);
-    logLine(path);
+    const std::string path = griddata::gridFilePath(name);
+    core::logLine(path);
     fl.EnsembleProbabilityFlag = false;
 
     // 8. Probe: the version from bytes 40-43 of record 1. Grid files are only
     // ever read; a missing file is never created.
     DirectAccessFile probeFile;
-    if (!probeFile.open(mapPath(path), kProbeLength)) return errorExit("ERROR OPENING FORECAST FILE", name);
+    if (!probeFile.open(core::mapPath(path), kProbeLength))
+        return errorExit("ERROR OPENING FORECAST FILE", name);
     std::vector<uint8_t> probe;
     if (!probeFile.readRecord(1, probe)) return errorExit("ERROR READING FORECAST FILE", name);
     probeFile.close();
@@ -161,26 +164,27 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     Word tag;
     r.word(40, tag);
     const int version = (tag == Word("MSG0") || tag == Word("ALAT")) ? 1 : 2;
-    logLine(version == 1 ? "FILE IS VERSION 1" : "FILE IS VERSION 2");
+    core::logLine(version == 1 ? "FILE IS VERSION 1" : "FILE IS VERSION 2");
     fl.GridFileVersion = int16_t(version);
 
     // 9. Header.
     GridFileHeader h;
-    if (!readHeader(r, 0, version, h)) return errorExit("ERROR READING FORECAST FILE", name);
+    if (!griddata::readHeader(r, 0, version, h)) return errorExit("ERROR READING FORECAST FILE", name);
     if (version == 2) {
         int16_t pf = 0;
         r.i16(436, pf);
         if (pf == 1) fl.EnsembleProbabilityFlag = true;
     }
-    logLine(headerText(cf.modelId, cf.sizeWord, cf.IXWST, cf.IXEST, cf.IYSTH, cf.IYNTH));
-    logLine(headerText(h.modelId, h.sizeWord, h.IXWST, h.IXEST, h.IYSTH, h.IYNTH) + fmtI(h.NENT, 6) +
-            fmtI(h.NREC, 6));
+    core::logLine(headerText(cf.modelId, cf.sizeWord, cf.IXWST, cf.IXEST, cf.IYSTH, cf.IYNTH));
+    core::logLine(headerText(h.modelId, h.sizeWord, h.IXWST, h.IXEST, h.IYSTH, h.IYNTH) +
+                  core::fmtI(h.NENT, 6) + core::fmtI(h.NREC, 6));
 
     // 10. Header check; besides the bounds and the size word, the header must
     // give at least one record per grid, a record length that holds a grid's
     // three leading reals, and directory records of at least one slot.
-    const RecordLayout layout = recordLayout(version, h);
-    if (!headerValid(h) || !layout.ok || h.NENT < 1) return errorExit("ERROR READING FORECAST FILE", name);
+    const RecordLayout layout = griddata::recordLayout(version, h);
+    if (!griddata::headerValid(h) || !layout.ok || h.NENT < 1)
+        return errorExit("ERROR READING FORECAST FILE", name);
 
     // 11. Compatibility with the grid in use.
     bool mismatch = false;
@@ -248,32 +252,32 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     }
     // The row interval of the retrieved grid, now that its thinning step is
     // known.
-    refreshRowInterval();
+    maps::refreshRowInterval();
 
     // 17.
     cf.lastFieldSlot = 2;
     fl.FileOpenFlag = -1;
     std::string active;
     int16_t nent = 0;
-    if (readFileTableName(cf.CurrentFileNumber, active, nent)) cf.name = trimRight(active);
+    if (griddata::readFileTableName(cf.CurrentFileNumber, active, nent)) cf.name = core::trimRight(active);
     return finish(status);
 }
 
 void LSTFIL() {
     auto& cf = griddataState().currentGridFile;
-    clearMessageArea();
+    messages::clearMessageArea();
     const std::string heading = "      -->> LISTING OF OPENED GRID DATA FILES <<--";
     WTQAVLN(1, heading);
-    logLine(heading);
+    core::logLine(heading);
     for (int i = 1; i <= cf.OpenFileCount; ++i) {
         std::string nm;
         int16_t nent = 0;
-        if (!readFileTableName(i, nm, nent)) nm.clear();
+        if (!griddata::readFileTableName(i, nm, nent)) nm.clear();
         const char c = i <= 9 ? char('0' + i) : char(55 + i);
         std::string line = std::string(i == cf.CurrentFileNumber ? " ACTIVE =>" : "          ") + " FILE # " +
-                           fmtI(i, 2) + " (FIL" + c + ") IS ---> " + nm.substr(0, 40);
+                           core::fmtI(i, 2) + " (FIL" + c + ") IS ---> " + nm.substr(0, 40);
         WTQAVLN(i + 1, line);
-        logLine(line);
+        core::logLine(line);
     }
     // Drawing row 2 clears the band of rows 1 and 2: the heading is drawn
     // again so that it stays above the list.

@@ -27,9 +27,9 @@ int readList(std::vector<T>& out, int32_t n, int limit, int32_t firstRecord, int
         if (first > n) return 0;
         if (first > limit) return limit;
         const int32_t last = std::min(perPage * p, n);
-        if (!readPage(firstRecord + p - 1, page)) {
-            logLine(std::string(routine) + ": ERROR READING GRIDRCTY.DAT RECORD " +
-                    std::to_string(firstRecord + p - 1));
+        if (!griddata::readPage(firstRecord + p - 1, page)) {
+            core::logLine(std::string(routine) + ": ERROR READING GRIDRCTY.DAT RECORD " +
+                          std::to_string(firstRecord + p - 1));
             out.clear();
             return 9999;
         }
@@ -52,13 +52,13 @@ Word codeAt(const std::array<uint8_t, kPageLength>& page, int32_t pos) {
     return w;
 }
 
-int32_t levelBase() { return inv().pageBase + pagesOf(inv().hourCount, 64); }
-int32_t parameterBase() { return levelBase() + pagesOf(inv().levelCount, 32); }
-int32_t matrixBase() { return parameterBase() + pagesOf(inv().parameterCount, 32); }
+int32_t levelBase() { return inv().pageBase + griddata::pagesOf(inv().hourCount, 64); }
+int32_t parameterBase() { return levelBase() + griddata::pagesOf(inv().levelCount, 32); }
+int32_t matrixBase() { return parameterBase() + griddata::pagesOf(inv().parameterCount, 32); }
 
 }  // namespace
 
-int32_t slotMatrixRecord(int32_t ih, int32_t page) {
+int32_t griddata::slotMatrixRecord(int32_t ih, int32_t page) {
     return matrixBase() + pagesOf(inv().parameterCount * inv().levelCount, 64) * (ih - 1) + page;
 }
 
@@ -115,10 +115,10 @@ int SETPRMFL(std::vector<Word>& parameters, Word parameter, std::array<uint16_t,
     if (il < 1 || il > nl || ih < 1 || ih > inv().hourCount) return -np;
     const int64_t c = int64_t(il - 1) * np + ip;
     const int64_t g = (c - 1) / 64;
-    const int64_t record = slotMatrixRecord(ih, int32_t(g));
+    const int64_t record = griddata::slotMatrixRecord(ih, int32_t(g));
     std::array<uint8_t, kPageLength> bytes{};
-    if (!readPage(int32_t(record), bytes)) {
-        logLine("SETPRMFL: ERROR READING GRIDRCTY.DAT RECORD " + std::to_string(record));
+    if (!griddata::readPage(int32_t(record), bytes)) {
+        core::logLine("SETPRMFL: ERROR READING GRIDRCTY.DAT RECORD " + std::to_string(record));
         return -np;
     }
     for (size_t k = 0; k < 64; ++k) page[k] = uint16_t(bytes[2 * k] | (bytes[2 * k + 1] << 8));

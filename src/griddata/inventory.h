@@ -32,6 +32,7 @@ int SETLVLFL(std::vector<Word>& levels, Word level, int limit);
 int SETPRMFL(std::vector<Word>& parameters, Word parameter, std::array<uint16_t, 64>& page, int limit,
              int32_t& slot);
 
+namespace griddata {
 // The record of page `page` (0-based) of the slot-number matrix of hour
 // index ih (cells (level - 1) * parameter count + parameter, 64 to a page).
 int32_t slotMatrixRecord(int32_t ih, int32_t page);
@@ -40,5 +41,6 @@ int32_t slotMatrixRecord(int32_t ih, int32_t page);
 inline int32_t pagesOf(int32_t count, int32_t perPage) {
     return count > 0 ? (count + perPage - 1) / perPage : 0;
 }
+}  // namespace griddata
 
 }  // namespace kest

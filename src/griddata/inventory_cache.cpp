@@ -13,7 +13,7 @@ namespace {
 InventoryCache& cache() { return griddataState().inventoryCache; }
 
 void putName(std::vector<uint8_t>& b, const std::string& name) {
-    std::string n = tableName(name);
+    std::string n = griddata::tableName(name);
     std::memcpy(b.data(), n.data(), kFileNameLength);
 }
 
@@ -40,22 +40,23 @@ std::vector<uint8_t> recordBytes(int k) {
 
 }  // namespace
 
-bool openInventoryCaches() {
+bool griddata::openInventoryCaches() {
     auto& c = cache();
     bool ok = true;
-    if (!c.rcty.isOpen()) ok = c.rcty.openOrCreate(mapPathExact("GRIDRCTY.DAT"), kCacheRecordLength) && ok;
-    if (!c.gds.isOpen()) ok = c.gds.openOrCreate(mapPathExact("GRIDGDS.DAT"), kGdsRecordLength) && ok;
-    if (!ok) logLine("ERROR OPENING INVENTORY CACHE FILES GRIDRCTY.DAT / GRIDGDS.DAT");
+    if (!c.rcty.isOpen())
+        ok = c.rcty.openOrCreate(core::mapPathExact("GRIDRCTY.DAT"), kCacheRecordLength) && ok;
+    if (!c.gds.isOpen()) ok = c.gds.openOrCreate(core::mapPathExact("GRIDGDS.DAT"), kGdsRecordLength) && ok;
+    if (!ok) core::logLine("ERROR OPENING INVENTORY CACHE FILES GRIDRCTY.DAT / GRIDGDS.DAT");
     return ok;
 }
 
-std::string tableName(const std::string& name) {
+std::string griddata::tableName(const std::string& name) {
     std::string n = name.substr(0, kFileNameLength);
     n.resize(kFileNameLength, ' ');
     return n;
 }
 
-bool readFileTableName(int k, std::string& name, int16_t& nentLow) {
+bool griddata::readFileTableName(int k, std::string& name, int16_t& nentLow) {
     if (k < 1 || k > kFileTableRecords || !openInventoryCaches()) return false;
     std::vector<uint8_t> b;
     if (!cache().rcty.read(k, b)) return false;
@@ -65,7 +66,7 @@ bool readFileTableName(int k, std::string& name, int16_t& nentLow) {
     return true;
 }
 
-bool readFileTableRecord(int k, FileTableRecord& rec) {
+bool griddata::readFileTableRecord(int k, FileTableRecord& rec) {
     if (k < 1 || k > kFileTableRecords || !openInventoryCaches()) return false;
     std::vector<uint8_t> b;
     if (!cache().rcty.read(k, b)) return false;
@@ -110,7 +111,7 @@ bool readFileTableRecord(int k, FileTableRecord& rec) {
     return true;
 }
 
-bool writeFileTableRecord(int k, const FileTableRecord& x) {
+bool griddata::writeFileTableRecord(int k, const FileTableRecord& x) {
     if (k < 1 || k > kFileTableRecords || !openInventoryCaches()) return false;
     std::vector<uint8_t> b = recordBytes(k);  // keeps the reserved and unwritten bytes
     putName(b, x.name);
@@ -148,7 +149,7 @@ bool writeFileTableRecord(int k, const FileTableRecord& x) {
     return cache().rcty.write(k, b);
 }
 
-bool clearFileTableRecord(int k) {
+bool griddata::clearFileTableRecord(int k) {
     if (k < 1 || k > kFileTableRecords || !openInventoryCaches()) return false;
     std::vector<uint8_t> b = recordBytes(k);
     putName(b, "");
@@ -156,7 +157,7 @@ bool clearFileTableRecord(int k) {
     return cache().rcty.write(k, b);
 }
 
-bool readGridDescription(int k, std::array<int32_t, 100>& gds) {
+bool griddata::readGridDescription(int k, std::array<int32_t, 100>& gds) {
     if (k < 1 || !openInventoryCaches()) return false;
     std::vector<uint8_t> b;
     if (!cache().gds.read(k, b)) return false;
@@ -165,14 +166,14 @@ bool readGridDescription(int k, std::array<int32_t, 100>& gds) {
     return true;
 }
 
-bool writeGridDescription(int k, const std::array<int32_t, 100>& gds) {
+bool griddata::writeGridDescription(int k, const std::array<int32_t, 100>& gds) {
     if (k < 1 || !openInventoryCaches()) return false;
     std::vector<uint8_t> b(kGdsRecordLength, 0);
     for (size_t i = 0; i < 100; ++i) put32(b, 4 * i, uint32_t(gds[i]));
     return cache().gds.write(k, b);
 }
 
-bool readPage(int32_t record, std::array<uint8_t, kPageLength>& page) {
+bool griddata::readPage(int32_t record, std::array<uint8_t, kPageLength>& page) {
     if (record < 1 || !openInventoryCaches()) return false;
     std::vector<uint8_t> b;
     if (!cache().rcty.read(record, b)) return false;
@@ -180,7 +181,7 @@ bool readPage(int32_t record, std::array<uint8_t, kPageLength>& page) {
     return true;
 }
 
-bool writePage(int32_t record, const std::array<uint8_t, kPageLength>& page) {
+bool griddata::writePage(int32_t record, const std::array<uint8_t, kPageLength>& page) {
     if (record < 1 || !openInventoryCaches()) return false;
     std::vector<uint8_t> b(kCacheRecordLength, 0);
     std::memcpy(b.data(), page.data(), kPageLength);

@@ -45,6 +45,7 @@ struct FileTableRecord {
     bool EnsembleProbabilityFlag = false;
 };
 
+namespace griddata {
 // Connects both cache files for the run (created when missing). The main
 // program calls it at start; the readers call it before first use.
 bool openInventoryCaches();
@@ -65,5 +66,6 @@ bool writeGridDescription(int k, const std::array<int32_t, 100>& gds);
 // Inventory pages (128 bytes) at a record of GRIDRCTY.DAT.
 bool readPage(int32_t record, std::array<uint8_t, kPageLength>& page);
 bool writePage(int32_t record, const std::array<uint8_t, kPageLength>& page);
+}  // namespace griddata
 
 }  // namespace kest

@@ -54,8 +54,8 @@ std::vector<Pair> pairsOfTheHour() {
             const int32_t g = int32_t((c - 1) / 64);
             if (g != pageRead) {
                 if (!readPage(slotMatrixRecord(ih, g), page)) {
-                    logLine("MGRDLST: ERROR READING GRIDRCTY.DAT RECORD " +
-                            std::to_string(slotMatrixRecord(ih, g)));
+                    core::logLine("MGRDLST: ERROR READING GRIDRCTY.DAT RECORD " +
+                                  std::to_string(slotMatrixRecord(ih, g)));
                     return pairs;
                 }
                 pageRead = g;
@@ -70,7 +70,7 @@ std::vector<Pair> pairsOfTheHour() {
 }
 
 // The model id without the grid number byte.
-std::string modelText(Word id) { return printableText(id.str()); }
+std::string modelText(Word id) { return core::printableText(id.str()); }
 
 std::vector<std::string> heading() {
     const auto& g = griddataState();
@@ -79,31 +79,32 @@ std::vector<std::string> heading() {
     const auto& fs = g.fieldSelection;
     const int n = cf.CurrentFileNumber;
     auto two = [](int v) {
-        std::string t = fmtI(v, 2);
+        std::string t = core::fmtI(v, 2);
         for (char& ch : t)
             if (ch == ' ') ch = '0';
         return t;
     };
     return {
-        " " + fmtA(kVersionTag, 13) + "--GRID FILE" + fmtI(n, 2) + " (FIL" + std::string(1, fileLetter(n)) +
-            ") --> " + trimRight(cf.name.substr(0, 40)),
-        " MODEL=" + modelText(cf.modelId) + " FROM " + fmtI(cf.runYear, 4) + "/" + two(cf.runMonth) + "/" +
-            two(cf.runDay) + "/" + two(cf.runHour) + "    LISTING FOR FHR=" + fmtI(sd.PlanHourCopy, 3),
+        " " + core::fmtA(kVersionTag, 13) + "--GRID FILE" + core::fmtI(n, 2) + " (FIL" +
+            std::string(1, fileLetter(n)) + ") --> " + core::trimRight(cf.name.substr(0, 40)),
+        " MODEL=" + modelText(cf.modelId) + " FROM " + core::fmtI(cf.runYear, 4) + "/" + two(cf.runMonth) +
+            "/" + two(cf.runDay) + "/" + two(cf.runHour) +
+            "    LISTING FOR FHR=" + core::fmtI(sd.PlanHourCopy, 3),
         " PARAMETERS SET TO:   LEVEL=" + sd.PlanLevelCopy.str() + "   LAYER=" + fs.LayerLevels[0].str() +
-            "/" + fs.LayerLevels[1].str() + "   FHRS=" + fmtI(fs.HourPair[0], 3) + "/" +
-            fmtI(fs.HourPair[1], 3),
+            "/" + fs.LayerLevels[1].str() + "   FHRS=" + core::fmtI(fs.HourPair[0], 3) + "/" +
+            core::fmtI(fs.HourPair[1], 3),
     };
 }
 
 // The records of ForecastHour in "ENSPROB.DSP"; nullopt when it cannot be read.
 std::optional<std::vector<std::string>> probabilityRecords() {
     std::vector<std::string> lines;
-    if (!readLines(mapPath("ENSPROB.DSP"), lines)) return std::nullopt;
-    const std::string hour = fmtI(griddataState().fieldSelection.ForecastHour, 4);
+    if (!core::readLines(core::mapPath("ENSPROB.DSP"), lines)) return std::nullopt;
+    const std::string hour = core::fmtI(griddataState().fieldSelection.ForecastHour, 4);
     std::vector<std::string> records;
     bool found = false;
     for (const auto& l : lines) {
-        if (!found && columns(l, 1, 4) != hour) continue;
+        if (!found && core::columns(l, 1, 4) != hour) continue;
         found = true;
         records.push_back(l);
     }
@@ -113,21 +114,21 @@ std::optional<std::vector<std::string>> probabilityRecords() {
 // One line for a pair of a probability file, from its record.
 std::string probabilityLine(const Pair& p, const std::string* record) {
     if (!record) return " " + p.parameter.str() + p.level.str() + " " + p.parameter.str() + p.level.str();
-    std::string level = columns(*record, 11, 14);
+    std::string level = core::columns(*record, 11, 14);
     if (level == "0000") level = " SFC";
-    const std::string head = " " + columns(*record, 6, 9) + level;
-    const double first = readF(*record, 18, 27).value_or(0.0);
-    const double second = readF(*record, 28, 37).value_or(0.0);
-    switch (readI(*record, 16, 16).value_or(0)) {
+    const std::string head = " " + core::columns(*record, 6, 9) + level;
+    const double first = core::readF(*record, 18, 27).value_or(0.0);
+    const double second = core::readF(*record, 28, 37).value_or(0.0);
+    switch (core::readI(*record, 16, 16).value_or(0)) {
         case 1:
-            return head + " - Prob event below lower limit " + fmtF(second, 10, 3);
+            return head + " - Prob event below lower limit " + core::fmtF(second, 10, 3);
         case 2:
-            return head + " - Prob event above upper limit " + fmtF(first, 10, 3);
+            return head + " - Prob event above upper limit " + core::fmtF(first, 10, 3);
         case 3:
-            return head + " - Prob event between lower/upper limits " + fmtF(second, 10, 3) +
-                   fmtF(first, 10, 3);
+            return head + " - Prob event between lower/upper limits " + core::fmtF(second, 10, 3) +
+                   core::fmtF(first, 10, 3);
         default:
-            return " " + p.parameter.str() + p.level.str() + " " + columns(*record, 6, 9) + level;
+            return " " + p.parameter.str() + p.level.str() + " " + core::columns(*record, 6, 9) + level;
     }
 }
 
@@ -174,10 +175,10 @@ std::vector<std::string> inventoryListingLines(int linesPerPage) {
 }  // namespace griddata
 
 int MGRDLST() {
-    const auto temp = mapPathExact("TEMP.DAT");
+    const auto temp = core::mapPathExact("TEMP.DAT");
     std::ofstream file(temp, std::ios::trunc);
     if (!file) {
-        const std::string text = "TEMP MGRDLST " + fmtI(999, 4);
+        const std::string text = "TEMP MGRDLST " + core::fmtI(999, 4);
         WRTMSG(3, 2, 12, 1, 1, text, int(text.size()));
         platform::messageBox(platform::MessageKind::Error, "Grid File Contents",
                              "The listing work file TEMP.DAT cannot be written.");
@@ -188,9 +189,9 @@ int MGRDLST() {
     const int rows = settingsState().graphicsParameters.rows - messagesState().messageArea.messageLineCounter;
     const auto lines = griddata::inventoryListingLines(rows - 12);
     for (const auto& l : lines) {
-        const std::string padded = fmtA(l, std::max(griddata::kLineLength, int(l.size())));
+        const std::string padded = core::fmtA(l, std::max(griddata::kLineLength, int(l.size())));
         file << padded << '\n';
-        logLine(l);
+        core::logLine(l);
     }
     file.close();
 
@@ -198,9 +199,9 @@ int MGRDLST() {
     std::string& text = griddataState().GridFileContentsText;
     text.clear();
     std::vector<std::string> back;
-    if (readLines(temp, back)) {
+    if (core::readLines(temp, back)) {
         for (const auto& l : back) {
-            const std::string shown = fmtA(l, griddata::kLineLength) + "\r\n";
+            const std::string shown = core::fmtA(l, griddata::kLineLength) + "\r\n";
             if (text.size() + shown.size() > griddata::kDialogTextLimit) break;
             text += shown;
         }

@@ -25,7 +25,7 @@ constexpr size_t kRecord = 4;
 bool readRecords(const char* name, std::vector<std::string>& records) {
     std::vector<uint8_t> bytes;
     records.clear();
-    if (!readWholeFile(mapPath(name), bytes)) return false;
+    if (!core::readWholeFile(core::mapPath(name), bytes)) return false;
     const size_t n = std::min(bytes.size() / kRecord, size_t(kDisplayListLimit));
     for (size_t k = 0; k < n; ++k)
         records.emplace_back(reinterpret_cast<const char*>(bytes.data()) + k * kRecord, kRecord);
@@ -36,10 +36,10 @@ bool isLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '1' && c <
 
 }  // namespace
 
-const std::array<Word, 40>& presetPressureLevels() {
+const std::array<Word, 40>& griddata::presetPressureLevels() {
     static const std::array<Word, 40> levels = [] {
         std::array<Word, 40> a;
-        for (int k = 0; k < 40; ++k) a[size_t(k)] = Word(fmtI(1050 - 25 * k, 4));
+        for (int k = 0; k < 40; ++k) a[size_t(k)] = Word(core::fmtI(1050 - 25 * k, 4));
         return a;
     }();
     return levels;
@@ -64,9 +64,9 @@ void GETLVTM(std::vector<int16_t>& hours, std::vector<Word>& levels, int limit, 
             const int64_t c = int64_t(il - 1) * np + ip;
             const int32_t g = int32_t((c - 1) / 64);
             if (g != pageRead) {
-                if (!readPage(slotMatrixRecord(ih, g), page)) {
-                    logLine("GETLVTM: ERROR READING GRIDRCTY.DAT RECORD " +
-                            std::to_string(slotMatrixRecord(ih, g)));
+                if (!griddata::readPage(griddata::slotMatrixRecord(ih, g), page)) {
+                    core::logLine("GETLVTM: ERROR READING GRIDRCTY.DAT RECORD " +
+                                  std::to_string(griddata::slotMatrixRecord(ih, g)));
                     return;
                 }
                 pageRead = g;
@@ -92,20 +92,20 @@ void SAVLVTM(char& result) {
     // Two blanks read as a 16-bit hour are no hour.
     if (!hours.empty() && hours.back() == 8224) hours.pop_back();
     std::string times, codes;
-    for (int16_t h : hours) times += fmtI(h, 3) + " ";
+    for (int16_t h : hours) times += core::fmtI(h, 3) + " ";
     for (Word l : levels) codes += l.str();
     if (times.empty()) times = "????";
     if (codes.empty()) codes = "????";
-    const bool ok = writeFileAtomic(mapPathExact("CURRTIM.DSP"), times) &&
-                    writeFileAtomic(mapPathExact("CURRLEV.DSP"), codes);
+    const bool ok = core::writeFileAtomic(core::mapPathExact("CURRTIM.DSP"), times) &&
+                    core::writeFileAtomic(core::mapPathExact("CURRLEV.DSP"), codes);
     if (!ok) {
         result = '1';
-        logLine("SAVLVTM READ/OPEN ERROR");
+        core::logLine("SAVLVTM READ/OPEN ERROR");
         WRTMSG(3, 0, 12, 1, 1, "SAVLVTM READ/OPEN ERROR", 23);
     }
 }
 
-bool readDisplayLevels(std::vector<Word>& levels) {
+bool griddata::readDisplayLevels(std::vector<Word>& levels) {
     std::vector<std::string> records;
     levels.clear();
     if (!readRecords("CURRLEV.DSP", records)) return false;
@@ -126,7 +126,7 @@ void SETLVL(char direction, int step, Word& level, int index, int sectionMode, i
     } else {
         std::vector<std::string> records;
         if (!readRecords("CURRLEV.DSP", records)) {
-            logLine(" ****ERROR OPENING CURRLEV.DSP");
+            core::logLine(" ****ERROR OPENING CURRLEV.DSP");
             status = 1;
             return;
         }
@@ -140,7 +140,7 @@ void SETLVL(char direction, int step, Word& level, int index, int sectionMode, i
     // In a file with hybrid levels the levels step through the preset
     // pressure levels.
     const bool hybrid = griddataState().fieldInventory.HybridLevelFlag;
-    const auto& preset = presetPressureLevels();
+    const auto& preset = griddata::presetPressureLevels();
     auto entry = [&](int k) { return hybrid ? preset[size_t(k - 1)] : list[size_t(k - 1)]; };
     const int count = hybrid ? int(preset.size()) : int(list.size());
     if (count == 0) {
@@ -166,14 +166,14 @@ void SETLVL(char direction, int step, Word& level, int index, int sectionMode, i
         // Height, isentropic, sigma and hybrid levels move by 5 in their
         // number, whatever the step; the number stays within 0 to 999.
         const std::string code = level.str();
-        auto number = readI(code, 2, 4);
+        auto number = core::readI(code, 2, 4);
         if (number) {
             long long v = *number + (direction == '+' ? 5 : direction == '-' ? -5 : 0);
             if (v < 0 || v > 999) {
                 v = std::clamp<long long>(v, 0, 999);
                 status = 2;
             }
-            std::string digits = fmtI(v, 3);
+            std::string digits = core::fmtI(v, 3);
             if (digits[0] == ' ') digits[0] = '0';
             if (digits[1] == ' ') digits[1] = '0';
             level = Word(std::string(1, first) + digits);
@@ -181,8 +181,8 @@ void SETLVL(char direction, int step, Word& level, int index, int sectionMode, i
     } else {
         level = entry(ii);
     }
-    logLine("setlvl: II 2 = " + std::to_string(ii));
-    logLine("setlvl: CGLXXX = " + level.str());
+    core::logLine("setlvl: II 2 = " + std::to_string(ii));
+    core::logLine("setlvl: CGLXXX = " + level.str());
 }
 
 void SETFHR(char direction, int step, int16_t& hour, int /*passIndex*/, int /*sectionMode*/, int& status) {
@@ -191,9 +191,9 @@ void SETFHR(char direction, int step, int16_t& hour, int /*passIndex*/, int /*se
     if (!readRecords("CURRTIM.DSP", records)) return;
     std::vector<int16_t> hours;
     for (const std::string& r : records) {
-        auto v = readI(r, 1, 4);
+        auto v = core::readI(r, 1, 4);
         if (!v || *v < -32768 || *v > 32767) {
-            logLine(" ****ERROR READING PARMETERS FROM LVTM");
+            core::logLine(" ****ERROR READING PARMETERS FROM LVTM");
             return;
         }
         hours.push_back(int16_t(*v));
@@ -222,7 +222,7 @@ void RDPLTM(int mode, LineFile& file, int& levelCount, std::vector<Word>& levels
         levels.assign(kDisplayListLimit, Word("    "));
         status = file.read(line);
         if (status != kIoOk) return;
-        auto n = readI(line, 1, 2);
+        auto n = core::readI(line, 1, 2);
         if (!n || *n < 0 || *n > 19) {
             status = kIoFailed;
             return;
@@ -230,25 +230,25 @@ void RDPLTM(int mode, LineFile& file, int& levelCount, std::vector<Word>& levels
         levelCount = int(*n);
         std::string text = "NPLVL,PLVL= " + std::to_string(levelCount);
         for (int k = 0; k < levelCount; ++k) {
-            std::string code = columns(line, 3 + 4 * k, 6 + 4 * k);
+            std::string code = core::columns(line, 3 + 4 * k, 6 + 4 * k);
             if (std::none_of(code.begin(), code.end(), isLetterOrDigit)) code = " SFC";
             levels[size_t(k)] = Word(code);
             text += " " + code;
         }
-        logLine(text);
+        core::logLine(text);
     }
     if (mode != 1) {
         status = file.read(line);
         if (status != kIoOk) return;
-        auto n = readI(line, 1, 2);
-        auto inc = readI(line, 79, 80);
+        auto n = core::readI(line, 1, 2);
+        auto inc = core::readI(line, 79, 80);
         if (!n || *n < 0 || *n > 19 || !inc) {
             status = kIoFailed;
             return;
         }
         std::vector<int16_t> fields;
         for (int k = 0; k < 19; ++k) {
-            auto h = readI(line, 3 + 4 * k, 6 + 4 * k);
+            auto h = core::readI(line, 3 + 4 * k, 6 + 4 * k);
             if (!h || *h < -32768 || *h > 32767) {
                 status = kIoFailed;
                 return;
@@ -260,7 +260,7 @@ void RDPLTM(int mode, LineFile& file, int& levelCount, std::vector<Word>& levels
         increment = *inc > 1 ? int(*inc) : 1;
         std::string text = "NTIM,TINC,TIM=" + std::to_string(hourCount) + " " + std::to_string(increment);
         for (int16_t h : hours) text += " " + std::to_string(h);
-        logLine(text);
+        core::logLine(text);
     }
     status = kIoOk;
 }

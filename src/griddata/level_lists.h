@@ -23,9 +23,11 @@ namespace kest {
 
 inline constexpr int kDisplayListLimit = 1000;
 
+namespace griddata {
 // The 40 pressure levels from "1050" to "  75" in steps of 25 hPa, through
 // which levels are stepped in a file with hybrid levels.
 const std::array<Word, 40>& presetPressureLevels();
+}  // namespace griddata
 
 // The file's hours (at most limit) and the levels that hold a field at the
 // current ForecastHour (none when the hour is not in the file). done is
@@ -36,9 +38,11 @@ void GETLVTM(std::vector<int16_t>& hours, std::vector<Word>& levels, int limit, 
 // result '0' done, '1' a file could not be written (reported).
 void SAVLVTM(char& result);
 
+namespace griddata {
 // The level codes of "CURRLEV.DSP" (at most kDisplayListLimit); false when
 // the file cannot be read.
 bool readDisplayLevels(std::vector<Word>& levels);
+}  // namespace griddata
 
 // Moves the level by step positions up ('+') or down ('-') its list (any
 // other direction re-reads the level at the index). The list is the cross-

@@ -114,7 +114,7 @@ void appendPressures(std::span<const LevelCode> in, Appender& a, bool sectionOnl
     for (int p : ps) {
         if (taken >= maxLevels) break;
         const int slot = a.count;
-        if (!a.add(LevelCode(fmtI(p, 4)))) break;
+        if (!a.add(LevelCode(core::fmtI(p, 4)))) break;
         if (size_t(slot) < pressures.size()) pressures[size_t(slot)] = p;
         ++taken;
     }
@@ -122,7 +122,7 @@ void appendPressures(std::span<const LevelCode> in, Appender& a, bool sectionOnl
 
 }  // namespace
 
-int levelDigitValue(char c) {
+int griddata::levelDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
     return 9999;
@@ -233,7 +233,7 @@ void FLPLVL(LevelCode code, float& value) {
     float v = 0.0f;
     for (int i = 0; i < 4; ++i) {
         const char c = code.at(i);
-        if (c != ' ') v += kWeight[i] * float(levelDigitValue(c));
+        if (c != ' ') v += kWeight[i] * float(griddata::levelDigitValue(c));
     }
     value = v;
 }
@@ -242,7 +242,7 @@ void FNDLVL(float value, std::span<const float> levels, int n, int& index) {
     const int m = int(std::min<size_t>(n > 0 ? size_t(n) : 0, levels.size()));
     if (m < 1) {
         index = 0;
-        logLine("FNDLVL: value = " + fmtF(value, 10, 2) + "  no levels");
+        core::logLine("FNDLVL: value = " + core::fmtF(value, 10, 2) + "  no levels");
         return;
     }
     // k: the first entry (1-based) below the value; the last when none is.
@@ -259,8 +259,8 @@ void FNDLVL(float value, std::span<const float> levels, int n, int& index) {
         const float above = levels[size_t(k - 2)] - value;
         index = below > above ? k - 1 : k;
     }
-    logLine("FNDLVL: value = " + fmtF(value, 10, 2) + "  index = " + std::to_string(index) +
-            "  level = " + fmtF(levels[size_t(index - 1)], 10, 2));
+    core::logLine("FNDLVL: value = " + core::fmtF(value, 10, 2) + "  index = " + std::to_string(index) +
+                  "  level = " + core::fmtF(levels[size_t(index - 1)], 10, 2));
 }
 
 }  // namespace kest

@@ -27,9 +27,11 @@ inline constexpr int kLevelListSize = 1000;
 inline constexpr int kDisplayCrossSection = 2;
 inline constexpr int kDisplayTimeSection = 3;
 
+namespace griddata {
 // Base-36 digit value of a character: "0"-"9" 0-9, "A"-"Z" 10-35, any other
 // character 9999.
 int levelDigitValue(char c);
+}  // namespace griddata
 
 // " SFC" entries first (in input order), then the boundary-layer levels by
 // layer number ("B015"), then the pressure levels from 1000 hPa up (" 850",

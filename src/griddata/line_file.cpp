@@ -15,18 +15,19 @@ namespace {
 // characters, logged only while tracing is on (code 98 for an error status,
 // 245 for end of file).
 void reportReadError(std::string_view routine, std::string_view fileName, int ioStatus) {
-    traceStart("rderr");
-    std::string name = trim(fileName);
+    core::traceStart("rderr");
+    std::string name = core::trim(fileName);
     if (name.size() > 20) name.resize(20);
-    std::string report = name + " " + fmtA(routine, 8);
+    std::string report = name + " " + core::fmtA(routine, 8);
     if (ioStatus != kIoEndOfFile) {
         const int v = ioStatus < 0 ? -ioStatus : ioStatus;
         std::string digits = std::to_string(v % 10000);
         report += " " + std::string(4 - digits.size(), '0') + digits;
     }
-    report = fmtA(report, 34);
-    traceEnd("rderr");
-    if (traceFlag() & 1) logLine(std::string(ioStatus == kIoEndOfFile ? " 245 " : "  98 ") + report);
+    report = core::fmtA(report, 34);
+    core::traceEnd("rderr");
+    if (core::traceFlag() & 1)
+        core::logLine(std::string(ioStatus == kIoEndOfFile ? " 245 " : "  98 ") + report);
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ int LineFile::openPath(const std::filesystem::path& p) {
     next = 0;
     modified = false;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec) || !readLines(p, lines)) {
+    if (!std::filesystem::is_regular_file(p, ec) || !core::readLines(p, lines)) {
         lines.clear();
         return kIoFailed;
     }
@@ -50,10 +51,10 @@ int LineFile::openPath(const std::filesystem::path& p) {
     return kIoOk;
 }
 
-int LineFile::open(std::string_view name) { return openPath(mapPath(name)); }
+int LineFile::open(std::string_view name) { return openPath(core::mapPath(name)); }
 
 int LineFile::openOrCreate(std::string_view name) {
-    const std::filesystem::path p = mapPath(name);
+    const std::filesystem::path p = core::mapPath(name);
     std::error_code ec;
     if (std::filesystem::exists(p, ec)) return openPath(p);
     if (isOpen) close();
@@ -84,7 +85,7 @@ int LineFile::write(std::string_view line) {
 int LineFile::close() {
     if (!isOpen) return kIoOk;
     int st = kIoOk;
-    if (modified && !writeLinesAtomic(path, lines)) st = kIoFailed;
+    if (modified && !core::writeLinesAtomic(path, lines)) st = kIoFailed;
     isOpen = false;
     modified = false;
     lines.clear();

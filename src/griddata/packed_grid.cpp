@@ -110,7 +110,7 @@ struct Unpacker {
 
 }  // namespace
 
-PackingCodes packingOf(float a, float b, bool marked) {
+PackingCodes griddata::packingOf(float a, float b, bool marked) {
     PackingCodes k;
     if (a <= b) {
         k.base = 100;
@@ -124,15 +124,15 @@ PackingCodes packingOf(float a, float b, bool marked) {
     return k;
 }
 
-int64_t wordsNeeded(const UnpackWindow& w) {
+int64_t griddata::wordsNeeded(const UnpackWindow& w) {
     const int64_t lastRow = w.row1 + int64_t(w.rows() - 1) * w.step;
     const int64_t lastCol = w.col1 + int64_t(w.columns() - 1) * w.step;
     const int64_t lastCode = (lastRow - 1) * w.nxt + (lastCol - 1);
     return lastCode / 2 + 1;
 }
 
-void unpackGrid(const uint8_t* stream, float v0, const PackingCodes& codes, const UnpackWindow& w, float* out,
-                int32_t leading, bool probability) {
+void griddata::unpackGrid(const uint8_t* stream, float v0, const PackingCodes& codes, const UnpackWindow& w,
+                          float* out, int32_t leading, bool probability) {
     if (codes.base == 181) {
         Unpacker<181> u{stream, {}, codes.step, codes.minimum, probability};
         u.run(v0, w, out, leading);

@@ -29,9 +29,11 @@ struct PackingCodes {
     float step = 0.0f;
 };
 
+namespace griddata {
 // The packing of a field from its stored constants; marked: the lowest bytes
 // of A and B are 'A' and 'a'.
 PackingCodes packingOf(float a, float b, bool marked);
+}  // namespace griddata
 
 // The part of the file grid to unpack, in 1-based columns and rows of the
 // file grid (nxt x nyt): columns col1, col1 + step, ... up to col2 of the rows
@@ -47,6 +49,7 @@ struct UnpackWindow {
     }
 };
 
+namespace griddata {
 // The number of stream words the window needs: up to the word that holds
 // the code of its last point (codes after it are never read).
 int64_t wordsNeeded(const UnpackWindow& w);
@@ -57,5 +60,6 @@ int64_t wordsNeeded(const UnpackWindow& w);
 // file an exact 0.0 is stored as -0.0001.
 void unpackGrid(const uint8_t* stream, float v0, const PackingCodes& codes, const UnpackWindow& w, float* out,
                 int32_t leading, bool probability);
+}  // namespace griddata
 
 }  // namespace kest

@@ -7,9 +7,9 @@
 
 namespace kest {
 
-size_t headerLength(int version) { return version == 1 ? 20 : 24; }
+size_t griddata::headerLength(int version) { return version == 1 ? 20 : 24; }
 
-bool readHeader(const ByteReader& r, size_t off, int version, GridFileHeader& h) {
+bool griddata::readHeader(const ByteReader& r, size_t off, int version, GridFileHeader& h) {
     if (!r.has(off, headerLength(version))) return false;
     GridFileHeader x;
     r.word(off, x.modelId);
@@ -32,11 +32,11 @@ bool readHeader(const ByteReader& r, size_t off, int version, GridFileHeader& h)
     return true;
 }
 
-bool headerValid(const GridFileHeader& h) {
+bool griddata::headerValid(const GridFileHeader& h) {
     return h.IYSTH < h.IYNTH && h.IXWST < h.IXEST && h.sizeWord <= kMaxSizeWord && h.sizeWord > 0;
 }
 
-RecordLayout recordLayout(int version, const GridFileHeader& h) {
+RecordLayout griddata::recordLayout(int version, const GridFileHeader& h) {
     RecordLayout L;
     const int64_t nx = int64_t(h.IXEST) - h.IXWST + 1, ny = int64_t(h.IYNTH) - h.IYSTH + 1;
     if (nx < 1 || ny < 1) return L;
@@ -63,12 +63,12 @@ RecordLayout recordLayout(int version, const GridFileHeader& h) {
     return L;
 }
 
-int64_t directoryLength(int version, int32_t nent, int entrySize) {
+int64_t griddata::directoryLength(int version, int32_t nent, int entrySize) {
     if (version == 1) return int64_t(nent) * 20;
     return int64_t(kV2DirectoryFixed) + int64_t(nent - 1) * entrySize;
 }
 
-int64_t recordOfSlot(int64_t slot, int32_t nent, int32_t o) {
+int64_t griddata::recordOfSlot(int64_t slot, int32_t nent, int32_t o) {
     if (slot < 1 || nent < 1 || o < 1) return 0;
     const int64_t ngrp = (slot - 1) / nent;
     const int64_t nlft = slot - int64_t(nent) * ngrp;

@@ -24,7 +24,9 @@ struct GridFileHeader {
 inline constexpr size_t kProbeLength = 500;       // bytes of record 1 read before the version is known
 inline constexpr size_t kV2DirectoryFixed = 442;  // version 2: bytes before the first entry
 inline constexpr int32_t kMaxSizeWord = 999999;
-inline constexpr int32_t kMaxRecordLength = 32767;  // the record length is kept in 16 bits
+inline constexpr int32_t kMaxRecordLength = 32767;
+namespace griddata {
+// the record length is kept in 16 bits
 
 size_t headerLength(int version);
 // Reads the header at byte offset off; false when the bytes are missing.
@@ -33,6 +35,7 @@ bool readHeader(const ByteReader& r, size_t off, int version, GridFileHeader& h)
 // The header test of the open: the bounds give at least two columns and two
 // rows, and the size word is at most 999999 and above 0.
 bool headerValid(const GridFileHeader& h);
+}  // namespace griddata
 
 // Records per grid O, packed words W and record length in bytes.
 struct RecordLayout {
@@ -42,6 +45,7 @@ struct RecordLayout {
     int32_t length = 0;  // GridRecordLength
     bool ok = false;     // the header gives at least one record per grid and a usable record length
 };
+namespace griddata {
 RecordLayout recordLayout(int version, const GridFileHeader& h);
 
 // Directory record size in bytes for nent slots (version 2: entries of
@@ -56,5 +60,6 @@ inline bool entryEmpty(Word p, Word l) { return !parameterValid(p) || l.isBlank(
 // First record of the grid of slot number m (slots counted from 1, the
 // directory headers included): O * (NLFT - 2) + IGRP * NGRP + 2.
 int64_t recordOfSlot(int64_t slot, int32_t nent, int32_t recordsPerGrid);
+}  // namespace griddata
 
 }  // namespace kest

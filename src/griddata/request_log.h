@@ -21,6 +21,7 @@ struct FieldRequest {
     friend bool operator==(const FieldRequest&, const FieldRequest&) = default;
 };
 
+namespace griddata {
 // One log line: hours (I4), levels (A4) and file number (I4), blank-separated.
 std::string fieldRequestLineText(const FieldRequest& r);
 // Reads a log line back; false when its columns hold no request.
@@ -29,5 +30,6 @@ bool parseFieldRequestLine(std::string_view line, FieldRequest& r);
 bool restartRequestLog();
 // Appends one request; false when it cannot be written.
 bool appendFieldRequestLine(const FieldRequest& r);
+}  // namespace griddata
 
 }  // namespace kest

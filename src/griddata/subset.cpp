@@ -111,7 +111,7 @@ void SUBSET() {
         maxPoints = kDefaultMaxGridPoints;
     maxPoints = std::min<int64_t>(maxPoints, std::numeric_limits<int32_t>::max());
     G.subsetControl.MaxGridPoints = int32_t(maxPoints);
-    logLine("MAX GRIDPTS = " + std::to_string(maxPoints));
+    core::logLine("MAX GRIDPTS = " + std::to_string(maxPoints));
     const Written entry = Written::take();
     mapsState().plotSubsetWindow = PlotSubsetWindow{
         ps.IYNTH, ps.IYSTH, ps.IXWST, ps.IXEST, extents.XLLFT, extents.YLLFT, extents.XURHT, extents.YURHT};
@@ -229,7 +229,7 @@ void SUBSET() {
         // retrieval window and every value that describes it stay as they
         // were, so that the grids retrieved keep matching NX and NY.
         entry.restore();
-        logLine("SUBSET: WINDOW OF ONE COLUMN OR ROW - RETRIEVAL WINDOW KEPT");
+        core::logLine("SUBSET: WINDOW OF ONE COLUMN OR ROW - RETRIEVAL WINDOW KEPT");
         return;
     }
 
@@ -253,23 +253,24 @@ void SUBSET() {
     thin(extents.YURHT);
 
     // 8.
-    logLine("SUBSET: VALID DATA POINTS...");
+    core::logLine("SUBSET: VALID DATA POINTS...");
     G.retrievalWindow = RetrievalWindow{i1, i2, j1, j2, s};
     const GridGeometry& gg = mapsState().gridGeometry;
     ps.IXWST = to16(std::max<int32_t>(gg.firstColumn, (ps.IXWST - 1) / s + 1));
     ps.IXEST = to16(std::max<int32_t>(gg.lastColumn, (ps.IXEST - 1) / s + 1));
     ps.IYSTH = to16(std::max<int32_t>(gg.firstRow, (ps.IYSTH - 1) / s + 1));
     ps.IYNTH = to16(std::max<int32_t>(gg.lastRow, (ps.IYNTH - 1) / s + 1));
-    logLine(" IXWST,IXEST,IYSTH,IYNTH,ISBSKP,RSCRN=" + fmtI(ps.IXWST, 5) + fmtI(ps.IXEST, 5) +
-            fmtI(ps.IYSTH, 5) + fmtI(ps.IYNTH, 5) + fmtI(s, 5) + fmtF(double(nx * ny), 7, 1));
+    core::logLine(" IXWST,IXEST,IYSTH,IYNTH,ISBSKP,RSCRN=" + core::fmtI(ps.IXWST, 5) +
+                  core::fmtI(ps.IXEST, 5) + core::fmtI(ps.IYSTH, 5) + core::fmtI(ps.IYNTH, 5) +
+                  core::fmtI(s, 5) + core::fmtF(double(nx * ny), 7, 1));
     logValues("SUBSET: IXWST,IXEST,IYSTH,IYNTH",
               {double(ps.IXWST), double(ps.IXEST), double(ps.IYSTH), double(ps.IYNTH)});
     if (crossSection || timeSection) extents = GridWindow{};
     ps.ThinningStep = 0;
     if (s == 1)
-        WTQAVMSG(fmtA(" >>>>- Full resolution forecast data used", 78), "   ", 2, 0);
+        WTQAVMSG(core::fmtA(" >>>>- Full resolution forecast data used", 78), "   ", 2, 0);
     else
-        WTQAVMSG(fmtA(">>>>- Forecast data will be THINNED by factor of", 78), fmtI(s, 3), 2, 0);
+        WTQAVMSG(core::fmtA(">>>>- Forecast data will be THINNED by factor of", 78), core::fmtI(s, 3), 2, 0);
 }
 
 }  // namespace kest

@@ -21,7 +21,7 @@ void HDIST(const float* lats, const float* lons, float lat, float lon, float* ou
         for (int32_t j = 1; j <= ny; ++j) {
             const size_t k = size_t(j - 1) * size_t(nx) + size_t(i - 1);
             const float pointLat = lats[k], pointLon = lons[k];
-            if (isMissing(pointLat) || isMissing(pointLon)) {
+            if (core::isMissing(pointLat) || core::isMissing(pointLon)) {
                 out[k] = kMissing;
                 continue;
             }

@@ -9,14 +9,14 @@ namespace {
 GridFieldSource* g_source = nullptr;
 }  // namespace
 
-GridFieldSource& gridFieldSource() {
+GridFieldSource& gridmath::gridFieldSource() {
     if (!g_source) {
-        logLine("no grid field source bound at start-up");
+        core::logLine("no grid field source bound at start-up");
         std::abort();
     }
     return *g_source;
 }
 
-void bindGridFieldSource(GridFieldSource& source) { g_source = &source; }
+void gridmath::bindGridFieldSource(GridFieldSource& source) { g_source = &source; }
 
 }  // namespace kest

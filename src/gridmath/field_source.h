@@ -28,8 +28,10 @@ class GridFieldSource {
     virtual void setCurrentLevel(Word level) = 0;
 };
 
+namespace gridmath {
 // The bound implementation; binding null is not allowed.
 GridFieldSource& gridFieldSource();
 void bindGridFieldSource(GridFieldSource& source);
+}  // namespace gridmath
 
 }  // namespace kest

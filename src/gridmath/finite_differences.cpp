@@ -17,8 +17,8 @@ constexpr float kRowIntervalSet = 1.0e-20f;
 
 struct Trace {
     const char* name;
-    explicit Trace(const char* n) : name(n) { traceStart(name); }
-    ~Trace() { traceEnd(name); }
+    explicit Trace(const char* n) : name(n) { core::traceStart(name); }
+    ~Trace() { core::traceEnd(name); }
 };
 
 // The sub-rectangle clipped to the grid (1-based, inclusive); empty when

@@ -13,8 +13,8 @@ namespace {
 // tracing is on.
 struct Trace {
     const char* name;
-    explicit Trace(const char* n) : name(n) { traceStart(name); }
-    ~Trace() { traceEnd(name); }
+    explicit Trace(const char* n) : name(n) { core::traceStart(name); }
+    ~Trace() { core::traceEnd(name); }
 };
 
 // Calls f(index) for every point of the sub-rectangle clipped to the grid,

@@ -26,8 +26,8 @@ constexpr float kUsable = 1.0e29f;
 
 struct Trace {
     const char* name;
-    explicit Trace(const char* n) : name(n) { traceStart(name); }
-    ~Trace() { traceEnd(name); }
+    explicit Trace(const char* n) : name(n) { core::traceStart(name); }
+    ~Trace() { core::traceEnd(name); }
 };
 
 // Calls f(k) for every point of the sub-rectangle clipped to the grid, rows
@@ -127,7 +127,7 @@ void KNMTCS(std::span<float> stack, int32_t nx, int32_t ny, const float* interva
     Trace t("knmtcs");
     const int32_t e = count;
     if (e < 2 || !isKinematicWord(word) || !stackHolds(stack, nx, ny, e + 1, "KNMTCS")) {
-        if (e >= 2 && !isKinematicWord(word)) logLine("KNMTCS: NO KINEMATIC QUANTITY " + word.str());
+        if (e >= 2 && !isKinematicWord(word)) core::logLine("KNMTCS: NO KINEMATIC QUANTITY " + word.str());
         status = 11;
         return;
     }

@@ -18,7 +18,7 @@ constexpr float kVectorMissing = 1.0e37f;
 
 std::string values(std::initializer_list<float> list) {
     std::string s;
-    for (float x : list) s += fmtE(double(x), 12, 4);
+    for (float x : list) s += core::fmtE(double(x), 12, 4);
     return s;
 }
 
@@ -27,15 +27,15 @@ void logRow11(const char* caption, const float* g, int32_t nx, int32_t ny) {
     if (ny < 11) return;
     std::string line = caption;
     const float* row = g + size_t(10) * size_t(nx);
-    for (int32_t i = 0; i < std::min<int32_t>(nx, 10); ++i) line += fmtE(double(row[i]), 12, 4);
-    logLine(line);
+    for (int32_t i = 0; i < std::min<int32_t>(nx, 10); ++i) line += core::fmtE(double(row[i]), 12, 4);
+    core::logLine(line);
 }
 
 }  // namespace
 
 void G2G17(const float* u, const float* v, int32_t nx, int32_t ny, float* out) {
     if (nx <= 0 || ny <= 0) return;
-    const bool perPoint = (traceFlag() & 1) != 0;
+    const bool perPoint = (core::traceFlag() & 1) != 0;
     logRow11("G2G: UDX = ", u, nx, ny);
     logRow11("G2G: VDY = ", v, nx, ny);
     auto at = [nx](int32_t i, int32_t j) { return size_t(j - 1) * size_t(nx) + size_t(i - 1); };
@@ -47,9 +47,9 @@ void G2G17(const float* u, const float* v, int32_t nx, int32_t ny, float* out) {
             const size_t c = at(i, j);
             float& o = out[c];
             o = kVectorMissing;
-            if (perPoint) logLine("G2G: U/V = " + values({u[c], v[c]}));
+            if (perPoint) core::logLine("G2G: U/V = " + values({u[c], v[c]}));
             if (u[c] > kVectorMissingInput || v[c] > kVectorMissingInput) {
-                if (perPoint) logLine("G2G: GOING TO 17089");
+                if (perPoint) core::logLine("G2G: GOING TO 17089");
                 continue;
             }
             for (int32_t dj = -1; dj <= 1; ++dj)
@@ -58,12 +58,12 @@ void G2G17(const float* u, const float* v, int32_t nx, int32_t ny, float* out) {
                     const size_t m = at(i + di, j + dj);
                     if (u[m] > kVectorMissingInput || v[m] > kVectorMissingInput) continue;
                     const float w = std::fabs(u[c] * u[m] + v[c] * v[m]);
-                    if (perPoint) logLine("G2G: 1 WWW = " + values({w}));
+                    if (perPoint) core::logLine("G2G: 1 WWW = " + values({w}));
                     if (o == kVectorMissing || o < w) o = w;
-                    if (perPoint) logLine("G2G: 2 SCALAR = " + values({o}));
+                    if (perPoint) core::logLine("G2G: 2 SCALAR = " + values({o}));
                 }
             if (o < kVectorMissing) o = std::sqrt(o);
-            if (perPoint) logLine("G2G: 3 SCALAR = " + values({o}));
+            if (perPoint) core::logLine("G2G: 3 SCALAR = " + values({o}));
         }
     logRow11("G2G: SCALAR = ", out, nx, ny);
 }

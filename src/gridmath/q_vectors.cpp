@@ -27,14 +27,14 @@ constexpr float kUsable = 1.0e29f;
 void fetchPair(std::span<float> stack, int32_t nx, int32_t ny, int32_t e, int32_t& status) {
     const size_t n = size_t(nx) * size_t(ny);
     int32_t su = 0, sv = 0;
-    gridFieldSource().fetch(Word("UGRD"), stack.subspan(size_t(e + 1) * n), nx, ny, su);
-    gridFieldSource().fetch(Word("VGRD"), stack.subspan(size_t(e + 2) * n), nx, ny, sv);
+    gridmath::gridFieldSource().fetch(Word("UGRD"), stack.subspan(size_t(e + 1) * n), nx, ny, su);
+    gridmath::gridFieldSource().fetch(Word("VGRD"), stack.subspan(size_t(e + 2) * n), nx, ny, sv);
     status = su != 0 ? su : sv;
 }
 
 // The observed wind with the surface fallback; the level is restored.
 void observedWind(std::span<float> stack, int32_t nx, int32_t ny, int32_t e, int32_t& status) {
-    GridFieldSource& src = gridFieldSource();
+    GridFieldSource& src = gridmath::gridFieldSource();
     const Word level = src.currentLevel();
     fetchPair(stack, nx, ny, e, status);
     if (status == 0 || level != Word(" SFC")) return;
@@ -46,13 +46,13 @@ void observedWind(std::span<float> stack, int32_t nx, int32_t ny, int32_t e, int
                               {"QFVECTOR: 2M WIND ERROR!!!!!!!!!!!!!!!!!!!", " 10M"},
                               {"QFVECTOR: 10M WIND ERROR!!!!!!!!!!!!!!!!!!", "B015"}};
     for (const Fallback& f : steps) {
-        logLine(f.failed);
+        core::logLine(f.failed);
         src.setCurrentLevel(Word(f.next));
         fetchPair(stack, nx, ny, e, status);
         if (status == 0) break;
     }
     if (status != 0) {
-        logLine("NO SURFACE WINDS FOUND...UNABLE TO CALCULATE ");
+        core::logLine("NO SURFACE WINDS FOUND...UNABLE TO CALCULATE ");
         status = 1;
     }
     src.setCurrentLevel(level);
@@ -62,15 +62,15 @@ void observedWind(std::span<float> stack, int32_t nx, int32_t ny, int32_t e, int
 
 void QFVECTOR(std::span<float> stack, int32_t nx, int32_t ny, int32_t mode, int32_t count, int32_t, int32_t,
               int32_t& status) {
-    traceStart("qfvector");
+    core::traceStart("qfvector");
     struct TraceEnd {
-        ~TraceEnd() { traceEnd("qfvector"); }
+        ~TraceEnd() { core::traceEnd("qfvector"); }
     } traceEndOnReturn;
     status = 0;
     const int32_t e = count;
     const bool observed = mode == 1 || mode == 3, geostrophic = mode == 2 || mode == 4;
     if (!observed && !geostrophic) {
-        logLine("QFVECTOR: NO WIND FOR MODE " + std::to_string(mode));
+        core::logLine("QFVECTOR: NO WIND FOR MODE " + std::to_string(mode));
         status = 11;
         return;
     }
@@ -98,7 +98,7 @@ void QFVECTOR(std::span<float> stack, int32_t nx, int32_t ny, int32_t mode, int3
     float* vy = stackSlot(stack, nx, ny, e + 11);
     float* z = stackSlot(stack, nx, ny, e + 12);
 
-    GridFieldSource& src = gridFieldSource();
+    GridFieldSource& src = gridmath::gridFieldSource();
     int32_t st = 0;
     src.fetch(Word("THTA"), stack.subspan(size_t(e) * n), nx, ny, st);
     if (st == 0) {

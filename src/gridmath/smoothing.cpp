@@ -88,7 +88,7 @@ void QUAD(std::span<float> stack, int32_t nx, int32_t ny, int32_t count) {
     if (nx <= 0 || ny <= 0 || count < 1) return;
     const size_t n = size_t(nx) * size_t(ny);
     if ((size_t(count) + 1) * n > stack.size()) {
-        logLine("QUAD: no room above the top of the stack for the work grid");
+        core::logLine("QUAD: no room above the top of the stack for the work grid");
         return;
     }
     if (ny < 7) return;

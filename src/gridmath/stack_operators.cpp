@@ -16,8 +16,8 @@ constexpr float kProductLimit = 1.0e20f;
 
 struct Trace {
     const char* name;
-    explicit Trace(const char* n) : name(n) { traceStart(name); }
-    ~Trace() { traceEnd(name); }
+    explicit Trace(const char* n) : name(n) { core::traceStart(name); }
+    ~Trace() { core::traceEnd(name); }
 };
 
 // The slots of a stack of NX*NY grids, numbered from 1.
@@ -108,9 +108,9 @@ void SSUMDF(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, int1
     sumOrDifference(s, s[e], s[e - 1], s[e - 1], sign, nx, ny);
     count = e - 1;
     labels[size_t(e - 2)] = Word("SSUM");
-    std::string line = " " + fmtI(count, 4);
+    std::string line = " " + core::fmtI(count, 4);
     for (size_t k = 0; k < 20; ++k) line += " " + (k < labels.size() ? labels[k] : Word()).str();
-    logLine(line);
+    core::logLine(line);
     status = 0;
 }
 

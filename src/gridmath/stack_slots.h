@@ -24,7 +24,7 @@ inline float* stackSlot(std::span<float> stack, int32_t nx, int32_t ny, int32_t 
 // and the slot go to the log.
 inline bool stackHolds(std::span<float> stack, int32_t nx, int32_t ny, int32_t highest, const char* routine) {
     if (stackSlot(stack, nx, ny, highest)) return true;
-    logLine(std::string(routine) + ": THE GRID STACK HAS NO ROOM FOR SLOT " + std::to_string(highest));
+    core::logLine(std::string(routine) + ": THE GRID STACK HAS NO ROOM FOR SLOT " + std::to_string(highest));
     return false;
 }
 

@@ -18,8 +18,8 @@ constexpr float kAxisScale = 1.0e10f;
 
 struct Trace {
     const char* name;
-    explicit Trace(const char* n) : name(n) { traceStart(name); }
-    ~Trace() { traceEnd(name); }
+    explicit Trace(const char* n) : name(n) { core::traceStart(name); }
+    ~Trace() { core::traceEnd(name); }
 };
 
 size_t at(int32_t nx, int32_t i, int32_t j) { return size_t(j - 1) * size_t(nx) + size_t(i - 1); }

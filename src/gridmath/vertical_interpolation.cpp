@@ -28,8 +28,8 @@ int32_t bracketingLevel(float x, const float* profile, size_t stride, int32_t n)
 void LININT(const float* coordinate, const float* field, float* slope, int32_t nx, int32_t ny, int32_t nk,
             float* out, int32_t count, const float* newCoordinates, int32_t& status) {
     if (nk < 2 || nk > kMaxInterpolationLevels) {
-        logLine("LININT: " + std::to_string(nk) + " LEVELS; BETWEEN 2 AND " +
-                std::to_string(kMaxInterpolationLevels) + " CAN BE INTERPOLATED");
+        core::logLine("LININT: " + std::to_string(nk) + " LEVELS; BETWEEN 2 AND " +
+                      std::to_string(kMaxInterpolationLevels) + " CAN BE INTERPOLATED");
         status = 1;
         return;
     }
@@ -56,7 +56,8 @@ void LININT(const float* coordinate, const float* field, float* slope, int32_t n
         }
     }
     if (nx >= 15 && ny >= 15 && count >= 5)
-        logLine("LININT: FNEW(I,J,K) = " + fmtE(double(out[4 * n + size_t(14) * size_t(nx) + 14]), 12, 5));
+        core::logLine("LININT: FNEW(I,J,K) = " +
+                      core::fmtE(double(out[4 * n + size_t(14) * size_t(nx) + 14]), 12, 5));
 }
 
 }  // namespace kest

@@ -109,7 +109,7 @@ void ROTATE(float* u, float* v, int32_t nx, int32_t ny, float x1, float y1, floa
     const size_t n = size_t(nx) * size_t(ny);
     for (size_t k = 0; k < n; ++k) {
         const float uk = u[k], vk = v[k];
-        if (isMissing(uk) || isMissing(vk)) {
+        if (core::isMissing(uk) || core::isMissing(vk)) {
             u[k] = kMissing;
             v[k] = kMissing;
             continue;

@@ -12,9 +12,9 @@ namespace {
 // level: 0 when both came, else the first failing status.
 int32_t fetchPair(std::span<float> stack, size_t n, int32_t e, int32_t nx, int32_t ny) {
     int32_t status = 0;
-    gridFieldSource().fetch(Word("UGRD"), stack.subspan(size_t(e) * n), nx, ny, status);
+    gridmath::gridFieldSource().fetch(Word("UGRD"), stack.subspan(size_t(e) * n), nx, ny, status);
     if (status != 0) return status;
-    gridFieldSource().fetch(Word("VGRD"), stack.subspan(size_t(e + 1) * n), nx, ny, status);
+    gridmath::gridFieldSource().fetch(Word("VGRD"), stack.subspan(size_t(e + 1) * n), nx, ny, status);
     return status;
 }
 
@@ -25,11 +25,11 @@ void WIND(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, std::s
     const size_t n = nx > 0 && ny > 0 ? size_t(nx) * size_t(ny) : 0;
     const int32_t e = count;
     if (n == 0 || e < 0 || size_t(e + 2) * n > stack.size() || size_t(e + 2) > labels.size()) {
-        logLine("WIND: no room on the stack for the wind");
+        core::logLine("WIND: no room on the stack for the wind");
         status = 11;
         return;
     }
-    GridFieldSource& fields = gridFieldSource();
+    GridFieldSource& fields = gridmath::gridFieldSource();
     const Word level = fields.currentLevel();
     status = fetchPair(stack, n, e, nx, ny);
     if (status != 0 && level == Word(" SFC")) {
@@ -44,13 +44,13 @@ void WIND(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, std::s
             {"WIND: 10M WIND ERROR!!!!!!!!!!!!!!!!!!", "B015"},
         };
         for (const Fallback& f : kFallbacks) {
-            logLine(f.failure);
+            core::logLine(f.failure);
             fields.setCurrentLevel(Word(f.next));
             status = fetchPair(stack, n, e, nx, ny);
             if (status == 0) break;
         }
         if (status != 0) {
-            logLine("NO WINDS FOUND...");
+            core::logLine("NO WINDS FOUND...");
             status = 1;
         }
     }

@@ -50,7 +50,8 @@ bool WordTable<Handler>::add(const WordKey& key, Handler handler) {
     for (const auto& e : entries)
         if (e.key == key) {
             if (e.handler == handler) return true;
-            logLine("WORD TABLE: " + key.describe() + " has a handler already; the second one is refused");
+            core::logLine("WORD TABLE: " + key.describe() +
+                          " has a handler already; the second one is refused");
             return false;
         }
     entries.push_back({key, handler});

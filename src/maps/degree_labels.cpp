@@ -49,7 +49,7 @@ bool isHemisphereLetter(char c) { return c == 'N' || c == 'S' || c == 'E' || c =
 
 }  // namespace
 
-std::string degreeLabelText(float value, int kind) {
+std::string maps::degreeLabelText(float value, int kind) {
     if (!std::isfinite(value)) return std::string(9, ' ');
     float v = std::fmod(value + 3600.0f, 360.0f);
     if (v < 0.0f) v += 360.0f;  // a value below -3600
@@ -57,7 +57,7 @@ std::string degreeLabelText(float value, int kind) {
     const long a = std::lround(std::fabs(v));
     if (a == 0) return "        0";
     if (a == 180) return "      180";
-    std::string t = fmtI(a * 10, 9);
+    std::string t = core::fmtI(a * 10, 9);
     if (kind == 2)
         t.back() = v >= 0.0f ? 'W' : 'E';
     else
@@ -66,7 +66,7 @@ std::string degreeLabelText(float value, int kind) {
 }
 
 void PLDGMP(float x, float y, float value, float size, int kind, int output) {
-    const std::string text = degreeLabelText(value, kind);
+    const std::string text = maps::degreeLabelText(value, kind);
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return;
     const std::string s = text.substr(first);

@@ -17,8 +17,8 @@ constexpr const char* kDeletedMarker = "***DELETED***";
 constexpr size_t kKeyLimit = 16;
 
 struct Trace {
-    explicit Trace(const char* name) : name_(name) { traceStart(name_); }
-    ~Trace() { traceEnd(name_); }
+    explicit Trace(const char* name) : name_(name) { core::traceStart(name_); }
+    ~Trace() { core::traceEnd(name_); }
     const char* name_;
 };
 
@@ -27,7 +27,7 @@ struct Trace {
 bool readRecords(const std::filesystem::path& file, size_t recordLength, int nrec,
                  std::vector<std::string>& out) {
     std::vector<uint8_t> bytes;
-    if (std::filesystem::exists(file) && !readWholeFile(file, bytes)) return false;
+    if (std::filesystem::exists(file) && !core::readWholeFile(file, bytes)) return false;
     out.clear();
     for (int k = 0; k < nrec; ++k) {
         std::string r(recordLength, ' ');
@@ -41,21 +41,21 @@ bool readRecords(const std::filesystem::path& file, size_t recordLength, int nre
 bool writeRecords(const std::filesystem::path& file, const std::vector<std::string>& records) {
     std::string all;
     for (const auto& r : records) all += r;
-    return writeFileAtomic(file, all);
+    return core::writeFileAtomic(file, all);
 }
 
 void fileError(const std::string& text) {
-    logLine(GETMSG(2) + " " + text);
-    platform::messageBox(platform::MessageKind::Error, "Error", trimRight(GETMSG(2)) + " " + text);
+    core::logLine(GETMSG(2) + " " + text);
+    platform::messageBox(platform::MessageKind::Error, "Error", core::trimRight(GETMSG(2)) + " " + text);
 }
 
 }  // namespace
 
 int maps::keyedPosition(const std::vector<std::string>& records, const std::string& key, int keyLength) {
-    const std::string k = fmtA(key, keyLength);
+    const std::string k = core::fmtA(key, keyLength);
     for (size_t r = 0; r < records.size(); ++r) {
         const std::string other =
-            fmtA(records[r].substr(0, std::min(records[r].size(), size_t(keyLength))), keyLength);
+            core::fmtA(records[r].substr(0, std::min(records[r].size(), size_t(keyLength))), keyLength);
         if (other == k) return 0;
         if (other > k) return int(r) + 1;
     }
@@ -73,21 +73,21 @@ int INSRTLK(const std::filesystem::path& file, int& nrec, int keyLength,
     }
     std::string body;
     for (int k = 0; k < lineCount; ++k)
-        body += fmtA(size_t(k) < lines.size() ? lines[size_t(k)] : std::string(), lineLength);
+        body += core::fmtA(size_t(k) < lines.size() ? lines[size_t(k)] : std::string(), lineLength);
 
     for (;;) {
         std::string key =
-            trimRight(platform::askText("Key", "Key of the new entry (up to 16 characters):", ""));
-        if (trim(key).empty()) {
-            logLine("INSRTLK: NO KEY GIVEN; NOTHING INSERTED");
+            core::trimRight(platform::askText("Key", "Key of the new entry (up to 16 characters):", ""));
+        if (core::trim(key).empty()) {
+            core::logLine("INSRTLK: NO KEY GIVEN; NOTHING INSERTED");
             return 1;
         }
-        key = fmtA(key.substr(0, std::min(key.size(), kKeyLimit)), keyLength);
+        key = core::fmtA(key.substr(0, std::min(key.size(), kKeyLimit)), keyLength);
         const int position = maps::keyedPosition(records, key, keyLength);
         if (position == 0) {
             BEEP();
-            const std::string text = trimRight(GETMSG(84)) + " " + trimRight(key);
-            logLine("INSRTLK: " + text);
+            const std::string text = core::trimRight(GETMSG(84)) + " " + core::trimRight(key);
+            core::logLine("INSRTLK: " + text);
             platform::messageBox(platform::MessageKind::Warning, "Key", text);
             continue;
         }
@@ -107,19 +107,19 @@ int DELETLK(int pos, const std::filesystem::path& file, int& nrec, int keyLength
     const size_t recordLength = size_t(keyLength + lineLength * lineCount);
     std::vector<std::string> records;
     if (pos < 1 || pos > nrec || !readRecords(file, recordLength, nrec, records)) {
-        key = fmtA(file.filename().string() + "  DELETLK", 72);
-        fileError(trimRight(key));
+        key = core::fmtA(file.filename().string() + "  DELETLK", 72);
+        fileError(core::trimRight(key));
         return 999;
     }
     for (int k = pos; k < nrec; ++k) {
         records[size_t(k - 1)] = records[size_t(k)];
-        key = fmtA(records[size_t(k - 1)].substr(0, size_t(keyLength)), 72);
+        key = core::fmtA(records[size_t(k - 1)].substr(0, size_t(keyLength)), 72);
     }
     const size_t marked = std::min<size_t>(13, recordLength);
-    records[size_t(nrec - 1)] = fmtA(std::string(kDeletedMarker).substr(0, marked), int(recordLength));
+    records[size_t(nrec - 1)] = core::fmtA(std::string(kDeletedMarker).substr(0, marked), int(recordLength));
     if (!writeRecords(file, records)) {
-        key = fmtA(file.filename().string() + "  DELETLK", 72);
-        fileError(trimRight(key));
+        key = core::fmtA(file.filename().string() + "  DELETLK", 72);
+        fileError(core::trimRight(key));
         return 999;
     }
     --nrec;

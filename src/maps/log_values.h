@@ -17,7 +17,7 @@ inline void logValues(std::string_view text, std::initializer_list<double> value
         std::snprintf(buf, sizeof buf, " %.7g", v);
         line += buf;
     }
-    logLine(line);
+    core::logLine(line);
 }
 
 }  // namespace kest::maps_detail

@@ -191,7 +191,7 @@ void drawMapFile(const std::string& name, MapFileForm form, bool readRecords, in
                  const Projector& proj) {
     MapFileReader reader;
     if (!reader.open(name, form)) {
-        logLine("ERROR - MAPFILE " + name + " NOT FOUND");
+        core::logLine("ERROR - MAPFILE " + name + " NOT FOUND");
         platform::messageBox(platform::MessageKind::Error, "Error", "ERROR - MAPFILE NOT FOUND");
         return;
     }
@@ -319,7 +319,7 @@ void drawNet(const MapNet& net, const Extent& e, const Projector& proj) {
         }
     }
     if (first)
-        writeEmptyMapCache(2);
+        maps::writeEmptyMapCache(2);
     else
         PLOTMP(999.0f, 999.0f, 999);
 }
@@ -355,12 +355,12 @@ void drawSectionMarks(const Projector& proj) {
     if (open)
         PLOTMP(999.0f, 999.0f, 999);
     else
-        writeEmptyMapCache(3);
+        maps::writeEmptyMapCache(3);
 }
 
 }  // namespace
 
-MapNet mapNetFor(float minLat, float maxLat, float minLon, float maxLon) {
+MapNet maps::mapNetFor(float minLat, float maxLat, float minLon, float maxLon) {
     MapNet n;
     const float r = maxLat - minLat;
     n.NET = r <= 39.9f ? 5 : r <= 79.9f ? 10 : r <= 119.9f ? 20 : 30;
@@ -386,37 +386,37 @@ void MAPFILEREAD(std::vector<std::string>& list, int /*nmax*/, int& count, int& 
     std::string name = "USER\\MAPFILE.DAT";
     if (flags.ListOverrideFlag) {
         flags.ListOverrideFlag = false;
-        name = "USER\\" + trimRight(fmtA(flags.ListOverrideName, 4)) + ".DAT";
+        name = "USER\\" + core::trimRight(core::fmtA(flags.ListOverrideName, 4)) + ".DAT";
         flags.ListOverrideName = "    ";
     }
     std::vector<std::string> lines;
     count = 0;
-    if (!readLines(mapPath(name), lines)) {
-        logLine(" ****ERROR OPENING MAPFILE");
+    if (!core::readLines(core::mapPath(name), lines)) {
+        core::logLine(" ****ERROR OPENING MAPFILE");
         status = 1;
         return;
     }
     list.clear();
     for (const std::string& raw : lines) {
         if (count >= 80) break;
-        const std::string line = fmtA(raw, 80);
+        const std::string line = core::fmtA(raw, 80);
         const size_t first = line.find_first_not_of(' ');
         const std::string adjusted = first == std::string::npos ? std::string() : line.substr(first);
-        list.push_back(fmtA("DATA\\" + fmtA(adjusted, 75), 80));
+        list.push_back(core::fmtA("DATA\\" + core::fmtA(adjusted, 75), 80));
         ++count;
     }
     status = 0;
 }
 
 void QCNMP1(int iysth, int iynth, int ixwst, int ixest) {
-    if (traceFlag() & 1) traceStart("QCNMP1");
+    if (core::traceFlag() & 1) core::traceStart("QCNMP1");
     if (!(iysth == 0 && iynth == 0 && ixwst == 0 && ixest == 0)) {
         // 1. The window drawn for.
         mapsState().plotOriginOffset = PlotOriginOffset{iysth, iynth, ixwst, ixest};
         const Projector proj(ixwst, iysth, ixest - ixwst + 1, iynth - iysth + 1);
         // 2, 3. Extent of the window and the net that fits it.
         const Extent extent = windowExtent(iysth, iynth, ixwst, ixest);
-        const MapNet net = mapNetFor(extent.minLat, extent.maxLat, extent.minLon, extent.maxLon);
+        const MapNet net = maps::mapNetFor(extent.minLat, extent.maxLat, extent.minLon, extent.maxLon);
 
         // 4. Which map files, in which form.
         auto& store = settingsState().settingsStore;
@@ -435,7 +435,7 @@ void QCNMP1(int iysth, int iynth, int ixwst, int ixest) {
                 readRecords = flags.HighResolutionMapFlag;
             } else {
                 flags.WorldMapFlag = true;
-                sel.MapFileName = fmtA("DATA\\WORLD.MAP", 80);
+                sel.MapFileName = core::fmtA("DATA\\WORLD.MAP", 80);
                 files.assign(1, sel.MapFileName);
             }
         }
@@ -444,7 +444,7 @@ void QCNMP1(int iysth, int iynth, int ixwst, int ixest) {
         // 5, 6. The map outlines.
         for (const std::string& file : files) {
             if (form == MapFileForm::List && flags.HighResolutionMapFlag) sel.MapFileName = file;
-            drawMapFile(trimRight(file), form, readRecords, net.THIN, proj);
+            drawMapFile(core::trimRight(file), form, readRecords, net.THIN, proj);
         }
         PLOTMP(999.0f, 999.0f, 999);
 
@@ -459,11 +459,11 @@ void QCNMP1(int iysth, int iynth, int ixwst, int ixest) {
     if ((sec.SectionChangeSwitch & 1) || mapsState().sectionAndDisplayState.InteractiveSectionFlag ||
         (mapsState().MapBackgroundRefreshFlag & 1)) {
         mapsState().sectionAndDisplayState.DisplayModeChar = 'M';
-        backgroundPictures().XFERMAP(1);
+        maps::backgroundPictures().XFERMAP(1);
         sec.SectionChangeSwitch = 0;
         CLRSCRN();
     }
-    if (traceFlag() & 1) traceEnd("QCNMP1");
+    if (core::traceFlag() & 1) core::traceEnd("QCNMP1");
 }
 
 }  // namespace kest

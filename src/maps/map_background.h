@@ -39,7 +39,9 @@ struct MapNet {
     int NET = 30, THIN = 1, STEP = 1, LABMOD = 30, LABPHASE = 15;
     int south = -90, west = -180, north = 90, east = 180;
 };
+namespace maps {
 MapNet mapNetFor(float minLat, float maxLat, float minLon, float maxLon);
+}  // namespace maps
 
 // The pen writer of the caches: 3 move, 2 draw, 4 dot, 0 a dot when it opens
 // the cache, 999 end and close; negative codes act as their absolute value.
@@ -74,15 +76,19 @@ class BackgroundPictures {
     virtual void XFERMAP(int mode) = 0;
     virtual void DMPXYMAP() = 0;
 };
+namespace maps {
 void bindBackgroundPictures(BackgroundPictures& pictures);
 BackgroundPictures& backgroundPictures();
+}  // namespace maps
 // The pen of the map selection panel (output 2 of PLDGMP).
 void PLOTMAPSELECT(float x, float y, int pen);
 
+namespace maps {
 // The label text PLDGMP draws for a value (nine characters, right-justified):
 // "        0", "      180", otherwise the rounded magnitude with its
 // hemisphere letter ("     100E").
 std::string degreeLabelText(float value, int kind);
+}  // namespace maps
 
 // Reads the high-resolution map list (USER\MAPFILE.DAT, or USER\<name>.DAT
 // once when the list override is set): up to 80 names, each "DATA\" and the
@@ -90,11 +96,13 @@ std::string degreeLabelText(float value, int kind);
 // cannot be opened.
 void MAPFILEREAD(std::vector<std::string>& list, int nmax, int& count, int& status);
 
+namespace maps {
 // Replaces the cache of a MapPlotMode (1 to 5) by one that holds only its
 // end record, so that nothing drawn for an earlier area is replayed.
 void writeEmptyMapCache(int plotMode);
 
 // The cache file name of a DMPMAP mode (0 to 4); empty for another mode.
 std::string mapCacheFileName(int dmpmapMode);
+}  // namespace maps
 
 }  // namespace kest

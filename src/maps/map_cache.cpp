@@ -59,8 +59,8 @@ void writeRecords(const std::string& fileName, const std::vector<float>& records
     ByteWriter w;
     w.bytes.reserve(records.size() * 4);
     for (float v : records) w.f32(v);
-    writeFileAtomic(mapPathExact(fileName),
-                    std::string_view(reinterpret_cast<const char*>(w.bytes.data()), w.bytes.size()));
+    core::writeFileAtomic(core::mapPathExact(fileName),
+                          std::string_view(reinterpret_cast<const char*>(w.bytes.data()), w.bytes.size()));
 }
 
 // Without the shell (a tool or a benchmark that only draws) no background
@@ -68,23 +68,23 @@ void writeRecords(const std::string& fileName, const std::vector<float>& records
 class NoBackgroundPictures : public BackgroundPictures {
   public:
     void XFERMAP(int mode) override {
-        logLine("XFERMAP " + std::to_string(mode) + ": no window keeps a background");
+        core::logLine("XFERMAP " + std::to_string(mode) + ": no window keeps a background");
     }
-    void DMPXYMAP() override { logLine("DMPXYMAP: no window keeps a background"); }
+    void DMPXYMAP() override { core::logLine("DMPXYMAP: no window keeps a background"); }
 };
 
 BackgroundPictures* g_pictures = nullptr;
 
 }  // namespace
 
-void bindBackgroundPictures(BackgroundPictures& pictures) { g_pictures = &pictures; }
+void maps::bindBackgroundPictures(BackgroundPictures& pictures) { g_pictures = &pictures; }
 
-BackgroundPictures& backgroundPictures() {
+BackgroundPictures& maps::backgroundPictures() {
     static NoBackgroundPictures none;
     return g_pictures ? *g_pictures : none;
 }
 
-std::string mapCacheFileName(int dmpmapMode) {
+std::string maps::mapCacheFileName(int dmpmapMode) {
     switch (dmpmapMode) {
         case 0:
             return "QCONLTLN.OUT";
@@ -136,20 +136,20 @@ void PLOTMP(float x, float y, int ipen) {
     }
 }
 
-void writeEmptyMapCache(int plotMode) {
+void maps::writeEmptyMapCache(int plotMode) {
     if (const char* name = fileOfPlotMode(plotMode)) writeRecords(name, {kEndValue, kEndValue});
 }
 
 void DMPMAP(int mode, int colour) {
-    const std::string name = mapCacheFileName(mode);
+    const std::string name = maps::mapCacheFileName(mode);
     if (name.empty()) return;
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(mapPath(name), bytes)) return;
+    if (!core::readWholeFile(core::mapPath(name), bytes)) return;
     IGrColourN(colour);
     // The net cache holds dots and the strokes of the degree labels. The
     // strokes are drawn solid whatever line pattern the net is drawn in: a
     // digit nine pixels high cannot be read in dots or dashes.
-    DrawSurface* surface = currentSurface();
+    DrawSurface* surface = platform::currentSurface();
     const LineStyle style = surface ? surface->lineStyle() : LineStyle::Solid;
     if (surface && mode == 0) surface->setLineStyle(LineStyle::Solid);
     const ByteReader r(bytes);
@@ -175,7 +175,7 @@ void DMPMAP(int mode, int colour) {
 
 void DUMPMP() {
     PLOTPX(0.0f, 0.0f, 18);
-    backgroundPictures().DMPXYMAP();
+    maps::backgroundPictures().DMPXYMAP();
     CLRBAR();
 }
 

@@ -71,7 +71,7 @@ bool sameGeometry(const MapConstantsGeometry& a, const MapConstantsGeometry& b) 
 class WorkFile {
   public:
     WorkFile() {
-        const auto path = mapPathExact("MPFLTN.DAT");
+        const auto path = core::mapPathExact("MPFLTN.DAT");
         f_.open(path, std::ios::in | std::ios::out | std::ios::binary);
         if (!f_) {
             std::ofstream create(path, std::ios::binary);
@@ -96,7 +96,7 @@ class WorkFile {
 class NoStoredFields : public StoredSurfaceFields {
   public:
     void read(Word code, std::span<float>, int32_t& status) override {
-        logLine("MPFLTN: no grid file reader for " + code.str());
+        core::logLine("MPFLTN: no grid file reader for " + code.str());
         status = 1;
     }
 };
@@ -105,14 +105,14 @@ StoredSurfaceFields* g_fields = nullptr;
 
 }  // namespace
 
-void bindStoredSurfaceFields(StoredSurfaceFields& fields) { g_fields = &fields; }
+void maps::bindStoredSurfaceFields(StoredSurfaceFields& fields) { g_fields = &fields; }
 
-StoredSurfaceFields& storedSurfaceFields() {
+StoredSurfaceFields& maps::storedSurfaceFields() {
     static NoStoredFields none;
     return g_fields ? *g_fields : none;
 }
 
-void refreshRowInterval() {
+void maps::refreshRowInterval() {
     const auto& mp = mapsState().mapProjection;
     float interval = 0.0f;
     if (mp.ProjectionCode == Word("LTLN") || mp.ProjectionCode == Word("MERC"))
@@ -121,48 +121,48 @@ void refreshRowInterval() {
 }
 
 void MPFLTN(std::span<float> values, Word code, int32_t& status) {
-    traceStart("mpfltn");
-    refreshRowInterval();
+    core::traceStart("mpfltn");
+    maps::refreshRowInterval();
     const int n = int(std::min<int64_t>(gridPoints(), int64_t(values.size())));
 
     if (code == Word("ALAT") || code == Word("FFFF") || code == Word("EDIR") || code == Word("GRDX") ||
         code == Word("GRDY")) {
-        storedSurfaceFields().read(code, values, status);
+        maps::storedSurfaceFields().read(code, values, status);
     } else if (code == Word("ALON")) {
-        storedSurfaceFields().read(code, values, status);
+        maps::storedSurfaceFields().read(code, values, status);
         const bool signSwitch = settingsState().settingsStore.LongitudeSignFlag;
         const bool wafs = mapsState().WafsLatLonFlag == 1;
         if (signSwitch != wafs)
             for (int i = 0; i < n; ++i) values[size_t(i)] = -values[size_t(i)];
     } else if (code == Word("DMAP")) {
-        storedSurfaceFields().read(code, values, status);
+        maps::storedSurfaceFields().read(code, values, status);
         scaleByStep(values, n);
     } else if (code == Word("MSG0")) {
-        storedSurfaceFields().read(code, values, status);
+        maps::storedSurfaceFields().read(code, values, status);
         if (status != 0) std::fill(values.begin(), values.begin() + n, 1.0f);
     } else if (code == Word("MSG1")) {
-        storedSurfaceFields().read(code, values, status);
+        maps::storedSurfaceFields().read(code, values, status);
         if (status != 0) {
             // The substitute is the complement of the first mask, the rule of
             // the work file's last record.
             int32_t st0 = 0;
-            storedSurfaceFields().read(Word("MSG0"), values, st0);
+            maps::storedSurfaceFields().read(Word("MSG0"), values, st0);
             if (st0 != 0) std::fill(values.begin(), values.begin() + n, 1.0f);
             complement(values, n);
         }
     }
-    traceEnd("mpfltn");
+    core::traceEnd("mpfltn");
 }
 
 void MPFLTN1(int& status) {
-    traceStart("mpfltn1");
+    core::traceStart("mpfltn1");
     status = 0;
     const auto& sec = mapsState().sectionAndDisplayState;
     const int block = sec.TimeSectionMode != 1 ? 3 : (sec.CrossSectionMode != 1 ? 2 : 1);
     MapConstantsGeometry& memory = mapsState().mapConstantsGeometry[size_t(block - 1)];
     const MapConstantsGeometry now = currentGeometry();
     if (sameGeometry(memory, now)) {
-        traceEnd("mpfltn1");
+        core::traceEnd("mpfltn1");
         return;
     }
     const int base = (block - 1) * 8;
@@ -174,7 +174,7 @@ void MPFLTN1(int& status) {
     int32_t st = 0;
     auto read = [&](const char* code) {
         st = 0;
-        storedSurfaceFields().read(Word(code), work, st);
+        maps::storedSurfaceFields().read(Word(code), work, st);
         status = st;
     };
     read("ALAT");
@@ -201,7 +201,7 @@ void MPFLTN1(int& status) {
     file.write(base + 8, work, n);
 
     memory = now;
-    traceEnd("mpfltn1");
+    core::traceEnd("mpfltn1");
 }
 
 }  // namespace kest

@@ -22,6 +22,7 @@ class StoredSurfaceFields {
     virtual ~StoredSurfaceFields() = default;
     virtual void read(Word code, std::span<float> grid, int32_t& status) = 0;
 };
+namespace maps {
 void bindStoredSurfaceFields(StoredSurfaceFields& fields);
 StoredSurfaceFields& storedSurfaceFields();
 
@@ -30,6 +31,7 @@ StoredSurfaceFields& storedSurfaceFields();
 // and Mercator grids, else 0. The opener calls it once the retrieval window
 // is chosen; every MPFLTN call refreshes it.
 void refreshRowInterval();
+}  // namespace maps
 
 // Fetches the field of code ("ALAT", "ALON", "FFFF", "DMAP", "EDIR", "MSG0",
 // "MSG1", "GRDX", "GRDY") into values and corrects every point of the

@@ -142,13 +142,13 @@ int runPanel(Pick pick, const MapSelectControls& k, MapSelectResult& result) {
     const char* name = pick == Pick::Area   ? "MAPSELECTPLAN"
                        : pick == Pick::Line ? "MAPSELECTCROS"
                                             : "MAPSELECTTSHBT";
-    traceStart(std::string(name) + " start ");
+    core::traceStart(std::string(name) + " start ");
     struct End {
         std::string n;
-        ~End() { traceEnd(n); }
+        ~End() { core::traceEnd(n); }
     } end{std::string(name) + " end "};
     if (mapsState().mapProjection.IXE <= mapsState().mapProjection.IXS) {
-        logLine(std::string(name) + ": OPEN A GRID FILE FIRST");
+        core::logLine(std::string(name) + ": OPEN A GRID FILE FIRST");
         messageBox(MessageKind::Information, "Map Select", "OPEN A GRID FILE FIRST");
         return 1;
     }

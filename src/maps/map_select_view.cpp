@@ -101,8 +101,8 @@ void layOutView(SelectView& v) {
         gridToEarth(0.5f * float(mp.IXS + mp.IXE), 0.5f * float(mp.IYS + mp.IYE), v.FLAT, v.FLON);
     float xc = 0.0f, yc = 0.0f;
     earthToGrid(v.FLAT, v.FLON, xc, yc);
-    logLine("FLAT,FLON,BLOWUP,YJ,XI " + fmtF(v.FLAT, 10, 3) + fmtF(v.FLON, 10, 3) + fmtF(v.BLOWUP, 10, 3) +
-            fmtF(yc, 10, 3) + fmtF(xc, 10, 3));
+    core::logLine("FLAT,FLON,BLOWUP,YJ,XI " + core::fmtF(v.FLAT, 10, 3) + core::fmtF(v.FLON, 10, 3) +
+                  core::fmtF(v.BLOWUP, 10, 3) + core::fmtF(yc, 10, 3) + core::fmtF(xc, 10, 3));
     if (v.BLOWUP <= 0.01f) {
         // The latitudes the grid's rows span along the orientation meridian.
         float xo = 0.0f, yo = 0.0f;
@@ -225,7 +225,7 @@ bool drawSelectView(SelectView& v, const std::string& mapFile, const PanePen& pe
         pen(line.front().first, line.front().second, 3);
         for (size_t k = 1; k < line.size(); ++k) pen(line[k].first, line[k].second, 2);
     }
-    if (!opened) logLine("ERROR - MAPFILE " + fmtA(mapFile, 80) + " NOT FOUND");
+    if (!opened) core::logLine("ERROR - MAPFILE " + core::fmtA(mapFile, 80) + " NOT FOUND");
 
     // The net as dots.
     const NetParameters n = netParameters(v.latMax - v.latMin);

@@ -30,13 +30,13 @@ std::string areaNumber(float v) {
 }  // namespace
 
 void ADJMAP(std::string& commandLine, int direction) {
-    const bool tracing = (traceFlag() & 1) != 0;
-    if (tracing) logLine("ADJMAP start " + std::to_string(direction));
+    const bool tracing = (core::traceFlag() & 1) != 0;
+    if (tracing) core::logLine("ADJMAP start " + std::to_string(direction));
     const PlanArea& area = mapsState().planArea;
     float flat = area.FLAT, flon = area.FLON, blowup = area.BLOWUP;
-    logLine("ADJMAP: FLAT 1 = " + value(flat));
-    logLine("ADJMAP: FLON 1 = " + value(flon));
-    logLine("ADJMAP: BLOWUP 1 = " + value(blowup));
+    core::logLine("ADJMAP: FLAT 1 = " + value(flat));
+    core::logLine("ADJMAP: FLON 1 = " + value(flon));
+    core::logLine("ADJMAP: BLOWUP 1 = " + value(blowup));
     const float step = blowup >= 50.0f   ? 25.0f
                        : blowup >= 40.0f ? 20.0f
                        : blowup >= 30.0f ? 15.0f
@@ -66,15 +66,15 @@ void ADJMAP(std::string& commandLine, int direction) {
             break;
     }
     flat = std::clamp(flat, -90.0f, 90.0f);
-    logLine("ADJMAP: FLAT 2 = " + value(flat));
-    logLine("ADJMAP: FLON 2 = " + value(flon));
-    logLine("ADJMAP: BLOWUP 2 = " + value(blowup));
+    core::logLine("ADJMAP: FLAT 2 = " + value(flat));
+    core::logLine("ADJMAP: FLON 2 = " + value(flon));
+    core::logLine("ADJMAP: BLOWUP 2 = " + value(blowup));
     const std::vector<std::string> macro = {
         "LOOP", "AREA" + areaNumber(flat) + areaNumber(flon) + areaNumber(blowup), "EMAP", "ENDL"};
-    if (!writeLinesAtomic(mapPathExact("MACROS\\0000.CMD"), macro))
-        logLine("ADJMAP: MACROS\\0000.CMD cannot be written");
-    commandLine = fmtA("0000.", 90);
-    if (tracing) logLine("ADJMAP end");
+    if (!core::writeLinesAtomic(core::mapPathExact("MACROS\\0000.CMD"), macro))
+        core::logLine("ADJMAP: MACROS\\0000.CMD cannot be written");
+    commandLine = core::fmtA("0000.", 90);
+    if (tracing) core::logLine("ADJMAP end");
 }
 
 }  // namespace kest

@@ -27,7 +27,9 @@ using maps_detail::logValues;
 
 PlanAreaServices* g_services = nullptr;
 
-std::optional<std::string> askArea(const std::string& prompt) { return planAreaServices().askArea(prompt); }
+std::optional<std::string> askArea(const std::string& prompt) {
+    return maps::planAreaServices().askArea(prompt);
+}
 
 int nearest(float v) { return std::fabs(v) < 1e9f ? int(std::lround(v)) : 0; }
 
@@ -59,7 +61,7 @@ void toEarth(float xi, float yj, float& lat, float& lon) {
 // is missing or does not hold three numbers.
 bool readInitMap(float v[3]) {
     std::vector<std::string> lines;
-    if (!readLines(mapPath("INITMAP.CRD"), lines)) return false;
+    if (!core::readLines(core::mapPath("INITMAP.CRD"), lines)) return false;
     std::string all;
     for (const auto& l : lines) all += l + " ";
     for (char& c : all)
@@ -77,8 +79,9 @@ bool readInitMap(float v[3]) {
 }
 
 void writeInitMap(const PlanArea& a) {
-    std::string line = fmtF(a.FLAT, 15, 7) + fmtF(a.FLON, 15, 7) + fmtF(a.BLOWUP, 15, 7) + "\n";
-    writeFileAtomic(mapPathExact("INITMAP.CRD"), line);
+    std::string line =
+        core::fmtF(a.FLAT, 15, 7) + core::fmtF(a.FLON, 15, 7) + core::fmtF(a.BLOWUP, 15, 7) + "\n";
+    core::writeFileAtomic(core::mapPathExact("INITMAP.CRD"), line);
 }
 
 // The latitude of a window edge that the projection can take (the Mercator
@@ -101,19 +104,19 @@ std::string promptLine(float clat, float clon) {
         RL2DEG(lim, 6, 1, ln, hn);
         return " " + lt.substr(3) + hl + " " + ln.substr(3) + hn;
     };
-    return "MAP=" + place(shown.FLAT, shown.FLON) + fmtI(nearest(shown.BLOWUP), 4) +
+    return "MAP=" + place(shown.FLAT, shown.FLON) + core::fmtI(nearest(shown.BLOWUP), 4) +
            " (GRID CTR=" + place(clat, clon) + ")--CTR LT/LN/N-S DIST: ";
 }
 }  // namespace
 
-void bindPlanAreaServices(PlanAreaServices& services) { g_services = &services; }
-PlanAreaServices& planAreaServices() { return *g_services; }
+void maps::bindPlanAreaServices(PlanAreaServices& services) { g_services = &services; }
+PlanAreaServices& maps::planAreaServices() { return *g_services; }
 
 void SETQCN(float flat, float flon, float blowup, int& status) {
     if (!(mapsState().MessageKeepSwitch & 1)) CLRSCRN();
     STQCN1(flat, flon, blowup, status);
     CLRSCRN();
-    planAreaServices().chooseSubGrid();
+    maps::planAreaServices().chooseSubGrid();
     MPFLTN1(status);
 }
 

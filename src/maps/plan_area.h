@@ -30,7 +30,9 @@ class PlanAreaServices {
     // can answer).
     virtual std::optional<std::string> askArea(const std::string& prompt) = 0;
 };
+namespace maps {
 void bindPlanAreaServices(PlanAreaServices& services);
 PlanAreaServices& planAreaServices();
+}  // namespace maps
 
 }  // namespace kest

@@ -27,17 +27,17 @@ std::string copyName(const char* stem, const std::string& number) {
 }
 
 struct Trace {
-    explicit Trace(const char* name) : name_(name) { traceStart(name_); }
-    ~Trace() { traceEnd(name_); }
+    explicit Trace(const char* name) : name_(name) { core::traceStart(name_); }
+    ~Trace() { core::traceEnd(name_); }
     const char* name_;
 };
 
 // The index's records, whole (a part of a record at the end is not one).
 bool readIndex(std::vector<uint8_t>& bytes) {
     bytes.clear();
-    const auto p = mapPath(kIndex);
+    const auto p = core::mapPath(kIndex);
     if (!std::filesystem::exists(p)) return true;
-    if (!readWholeFile(p, bytes)) return false;
+    if (!core::readWholeFile(p, bytes)) return false;
     bytes.resize(bytes.size() / kIndexRecordLength * kIndexRecordLength);
     return true;
 }
@@ -48,18 +48,19 @@ bool writeRecord(std::vector<uint8_t> bytes, int n, const std::vector<uint8_t>& 
     const size_t at = size_t(n - 1) * kIndexRecordLength;
     if (bytes.size() < at + kIndexRecordLength) bytes.resize(at + kIndexRecordLength, 0);
     std::copy(record.begin(), record.end(), bytes.begin() + std::ptrdiff_t(at));
-    return writeFileAtomic(mapPath(kIndex),
-                           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return core::writeFileAtomic(core::mapPath(kIndex),
+                                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool copyBytes(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(from, bytes)) return false;
-    return writeFileAtomic(to, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!core::readWholeFile(from, bytes)) return false;
+    return core::writeFileAtomic(to,
+                                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void report(const std::string& text) {
-    logLine(text);
+    core::logLine(text);
     WTQAVLN(1, text);
 }
 
@@ -72,7 +73,7 @@ SavedMapRecord currentMap() {
     r.BLOWUP = area.BLOWUP;
     r.projection = proj.ProjectionCode.str();
     r.ORIENT = proj.ORIENT;
-    r.mapName = fmtA(settingsState().settingsStore.mapFileSelection.MapName, 8);
+    r.mapName = core::fmtA(settingsState().settingsStore.mapFileSelection.MapName, 8);
     return r;
 }
 
@@ -95,10 +96,10 @@ std::vector<uint8_t> encodeSavedMap(const SavedMapRecord& r) {
     w.f32(r.FLAT);
     w.f32(r.FLON);
     w.f32(r.BLOWUP);
-    for (char c : fmtA(r.projection, 4)) w.bytes.push_back(uint8_t(c));
+    for (char c : core::fmtA(r.projection, 4)) w.bytes.push_back(uint8_t(c));
     w.f32(r.ORIENT);
-    for (char c : fmtA(r.mapName, 8)) w.bytes.push_back(uint8_t(c));
-    for (char c : fmtA(r.number, 3)) w.bytes.push_back(uint8_t(c));
+    for (char c : core::fmtA(r.mapName, 8)) w.bytes.push_back(uint8_t(c));
+    for (char c : core::fmtA(r.number, 3)) w.bytes.push_back(uint8_t(c));
     w.pad(5);
     return w.bytes;
 }
@@ -123,12 +124,12 @@ std::string savedMapLine(const SavedMapRecord& r) {
     RL2DEG(r.FLAT, 5, 1, text, lat);
     RL2DEG(r.FLON, 6, 1, text, lon);
     RL2DEG(r.ORIENT, 6, 1, text, orient);
-    const std::string line = " " + fmtA(r.number, 3) + std::string(6, ' ') + fmtF(std::fabs(r.FLAT), 4, 1) +
-                             " " + lat + std::string(4, ' ') + fmtF(std::fabs(r.FLON), 5, 1) + " " + lon +
-                             std::string(4, ' ') + fmtF(r.BLOWUP, 5, 1) + std::string(5, ' ') +
-                             fmtA(r.projection, 4) + std::string(8, ' ') + fmtF(std::fabs(r.ORIENT), 5, 1) +
-                             " " + orient + std::string(3, ' ') + r.mapName;
-    return fmtA(line, 90);
+    const std::string line =
+        " " + core::fmtA(r.number, 3) + std::string(6, ' ') + core::fmtF(std::fabs(r.FLAT), 4, 1) + " " +
+        lat + std::string(4, ' ') + core::fmtF(std::fabs(r.FLON), 5, 1) + " " + lon + std::string(4, ' ') +
+        core::fmtF(r.BLOWUP, 5, 1) + std::string(5, ' ') + core::fmtA(r.projection, 4) + std::string(8, ' ') +
+        core::fmtF(std::fabs(r.ORIENT), 5, 1) + " " + orient + std::string(3, ' ') + r.mapName;
+    return core::fmtA(line, 90);
 }
 
 }  // namespace maps
@@ -138,7 +139,7 @@ int SAVMAP(int n) {
     Trace trace("savmap");
     std::vector<uint8_t> index;
     std::error_code ec;
-    std::filesystem::create_directories(mapPath("MAPFIL"), ec);
+    std::filesystem::create_directories(core::mapPath("MAPFIL"), ec);
     if (!readIndex(index)) {
         report("SVMP: CANNOT READ " + std::string(kIndex));
         return 3;
@@ -167,7 +168,8 @@ int SAVMAP(int n) {
     }
     map.number = savedMapNumber(record);
     for (const char* stem : kSegmentFiles) {
-        if (!copyBytes(mapPath(std::string(stem) + ".OUT"), mapPath(copyName(stem, map.number)))) {
+        if (!copyBytes(core::mapPath(std::string(stem) + ".OUT"),
+                       core::mapPath(copyName(stem, map.number)))) {
             report("SVMP: CANNOT COPY " + std::string(stem) + ".OUT TO " + copyName(stem, map.number));
             return 3;
         }
@@ -179,7 +181,7 @@ int SAVMAP(int n) {
     if (record == 1) {
         BLQAVLN(0);
     } else {
-        report(trimRight(savedMapLine(map)));
+        report(core::trimRight(savedMapLine(map)));
     }
     return 0;
 }
@@ -195,11 +197,11 @@ void DELMAP(int n, int& status) {
     status = 0;
     const std::string number = savedMapNumber(n);
     for (const char* stem : kSegmentFiles) {
-        const auto copy = mapPath(copyName(stem, number));
+        const auto copy = core::mapPath(copyName(stem, number));
         if (std::filesystem::exists(copy) && !platform::deleteFile(copy)) status = 1;
     }
     if (status != 0) {
-        logLine("DELMAP: THE COPIES OF SAVED MAP " + number + " CANNOT BE DELETED");
+        core::logLine("DELMAP: THE COPIES OF SAVED MAP " + number + " CANNOT BE DELETED");
         return;
     }
     std::vector<uint8_t> index;
@@ -210,12 +212,12 @@ void DELMAP(int n, int& status) {
     SavedMapRecord freed;
     freed.FLAT = kFreeRecord;
     freed.projection = std::string(4, '\0');
-    freed.mapName = fmtA(settingsState().settingsStore.mapFileSelection.MapName, 8);
+    freed.mapName = core::fmtA(settingsState().settingsStore.mapFileSelection.MapName, 8);
     freed.number = number;
     auto bytes = encodeSavedMap(freed);
     for (size_t k = 12; k < 16; ++k) bytes[k] = 0;
     if (!writeRecord(index, n, bytes)) {
-        logLine("DELMAP: " + std::string(kIndex) + " CANNOT BE WRITTEN");
+        core::logLine("DELMAP: " + std::string(kIndex) + " CANNOT BE WRITTEN");
         status = 1;
     }
 }

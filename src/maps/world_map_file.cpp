@@ -33,11 +33,11 @@ FormValues valuesOf(MapFileForm f) {
 bool MapFileReader::open(const std::string& name, MapFileForm form) {
     close();
     form_ = form;
-    name_ = trimRight(name);
+    name_ = core::trimRight(name);
     record_ = 0;
     ended_ = false;
     problem_.clear();
-    return file_.open(mapPath(name_), valuesOf(form).recordLength);
+    return file_.open(core::mapPath(name_), valuesOf(form).recordLength);
 }
 
 bool MapFileReader::nextRecord(std::vector<MapFilePoint>& points) {
@@ -48,7 +48,7 @@ bool MapFileReader::nextRecord(std::vector<MapFilePoint>& points) {
     auto endWith = [&](std::string why) {
         ended_ = true;
         problem_ = std::move(why);
-        if (!problem_.empty()) logLine("MAPFILE " + name_ + ": " + problem_);
+        if (!problem_.empty()) core::logLine("MAPFILE " + name_ + ": " + problem_);
         return false;
     };
     if (!file_.readRecord(rec, buf_)) {

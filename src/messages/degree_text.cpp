@@ -39,9 +39,9 @@ void RL2DEG(float value, int16_t len, int32_t kind, std::string& text, char& hem
     const int width = len == 5 ? 5 : 6;
     const double n = std::nearbyint(v);
     if (std::fabs(v - n) < 0.01)
-        text = fmtI((long long)n, width);
+        text = core::fmtI((long long)n, width);
     else
-        text = fmtF(v, width, 2);
+        text = core::fmtF(v, width, 2);
 }
 
 void DEG2RL(int16_t len, std::string_view text, char hemi, int32_t kind, float& value, char& err) {
@@ -51,11 +51,11 @@ void DEG2RL(int16_t len, std::string_view text, char hemi, int32_t kind, float& 
     field.resize(size_t(absLen), ' ');
     double v;
     if (field.find('.') == std::string::npos) {
-        auto r = readI(field, 1, absLen);
+        auto r = core::readI(field, 1, absLen);
         if (!r) return;
         v = double(*r);
     } else {
-        auto r = readF(field, 1, absLen, 2);
+        auto r = core::readF(field, 1, absLen, 2);
         if (!r) return;
         v = *r;
     }

@@ -88,7 +88,7 @@ std::string GETCHAR(int mode) {
             break;
     }
     const char c = char(first);
-    return std::string(1, mode == 1 ? c : upperChar(c)) + " ";
+    return std::string(1, mode == 1 ? c : messages::upperChar(c)) + " ";
 }
 
 void DIRIKEYS(int& code, int& extended) {

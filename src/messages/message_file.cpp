@@ -23,7 +23,7 @@ int& lastReadStatus() {
 
 std::string failure(int n, const std::string& why) {
     const std::string text = "Message file " + std::string(kMessageFile) + " " + why;
-    logLine(text);
+    core::logLine(text);
     WTQAVLN(kErrorRow, text);
     BEEP();
     (void)n;
@@ -43,7 +43,7 @@ std::string GETMSG(int n, int length) {
     lastReadStatus() = 0;
     if (n == 0) return std::string(width, ' ');
     if (!f.open) {
-        if (!readLines(mapPath(kMessageFile), f.lines)) {
+        if (!core::readLines(core::mapPath(kMessageFile), f.lines)) {
             f.lines.clear();
             lastReadStatus() = 29;
             failure(n, "cannot be opened");
@@ -57,7 +57,7 @@ std::string GETMSG(int n, int length) {
         return std::string(width, ' ');
     }
     std::string m = f.lines[size_t(n - 1)].substr(0, 77);
-    return fmtA(m, int(width));
+    return core::fmtA(m, int(width));
 }
 
 void WRTMSG(int row, int n, int colour, int beep, int wait, std::string_view appended, int appendedLength) {
@@ -65,19 +65,19 @@ void WRTMSG(int row, int n, int colour, int beep, int wait, std::string_view app
     std::string buf = GETMSG(n, 78);
     const int readStatus = lastReadStatus();
     if (appendedLength > 0) {
-        const std::string t = trimRight(buf);
+        const std::string t = core::trimRight(buf);
         const size_t c = t.empty() ? 1 : size_t(std::min<int>(77, int(t.size()) + 2));
         std::string_view a = appended.substr(0, size_t(std::min<int>(appendedLength, int(appended.size()))));
         for (size_t i = 0; i < a.size() && c + i <= 77; ++i) buf[c - 1 + i] = a[i];
     }
     const int r = std::max(row, 1);
-    if (!trimRight(buf).empty()) {
+    if (!core::trimRight(buf).empty()) {
         WTQAVLN(r, buf.substr(0, 77));
         if (beep == 1) BEEP();
         if (wait == 1) WTQAVLN(r + 1, GETMSG(24));
     } else {
         WTQAVLN(r, "Message file /DATA/MESSAGES.FTN is in error");
-        WTQAVLN(r + 1, "Message #=" + fmtI(n, 4) + "  Error=" + fmtI(readStatus, 4));
+        WTQAVLN(r + 1, "Message #=" + core::fmtI(n, 4) + "  Error=" + core::fmtI(readStatus, 4));
         BEEP();
     }
     GETMSG(999);

@@ -24,30 +24,30 @@ void GRFTXT(int row, int, int, std::string_view text) {
     // Clear the band first: rows 1 and 2 together for row argument 2.
     if (row == 2) setRow(1, "");
     setRow(r, "");
-    std::string t = trimRight(text);
+    std::string t = core::trimRight(text);
     if (t.size() > 78) t.resize(78);
     setRow(r, t);
-    logLine("MSG " + std::to_string(r) + ": " + t);
+    core::logLine("MSG " + std::to_string(r) + ": " + t);
 }
 
 void WTQAVLN(int row, std::string_view text) { GRFTXT(row, 1, 2, text); }
 
 void BLQAVLN(int n) { messagesState().messageArea.messageLineCounter = n + 1; }
 
-void clearMessageArea() {
+void messages::clearMessageArea() {
     auto& m = messagesState().messageArea;
     m.rows.clear();
     m.messageLineCounter = 1;
 }
 
-void writePromptRow(std::string_view text) {
+void messages::writePromptRow(std::string_view text) {
     auto& m = messagesState().messageArea;
     // A message of this command on row 1 moves to the row after the last
     // one written; an earlier prompt there is simply replaced.
-    if (!m.rows.empty() && !trimRight(m.rows[0]).empty() &&
+    if (!m.rows.empty() && !core::trimRight(m.rows[0]).empty() &&
         m.rows[0].rfind("INPUT 4 CHARACTER COMMANDS", 0) != 0) {
         size_t last = m.rows.size();
-        while (last > 1 && trimRight(m.rows[last - 1]).empty()) --last;
+        while (last > 1 && core::trimRight(m.rows[last - 1]).empty()) --last;
         const std::string message = m.rows[0];
         setRow(int(last) + 1, message);
     }
@@ -57,17 +57,17 @@ void writePromptRow(std::string_view text) {
 void WTQAVMSG(std::string_view text, std::string_view value, int row, int mode) {
     std::string prompt;
     if (mode == 2 || mode == 4) {
-        prompt = trimRight(GETMSG(mode == 2 ? 251 : 119).substr(0, 35));
+        prompt = core::trimRight(GETMSG(mode == 2 ? 251 : 119).substr(0, 35));
         GETMSG(999);
     }
-    std::string t = fmtA(text, 78);
-    const size_t len = trimRight(t).size();
-    if (!trimRight(value).empty() && len + 2 <= 78) {
+    std::string t = core::fmtA(text, 78);
+    const size_t len = core::trimRight(t).size();
+    if (!core::trimRight(value).empty() && len + 2 <= 78) {
         // The value from column L + 2, cut at column 78.
         for (size_t i = 0; i < value.size() && len + 1 + i < 78; ++i) t[len + 1 + i] = value[i];
     }
     if (mode == 4) {
-        const size_t l = trimRight(t).size();
+        const size_t l = core::trimRight(t).size();
         if (prompt.size() + l < 78) {
             for (size_t i = 0; i < prompt.size(); ++i) t[l + i] = prompt[i];
         } else {

@@ -14,6 +14,7 @@ namespace kest {
 void WTQAVLN(int row, std::string_view text);
 // Sets the next message row to n + 1 (0 starts again at row 1).
 void BLQAVLN(int n);
+namespace messages {
 // Empties the message area: no rows are shown and the next message goes to
 // row 1.
 void clearMessageArea();
@@ -22,6 +23,7 @@ void clearMessageArea();
 // error, a missing field or file) stays in view with the prompt until the
 // next command empties the message area.
 void writePromptRow(std::string_view text);
+}  // namespace messages
 // Draws text, a blank and the value on row row + 1 (row -1 draws on row 1),
 // then acts by mode: 0 none, 1 and 5 a three-second wait, 2 a prompt
 // (message 251) on row 1 and a key, 3 a key, 4 a prompt (message 119)

@@ -12,16 +12,17 @@
 
 namespace kest {
 
-char upperChar(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+char messages::upperChar(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 
 void UPRCS1(std::string& text, int n) {
-    for (int i = 0; i < n && size_t(i) < text.size(); ++i) text[size_t(i)] = upperChar(text[size_t(i)]);
+    for (int i = 0; i < n && size_t(i) < text.size(); ++i)
+        text[size_t(i)] = messages::upperChar(text[size_t(i)]);
 }
 
 void UPRCAS(Word* words, int count) {
     for (int k = 0; k < count; ++k) {
         char c[4];
-        for (int i = 0; i < 4; ++i) c[i] = upperChar(words[k].at(i));
+        for (int i = 0; i < 4; ++i) c[i] = messages::upperChar(words[k].at(i));
         words[k] = Word::fromBytes(c);
     }
 }
@@ -188,32 +189,32 @@ char PARSE1(std::string_view text, int length, int nf, int w, std::vector<std::s
 void PARSERR(char flag, std::string_view text) {
     // The heading and the kind of failure go to the log; the failed text is
     // shown on the message rows.
-    logLine(trimRight(GETMSG(16)));
-    if (flag == '1' || flag == '4' || flag == '5') logLine(trimRight(GETMSG(17)));
-    if (flag == '2' || flag == '4') logLine(trimRight(GETMSG(18)));
-    if (flag == '3' || flag == '5') logLine(trimRight(GETMSG(19)));
-    std::string t = trimRight(text);
+    core::logLine(core::trimRight(GETMSG(16)));
+    if (flag == '1' || flag == '4' || flag == '5') core::logLine(core::trimRight(GETMSG(17)));
+    if (flag == '2' || flag == '4') core::logLine(core::trimRight(GETMSG(18)));
+    if (flag == '3' || flag == '5') core::logLine(core::trimRight(GETMSG(19)));
+    std::string t = core::trimRight(text);
     WRTMSG(3, 325, 12, 1, 0, t, int(t.size()));
 }
 
 std::string RDERR(std::string_view routine, std::string_view file, int ioStatus) {
-    std::string report = fmtA(trim(file).substr(0, 20), 20) + " " + fmtA(routine, 8);
+    std::string report = core::fmtA(core::trim(file).substr(0, 20), 20) + " " + core::fmtA(routine, 8);
     if (ioStatus != -1) {
         std::string d = std::to_string(std::abs(ioStatus));
         if (d.size() < 4) d = std::string(4 - d.size(), '0') + d;
         if (ioStatus < 0) d = "-" + d.substr(d.size() - 3);
         report += " " + d.substr(d.size() - 4);
     }
-    report = fmtA(report, 34);
-    if (traceFlag() & 1) {
-        logLine("rderr start");
-        logLine("rderr end");
-        logLine(std::string(ioStatus == -1 ? "245 " : "98 ") + report);
+    report = core::fmtA(report, 34);
+    if (core::traceFlag() & 1) {
+        core::logLine("rderr start");
+        core::logLine("rderr end");
+        core::logLine(std::string(ioStatus == -1 ? "245 " : "98 ") + report);
     }
     return report;
 }
 
-std::optional<double> familyNumberWord(Word w) {
+std::optional<double> messages::familyNumberWord(Word w) {
     const char c1 = w.at(0), c2 = w.at(1), c3 = w.at(2), c4 = w.at(3);
     double dflt = 0.0;
     if (c1 == 'C')

@@ -15,7 +15,9 @@ namespace kest {
 // Upper-cases "a".."z" only; every other character stays as it is.
 void UPRCS1(std::string& text, int n);
 void UPRCAS(Word* words, int count);
+namespace messages {
 char upperChar(char c);
+}  // namespace messages
 
 // Reads n (2, 3 or 4) values from the text: plain numbers, or latitudes and
 // longitudes written with the direction letters (then the table of counts
@@ -39,6 +41,7 @@ void PARSERR(char flag, std::string_view text);
 // for end of file (-1), the status as four digits. Logged when tracing.
 std::string RDERR(std::string_view routine, std::string_view file, int ioStatus);
 
+namespace messages {
 // The number a word of the contour-interval and plot-limit families carries
 // (first character "C" interval, "G" lower limit, "L" upper limit), for the
 // setting words: "CIN5" 5, "CI+2" 100, "CI-1" 0.1, "CI.5" 0.5, "CI25" 25,
@@ -46,6 +49,7 @@ std::string RDERR(std::string_view routine, std::string_view file, int ioStatus)
 // gives the family's default (0, -9.0E31, 9.0E31); nullopt when the word is
 // not a number word. ("CINH" and "CINT" are told apart by the caller.)
 std::optional<double> familyNumberWord(Word w);
+}  // namespace messages
 
 // The value as a right-justified four-character text (last four digits;
 // four blanks for 0).

@@ -14,8 +14,9 @@ void TWAIT(int n) {
         if (n > 0) {
             const auto t = platform::wallClock();
             BLQAVLN(0);
-            WTQAVLN(1, " PAUSING " + fmtI(remaining, 2) + " SECONDS ----- THE CURRENT TIME IS " +
-                           fmtI(t.hour, 3) + ":" + fmtI(t.minute, 2) + ":" + fmtI(t.second, 2));
+            WTQAVLN(1, " PAUSING " + core::fmtI(remaining, 2) + " SECONDS ----- THE CURRENT TIME IS " +
+                           core::fmtI(t.hour, 3) + ":" + core::fmtI(t.minute, 2) + ":" +
+                           core::fmtI(t.second, 2));
         }
         platform::sleepSeconds(1.0);
     }

@@ -10,20 +10,20 @@ std::string GETCOMMAND(int& status) {
     std::string text(80, ' ');
     status = 0;
     for (;;) {
-        logLine(" ** BEGIN LOOP TO PROCESS GetCommand COMMANDS  ");
+        core::logLine(" ** BEGIN LOOP TO PROCESS GetCommand COMMANDS  ");
         auto m = platform::nextCommandBarMessage("GetCommand");
         if (!m) break;  // nobody can answer: a blank reply
         if (m->event == platform::BarEvent::Go) {
-            text = fmtA(m->fieldText, 80);
+            text = core::fmtA(m->fieldText, 80);
             break;
         }
         // STOP and "Command History" clear the field; other messages are ignored.
     }
-    logLine("String = " + text);
+    core::logLine("String = " + text);
     return text;
 }
 
-int digitValue(char c) {
+int messages::digitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
     return 9999;
@@ -32,7 +32,7 @@ int digitValue(char c) {
 void CCHSUB(Word word, std::array<char, 4>& chars, std::array<int, 4>& values) {
     for (int i = 0; i < 4; ++i) {
         chars[size_t(i)] = word.at(i);
-        values[size_t(i)] = digitValue(word.at(i));
+        values[size_t(i)] = messages::digitValue(word.at(i));
     }
 }
 

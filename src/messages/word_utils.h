@@ -16,9 +16,11 @@ namespace kest {
 // goes on. Where nobody can answer the reply is blank at once. Status 0.
 std::string GETCOMMAND(int& status);
 
+namespace messages {
 // Base-36 digit value of a character: "0".."9" 0..9, "A".."Z" 10..35, any
 // other character 9999.
 int digitValue(char c);
+}  // namespace messages
 void CCHSUB(Word word, std::array<char, 4>& chars, std::array<int, 4>& values);
 // The same for a word held in a 32-bit integer (first character lowest).
 void ICHSUB(int32_t word, std::array<char, 4>& chars, std::array<int, 4>& values);

@@ -15,7 +15,7 @@ namespace {
 constexpr int kLineLength = 90;
 const std::string kEmptyLineWord = std::string("\r") + std::string(kBulletinWordLength - 1, ' ');
 
-std::string word12(std::string_view s) { return fmtA(s, kBulletinWordLength); }
+std::string word12(std::string_view s) { return core::fmtA(s, kBulletinWordLength); }
 bool is(const std::string& word, const char* keyword) { return word == word12(keyword); }
 bool startsWithDigit(const std::string& w) { return !w.empty() && w[0] >= '0' && w[0] <= '9'; }
 
@@ -57,7 +57,7 @@ int MCTOKN(std::string_view text, int maxWords, int wordLength, std::vector<std:
         if (c == ',' || c == '=') {
             ++i;
             if (count >= 1 && count <= maxWords && !words.empty())
-                words.back() = fmtA("=" + trimRight(words.back()), wordLength);
+                words.back() = core::fmtA("=" + core::trimRight(words.back()), wordLength);
             continue;
         }
         if (c == '"') {
@@ -81,14 +81,14 @@ int MCTOKN(std::string_view text, int maxWords, int wordLength, std::vector<std:
         const std::string_view w = t.substr(i, j - i);
         ++count;
         if (count <= maxWords)
-            words.push_back(w == "X" ? std::string(size_t(wordLength), ' ') : fmtA(w, wordLength));
+            words.push_back(w == "X" ? std::string(size_t(wordLength), ' ') : core::fmtA(w, wordLength));
         i = j;
     }
     if (!group.empty() && count < maxWords) {
         const size_t room = size_t(wordLength) * size_t(maxWords - count);
         const std::string_view g = group.substr(0, std::min(group.size(), room));
         for (size_t k = 0; k < g.size(); k += size_t(wordLength)) {
-            std::string piece = fmtA(g.substr(k, size_t(wordLength)), wordLength);
+            std::string piece = core::fmtA(g.substr(k, size_t(wordLength)), wordLength);
             if (k == 0) piece[0] = '"';
             ++count;
             words.push_back(piece);
@@ -107,7 +107,7 @@ void CWORD(LineFile& bulletin, std::string& word) {
             table.ReaderStatus = -1;
             return;
         }
-        line = fmtA(line, kLineLength);
+        line = core::fmtA(line, kLineLength);
         CLEANC(line);
         std::vector<std::string> words;
         stored = MCTOKN(line, kBulletinWords, kBulletinWordLength, words);
@@ -121,7 +121,7 @@ void CWORD(LineFile& bulletin, std::string& word) {
         }
         if (stored == kBulletinWords && !r.overflowLogged) {
             r.overflowLogged = true;
-            logLine("CWORD: A BULLETIN LINE HOLDS MORE THAN 64 WORDS - THE REST ARE NOT READ");
+            core::logLine("CWORD: A BULLETIN LINE HOLDS MORE THAN 64 WORDS - THE REST ARE NOT READ");
         }
     }
     word = r.words[size_t(r.next - 1)];
@@ -193,7 +193,7 @@ int32_t TXTINT(std::string_view text) {
 }
 
 void CHECKFRNTFILE(LineFile& bulletin, bool& highResolution) {
-    traceStart("CHECKFRNTFILE");
+    core::traceStart("CHECKFRNTFILE");
     observations::startWordReader();
     auto& table = observationsState().frontPositionTable;
     std::string word = word12("");
@@ -203,7 +203,7 @@ void CHECKFRNTFILE(LineFile& bulletin, bool& highResolution) {
     } while (table.ReaderStatus != -1 && !is(word, "VALID"));
     std::string line;
     if (table.ReaderStatus != -1 && bulletin.read(line) == kIoOk) {
-        line = fmtA(line, 80);
+        line = core::fmtA(line, 80);
         if (line.find("HIGHS") != std::string::npos) {
             std::vector<std::string> tokens;
             size_t i = 0;
@@ -216,7 +216,7 @@ void CHECKFRNTFILE(LineFile& bulletin, bool& highResolution) {
                 i = j;
             }
             if (tokens.size() == 3) {
-                const size_t length = trimRight(fmtA(tokens[2], kBulletinWordLength)).size();
+                const size_t length = core::trimRight(core::fmtA(tokens[2], kBulletinWordLength)).size();
                 if (length == 7) highResolution = true;
                 if (length == 4 || length == 5) highResolution = false;
             }
@@ -224,7 +224,8 @@ void CHECKFRNTFILE(LineFile& bulletin, bool& highResolution) {
     }
     bulletin.rewind();
     observations::startWordReader();
-    if (traceFlag() & 1) logLine(std::string("CHECKFRNTFILE end ") + (highResolution ? "T" : "F"));
+    if (core::traceFlag() & 1)
+        core::logLine(std::string("CHECKFRNTFILE end ") + (highResolution ? "T" : "F"));
 }
 
 namespace {
@@ -234,7 +235,7 @@ constexpr std::array<const char*, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MA
 
 // Six digits, optionally followed by "Z": the valid time as MMDDHH.
 bool monthDayHourForm(const std::string& w) {
-    const std::string t = trimRight(w);
+    const std::string t = core::trimRight(w);
     if (t.size() != 6 && !(t.size() == 7 && t[6] == 'Z')) return false;
     for (size_t k = 0; k < 6; ++k)
         if (t[k] < '0' || t[k] > '9') return false;
@@ -309,7 +310,7 @@ class BulletinParser {
     }
 
     void full(const std::string& what) {
-        if (logged_.insert(what).second) logLine("READFNT: " + what + " - THE REST ARE NOT STORED");
+        if (logged_.insert(what).second) core::logLine("READFNT: " + what + " - THE REST ARE NOT STORED");
     }
 
     void centres(FrontPositionTable::Centres& c, const char* kind) {
@@ -378,8 +379,8 @@ bool READFNT(LineFile& bulletin, int32_t hour, int32_t month, int32_t day) {
 }
 
 bool READFNTHR(LineFile& bulletin, int32_t hour, int32_t month, int32_t day) {
-    logLine("READFNT-HR: IHR,IMO,IDY = " + std::to_string(hour) + " " + std::to_string(month) + " " +
-            std::to_string(day));
+    core::logLine("READFNT-HR: IHR,IMO,IDY = " + std::to_string(hour) + " " + std::to_string(month) + " " +
+                  std::to_string(day));
     return BulletinParser(bulletin, true).run(hour, month, day);
 }
 

@@ -34,26 +34,27 @@ void drawCentres(FrontPositionTable::Centres& c, int32_t colour, float symbol) {
 }  // namespace
 
 void PLOTFRONT(std::span<float>, int32_t, int32_t, std::string&, int32_t& status) {
-    traceStart("PLOTFRONT");
+    core::traceStart("PLOTFRONT");
     auto& ct = settingsState().colourTable;
     const int32_t savedEntry = ct.ChosenEntry;
-    DrawSurface* surface = currentSurface();
+    DrawSurface* surface = platform::currentSurface();
     const LineStyle savedStyle = surface ? surface->lineStyle() : LineStyle::Solid;
 
     observations::clearFrontPositions();
     auto& table = observationsState().frontPositionTable;
     if (surface) surface->setLineStyle(LineStyle::Solid);
     auto& fp = graphicsState().frontPatternState;
-    fp.colours = {packRgb(0, 0, 255), packRgb(255, 0, 0),    packRgb(0, 0, 255),
-                  packRgb(255, 0, 0), packRgb(145, 44, 238), packRgb(139, 71, 38)};
+    fp.colours = {settings::packRgb(0, 0, 255),    settings::packRgb(255, 0, 0),
+                  settings::packRgb(0, 0, 255),    settings::packRgb(255, 0, 0),
+                  settings::packRgb(145, 44, 238), settings::packRgb(139, 71, 38)};
     DINIT();
     GINIT();
     HINIT();
 
     int16_t positioned = 0;
-    const std::string directory = observationDirectory(positioned);
+    const std::string directory = griddata::observationDirectory(positioned);
     status = positioned;
-    const std::string folder = frontBulletinFolder(directory);
+    const std::string folder = griddata::frontBulletinFolder(directory);
     status = 0;
 
     const auto& choice = griddataState().frontBulletinChoice;
@@ -61,33 +62,33 @@ void PLOTFRONT(std::span<float>, int32_t, int32_t, std::string&, int32_t& status
     const bool chosen = griddataState().flags.FrontBulletinFlag != 0 && !choice.name.empty();
     fp.bulletinPath = chosen ? folder + choice.name : std::string();
     if (!chosen || bulletin.open(fp.bulletinPath) != kIoOk) {
-        logLine("PLOTFRONT: NO BULLETIN FOR THIS FILE");
+        core::logLine("PLOTFRONT: NO BULLETIN FOR THIS FILE");
     } else {
         bool& highResolution = observationsState().frontPlot.HighResolutionFlag;
         CHECKFRNTFILE(bulletin, highResolution);
         bool found = false;
         auto& k = graphicsState().kernel;
         if (highResolution) {
-            logLine("PLOTFRONT: HIGH-RES ASUS FILE");
+            core::logLine("PLOTFRONT: HIGH-RES ASUS FILE");
             found = READFNTHR(bulletin, choice.hour, choice.month, choice.day);
             k.SmoothType = 0;
         } else {
-            logLine("PLOTFRONT: REGULAR ASUS FILE");
+            core::logLine("PLOTFRONT: REGULAR ASUS FILE");
             found = READFNT(bulletin, choice.hour, choice.month, choice.day);
             k.SmoothType = 2;
         }
         if (!found) {
-            logLine("PLOTFRONT: ***** ASUS FRONT DATA NOT FOUND!!! ");
+            core::logLine("PLOTFRONT: ***** ASUS FRONT DATA NOT FOUND!!! ");
         } else {
             const auto& f = table.fronts;
-            logLine("TOTAL FRONTAL FINDINGS");
-            logLine("WARM = " + std::to_string(f[kWarmFront].count));
-            logLine("COLD = " + std::to_string(f[kColdFront].count));
-            logLine("OCLD = " + std::to_string(f[kOccludedFront].count));
-            logLine("STNR = " + std::to_string(f[kStationaryFront].count));
-            logLine("TROF = " + std::to_string(f[kTrough].count));
-            logLine("HIGH = " + std::to_string(table.highs.count));
-            logLine("LOWS = " + std::to_string(table.lows.count));
+            core::logLine("TOTAL FRONTAL FINDINGS");
+            core::logLine("WARM = " + std::to_string(f[kWarmFront].count));
+            core::logLine("COLD = " + std::to_string(f[kColdFront].count));
+            core::logLine("OCLD = " + std::to_string(f[kOccludedFront].count));
+            core::logLine("STNR = " + std::to_string(f[kStationaryFront].count));
+            core::logLine("TROF = " + std::to_string(f[kTrough].count));
+            core::logLine("HIGH = " + std::to_string(table.highs.count));
+            core::logLine("LOWS = " + std::to_string(table.lows.count));
 
             GSCOLR(fp.colours[2]);
             k.FrontCode = kColdCode;
@@ -119,7 +120,7 @@ void PLOTFRONT(std::span<float>, int32_t, int32_t, std::string&, int32_t& status
     graphicsState().kernel.TextBorder = 0;
     ct.ChosenEntry = savedEntry;
     if (surface) surface->setLineStyle(savedStyle);
-    traceEnd("PLOTFRONT");
+    core::traceEnd("PLOTFRONT");
 }
 
 }  // namespace kest

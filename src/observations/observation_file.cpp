@@ -14,31 +14,31 @@ namespace {
 constexpr size_t kMaxLines = 1000000;
 
 bool number(std::string_view line, int first, int last, float& v) {
-    const std::optional<double> d = readF(line, first, last, 0);
+    const std::optional<double> d = core::readF(line, first, last, 0);
     if (!d) return false;
     v = float(*d);
     return true;
 }
 
 bool holds(std::string_view line, int first, int last, std::string_view what) {
-    return columns(line, first, last).find(what) != std::string::npos;
+    return core::columns(line, first, last).find(what) != std::string::npos;
 }
 
 }  // namespace
 
 std::string observationFileName() {
-    std::string name = trimRight(griddataState().currentGridFile.name);
+    std::string name = core::trimRight(griddataState().currentGridFile.name);
     const size_t slash = name.find_last_of("\\/:");
     if (slash != std::string::npos) name = name.substr(slash + 1);
     const size_t dot = name.find('.');
     if (dot != std::string::npos) name = name.substr(0, dot);
     if (name.size() > 25) name = name.substr(0, 25);
-    return trimRight(settingsState().settingsStore.GridDataDirectory) + "OBS\\" + name + ".DAT";
+    return core::trimRight(settingsState().settingsStore.GridDataDirectory) + "OBS\\" + name + ".DAT";
 }
 
 bool readSurfaceFirstLine(std::string_view line, SurfaceStation& s) {
-    s.identifier = columns(line, 2, 5);
-    s.wmo = columns(line, 7, 11);
+    s.identifier = core::columns(line, 2, 5);
+    s.wmo = core::columns(line, 7, 11);
     if (s.identifier == "****" && s.wmo == "99999") return false;
     for (int k = 0; k < 7; ++k)
         if (!number(line, 12 + 9 * k, 20 + 9 * k, s.values[size_t(k)])) return false;
@@ -63,10 +63,10 @@ bool readLevelLine(std::string_view line, LevelLine& l) {
 bool ObservationFile::open(const std::string& systemName) {
     lines_.clear();
     next_ = 0;
-    const std::filesystem::path p = mapPath(systemName);
+    const std::filesystem::path p = core::mapPath(systemName);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(p, ec)) return false;
-    if (!readLines(p, lines_)) return false;
+    if (!core::readLines(p, lines_)) return false;
     if (lines_.size() > kMaxLines) lines_.resize(kMaxLines);
     return true;
 }
@@ -87,7 +87,7 @@ bool ObservationFile::nextSurfaceStation(SurfaceStation& s) {
 bool ObservationFile::skipSurfaceSection() {
     std::string line;
     while (readLine(line))
-        if (columns(line, 2, 5) == "****") return true;
+        if (core::columns(line, 2, 5) == "****") return true;
     return false;
 }
 
@@ -105,8 +105,8 @@ bool ObservationFile::nextUpperAirStation(UpperAirStation& s, bool searchMessage
         return false;
     }
     if (!readLine(line)) return false;
-    s.identifier = columns(line, 2, 5);
-    s.wmo = columns(line, 7, 11);
+    s.identifier = core::columns(line, 2, 5);
+    s.wmo = core::columns(line, 7, 11);
     if (!readLine(line)) return false;
     if (!number(line, 3, 12, s.latitude) || !number(line, 13, 22, s.longitude) ||
         !number(line, 23, 32, s.elevation))
@@ -118,7 +118,7 @@ bool ObservationFile::nextUpperAirStation(UpperAirStation& s, bool searchMessage
     }
     s.hasTtaa = true;
     if (!readLine(line)) return true;
-    const std::optional<long long> count = readI(line, 2, 12);
+    const std::optional<long long> count = core::readI(line, 2, 12);
     for (long long k = 0; count && k < *count; ++k) {
         LevelLine l;
         if (!readLine(line)) break;

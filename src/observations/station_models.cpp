@@ -124,7 +124,7 @@ void placeModel(PlacedModelList& placed, float x, float y) {
                 placed.count);
         ++placed.count;
     } else if (!placed.fullLogged) {
-        logLine("STATIONPLOT: 29700 STATION MODELS PLACED - NO MORE ARE CHECKED FOR OVERLAP");
+        core::logLine("STATIONPLOT: 29700 STATION MODELS PLACED - NO MORE ARE CHECKED FOR OVERLAP");
         placed.fullLogged = true;
     }
 }
@@ -163,7 +163,7 @@ void STATIONPLOT(std::array<float, 15>& v, PlacedModelList& placed, const Overla
     if (longitude - centre > 180.0f) longitude -= 360.0f;
     if (centre - longitude > 180.0f) longitude += 360.0f;
     float x = 0.0f, y = 0.0f;
-    earthGeometry().earthToDevice(1, &latitude, &longitude, &x, &y, true);
+    graphics::earthGeometry().earthToDevice(1, &latitude, &longitude, &x, &y, true);
     const auto& wg = graphicsState().windowGeometry;
     if (x < 0.0f || y < 0.0f || x > float(wg.width) || y > float(wg.height)) return;
     if (overlapSwitch != 0.0f) {
@@ -173,7 +173,7 @@ void STATIONPLOT(std::array<float, 15>& v, PlacedModelList& placed, const Overla
             observations::placeModel(placed, x, y);
         }
     }
-    if (DrawSurface* surface = currentSurface()) surface->setLineStyle(LineStyle::Solid);
+    if (DrawSurface* surface = platform::currentSurface()) surface->setLineStyle(LineStyle::Solid);
     if (status != 0) return;
     int32_t s = 0;
     SFMPLT(x, y, latitude, longitude, v, s);

@@ -35,7 +35,7 @@ bool surfaceLevel() { return griddataState().fieldSelection.CurrentLevelCode == 
 bool openObservations(ObservationFile& file, std::string& name) {
     name = observations::observationFileName();
     if (file.open(name)) return true;
-    logLine("NO OBSERVATION FILE " + name);
+    core::logLine("NO OBSERVATION FILE " + name);
     WTQAVLN(2, "NO OBSERVATION FILE");
     return false;
 }
@@ -45,15 +45,15 @@ bool openObservations(ObservationFile& file, std::string& name) {
 Colour labelColour() {
     const int32_t bg = settingsState().colourTable.MapBackgroundColour;
     const int light = (bg & 255) + ((bg >> 8) & 255) + ((bg >> 16) & 255);
-    return light > 3 * 160 ? rgbColour(0, 0, 0) : rgbColour(255, 255, 255);
+    return light > 3 * 160 ? platform::rgbColour(0, 0, 0) : platform::rgbColour(255, 255, 255);
 }
 
 // The label of a station at latitude, longitude (west positive).
 void label(float latitude, float longitude, const std::string& text) {
-    DrawSurface* s = currentSurface();
+    DrawSurface* s = platform::currentSurface();
     if (!s) return;
     float x = 0.0f, y = 0.0f;
-    earthGeometry().earthToDevice(1, &latitude, &longitude, &x, &y, true);
+    graphics::earthGeometry().earthToDevice(1, &latitude, &longitude, &x, &y, true);
     float ux = 0.0f, uy = 0.0f;
     KitPixelsToUnits(int32_t(x), int32_t(y), ux, uy);
     s->setColour(labelColour());
@@ -62,8 +62,8 @@ void label(float latitude, float longitude, const std::string& text) {
 
 std::string idOrWmo(const std::string& id, const std::string& wmo) {
     const std::string t = settingsState().settingsStore.StationIdType.substr(0, 4);
-    if (t == "WMO " || t == "wmo " || t == "WMO" || t == "wmo") return fmtA(wmo, 5);
-    return fmtA(displayIdentifier(id), 4) + " ";
+    if (t == "WMO " || t == "wmo " || t == "WMO" || t == "wmo") return core::fmtA(wmo, 5);
+    return core::fmtA(displayIdentifier(id), 4) + " ";
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void STATIONID(int32_t, int32_t, int32_t) {
     mapsState().ConversionTraceSwitch = 0;
     const int32_t mode = griddataState().flags.ProfileSourceMode;
     if (mode == 0) {
-        std::ifstream in(mapPath(kStationTableName));
+        std::ifstream in(core::mapPath(kStationTableName));
         std::string line;
         observations::StationPosition p;
         for (size_t n = 0; n < kMaxTableLines && std::getline(in, line); ++n) {
@@ -90,7 +90,7 @@ void STATIONID(int32_t, int32_t, int32_t) {
                         label(s.values[0], -s.values[1], idOrWmo(s.identifier, s.wmo));
                 }
             } else if (mode == 2 || mode == 3) {
-                logLine("STATIONID: LOOKING FOR UPPER AIR DATA");
+                core::logLine("STATIONID: LOOKING FOR UPPER AIR DATA");
                 if (file.skipSurfaceSection()) {
                     observations::UpperAirStation u;
                     while (file.nextUpperAirStation(u, false))
@@ -107,11 +107,11 @@ namespace {
 // The priority list DATA\STNID-PRIME.DAT (at most 500 stations).
 void readPriorityList(std::vector<PriorityStation>& list) {
     list.clear();
-    std::ifstream in(mapPath("DATA\\STNID-PRIME.DAT"));
+    std::ifstream in(core::mapPath("DATA\\STNID-PRIME.DAT"));
     std::string line;
     while (std::getline(in, line)) {
         if (list.size() == size_t(kPriorityStations)) {
-            logLine("STATIONWX: ONLY THE FIRST 500 STATIONS OF DATA\\STNID-PRIME.DAT ARE USED");
+            core::logLine("STATIONWX: ONLY THE FIRST 500 STATIONS OF DATA\\STNID-PRIME.DAT ARE USED");
             break;
         }
         observations::StationPosition p;
@@ -122,7 +122,7 @@ void readPriorityList(std::vector<PriorityStation>& list) {
 
 // The pressure of a level code as a whole number of hPa right-justified in
 // four characters.
-std::string pressureText(float pressure) { return fmtI(static_cast<long long>(pressure), 4); }
+std::string pressureText(float pressure) { return core::fmtI(static_cast<long long>(pressure), 4); }
 
 void plotSurface(ObservationFile& file, const OverlapBox& box, float overlapSwitch) {
     auto& lists = observationsState().stationPlotLists;
@@ -205,12 +205,13 @@ void STATIONWX(int32_t, int32_t) {
     ObservationFile file;
     std::string name;
     if (!openObservations(file, name)) return;
-    logLine("STATIONWX: = " + name);
+    core::logLine("STATIONWX: = " + name);
     if (surfaceLevel() && (mode == 1 || mode == 3))
         plotSurface(file, box, overlapSwitch);
     else if (mode == 2 || mode == 3)
         plotUpperAir(file, box, overlapSwitch, surfaceLevel());
-    if (traceFlag() & 1) logLine("STATIONWX end " + std::to_string(lists.PlottedStationList.size()));
+    if (core::traceFlag() & 1)
+        core::logLine("STATIONWX end " + std::to_string(lists.PlottedStationList.size()));
     mapsState().ConversionTraceSwitch = 0;
 }
 

@@ -15,14 +15,14 @@ namespace kest {
 namespace observations {
 
 std::string rightJustifiedIdentifier(std::string_view id) {
-    std::string s = fmtA(id, 4);
+    std::string s = core::fmtA(id, 4);
     const size_t end = s.find_last_not_of(' ');
     if (end == std::string::npos) return s;
     return std::string(3 - end, ' ') + s.substr(0, end + 1);
 }
 
 std::string displayIdentifier(std::string_view id) {
-    std::string s = fmtA(id, 4);
+    std::string s = core::fmtA(id, 4);
     if (s[0] == ' ' && s[3] != ' ') s[0] = 'K';
     return s;
 }
@@ -31,7 +31,7 @@ namespace {
 
 // A table number: 2 implied decimals, empty 0.
 bool tableNumber(std::string_view line, int first, int last, float& v) {
-    const std::optional<double> d = readF(line, first, last, 2);
+    const std::optional<double> d = core::readF(line, first, last, 2);
     if (!d) return false;
     v = float(*d);
     return true;
@@ -46,7 +46,7 @@ bool identifierIs(std::string_view line, std::string_view id) {
 }
 
 bool readStationPosition(std::string_view line, StationPosition& p) {
-    p.identifier = columns(line, 1, 4);
+    p.identifier = core::columns(line, 1, 4);
     return tableNumber(line, 5, 10, p.latitude) && tableNumber(line, 11, 17, p.longitude);
 }
 
@@ -59,7 +59,7 @@ void STLTLN(Word station, float& latitude, float& longitude, int32_t& status) {
     const std::string id = observations::rightJustifiedIdentifier(station.str());
     status = 1;
     latitude = longitude = 0.0f;
-    std::ifstream in(mapPath(kStationTableName));
+    std::ifstream in(core::mapPath(kStationTableName));
     if (!in) return;
     bool found = false;
     auto pass = [&](const std::string& wanted) {
@@ -86,26 +86,26 @@ void STLTLN(Word station, float& latitude, float& longitude, int32_t& status) {
 void STNIDINFO(int32_t mode, std::string& identifier, std::string_view wmo, StationInfo& info,
                float& latitude, float& longitude, int32_t& status) {
     status = 0;
-    std::ifstream in(mapPath(kStationTableName));
+    std::ifstream in(core::mapPath(kStationTableName));
     if (!in) {
         const std::string text = " ****ERROR OPENING DATA\\STNID.DAT";
-        logLine(text);
+        core::logLine(text);
         WTQAVLN(1, text);
         status = 1;
         return;
     }
-    if (identifier.size() < 4) identifier = fmtA(identifier, 4);
-    const std::string wanted6 = fmtA(wmo, 6);
+    if (identifier.size() < 4) identifier = core::fmtA(identifier, 4);
+    const std::string wanted6 = core::fmtA(wmo, 6);
     auto pass = [&]() {
         std::string line;
         while (std::getline(in, line)) {
             StationPosition p;
             if (!readStationPosition(line, p)) return false;
             // The name, state and country follow every line read.
-            info.name = columns(line, 31, 60);
-            info.state = columns(line, 62, 63);
-            info.country = columns(line, 65, 66);
-            const std::string lineWmo = columns(line, 25, 29);
+            info.name = core::columns(line, 31, 60);
+            info.state = core::columns(line, 62, 63);
+            info.country = core::columns(line, 65, 66);
+            const std::string lineWmo = core::columns(line, 25, 29);
             bool match = false;
             if (mode == 1) {
                 match = p.latitude == latitude && -p.longitude == longitude;
@@ -114,7 +114,7 @@ void STNIDINFO(int32_t mode, std::string& identifier, std::string_view wmo, Stat
                 match = p.identifier == identifier.substr(0, 4);
                 if (match) info.foundIdentifier = identifier.substr(0, 4);
             } else if (mode == 3) {
-                match = fmtA(lineWmo, 6) == wanted6;
+                match = core::fmtA(lineWmo, 6) == wanted6;
                 if (match) info.foundIdentifier = p.identifier;
             }
             if (match) {
@@ -187,7 +187,7 @@ void STNIDLKUP(int32_t count, std::array<std::string, 8>& entries, int32_t& stat
             return;
         }
         for (int k = 0; k < 2; ++k) {
-            std::string id = upper(fmtA((*answer)[size_t(k)], 4));
+            std::string id = core::upper(core::fmtA((*answer)[size_t(k)], 4));
             if (id[3] == ' ') id = observations::rightJustifiedIdentifier(id);
             ids[size_t(k)] = id;
         }
@@ -196,7 +196,7 @@ void STNIDLKUP(int32_t count, std::array<std::string, 8>& entries, int32_t& stat
         if (blank) continue;
 
         std::vector<std::string> lines;
-        if (!readLines(mapPath(kStationTableName), lines)) {
+        if (!core::readLines(core::mapPath(kStationTableName), lines)) {
             tableFailure(2, 1);
             status = 1;
             return;

@@ -29,11 +29,11 @@ void putAt(std::string& buf, size_t col, const std::string& text) {
 }
 }  // namespace
 
-bool isLeapYear(int year) { return year % 4 == 0 && (year % 400 == 0 || year % 100 != 0); }
+bool output::isLeapYear(int year) { return year % 4 == 0 && (year % 400 == 0 || year % 100 != 0); }
 
 int IDAYMON(int year, int month) {
     if (month < 1 || month > 12) return 0;
-    if (month == 2 && isLeapYear(year)) return 29;
+    if (month == 2 && output::isLeapYear(year)) return 29;
     return kMonthLengths[month - 1];
 }
 
@@ -72,7 +72,7 @@ RunTime GTPLTTIM(int hour, const RunTime& run) {
     return t;
 }
 
-int dayOfWeek(int year, int month, int day) {
+int output::dayOfWeek(int year, int month, int day) {
     if (year < 1901 || month < 1 || month > 12) return 0;
     int d = 3;  // 1 January 1901 is a Tuesday
     for (int y = 1901; y < year; ++y) {
@@ -87,11 +87,12 @@ int dayOfWeek(int year, int month, int day) {
 
 int DAYNAMID(int year, int month, int day) {
     if (year < 1901) {
-        WTQAVLN(0, " " + trimRight(labelMessage(103)) + " " + fmtI(1901, 5) + fmtI(year, 5));
+        WTQAVLN(0, " " + core::trimRight(output::labelMessage(103)) + " " + core::fmtI(1901, 5) +
+                       core::fmtI(year, 5));
         TWAIT(-3);
         return 0;
     }
-    return dayOfWeek(year, month, day);
+    return output::dayOfWeek(year, month, day);
 }
 
 void TI_ITOJ(const int idate[3], int& jyear, int& jday, int& err) {
@@ -119,14 +120,14 @@ void YDDMY(int yyddd, int& day, int& month, int& yy) {
     }
 }
 
-std::string composeDateText(int mode, int hour, const RunTime& run, const DateWords& w, int width,
-                            bool* beforeCalendar) {
+std::string output::composeDateText(int mode, int hour, const RunTime& run, const DateWords& w, int width,
+                                    bool* beforeCalendar) {
     if (beforeCalendar) *beforeCalendar = false;
-    auto finish = [width](std::string s) { return fmtA(s, width); };
+    auto finish = [width](std::string s) { return core::fmtA(s, width); };
     RunTime t = GTPLTTIM(hour, run);
     if (t.year <= 0) return finish("");
-    if (t.month < 1 || t.month > 12 || t.day < 1) return finish(trimRight(w.unavailableText));
-    std::string monthName = trimRight(w.monthNames[size_t(t.month)]);
+    if (t.month < 1 || t.month > 12 || t.day < 1) return finish(core::trimRight(w.unavailableText));
+    std::string monthName = core::trimRight(w.monthNames[size_t(t.month)]);
 
     std::string time;
     const std::string hh = fmtIm(t.hour, 2, 2);
@@ -134,21 +135,21 @@ std::string composeDateText(int mode, int hour, const RunTime& run, const DateWo
         int dow = dayOfWeek(t.year, t.month, t.day);
         if (dow <= 0) {
             if (beforeCalendar) *beforeCalendar = true;
-            return finish(trimRight(w.unavailableText));
+            return finish(core::trimRight(w.unavailableText));
         }
-        std::string dayName = trimRight(w.dayNames[size_t(dow)]);
+        std::string dayName = core::trimRight(w.dayNames[size_t(dow)]);
         if (hour == -1)
-            time = trimRight(w.unitWords[1]) + " " + hh + " " + trimRight(w.unitWords[3]);
+            time = core::trimRight(w.unitWords[1]) + " " + hh + " " + core::trimRight(w.unitWords[3]);
         else if (hour < -1)
-            time = fmtI(-(long long)hour, 1) + trimRight(w.unitWords[2]) + " " + hh + " " +
-                   trimRight(w.unitWords[3]);
+            time = core::fmtI(-(long long)hour, 1) + core::trimRight(w.unitWords[2]) + " " + hh + " " +
+                   core::trimRight(w.unitWords[3]);
         else
-            time = hh + " " + trimRight(w.unitWords[3]) + " " + dayName;
+            time = hh + " " + core::trimRight(w.unitWords[3]) + " " + dayName;
     } else if (mode == 2) {
-        time = hh + " " + trimRight(w.unitWords[3]);
+        time = hh + " " + core::trimRight(w.unitWords[3]);
     }
-    std::string text = trimRight(time);
-    std::string date = fmtI(t.day, 2) + " " + monthName + " " + fmtI(t.year, 4);
+    std::string text = core::trimRight(time);
+    std::string date = core::fmtI(t.day, 2) + " " + monthName + " " + core::fmtI(t.year, 4);
     putAt(text, text.empty() ? 1 : text.size() + 2, date);
     return finish(text);
 }
@@ -158,17 +159,17 @@ namespace {
 // message did not split into its fields.
 bool loadDateWords(DateTextState& st) {
     st.loaded = true;
-    st.unavailableText = trimRight(labelMessage(102));
+    st.unavailableText = core::trimRight(output::labelMessage(102));
     std::string f[7];
-    if (labelSplitFields(labelMessage(101), 3, 10, f) != '0') return false;
+    if (output::labelSplitFields(output::labelMessage(101), 3, 10, f) != '0') return false;
     for (int i = 0; i < 3; ++i) st.unitWords[size_t(i + 1)] = f[i];
-    if (labelSplitFields(labelMessage(95), 6, 8, f) != '0') return false;
+    if (output::labelSplitFields(output::labelMessage(95), 6, 8, f) != '0') return false;
     for (int i = 0; i < 6; ++i) st.monthNames[size_t(i + 1)] = f[i];
-    if (labelSplitFields(labelMessage(96), 6, 8, f) != '0') return false;
+    if (output::labelSplitFields(output::labelMessage(96), 6, 8, f) != '0') return false;
     for (int i = 0; i < 6; ++i) st.monthNames[size_t(i + 7)] = f[i];
-    if (labelSplitFields(labelMessage(97), 7, 8, f) != '0') return false;
+    if (output::labelSplitFields(output::labelMessage(97), 7, 8, f) != '0') return false;
     for (int i = 0; i < 7; ++i) st.dayNames[size_t(i + 1)] = f[i];
-    labelMessage(999);
+    output::labelMessage(999);
     return true;
 }
 }  // namespace
@@ -176,17 +177,17 @@ bool loadDateWords(DateTextState& st) {
 std::string FMTDAT(int mode, int hour, int width) {
     auto& st = outputState().dateTexts;
     if (!st.loaded && !loadDateWords(st)) {
-        labelMessage(999);
-        return fmtA(st.unavailableText, width);
+        output::labelMessage(999);
+        return core::fmtA(st.unavailableText, width);
     }
     DateWords w;
     w.unitWords = st.unitWords;
     w.monthNames = st.monthNames;
     w.dayNames = st.dayNames;
     w.unavailableText = st.unavailableText;
-    RunTime run = labelRunTime();
+    RunTime run = output::labelRunTime();
     bool before = false;
-    std::string text = composeDateText(mode, hour, run, w, width, &before);
+    std::string text = output::composeDateText(mode, hour, run, w, width, &before);
     if (before) {
         RunTime t = GTPLTTIM(hour, run);
         DAYNAMID(t.year, t.month, t.day);  // the message and the wait

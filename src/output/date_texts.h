@@ -10,8 +10,10 @@
 
 namespace kest {
 
+namespace output {
 // Gregorian leap year: divisible by 4 and either by 400 or not by 100.
 bool isLeapYear(int year);
+}  // namespace output
 // Days in the month; 0 for a month outside 1 to 12.
 int IDAYMON(int year, int month);
 // The same with an error word (always 0).
@@ -21,9 +23,11 @@ int TI_DAYM(int year, int month, int& err);
 // carried over any number of month and year ends, leap years included.
 RunTime GTPLTTIM(int hour, const RunTime& run);
 
+namespace output {
 // Day of the week, 1 = Sunday to 7 = Saturday, for dates from 1 January 1901
 // on; 0 for an earlier year or a month outside 1 to 12.
 int dayOfWeek(int year, int month, int day);
+}  // namespace output
 // dayOfWeek, and for a year before 1901 a message line and a 3-second wait.
 int DAYNAMID(int year, int month, int day);
 
@@ -42,12 +46,14 @@ struct DateWords {
     std::string unavailableText;            // shown when no date can be made
 };
 
+namespace output {
 // Composes the date text of mode (0 valid time with day name, 2 run time,
 // any other value the date alone) for the run time plus hour, blank-padded or
 // cut to width. beforeCalendar is set when mode 0 meets a year before 1901
 // (the text is then unavailableText).
 std::string composeDateText(int mode, int hour, const RunTime& run, const DateWords& words, int width,
                             bool* beforeCalendar = nullptr);
+}  // namespace output
 
 // The date text of the open grid file's run time plus hour, with the word
 // tables of the message file (loaded on the first call of the run).

@@ -8,14 +8,14 @@ namespace {
 GraphicsArea* g_area = nullptr;
 }  // namespace
 
-void bindGraphicsArea(GraphicsArea& area) { g_area = &area; }
+void output::bindGraphicsArea(GraphicsArea& area) { g_area = &area; }
 
-int saveGraphicsAreaPicture(const std::filesystem::path& file) {
+int output::saveGraphicsAreaPicture(const std::filesystem::path& file) {
     if (graphicsState().FourPanelFlag && g_area) {
         const std::vector<DrawSurface*> panels = g_area->panels();
         if (!panels.empty()) return platform::saveGraphicsArea(panels, file);
     }
-    DrawSurface* surface = currentSurface();
+    DrawSurface* surface = platform::currentSurface();
     return surface ? surface->save(file) : 2;
 }
 

@@ -15,11 +15,13 @@ class GraphicsArea {
     // The panels' surfaces, panel 1 first.
     virtual std::vector<DrawSurface*> panels() = 0;
 };
+namespace output {
 void bindGraphicsArea(GraphicsArea& area);
 
 // Saves the picture of the graphics area: all four panels while four are
 // shown, otherwise the current panel. 0 written, 1 unknown file type, 2 not
 // written (no drawing, or the file could not be made).
 int saveGraphicsAreaPicture(const std::filesystem::path& file);
+}  // namespace output
 
 }  // namespace kest

@@ -12,10 +12,11 @@
 
 namespace kest {
 
-std::string labelRequestRefusal(int storedCount, std::string_view code, int crossSectionMode,
-                                int timeSectionMode) {
+std::string output::labelRequestRefusal(int storedCount, std::string_view code, int crossSectionMode,
+                                        int timeSectionMode) {
     if (storedCount >= LabelState::kMaxRequests)
-        return "TOO MANY LABEL REQUESTS. CMD,MAX=  " + fmtA(code, 3) + fmtI(LabelState::kMaxRequests, 2);
+        return "TOO MANY LABEL REQUESTS. CMD,MAX=  " + core::fmtA(code, 3) +
+               core::fmtI(LabelState::kMaxRequests, 2);
     const bool planView = crossSectionMode < 2 && timeSectionMode < 2;
     if (planView && (code == "LLL" || code == "LSN")) return "LLL#/LSN# NOT ALLOWED WITH PLAN VIEW";
     if (!planView && (code == "LPL" || code == "LFL")) return "LPL#/LFL# NOT ALLOWED WITH TIME/CROSS SECTION";
@@ -26,26 +27,26 @@ void LBLCMD(std::string_view code, int line) {
     auto& ls = outputState().labelState;
     LabelSectionState sec = labelSectionState();
     std::string refusal =
-        labelRequestRefusal(ls.requestCount, code, sec.crossSectionMode, sec.timeSectionMode);
+        output::labelRequestRefusal(ls.requestCount, code, sec.crossSectionMode, sec.timeSectionMode);
     if (!refusal.empty()) {
-        logLine("LBLCMD: " + refusal);
-        drawLabelText(0, fmtA(refusal, 80));
+        core::logLine("LBLCMD: " + refusal);
+        output::drawLabelText(0, core::fmtA(refusal, 80));
         TWAIT(-3);
         return;
     }
     auto& r = ls.requests[size_t(ls.requestCount)];
-    r.code = fmtA(code, 3);
+    r.code = core::fmtA(code, 3);
     r.line = std::clamp(line, 1, 29);
     ++ls.requestCount;
 }
 
 void CLBLFLG() {
     auto& ls = outputState().labelState;
-    setLabelRequestLogged(false);
-    setLabelLastGridUsed(false);
+    output::setLabelRequestLogged(false);
+    output::setLabelLastGridUsed(false);
     ls.pendingTextFlag = false;
     ls.requestCount = 0;
-    if (!restartRequestLog()) labelReadError("CLBLFLG", "KESTLBL.GRD", 1);
+    if (!griddata::restartRequestLog()) output::labelReadError("CLBLFLG", "KESTLBL.GRD", 1);
 }
 
 }  // namespace kest

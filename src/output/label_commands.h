@@ -8,10 +8,12 @@
 
 namespace kest {
 
+namespace output {
 // Why a request cannot be stored (count already stored, display modes of the
 // cross and time section), or an empty text when it can.
 std::string labelRequestRefusal(int storedCount, std::string_view code, int crossSectionMode,
                                 int timeSectionMode);
+}  // namespace output
 
 // Stores the request (code of three letters, line 1 to 29) or shows on text
 // row 0 why not, with a 3-second wait.

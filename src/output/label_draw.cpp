@@ -22,7 +22,7 @@ LabelRows* g_rows = &g_panelRows;
 // message background and the text written in the message text colour, in the
 // fixed-pitch face of the text cells the graphics parameters give.
 void PanelLabelRows::drawRow(int row, std::string_view text) {
-    DrawSurface* s = currentSurface();
+    DrawSurface* s = platform::currentSurface();
     if (!s || s->height() <= 0) return;
     const auto& gp = settingsState().graphicsParameters;
     const int cell = gp.textCellSize > 4 ? gp.textCellSize : 14;  // pixels a row
@@ -34,7 +34,7 @@ void PanelLabelRows::drawRow(int row, std::string_view text) {
     const auto& st = settingsState();
     const auto& bg = st.MessageBackgroundColour;
     const auto& fg = st.MessageTextColour;
-    std::string t = trimRight(text);
+    std::string t = core::trimRight(text);
     // Codes carry binary bytes (the grid number in a model identifier's
     // fourth byte): they are shown as blanks.
     for (char& ch : t)
@@ -44,8 +44,8 @@ void PanelLabelRows::drawRow(int row, std::string_view text) {
     // included: a row drawn over 80 columns clears what stood there before.
     s->fillRect(0.0, bottom,
                 std::min(1.0, (double(text.size()) + 1.0) * s->textWidthPixels("0") / s->width()), top,
-                rgbColour(bg[0], bg[1], bg[2]));
-    s->setColour(rgbColour(fg[0], fg[1], fg[2]));
+                platform::rgbColour(bg[0], bg[1], bg[2]));
+    s->setColour(platform::rgbColour(fg[0], fg[1], fg[2]));
     s->setTextStyle(cell - 2, true);
     s->text(2.0 / s->width(), bottom + 3.0 / h, t);
     s->setColour(before);
@@ -53,8 +53,8 @@ void PanelLabelRows::drawRow(int row, std::string_view text) {
 
 }  // namespace
 
-LabelRows& panelLabelRows() { return g_panelRows; }
-void bindLabelRows(LabelRows& rows) { g_rows = &rows; }
-void drawLabelText(int row, std::string_view text) { g_rows->drawRow(row, text); }
+LabelRows& output::panelLabelRows() { return g_panelRows; }
+void output::bindLabelRows(LabelRows& rows) { g_rows = &rows; }
+void output::drawLabelText(int row, std::string_view text) { g_rows->drawRow(row, text); }
 
 }  // namespace kest

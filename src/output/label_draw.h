@@ -15,6 +15,7 @@ class LabelRows {
     virtual void drawRow(int row, std::string_view text) = 0;
 };
 
+namespace output {
 // The rows of the current panel (what the program binds).
 LabelRows& panelLabelRows();
 void bindLabelRows(LabelRows& rows);
@@ -22,5 +23,6 @@ void bindLabelRows(LabelRows& rows);
 // Row `row` of the label lines through the bound rows (the panel's until
 // something else is bound).
 void drawLabelText(int row, std::string_view text);
+}  // namespace output
 
 }  // namespace kest

@@ -26,7 +26,7 @@ namespace {
 LabelInputs& in() { return outputState().labelInputs; }
 }  // namespace
 
-RunTime labelRunTime() {
+RunTime output::labelRunTime() {
     const auto& g = griddataState();
     if (g.flags.FileOpenFlag != 0) {
         const auto& cf = g.currentGridFile;
@@ -39,25 +39,27 @@ RunTime labelRunTime() {
 // LabelInputs stand in.
 bool gridFileOpen() { return griddataState().flags.FileOpenFlag != 0; }
 
-int labelCurrentFileNumber() {
+int output::labelCurrentFileNumber() {
     return gridFileOpen() ? griddataState().currentGridFile.CurrentFileNumber : in().currentFileNumber;
 }
-Word labelModelId() { return gridFileOpen() ? griddataState().currentGridFile.modelId : in().modelId; }
+Word output::labelModelId() {
+    return gridFileOpen() ? griddataState().currentGridFile.modelId : in().modelId;
+}
 
-std::string labelGridFileName(int fileNumber) {
+std::string output::labelGridFileName(int fileNumber) {
     if (gridFileOpen()) {
         std::string name;
         int16_t nent = 0;
-        if (!readFileTableName(fileNumber, name, nent)) name.clear();
-        return fmtA(name, 45);
+        if (!griddata::readFileTableName(fileNumber, name, nent)) name.clear();
+        return core::fmtA(name, 45);
     }
     const auto& names = in().gridFileNames;
     std::string name;
     if (fileNumber >= 0 && size_t(fileNumber) < names.size()) name = names[size_t(fileNumber)];
-    return fmtA(name, 45);
+    return core::fmtA(name, 45);
 }
 
-LabelFieldSelection labelFieldSelection() {
+LabelFieldSelection output::labelFieldSelection() {
     LabelFieldSelection s;
     if (gridFileOpen()) {
         const auto& fs = griddataState().fieldSelection;
@@ -90,9 +92,9 @@ namespace {
 DrawnGridStatistics* g_drawnStatistics = nullptr;
 }  // namespace
 
-void bindDrawnGridStatistics(DrawnGridStatistics& statistics) { g_drawnStatistics = &statistics; }
+void output::bindDrawnGridStatistics(DrawnGridStatistics& statistics) { g_drawnStatistics = &statistics; }
 
-LabelGridStatistics labelGridStatistics() {
+LabelGridStatistics output::labelGridStatistics() {
     if (gridFileOpen()) {
         if (!g_drawnStatistics) {
             std::fputs("internal error: the drawn grid statistics are not bound\n", stderr);
@@ -103,36 +105,38 @@ LabelGridStatistics labelGridStatistics() {
     return {in().gridMinimum, in().gridMaximum, in().gridMean, in().gridStdDev};
 }
 
-bool labelEnsembleProbabilityFlag() { return in().ensembleProbabilityFlag; }
-int labelStatusTagOn() { return in().statusTagOn; }
-std::string labelStatusTag() { return fmtA(in().statusTag, 13); }
-int labelPageRecordingSwitch() { return outputState().pages.PageRecordingSwitch; }
-int labelTextRows() { return in().textRows; }
+bool output::labelEnsembleProbabilityFlag() { return in().ensembleProbabilityFlag; }
+int output::labelStatusTagOn() { return in().statusTagOn; }
+std::string output::labelStatusTag() { return core::fmtA(in().statusTag, 13); }
+int output::labelPageRecordingSwitch() { return outputState().pages.PageRecordingSwitch; }
+int output::labelTextRows() { return in().textRows; }
 
-int labelSetFirstWord() { return in().setFirstWord; }
-int labelSetLastWord() { return in().setLastWord; }
-void setLabelSetLastWord(int index) { in().setLastWord = index; }
-bool labelRequestLogged() { return griddataState().requestedFieldRecord.requestLogged; }
-void setLabelRequestLogged(bool on) { griddataState().requestedFieldRecord.requestLogged = on; }
-bool labelLastGridUsed() { return in().lastGridUsed; }
-void setLabelLastGridUsed(bool on) { in().lastGridUsed = on; }
-void setLabelCurrentRequest(const FieldRequest& r) { griddataState().requestedFieldRecord.published = r; }
+int output::labelSetFirstWord() { return in().setFirstWord; }
+int output::labelSetLastWord() { return in().setLastWord; }
+void output::setLabelSetLastWord(int index) { in().setLastWord = index; }
+bool output::labelRequestLogged() { return griddataState().requestedFieldRecord.requestLogged; }
+void output::setLabelRequestLogged(bool on) { griddataState().requestedFieldRecord.requestLogged = on; }
+bool output::labelLastGridUsed() { return in().lastGridUsed; }
+void output::setLabelLastGridUsed(bool on) { in().lastGridUsed = on; }
+void output::setLabelCurrentRequest(const FieldRequest& r) {
+    griddataState().requestedFieldRecord.published = r;
+}
 
-std::string labelMessage(int n) { return GETMSG(n, 77); }
+std::string output::labelMessage(int n) { return GETMSG(n, 77); }
 
-char labelSplitFields(std::string_view text, int count, int width, std::string* fields) {
+char output::labelSplitFields(std::string_view text, int count, int width, std::string* fields) {
     std::vector<std::string> out;
     char flag = PARSE1(text, int(text.size()), count, width, out);
     for (int i = 0; i < count; ++i)
-        fields[i] = size_t(i) < out.size() ? trimRight(out[size_t(i)]) : std::string();
+        fields[i] = size_t(i) < out.size() ? core::trimRight(out[size_t(i)]) : std::string();
     return flag;
 }
 
-void labelReadError(std::string_view routine, std::string_view file, int status) {
-    logLine(RDERR(routine, file, status));
+void output::labelReadError(std::string_view routine, std::string_view file, int status) {
+    core::logLine(RDERR(routine, file, status));
 }
 
-std::string labelDegreeText(float value, int len, int kind, char& hemisphere) {
+std::string output::labelDegreeText(float value, int len, int kind, char& hemisphere) {
     const auto& ls = outputState().labelState;
     double v = value;
     if (len < 0) {
@@ -148,11 +152,11 @@ std::string labelDegreeText(float value, int len, int kind, char& hemisphere) {
     }
     int width = (len == 5) ? 5 : 6;
     double n = std::round(v);
-    if (std::fabs(v - n) < 0.01) return fmtI((long long)n, width);
-    return fmtF(v, width, 2);
+    if (std::fabs(v - n) < 0.01) return core::fmtI((long long)n, width);
+    return core::fmtF(v, width, 2);
 }
 
-float labelLongitudeLimit(float longitude) {
+float output::labelLongitudeLimit(float longitude) {
     float out = longitude;
     LONGLIM(longitude, out);
     return out;

@@ -16,12 +16,14 @@ struct RunTime {
     int year = 0, month = 0, day = 0, hour = 0;
 };
 
+namespace output {
 // Grid file: run time, current file number, model identifier, and the
 // 45-character name of file number n of the open-file table.
 RunTime labelRunTime();
 int labelCurrentFileNumber();
 Word labelModelId();
 std::string labelGridFileName(int fileNumber);
+}  // namespace output
 
 // Field selection.
 struct LabelFieldSelection {
@@ -30,7 +32,9 @@ struct LabelFieldSelection {
     Word currentLevel;
     Word layerLevels[2];
 };
+namespace output {
 LabelFieldSelection labelFieldSelection();
+}  // namespace output
 
 // Section modes (1 when no such section is being built) and the station
 // identifiers of the section's end points or point (blank when given by
@@ -46,7 +50,9 @@ LabelSectionState labelSectionState();
 struct LabelGridStatistics {
     float minimum = 0, maximum = 0, mean = 0, stdDev = 0;
 };
+namespace output {
 LabelGridStatistics labelGridStatistics();
+}  // namespace output
 
 // The statistics of the grid the plan display drew last. The plan display
 // lies above this folder: it implements this, and app/bindings.cpp binds it.
@@ -55,6 +61,7 @@ class DrawnGridStatistics {
     virtual ~DrawnGridStatistics() = default;
     virtual LabelGridStatistics lastDrawn() = 0;
 };
+namespace output {
 void bindDrawnGridStatistics(DrawnGridStatistics& statistics);
 
 bool labelEnsembleProbabilityFlag();
@@ -96,5 +103,6 @@ void labelReadError(std::string_view routine, std::string_view file, int status)
 // into -180..180. Stand in for the projection folder's degree-text routines.
 std::string labelDegreeText(float value, int len, int kind, char& hemisphere);
 float labelLongitudeLimit(float longitude);
+}  // namespace output
 
 }  // namespace kest

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kLineLength = 90;
 
-std::string line90(const std::string& s) { return fmtA(s, kLineLength); }
+std::string line90(const std::string& s) { return core::fmtA(s, kLineLength); }
 
 // Places text from column col (1-based), growing the buffer with blanks.
 void putAt(std::string& buf, size_t col, std::string_view text) {
@@ -58,22 +58,23 @@ int findFlightLevel(const LabelState& ls, Word level) {
 // ---------------------------------------------------------------------------
 // Statistics line.
 
-std::string statisticValueText(float v) {
+std::string output::statisticValueText(float v) {
     double a = std::fabs(double(v));
-    if (a <= 1.0e-20 || (a >= 0.1 && v > -10000.0f && v < 100000.0f)) return fmtF(v, 9, 2);
-    return fmtE(v, 9, 2);
+    if (a <= 1.0e-20 || (a >= 0.1 && v > -10000.0f && v < 100000.0f)) return core::fmtF(v, 9, 2);
+    return core::fmtE(v, 9, 2);
 }
 
-std::string statusLineText(std::string_view versionTag, const LabelGridStatistics& s) {
-    std::string text = fmtA(versionTag, 13) + "--N/X/MN/SD=";
-    for (float v : {s.minimum, s.maximum, s.mean, s.stdDev}) text = trimRight(text) + statisticValueText(v);
+std::string output::statusLineText(std::string_view versionTag, const LabelGridStatistics& s) {
+    std::string text = core::fmtA(versionTag, 13) + "--N/X/MN/SD=";
+    for (float v : {s.minimum, s.maximum, s.mean, s.stdDev})
+        text = core::trimRight(text) + statisticValueText(v);
     return text;
 }
 
 // ---------------------------------------------------------------------------
 // Request lines.
 
-int labelLineMode(bool requested, bool joined, bool last, bool carry, bool same, bool have) {
+int output::labelLineMode(bool requested, bool joined, bool last, bool carry, bool same, bool have) {
     if (!requested) {
         if (joined || !last) return 2;
         return carry ? 1 : 3;
@@ -88,26 +89,26 @@ int labelLineMode(bool requested, bool joined, bool last, bool carry, bool same,
     return 3;
 }
 
-std::string latitudeLabel(float latitude) {
+std::string output::latitudeLabel(float latitude) {
     char hemi = ' ';
     std::string t = labelDegreeText(latitude, 5, 1, hemi);
     // Whole degrees keep their two columns; a fraction is shown in full, as
     // its last two characters alone would name another latitude.
-    if (t.find('.') != std::string::npos) return trim(t) + hemi;
+    if (t.find('.') != std::string::npos) return core::trim(t) + hemi;
     return t.substr(t.size() - 2) + hemi;
 }
 
-std::string longitudeLabel(float longitude) {
+std::string output::longitudeLabel(float longitude) {
     char hemi = ' ';
     std::string t = labelDegreeText(labelLongitudeLimit(longitude), 6, 1, hemi);
-    if (t.find('.') != std::string::npos) return trim(t) + hemi;
+    if (t.find('.') != std::string::npos) return core::trim(t) + hemi;
     return t.substr(t.size() - 3) + hemi;
 }
 
-std::string requestLineText(std::string_view code, const RequestTextContext& c) {
-    auto cap = [&](int i) { return trimRight(c.captions[size_t(i)]); };
+std::string output::requestLineText(std::string_view code, const RequestTextContext& c) {
+    auto cap = [&](int i) { return core::trimRight(c.captions[size_t(i)]); };
     auto date = [&](int mode, int hour) {
-        return c.dateText ? trimRight(c.dateText(mode, hour)) : std::string();
+        return c.dateText ? core::trimRight(c.dateText(mode, hour)) : std::string();
     };
     const bool timeSection = c.timeSectionMode >= 2;
     const bool crossSection = !timeSection && c.crossSectionMode >= 2;
@@ -121,7 +122,7 @@ std::string requestLineText(std::string_view code, const RequestTextContext& c) 
         }
         buf = cap(1);
         putAt(buf, cap(1).size() + 2, date(0, h1));
-        if (h2 != -999) buf = trimRight(buf) + "-" + date(0, h2);
+        if (h2 != -999) buf = core::trimRight(buf) + "-" + date(0, h2);
     } else if (code == "LLL") {
         if (crossSection)
             buf = cap(6) + ": " + latitudeLabel(c.lat1) + "/" + longitudeLabel(c.lon1) + "=>" +
@@ -149,23 +150,23 @@ std::string requestLineText(std::string_view code, const RequestTextContext& c) 
         if (!layer && k1 >= 0) {
             std::string p = ls.pressureTexts[size_t(k1)];
             if (!p.empty() && p[0] == ' ') p.erase(0, 1);
-            buf = cap(2) + " " + trimRight(ls.flightLevelTexts[size_t(k1)]) + " (" + trimRight(p) + " " +
-                  cap(8) + ")";
+            buf = cap(2) + " " + core::trimRight(ls.flightLevelTexts[size_t(k1)]) + " (" +
+                  core::trimRight(p) + " " + cap(8) + ")";
         } else if (layer && k1 >= 0 && k2 >= 0) {
-            buf = cap(9) + " " + trimRight(ls.flightLevelTexts[size_t(k1)]) + "-" +
-                  trimRight(ls.flightLevelTexts[size_t(k2)]);
+            buf = cap(9) + " " + core::trimRight(ls.flightLevelTexts[size_t(k1)]) + "-" +
+                  core::trimRight(ls.flightLevelTexts[size_t(k2)]);
         } else {
-            buf = trimRight(c.noFlightLevelText);
+            buf = core::trimRight(c.noFlightLevelText);
         }
     } else if (code == "LDN") {
-        buf = cap(5) + "=" + fmtA(c.gridFileName, 45);
+        buf = cap(5) + "=" + core::fmtA(c.gridFileName, 45);
     } else if (code == "LMN") {
         buf = c.modelId.str();
     } else if (code == "LFO") {
         buf = c.userText.substr(0, std::min<size_t>(80, c.userText.size()));
     } else if (code == "LLN") {
         if (c.crossSectionMode < 2 && c.timeSectionMode < 2 && c.saved.hour2 == -999)
-            buf = fmtI(c.saved.hour1, 3) + cap(10);
+            buf = core::fmtI(c.saved.hour1, 3) + cap(10);
     } else if (code == "LFD") {
         buf = cap(7);
         putAt(buf, cap(7).size() + 2, date(2, 0));
@@ -173,9 +174,9 @@ std::string requestLineText(std::string_view code, const RequestTextContext& c) 
     return line90(buf);
 }
 
-std::string unshownRequestsText(std::string_view note, const LabelState& ls) {
-    std::string buf = trimRight(note) + ":  ";
-    for (int i = 0; i < ls.requestCount; ++i) buf += fmtA(ls.requests[size_t(i)].code, 3) + " ";
+std::string output::unshownRequestsText(std::string_view note, const LabelState& ls) {
+    std::string buf = core::trimRight(note) + ":  ";
+    for (int i = 0; i < ls.requestCount; ++i) buf += core::fmtA(ls.requests[size_t(i)].code, 3) + " ";
     return line90(buf);
 }
 
@@ -184,24 +185,24 @@ std::string unshownRequestsText(std::string_view note, const LabelState& ls) {
 
 void GETFNAM(std::string_view name, int& start, int& end) {
     start = 1;
-    end = int(trimRight(name.substr(0, std::min<size_t>(40, name.size()))).size());
+    end = int(core::trimRight(name.substr(0, std::min<size_t>(40, name.size()))).size());
 }
 
-char fileNumberCharacter(int n) {
+char output::fileNumberCharacter(int n) {
     if (n >= 0 && n < 10) return char('0' + n);
     if (n >= 10 && n < 36) return char('A' + (n - 10));
     return '*';  // no letter left for the number
 }
 
-std::string definitionLine1(const DefinitionLineInputs& d) {
+std::string output::definitionLine1(const DefinitionLineInputs& d) {
     int start = 1, end = 0;
     GETFNAM(d.fileName, start, end);
     std::string name =
         end >= start ? d.fileName.substr(size_t(start - 1), size_t(end - start + 1)) : std::string();
     const auto& s = d.selection;
-    std::string tail = " :FHR=" + fmtI(s.forecastHour, 3) + ":FHRS=" + fmtI(s.hourPair[0], 3) + "/" +
-                       fmtI(s.hourPair[1], 3) + "::FIL" + std::string(1, fileNumberCharacter(d.fileNumber)) +
-                       "=" + name;
+    std::string tail = " :FHR=" + core::fmtI(s.forecastHour, 3) + ":FHRS=" + core::fmtI(s.hourPair[0], 3) +
+                       "/" + core::fmtI(s.hourPair[1], 3) + "::FIL" +
+                       std::string(1, fileNumberCharacter(d.fileNumber)) + "=" + name;
     const int cross = d.section.crossSectionMode, time = d.section.timeSectionMode;
     const std::string model = d.modelId.str();
     std::string line;
@@ -214,12 +215,13 @@ std::string definitionLine1(const DefinitionLineInputs& d) {
             line = model + ":Lat/Lon" + " " + ends + " " + latitudeLabel(d.lat2) + "/" +
                    longitudeLabel(d.lon2) + tail;
         } else {
-            logLine("WRTDEF: 2");
+            core::logLine("WRTDEF: 2");
             line = model + ":" + d.section.station1.str() + ">" + d.section.station2.str() + "@" + ends +
                    latitudeLabel(d.lat2) + "/" + longitudeLabel(d.lon2) + tail;
         }
     } else if (time >= 2) {
-        std::string hours = "=>" + fmtI(roundToInt(d.lat2), 3) + "/" + fmtI(roundToInt(d.lon2), 3);
+        std::string hours =
+            "=>" + core::fmtI(roundToInt(d.lat2), 3) + "/" + core::fmtI(roundToInt(d.lon2), 3);
         std::string point = latitudeLabel(d.lat1) + "/" + longitudeLabel(d.lon1);
         if (d.section.station1.isBlank())
             line = model + ":Lat/Lon" + " " + point + hours + tail;
@@ -229,10 +231,10 @@ std::string definitionLine1(const DefinitionLineInputs& d) {
     return line90(line);
 }
 
-std::string definitionLine2(const RunTime& run, std::span<const Word> words, std::string_view delims,
-                            int nwords) {
-    std::string line = fmtI(run.year, 4) + "/" + fmtI(run.month, 2) + "/" + fmtI(run.day, 2) + "/" +
-                       fmtI(run.hour, 2) + "--";
+std::string output::definitionLine2(const RunTime& run, std::span<const Word> words, std::string_view delims,
+                                    int nwords) {
+    std::string line = core::fmtI(run.year, 4) + "/" + core::fmtI(run.month, 2) + "/" +
+                       core::fmtI(run.day, 2) + "/" + core::fmtI(run.hour, 2) + "--";
     for (int i = 1; i <= nwords; ++i) {
         line += wordAt(words, i).str();
         // "&" only joins a set to the display before it: no part of the
@@ -246,15 +248,15 @@ std::string definitionLine2(const RunTime& run, std::span<const Word> words, std
 // ---------------------------------------------------------------------------
 // Ensemble probability line.
 
-std::string ensembleLineText(int kind, float v1, float v2) {
+std::string output::ensembleLineText(int kind, float v1, float v2) {
     switch (kind) {
         case 1:
-            return fmtA("Probability of event below lower limit  ", 40) + fmtF(v2, 10, 3);
+            return core::fmtA("Probability of event below lower limit  ", 40) + core::fmtF(v2, 10, 3);
         case 2:
-            return fmtA("Probability of event above upper limit  ", 40) + fmtF(v1, 10, 3);
+            return core::fmtA("Probability of event above upper limit  ", 40) + core::fmtF(v1, 10, 3);
         case 3:
-            return fmtA("Probability of event between lower and upper limits  ", 53) + fmtF(v2, 10, 3) +
-                   fmtF(v1, 10, 3);
+            return core::fmtA("Probability of event between lower and upper limits  ", 53) +
+                   core::fmtF(v2, 10, 3) + core::fmtF(v1, 10, 3);
         default:
             return {};
     }
@@ -265,30 +267,30 @@ namespace {
 // The probability line of the field of word 1 at the current forecast hour,
 // from "ENSPROB.DSP" (created empty when absent).
 void writeEnsembleLine(Word parameter) {
-    auto path = mapPath("ENSPROB.DSP");
+    auto path = core::mapPath("ENSPROB.DSP");
     std::vector<std::string> lines;
-    if (!readLines(path, lines)) {
+    if (!core::readLines(path, lines)) {
         std::ofstream create(path, std::ios::binary | std::ios::app);
         return;
     }
-    const std::string hourText = fmtI(labelFieldSelection().forecastHour, 4);
+    const std::string hourText = core::fmtI(output::labelFieldSelection().forecastHour, 4);
     bool hourSeen = false;
     for (const auto& rec : lines) {
-        if (!hourSeen && columns(rec, 1, 4) != hourText) continue;
+        if (!hourSeen && core::columns(rec, 1, 4) != hourText) continue;
         hourSeen = true;
-        if (Word(columns(rec, 6, 9)) != parameter) continue;
-        auto kind = readI(rec, 16, 16);
-        auto v1 = readF(rec, 18, 27, 4);
-        auto v2 = readF(rec, 28, 37, 4);
+        if (Word(core::columns(rec, 6, 9)) != parameter) continue;
+        auto kind = core::readI(rec, 16, 16);
+        auto v1 = core::readF(rec, 18, 27, 4);
+        auto v2 = core::readF(rec, 28, 37, 4);
         if (!kind || !v1 || !v2) {
-            labelReadError("WRTLBL", "ENSPROB.DSP", 1);
+            output::labelReadError("WRTLBL", "ENSPROB.DSP", 1);
             return;
         }
-        std::string text = ensembleLineText(int(*kind), float(*v1), float(*v2));
+        std::string text = output::ensembleLineText(int(*kind), float(*v1), float(*v2));
         if (!text.empty()) {
-            int row = labelTextRows() - 2;
+            int row = output::labelTextRows() - 2;
             BLQAVLN(row);
-            WTQAVLN(row, fmtA(text, 100));
+            WTQAVLN(row, core::fmtA(text, 100));
         }
         return;
     }
@@ -298,14 +300,14 @@ void writeEnsembleLine(Word parameter) {
 // message does not split into its fields.
 bool loadCaptions(LabelLineState& st) {
     std::string f[6];
-    bool ok = labelSplitFields(labelMessage(104), 6, 15, f) == '0';
+    bool ok = output::labelSplitFields(output::labelMessage(104), 6, 15, f) == '0';
     if (ok) {
-        for (int i = 0; i < 6; ++i) st.captions[size_t(i + 1)] = trimRight(f[i]);
-        std::string m105 = labelMessage(105);
-        labelMessage(999);
-        ok = labelSplitFields(m105, 5, 15, f) == '0';
+        for (int i = 0; i < 6; ++i) st.captions[size_t(i + 1)] = core::trimRight(f[i]);
+        std::string m105 = output::labelMessage(105);
+        output::labelMessage(999);
+        ok = output::labelSplitFields(m105, 5, 15, f) == '0';
         if (ok)
-            for (int i = 0; i < 5; ++i) st.captions[size_t(i + 7)] = trimRight(f[i]);
+            for (int i = 0; i < 5; ++i) st.captions[size_t(i + 7)] = core::trimRight(f[i]);
     }
     if (!ok) st.captions.fill(std::string());
     return ok;
@@ -319,8 +321,8 @@ std::string dateTextForLabels(int mode, int hour) { return FMTDAT(mode, hour); }
 // The routines.
 
 void WRTSTS(bool append, bool close, int mode) {
-    if (labelStatusTagOn() == 0) return;
-    std::string text = statusLineText(labelStatusTag(), labelGridStatistics());
+    if (output::labelStatusTagOn() == 0) return;
+    std::string text = output::statusLineText(output::labelStatusTag(), output::labelGridStatistics());
     if (mode == 1)
         WTQAVLN(0, text.substr(0, 79));
     else
@@ -330,18 +332,18 @@ void WRTSTS(bool append, bool close, int mode) {
 void WRTDEF(std::span<const Word> words, std::string_view delims, int nwords, float lat1, float lon1,
             float lat2, float lon2, int row) {
     DefinitionLineInputs d;
-    d.modelId = labelModelId();
-    d.selection = labelFieldSelection();
+    d.modelId = output::labelModelId();
+    d.selection = output::labelFieldSelection();
     d.section = labelSectionState();
     d.lat1 = lat1;
     d.lon1 = lon1;
     d.lat2 = lat2;
     d.lon2 = lon2;
-    d.fileNumber = labelCurrentFileNumber();
-    d.fileName = labelGridFileName(d.fileNumber);
-    std::string line1 = definitionLine1(d);
-    if (!trimRight(line1).empty()) SAVLBL(1, row, line1, false, false);
-    SAVLBL(2, row, definitionLine2(labelRunTime(), words, delims, nwords), false, false);
+    d.fileNumber = output::labelCurrentFileNumber();
+    d.fileName = output::labelGridFileName(d.fileNumber);
+    std::string line1 = output::definitionLine1(d);
+    if (!core::trimRight(line1).empty()) SAVLBL(1, row, line1, false, false);
+    SAVLBL(2, row, output::definitionLine2(output::labelRunTime(), words, delims, nwords), false, false);
     WRTSTS(false, false, 0);
 }
 
@@ -359,14 +361,14 @@ void WRTLBL(bool flag, std::span<const Word> words, std::string_view delims, int
     }
     if (!captionsReady) {
         st.labelCarry = false;
-        setLabelSetLastWord(1);
+        output::setLabelSetLastWord(1);
         CLBLFLG();
     } else {
         // Pending user texts join this display's group first.
         if (ls.pendingTextFlag) SCRNTXT("TRX", dummyLine, words, delims, nwords);
 
         // Command-set bookkeeping.
-        const int s = labelSetFirstWord(), e = labelSetLastWord();
+        const int s = output::labelSetFirstWord(), e = output::labelSetLastWord();
         const int next = delimAt(delims, s) != '&' ? s : std::min(s + 1, e);
         ls.setJoinedFlag = delimAt(delims, e) == '&';
         const bool joined = ls.setJoinedFlag && !ls.afterReplayFlag;
@@ -374,7 +376,7 @@ void WRTLBL(bool flag, std::span<const Word> words, std::string_view delims, int
 
         // The request log: the first request names the field of the labels.
         bool have = false, same = false;
-        std::vector<FieldRequest> log = readRequestLog();
+        std::vector<FieldRequest> log = output::readRequestLog();
         if (!log.empty()) {
             FieldRequest current;
             bool currentSet = false;
@@ -391,10 +393,10 @@ void WRTLBL(bool flag, std::span<const Word> words, std::string_view delims, int
                 current = log[i];
                 currentSet = true;
             }
-            if (currentSet) setLabelCurrentRequest(current);
+            if (currentSet) output::setLabelCurrentRequest(current);
         }
-        const bool requested = labelRequestLogged();
-        const bool last = labelLastGridUsed();
+        const bool requested = output::labelRequestLogged();
+        const bool last = output::labelLastGridUsed();
 
         if (flag) {
             // Control requests.
@@ -410,7 +412,7 @@ void WRTLBL(bool flag, std::span<const Word> words, std::string_view delims, int
             }
             defBlock = !ls.definitionLineOff;
 
-            const int mode = labelLineMode(requested, joined, last, st.labelCarry, same, have);
+            const int mode = output::labelLineMode(requested, joined, last, st.labelCarry, same, have);
             if (mode == 1) {
                 RequestTextContext c;
                 c.captions = st.captions;
@@ -424,22 +426,22 @@ void WRTLBL(bool flag, std::span<const Word> words, std::string_view delims, int
                 c.lon1 = lon1;
                 c.lat2 = lat2;
                 c.lon2 = lon2;
-                c.modelId = labelModelId();
+                c.modelId = output::labelModelId();
                 c.userText = ls.userText;
                 c.flightLevels = &ls;
                 c.dateText = &dateTextForLabels;
                 for (int i = 0; i < ls.requestCount; ++i) {
                     const auto& r = ls.requests[size_t(i)];
-                    if (r.code == "LDN") c.gridFileName = labelGridFileName(c.saved.fileNumber);
-                    if (r.code == "LFL") c.noFlightLevelText = labelMessage(106);
-                    std::string text = requestLineText(r.code, c);
-                    if (!trimRight(text).empty()) SAVLBL(r.line, st.labelRow, text, true, false);
+                    if (r.code == "LDN") c.gridFileName = output::labelGridFileName(c.saved.fileNumber);
+                    if (r.code == "LFL") c.noFlightLevelText = output::labelMessage(106);
+                    std::string text = output::requestLineText(r.code, c);
+                    if (!core::trimRight(text).empty()) SAVLBL(r.line, st.labelRow, text, true, false);
                 }
-                if (ls.requestCount > 0) labelMessage(999);
+                if (ls.requestCount > 0) output::labelMessage(999);
             } else if (mode == 3 && ls.requestCount > 0) {
-                std::string note = labelMessage(107);
-                labelMessage(999);
-                SAVLBL(ls.requests[0].line, st.labelRow, unshownRequestsText(note, ls), true, false);
+                std::string note = output::labelMessage(107);
+                output::labelMessage(999);
+                SAVLBL(ls.requests[0].line, st.labelRow, output::unshownRequestsText(note, ls), true, false);
             }
         }
 
@@ -448,18 +450,18 @@ void WRTLBL(bool flag, std::span<const Word> words, std::string_view delims, int
             st.labelCarry = last ? (have && same) : have;
         else
             st.labelCarry = st.labelCarry && last;
-        setLabelSetLastWord(std::max(1, next - 1));
+        output::setLabelSetLastWord(std::max(1, next - 1));
         CLBLFLG();
     }
 
     if (flag) {
         if (defBlock) WRTDEF(words, delims, nwords, lat1, lon1, lat2, lon2, st.labelRow);
         SAVLBL(0, st.labelRow, " ", false, true);
-        if (labelPageRecordingSwitch() == 1) SVGLBL();
+        if (output::labelPageRecordingSwitch() == 1) SVGLBL();
         SCRNTXT("WRX", dummyLine, words, delims, nwords);
     }
 
-    if (labelEnsembleProbabilityFlag()) writeEnsembleLine(wordAt(words, 1));
+    if (output::labelEnsembleProbabilityFlag()) writeEnsembleLine(wordAt(words, 1));
 }
 
 }  // namespace kest

@@ -18,6 +18,7 @@
 
 namespace kest {
 
+namespace output {
 // --- Statistics line -------------------------------------------------------
 
 // A statistic as F9.2 when |v| <= 1E-20 or when 0.1 <= |v| and
@@ -33,6 +34,7 @@ std::string statusLineText(std::string_view versionTag, const LabelGridStatistic
 // repeating the labels of the display under it), 3 the note that the
 // requests cannot be shown.
 int labelLineMode(bool requested, bool joined, bool last, bool carry, bool same, bool have);
+}  // namespace output
 
 // Everything the text of one request code is made from.
 struct RequestTextContext {
@@ -49,6 +51,7 @@ struct RequestTextContext {
     // Date text of (mode, hour): the valid or run time.
     std::string (*dateText)(int mode, int hour) = nullptr;
 };
+namespace output {
 // The 90-character line of one request code (blank for the control codes and
 // for requests that do not apply).
 std::string requestLineText(std::string_view code, const RequestTextContext& c);
@@ -58,14 +61,17 @@ std::string unshownRequestsText(std::string_view note, const LabelState& ls);
 // Latitude and longitude as the label lines show them ("45N", "100W").
 std::string latitudeLabel(float latitude);
 std::string longitudeLabel(float longitude);
+}  // namespace output
 
 // --- Definition block -----------------------------------------------------
 
 // The part of a grid file name shown: characters start to end of the first
 // 40 (start 1, end the trimmed length).
 void GETFNAM(std::string_view name, int& start, int& end);
+namespace output {
 // File number n as one character: "0".."9", then "A" on (n 10 and up).
 char fileNumberCharacter(int n);
+}  // namespace output
 
 struct DefinitionLineInputs {
     Word modelId;
@@ -75,6 +81,7 @@ struct DefinitionLineInputs {
     int fileNumber = 1;
     std::string fileName;  // as stored in the open-file table
 };
+namespace output {
 // Definition line 1: model, level or section position, hours, file.
 std::string definitionLine1(const DefinitionLineInputs& d);
 // Definition line 2: run date and time, then nwords command words with their
@@ -87,6 +94,7 @@ std::string definitionLine2(const RunTime& run, std::span<const Word> words, std
 // The probability line of kind 1 (below the lower limit), 2 (above the upper
 // limit) or 3 (between); empty for any other kind.
 std::string ensembleLineText(int kind, float v1, float v2);
+}  // namespace output
 
 // --- The routines -----------------------------------------------------------
 

@@ -37,14 +37,14 @@ int ioError() { return errno != 0 ? errno : 1; }
 
 std::string blanks(size_t n) { return std::string(n, ' '); }
 
-int trimmedLength(std::string_view s) { return int(trimRight(s).size()); }
+int trimmedLength(std::string_view s) { return int(core::trimRight(s).size()); }
 
 // The store file, opened for reading and writing for one routine's accesses.
 class StoreFile {
   public:
     StoreFile() {
         errno = 0;
-        f_ = std::fopen(mapPath("KESTLBL.DAT").string().c_str(), "r+b");
+        f_ = std::fopen(core::mapPath("KESTLBL.DAT").string().c_str(), "r+b");
         if (!f_) error_ = ioError();
     }
     ~StoreFile() {
@@ -117,7 +117,7 @@ class StoreFile {
         w.bytes.push_back(' ');
         w.bytes.push_back(' ');
         w.i16(int16_t(length));
-        std::string t = fmtA(text, kTextLength);
+        std::string t = core::fmtA(text, kTextLength);
         w.bytes.insert(w.bytes.end(), t.begin(), t.end());
         return writeRecord(rec, w.bytes.data());
     }
@@ -160,7 +160,7 @@ class StoreFile {
 class PendingFile {
   public:
     explicit PendingFile(bool create) {
-        auto p = mapPath("KESTLBL.TMP").string();
+        auto p = core::mapPath("KESTLBL.TMP").string();
         f_ = std::fopen(p.c_str(), "r+b");
         if (!f_ && create) f_ = std::fopen(p.c_str(), "w+b");
     }
@@ -182,25 +182,25 @@ class PendingFile {
     bool write(int rec, std::string_view text) {
         if (!f_ || rec < 1 || rec > kMaxPendingLines + 1) return false;
         if (std::fseek(f_, long(rec - 1) * kPendingRecordLength, SEEK_SET) != 0) return false;
-        std::string r = fmtA(text, kRecordLength) + "\n";
+        std::string r = core::fmtA(text, kRecordLength) + "\n";
         return std::fwrite(r.data(), 1, r.size(), f_) == r.size() && std::fflush(f_) == 0;
     }
     // Record 1: the number of pending lines; -1 when it cannot be read.
     int count() {
         std::string l;
         if (!read(1, l)) return -1;
-        auto n = readI(l, 1, 4);
+        auto n = core::readI(l, 1, 4);
         if (!n || *n < 0 || *n > kMaxPendingLines) return -1;
         return int(*n);
     }
-    bool setCount(int n) { return write(1, fmtI(n, 4)); }
+    bool setCount(int n) { return write(1, core::fmtI(n, 4)); }
 
   private:
     std::FILE* f_ = nullptr;
 };
 
 void storeError(std::string_view routine, int status) {
-    labelReadError(routine, "UNIT=" + fmtI(kStoreUnit, 2), status);
+    output::labelReadError(routine, "UNIT=" + core::fmtI(kStoreUnit, 2), status);
 }
 
 // Free-format reading of the user label file: values separated by blanks or
@@ -258,7 +258,8 @@ bool readLevelList(std::string_view line, std::vector<int>& values) {
 // what went wrong.
 std::string readUserLabelFile(LabelState& ls) {
     std::vector<std::string> lines;
-    if (!readLines(mapPath("USER\\KESTLBL.USR"), lines)) return "the file is missing or cannot be opened";
+    if (!core::readLines(core::mapPath("USER\\KESTLBL.USR"), lines))
+        return "the file is missing or cannot be opened";
     if (lines.empty()) return "the file is empty";
     std::string text = readCharacterValue(lines[0]).substr(0, 80);
     ls.userText = text;
@@ -269,7 +270,7 @@ std::string readUserLabelFile(LabelState& ls) {
     if (!readLevelList(lines[7], flightLevels)) return "line 8 holds a value that is no whole number";
     int n = int(std::min(pressures.size(), flightLevels.size()));
     for (int k = 0; k < n; ++k) {
-        ls.pressureTexts[size_t(k)] = fmtI(pressures[size_t(k)], 4);
+        ls.pressureTexts[size_t(k)] = core::fmtI(pressures[size_t(k)], 4);
         std::string fl = std::to_string(std::abs(flightLevels[size_t(k)]));
         if (fl.size() < 3) fl = std::string(3 - fl.size(), '0') + fl;
         if (flightLevels[size_t(k)] < 0) fl = "-" + fl;
@@ -284,13 +285,13 @@ std::string readUserLabelFile(LabelState& ls) {
 // ---------------------------------------------------------------------------
 // Request log.
 
-std::vector<FieldRequest> readRequestLog() {
+std::vector<FieldRequest> output::readRequestLog() {
     std::vector<FieldRequest> out;
     std::vector<std::string> lines;
-    if (!readLines(mapPath("KESTLBL.GRD"), lines)) return out;
+    if (!core::readLines(core::mapPath("KESTLBL.GRD"), lines)) return out;
     for (size_t i = 1; i < lines.size(); ++i) {
         FieldRequest r;
-        if (!parseFieldRequestLine(lines[i], r)) {
+        if (!griddata::parseFieldRequestLine(lines[i], r)) {
             labelReadError("WRTLBL", "KESTLBL.GRD", 1);
             break;
         }
@@ -304,8 +305,8 @@ std::vector<FieldRequest> readRequestLog() {
 
 int LBINIT() {
     auto& ls = state();
-    if (!restartRequestLog()) {
-        labelReadError("LBINIT", "KESTLBL.GRD", ioError());
+    if (!griddata::restartRequestLog()) {
+        output::labelReadError("LBINIT", "KESTLBL.GRD", ioError());
         return 1;
     }
     ls.userText.clear();
@@ -320,33 +321,33 @@ int LBINIT() {
             ls.userFileReported = true;
             std::string text = "USER\\KESTLBL.USR cannot be read: " + problem +
                                ". Displays are labelled without the user label text and flight levels.";
-            logLine("LBINIT: " + text);
+            core::logLine("LBINIT: " + text);
             platform::messageBox(platform::MessageKind::Warning, "Error", text);
         }
     }
 
     std::string letters[4];
-    labelSplitFields(labelMessage(127), 4, 1, letters);
-    labelMessage(999);
+    output::labelSplitFields(output::labelMessage(127), 4, 1, letters);
+    output::labelMessage(999);
     for (int i = 0; i < 4; ++i)
         messagesState().hemisphereLetters[size_t(i)] = letters[i].empty() ? ' ' : letters[i][0];
 
     {
-        auto p = mapPath("KESTLBL.DAT");
+        auto p = core::mapPath("KESTLBL.DAT");
         std::error_code ec;
         std::filesystem::remove(p, ec);
         errno = 0;
         std::FILE* f = std::fopen(p.string().c_str(), "w+b");
         if (!f) {
-            labelReadError("LBINIT", "KESTLBL.DAT", ioError());
+            output::labelReadError("LBINIT", "KESTLBL.DAT", ioError());
             return 1;
         }
         std::fclose(f);
     }
     REWLBL();
     RSETLBL();
-    setLabelRequestLogged(false);
-    setLabelLastGridUsed(false);
+    output::setLabelRequestLogged(false);
+    output::setLabelLastGridUsed(false);
     return 0;
 }
 
@@ -356,7 +357,7 @@ int LBINIT() {
 void REWLBL() {
     StoreFile f;
     if (!f.ok() || !f.writeInts(1, 2, 0, 1) || !f.writeInts(2, -1, 0, 0))
-        labelReadError("REWLBL", "KESTLBL.DAT", f.error());
+        output::labelReadError("REWLBL", "KESTLBL.DAT", f.error());
 }
 
 int SAVLBL(int line, int row, std::string_view text, bool append, bool close) {
@@ -405,7 +406,7 @@ int SAVLBL(int line, int row, std::string_view text, bool append, bool close) {
     } else if (line < 0) {
         int length = 0;
         std::string t;
-        if (!readPageLabelLine(length, t)) {
+        if (!output::readPageLabelLine(length, t)) {
             storeError("SAVLBL", -1);
             return 1;
         }
@@ -434,7 +435,7 @@ void GETLBL(int& mode, int& row, bool& lastGroup, bool& endGroup, bool& gotLine,
     mode = 0;
     StoreFile f;
     auto fail = [&]() {
-        labelReadError("GETLBL", "KESTLBL.DAT", f.error());
+        output::labelReadError("GETLBL", "KESTLBL.DAT", f.error());
         endGroup = true;
         lastGroup = true;
     };
@@ -475,7 +476,7 @@ void GETLBL(int& mode, int& row, bool& lastGroup, bool& endGroup, bool& gotLine,
 
 void SVGLBL() {
     StoreFile f;
-    auto fail = [&]() { labelReadError("SVGLBL", "KESTLBL.DAT", f.error()); };
+    auto fail = [&]() { output::labelReadError("SVGLBL", "KESTLBL.DAT", f.error()); };
     if (!f.ok()) return fail();
     int h[3], g[3];
     if (!f.readInts(1, h)) return fail();
@@ -484,12 +485,12 @@ void SVGLBL() {
     if (!f.readInts(previous, g)) return fail();
     int nlines = g[1], row = g[2];
     if (row == 0) return;
-    writePageLabelBlock(nlines, row);
+    output::writePageLabelBlock(nlines, row);
     for (int k = 1; k <= nlines; ++k) {
         int length = 0;
         std::string text;
         if (!f.readLine(long(previous) + k, length, text)) return fail();
-        writePageLabelLine(length, text);
+        output::writePageLabelLine(length, text);
     }
     if (!f.writeInts(1, h[0], -previous, h[2])) return fail();
 }
@@ -522,22 +523,22 @@ void RSETLBL() {
 
 void CTMPLBL() {
     PendingFile f(true);
-    if (!f.ok() || !f.setCount(0)) logLine("CTMPLBL: KESTLBL.TMP cannot be written");
+    if (!f.ok() || !f.setCount(0)) core::logLine("CTMPLBL: KESTLBL.TMP cannot be written");
 }
 
 void STMPLBL(int line, std::string_view text) {
     PendingFile f(true);
     if (!f.ok()) {
-        logLine("STMPLBL: KESTLBL.TMP cannot be opened");
+        core::logLine("STMPLBL: KESTLBL.TMP cannot be opened");
         return;
     }
     int n = std::max(0, f.count());
     if (n >= kMaxPendingLines) return;
     ++n;
-    std::string t = trimRight(text);
+    std::string t = core::trimRight(text);
     int l = int(t.size());
-    if (!f.setCount(n) || !f.write(n + 1, fmtI(line, 4) + fmtI(l, 4) + " " + t))
-        logLine("STMPLBL: KESTLBL.TMP cannot be written");
+    if (!f.setCount(n) || !f.write(n + 1, core::fmtI(line, 4) + core::fmtI(l, 4) + " " + t))
+        core::logLine("STMPLBL: KESTLBL.TMP cannot be written");
 }
 
 void GTMPLBL(int& status, int& line, std::string& text) {
@@ -555,13 +556,13 @@ void GTMPLBL(int& status, int& line, std::string& text) {
         std::string rec;
         std::optional<long long> l, n;
         if (f.read(ls.pendingIndex, rec)) {
-            l = readI(rec, 1, 4);
-            n = readI(rec, 5, 8);
+            l = core::readI(rec, 1, 4);
+            n = core::readI(rec, 5, 8);
         }
         if (!l || !n || *n < 0) {
             // An unreadable pending line ends the transfer: the pending texts
             // are dropped, so that nothing can go round again.
-            labelReadError("GTMPLBL", "KESTLBL.TMP", 1);
+            output::labelReadError("GTMPLBL", "KESTLBL.TMP", 1);
             status = -2;
         } else {
             line = int(*l);
@@ -588,8 +589,8 @@ void SCRNTXT(std::string_view code, int& line, std::span<const Word> words, std:
     // Text rows 1 to 3 are drawn over all 80 columns so that the row is cleared.
     auto drawRow = [](int row, std::string_view text, int length) {
         std::string t(text.substr(0, size_t(std::clamp(length, 0, 80))));
-        if (row >= 1 && row <= 3) t = fmtA(t, 80);
-        drawLabelText(row, t);
+        if (row >= 1 && row <= 3) t = core::fmtA(t, 80);
+        output::drawLabelText(row, t);
     };
 
     std::string text;
@@ -601,7 +602,7 @@ void SCRNTXT(std::string_view code, int& line, std::span<const Word> words, std:
             text += w.str();
             text.push_back(d);
         }
-        text = fmtA(text, 80);
+        text = core::fmtA(text, 80);
     }
 
     if (draw && textMode) {

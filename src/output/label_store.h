@@ -61,7 +61,9 @@ void STMPLBL(int line, std::string_view text);
 // line, -2 nothing.
 void GTMPLBL(int& status, int& line, std::string& text);
 
+namespace output {
 // The request lines after the first line, up to the first unreadable one.
 std::vector<FieldRequest> readRequestLog();
+}  // namespace output
 
 }  // namespace kest

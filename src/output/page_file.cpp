@@ -19,9 +19,9 @@ uint32_t frameAt(const std::vector<unsigned char>& b, size_t at) {
 
 }  // namespace
 
-OpenPageFile::~OpenPageFile() { closePageFile(*this); }
+OpenPageFile::~OpenPageFile() { output::closePageFile(*this); }
 
-void closePageFile(OpenPageFile& p) {
+void output::closePageFile(OpenPageFile& p) {
     if (!p.file) return;
     writePending(p);
     std::fclose(p.file);
@@ -29,7 +29,7 @@ void closePageFile(OpenPageFile& p) {
     p.pending.clear();
 }
 
-bool writePending(OpenPageFile& p) {
+bool output::writePending(OpenPageFile& p) {
     if (!p.file) return false;
     bool ok = true;
     if (!p.pending.empty()) {
@@ -39,7 +39,7 @@ bool writePending(OpenPageFile& p) {
     return std::fflush(p.file) == 0 && ok;
 }
 
-void appendRecord(OpenPageFile& p, const unsigned char* payload, uint32_t n) {
+void output::appendRecord(OpenPageFile& p, const unsigned char* payload, uint32_t n) {
     unsigned char frame[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
     p.pending.insert(p.pending.end(), frame, frame + 4);
     p.pending.insert(p.pending.end(), payload, payload + n);
@@ -48,14 +48,14 @@ void appendRecord(OpenPageFile& p, const unsigned char* payload, uint32_t n) {
 }
 
 // Cuts the page file at the position given and goes there.
-bool truncatePageFile(OpenPageFile& p, long position) {
+bool output::truncatePageFile(OpenPageFile& p, long position) {
     if (!p.file) return false;
     writePending(p);
     if (std::fseek(p.file, position, SEEK_SET) != 0) return false;
     return ::ftruncate(::fileno(p.file), position) == 0;
 }
 
-bool readPageBytes(const std::string& path, std::vector<unsigned char>& bytes) {
+bool output::readPageBytes(const std::string& path, std::vector<unsigned char>& bytes) {
     bytes.clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -63,8 +63,8 @@ bool readPageBytes(const std::string& path, std::vector<unsigned char>& bytes) {
     return !in.bad();
 }
 
-bool nextPageRecord(const std::vector<unsigned char>& bytes, size_t& position,
-                    std::span<const unsigned char>& payload) {
+bool output::nextPageRecord(const std::vector<unsigned char>& bytes, size_t& position,
+                            std::span<const unsigned char>& payload) {
     const size_t size = bytes.size();
     if (position + 4 > size) return false;
     const uint32_t n = frameAt(bytes, position);

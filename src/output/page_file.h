@@ -10,6 +10,7 @@
 
 namespace kest {
 
+namespace output {
 // Writes the gathered records out; false when the page is not open or the
 // write failed.
 bool writePending(OpenPageFile& p);
@@ -27,5 +28,6 @@ bool readPageBytes(const std::string& path, std::vector<unsigned char>& bytes);
 // (position is then left where it was).
 bool nextPageRecord(const std::vector<unsigned char>& bytes, size_t& position,
                     std::span<const unsigned char>& payload);
+}  // namespace output
 
 }  // namespace kest

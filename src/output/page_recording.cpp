@@ -22,10 +22,10 @@ namespace {
 PageState& pages() { return outputState().pages; }
 
 // The name without leading blanks, trimmed at its end.
-std::string bareName(std::string_view name) { return trim(name); }
+std::string bareName(std::string_view name) { return core::trim(name); }
 
 bool openPageFile(OpenPageFile& p, const std::filesystem::path& path, const char* mode) {
-    closePageFile(p);
+    output::closePageFile(p);
     p.file = std::fopen(path.string().c_str(), mode);
     if (!p.file) return false;
     p.path = path.string();
@@ -34,22 +34,24 @@ bool openPageFile(OpenPageFile& p, const std::filesystem::path& path, const char
 
 }  // namespace
 
-std::string pageFileName(std::string_view name) { return fmtA("PRTFIL\\" + bareName(name) + ".SVG", 15); }
+std::string output::pageFileName(std::string_view name) {
+    return core::fmtA("PRTFIL\\" + bareName(name) + ".SVG", 15);
+}
 
 void NAM2FIL(std::string_view name, char mode, std::string& file, int& status) {
     status = 1;
-    file = pageFileName(name);
+    file = output::pageFileName(name);
     const std::string bare = bareName(name);
     if (!platform::isPlainName(bare)) return;
     auto& p = pages().page;
     if (mode == 'O') {
-        const std::filesystem::path path = mapPath(trimRight(file));
+        const std::filesystem::path path = core::mapPath(core::trimRight(file));
         if (!std::filesystem::is_regular_file(path)) return;
         if (!openPageFile(p, path, "r+b")) return;
     } else {
         std::error_code ec;
-        std::filesystem::create_directories(mapPathExact("PRTFIL"), ec);
-        if (!openPageFile(p, mapPath(trimRight(file)), "w+b")) return;
+        std::filesystem::create_directories(core::mapPathExact("PRTFIL"), ec);
+        if (!openPageFile(p, core::mapPath(core::trimRight(file)), "w+b")) return;
     }
     status = 0;
 }
@@ -59,10 +61,10 @@ std::string FIL2NAM(std::string_view file) {
     const size_t svg = file.find(".SVG");
     if (slash == std::string_view::npos || svg == std::string_view::npos || svg <= slash)
         return std::string(4, ' ');
-    return fmtA(file.substr(slash + 1, svg - slash - 1), 4);
+    return core::fmtA(file.substr(slash + 1, svg - slash - 1), 4);
 }
 
-bool pageNameAllowed(std::string_view name) {
+bool output::pageNameAllowed(std::string_view name) {
     const std::string bare = bareName(name);
     if (bare.empty() || bare.size() > 4) return false;
     for (char ch : bare) {
@@ -72,19 +74,19 @@ bool pageNameAllowed(std::string_view name) {
     return true;
 }
 
-bool checkPageName(std::string_view name) {
+bool output::checkPageName(std::string_view name) {
     if (pageNameAllowed(name)) return true;
     const std::string text = " PAGE NAME " + bareName(name) + " NOT ALLOWED";
-    logLine("PAGE NAME: " + text);
+    core::logLine("PAGE NAME: " + text);
     WTQAVLN(0, text);
     return false;
 }
 
 int DRWPAG(std::string_view name) {
     auto& s = pages();
-    const std::string n = fmtA(bareName(name), 4);
+    const std::string n = core::fmtA(bareName(name), 4);
     const bool same = s.PageRecordingSwitch == 1 && s.page.file && n == s.CurrentPageName;
-    if (s.PageRecordingSwitch == 1 && !same) closePageFile(s.page);
+    if (s.PageRecordingSwitch == 1 && !same) output::closePageFile(s.page);
     s.PageContentFlag = 0;
     s.CurrentPageName = n;
     int status = 0;
@@ -93,14 +95,14 @@ int DRWPAG(std::string_view name) {
         NAM2FIL(n, 'U', file, status);
         if (status != 0) {
             s.PageRecordingSwitch = 0;
-            const std::string text = " PAGE FILE " + trimRight(file) + " CANNOT BE WRITTEN";
-            logLine("DRWPAG: " + text);
+            const std::string text = " PAGE FILE " + core::trimRight(file) + " CANNOT BE WRITTEN";
+            core::logLine("DRWPAG: " + text);
             WTQAVLN(0, text);
         }
     }
     if (status == 0) {
         s.PageRecordingSwitch = 1;
-        if (!same) logLine("DRWPAG: RECORDING PAGE " + trimRight(pageFileName(n)));
+        if (!same) core::logLine("DRWPAG: RECORDING PAGE " + core::trimRight(output::pageFileName(n)));
     }
     REWLBL();
     return status;
@@ -110,7 +112,8 @@ void DRWREW() {
     auto& s = pages();
     if (s.PageRecordingSwitch == 1) {
         s.PageContentFlag = 0;
-        if (!truncatePageFile(s.page, 0)) logLine("DRWREW: PAGE " + s.CurrentPageName + " CANNOT BE REWOUND");
+        if (!output::truncatePageFile(s.page, 0))
+            core::logLine("DRWREW: PAGE " + s.CurrentPageName + " CANNOT BE REWOUND");
     }
     REWLBL();
 }
@@ -120,8 +123,8 @@ void DRWSTP() {
     if (s.PageRecordingSwitch == 1) {
         s.PageContentFlag = 0;
         s.PageRecordingSwitch = 0;
-        closePageFile(s.page);
-        logLine("DRWSTP: PAGE " + trimRight(pageFileName(s.CurrentPageName)) + " CLOSED");
+        output::closePageFile(s.page);
+        core::logLine("DRWSTP: PAGE " + core::trimRight(output::pageFileName(s.CurrentPageName)) + " CLOSED");
     }
     REWLBL();
 }
@@ -133,24 +136,24 @@ void SETPAG(std::string_view name) {
         int status = 1;
         NAM2FIL(name, 'O', file, status);
         if (status != 0) return;
-        s.CurrentPageName = fmtA(bareName(name), 4);
+        s.CurrentPageName = core::fmtA(bareName(name), 4);
     }
-    writePending(s.page);
+    output::writePending(s.page);
     std::vector<unsigned char> bytes;
-    readPageBytes(s.page.path, bytes);
+    output::readPageBytes(s.page.path, bytes);
     // Forward over at most PageRecordCount records (at least one read).
     size_t position = 0;
     int passed = 0;
     const int limit = std::max(1, s.PageRecordCount);
     std::span<const unsigned char> payload;
-    while (passed < limit && nextPageRecord(bytes, position, payload)) ++passed;
-    truncatePageFile(s.page, long(position));
+    while (passed < limit && output::nextPageRecord(bytes, position, payload)) ++passed;
+    output::truncatePageFile(s.page, long(position));
     s.PageRecordingSwitch = 1;
     if (passed > 0) s.PageContentFlag = -1;
 }
 
 void ERSCRN() {
-    clearMessageArea();
+    messages::clearMessageArea();
     const auto& o = outputState().printOptions;
     if (o.currentOption != '\0' &&
         (o.currentOption == o.optionLetters[1] || o.currentOption == o.optionLetters[4]))
@@ -160,7 +163,7 @@ void ERSCRN() {
     RSETLBL();
 }
 
-void recordPenCall(int16_t ix, int16_t iy, int16_t overlayColourIndex, int16_t pen) {
+void output::recordPenCall(int16_t ix, int16_t iy, int16_t overlayColourIndex, int16_t pen) {
     auto& s = pages();
     if (s.PageRecordingSwitch != 1) return;
     s.PageContentFlag = -1;
@@ -175,28 +178,28 @@ void recordPenCall(int16_t ix, int16_t iy, int16_t overlayColourIndex, int16_t p
     appendRecord(s.page, r, 8);
 }
 
-void flushPage() { writePending(pages().page); }
+void output::flushPage() { writePending(pages().page); }
 
-void writePageLabelBlock(int lineCount, int row) {
+void output::writePageLabelBlock(int lineCount, int row) {
     auto& s = pages();
     if (s.PageRecordingSwitch != 1) return;
     recordPenCall(int16_t(lineCount), int16_t(row), 0, 10);
 }
 
-void writePageLabelLine(int length, std::string_view text132) {
+void output::writePageLabelLine(int length, std::string_view text132) {
     auto& s = pages();
     if (s.PageRecordingSwitch != 1) return;
     unsigned char r[134];
     r[0] = uint8_t(length);
     r[1] = uint8_t(uint16_t(length) >> 8);
-    const std::string t = fmtA(text132, 132);
+    const std::string t = core::fmtA(text132, 132);
     std::memcpy(r + 2, t.data(), 132);
     appendRecord(s.page, r, 134);
-    logLine("PAGE " + trimRight(s.CurrentPageName) +
-            " LABEL LINE: " + trimRight(t.substr(0, size_t(std::clamp(length, 0, 132)))));
+    core::logLine("PAGE " + core::trimRight(s.CurrentPageName) +
+                  " LABEL LINE: " + core::trimRight(t.substr(0, size_t(std::clamp(length, 0, 132)))));
 }
 
-bool readPageLabelLine(int& length, std::string& text132) {
+bool output::readPageLabelLine(int& length, std::string& text132) {
     auto& r = pages().replay;
     if (!r.active) return false;
     std::span<const unsigned char> payload;
@@ -212,7 +215,7 @@ bool readPageLabelLine(int& length, std::string& text132) {
 }
 
 void PagePictureRecorder::penCall(int16_t ix, int16_t iy, int16_t overlayColourIndex, int16_t pen) {
-    recordPenCall(ix, iy, overlayColourIndex, pen);
+    output::recordPenCall(ix, iy, overlayColourIndex, pen);
 }
 
 void PagePictureRecorder::newPicture() {

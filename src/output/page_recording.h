@@ -26,9 +26,11 @@
 
 namespace kest {
 
+namespace output {
 // The page file name of a page name: "PRTFIL\" + the name without its
 // leading and trailing blanks + ".SVG", blank-padded to 15 characters.
 std::string pageFileName(std::string_view name);
+}  // namespace output
 // Forms the page file name of NAME into file and opens the page on the page
 // unit: mode 'O' an existing page only (for reading), any other mode creates
 // the page (PRTFIL too, when missing) or opens it from its start. Status 0
@@ -39,11 +41,13 @@ void NAM2FIL(std::string_view name, char mode, std::string& file, int& status);
 // and ".SVG", four blanks when there is none.
 std::string FIL2NAM(std::string_view file);
 
+namespace output {
 // Whether a page name given by a word or typed in (after upper-casing) may
 // name a page; when not, "PAGE NAME <name> NOT ALLOWED" is shown on the
 // message line.
 bool pageNameAllowed(std::string_view name);
 bool checkPageName(std::string_view name);
+}  // namespace output
 
 // Starts recording into the page NAME (the page already being recorded under
 // that name goes on where it is). Returns 0, or 1 when the page cannot be
@@ -63,6 +67,7 @@ void SETPAG(std::string_view name);
 // the labels.
 void ERSCRN();
 
+namespace output {
 // One pen call into the page being recorded.
 void recordPenCall(int16_t ix, int16_t iy, int16_t overlayColourIndex, int16_t pen);
 // Writes out the records gathered so far (before the page is read).
@@ -74,6 +79,7 @@ void flushPage();
 void writePageLabelBlock(int lineCount, int row);
 void writePageLabelLine(int length, std::string_view text132);
 bool readPageLabelLine(int& length, std::string& text132);
+}  // namespace output
 
 class PagePictureRecorder final : public PictureRecorder {
   public:

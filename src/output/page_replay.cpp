@@ -41,9 +41,10 @@ int32_t int32At(std::span<const unsigned char> p, size_t at) {
 // Reads the open page whole for a replay from its start.
 void startReplay() {
     auto& s = pages();
-    writePending(s.page);
+    output::writePending(s.page);
     s.replay = PageReplay{};
-    if (!readPageBytes(s.page.path, s.replay.bytes)) logLine("PAGE " + s.page.path + " CANNOT BE READ");
+    if (!output::readPageBytes(s.page.path, s.replay.bytes))
+        core::logLine("PAGE " + s.page.path + " CANNOT BE READ");
     s.replay.active = true;
 }
 
@@ -52,21 +53,21 @@ void startReplay() {
 void endReplay(const std::string& routine) {
     auto& r = pages().replay;
     if (r.damaged || r.position != r.bytes.size())
-        logLine(routine + ": PAGE " + pages().page.path +
-                " IS DAMAGED: ITS REPLAY ENDS AT ITS LAST WHOLE RECORD (" +
-                std::to_string(pages().PageRecordCount) + " RECORDS)");
+        core::logLine(routine + ": PAGE " + pages().page.path +
+                      " IS DAMAGED: ITS REPLAY ENDS AT ITS LAST WHOLE RECORD (" +
+                      std::to_string(pages().PageRecordCount) + " RECORDS)");
     r = PageReplay{};
 }
 
 // Goes on recording after the last record read.
-void continueAfterReplay(size_t position) { truncatePageFile(pages().page, long(position)); }
+void continueAfterReplay(size_t position) { output::truncatePageFile(pages().page, long(position)); }
 
 std::string upperCase(std::string t) {
     UPRCS1(t, int(t.size()));
     return t;
 }
 
-std::filesystem::path pageFolder() { return mapPathExact("PRTFIL"); }
+std::filesystem::path pageFolder() { return core::mapPathExact("PRTFIL"); }
 
 }  // namespace
 
@@ -81,8 +82,8 @@ void SEEPAG(std::string_view name, int& status, Word commandWord) {
         int st = 1;
         NAM2FIL(name, 'O', file, st);
         if (st != 0) {
-            if (commandWord == Word("MENU") && fmtA(trim(name), 4) == "MENU") return;
-            logLine("SEEPAG: PAGE " + trimRight(file) + " CANNOT BE OPENED");
+            if (commandWord == Word("MENU") && core::fmtA(core::trim(name), 4) == "MENU") return;
+            core::logLine("SEEPAG: PAGE " + core::trimRight(file) + " CANNOT BE OPENED");
             BLQAVLN(1);
             TWAIT(-3);
             BLQAVLN(1);
@@ -98,7 +99,7 @@ void SEEPAG(std::string_view name, int& status, Word commandWord) {
     auto& r = s.replay;
     std::span<const unsigned char> p;
     size_t at = r.position;
-    while (nextPageRecord(r.bytes, r.position, p)) {
+    while (output::nextPageRecord(r.bytes, r.position, p)) {
         if (p.size() != 8) {
             r.position = at;
             r.damaged = true;
@@ -127,7 +128,7 @@ void SEEPAG(std::string_view name, int& status, Word commandWord) {
     }
     s.PageRecordingSwitch = recording;
     if (recording != 1)
-        closePageFile(s.page);
+        output::closePageFile(s.page);
     else
         continueAfterReplay(end);
     if (s.PageRecordCount > 0 && recording == 1) s.PageContentFlag = -1;
@@ -138,12 +139,12 @@ void AUTONAM(std::string& name, int& status) {
     name = "    ";
     std::error_code ec;
     std::filesystem::create_directories(pageFolder(), ec);
-    const std::filesystem::path first = mapPathExact("PRTFIL\\!AAA.SVG");
+    const std::filesystem::path first = core::mapPathExact("PRTFIL\\!AAA.SVG");
     if (!platform::fileExists(first)) {
         std::ofstream out(first);
         out << " DUMMY SVG FILE \n";
         if (!out) {
-            logLine(RDERR("AUTONAM", "PRTFIL\\!AAA.SVG", 1));
+            core::logLine(RDERR("AUTONAM", "PRTFIL\\!AAA.SVG", 1));
             status = 1;
             return;
         }
@@ -153,7 +154,7 @@ void AUTONAM(std::string& name, int& status) {
     std::string last;
     for (const std::string& f : platform::listDirectory(pageFolder(), "!???.SVG")) {
         std::string n = upperCase(f.substr(0, 4));
-        if (n[0] != '!' || trim(n.substr(1)).size() != 3) continue;
+        if (n[0] != '!' || core::trim(n.substr(1)).size() != 3) continue;
         used.insert(n);
         last = n;
     }
@@ -180,7 +181,7 @@ void AUTONAM(std::string& name, int& status) {
         }
     }
     status = 1;
-    logLine("AUTONAM: NO FREE AUTOMATIC PAGE NAME");
+    core::logLine("AUTONAM: NO FREE AUTOMATIC PAGE NAME");
     WTQAVLN(0, " NO FREE AUTOMATIC PAGE NAME");
 }
 
@@ -226,7 +227,7 @@ void RSTPRT(std::string_view name) {
     std::span<const unsigned char> p;
     size_t at = r.position;
     bool labels = false;
-    while (nextPageRecord(r.bytes, r.position, p)) {
+    while (output::nextPageRecord(r.bytes, r.position, p)) {
         if (p.size() != 8) {
             r.position = at;
             r.damaged = true;

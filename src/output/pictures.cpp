@@ -13,26 +13,26 @@ namespace kest {
 
 int SAVEBMP(std::string_view name, std::filesystem::path* meant) {
     const auto& s = settingsState().settingsStore;
-    const std::string n = trim(name);
+    const std::string n = core::trim(name);
     // The name is a file name in the picture directory, never a path.
     if (n.empty() || n.find_first_of("\\/:") != std::string::npos || n.find("..") != std::string::npos) {
-        logLine("SAVEBMP: UNUSABLE PICTURE NAME \"" + n + "\"");
+        core::logLine("SAVEBMP: UNUSABLE PICTURE NAME \"" + n + "\"");
         if (meant) *meant = n;
         return 1;
     }
-    std::string type = trim(s.PictureFileType);
+    std::string type = core::trim(s.PictureFileType);
     if (type.empty()) type = ".PNG";
-    const std::filesystem::path file = mapPathExact(trim(s.PictureDirectory) + n + type);
+    const std::filesystem::path file = core::mapPathExact(core::trim(s.PictureDirectory) + n + type);
     if (meant) *meant = file;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     outputState().pages.PageContentFlag = 0;
-    const int st = saveGraphicsAreaPicture(file);
+    const int st = output::saveGraphicsAreaPicture(file);
     if (st != 0) {
-        logLine("SAVEBMP: PICTURE NOT WRITTEN: " + file.string());
+        core::logLine("SAVEBMP: PICTURE NOT WRITTEN: " + file.string());
         return 2;
     }
-    logLine("SAVEBMP: PICTURE WRITTEN: " + file.string());
+    core::logLine("SAVEBMP: PICTURE WRITTEN: " + file.string());
     return 0;
 }
 

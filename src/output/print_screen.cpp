@@ -32,13 +32,13 @@ char letter(int k) { return options().optionLetters[size_t(k - 1)]; }
 bool isLetter(char c, int k) { return c != '\0' && c == letter(k); }
 
 void show(const std::string& text) {
-    logLine("PRINT: " + text);
+    core::logLine("PRINT: " + text);
     WTQAVLN(0, text);
 }
 
 void deletePage(std::string_view name) {
-    const std::filesystem::path file = mapPath(trimRight(pageFileName(name)));
-    if (!platform::deleteFile(file)) logLine("PAGE " + file.string() + " CANNOT BE DELETED");
+    const std::filesystem::path file = core::mapPath(core::trimRight(output::pageFileName(name)));
+    if (!platform::deleteFile(file)) core::logLine("PAGE " + file.string() + " CANNOT BE DELETED");
 }
 
 // Reopens a page after its last whole record, for recording to go on.
@@ -49,13 +49,13 @@ void reopenAtEnd(std::string_view name) {
     NAM2FIL(name, 'O', file, st);
     if (st != 0) return;
     std::vector<unsigned char> bytes;
-    readPageBytes(s.page.path, bytes);
+    output::readPageBytes(s.page.path, bytes);
     size_t position = 0;
     std::span<const unsigned char> payload;
     int passed = 0;
-    while (nextPageRecord(bytes, position, payload)) ++passed;
-    truncatePageFile(s.page, long(position));
-    s.CurrentPageName = fmtA(trim(name), 4);
+    while (output::nextPageRecord(bytes, position, payload)) ++passed;
+    output::truncatePageFile(s.page, long(position));
+    s.CurrentPageName = core::fmtA(core::trim(name), 4);
     s.PageRecordingSwitch = 1;
     if (passed > 0) s.PageContentFlag = -1;
 }
@@ -110,13 +110,13 @@ int PrintBitmapFile(const std::filesystem::path& picture, const std::filesystem:
 }
 
 void PRINTSCREEN() {
-    const std::filesystem::path picture = mapPathExact("Screen.bmp");
-    if (saveGraphicsAreaPicture(picture) != 0) {
+    const std::filesystem::path picture = core::mapPathExact("Screen.bmp");
+    if (output::saveGraphicsAreaPicture(picture) != 0) {
         show(" SCREEN NOT PRINTED: Screen.bmp CANNOT BE WRITTEN");
         return;
     }
     std::string where;
-    const int st = PrintBitmapFile(picture, mapPathExact("Screen.pdf"), where);
+    const int st = PrintBitmapFile(picture, core::mapPathExact("Screen.pdf"), where);
     if (st == 0)
         show(" SCREEN PRINTED ON " + where);
     else if (st == 1)
@@ -131,20 +131,20 @@ void SETPOPT(Word word, int mode, Word commandWord) {
     std::string w;
     int answerStatus = 0;
     if (word.isBlank() && mode == 1) {
-        std::string text = trimRight(GETMSG(332));
+        std::string text = core::trimRight(GETMSG(332));
         const char current = o.currentOption == '\0' ? ' ' : o.currentOption;
         text += "  ";
         text += current;
-        text += "  " + trimRight(GETMSG(333));
+        text += "  " + core::trimRight(GETMSG(333));
         WTQAVLN(1, text);
         const std::string answer = GETCOMMAND(answerStatus);
-        const std::string a = trim(answer);
-        w = std::string(3, ' ') + (a.empty() ? ' ' : upperChar(a[0]));
+        const std::string a = core::trim(answer);
+        w = std::string(3, ' ') + (a.empty() ? ' ' : messages::upperChar(a[0]));
     } else {
         w = word.str();
     }
     // A one-letter word stands for its letter wherever it was typed.
-    const std::string t = trim(w);
+    const std::string t = core::trim(w);
     char l = t.size() == 1 ? t[0] : w[3];
     // 2, 3.
     const char old = o.currentOption;
@@ -198,7 +198,7 @@ void PRTONE(Word word, int& status) {
             WTQAVMSG(" --Input 4 character page name or [Enter] to quit", "PRINT-->>", 1, 0);
             int st = 0;
             std::string answer = GETCOMMAND(st);
-            answer = trim(answer).substr(0, std::min<size_t>(4, trim(answer).size()));
+            answer = core::trim(answer).substr(0, std::min<size_t>(4, core::trim(answer).size()));
             UPRCS1(answer, int(answer.size()));
             if (answer == "&PRT" || answer == "MENU") {
                 status = 1;
@@ -208,38 +208,38 @@ void PRTONE(Word word, int& status) {
                 status = 1;
                 return;
             }
-            if (!checkPageName(answer)) {
+            if (!output::checkPageName(answer)) {
                 status = 1;
                 return;
             }
-            p = fmtA(answer, 4);
+            p = core::fmtA(answer, 4);
         }
     }
-    const std::string name = fmtA(trim(p), 4);
+    const std::string name = core::fmtA(core::trim(p), 4);
     const bool recorded = s.PageRecordingSwitch == 1 && s.CurrentPageName == name;
     bool exists = recorded;
-    if (!recorded) exists = platform::fileExists(mapPath(trimRight(pageFileName(name))));
+    if (!recorded) exists = platform::fileExists(core::mapPath(core::trimRight(output::pageFileName(name))));
     const bool special = name == "MENU" || name == "&PRT";
     if (exists && (o.printerType == "SCRN" || !special || recorded)) {
         if (o.printerType == "POST") {
             if (recorded) DRWSTP();
-            flushPage();
+            output::flushPage();
             SNDPRT(name);
             if (recorded) reopenAtEnd(name);
             return;
         }
-        logLine("PRTONE: PRINTER TYPE " + o.printerType + " CANNOT PRINT PAGE " + name);
+        core::logLine("PRTONE: PRINTER TYPE " + o.printerType + " CANNOT PRINT PAGE " + name);
         status = 1;
         return;
     }
-    if (!exists) show(" PAGE " + trimRight(pageFileName(name)) + " NOT FOUND: NOTHING PRINTED");
+    if (!exists) show(" PAGE " + core::trimRight(output::pageFileName(name)) + " NOT FOUND: NOTHING PRINTED");
     status = 1;
 }
 
 int SNDPRT(std::string_view name) {
-    flushPage();
-    const std::string page = trim(name);
-    const std::filesystem::path program = mapPath("BATCH\\KOLVENT");
+    output::flushPage();
+    const std::string page = core::trim(name);
+    const std::filesystem::path program = core::mapPath("BATCH\\KOLVENT");
     const platform::ProcessResult r = platform::runProgram(program.string(), {page});
     // Its last line says where the page went or why not (anything before it
     // is the platform's own chatter).
@@ -247,7 +247,7 @@ int SNDPRT(std::string_view name) {
     for (size_t at = 0; at < r.output.size();) {
         size_t end = r.output.find('\n', at);
         if (end == std::string::npos) end = r.output.size();
-        const std::string l = trimRight(r.output.substr(at, end - at));
+        const std::string l = core::trimRight(r.output.substr(at, end - at));
         if (!l.empty()) lastLine = l;
         at = end + 1;
     }

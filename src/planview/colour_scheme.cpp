@@ -25,7 +25,7 @@ std::string first12(std::string_view line) {
 }
 
 double readReal(const std::string& text) {
-    const std::string t = trim(text);
+    const std::string t = core::trim(text);
     if (t.empty()) return 0.0;
     char* end = nullptr;
     const double v = std::strtod(t.c_str(), &end);
@@ -33,7 +33,7 @@ double readReal(const std::string& text) {
 }
 
 int readInteger(std::string_view token) {
-    const std::string t = trim(token.substr(0, std::min<size_t>(3, token.size())));
+    const std::string t = core::trim(token.substr(0, std::min<size_t>(3, token.size())));
     if (t.empty()) return 0;
     return int(std::strtol(t.c_str(), nullptr, 10));
 }
@@ -89,7 +89,7 @@ double schemeValue(std::string_view line, int& exponent, bool& hasExponent) {
     hasExponent = e != std::string::npos;
     if (!hasExponent) return readReal(s);
     const std::string mantissa = s.substr(0, std::min<size_t>(e, 8));
-    exponent = int(std::strtol(trim(s.substr(e + 1, 5)).c_str(), nullptr, 10));
+    exponent = int(std::strtol(core::trim(s.substr(e + 1, 5)).c_str(), nullptr, 10));
     return readReal(mantissa) * std::pow(10.0, exponent);
 }
 
@@ -109,8 +109,8 @@ RgbColour schemeColour(std::string_view line) {
 
 bool readSchemeFile(const std::string& name, std::vector<std::string>& lines) {
     const std::string file = "USER\\" + name + ".DAT";
-    if (readLines(mapPath(file), lines)) return true;
-    logLine("ERROR - CONTOUR CONFIGURATION FILE " + fmtA(file, 20) + " NOT FOUND");
+    if (core::readLines(core::mapPath(file), lines)) return true;
+    core::logLine("ERROR - CONTOUR CONFIGURATION FILE " + core::fmtA(file, 20) + " NOT FOUND");
     platform::messageBox(platform::MessageKind::Error, "Error",
                          "ERROR - CONTOUR CONFIGURATION FILE NOT FOUND");
     return false;
@@ -166,7 +166,7 @@ ColourFillScheme readColourFillScheme(const std::vector<std::string>& lines) {
         else
             cut = true;
     }
-    if (cut) logLine("CTOURFILL: MORE THAN 100 LEVELS IN THE SCHEME - THE REST ARE NOT USED");
+    if (cut) core::logLine("CTOURFILL: MORE THAN 100 LEVELS IN THE SCHEME - THE REST ARE NOT USED");
     cut = false;
     while (r.next(l, !c.colours.empty())) {
         if (l[0] == '!') break;
@@ -175,9 +175,9 @@ ColourFillScheme readColourFillScheme(const std::vector<std::string>& lines) {
         else
             cut = true;
     }
-    if (cut) logLine("CTOURFILL: MORE THAN 50 KEY COLOURS IN THE SCHEME - THE REST ARE NOT USED");
+    if (cut) core::logLine("CTOURFILL: MORE THAN 50 KEY COLOURS IN THE SCHEME - THE REST ARE NOT USED");
     if (c.keyCount > int(kMaxColours)) {
-        logLine("CTOURFILL: KEY COLOUR COUNT " + std::to_string(c.keyCount) + " CUT TO 50");
+        core::logLine("CTOURFILL: KEY COLOUR COUNT " + std::to_string(c.keyCount) + " CUT TO 50");
         c.keyCount = int(kMaxColours);
     }
     if (c.fillMode == 3 && c.keyCount < 1) {
@@ -190,11 +190,11 @@ ColourFillScheme readColourFillScheme(const std::vector<std::string>& lines) {
 
 std::string keyLabel(double value, int m) {
     const bool exponentForm = m > 0 && (m > 1 || value <= -10000.0 || value >= 100000.0);
-    std::string f = fmtF(value, 9, 2);
-    if (!exponentForm && f.find('*') == std::string::npos) return trim(f);
+    std::string f = core::fmtF(value, 9, 2);
+    if (!exponentForm && f.find('*') == std::string::npos) return core::trim(f);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%9.2E", value);
-    return trim(buf);
+    return core::trim(buf);
 }
 
 }  // namespace kest::planview

@@ -204,8 +204,9 @@ bool bilinearValue(const KitGrid& g, double gi, double gj, double& value) {
 Colour blend(Colour a, Colour b, double t) {
     t = std::clamp(t, 0.0, 1.0);
     auto ch = [t](int x, int y) { return int(std::floor(x + t * (y - x) + 0.5)); };
-    return rgbColour(ch(colourRed(a), colourRed(b)), ch(colourGreen(a), colourGreen(b)),
-                     ch(colourBlue(a), colourBlue(b)));
+    return platform::rgbColour(ch(platform::colourRed(a), platform::colourRed(b)),
+                               ch(platform::colourGreen(a), platform::colourGreen(b)),
+                               ch(platform::colourBlue(a), platform::colourBlue(b)));
 }
 
 void paintBands(DrawSurface& s, const KitGrid& g, const GridPlacement& p, const std::vector<double>& levels,

@@ -29,18 +29,18 @@ int thresholdsExceeded(double v) {
 double roundHalfAway(double v) { return std::round(v); }
 
 // Pads a message to the 90 characters of a message line.
-std::string messageLine(const std::string& text) { return fmtA(text, 90); }
+std::string messageLine(const std::string& text) { return core::fmtA(text, 90); }
 
 }  // namespace
 
-void contourSpecError() {
+void planview::contourSpecError() {
     static const std::string kText = " CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR";
-    logLine(kText);
+    core::logLine(kText);
     WTQAVLN(0, messageLine(kText));
     if (crossSectionMode() == 1 && timeSectionMode() == 1) TWAIT(-1);
 }
 
-bool chooseLevelSpacing(double gmin, double gmax, float& ci, int maxLevels, LevelSpacing& sp) {
+bool planview::chooseLevelSpacing(double gmin, double gmax, float& ci, int maxLevels, LevelSpacing& sp) {
     auto& ccb = planviewState().contourControlBlock;
     const double R = gmax - gmin;
     double ti = 0.13 * R;
@@ -108,7 +108,7 @@ bool chooseLevelSpacing(double gmin, double gmax, float& ci, int maxLevels, Leve
     return true;
 }
 
-TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci) {
+TracerPlan planview::planTracerLevels(const float* grid, int nx, int ny, float& ci) {
     auto& pv = planviewState();
     auto& ccb = pv.contourControlBlock;
     const auto& limits = graphicsState().plotScaleState;
@@ -164,8 +164,8 @@ TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci) {
     // 16.
     const double nlev = std::trunc((last - first) / (ti + 0.5)) + 1.0;
     ++pv.TracerCallCount;
-    logLine(" CTOUR PLOT" + fmtI(pv.TracerCallCount, 3) + " MN/MX/CINT=" + fmtE(gmin, 15, 5) +
-            fmtE(gmax, 15, 5) + fmtE(ti, 15, 5));
+    core::logLine(" CTOUR PLOT" + core::fmtI(pv.TracerCallCount, 3) +
+                  " MN/MX/CINT=" + core::fmtE(gmin, 15, 5) + core::fmtE(gmax, 15, 5) + core::fmtE(ti, 15, 5));
     // 17.
     if (!(nlev >= 0.0) || nlev > double(maxLevels)) {
         contourSpecError();
@@ -244,7 +244,7 @@ TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci) {
             const int e = code / 100;
             const double sc = std::abs(e) <= 20 ? std::pow(10.0, e) : P;
             if ((code >= 100 && v < 0.0) || (code <= -100 && v > 0.0))
-                logLine("CTOUR: IDGTS1 = " + fmtI(0, 12));
+                core::logLine("CTOUR: IDGTS1 = " + core::fmtI(0, 12));
             v *= sc;
             if (labelModulus > 0.001) v = std::copysign(std::fmod(std::fabs(v), labelModulus), v);
         } else if (code >= 1 && code <= 9) {

@@ -465,7 +465,7 @@ class LineDrawer {
         hasSecond_ = false;
         cx_ = cy_ = 1.0E20;
         if (S_ <= 0.0) return;
-        const LabelPlaces p = labelPlaces(n, gridPoints_);
+        const LabelPlaces p = planview::labelPlaces(n, gridPoints_);
         const int signMode = settingsState().colourTable.PlusSignOption;
         auto centre = [&](int k, double& px, double& py) {
             px = 0.5 * (double(x[size_t(k - 2)]) + x[size_t(k - 1)]);
@@ -477,7 +477,7 @@ class LineDrawer {
             for (k = std::max(k, 2); k <= n; ++k) {
                 centre(k, px, py);
                 if (std::fabs(px - awayX) <= 15.0 * S_ && std::fabs(py - awayY) <= 15.0 * S_) continue;
-                const LabelBox b = contourLabelBox(px, py, V_, S_, W_, signMode);
+                const LabelBox b = planview::contourLabelBox(px, py, V_, S_, W_, signMode);
                 if (fits(b)) {
                     placed_.push_back(b);
                     return k;
@@ -602,7 +602,7 @@ class LineDrawer {
             }
             hasSecond_ = false;
         }
-        if (mapPlotMode() > 3) planMap().recordSegment(float(px), float(py), pen_);
+        if (planview::mapPlotMode() > 3) planview::planMap().recordSegment(float(px), float(py), pen_);
         PLOT(float(px), float(py), pen_);
         pen_ = 2;
     }
@@ -623,7 +623,7 @@ class LineDrawer {
 
 }  // namespace
 
-LabelBox contourLabelBox(double cx, double cy, double value, double S, double W, int signMode) {
+LabelBox planview::contourLabelBox(double cx, double cy, double value, double S, double W, int signMode) {
     double width = 0.0, height = 0.0;
     digitTextExtent(float(value), float(S), signMode, width, height);
     // The strokes are drawn with a pen of some width: a fifth of S all round.
@@ -636,7 +636,7 @@ LabelBox contourLabelBox(double cx, double cy, double value, double S, double W,
     return b;
 }
 
-LabelPlaces labelPlaces(int n, long long gridPoints) {
+LabelPlaces planview::labelPlaces(int n, long long gridPoints) {
     int s = 0;
     if (n < 5)
         s = n - 1;
@@ -650,24 +650,25 @@ LabelPlaces labelPlaces(int n, long long gridPoints) {
     return p;
 }
 
-void traceContourLevel(const float* grid, int nx, int ny, double level, double tolerance, int missingCount,
-                       const TracedLineSink& sink) {
+void planview::traceContourLevel(const float* grid, int nx, int ny, double level, double tolerance,
+                                 int missingCount, const TracedLineSink& sink) {
     LevelTracer tracer(grid, nx, ny);
     tracer.trace(level, tolerance, missingCount, sink);
 }
 
 void CTOUR(const float* grid, int nx, int ny, float& ci) {
     auto& pv = planviewState();
-    const bool trace = (traceFlag() & 1) != 0;
-    if (trace) traceStart("CTOUR");
+    const bool trace = (core::traceFlag() & 1) != 0;
+    if (trace) core::traceStart("CTOUR");
     // 1.
     const auto& limits = graphicsState().plotScaleState;
-    logLine(" CTOUR-NC,NR,CI,SZ,VMN,VMX=>" + fmtI(nx, 4) + fmtI(ny, 4) + fmtE(ci, 10, 3) + fmtE(0.0, 10, 3) +
-            fmtE(limits.ContourLowerLimit, 10, 3) + fmtE(limits.ContourUpperLimit, 10, 3));
+    core::logLine(" CTOUR-NC,NR,CI,SZ,VMN,VMX=>" + core::fmtI(nx, 4) + core::fmtI(ny, 4) +
+                  core::fmtE(ci, 10, 3) + core::fmtE(0.0, 10, 3) +
+                  core::fmtE(limits.ContourLowerLimit, 10, 3) + core::fmtE(limits.ContourUpperLimit, 10, 3));
     ++pv.TracerCallCount;
 
     if (nx >= 1 && ny >= 1) {
-        const TracerPlan plan = planTracerLevels(grid, nx, ny, ci);
+        const TracerPlan plan = planview::planTracerLevels(grid, nx, ny, ci);
         if (plan.draw && !plan.levels.empty()) {
             LevelTracer tracer(grid, nx, ny);
             const long long gridPoints = (long long)nx * ny;
@@ -682,7 +683,7 @@ void CTOUR(const float* grid, int nx, int ny, float& ci) {
                         line.x[size_t(k)] -= 1.0f;
                         line.y[size_t(k)] -= 1.0f;
                     }
-                    gridToPlot(line.x.data(), line.y.data(), n, nx, ny);
+                    planview::gridToPlot(line.x.data(), line.y.data(), n, nx, ny);
                     const bool closed = startedInside && std::fabs(line.x.front() - line.x.back()) < 0.01f &&
                                         std::fabs(line.y.front() - line.y.back()) < 0.01f;
                     drawer.draw(line.x, line.y, closed);
@@ -693,7 +694,7 @@ void CTOUR(const float* grid, int nx, int ny, float& ci) {
     // Every way out.
     pv.contourOverride.Flag = 0;
     pv.contourControlBlock.LabelDigitsCode = 0;
-    if (trace) traceEnd("CTOUR");
+    if (trace) core::traceEnd("CTOUR");
 }
 
 }  // namespace kest

@@ -38,10 +38,12 @@ struct TracerPlan {
     std::vector<TracerLevel> levels;
 };
 
+namespace planview {
 // The level choice of CTOUR (everything but its first log line): statistics,
 // interval, first and last level, the level-count checks with their
 // messages, and the levels with their labels in drawing order.
 TracerPlan planTracerLevels(const float* grid, int nx, int ny, float& ci);
+}  // namespace planview
 
 // The interval and the first and last levels of a grid, as the tracer and
 // the kit contouring both choose them.
@@ -55,6 +57,7 @@ struct LevelSpacing {
     double requested = 0.0;   // the caller's interval after the default for large ranges
 };
 
+namespace planview {
 // From the grid's minimum and maximum and the requested interval ci (0 or
 // negative: automatic; set to 0 when it gives too many levels): a default interval for ranges above 5000, the
 // decade, the multiplier, the first level above the minimum and the top multiple. A positive interval that
@@ -71,6 +74,7 @@ void contourSpecError();
 // plotter draws them) from W left of the centre and 0.5 S below it, with
 // room for the pen's width.
 LabelBox contourLabelBox(double cx, double cy, double value, double S, double W, int signMode);
+}  // namespace planview
 
 // How a traced line was started.
 enum class LineOrigin { Border, Hole, Interior };
@@ -85,8 +89,10 @@ struct TracedLine {
 // Traces one level through the grid and hands every line found to the sink,
 // in the order found. missingCount is the grid's number of missing points.
 using TracedLineSink = std::function<void(TracedLine&)>;
+namespace planview {
 void traceContourLevel(const float* grid, int nx, int ny, double level, double tolerance, int missingCount,
                        const TracedLineSink& sink);
+}  // namespace planview
 
 // Where the in-line labels of a line of n points go: the label sits at the
 // midpoint of points first - 1 and first (1-based); a second label at the
@@ -96,6 +102,8 @@ struct LabelPlaces {
     int first = 0;
     int second = 0;
 };
+namespace planview {
 LabelPlaces labelPlaces(int n, long long gridPoints);
+}  // namespace planview
 
 }  // namespace kest

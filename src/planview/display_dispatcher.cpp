@@ -107,11 +107,11 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
     auto& ps = graphicsState().plotState;
     auto& ccb = pv.contourControlBlock;
     auto& ct = settingsState().colourTable;
-    const bool trace = (traceFlag() & 1) != 0;
-    if (trace) traceStart("DOQCON");
+    const bool trace = (core::traceFlag() & 1) != 0;
+    if (trace) core::traceStart("DOQCON");
 
     // 1.
-    displayModeChar() = mode;
+    planview::displayModeChar() = mode;
     const bool plan = mode == 'M';
     const bool valueStyle = style.first3("DAT") || style.first3("BOX");
     // 2.
@@ -119,7 +119,7 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
     const int32_t savedDigits = ccb.LabelDigitsCode;
     // 3. The window to draw.
     if (plan) {
-        if (ps.PlotCount == 0) planMap().setUpPlanArea();
+        if (ps.PlotCount == 0) planview::planMap().setUpPlanArea();
     } else if (!valueStyle && nx >= 1 && ny >= 1) {
         VFILL(grid, nx, ny);
     }
@@ -148,12 +148,12 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
     }
     // 6. The map background of a new picture.
     if (ps.PlotCount == 1) {
-        planMap().drawBackground();
-        if (animationFrameSwitch() == 1) planMap().drawBackground();
+        planview::planMap().drawBackground();
+        if (planview::animationFrameSwitch() == 1) planview::planMap().drawBackground();
     }
     // 7. Colour.
     const int32_t rememberedOverride = ct.ColourOverride;
-    if (interactiveSectionFlag() && mode == 'X')
+    if (planview::interactiveSectionFlag() && mode == 'X')
         IGrColourN(ct.LatLonLineColour);
     else
         SETCOLR(int16_t(ps.OverlayColourIndex + 1));
@@ -186,7 +186,7 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
                     break;
             }
             PRTVAL(work.data(), w.nxp, w.nyp, ci, d.ValueSize, 0.0f, d.ValueOffset, style, extrema);
-            if (trace) traceEnd("DOQCON");
+            if (trace) core::traceEnd("DOQCON");
             return;
         }
         if (style == Word("DPOS") || style == Word("DNEG"))
@@ -196,16 +196,16 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
             CTOUR(work.data(), w.nxp, w.nyp, ci);
         ccb.LabelDigitsCode = savedDigits;
         if (!isExtremaWord(extrema)) {
-            if (trace) traceEnd("DOQCON");
+            if (trace) core::traceEnd("DOQCON");
             return;
         }
     }
     // 11. Values, boxes or extrema.
     float size = 0.01f;
     if (style.first3("BOX")) {
-        const int n = digitValue(style.at(3));  // base-36 value of the fourth character
+        const int n = messages::digitValue(style.at(3));  // base-36 value of the fourth character
         if (n > 9) {
-            if (trace) traceEnd("DOQCON");
+            if (trace) core::traceEnd("DOQCON");
             return;
         }
         size = -0.005f - 0.005f * float(n);
@@ -213,12 +213,12 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
     pv.dispatcher.ValueSize = size;
     pv.dispatcher.ValueOffset = valueOffset(style);
     PRTVAL(work.data(), w.nxp, w.nyp, ci, size, 0.0f, pv.dispatcher.ValueOffset, style, extrema);
-    if (trace) traceEnd("DOQCON");
+    if (trace) core::traceEnd("DOQCON");
 }
 
 void VFILL(float* grid, int nx, int ny) {
     if (nx < 1 || ny < 1) return;
-    const auto& levels = sectionLevelList();
+    const auto& levels = planview::sectionLevelList();
     auto& e = planviewState().dispatcher.SectionLevelCoordinates;
     // 1. The vertical coordinate of each level: ln p for pressure levels,
     // the level number for the others (and for rows beyond the list).
@@ -284,12 +284,12 @@ void SETQCV(int& status) {
     }
     for (;;) {
         BLQAVLN(0);
-        const std::string line =
-            fmtA(" CONTOUR INTERVAL =" + fmtE(ps.ContourInterval, 12, 1) + " - INPUT NEW VALUE - ", 80);
+        const std::string line = core::fmtA(
+            " CONTOUR INTERVAL =" + core::fmtE(ps.ContourInterval, 12, 1) + " - INPUT NEW VALUE - ", 80);
         WTQAVLN(0, line);
         int st = 0;
         const std::string answer = GETCOMMAND(st);
-        if (st != 0 || trim(answer).empty()) break;
+        if (st != 0 || core::trim(answer).empty()) break;
         float value = 0.0f;
         if (readNumber(answer, value)) {
             ps.ContourInterval = value;

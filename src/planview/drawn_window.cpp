@@ -24,7 +24,7 @@ DrawnWindow drawnWindow(int nx, int ny, bool plan, const char* routine) {
     if (p.nxp >= 1 && p.nyp >= 1 && p.c0 >= 1 && p.r0 >= 1 && p.c0 + p.nxp - 1 <= nx &&
         p.r0 + p.nyp - 1 <= ny)
         return p;
-    logLine(" " + std::string(routine) + ": PLOTTED WINDOW DOES NOT FIT THE GRID - WHOLE GRID DRAWN");
+    core::logLine(" " + std::string(routine) + ": PLOTTED WINDOW DOES NOT FIT THE GRID - WHOLE GRID DRAWN");
     return w;
 }
 

@@ -22,6 +22,7 @@
 
 namespace kest {
 
+namespace planview {
 // (1 while no file has set a window up.)
 inline int32_t stackFirstColumn() { return std::max(1, mapsState().gridGeometry.firstColumn); }
 inline int32_t stackFirstRow() { return std::max(1, mapsState().gridGeometry.firstRow); }
@@ -33,5 +34,6 @@ inline char& displayModeChar() { return mapsState().sectionAndDisplayState.Displ
 inline int32_t& mapPlotMode() { return mapsState().sectionAndDisplayState.MapPlotMode; }
 inline int32_t& animationFrameSwitch() { return griddataState().animationFrameState.active; }
 inline std::vector<Word>& sectionLevelList() { return griddataState().sectionLevelList.levels; }
+}  // namespace planview
 
 }  // namespace kest

@@ -9,9 +9,11 @@
 
 namespace kest {
 
+namespace planview {
 // Converts n points in place. On input x, y count from the plotted window's
 // first column and row (0 = the first); nc, nr are the window's column and
 // row counts.
 void gridToPlot(float* x, float* y, int n, int nc, int nr);
+}  // namespace planview
 
 }  // namespace kest

@@ -61,7 +61,7 @@ void solid(Draw draw) {
 void plotPosition(int i, int j, int nx, int ny, float& x, float& y) {
     x = float(i - 1);
     y = float(j - 1);
-    gridToPlot(&x, &y, 1, nx, ny);
+    planview::gridToPlot(&x, &y, 1, nx, ny);
 }
 
 }  // namespace
@@ -114,23 +114,24 @@ void PRTVAL(const float* grid, int nx, int ny, float, float A, float xFactor, fl
     auto& pv = planviewState();
     auto& ccb = pv.contourControlBlock;
     const auto& limits = graphicsState().plotScaleState;
-    const bool trace = (traceFlag() & 1) != 0;
+    const bool trace = (core::traceFlag() & 1) != 0;
     if (trace) {
-        traceStart("PRTVAL");
-        logLine("PRTVAL: NX,NY,A,XO,YO =" + fmtI(nx, 6) + fmtI(ny, 6) + fmtF(A, 10, 4) +
-                fmtF(xFactor, 10, 4) + fmtF(yFactor, 10, 4) + " STYLE = [" + style.str() + "] EXTREMA = [" +
-                extrema.str() + "] DIGITS =" + fmtI(ccb.LabelDigitsCode, 6));
+        core::traceStart("PRTVAL");
+        core::logLine("PRTVAL: NX,NY,A,XO,YO =" + core::fmtI(nx, 6) + core::fmtI(ny, 6) +
+                      core::fmtF(A, 10, 4) + core::fmtF(xFactor, 10, 4) + core::fmtF(yFactor, 10, 4) +
+                      " STYLE = [" + style.str() + "] EXTREMA = [" + extrema.str() +
+                      "] DIGITS =" + core::fmtI(ccb.LabelDigitsCode, 6));
     }
     auto finish = [&] {
         ccb.LabelDigitsCode = 0;
-        if (trace) traceEnd("PRTVAL");
+        if (trace) core::traceEnd("PRTVAL");
     };
     if (nx < 1 || ny < 1 || grid == nullptr) return finish();
     // 1. Letters, sizes and grid spacings.
     char maxLetter = ' ', minLetter = ' ';
     const bool withExtrema = planview::extremaLetters(extrema, maxLetter, minLetter);
     float px[3] = {0.0f, 1.0f, 0.0f}, py[3] = {0.0f, 0.0f, 1.0f};
-    gridToPlot(px, py, 3, nx, ny);
+    planview::gridToPlot(px, py, 3, nx, ny);
     const double dx = std::hypot(double(px[1]) - px[0], double(py[1]) - py[0]);
     const double dy = std::hypot(double(px[2]) - px[0], double(py[2]) - py[0]);
     double size = A < 0.0f ? 0.01 : A;
@@ -215,7 +216,7 @@ void PLOTXN(float x, float y, float size, char letter) {
     if (glyph == nullptr) return;
     PLOTPX(0.0f, 0.0f, 19);
     int width = 1, height = 1;
-    penWindowPixels(width, height);
+    graphics::penWindowPixels(width, height);
     const double s = 0.6 * std::max(double(size), 0.002);
     const int cx = roundHalfAway(width * s), cy = roundHalfAway(height * s * 1.1);
     const int x0 = roundHalfAway(double(width) * x), y0 = roundHalfAway(double(height) * y);

@@ -37,7 +37,7 @@ planview::KitGrid kitGrid(const float* g, int nx, int ny) { return planview::Kit
 // transform the map and the tracer use, so that fills follow the coasts.
 planview::GridPlacement placement(int nx, int ny) {
     float x[2] = {0.0f, 1.0f}, y[2] = {0.0f, 1.0f};
-    gridToPlot(x, y, 2, nx, ny);
+    planview::gridToPlot(x, y, 2, nx, ny);
     planview::GridPlacement p;
     p.x0 = x[0];
     p.y0 = y[0];
@@ -50,7 +50,7 @@ planview::GridPlacement placement(int nx, int ny) {
 bool isGridMinimumSentinel(double v) { return std::fabs(v - planview::kGridMinimumSentinel) < 1.0E27; }
 bool isGridMaximumSentinel(double v) { return std::fabs(v - planview::kGridMaximumSentinel) < 1.0E27; }
 
-Colour packed(const RgbColour& c) { return rgbColour(c.red, c.green, c.blue); }
+Colour packed(const RgbColour& c) { return platform::rgbColour(c.red, c.green, c.blue); }
 Colour ink() { return Colour(uint32_t(settingsState().colourTable.PlotColourTable[0]) & 0xFFFFFFu); }
 
 // The key's frame: below the plot, from its left edge to its right edge
@@ -63,7 +63,7 @@ planview::KeyFrame keyFrame() {
     k.right = std::max(k.left + 0.05, double(f[2]));
     k.plotBottom = f[1];
     int w = 1, h = 1;
-    penWindowPixels(w, h);
+    graphics::penWindowPixels(w, h);
     k.stripRows = h <= 600 ? 2 : (h <= 999 ? 4 : 6);
     return k;
 }
@@ -74,9 +74,9 @@ planview::GradientScheme gradientScheme(const RgbColour& start, const RgbColour&
     g.start = start;
     g.end = end;
     const std::string& name = settingsState().contourColourSettings.ContourSchemeName;
-    if (trim(name) != "NULL" && !trim(name).empty()) {
+    if (core::trim(name) != "NULL" && !core::trim(name).empty()) {
         std::vector<std::string> lines;
-        if (planview::readSchemeFile(trim(name), lines)) planview::readGradientScheme(lines, g);
+        if (planview::readSchemeFile(core::trim(name), lines)) planview::readGradientScheme(lines, g);
     }
     return g;
 }
@@ -84,9 +84,9 @@ planview::GradientScheme gradientScheme(const RgbColour& start, const RgbColour&
 }  // namespace
 
 void CTFLTMINMAX(float* grid, int nx, int ny, float lower, float upper, float missing, int32_t tag) {
-    if ((traceFlag() & 1) != 0)
-        logLine("CTFLTMINMAX: TAG = " + std::to_string(tag) + " LOWER = " + fmtE(lower, 12, 4) +
-                " UPPER = " + fmtE(upper, 12, 4));
+    if ((core::traceFlag() & 1) != 0)
+        core::logLine("CTFLTMINMAX: TAG = " + std::to_string(tag) + " LOWER = " + core::fmtE(lower, 12, 4) +
+                      " UPPER = " + core::fmtE(upper, 12, 4));
     const size_t n = size_t(std::max(nx, 0)) * size_t(std::max(ny, 0));
     for (size_t k = 0; k < n; ++k)
         if (grid[k] != missing) grid[k] = std::max(lower, std::min(upper, grid[k]));
@@ -94,7 +94,7 @@ void CTFLTMINMAX(float* grid, int nx, int ny, float lower, float upper, float mi
 
 void BOGUS(const float*, int, int) {
     // The kit's plot is set afresh: the whole window, solid lines.
-    if (DrawSurface* s = currentSurface()) s->setLineStyle(LineStyle::Solid);
+    if (DrawSurface* s = platform::currentSurface()) s->setLineStyle(LineStyle::Solid);
 }
 
 void CTOURCALC(const float* grid, int nx, int ny, std::vector<float>& levels, float& gmin, float& gmax,
@@ -110,15 +110,16 @@ void CTOURCALC(const float* grid, int nx, int ny, std::vector<float>& levels, fl
     ccb.MaxContourLevels = std::max(50, std::min(200, ccb.MaxContourLevels));
     const int maxLevels = ccb.MaxContourLevels;
     // 2.
-    logLine(" CTOUR-NC,NR,CI,SZ,VMN,VMX=>" + fmtI(nx, 4) + fmtI(ny, 4) + fmtE(interval, 10, 3) +
-            fmtE(0.0, 10, 3) + fmtE(limits.ContourLowerLimit, 10, 3) + fmtE(limits.ContourUpperLimit, 10, 3));
+    core::logLine(" CTOUR-NC,NR,CI,SZ,VMN,VMX=>" + core::fmtI(nx, 4) + core::fmtI(ny, 4) +
+                  core::fmtE(interval, 10, 3) + core::fmtE(0.0, 10, 3) +
+                  core::fmtE(limits.ContourLowerLimit, 10, 3) + core::fmtE(limits.ContourUpperLimit, 10, 3));
     ++kit.CallCount;
     // 17 first: the plot area does not depend on the levels.
     {
         float x[2] = {0.0f, float(nx)}, y[2] = {0.0f, float(ny)};
-        gridToPlot(x, y, 2, nx, ny);
+        planview::gridToPlot(x, y, 2, nx, ny);
         auto& f = kit.PlotAreaFractions;
-        if (displayModeChar() == 'M') {
+        if (planview::displayModeChar() == 'M') {
             f = {std::max(0.0f, x[0]), std::max(0.0f, y[0]), x[1] - 0.01f, y[1] - 0.02f};
         } else {
             f = {x[0], std::max(0.0f, y[0]), x[1] - 0.02f, y[1] - 0.025f};
@@ -134,7 +135,7 @@ void CTOURCALC(const float* grid, int nx, int ny, std::vector<float>& levels, fl
     // 4-10.
     const double lo = gmin, hi = gmax, range = hi - lo;
     LevelSpacing sp;
-    if (!chooseLevelSpacing(lo, hi, interval, maxLevels, sp)) return;
+    if (!planview::chooseLevelSpacing(lo, hi, interval, maxLevels, sp)) return;
     double ti = sp.interval;
     const double k = sp.multiplier, first = sp.first;
     // 11.
@@ -143,10 +144,10 @@ void CTOURCALC(const float* grid, int nx, int ny, std::vector<float>& levels, fl
     // 12.
     const double m = std::trunc((t - first) / (ti + 0.5)) + 1.0;
     ++kit.CallCount;
-    logLine(" CTOUR PLOT" + fmtI(kit.CallCount, 3) + " MN/MX/CINT=" + fmtE(lo, 15, 5) + fmtE(hi, 15, 5) +
-            fmtE(ti, 15, 5));
+    core::logLine(" CTOUR PLOT" + core::fmtI(kit.CallCount, 3) + " MN/MX/CINT=" + core::fmtE(lo, 15, 5) +
+                  core::fmtE(hi, 15, 5) + core::fmtE(ti, 15, 5));
     if (!(m >= 0.0) || m > double(maxLevels)) {
-        contourSpecError();
+        planview::contourSpecError();
         return;
     }
     // 13.
@@ -168,12 +169,12 @@ void CTOURCALC(const float* grid, int nx, int ny, std::vector<float>& levels, fl
     }
     // A step that rounds to nothing would never leave the first level.
     if (!(step > 0.0)) {
-        contourSpecError();
+        planview::contourSpecError();
         return;
     }
     // 15.
     double M = 1.0;
-    if (precipitationFieldFlag() == 1) {
+    if (planview::precipitationFieldFlag() == 1) {
         if (step < 1.0) M = 10.0;
     } else if (step < 1.0) {
         double v = S + step;
@@ -217,12 +218,12 @@ void CTOURCALC(const float* grid, int nx, int ny, std::vector<float>& levels, fl
 }
 
 void CTOURLINE(float* grid, int nx, int ny, const std::vector<float>& levels, float, float, int32_t count) {
-    DrawSurface* s = currentSurface();
+    DrawSurface* s = platform::currentSurface();
     if (s == nullptr || count <= 0) return;
     const auto& ct = settingsState().colourTable;
     const int entry = std::clamp(ct.ChosenEntry, 1, 16);
     const Colour colour = Colour(uint32_t(ct.PlotColourTable[size_t(entry - 1)]) & 0xFFFFFFu);
-    const LineStyle style = lineStyleOf(std::max(0, ct.LineTypeOverride));
+    const LineStyle style = graphics::lineStyleOf(std::max(0, ct.LineTypeOverride));
     const auto g = kitGrid(grid, nx, ny);
     const auto p = placement(nx, ny);
     for (int32_t i = 0; i < count && size_t(i) < levels.size(); ++i)
@@ -240,7 +241,7 @@ void CTOURLINEGRAD(float* grid, int nx, int ny, const std::vector<float>&, float
     if (isGridMaximumSentinel(sc.upper)) sc.upper = gmax;
     // 4.
     CTFLTMINMAX(grid, nx, ny, float(sc.lower), float(sc.upper), kMissingValue, 2);
-    DrawSurface* s = currentSurface();
+    DrawSurface* s = platform::currentSurface();
     if (s == nullptr || count <= 0) return;
     // 5-7. The kit spreads the lines evenly over the range: line k of n at
     // lower + k (upper - lower) / (n + 1), in the colour of its place.
@@ -322,9 +323,9 @@ void CTOURFILL(float* grid, int nx, int ny, std::vector<float>& levels, float gm
     const int32_t rememberedKeyCount = cs.KeyColourCount;
     int lastExponent = 0;
     kit.ContourLevelTable.fill(kMissingValue);
-    const std::string scheme = trim(cs.ContourSchemeName);
+    const std::string scheme = core::trim(cs.ContourSchemeName);
     const bool noScheme = scheme.empty() || scheme == "NULL";
-    DrawSurface* s = currentSurface();
+    DrawSurface* s = platform::currentSurface();
     const auto g = kitGrid(grid, nx, ny);
     const auto p = placement(nx, ny);
     if (levels.size() < kMaxListLevels) levels.resize(kMaxListLevels, 0.0f);
@@ -367,8 +368,8 @@ void CTOURFILL(float* grid, int nx, int ny, std::vector<float>& levels, float gm
             if (planview::readSchemeFile(scheme, lines)) {
                 sc = planview::readColourFillScheme(lines);
                 if (!sc.usable) {
-                    logLine("ERROR - CONTOUR CONFIGURATION FILE " + fmtA("USER\\" + scheme + ".DAT", 20) +
-                            " UNREADABLE: " + sc.fault);
+                    core::logLine("ERROR - CONTOUR CONFIGURATION FILE " +
+                                  core::fmtA("USER\\" + scheme + ".DAT", 20) + " UNREADABLE: " + sc.fault);
                     platform::messageBox(platform::MessageKind::Error, "Error",
                                          "ERROR - CONTOUR CONFIGURATION FILE NOT FOUND");
                 }
@@ -405,8 +406,8 @@ void CTOURFILL(float* grid, int nx, int ny, std::vector<float>& levels, float gm
             CTFLTMINMAX(grid, nx, ny, -9.8E29f, 9.8E29f, kMissingValue, 4);
         }
         for (int i = 0; i < plotCount; ++i) {
-            colours.push_back(
-                rgbColour(kit.FillRed[size_t(i)], kit.FillGreen[size_t(i)], kit.FillBlue[size_t(i)]));
+            colours.push_back(platform::rgbColour(kit.FillRed[size_t(i)], kit.FillGreen[size_t(i)],
+                                                  kit.FillBlue[size_t(i)]));
             drawLevels.push_back(levels[size_t(i)]);
         }
         // Levels the scheme left unset are no levels.
@@ -421,7 +422,7 @@ void CTOURFILL(float* grid, int nx, int ny, std::vector<float>& levels, float gm
     for (int i = 0; i < plotCount; ++i)
         kit.FillKeyLabels[size_t(i)] = planview::keyLabel(levels[size_t(i)], lastExponent);
     // 5. The map over the fill, the colour bar.
-    planMap().redrawOverPlot();
+    planview::planMap().redrawOverPlot();
     CLRBAR();
     // 6. The key.
     if (s != nullptr && plotCount > 0) {
@@ -442,12 +443,12 @@ void CTOURFILLGRAD(float* grid, int nx, int ny, const std::vector<float>&, float
     CTFLTMINMAX(grid, nx, ny, float(sc.lower), float(sc.upper), kMissingValue, 5);
     // 5. The colour scale spans the grid's own range.
     CTFLTMINMAX(grid, nx, ny, gmin, gmax, kMissingValue, 6);
-    DrawSurface* s = currentSurface();
+    DrawSurface* s = platform::currentSurface();
     const Colour start = packed(sc.start), end = packed(sc.end);
     // 6.
     if (s != nullptr)
         planview::paintGradient(*s, kitGrid(grid, nx, ny), placement(nx, ny), gmin, gmax, start, end);
-    planMap().redrawOverPlot();
+    planview::planMap().redrawOverPlot();
     CLRBAR();
     // 7.
     if (s != nullptr) planview::drawRampKey(*s, keyFrame(), start, end, ink());

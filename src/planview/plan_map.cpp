@@ -5,8 +5,8 @@ namespace {
 PlanMap* bound = nullptr;
 }  // namespace
 
-void bindPlanMap(PlanMap& map) { bound = &map; }
+void planview::bindPlanMap(PlanMap& map) { bound = &map; }
 
-PlanMap& planMap() { return *bound; }
+PlanMap& planview::planMap() { return *bound; }
 
 }  // namespace kest

@@ -21,7 +21,9 @@ class PlanMap {
     virtual void recordSegment(float x, float y, int pen) = 0;
 };
 
+namespace planview {
 void bindPlanMap(PlanMap& map);
 PlanMap& planMap();
+}  // namespace planview
 
 }  // namespace kest

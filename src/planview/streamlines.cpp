@@ -248,8 +248,8 @@ bool readStreamlineSettings(StreamlineWorkArea& w) {
     w.StepLength = defaults.StepLength;
     w.ArrowSize = defaults.ArrowSize;
     std::vector<std::string> lines;
-    if (!readLines(mapPath("USER\\STREAMLN.DAT"), lines)) {
-        logLine("UNABLE TO OPEN STREAMLN.DAT...USING DEFAULT SETTINGS");
+    if (!core::readLines(core::mapPath("USER\\STREAMLN.DAT"), lines)) {
+        core::logLine("UNABLE TO OPEN STREAMLN.DAT...USING DEFAULT SETTINGS");
         platform::messageBox(platform::MessageKind::Error, "Error",
                              "UNABLE TO OPEN STREAMLN.DAT\nUSING DEFAULT SETTINGS");
         return false;
@@ -260,15 +260,17 @@ bool readStreamlineSettings(StreamlineWorkArea& w) {
     for (int k = 0; k < 6; ++k) {
         const std::string n = std::to_string(k + 1);
         if (size_t(k) >= lines.size()) {
-            logLine("STRMLN: STREAMLN.DAT HAS NO LINE " + n + " - DEFAULT " + trim(fmtF(*settings[k], 8, 2)));
+            core::logLine("STRMLN: STREAMLN.DAT HAS NO LINE " + n + " - DEFAULT " +
+                          core::trim(core::fmtF(*settings[k], 8, 2)));
             continue;
         }
         // A blank field is not a number here (it would read as 0).
-        const auto value =
-            trim(columns(lines[size_t(k)], 1, 4)).empty() ? std::nullopt : readF(lines[size_t(k)], 1, 4);
+        const auto value = core::trim(core::columns(lines[size_t(k)], 1, 4)).empty()
+                               ? std::nullopt
+                               : core::readF(lines[size_t(k)], 1, 4);
         if (!value) {
-            logLine("STRMLN: STREAMLN.DAT LINE " + n + " IS NOT A NUMBER - DEFAULT " +
-                    trim(fmtF(*settings[k], 8, 2)));
+            core::logLine("STRMLN: STREAMLN.DAT LINE " + n + " IS NOT A NUMBER - DEFAULT " +
+                          core::trim(core::fmtF(*settings[k], 8, 2)));
             continue;
         }
         *settings[k] = float(*value);
@@ -328,7 +330,7 @@ void STRMLN(float* u, float* v, int nx, int ny) {
     drawLine(nx, ny);
     w.lineX.clear();
     w.lineY.clear();
-    logLine(" STRMLN: LINES" + fmtI(lines, 6));
+    core::logLine(" STRMLN: LINES" + core::fmtI(lines, 6));
 }
 
 void GSTCHK(float* u, float* v, std::vector<uint8_t>& seedFlags, std::vector<uint8_t>& arrowFlags, int nx,

@@ -64,7 +64,7 @@ DigitPixels digitPixels(float size, int width, int height) {
 std::string digitText(float value, int signMode) {
     const double magnitude = std::trunc(std::fabs(double(value)) + 0.5);
     if (!(magnitude <= 999999999.0)) return {};
-    std::string text = fmtI(static_cast<long long>(magnitude), 9);
+    std::string text = core::fmtI(static_cast<long long>(magnitude), 9);
     char sign = ' ';
     if (magnitude != 0.0) {
         if (value < 0.0f && signMode != 1) sign = '-';
@@ -80,9 +80,9 @@ std::string digitText(float value, int signMode) {
 
 }  // namespace
 
-void digitTextExtent(float value, float size, int signMode, double& width, double& height) {
+void planview::digitTextExtent(float value, float size, int signMode, double& width, double& height) {
     int w = 1, h = 1;
-    penWindowPixels(w, h);
+    graphics::penWindowPixels(w, h);
     w = std::max(w, 1);
     h = std::max(h, 1);
     const DigitPixels m = digitPixels(size, w, h);
@@ -117,13 +117,13 @@ void PLOTDG(float x, float y, float value, float size, int signMode) {
     PLOTPX(0.0f, 0.0f, 19);
     // 3. Character advance and stroke unit sizes in pixels.
     int width = 1, height = 1;
-    penWindowPixels(width, height);
+    graphics::penWindowPixels(width, height);
     const DigitPixels unit = digitPixels(size, width, height);
     const int advance = unit.advance, cx = unit.cx, cy = unit.cy;
     // 4. The characters from the first non-blank one.
     int x0 = roundHalfAway(double(width) * x);
     const int y0 = roundHalfAway(double(height) * y);
-    const bool sectionMap = mapPlotMode() > 3;
+    const bool sectionMap = planview::mapPlotMode() > 3;
     const size_t first = text.find_first_not_of(' ');
     for (size_t k = (first == std::string::npos ? text.size() : first); k < text.size(); ++k) {
         const size_t g = kDigitChars.find(text[k]);
@@ -135,7 +135,7 @@ void PLOTDG(float x, float y, float value, float size, int signMode) {
                 const int16_t pen = code < 0 ? 3 : 2;
                 const float sx = float(x0 + (px * cx) / 4);
                 const float sy = float(y0 + (py * cy) / 4);
-                if (sectionMap) planMap().recordSegment(sx / float(width), sy / float(height), pen);
+                if (sectionMap) planview::planMap().recordSegment(sx / float(width), sy / float(height), pen);
                 PLOTPX(sx, sy, pen);
             }
         }

@@ -19,8 +19,10 @@ void PLTDIG(float x, float y, float value, float size);
 // with its sign is not drawn.
 void PLOTDG(float x, float y, float value, float size, int signMode);
 
+namespace planview {
 // The width and height, in plot units of the pen's window, of the digits
 // PLOTDG draws for the value at the size and sign mode.
 void digitTextExtent(float value, float size, int signMode, double& width, double& height);
+}  // namespace planview
 
 }  // namespace kest

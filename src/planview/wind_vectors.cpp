@@ -142,8 +142,8 @@ void VECTOR(float* u, float* v, float*, int nx, int ny, int, char mode, int& sta
     }
     // 3. The map background of a new picture.
     if (ps.PlotCount == 1) {
-        planMap().drawBackground();
-        if (animationFrameSwitch() == 1 && mode != 'T') planMap().drawBackground();
+        planview::planMap().drawBackground();
+        if (planview::animationFrameSwitch() == 1 && mode != 'T') planview::planMap().drawBackground();
     }
     // 4.
     SETCOLR(int16_t(ps.OverlayColourIndex + 1));
@@ -180,9 +180,10 @@ void ARROWX(float* u, float* v, float* xb, float* yb, int nx, int ny, float cint
     ccb.GridMinimum = float(std::sqrt(smallest));
     ccb.GridMean = count > 0 ? float(std::sqrt(sumU * sumU + sumV * sumV) / double(count)) : 0.0f;
     ccb.GridStdDev = count > 0 ? float(std::sqrt(sumSq / double(count))) : 0.0f;
-    logLine(" ARROWX: MODE" + fmtI(ps.VectorDisplayMode, 2) + " POINTS" + fmtI(count, 8) +
-            " MAX/MIN/MEAN/RMS=" + fmtE(ccb.GridMaximum, 12, 4) + fmtE(ccb.GridMinimum, 12, 4) +
-            fmtE(ccb.GridMean, 12, 4) + fmtE(ccb.GridStdDev, 12, 4));
+    core::logLine(" ARROWX: MODE" + core::fmtI(ps.VectorDisplayMode, 2) + " POINTS" + core::fmtI(count, 8) +
+                  " MAX/MIN/MEAN/RMS=" + core::fmtE(ccb.GridMaximum, 12, 4) +
+                  core::fmtE(ccb.GridMinimum, 12, 4) + core::fmtE(ccb.GridMean, 12, 4) +
+                  core::fmtE(ccb.GridStdDev, 12, 4));
     // Streamlines carry the same statistics in their label lines.
     if (ps.VectorDisplayMode == 2) {
         STRMLN(u, v, nx, ny);
@@ -196,7 +197,7 @@ void ARROWX(float* u, float* v, float* xb, float* yb, int nx, int ny, float cint
     // 6. Barbs only for a reference speed a barb can show.
     const bool barbs = ps.VectorDisplayMode != 0 && reference > 3.0 && reference < 342.49;
     // The hemisphere of every point of a time section is that of its point.
-    const bool timeSection = timeSectionMode() > 1;
+    const bool timeSection = planview::timeSectionMode() > 1;
     const bool timeSouth = mapsState().sectionAndDisplayState.TimeSectionPoint[0] < 0.0f;
     // 5. Five passes, the fastest winds first.
     long drawn = 0;
@@ -222,8 +223,8 @@ void ARROWX(float* u, float* v, float* xb, float* yb, int nx, int ny, float cint
             }
         }
     }
-    logLine(std::string(" ARROWX: ") + (barbs ? "BARBS" : "ARROWS") + fmtI(drawn, 8) + " REFERENCE SPEED" +
-            fmtE(reference, 12, 4));
+    core::logLine(std::string(" ARROWX: ") + (barbs ? "BARBS" : "ARROWS") + core::fmtI(drawn, 8) +
+                  " REFERENCE SPEED" + core::fmtE(reference, 12, 4));
 }
 
 }  // namespace kest

@@ -39,8 +39,8 @@ void setInteractive(bool on) { g_interactive = on; }
 Answer messageBox(MessageKind kind, std::string_view title, std::string_view text, Answer defaultAnswer,
                   bool withCancel) {
     if (!interactive()) {
-        logLine("MESSAGE BOX (" + std::string(title) + "): " + std::string(text) + " -> " +
-                answerName(defaultAnswer) + " (no one to answer)");
+        core::logLine("MESSAGE BOX (" + std::string(title) + "): " + std::string(text) + " -> " +
+                      answerName(defaultAnswer) + " (no one to answer)");
         return defaultAnswer;
     }
     QString t = QString::fromStdString(std::string(title));
@@ -53,7 +53,8 @@ Answer messageBox(MessageKind kind, std::string_view title, std::string_view tex
                                                      : QMessageBox::Yes;
         auto r = QMessageBox::question(nullptr, t, m, buttons, def);
         Answer a = r == QMessageBox::Yes ? Answer::Yes : r == QMessageBox::No ? Answer::No : Answer::Cancel;
-        logLine("MESSAGE BOX (" + std::string(title) + "): " + std::string(text) + " -> " + answerName(a));
+        core::logLine("MESSAGE BOX (" + std::string(title) + "): " + std::string(text) + " -> " +
+                      answerName(a));
         return a;
     }
     switch (kind) {
@@ -72,8 +73,8 @@ Answer messageBox(MessageKind kind, std::string_view title, std::string_view tex
 
 std::string askText(std::string_view title, std::string_view prompt, std::string_view defaultText) {
     if (!interactive()) {
-        logLine("QUESTION (" + std::string(title) + "): " + std::string(prompt) + " -> \"" +
-                std::string(defaultText) + "\" (no one to answer)");
+        core::logLine("QUESTION (" + std::string(title) + "): " + std::string(prompt) + " -> \"" +
+                      std::string(defaultText) + "\" (no one to answer)");
         return std::string(defaultText);
     }
     bool ok = false;

@@ -22,9 +22,11 @@ namespace kest {
 
 namespace {
 
-QColor toQColor(Colour c) { return QColor(colourRed(c), colourGreen(c), colourBlue(c)); }
+QColor toQColor(Colour c) {
+    return QColor(platform::colourRed(c), platform::colourGreen(c), platform::colourBlue(c));
+}
 
-Colour fromQRgb(QRgb v) { return rgbColour(qRed(v), qGreen(v), qBlue(v)); }
+Colour fromQRgb(QRgb v) { return platform::rgbColour(qRed(v), qGreen(v), qBlue(v)); }
 
 Qt::PenStyle toPenStyle(LineStyle s) {
     switch (s) {
@@ -209,7 +211,7 @@ struct DrawSurface::Impl {
     }
 };
 
-QImage& surfaceImage(DrawSurface& s) {
+QImage& platform::surfaceImage(DrawSurface& s) {
     s.d_->flush();
     s.d_->endPaint();
     return s.d_->image;
@@ -554,7 +556,7 @@ void DrawSurface::clearRecorded() {
     d_->recorded.clear();
 }
 
-DrawSurface* currentSurface() { return g_current; }
-void setCurrentSurface(DrawSurface* s) { g_current = s; }
+DrawSurface* platform::currentSurface() { return g_current; }
+void platform::setCurrentSurface(DrawSurface* s) { g_current = s; }
 
 }  // namespace kest

@@ -33,12 +33,14 @@ namespace kest {
 
 using Colour = uint32_t;
 
+namespace platform {
 constexpr Colour rgbColour(int r, int g, int b) {
     return Colour(r & 255) | (Colour(g & 255) << 8) | (Colour(b & 255) << 16);
 }
 constexpr int colourRed(Colour c) { return int(c & 255); }
 constexpr int colourGreen(Colour c) { return int((c >> 8) & 255); }
 constexpr int colourBlue(Colour c) { return int((c >> 16) & 255); }
+}  // namespace platform
 
 enum class LineStyle { Solid, Dotted, Dashed, DashDot, LongDash };
 enum class MarkerKind { Dot, Plus, Cross, Circle, Square, Triangle, Diamond, Star };
@@ -46,6 +48,11 @@ enum class TextAlign { Left, Centre, Right };
 
 // One painted primitive in device pixels, kept while recording is on (tests
 // compare drawn geometry with worked-out expectations through it).
+class DrawSurface;
+namespace platform {
+QImage& surfaceImage(DrawSurface& s);
+}  // namespace platform
+
 struct DrawnPrimitive {
     enum Kind { Polyline, Polygon, Marker, Text, Image } kind = Polyline;
     Colour colour = 0;
@@ -57,7 +64,7 @@ struct DrawnPrimitive {
 
 class DrawSurface {
   public:
-    DrawSurface(int widthPixels, int heightPixels, Colour background = rgbColour(255, 255, 255));
+    DrawSurface(int widthPixels, int heightPixels, Colour background = platform::rgbColour(255, 255, 255));
     ~DrawSurface();
     DrawSurface(DrawSurface&&) noexcept;
     DrawSurface& operator=(DrawSurface&&) noexcept;
@@ -137,12 +144,14 @@ class DrawSurface {
   private:
     struct Impl;
     std::unique_ptr<Impl> d_;
-    friend QImage& surfaceImage(DrawSurface& s);
+    friend QImage& platform::surfaceImage(DrawSurface& s);
 };
 
+namespace platform {
 // The surface the system's drawing goes to (the current panel); null when
 // none is set, in which case drawing calls are dropped.
 DrawSurface* currentSurface();
 void setCurrentSurface(DrawSurface* s);
+}  // namespace platform
 
 }  // namespace kest

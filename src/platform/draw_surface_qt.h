@@ -7,6 +7,8 @@
 
 namespace kest {
 
+namespace platform {
 QImage& surfaceImage(DrawSurface& s);
+}  // namespace platform
 
 }  // namespace kest

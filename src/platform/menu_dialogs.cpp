@@ -72,7 +72,7 @@ MenuDialogs* g_dialogs = &g_qt;
 std::optional<std::string> QtMenuDialogs::chooseFile(std::string_view title, std::string_view filter,
                                                      const std::filesystem::path& initialDir) {
     if (!interactive()) {
-        logLine("FILE CHOOSER (" + std::string(title) + "): nothing chosen (no one to answer)");
+        core::logLine("FILE CHOOSER (" + std::string(title) + "): nothing chosen (no one to answer)");
         return std::nullopt;
     }
     const QString chosen = QFileDialog::getOpenFileName(
@@ -85,7 +85,7 @@ std::optional<std::string> QtMenuDialogs::chooseFile(std::string_view title, std
 
 ListChoice QtMenuDialogs::chooseFromList(std::string_view title, const std::vector<std::string>& lines) {
     if (!interactive()) {
-        logLine("LIST (" + std::string(title) + "): nothing chosen (no one to answer)");
+        core::logLine("LIST (" + std::string(title) + "): nothing chosen (no one to answer)");
         return {};
     }
     QDialog d(mainWindowParent());
@@ -123,7 +123,7 @@ ListChoice QtMenuDialogs::chooseFromList(std::string_view title, const std::vect
 
 void QtMenuDialogs::runMacroHelpDialog(const HelpSearch& search, const HelpMessageLog& onMessage) {
     if (!interactive()) {
-        logLine("DIALOG (Command Macro Help): closed at once (no one to answer)");
+        core::logLine("DIALOG (Command Macro Help): closed at once (no one to answer)");
         return;
     }
     QDialog d(mainWindowParent());
@@ -193,7 +193,7 @@ void QtMenuDialogs::runMacroHelpDialog(const HelpSearch& search, const HelpMessa
 
 void QtMenuDialogs::showGridFileContents(const std::string& text) {
     if (!interactive()) {
-        logLine("DIALOG (Grid File Contents): not shown (no one to answer)");
+        core::logLine("DIALOG (Grid File Contents): not shown (no one to answer)");
         return;
     }
     QDialog d(mainWindowParent());
@@ -226,12 +226,12 @@ bool QtMenuDialogs::confirm(std::string_view title, std::string_view text) {
 
 bool QtMenuDialogs::openDocument(const std::filesystem::path& file) {
     if (!interactive()) {
-        logLine("DOCUMENT " + file.string() + ": not opened (no one to see it)");
+        core::logLine("DOCUMENT " + file.string() + ": not opened (no one to see it)");
         return true;
     }
     const bool started =
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
-    logLine("DOCUMENT " + file.string() + (started ? ": opened" : ": the viewer did not start"));
+    core::logLine("DOCUMENT " + file.string() + (started ? ": opened" : ": the viewer did not start"));
     return started;
 }
 

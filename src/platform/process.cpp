@@ -15,11 +15,12 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
     QProcess p;
     QStringList qargs;
     for (const auto& a : args) qargs << QString::fromStdString(a);
-    p.setWorkingDirectory(QString::fromStdString((workDir.empty() ? installRoot() : workDir).string()));
+    p.setWorkingDirectory(QString::fromStdString((workDir.empty() ? core::installRoot() : workDir).string()));
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QString::fromStdString(program), qargs);
     if (!p.waitForStarted(-1)) {
-        logLine("PROGRAM " + program + ": could not be started (" + p.errorString().toStdString() + ")");
+        core::logLine("PROGRAM " + program + ": could not be started (" + p.errorString().toStdString() +
+                      ")");
         return r;
     }
     r.started = true;
@@ -37,7 +38,7 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
     if (p.exitStatus() == QProcess::CrashExit) {
         r.crashed = true;
         r.exitCode = -1;
-        logLine("PROGRAM " + program + ": ended abnormally");
+        core::logLine("PROGRAM " + program + ": ended abnormally");
     } else {
         r.exitCode = p.exitCode();
     }

@@ -38,7 +38,7 @@ QPushButton* button(const QString& text, int number, QWidget* parent) {
 
 std::optional<StationIds> showStationIdDialog(int count, const StationIds& current) {
     if (!interactive()) {
-        logLine("DIALOG (Station ID Entry): cancelled at once (no one to answer)");
+        core::logLine("DIALOG (Station ID Entry): cancelled at once (no one to answer)");
         return std::nullopt;
     }
     const bool two = count == 2;

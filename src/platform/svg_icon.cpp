@@ -507,13 +507,13 @@ class SvgIconEngine : public QIconEngine {
 QIcon svgIcon(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        logLine("ICON " + path.toStdString() + " NOT FOUND");
+        core::logLine("ICON " + path.toStdString() + " NOT FOUND");
         return QIcon();
     }
     SvgPicture pic;
     QString why;
     if (!pic.load(f.readAll(), &why)) {
-        logLine("ICON " + path.toStdString() + " NOT READ: " + why.toStdString());
+        core::logLine("ICON " + path.toStdString() + " NOT READ: " + why.toStdString());
         return QIcon();
     }
     return QIcon(new SvgIconEngine(std::move(pic)));

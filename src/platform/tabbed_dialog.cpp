@@ -426,14 +426,14 @@ class QtDialogPlatform final : public DialogPlatform {
   public:
     std::unique_ptr<TabbedDialog> openTabbedDialog(const TabbedDialogSpec& spec) override {
         if (!interactive()) {
-            logLine("DIALOG (" + spec.caption + "): CANCEL (no one to answer)");
+            core::logLine("DIALOG (" + spec.caption + "): CANCEL (no one to answer)");
             return nullptr;
         }
         return showQtTabbedDialog(spec);
     }
     std::optional<Colour> chooseColour(std::string_view title, Colour start) override {
         if (!interactive()) {
-            logLine("COLOUR CHOOSER (" + std::string(title) + "): nothing chosen (no one to answer)");
+            core::logLine("COLOUR CHOOSER (" + std::string(title) + "): nothing chosen (no one to answer)");
             return std::nullopt;
         }
         const QColor c =
@@ -444,7 +444,7 @@ class QtDialogPlatform final : public DialogPlatform {
     }
     std::optional<std::string> chooseFolder(std::string_view title, const std::string& start) override {
         if (!interactive()) {
-            logLine("FOLDER CHOOSER (" + std::string(title) + "): nothing chosen (no one to answer)");
+            core::logLine("FOLDER CHOOSER (" + std::string(title) + "): nothing chosen (no one to answer)");
             return std::nullopt;
         }
         const QString chosen =

@@ -15,7 +15,7 @@ std::optional<BarMessage> nextCommandBarMessage(std::string_view why) {
     if (g_input) {
         if (auto m = g_input->nextBarMessage()) return m;
     }
-    logLine("COMMAND BAR (" + std::string(why) + "): no one to answer, default taken");
+    core::logLine("COMMAND BAR (" + std::string(why) + "): no one to answer, default taken");
     return std::nullopt;
 }
 
@@ -23,7 +23,7 @@ int readRawKeyChar(std::string_view why) {
     if (g_input) {
         if (auto k = g_input->nextKey()) return *k & 0xff;
     }
-    logLine("KEY (" + std::string(why) + "): no one to answer, Enter taken");
+    core::logLine("KEY (" + std::string(why) + "): no one to answer, Enter taken");
     return 13;
 }
 

@@ -8,6 +8,7 @@
 
 namespace kest {
 
+namespace settings {
 // red + 256 x green + 65536 x blue. Components are taken as stored (the
 // settings are not range-checked); the sum wraps in 32 bits.
 int32_t packRgb(const RgbColour& c);
@@ -20,6 +21,7 @@ RgbColour unpackRgb(int32_t packed);
 // patterns (lower 16 bits, signed). A pending colour override becomes the
 // current colour code once; without one the current code becomes 0.
 void loadColourTable(const SettingsFileValues& settings, ColourTable& table);
+}  // namespace settings
 
 // loadColourTable on settingsState().
 void LOADCOLOR();

@@ -7,7 +7,7 @@
 
 namespace kest {
 
-TextCell textCellFor(int w, int h) {
+TextCell settings::textCellFor(int w, int h) {
     TextCell cell{13, 8};
     const float aspect = float(w) / float(h);
     if (aspect < 1.5f) cell.height = 14;
@@ -19,7 +19,7 @@ TextCell textCellFor(int w, int h) {
     return cell;
 }
 
-void setTextCellGeometry(GraphicsParameters& g, int w, int h, int c, int K, int rows, int columns) {
+void settings::setTextCellGeometry(GraphicsParameters& g, int w, int h, int c, int K, int rows, int columns) {
     const float fw = float(w), fh = float(h);
     g.pixelWidth = 1.0f / fw;
     g.pixelHeight = 1.0f / fh;
@@ -40,7 +40,7 @@ void setTextCellGeometry(GraphicsParameters& g, int w, int h, int c, int K, int 
     g.fontHeight = float(c - 2) / fh;
 }
 
-GraphicsParameters graphicsParametersFor(const WindowMetrics& m) {
+GraphicsParameters settings::graphicsParametersFor(const WindowMetrics& m) {
     // A window that has not been laid out yet (no pixels) would divide by
     // zero below; it is measured as one pixel.
     const int w = std::max(m.width, 1);
@@ -96,10 +96,10 @@ GraphicsParameters graphicsParametersFor(const WindowMetrics& m) {
 }
 
 void SETGRAPHICSPARMS() {
-    const bool trace = (traceFlag() & 1) != 0;
-    if (trace) logLine("SETGRAPHICSPARMS start ");
-    settingsState().graphicsParameters = graphicsParametersFor(settingsState().windowMetrics);
-    if (trace) logLine("SETGRAPHICSPARMS end ");
+    const bool trace = (core::traceFlag() & 1) != 0;
+    if (trace) core::logLine("SETGRAPHICSPARMS start ");
+    settingsState().graphicsParameters = settings::graphicsParametersFor(settingsState().windowMetrics);
+    if (trace) core::logLine("SETGRAPHICSPARMS end ");
 }
 
 }  // namespace kest

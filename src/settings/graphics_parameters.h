@@ -17,6 +17,7 @@ struct TextCell {
     int height;  // c
     int width;   // K
 };
+namespace settings {
 TextCell textCellFor(int width, int height);
 
 // The text geometry of a window of w x h pixels with text cells of c x K
@@ -28,6 +29,7 @@ void setTextCellGeometry(GraphicsParameters& g, int w, int h, int c, int K, int 
 // Everything SETGRAPHICSPARMS derives, for a window of the given metrics. A
 // window smaller than one pixel is taken as one pixel.
 GraphicsParameters graphicsParametersFor(const WindowMetrics& metrics);
+}  // namespace settings
 
 // Fills settingsState().graphicsParameters from .windowMetrics.
 void SETGRAPHICSPARMS();

@@ -11,7 +11,7 @@ namespace kest {
 namespace {
 
 std::optional<int16_t> readI16(std::string_view line, int first, int last) {
-    const std::optional<long long> v = readI(line, first, last);
+    const std::optional<long long> v = core::readI(line, first, last);
     if (!v || *v < -32768 || *v > 32767) return std::nullopt;
     return int16_t(*v);
 }
@@ -24,17 +24,18 @@ LevelCode levelCodeOrSurface(const std::string& code) {
 
 }  // namespace
 
-int parseLevelListLine(std::string_view line, int16_t& count, std::vector<LevelCode>& codes) {
+int settings::parseLevelListLine(std::string_view line, int16_t& count, std::vector<LevelCode>& codes) {
     const std::optional<int16_t> n = readI16(line, 1, 2);
     if (!n || *n < 0 || *n > kListRecordEntries) return kInitialSpecBadLine;
     count = *n;
     codes.clear();
-    for (int i = 0; i < count; ++i) codes.push_back(levelCodeOrSurface(columns(line, 3 + 4 * i, 6 + 4 * i)));
+    for (int i = 0; i < count; ++i)
+        codes.push_back(levelCodeOrSurface(core::columns(line, 3 + 4 * i, 6 + 4 * i)));
     return kInitialSpecRead;
 }
 
-int parseHourListLine(std::string_view line, int16_t& count, std::array<int16_t, kListRecordEntries>& hours,
-                      int16_t& increment) {
+int settings::parseHourListLine(std::string_view line, int16_t& count,
+                                std::array<int16_t, kListRecordEntries>& hours, int16_t& increment) {
     const std::optional<int16_t> n = readI16(line, 1, 2);
     if (!n || *n < 0 || *n > kListRecordEntries) return kInitialSpecBadLine;
     std::array<int16_t, kListRecordEntries> h{};
@@ -51,10 +52,10 @@ int parseHourListLine(std::string_view line, int16_t& count, std::array<int16_t,
     return kInitialSpecRead;
 }
 
-int readInitialDisplaySpec(InitialDisplaySpec& spec, std::string& problem) {
+int settings::readInitialDisplaySpec(InitialDisplaySpec& spec, std::string& problem) {
     problem.clear();
     std::vector<std::string> lines;
-    if (!readSettingsTextLines(mapPath(kInitialSpecFileName), 3, lines)) {
+    if (!readSettingsTextLines(core::mapPath(kInitialSpecFileName), 3, lines)) {
         problem = "INITGRID.SPC: the file cannot be opened";
         return kInitialSpecCannotOpen;
     }
@@ -73,9 +74,9 @@ int readInitialDisplaySpec(InitialDisplaySpec& spec, std::string& problem) {
             return kInitialSpecBadLine;
         }
     }
-    spec.CurrentLevelCode = LevelCode(columns(l1, 1, 4));
-    spec.LayerBottom = LevelCode(columns(l1, 5, 8));
-    spec.LayerTop = LevelCode(columns(l1, 9, 12));
+    spec.CurrentLevelCode = LevelCode(core::columns(l1, 1, 4));
+    spec.LayerBottom = LevelCode(core::columns(l1, 5, 8));
+    spec.LayerTop = LevelCode(core::columns(l1, 9, 12));
     spec.ForecastHour = *v[0];
     spec.FirstHour = *v[1];
     spec.SecondHour = *v[2];
@@ -83,8 +84,8 @@ int readInitialDisplaySpec(InitialDisplaySpec& spec, std::string& problem) {
     spec.HourMode = *v[4];
     std::string log = "LVL,BTM,TOP,IFHR,HR1,HR2,LYR?,TIM?=" + spec.CurrentLevelCode.str() + " " +
                       spec.LayerBottom.str() + " " + spec.LayerTop.str() + " ";
-    for (int k = 0; k < 5; ++k) log += fmtI(*v[k], 3);
-    logLine(log);
+    for (int k = 0; k < 5; ++k) log += core::fmtI(*v[k], 3);
+    core::logLine(log);
 
     if (lines.size() < 2) {
         problem = "INITGRID.SPC: the file ends before the level list (line 2)";
@@ -94,9 +95,9 @@ int readInitialDisplaySpec(InitialDisplaySpec& spec, std::string& problem) {
         problem = "INITGRID.SPC line 2: the level count is no number from 0 to 19";
         return kInitialSpecBadLine;
     }
-    log = "NPLVL,PLVL= " + fmtI(spec.LevelCount, 3);
+    log = "NPLVL,PLVL= " + core::fmtI(spec.LevelCount, 3);
     for (const LevelCode& c : spec.LevelCodes) log += " " + c.str();
-    logLine(log);
+    core::logLine(log);
 
     if (lines.size() < 3) {
         problem = "INITGRID.SPC: the file ends before the hour list (line 3)";
@@ -106,9 +107,9 @@ int readInitialDisplaySpec(InitialDisplaySpec& spec, std::string& problem) {
         problem = "INITGRID.SPC line 3: the hour count (0 to 19), an hour or the increment is no number";
         return kInitialSpecBadLine;
     }
-    log = "NTIM,TINC,TIM=" + fmtI(spec.HourCount, 3) + fmtI(spec.HourIncrement, 3);
-    for (int i = 0; i < spec.HourCount; ++i) log += fmtI(spec.Hours[size_t(i)], 4);
-    logLine(log);
+    log = "NTIM,TINC,TIM=" + core::fmtI(spec.HourCount, 3) + core::fmtI(spec.HourIncrement, 3);
+    for (int i = 0; i < spec.HourCount; ++i) log += core::fmtI(spec.Hours[size_t(i)], 4);
+    core::logLine(log);
     return kInitialSpecRead;
 }
 

@@ -40,7 +40,9 @@ struct InitialDisplaySpec {
 inline constexpr int kInitialSpecRead = 0;
 inline constexpr int kInitialSpecEnded = -1;  // the file ends before line 3
 inline constexpr int kInitialSpecCannotOpen = 1;
-inline constexpr int kInitialSpecBadLine = 2;  // a field that is no number, or a list too long
+inline constexpr int kInitialSpecBadLine = 2;
+namespace settings {
+// a field that is no number, or a list too long
 
 // Reads the file and writes the lines "LVL,BTM,TOP,IFHR,HR1,HR2,LYR?,TIM?=",
 // "NPLVL,PLVL= " and "NTIM,TINC,TIM=" to the log. On failure problem names the
@@ -56,5 +58,6 @@ int parseLevelListLine(std::string_view line, int16_t& count, std::vector<LevelC
 // 4 columns in 3-78, the increment in 79-80 (below 1 it becomes 1).
 int parseHourListLine(std::string_view line, int16_t& count, std::array<int16_t, kListRecordEntries>& hours,
                       int16_t& increment);
+}  // namespace settings
 
 }  // namespace kest

@@ -30,7 +30,7 @@ constexpr int kColourMaximum = 255;
 constexpr double kRealMinimum = -9999.9999;
 constexpr double kRealMaximum = 99999.9999;
 
-bool tracing() { return (traceFlag() & 1) != 0; }
+bool tracing() { return (core::traceFlag() & 1) != 0; }
 
 RgbColour& colourOf(SettingsFileValues& v, int line) {
     SettingsLineField f = settingsLineField(v, line);
@@ -279,7 +279,7 @@ std::vector<PageSpec> pages() {
 // Filling the pages, reading them back.
 
 std::string radioWord(const RadioGroupSpec& g, int index, int width) {
-    return fmtA(g.buttons[size_t(index)].value, width);
+    return core::fmtA(g.buttons[size_t(index)].value, width);
 }
 
 bool integerGroup(int line) { return settingsLineLayout(line).kind == SettingsLineKind::Integer; }
@@ -312,7 +312,8 @@ void fillPages(TabbedDialog& d, PropertiesWorkingCopy& copy) {
         }
         for (size_t i = 0; i < g.buttons.size(); ++i) d.putChecked(g.buttons[i].id, int(i) == chosen);
     }
-    for (const DirectoryFieldSpec& f : directoryFields()) d.putText(f.field, trimRight(textOf(v, f.line)));
+    for (const DirectoryFieldSpec& f : directoryFields())
+        d.putText(f.field, core::trimRight(textOf(v, f.line)));
 }
 
 // What the field-changed message reads: the colour spins, the maximum ring
@@ -340,11 +341,11 @@ void paintSwatches(TabbedDialog& d, const PropertiesWorkingCopy& copy, int page)
 }
 
 void errorBox(const std::string& text) {
-    logLine("PROPERTIESCONFIG: " + text);
+    core::logLine("PROPERTIESCONFIG: " + text);
     platform::messageBox(platform::MessageKind::Error, "Error", text);
 }
 
-std::string fileNamed(const char* name) { return mapPath(name).string(); }
+std::string fileNamed(const char* name) { return core::mapPath(name).string(); }
 
 // Reads every page back into the copy. A directory longer than its line
 // keeps is refused with a box naming it (the dialog stays up); the answer is
@@ -352,7 +353,7 @@ std::string fileNamed(const char* name) { return mapPath(name).string(); }
 bool readBack(TabbedDialog& d, PropertiesWorkingCopy& copy) {
     SettingsFileValues& v = copy.values;
     for (const DirectoryFieldSpec& f : directoryFields()) {
-        const std::string text = trimRight(d.getText(f.field));
+        const std::string text = core::trimRight(d.getText(f.field));
         if (int(text.size()) > f.width) {
             d.selectPage(127);
             errorBox("The directory \"" + text + "\" is longer than the " + std::to_string(f.width) +
@@ -362,7 +363,8 @@ bool readBack(TabbedDialog& d, PropertiesWorkingCopy& copy) {
         }
     }
     for (const DirectoryFieldSpec& f : directoryFields())
-        textOf(v, f.line) = fmtA(trimRight(d.getText(f.field)), settingsLineLayout(f.line).writeWidth);
+        textOf(v, f.line) =
+            core::fmtA(core::trimRight(d.getText(f.field)), settingsLineLayout(f.line).writeWidth);
     readLiveFields(d, copy);
     for (const NumberFieldSpec& s : integerSpins())
         integerOf(v, s.line) = clampInt(d.getInteger(s.field), (long long)s.minimum, (long long)s.maximum);
@@ -386,7 +388,7 @@ bool streamlinesFit(TabbedDialog& d, const SettingsFileValues& v) {
     for (size_t k = 0; k < v.StreamlineSettings.size(); ++k) {
         if (!formatStreamlineValue(v.StreamlineSettings[k]).empty()) continue;
         d.selectPage(132);
-        errorBox("The streamline value " + trim(fmtF(v.StreamlineSettings[k], 10, 4)) +
+        errorBox("The streamline value " + core::trim(core::fmtF(v.StreamlineSettings[k], 10, 4)) +
                  " does not fit the four characters that " + fileNamed(kStreamlineFileName) +
                  " gives it. Nothing was written.");
         return false;
@@ -400,25 +402,25 @@ void runColourChooser(TabbedDialog& d, PropertiesWorkingCopy& copy, size_t row) 
     const auto chosen =
         platform::dialogPlatform().chooseColour("Color", Colour(uint32_t(copy.swatchColours[row])));
     if (!chosen) return;
-    copy.swatchColours[row] =
-        swatchColour(RgbColour{colourRed(*chosen), colourGreen(*chosen), colourBlue(*chosen)});
+    copy.swatchColours[row] = swatchColour(RgbColour{
+        platform::colourRed(*chosen), platform::colourGreen(*chosen), platform::colourBlue(*chosen)});
     d.paintSwatch(r.swatch, *chosen);
-    d.putInteger(r.red, colourRed(*chosen));
-    d.putInteger(r.green, colourGreen(*chosen));
-    d.putInteger(r.blue, colourBlue(*chosen));
+    d.putInteger(r.red, platform::colourRed(*chosen));
+    d.putInteger(r.green, platform::colourGreen(*chosen));
+    d.putInteger(r.blue, platform::colourBlue(*chosen));
 }
 
 void runFolderChooser(TabbedDialog& d, const DirectoryFieldSpec& f) {
     d.selectPage(127);
     std::error_code ec;
-    const std::string current = trim(d.getText(f.field));
-    fs::path start = current.empty() ? installRoot() : mapPath(current);
-    if (!fs::is_directory(start, ec)) start = installRoot();
+    const std::string current = core::trim(d.getText(f.field));
+    fs::path start = current.empty() ? core::installRoot() : core::mapPath(current);
+    if (!fs::is_directory(start, ec)) start = core::installRoot();
     const auto chosen = platform::dialogPlatform().chooseFolder(f.chooserTitle, start.string());
     if (!chosen) return;
     std::string text;
     if (!directoryLineText(*chosen, text)) {
-        errorBox("The data directories lie in the installation folder " + installRoot().string() +
+        errorBox("The data directories lie in the installation folder " + core::installRoot().string() +
                  " and its subfolders. " + *chosen + " lies outside it.");
         return;
     }
@@ -631,7 +633,7 @@ bool directoryLineText(const std::string& chosenFolder, std::string& text) {
     std::error_code ec;
     const fs::path folder = fs::weakly_canonical(fs::path(name), ec);
     if (ec) return false;
-    const fs::path root = fs::weakly_canonical(installRoot(), ec);
+    const fs::path root = fs::weakly_canonical(core::installRoot(), ec);
     if (ec) return false;
     const fs::path rel = folder.lexically_relative(root);
     if (rel.empty() || *rel.begin() == "..") return false;
@@ -645,7 +647,7 @@ bool directoryLineText(const std::string& chosenFolder, std::string& text) {
 
 void PROPERTIESCONFIG() {
     using namespace settings;
-    if (tracing()) logLine("PROPERTIESCONFIG Start");
+    if (tracing()) core::logLine("PROPERTIESCONFIG Start");
     PropertiesWorkingCopy& copy = settingsState().propertiesWorkingCopy;
     PropertiesWorkingCopy read = copy;
     int found = 0;
@@ -686,7 +688,7 @@ void PROPERTIESCONFIG() {
             dialog->close();
         }
     }
-    if (tracing()) logLine("PROPERTIESCONFIG end");
+    if (tracing()) core::logLine("PROPERTIESCONFIG end");
 }
 
 }  // namespace kest

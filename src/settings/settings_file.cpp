@@ -44,7 +44,7 @@ SettingsLineField textField(std::string& s) {
 
 }  // namespace
 
-SettingsLineField settingsLineField(SettingsFileValues& v, int n) {
+SettingsLineField settings::settingsLineField(SettingsFileValues& v, int n) {
     SoundingDisplaySettings& snd = v.soundingDisplaySettings;
     switch (n) {
         case 1:
@@ -159,7 +159,7 @@ std::string leftJustified(std::string_view s) {
 
 }  // namespace
 
-SettingsLineLayout settingsLineLayout(int n) {
+SettingsLineLayout settings::settingsLineLayout(int n) {
     using K = SettingsLineKind;
     if (n >= 1 && n <= 5) return {K::Directory, 55, 55};
     if (n == 6) return {K::Directory, 60, 60};
@@ -176,7 +176,7 @@ SettingsLineLayout settingsLineLayout(int n) {
     return {K::Rgb, 0, 4};  // 19-42, 46-77, 94
 }
 
-std::string settingsFirstWord(std::string_view text) {
+std::string settings::settingsFirstWord(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     if (i == text.size()) return {};
@@ -204,15 +204,15 @@ std::string settingsFirstWord(std::string_view text) {
     return out;
 }
 
-std::string settingsDirectoryText(std::string_view line, int width) {
+std::string settings::settingsDirectoryText(std::string_view line, int width) {
     size_t i = 0;
     while (i < line.size() && line[i] == ' ') ++i;
     if (i < line.size() && (line[i] == '\'' || line[i] == '"'))
-        return trimRight(fmtA(settingsFirstWord(line), width));
-    return trimRight(line.substr(i, size_t(std::max(width, 0))));
+        return core::trimRight(core::fmtA(settingsFirstWord(line), width));
+    return core::trimRight(line.substr(i, size_t(std::max(width, 0))));
 }
 
-std::vector<std::string> settingsNumberWords(std::string_view line) {
+std::vector<std::string> settings::settingsNumberWords(std::string_view line) {
     std::string_view buf = line.substr(0, std::min(line.size(), size_t(kRecordWidth)));
     std::vector<std::string> words;
     words.reserve(4);
@@ -226,7 +226,7 @@ std::vector<std::string> settingsNumberWords(std::string_view line) {
     return words;
 }
 
-int32_t settingsInteger(std::string_view w) {
+int32_t settings::settingsInteger(std::string_view w) {
     size_t i = 0;
     bool negative = false;
     if (i < w.size() && (w[i] == '+' || w[i] == '-')) negative = w[i++] == '-';
@@ -242,7 +242,7 @@ int32_t settingsInteger(std::string_view w) {
     return int32_t(v);
 }
 
-float settingsReal(std::string_view w) {
+float settings::settingsReal(std::string_view w) {
     // [sign] digits [. digits] | [sign] . digits, then [E|D [sign] digits].
     size_t i = 0;
     std::string t;
@@ -268,7 +268,8 @@ float settingsReal(std::string_view w) {
     return float(d);
 }
 
-bool readSettingsTextLines(const std::filesystem::path& file, int maxLines, std::vector<std::string>& lines) {
+bool settings::readSettingsTextLines(const std::filesystem::path& file, int maxLines,
+                                     std::vector<std::string>& lines) {
     lines.clear();
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) return false;
@@ -307,24 +308,24 @@ bool readSettingsTextLines(const std::filesystem::path& file, int maxLines, std:
     return true;
 }
 
-bool readSettingsLine(SettingsFileValues& v, int n, std::string_view line, SettingsReader reader) {
+bool settings::readSettingsLine(SettingsFileValues& v, int n, std::string_view line, SettingsReader reader) {
     const SettingsLineLayout layout = settingsLineLayout(n);
     SettingsLineField f = settingsLineField(v, n);
     switch (layout.kind) {
         case SettingsLineKind::Directory:
-            *f.text = fmtA(settingsDirectoryText(line, layout.width), layout.width);
+            *f.text = core::fmtA(settingsDirectoryText(line, layout.width), layout.width);
             break;
         case SettingsLineKind::Word:
-            *f.text = fmtA(settingsFirstWord(line), layout.width);
+            *f.text = core::fmtA(settingsFirstWord(line), layout.width);
             break;
         case SettingsLineKind::Columns:
             if (n == 7) {
                 // The loader uses 55 characters of the BUFKIT directory, the
                 // dialog keeps all 90.
                 const int keep = reader == SettingsReader::Loader ? layout.width : layout.writeWidth;
-                *f.text = fmtA(columns(line, 1, keep), layout.writeWidth);
+                *f.text = core::fmtA(core::columns(line, 1, keep), layout.writeWidth);
             } else {
-                *f.text = columns(line, 1, layout.width);
+                *f.text = core::columns(line, 1, layout.width);
             }
             break;
         case SettingsLineKind::Integer:
@@ -349,7 +350,7 @@ bool readSettingsLine(SettingsFileValues& v, int n, std::string_view line, Setti
     return true;
 }
 
-std::string formatSettingsLine(const SettingsFileValues& values, int n) {
+std::string settings::formatSettingsLine(const SettingsFileValues& values, int n) {
     SettingsFileValues v = values;  // bindLine hands out pointers into a copy
     const SettingsLineLayout layout = settingsLineLayout(n);
     SettingsLineField f = settingsLineField(v, n);
@@ -358,61 +359,61 @@ std::string formatSettingsLine(const SettingsFileValues& values, int n) {
         case SettingsLineKind::Directory:
         case SettingsLineKind::Word:
         case SettingsLineKind::Columns:
-            out = fmtA(isDirectoryLine(n) ? leftJustified(*f.text) : *f.text, layout.writeWidth);
+            out = core::fmtA(isDirectoryLine(n) ? leftJustified(*f.text) : *f.text, layout.writeWidth);
             break;
         case SettingsLineKind::Integer:
-            out = fmtI(*f.value[0], layout.writeWidth);
+            out = core::fmtI(*f.value[0], layout.writeWidth);
             break;
         case SettingsLineKind::Rgb:
-            for (int k = 0; k < 3; ++k) out += fmtI(*f.value[k], layout.writeWidth);
+            for (int k = 0; k < 3; ++k) out += core::fmtI(*f.value[k], layout.writeWidth);
             break;
         case SettingsLineKind::Real:
-            out = fmtF(*f.real, layout.writeWidth, 4);
+            out = core::fmtF(*f.real, layout.writeWidth, 4);
             break;
     }
-    return fmtA(out, kRecordWidth);
+    return core::fmtA(out, kRecordWidth);
 }
 
-int readPropertiesWorkingCopy(PropertiesWorkingCopy& copy, int* linesFound) {
+int settings::readPropertiesWorkingCopy(PropertiesWorkingCopy& copy, int* linesFound) {
     std::vector<std::string> lines;
     if (linesFound) *linesFound = 0;
-    if (!readSettingsTextLines(mapPath(kSettingsFileName), kSettingsLines, lines)) return 1;
+    if (!readSettingsTextLines(core::mapPath(kSettingsFileName), kSettingsLines, lines)) return 1;
     if (linesFound) *linesFound = int(lines.size());
     for (int n = 1; n <= int(lines.size()); ++n)
         readSettingsLine(copy.values, n, lines[size_t(n - 1)], SettingsReader::Dialog);
     return int(lines.size()) < kSettingsLines ? 2 : 0;
 }
 
-int writePropertiesWorkingCopy(const PropertiesWorkingCopy& copy) {
+int settings::writePropertiesWorkingCopy(const PropertiesWorkingCopy& copy) {
     std::vector<std::string> lines;
     lines.reserve(kSettingsLines);
     for (int n = 1; n <= kSettingsLines; ++n) lines.push_back(formatSettingsLine(copy.values, n));
-    return writeLinesAtomic(mapPath(kSettingsFileName), lines) ? 0 : 1;
+    return core::writeLinesAtomic(core::mapPath(kSettingsFileName), lines) ? 0 : 1;
 }
 
-std::string formatStreamlineValue(float value) {
+std::string settings::formatStreamlineValue(float value) {
     for (int decimals = 3; decimals >= 0; --decimals) {
-        const std::string t = fmtF(value, kStreamlineFileWidth, decimals);
+        const std::string t = core::fmtF(value, kStreamlineFileWidth, decimals);
         if (t.find('*') == std::string::npos) return t;
     }
     return {};
 }
 
-int writeStreamlineFile(const std::array<float, 6>& values) {
+int settings::writeStreamlineFile(const std::array<float, 6>& values) {
     std::vector<std::string> lines;
     for (float v : values) {
         std::string t = formatStreamlineValue(v);
         if (t.empty()) return 1;
         lines.push_back(t);
     }
-    return writeLinesAtomic(mapPath(kStreamlineFileName), lines) ? 0 : 1;
+    return core::writeLinesAtomic(core::mapPath(kStreamlineFileName), lines) ? 0 : 1;
 }
 
-int readObservationDirectoryLine(std::string& directory50) {
+int settings::readObservationDirectoryLine(std::string& directory50) {
     std::vector<std::string> lines;
-    if (!readSettingsTextLines(mapPath(kSettingsFileName), 4, lines)) return 1;
+    if (!readSettingsTextLines(core::mapPath(kSettingsFileName), 4, lines)) return 1;
     if (lines.size() < 4) return 2;
-    directory50 = columns(lines[3], 1, 50);
+    directory50 = core::columns(lines[3], 1, 50);
     return 0;
 }
 

@@ -32,8 +32,10 @@ struct SettingsLineLayout {
     int writeWidth;  // columns the value takes when written (text or integer)
 };
 
+namespace settings {
 // Layout of line n (1..97).
 SettingsLineLayout settingsLineLayout(int n);
+}  // namespace settings
 
 // The field or fields behind line n: a text, one or three integers (red,
 // green, blue), or a real.
@@ -42,6 +44,7 @@ struct SettingsLineField {
     int32_t* value[3] = {nullptr, nullptr, nullptr};
     float* real = nullptr;
 };
+namespace settings {
 SettingsLineField settingsLineField(SettingsFileValues& v, int n);
 
 // The value taking rules, shared by every reader of the settings and list
@@ -68,11 +71,13 @@ std::string settingsDirectoryText(std::string_view line, int width);
 // Reads at most maxLines lines of a text file (line ends "\n" or "\r\n").
 // False when the file cannot be opened (missing, a directory, unreadable).
 bool readSettingsTextLines(const std::filesystem::path& file, int maxLines, std::vector<std::string>& lines);
+}  // namespace settings
 
 // Which reader takes the line: the settings loader keeps 55 characters of
 // line 7, the Properties dialog 90.
 enum class SettingsReader { Loader, Dialog };
 
+namespace settings {
 // Takes the value of line n from its text into its field. Settings words hold
 // printable text only: a word or column text that would take a control byte
 // (NUL, tab, ...) is refused, the field takes what a blank line gives, and
@@ -90,11 +95,13 @@ int readPropertiesWorkingCopy(PropertiesWorkingCopy& copy, int* linesFound = nul
 // working copy, through a temporary file renamed over the old one. Status 0
 // written, 1 the file could not be written (the old file is left whole).
 int writePropertiesWorkingCopy(const PropertiesWorkingCopy& copy);
+}  // namespace settings
 
 // USER\STREAMLN.DAT, the streamline display's own copy of lines 88-93: six
 // lines, each value in its first four characters.
 inline constexpr const char* kStreamlineFileName = "USER\\STREAMLN.DAT";
 inline constexpr int kStreamlineFileWidth = 4;
+namespace settings {
 // A value in four characters with as many decimals as fit ("0.67" as
 // ".670", 1.5 as "1.50", 250 as " 250"); empty when even the whole number
 // does not fit (10000 and more, -1000 and less).
@@ -108,5 +115,6 @@ int writeStreamlineFile(const std::array<float, 6>& values);
 // read it: the first 50 characters of line 4, blank-padded. Status 0 read,
 // 1 the file cannot be opened, 2 it has no line 4.
 int readObservationDirectoryLine(std::string& directory50);
+}  // namespace settings
 
 }  // namespace kest

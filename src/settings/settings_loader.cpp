@@ -18,7 +18,7 @@ namespace {
 constexpr int kMapFileNameWidth = 80;
 constexpr int kDirectoryWidth = 55;
 
-bool tracing() { return (traceFlag() & 1) != 0; }
+bool tracing() { return (core::traceFlag() & 1) != 0; }
 
 // Reads the key colour count from line 1 and the colours from the lines
 // after it. Entries the file does not reach keep their values. The table has
@@ -27,26 +27,27 @@ bool tracing() { return (traceFlag() & 1) != 0; }
 bool readContourFillDefaults(ContourColourSettings& c) {
     constexpr int kEntries = ContourColourSettings::kKeyColours;
     std::vector<std::string> lines;
-    if (!readSettingsTextLines(mapPath(kContourFillDefaultsFileName), 1 + kEntries, lines)) return false;
+    if (!settings::readSettingsTextLines(core::mapPath(kContourFillDefaultsFileName), 1 + kEntries, lines))
+        return false;
     if (lines.empty()) return true;  // an empty file changes nothing
-    const int32_t count = settingsInteger(settingsFirstWord(lines[0]));
+    const int32_t count = settings::settingsInteger(settings::settingsFirstWord(lines[0]));
     c.KeyColourCount = std::min<int32_t>(count, kEntries);
     for (int i = 1; i <= c.KeyColourCount && i < int(lines.size()); ++i) {
-        const std::vector<std::string> words = settingsNumberWords(lines[size_t(i)]);
+        const std::vector<std::string> words = settings::settingsNumberWords(lines[size_t(i)]);
         auto word = [&](size_t k) {
             return k < words.size() ? std::string_view(words[k]) : std::string_view();
         };
         RgbColour& e = c.KeyColourTable[size_t(i - 1)];
-        e.red = settingsInteger(word(0));
-        e.green = settingsInteger(word(1));
-        e.blue = settingsInteger(word(2));
+        e.red = settings::settingsInteger(word(0));
+        e.green = settings::settingsInteger(word(1));
+        e.blue = settings::settingsInteger(word(2));
     }
     return true;
 }
 
 void failure(const char* text) {
     platform::messageBox(platform::MessageKind::Error, "Error", text);
-    logLine(text);
+    core::logLine(text);
 }
 
 // The values derived from the loaded lines, in this order: feet switch, map
@@ -58,10 +59,11 @@ void deriveSettingsValues(SettingsStore& s) {
     // The map file keeps its own folder (its first five characters, "DATA\"
     // unless changed) and takes the base name of line 9.
     auto& sel = s.mapFileSelection;
-    const std::string folder = fmtA(sel.MapFileName, 5);
-    sel.MapFileName = fmtA(upper(folder + trimRight(s.MapBaseName) + ".MAP"), kMapFileNameWidth);
+    const std::string folder = core::fmtA(sel.MapFileName, 5);
+    sel.MapFileName =
+        core::fmtA(core::upper(folder + core::trimRight(s.MapBaseName) + ".MAP"), kMapFileNameWidth);
     sel.MapName = s.MapBaseName;
-    if (trimRight(sel.MapFileName) == "DATA\\OTHER.MAP")
+    if (core::trimRight(sel.MapFileName) == "DATA\\OTHER.MAP")
         s.mapSourceFlags.HighResolutionMapFlag = true;
     else
         s.mapSourceFlags.WorldMapFlag = true;
@@ -69,10 +71,10 @@ void deriveSettingsValues(SettingsStore& s) {
     // The processed-data directory always ends in "\" so that file names can
     // be appended to it. A directory that fills all 55 characters gets its
     // "\" as a 56th character rather than losing its last one.
-    std::string dir = trimRight(s.ProcessedDataDirectory);
+    std::string dir = core::trimRight(s.ProcessedDataDirectory);
     if (dir.size() < 2) dir = "C:";
     if (dir.back() != '\\') dir.push_back('\\');
-    s.ProcessedDataDirectory = dir.size() > size_t(kDirectoryWidth) ? dir : fmtA(dir, kDirectoryWidth);
+    s.ProcessedDataDirectory = dir.size() > size_t(kDirectoryWidth) ? dir : core::fmtA(dir, kDirectoryWidth);
     s.GridDataDirectory = s.ProcessedDataDirectory;
 
     if (s.LongitudePolarity == 1)
@@ -84,23 +86,23 @@ void deriveSettingsValues(SettingsStore& s) {
 }  // namespace
 
 int PROPERTIESLOAD() {
-    if (tracing()) logLine("PROPERTIESLOAD Start");
+    if (tracing()) core::logLine("PROPERTIESLOAD Start");
     int status = kSettingsLoaded;
     SettingsStore& store = settingsState().settingsStore;
     store.mapSourceFlags.WorldMapFlag = false;
     store.mapSourceFlags.HighResolutionMapFlag = false;
 
     std::vector<std::string> lines;
-    if (!readSettingsTextLines(mapPath(kSettingsFileName), kSettingsLines, lines)) {
+    if (!settings::readSettingsTextLines(core::mapPath(kSettingsFileName), kSettingsLines, lines)) {
         failure("Unable to open KESTCFG.DAT file");
         status = kSettingsFileMissing;
     } else {
         // A file shorter than 97 lines: the lines it lacks keep their values.
         for (int n = 1; n <= int(lines.size()); ++n) {
-            if (!readSettingsLine(store, n, lines[size_t(n - 1)], SettingsReader::Loader)) {
+            if (!settings::readSettingsLine(store, n, lines[size_t(n - 1)], SettingsReader::Loader)) {
                 const std::string text = " LINE " + std::to_string(n) +
                                          " OF KESTCFG.DAT REFUSED: A CONTROL CHARACTER IN ITS SETTING";
-                logLine(text);
+                core::logLine(text);
                 WTQAVLN(0, text);
             }
         }
@@ -111,7 +113,7 @@ int PROPERTIESLOAD() {
             deriveSettingsValues(store);
         }
     }
-    if (tracing()) logLine("PROPERTIESLOAD End");
+    if (tracing()) core::logLine("PROPERTIESLOAD End");
     return status;
 }
 

@@ -17,10 +17,10 @@ namespace kest {
 using namespace thermo;
 
 void CALCVTEMP(float* out, const float* t, const float* p, int32_t nx, int32_t ny) {
-    traceStart("CALCVTEMP");
+    core::traceStart("CALCVTEMP");
     const size_t n = size_t(nx) * size_t(ny);
     for (size_t k = 0; k < n; ++k) {
-        if (isMissing(t[k]) || isMissing(p[k])) {
+        if (core::isMissing(t[k]) || core::isMissing(p[k])) {
             out[k] = kGridMissing;
             continue;
         }
@@ -30,11 +30,11 @@ void CALCVTEMP(float* out, const float* t, const float* p, int32_t nx, int32_t n
         const double tk = t[k] < 120.0f ? double(t[k]) + kC2K16 : double(t[k]);
         out[k] = float(tk * (1.0 + 1.6077946 * 0.001 * w) / (1.0 + 0.001 * w));
     }
-    traceEnd("CALCVTEMP");
+    core::traceEnd("CALCVTEMP");
 }
 
 int CALCDENSITY(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour) {
-    traceStart("CALCDENSITY");
+    core::traceStart("CALCDENSITY");
     const size_t n = size_t(nx) * size_t(ny);
     std::vector<float> p = grid(nx, ny), t = grid(nx, ny), q = grid(nx, ny);
     // The level code read as a pressure: digits and blanks only.
@@ -57,7 +57,7 @@ int CALCDENSITY(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_
     if (fetchField(Word("TMPK"), level, hour, t, nx, ny) != 0) return 2;
     if (fetchField(Word("SPFH"), level, hour, q, nx, ny) != 0) return 3;
     for (size_t k = 0; k < n; ++k) {
-        if (isMissing(p[k]) || isMissing(t[k]) || isMissing(q[k])) {
+        if (core::isMissing(p[k]) || core::isMissing(t[k]) || core::isMissing(q[k])) {
             out[k] = kGridMissing;
             continue;
         }
@@ -65,7 +65,7 @@ int CALCDENSITY(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_
         const double Q = q[k];
         out[k] = float(100.0 * p[k] / (double(t[k]) * (287.04 * (1.0 - Q) + 462.15048 * Q)));
     }
-    traceEnd("CALCDENSITY");
+    core::traceEnd("CALCDENSITY");
     return 0;
 }
 
@@ -93,12 +93,12 @@ double signedArea(double z1, double w1, double z2, double w2, double ref) {
     return lowerPart(z1, w1, z2, w2, ref) + upperPart(z1, w1, z2, w2, ref);
 }
 
-bool profileMissing(float v) { return isMissing(v) || (v > -9999.1f && v < -9998.9f); }
+bool profileMissing(float v) { return core::isMissing(v) || (v > -9999.1f && v < -9998.9f); }
 
 }  // namespace
 
 int PRECIPTYPE(int count, const float* pIn, const float* zIn, const float* tIn, const float* tdIn) {
-    traceStart("PRECIPTYPE ");
+    core::traceStart("PRECIPTYPE ");
     std::vector<double> P, Z, T, D, PP, Tw;
     for (int i = 0; i < count && P.size() < 200; ++i) {
         if (profileMissing(tIn[i]) || profileMissing(tdIn[i]) || profileMissing(pIn[i]) ||
@@ -110,7 +110,7 @@ int PRECIPTYPE(int count, const float* pIn, const float* zIn, const float* tIn, 
         D.push_back(tdIn[i]);
     }
     const int N = int(P.size());
-    logLine("PRECIPTYPE: Finding coldest saturated layer...");
+    core::logLine("PRECIPTYPE: Finding coldest saturated layer...");
     if (N < 2) return 0;
     for (int i = 0; i < N; ++i) {
         float a = float(T[size_t(i)]), b = float(D[size_t(i)]);
@@ -215,7 +215,7 @@ int PRECIPTYPE(int count, const float* pIn, const float* zIn, const float* tIn, 
         type = 2;
     else
         type = ts < 273.0 ? 3 : 4;
-    traceEnd("PRECIPTYPE");
+    core::traceEnd("PRECIPTYPE");
     return type;
 }
 

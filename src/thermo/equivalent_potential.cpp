@@ -28,21 +28,21 @@ float EPT(float t, float td, float p) {
 // 0.2857143 - 8.0000005e-5 w and the eq. 15 LCL temperature; T, Td in deg C;
 // deg C out. Writes each working value to the log.
 float THTAE(float p, float t, float td) {
-    logLine("THTAE START " + freeValue(p) + freeValue(t) + freeValue(td));
+    core::logLine("THTAE START " + freeValue(p) + freeValue(t) + freeValue(td));
     const double w = AMIXR(td, p);
-    logLine("THTAE: MIXR  = " + freeValue(w));
+    core::logLine("THTAE: MIXR  = " + freeValue(w));
     const double thetaM = (double(t) + kC2K15) * std::pow(1000.0 / p, 0.2857143 - 8.0000005e-05 * w);
-    logLine("THTAE: THTAM = " + freeValue(thetaM));
+    core::logLine("THTAE: THTAM = " + freeValue(thetaM));
     const double tk = double(t) + kC2K15, tdk = double(td) + kC2K15;
     const double tl = (800.0 * tdk - 44800.0) / ((tdk - 56.0) * std::log(tk / tdk) + 800.0) - 217.16;
-    logLine("THTAE: TLCL = " + freeValue(tl));
-    logLine("THTAE: TLCL = " + freeValue(TCON(t, td)));
+    core::logLine("THTAE: TLCL = " + freeValue(tl));
+    core::logLine("THTAE: TLCL = " + freeValue(TCON(t, td)));
     const double e = (3.376 / (tl + kC2K16) - 0.00254) * w * (1.0 + 0.00081 * w);
-    logLine("THTAE: E = " + freeValue(e));
-    logLine("THTAE: EXP = " + freeValue(std::exp(e)));
+    core::logLine("THTAE: E = " + freeValue(e));
+    core::logLine("THTAE: EXP = " + freeValue(std::exp(e)));
     const double thetaE = thetaM * std::exp(e) - kC2K15;
-    logLine("THTAE: THTAE = " + freeValue(thetaE));
-    logLine("THTAE: END");
+    core::logLine("THTAE: THTAE = " + freeValue(thetaE));
+    core::logLine("THTAE: END");
     return float(thetaE);
 }
 

@@ -54,9 +54,11 @@ int CALCKINDX(std::span<float> out, int32_t nx, int32_t ny, int16_t hour);
 int CALCSHOW(std::span<float> out, int32_t nx, int32_t ny, int16_t hour);
 int CALCSWET(std::span<float> out, int32_t nx, int32_t ny, int16_t hour);
 int CALCLIFT(std::span<float> out, int32_t nx, int32_t ny, int16_t hour);
+namespace thermo {
 // The SWEAT index of one point: T, Td deg C, speeds in knots, directions
 // the wind comes from (degrees).
 float sweatIndex(float t850, float td850, float t500, float f850, float d850, float f500, float d500);
+}  // namespace thermo
 
 // ---- Parcel profiles, CAPE and the parcel grids ----
 // NX x NY x 10 fields x up to 100 levels, lowest level first: 1 pressure,
@@ -79,16 +81,20 @@ int GETPARCEL(ParcelProfiles& profiles, int32_t nx, int32_t ny, int16_t hour, in
 // The parcel quantity of StabilitySelector at every point (see the table of
 // parcel codes); level is the current level code (the given-level parcel).
 void CALCCAPE(std::span<float> out, const ParcelProfiles& profiles, Word level, int selector);
+namespace thermo {
 // The point's sounding CALCCAPE hands to the parcel engine: levels whose
 // pressure is not below the point's surface pressure are skipped (level 1
 // stays), temperatures deg C. Returns the level count; levelIndex becomes the
 // position of the given level in it (0 when it is not there).
 int pointSounding(const ParcelProfiles& profiles, size_t point, Word givenLevel, float* p, float* z, float* t,
                   float* td, int& levelIndex);
+}  // namespace thermo
 // The 40 stability and parcel codes of the field request.
 int GETSTAB(Word code, std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour);
+namespace thermo {
 // StabilitySelector of a parcel code, 0 for any other.
 int stabilitySelectorOf(Word code);
+}  // namespace thermo
 
 // ---- Wet bulb ----
 int CALCWBT(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour, int mode);
@@ -113,9 +119,11 @@ float PR_PMSL(float p, float t, float td, float z);
 // The shear or storm-motion word into out (two grids, u then v, for "WAVG"
 // "TSHR" "RMSS" "LMSS" "SRWR" "SRWL"); level1 and level2 the layer.
 int GETSHEAR(Word word, std::span<float> out, int32_t nx, int32_t ny, Word level1, Word level2, int16_t hour);
+namespace thermo {
 // Whether the word fills two grids.
 bool shearWordIsVector(Word word);
 bool isShearWord(Word word);
+}  // namespace thermo
 // BRN shear (m2/s2) of the profiles.
 void CALCBRSH(std::span<float> out, const ParcelProfiles& profiles);
 // Bulk Richardson number: CAPE / BRN shear, 200.1 above 200, 0 below 0.
@@ -125,8 +133,10 @@ int CALCBRCH(std::span<float> out, const ParcelProfiles& profiles, Word level, i
 // 300 hPa less the 850 hPa wind.
 int CALCCORFIDI(std::span<float> out, int32_t nx, int32_t ny, int16_t hour);
 
+namespace thermo {
 // Registers the builders above in the field request's derived-field table.
 void registerThermoFields();
+}  // namespace thermo
 
 }  // namespace kest
 

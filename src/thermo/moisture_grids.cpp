@@ -55,11 +55,11 @@ double dewPointFromRh(double t, double rh) {
 }  // namespace thermo
 
 int MIXR(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour, Word code) {
-    traceStart("mixr");
+    core::traceStart("mixr");
     const size_t n = size_t(nx) * size_t(ny);
     int st = storedField(code, level, hour, out.first(n), nx, ny);
     if (st == 0) {
-        traceEnd("mixr");
+        core::traceEnd("mixr");
         return 0;
     }
     WorkGrid t(nx, ny), p, rh, td, q, w;
@@ -90,7 +90,7 @@ int MIXR(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour,
     const bool haveW = storedMoisture(Word("MIXR"), level, hour, w, nx, ny) == 0;
     if (haveW) {
         q = WorkGrid(nx, ny);
-        for (size_t k = 0; k < n; ++k) q[k] = isMissing(w[k]) ? kMissing : w[k] / (w[k] + 1.0f);
+        for (size_t k = 0; k < n; ++k) q[k] = core::isMissing(w[k]) ? kMissing : w[k] / (w[k] + 1.0f);
         haveQ = true;
     }
     // Relative humidity and dew point from what the level holds. A derived
@@ -108,15 +108,16 @@ int MIXR(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour,
         const double tk = t[k];
         const bool inLogRow = k >= logRowStart && k < logRowEnd;
         float tdk = haveTd ? td[k] : kMissing;
-        if (isMissing(t[k]) || isMissing(P(k)) || !(tk > 0.0)) {
+        if (core::isMissing(t[k]) || core::isMissing(P(k)) || !(tk > 0.0)) {
             RH[k] = kMissing;
             tdk = kMissing;
         } else if (!haveRh && haveTd) {
-            RH[k] = isMissing(tdk) ? kMissing : float(std::min(100.0, 100.0 * es(tdk) / es(tk)));
+            RH[k] = core::isMissing(tdk) ? kMissing : float(std::min(100.0, 100.0 * es(tdk) / es(tk)));
         } else if (haveRh && !haveTd) {
-            if (needTd || inLogRow) tdk = isMissing(RH[k]) ? kMissing : float(dewPointFromRh(tk, RH[k]));
+            if (needTd || inLogRow)
+                tdk = core::isMissing(RH[k]) ? kMissing : float(dewPointFromRh(tk, RH[k]));
         } else if (!haveRh && !haveTd && haveQ) {
-            if (isMissing(q[k])) {
+            if (core::isMissing(q[k])) {
                 RH[k] = kMissing;
             } else {
                 RH[k] = float(rhFromSpecificHumidity(tk, q[k], P(k)));
@@ -136,7 +137,7 @@ int MIXR(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour,
     auto logValues = [&](const char* label, auto value) {
         std::string line = std::string("MIXR: ") + label;
         for (size_t k = logRowStart; k < logRowEnd; ++k) line += freeValue(value(k));
-        logLine(line);
+        core::logLine(line);
     };
     logValues("A-1 TEMP = ", [&](size_t k) { return t[k]; });
     logValues("A-2 PRES = ", P);
@@ -145,12 +146,12 @@ int MIXR(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour,
 
     if (wantRh) {
         if (haveRh) std::copy_n(rh.data(), n, out.begin());
-        traceEnd("mixr");
+        core::traceEnd("mixr");
         return 0;
     }
     for (size_t k = 0; k < n; ++k) {
         const float T = t[k], Pk = P(k), TD = needTd ? td[k] : 0.0f;
-        if (isMissing(T) || isMissing(Pk) || isMissing(TD) || isMissing(RH[k])) {
+        if (core::isMissing(T) || core::isMissing(Pk) || core::isMissing(TD) || core::isMissing(RH[k])) {
             out[k] = kMissing;
             continue;
         }
@@ -183,18 +184,18 @@ int MIXR(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour,
         }
         out[k] = v;
     }
-    traceEnd("mixr");
+    core::traceEnd("mixr");
     return 0;
 }
 
 int PRES(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour) {
-    traceStart("pres");
+    core::traceStart("pres");
     const size_t n = size_t(nx) * size_t(ny);
     char c[4];
     int d[4];
     for (int i = 0; i < 4; ++i) {
         c[i] = level.at(i);
-        d[i] = levelDigitValue(c[i]);
+        d[i] = griddata::levelDigitValue(c[i]);
     }
     auto isLetter = [&](int i) { return d[i] > 9 && d[i] != 9999; };
     auto isDigitOrBlank = [&](int i) { return c[i] == ' ' || d[i] <= 9; };
@@ -228,7 +229,7 @@ int PRES(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour)
             step3 = true;
         } else {
             std::fill_n(out.begin(), n, float(pv));
-            traceEnd("pres");
+            core::traceEnd("pres");
             return 0;
         }
     } else if (isDigitOrBlank(0)) {
@@ -244,10 +245,10 @@ int PRES(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour)
         if (st == 0) st = storedField(Word("PRES"), Word(" MSL"), hour, pm, nx, ny);
         if (st != 0) return st;
         for (size_t k = 0; k < n; ++k)
-            out[k] = (isMissing(z[k]) || isMissing(pm[k]))
+            out[k] = (core::isMissing(z[k]) || core::isMissing(pm[k]))
                          ? kMissing
                          : float(pm[k] * std::pow(1.0 - 2.2569446e-05 * z[k], 5.256));
-        traceEnd("pres");
+        core::traceEnd("pres");
         return 0;
     }
     const bool sigma = !depthGiven && c[0] == 'S';
@@ -261,8 +262,8 @@ int PRES(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour)
         std::vector<float> ps = grid(nx, ny);
         if (storedField(Word("PRES"), Word(" SFC"), hour, ps, nx, ny) == 0) {
             for (size_t k = 0; k < n; ++k)
-                out[k] = isMissing(ps[k]) ? kMissing : float(sigma ? v * ps[k] : ps[k] - v);
-            traceEnd("pres");
+                out[k] = core::isMissing(ps[k]) ? kMissing : float(sigma ? v * ps[k] : ps[k] - v);
+            core::traceEnd("pres");
             return 0;
         }
     }
@@ -271,15 +272,15 @@ int PRES(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour)
     if (st == 0) st = fetchField(Word("TMPK"), level, hour, t, nx, ny);
     if (st != 0) return st;
     for (size_t k = 0; k < n; ++k)
-        out[k] = (isMissing(th[k]) || isMissing(t[k]) || !(th[k] > 0.0f))
+        out[k] = (core::isMissing(th[k]) || core::isMissing(t[k]) || !(th[k] > 0.0f))
                      ? kMissing
                      : float(1000.0 * std::pow(double(t[k]) / th[k], 3.5));
-    traceEnd("pres");
+    core::traceEnd("pres");
     return 0;
 }
 
 int CONDPR(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour, int mode) {
-    traceStart("CONDPR");
+    core::traceStart("CONDPR");
     const size_t n = size_t(nx) * size_t(ny);
     std::vector<float> p = grid(nx, ny), t = grid(nx, ny), rh = grid(nx, ny);
     int st = fetchField(Word("PRES"), level, hour, p, nx, ny);
@@ -287,7 +288,7 @@ int CONDPR(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hou
     if (st == 0) st = fetchField(Word("RELH"), level, hour, rh, nx, ny);
     if (st != 0) return st;
     for (size_t k = 0; k < n; ++k) {
-        if (isMissing(p[k]) || isMissing(t[k]) || isMissing(rh[k])) {
+        if (core::isMissing(p[k]) || core::isMissing(t[k]) || core::isMissing(rh[k])) {
             out[k] = kMissing;
             continue;
         }
@@ -298,16 +299,16 @@ int CONDPR(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hou
         const double pc = p[k] * std::pow(tl / T, 3.498257);
         out[k] = float(mode == 2 ? p[k] - pc : pc);
     }
-    traceEnd("CONDPR");
+    core::traceEnd("CONDPR");
     return 0;
 }
 
 void DPTEMP(const float* w, const float* p, int32_t nx, int32_t ny, float* out) {
-    traceStart("dptemp");
+    core::traceStart("dptemp");
     const size_t n = size_t(nx) * size_t(ny);
     for (size_t k = 0; k < n; ++k)
-        out[k] = (isMissing(w[k]) || isMissing(p[k])) ? kMissing : DEWPNT(w[k], p[k]);
-    traceEnd("dptemp");
+        out[k] = (core::isMissing(w[k]) || core::isMissing(p[k])) ? kMissing : DEWPNT(w[k], p[k]);
+    core::traceEnd("dptemp");
 }
 
 namespace {
@@ -319,7 +320,7 @@ KeptFactor lcltpKept;
 }  // namespace
 
 void LCLTP(float t, float td, float p, float& tl, float& pl) {
-    traceStart("lcltp");
+    core::traceStart("lcltp");
     if (t > 100.0f) t = float(t - kC2K16);
     if (td > 100.0f) td = float(td - kC2K16);
     if (p != lcltpKept.p) lcltpKept = {p, std::pow(1000.0 / p, 0.2857143)};
@@ -335,11 +336,11 @@ void LCLTP(float t, float td, float p, float& tl, float& pl) {
         tl = td < t ? 0.5f * (t + td) : t;
     }
     pl = TH2PRS(theta, tl);
-    traceEnd("lcltp");
+    core::traceEnd("lcltp");
 }
 
 float PVALUE(float p, const float* pr, int n, const float* x) {
-    traceStart("PVALUE");
+    core::traceStart("PVALUE");
     float r = kGridMissing;
     if (n >= 1 && pr[n - 1] <= p && p <= pr[0]) {
         if (std::fabs(pr[0] - p) < 0.1f) {
@@ -353,7 +354,7 @@ float PVALUE(float p, const float* pr, int n, const float* x) {
             }
         }
     }
-    traceEnd("PVALUE");
+    core::traceEnd("PVALUE");
     return r;
 }
 

@@ -58,7 +58,7 @@ void walkUp(const float* p, const float* t, const float* td, int n, float from, 
             float& outP, float& outT, float& outTd) {
     const int k = layerHolding(p, n, from);
     if (k == 0) {
-        logLine(" ERROR AT THE SOUNDING DATA");
+        core::logLine(" ERROR AT THE SOUNDING DATA");
         return;
     }
     const bool vt = virtualCorrection();
@@ -137,8 +137,9 @@ void PMAX(const float* p, const float* t, const float* td, int n, float& pp, flo
     if (last > n - 1) last = n - 1;
     for (int i = 1; i <= last; ++i) {
         const float p1 = p[i - 1], p2 = p[i];
-        if (isProfileMissing(p1) || isProfileMissing(p2) || isProfileMissing(t[i - 1]) ||
-            isProfileMissing(t[i]) || isProfileMissing(td[i - 1]) || isProfileMissing(td[i]))
+        if (core::isProfileMissing(p1) || core::isProfileMissing(p2) || core::isProfileMissing(t[i - 1]) ||
+            core::isProfileMissing(t[i]) || core::isProfileMissing(td[i - 1]) ||
+            core::isProfileMissing(td[i]))
             continue;
         if (!(p1 > p2)) continue;  // a layer without depth
         for (int j = 0; j < 150; ++j) {
@@ -325,7 +326,7 @@ void FREECL(const float* p, const float* t, const float* td, int n, float lclP, 
             float& lfcP, float& lfcT, float& lfcTd) {
     lfcP = lfcT = lfcTd = kNoValue;
     if (lclT > 200.0f) lclT = float(lclT - kC2K16);
-    if (traceFlag() & 1) logLine("FREECL: TDLCL = " + freeValue(envTdLcl));
+    if (core::traceFlag() & 1) core::logLine("FREECL: TDLCL = " + freeValue(envTdLcl));
     walkUp(p, t, td, n, lclP, wetliftOs(lclP, lclT), Level::kLfc, lfcP, lfcT, lfcTd);
 }
 
@@ -338,7 +339,7 @@ void EQLEV(const float* p, const float* t, const float* td, int n, float lclP, f
 
 int CALCCONVECT(int selector, int aglFlag, const float* p, float* t, float* td, const float* z, int n,
                 int levelIndex, ParcelResultSet& r) {
-    traceStart("CALCCONVECT");
+    core::traceStart("CALCCONVECT");
     r = ParcelResultSet{};
     // Heights above the ground when asked: the ground is level 1.
     const float ground = (aglFlag == 1 && n >= 1) ? z[0] : 0.0f;
@@ -348,7 +349,7 @@ int CALCCONVECT(int selector, int aglFlag, const float* p, float* t, float* td, 
                 if (realHeight(*h)) *h -= ground;
             if (realHeight(r.parcelHeight)) r.parcelHeight = std::max(r.parcelHeight - ground, 0.0f);
         }
-        traceEnd("CALCCONVECT");
+        core::traceEnd("CALCCONVECT");
         return status;
     };
     auto noLfc = [&](float lfcMarker) {
@@ -418,7 +419,7 @@ int CALCCONVECT(int selector, int aglFlag, const float* p, float* t, float* td, 
     return finish(0);
 }
 
-float parcelResult(const ParcelResultSet& r, int arg) {
+float thermo::parcelResult(const ParcelResultSet& r, int arg) {
     const float* const byArg[] = {&r.parcelP,       &r.parcelT,
                                   &r.parcelTd,      &r.parcelMixingRatio,
                                   &r.parcelHeight,  &r.parcelChoiceValue,

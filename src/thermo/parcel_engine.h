@@ -34,8 +34,10 @@ namespace kest {
 int CALCCONVECT(int selector, int aglFlag, const float* p, float* t, float* td, const float* z, int n,
                 int levelIndex, ParcelResultSet& r);
 
+namespace thermo {
 // The value of argument number arg (9 ... 41) of the engine's result list.
 float parcelResult(const ParcelResultSet& r, int arg);
+}  // namespace thermo
 
 // Chooses the parcel by ParcelChoice: 0 PMAX, 1 level 1, 2 MEAN, 3 the level
 // levelIndex. value: the largest OW (0), the OW of the level (1, 3) or the

@@ -39,16 +39,16 @@ inline double thickness(double tv1, double tv2, double p1, double p2) {
 // missing dew point gap of three or more levels is the temperature less 30.
 void fillColumn(float* x, const float* p, const float* t, int n, bool dewPoint) {
     for (int m = 1; m < n; ++m) {
-        if (!isMissing(x[m]) || isMissing(x[m - 1])) continue;
+        if (!core::isMissing(x[m]) || core::isMissing(x[m - 1])) continue;
         int above = m;
-        while (above < n && isMissing(x[above])) ++above;
+        while (above < n && core::isMissing(x[above])) ++above;
         const int gap = above - m;
         if (above == n) {
             for (int k = m; k < n; ++k) x[k] = x[m - 1];
             return;
         }
         if (dewPoint && gap >= 3) {
-            x[m] = isMissing(t[m]) ? kMissingField : t[m] - 30.0f;
+            x[m] = core::isMissing(t[m]) ? kMissingField : t[m] - 30.0f;
             continue;
         }
         for (int k = m; k < above; ++k) {
@@ -66,12 +66,12 @@ void fillColumn(float* x, const float* p, const float* t, int n, bool dewPoint) 
 }  // namespace
 
 int GETPARCEL(ParcelProfiles& profiles, int32_t nx, int32_t ny, int16_t hour, int ordering) {
-    traceStart("GETPARCEL");
+    core::traceStart("GETPARCEL");
     char saved = '0';
     SAVLVTM(saved);
     std::vector<Word> codes;
-    if (!readDisplayLevels(codes)) {
-        logLine(" ****ERROR OPENING CURRLEV.DSP");
+    if (!griddata::readDisplayLevels(codes)) {
+        core::logLine(" ****ERROR OPENING CURRLEV.DSP");
         return 1;
     }
     std::vector<LevelCode> list(kLevelListSize), ordered(kLevelListSize);
@@ -84,13 +84,13 @@ int GETPARCEL(ParcelProfiles& profiles, int32_t nx, int32_t ny, int16_t hour, in
         std::vector<int32_t> pressures(kLevelListSize);
         ORDERLEVELNONBL(list, int(codes.size()), ordered, pressures, count, 1);
     }
-    logLine("GETPARCEL: LEVEL COUNT = " + std::to_string(count));
+    core::logLine("GETPARCEL: LEVEL COUNT = " + std::to_string(count));
     if (count < 5) return 2;
     if (count > kMaxProfileLevels) {
-        logLine("GETPARCEL: ONLY THE LOWEST " + std::to_string(kMaxProfileLevels) + " LEVELS ARE USED");
+        core::logLine("GETPARCEL: ONLY THE LOWEST " + std::to_string(kMaxProfileLevels) + " LEVELS ARE USED");
         count = kMaxProfileLevels;
     }
-    for (int k = 0; k < count; ++k) logLine("GETPARCEL: LEVEL = " + ordered[size_t(k)].str());
+    for (int k = 0; k < count; ++k) core::logLine("GETPARCEL: LEVEL = " + ordered[size_t(k)].str());
 
     profiles.nx = nx;
     profiles.ny = ny;
@@ -146,7 +146,7 @@ int GETPARCEL(ParcelProfiles& profiles, int32_t nx, int32_t ny, int16_t hour, in
                 float* td = profiles.field(m, 4);
                 const float* td2 = profiles.field(m, 10);
                 for (size_t k = 0; k < n; ++k)
-                    if (!isMissing(td2[k]) && td2[k] > td[k] + 5.0f) td[k] = td2[k];
+                    if (!core::isMissing(td2[k]) && td2[k] > td[k] + 5.0f) td[k] = td2[k];
             }
         } else if (st != 0 && L == sfc) {
             st = fetch("DWPT", Word("B015"), 4);
@@ -165,7 +165,7 @@ int GETPARCEL(ParcelProfiles& profiles, int32_t nx, int32_t ny, int16_t hour, in
             }
         }
     }
-    logLine("GETPARCEL: # LEVELs = " + std::to_string(count));
+    core::logLine("GETPARCEL: # LEVELs = " + std::to_string(count));
 
     std::vector<float> col(size_t(count) * 6);
     float* P = col.data();
@@ -175,7 +175,7 @@ int GETPARCEL(ParcelProfiles& profiles, int32_t nx, int32_t ny, int16_t hour, in
     float* U = D + count;
     float* V = U + count;
     if (fillFlag) {
-        logLine("GETPARCEL: FILLING DATA");
+        core::logLine("GETPARCEL: FILLING DATA");
         ps.EstimatedParcelFlag = 1;
     }
     if (heightFlag) ps.EstimatedParcelFlag = 1;
@@ -198,17 +198,18 @@ int GETPARCEL(ParcelProfiles& profiles, int32_t nx, int32_t ny, int16_t hour, in
             if (heightFlag) {
                 auto tv = [&](int i) { return double(TV(T[i], D[i], P[i])); };
                 auto usable = [&](int i) {
-                    return !isMissing(P[i]) && !isMissing(T[i]) && !isMissing(D[i]) && P[i] > 0.0f;
+                    return !core::isMissing(P[i]) && !core::isMissing(T[i]) && !core::isMissing(D[i]) &&
+                           P[i] > 0.0f;
                 };
                 int first = 0;
-                while (first < count && isMissing(Z[first])) ++first;
+                while (first < count && core::isMissing(Z[first])) ++first;
                 // Below the first known height (a surface without a stored
                 // height): downward from the level above.
                 for (int i = first - 1; i >= 0 && first < count; --i)
                     if (usable(i) && usable(i + 1))
                         Z[i] = float(Z[i + 1] - thickness(tv(i), tv(i + 1), P[i], P[i + 1]));
                 for (int i = 1; i < count; ++i)
-                    if (isMissing(Z[i]) && !isMissing(Z[i - 1]) && usable(i - 1) && usable(i))
+                    if (core::isMissing(Z[i]) && !core::isMissing(Z[i - 1]) && usable(i - 1) && usable(i))
                         Z[i] = float(Z[i - 1] + thickness(tv(i - 1), tv(i), P[i - 1], P[i]));
             }
             for (int m = 1; m <= count; ++m) {
@@ -220,12 +221,12 @@ int GETPARCEL(ParcelProfiles& profiles, int32_t nx, int32_t ny, int16_t hour, in
             }
         }
     }
-    traceEnd("GETPARCEL");
+    core::traceEnd("GETPARCEL");
     return 0;
 }
 
-int pointSounding(const ParcelProfiles& profiles, size_t point, Word givenLevel, float* p, float* z, float* t,
-                  float* td, int& levelIndex) {
+int thermo::pointSounding(const ParcelProfiles& profiles, size_t point, Word givenLevel, float* p, float* z,
+                          float* t, float* td, int& levelIndex) {
     const auto& levels = thermoState().parcelSettings.orderedLevels;
     const bool surfaceFirst = !levels.empty() && levels[0] == Word(" SFC");
     const float ps = profiles.field(1, 1)[point];
@@ -235,9 +236,11 @@ int pointSounding(const ParcelProfiles& profiles, size_t point, Word givenLevel,
         const float pm = profiles.field(m, 1)[point];
         float tm = profiles.field(m, 3)[point], dm = profiles.field(m, 4)[point];
         const float zm = profiles.field(m, 2)[point];
-        if (isMissing(pm) || isMissing(tm) || isMissing(dm) || isMissing(zm) || !(pm > 0.0f)) continue;
-        if (m > 1 && surfaceFirst && !isMissing(ps) && !(pm < ps)) continue;  // under the ground
-        if (count > 0 && !(pm < p[count - 1])) continue;                      // not above the level below
+        if (core::isMissing(pm) || core::isMissing(tm) || core::isMissing(dm) || core::isMissing(zm) ||
+            !(pm > 0.0f))
+            continue;
+        if (m > 1 && surfaceFirst && !core::isMissing(ps) && !(pm < ps)) continue;  // under the ground
+        if (count > 0 && !(pm < p[count - 1])) continue;  // not above the level below
         if (tm > 180.0f) tm -= 273.16f;
         if (dm > 180.0f) dm -= 273.16f;
         p[count] = pm;
@@ -278,11 +281,11 @@ std::string progressText(int selector) {
 }  // namespace
 
 void CALCCAPE(std::span<float> out, const ParcelProfiles& profiles, Word level, int selector) {
-    traceStart("CALCCAPE");
+    core::traceStart("CALCCAPE");
     auto& ps = thermoState().parcelSettings;
     const char mode = mapsState().sectionAndDisplayState.DisplayModeChar;
     if (mode == 'X' || mode == 'T') ps.ParcelChoice = 3;
-    WTQAVLN(5, fmtA("CALCULATING - PLEASE WAIT...", 80));
+    WTQAVLN(5, core::fmtA("CALCULATING - PLEASE WAIT...", 80));
     const bool feet = settingsState().settingsStore.FeetUnitsFlag;
     const size_t n = profiles.n();
     const int levels = profiles.levels;
@@ -303,7 +306,7 @@ void CALCCAPE(std::span<float> out, const ParcelProfiles& profiles, Word level, 
             const int percent = int(100.0 * double(done) / double(n) + 0.1);
             if (percent != shown) {
                 shown = percent;
-                WTQAVLN(5, text + fmtI(percent, 3) + "% COMPLETED");
+                WTQAVLN(5, text + core::fmtI(percent, 3) + "% COMPLETED");
             }
             int index = 0;
             const int count = pointSounding(profiles, k, level, p, z, t, td, index);
@@ -327,10 +330,10 @@ void CALCCAPE(std::span<float> out, const ParcelProfiles& profiles, Word level, 
         }
     }
     thermoState().parcelResultSet = r;
-    traceEnd("CALCCAPE");
+    core::traceEnd("CALCCAPE");
 }
 
-int stabilitySelectorOf(Word code) {
+int thermo::stabilitySelectorOf(Word code) {
     static const char* const codes[] = {"PLPL", "TLPL", "DLPL", "HLPL", "THLP", "TELP", "PLCL", "HLCL",
                                         "TLCL", "DLCL", "MLCL", "THLC", "TELC", "PCCL", "TCCL", "HCCL",
                                         "THCC", "TECC", "PLFC", "TLFC", "DLFC", "HLFC", "THLF", "TELF",
@@ -343,8 +346,8 @@ int stabilitySelectorOf(Word code) {
 }
 
 int GETSTAB(Word code, std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour) {
-    traceStart("GETSTAB");
-    WTQAVLN(0, fmtA("CALCULATING - PLEASE WAIT...", 80));
+    core::traceStart("GETSTAB");
+    WTQAVLN(0, core::fmtA("CALCULATING - PLEASE WAIT...", 80));
     auto& pause = griddataState().fieldRequestControl.NotFoundPauseSwitch;
     pause = 0;
     int st = 0;
@@ -368,11 +371,11 @@ int GETSTAB(Word code, std::span<float> out, int32_t nx, int32_t ny, Word level,
             ParcelProfiles profiles;
             st = GETPARCEL(profiles, nx, ny, hour, 1);
             if (st == 1) {
-                logLine("UNABLE TO CALCULATE PARAMETER - ");
-                logLine("UNABLE TO OPEN FILE");
+                core::logLine("UNABLE TO CALCULATE PARAMETER - ");
+                core::logLine("UNABLE TO OPEN FILE");
             } else if (st == 2) {
-                logLine("UNABLE TO CALCULATE PARAMETER - ");
-                logLine("NOT ENOUGH LEVELS");
+                core::logLine("UNABLE TO CALCULATE PARAMETER - ");
+                core::logLine("NOT ENOUGH LEVELS");
             } else if (code == Word("BRCH")) {
                 st = CALCBRCH(out, profiles, level, hour);
             } else {
@@ -384,7 +387,7 @@ int GETSTAB(Word code, std::span<float> out, int32_t nx, int32_t ny, Word level,
         }
     }
     pause = 1;
-    traceEnd("GETSTAB");
+    core::traceEnd("GETSTAB");
     return st;
 }
 

@@ -25,7 +25,7 @@ float EMPL(const float* p, const float* z, const float* t, int n, float os, floa
     if (k == 0) {
         // Nothing of the profile lies above the start: the energy cannot be
         // used up inside it. (No index of an earlier call is reused.)
-        logLine(" SZARBAN A HAZA!!!!!!!!!!!!!!");
+        core::logLine(" SZARBAN A HAZA!!!!!!!!!!!!!!");
         return kGridMissing;
     }
     // Work profile: the start, then the levels above it, refined so that no

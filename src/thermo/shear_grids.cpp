@@ -52,7 +52,7 @@ void pointColumn(const ParcelProfiles& pr, size_t k, bool aboveGround, int first
     for (int m = firstLevel; m <= pr.levels; ++m) {
         const float p = pr.field(m, 1)[k], z = pr.field(m, 2)[k], u = pr.field(m, 5)[k],
                     v = pr.field(m, 6)[k];
-        if (isMissing(p) || isMissing(z) || isMissing(u) || isMissing(v)) continue;
+        if (core::isMissing(p) || core::isMissing(z) || core::isMissing(u) || core::isMissing(v)) continue;
         if (aboveGround && z < zs) continue;  // under the ground
         c.p.push_back(p);
         c.z.push_back(z - zs);
@@ -157,21 +157,21 @@ void progress(const char* text, size_t done, size_t n, int& shown) {
     const int percent = int(double(done) * 100.0 / double(n) + 0.1);
     if (percent == shown) return;
     shown = percent;
-    WTQAVLN(0, std::string(text) + fmtI(percent, 3) + "% COMPLETED");
+    WTQAVLN(0, std::string(text) + core::fmtI(percent, 3) + "% COMPLETED");
 }
 
 }  // namespace
 
-bool isShearWord(Word w) {
+bool thermo::isShearWord(Word w) {
     return w.isOneOf({"UAVG", "VAVG", "WAVG", "USHR", "VSHR", "TSHR", "BLKS", "TCSH", "RMSU", "RMSV",
                       "RMSS", "RMDR", "RMSP", "LMSU", "LMSV", "LMSS", "LMDR", "LMSP", "SRWR", "SRWL"}) ||
            w.isOneOf({"SHER", "SHEL", "SHOR", "SHOL", "BRSH"});
 }
 
-bool shearWordIsVector(Word w) { return w.isOneOf({"WAVG", "TSHR", "RMSS", "LMSS", "SRWR", "SRWL"}); }
+bool thermo::shearWordIsVector(Word w) { return w.isOneOf({"WAVG", "TSHR", "RMSS", "LMSS", "SRWR", "SRWL"}); }
 
 void CALCBRSH(std::span<float> out, const ParcelProfiles& pr) {
-    traceStart("CALCBRSH");
+    core::traceStart("CALCBRSH");
     const auto& ps = thermoState().parcelSettings;
     const char* text = ps.EstimatedParcelFlag == 1 ? " CALCULATING ESTIMATED BRSH - PLEASE WAIT --"
                                                    : " CALCULATING BRSH - PLEASE WAIT --";
@@ -203,12 +203,12 @@ void CALCBRSH(std::span<float> out, const ParcelProfiles& pr) {
             out[k] = float(0.5 * ((u6 - u5) * (u6 - u5) + (v6 - v5) * (v6 - v5)));
         }
     }
-    traceEnd("CALCBRSH");
+    core::traceEnd("CALCBRSH");
 }
 
 int GETSHEAR(Word word, std::span<float> out, int32_t nx, int32_t ny, Word level1, Word level2,
              int16_t hour) {
-    traceStart("GETSHEAR");
+    core::traceStart("GETSHEAR");
     auto& pause = griddataState().fieldRequestControl.NotFoundPauseSwitch;
     pause = 0;
     struct Restore {
@@ -244,25 +244,25 @@ int GETSHEAR(Word word, std::span<float> out, int32_t nx, int32_t ny, Word level
         call.grids = g;
         call.nx = nx;
         call.ny = ny;
-        call.level = Word("I" + fmtI(int(layer.bottom), 3));
+        call.level = Word("I" + core::fmtI(int(layer.bottom), 3));
         call.hour = hour;
-        const int st = deriveField(DerivedRoutine::MAKTHT, call);
-        logLine("GETSHEAR: ISENTROPIC LAYER " + std::to_string(int(layer.bottom)) + " TO " +
-                std::to_string(int(layer.top)) + " NEEDS THE ISENTROPIC LEVELS, STATUS " +
-                std::to_string(st));
+        const int st = griddata::deriveField(DerivedRoutine::MAKTHT, call);
+        core::logLine("GETSHEAR: ISENTROPIC LAYER " + std::to_string(int(layer.bottom)) + " TO " +
+                      std::to_string(int(layer.top)) + " NEEDS THE ISENTROPIC LEVELS, STATUS " +
+                      std::to_string(st));
         return st == 0 ? 301 : st;
     }
 
     ParcelProfiles pr;
     const int st = GETPARCEL(pr, nx, ny, hour, 2);
     if (st != 0) {
-        logLine("UNABLE TO CALCULATE PARAMETER - ");
-        logLine(st == 1 ? "UNABLE TO OPEN FILE" : "NOT ENOUGH LEVELS");
+        core::logLine("UNABLE TO CALCULATE PARAMETER - ");
+        core::logLine(st == 1 ? "UNABLE TO OPEN FILE" : "NOT ENOUGH LEVELS");
         return st;
     }
     if (word == Word("BRSH")) {
         CALCBRSH(out, pr);
-        traceEnd("GETSHEAR");
+        core::traceEnd("GETSHEAR");
         return 0;
     }
 
@@ -365,7 +365,7 @@ int GETSHEAR(Word word, std::span<float> out, int32_t nx, int32_t ny, Word level
         }
     }
     if (direction) GDRCTN(mu.data(), mv.data(), edir.data(), outU.data(), nx, ny, 1, nx, 1, ny);
-    traceEnd("GETSHEAR");
+    core::traceEnd("GETSHEAR");
     return 0;
 }
 
@@ -377,7 +377,7 @@ float thermo::bulkRichardson(float cape, float shear) {
 }
 
 int CALCBRCH(std::span<float> out, const ParcelProfiles& profiles, Word level, int16_t hour) {
-    traceStart("CALCBRCH");
+    core::traceStart("CALCBRCH");
     const int32_t nx = profiles.nx, ny = profiles.ny;
     const size_t n = profiles.n();
     std::vector<float> cape = grid(nx, ny), shear = grid(nx, ny);
@@ -386,13 +386,13 @@ int CALCBRCH(std::span<float> out, const ParcelProfiles& profiles, Word level, i
     const int st = GETSHEAR(Word("BRSH"), shear, nx, ny, Word("0000"), Word("0000"), hour);
     if (st != 0) return st;
     for (size_t k = 0; k < n; ++k) {
-        if (isMissing(cape[k]) || isMissing(shear[k])) {
+        if (core::isMissing(cape[k]) || core::isMissing(shear[k])) {
             out[k] = kMissing;
             continue;
         }
         out[k] = thermo::bulkRichardson(cape[k], shear[k]);
     }
-    traceEnd("CALCBRCH");
+    core::traceEnd("CALCBRCH");
     return 0;
 }
 
@@ -401,7 +401,7 @@ int CALCBRCH(std::span<float> out, const ParcelProfiles& profiles, Word level, i
 namespace kest {
 
 int CALCCORFIDI(std::span<float> out, int32_t nx, int32_t ny, int16_t hour) {
-    traceStart("CALCCORFIDI START");
+    core::traceStart("CALCCORFIDI START");
     const size_t n = size_t(nx) * size_t(ny);
     std::vector<float> u[4], v[4];
     const char* levels[4] = {" 850", " 700", " 500", " 300"};
@@ -416,14 +416,14 @@ int CALCCORFIDI(std::span<float> out, int32_t nx, int32_t ny, int16_t hour) {
         bool missing = false;
         double su = 0, sv = 0;
         for (int l = 0; l < 4; ++l) {
-            missing = missing || isMissing(u[l][k]) || isMissing(v[l][k]);
+            missing = missing || core::isMissing(u[l][k]) || core::isMissing(v[l][k]);
             su += u[l][k];
             sv += v[l][k];
         }
         out[k] = missing ? kMissing : float(0.25 * su - u[0][k]);
         out[n + k] = missing ? kMissing : float(0.25 * sv - v[0][k]);
     }
-    traceEnd("CALCCORFIDI END");
+    core::traceEnd("CALCCORFIDI END");
     return 0;
 }
 

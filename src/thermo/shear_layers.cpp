@@ -33,8 +33,8 @@ int isentropicStart(Word level1) {
 
 }  // namespace
 
-ShearLayer chooseShearLayer(Word word, Word level1, Word level2, int32_t layerFlag,
-                            const std::array<int32_t, 2>& depths) {
+ShearLayer thermo::chooseShearLayer(Word word, Word level1, Word level2, int32_t layerFlag,
+                                    const std::array<int32_t, 2>& depths) {
     ShearLayer l;
     const bool storm = word.first2("SH") || word.first2("RM") || word.first2("LM") || word.first2("SR");
     if (storm && layerFlag == 0) {
@@ -61,7 +61,7 @@ ShearLayer chooseShearLayer(Word word, Word level1, Word level2, int32_t layerFl
     return l;
 }
 
-std::vector<int> isentropicShearLevels(Word level1, Word level2) {
+std::vector<int> thermo::isentropicShearLevels(Word level1, Word level2) {
     const int start = isentropicStart(level1), end = digits(level2, 1);
     std::vector<int> out;
     const int count = (end - start + 5) / 5;

@@ -15,6 +15,7 @@ struct ShearLayer {
     double bottom = 0.0, top = 0.0;
 };
 
+namespace thermo {
 // First match wins: a storm-motion word ("SH", "RM", "LM", "SR") without a
 // "nnKM" setting takes 0 to 6000 m; a "nnKM" setting its depths; two "I"
 // levels an isentropic layer; two "H" levels heights (10 x the digits); any
@@ -26,5 +27,6 @@ ShearLayer chooseShearLayer(Word word, Word level1, Word level2, int32_t layerFl
 // three digits rounded to a multiple of ten (units 6 to 9 round up), the end
 // level2's, in steps of 5 K.
 std::vector<int> isentropicShearLevels(Word level1, Word level2);
+}  // namespace thermo
 
 }  // namespace kest

@@ -23,7 +23,7 @@ int temperatureAt(const char* level, int16_t hour, std::vector<float>& t, int32_
     const int st = storedField(Word("TEMP"), Word(level), hour, t, nx, ny);
     if (st == 0)
         for (float& v : t)
-            if (!isMissing(v)) v = TMKC(v);
+            if (!core::isMissing(v)) v = TMKC(v);
     return st;
 }
 
@@ -36,7 +36,7 @@ int dewPointAt(Word level, int16_t hour, std::vector<float>& td, int32_t nx, int
     if (st == 0) st = fetchField(Word("PRES"), level, hour, p, nx, ny);
     if (st != 0) return st;
     for (float& v : w)
-        if (!isMissing(v)) v *= 1000.0f;
+        if (!core::isMissing(v)) v *= 1000.0f;
     DPTEMP(w.data(), p.data(), nx, ny, td.data());
     return 0;
 }
@@ -65,19 +65,20 @@ int fetchTotals(Totals& f, int32_t nx, int32_t ny, int16_t hour, bool with700) {
 template <class F>
 int totalsIndex(const char* name, std::span<float> out, int32_t nx, int32_t ny, int16_t hour, bool with700,
                 F formula) {
-    traceStart(name);
+    core::traceStart(name);
     Totals f;
     const int st = fetchTotals(f, nx, ny, hour, with700);
     if (st != 0) return st;
     const size_t n = size_t(nx) * size_t(ny);
     for (size_t k = 0; k < n; ++k) {
-        bool missing = isMissing(f.t850[k]) || isMissing(f.td850[k]) || isMissing(f.t500[k]);
-        if (with700) missing = missing || isMissing(f.t700[k]) || isMissing(f.td700[k]);
+        bool missing =
+            core::isMissing(f.t850[k]) || core::isMissing(f.td850[k]) || core::isMissing(f.t500[k]);
+        if (with700) missing = missing || core::isMissing(f.t700[k]) || core::isMissing(f.td700[k]);
         out[k] = missing ? kMissing
                          : formula(f.t850[k], f.td850[k], f.t500[k], with700 ? f.t700[k] : 0.0f,
                                    with700 ? f.td700[k] : 0.0f);
     }
-    traceEnd(name);
+    core::traceEnd(name);
     return 0;
 }
 
@@ -119,7 +120,8 @@ int CALCSHOW(std::span<float> out, int32_t nx, int32_t ny, int16_t hour) {
     });
 }
 
-float sweatIndex(float t850, float td850, float t500, float f850, float d850, float f500, float d500) {
+float thermo::sweatIndex(float t850, float td850, float t500, float f850, float d850, float f500,
+                         float d500) {
     const float tt = (td850 - t500) + (t850 - t500);
     const float term = tt < 49.0f ? 0.0f : 20.0f * (tt - 49.0f);
     float shear = 0.0f;
@@ -131,7 +133,7 @@ float sweatIndex(float t850, float td850, float t500, float f850, float d850, fl
 }
 
 int CALCSWET(std::span<float> out, int32_t nx, int32_t ny, int16_t hour) {
-    traceStart("CALCSWET");
+    core::traceStart("CALCSWET");
     std::vector<float> t8 = grid(nx, ny), td8 = grid(nx, ny), u8 = grid(nx, ny), v8 = grid(nx, ny),
                        t5 = grid(nx, ny), u5 = grid(nx, ny), v5 = grid(nx, ny);
     int st = temperatureAt(" 850", hour, t8, nx, ny);
@@ -144,8 +146,9 @@ int CALCSWET(std::span<float> out, int32_t nx, int32_t ny, int16_t hour) {
     if (st != 0) return st;
     const size_t n = size_t(nx) * size_t(ny);
     for (size_t k = 0; k < n; ++k) {
-        if (isMissing(t8[k]) || isMissing(td8[k]) || isMissing(t5[k]) || isMissing(u8[k]) ||
-            isMissing(v8[k]) || isMissing(u5[k]) || isMissing(v5[k])) {
+        if (core::isMissing(t8[k]) || core::isMissing(td8[k]) || core::isMissing(t5[k]) ||
+            core::isMissing(u8[k]) || core::isMissing(v8[k]) || core::isMissing(u5[k]) ||
+            core::isMissing(v5[k])) {
             out[k] = kMissing;
             continue;
         }
@@ -154,12 +157,12 @@ int CALCSWET(std::span<float> out, int32_t nx, int32_t ny, int16_t hour) {
         speedDirection(u5[k], v5[k], f5, d5);
         out[k] = sweatIndex(t8[k], td8[k], t5[k], f8, d8, f5, d5);
     }
-    traceEnd("CALCSWET");
+    core::traceEnd("CALCSWET");
     return 0;
 }
 
 int CALCLIFT(std::span<float> out, int32_t nx, int32_t ny, int16_t hour) {
-    traceStart("CALCLIFT");
+    core::traceStart("CALCLIFT");
     const auto& fs = griddataState().fieldSelection;
     const bool plan = mapsState().sectionAndDisplayState.DisplayModeChar == 'M';
     const Word level1 = plan ? fs.LayerLevels[0] : fs.CurrentLevelCode;
@@ -174,14 +177,14 @@ int CALCLIFT(std::span<float> out, int32_t nx, int32_t ny, int16_t hour) {
     if (st != 0) return st;
     const size_t n = size_t(nx) * size_t(ny);
     for (size_t k = 0; k < n; ++k) {
-        if (isMissing(p1[k]) || isMissing(t1[k]) || isMissing(td1[k]) || isMissing(p2[k]) ||
-            isMissing(t2[k])) {
+        if (core::isMissing(p1[k]) || core::isMissing(t1[k]) || core::isMissing(td1[k]) ||
+            core::isMissing(p2[k]) || core::isMissing(t2[k])) {
             out[k] = kMissing;
             continue;
         }
         out[k] = t2[k] - TSA(EPT(t1[k], td1[k], p1[k]), p2[k]);
     }
-    traceEnd("CALCLIFT");
+    core::traceEnd("CALCLIFT");
     return 0;
 }
 

@@ -15,18 +15,18 @@ namespace kest {
 using namespace thermo;
 
 int THETA(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour) {
-    traceStart("theta");
+    core::traceStart("theta");
     const size_t n = size_t(nx) * size_t(ny);
     if (level.at(0) == 'I') {
         const char a = level.at(1), b = level.at(2), c = level.at(3);
         auto digit = [](char x) { return x >= '0' && x <= '9'; };
         if (!digit(a) || !digit(b) || !digit(c)) return 99;
         std::fill_n(out.begin(), n, float(100 * (a - '0') + 10 * (b - '0') + (c - '0')));
-        traceEnd("theta");
+        core::traceEnd("theta");
         return 0;
     }
     if (storedField(Word("THTA"), level, hour, out.first(n), nx, ny) == 0) {
-        traceEnd("theta");
+        core::traceEnd("theta");
         return 0;
     }
     std::vector<float> t = grid(nx, ny), p = grid(nx, ny);
@@ -37,16 +37,16 @@ int THETA(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour
     st = storedField(Word("PRES"), level, hour, p, nx, ny);
     if (st != 0) return st;
     THTMPP(t.data(), p.data(), nx, ny, out.data());
-    traceEnd("theta");
+    core::traceEnd("theta");
     return 0;
 }
 
 int THETAE(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour, int form) {
-    traceStart("thetae");
+    core::traceStart("thetae");
     const size_t n = size_t(nx) * size_t(ny);
     int st = storedField(Word("THTE"), level, hour, out.first(n), nx, ny);
     if (st == 0) {
-        traceEnd("thetae");
+        core::traceEnd("thetae");
         return 0;
     }
     std::vector<float> td = grid(nx, ny), t = grid(nx, ny), p = grid(nx, ny);
@@ -59,7 +59,7 @@ int THETAE(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hou
             if (st == 0) st = fetchField(Word("PRES"), level, hour, p, nx, ny);
             if (st != 0) return st;
             for (float& v : w)
-                if (!isMissing(v)) v *= 1000.0f;
+                if (!core::isMissing(v)) v *= 1000.0f;
             DPTEMP(w.data(), p.data(), nx, ny, td.data());
         }
     } else if (form == 2) {
@@ -72,7 +72,7 @@ int THETAE(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hou
     if (st == 0) st = fetchField(Word("PRES"), level, hour, p, nx, ny);
     if (st != 0) return st;
     for (size_t k = 0; k < n; ++k) {
-        if (isMissing(td[k]) || isMissing(t[k]) || isMissing(p[k])) {
+        if (core::isMissing(td[k]) || core::isMissing(t[k]) || core::isMissing(p[k])) {
             out[k] = kMissing;
             continue;
         }
@@ -86,7 +86,7 @@ int THETAE(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hou
         const double tl = 1.0 / (1.0 / (tdk - 56.0) + std::log(T / tdk) / 800.0) + 56.0;
         out[k] = float(thetaM * std::exp((3.376 / tl - 0.00254) * w * (1.0 + 0.00081 * w)));
     }
-    traceEnd("thetae");
+    core::traceEnd("thetae");
     return 0;
 }
 
@@ -94,34 +94,35 @@ namespace {
 template <class F>
 void eachPoint(const float* a, const float* b, int32_t nx, int32_t ny, float* out, F f) {
     const size_t n = size_t(nx) * size_t(ny);
-    for (size_t k = 0; k < n; ++k) out[k] = (isMissing(a[k]) || isMissing(b[k])) ? kMissing : f(a[k], b[k]);
+    for (size_t k = 0; k < n; ++k)
+        out[k] = (core::isMissing(a[k]) || core::isMissing(b[k])) ? kMissing : f(a[k], b[k]);
 }
 }  // namespace
 
 void THTMPP(const float* t, const float* p, int32_t nx, int32_t ny, float* out) {
-    traceStart("thtmpp");
+    core::traceStart("thtmpp");
     eachPoint(t, p, nx, ny, out, [](float a, float b) { return THETAK(a, b); });
-    traceEnd("thtmpp");
+    core::traceEnd("thtmpp");
 }
 
 void TMPTHP(const float* theta, const float* p, int32_t nx, int32_t ny, float* out) {
-    traceStart("tmpthp");
+    core::traceStart("tmpthp");
     eachPoint(theta, p, nx, ny, out, [](float a, float b) { return TEMPK(a, b); });
-    traceEnd("tmpthp");
+    core::traceEnd("tmpthp");
 }
 
 void TMPTHE(const float* thetaE, const float* p, int32_t nx, int32_t ny, float* out) {
-    traceStart("tmpthe");
+    core::traceStart("tmpthe");
     eachPoint(thetaE, p, nx, ny, out, [](float a, float b) { return TEMPK(THOTHE(b, a, 0.0f, 0.0f), b); });
-    traceEnd("tmpthe");
+    core::traceEnd("tmpthe");
 }
 
 void TPLCL(const float* t, const float* td, const float* p, int32_t nx, int32_t ny, float* tl, float* pl) {
-    traceStart("tplcl");
+    core::traceStart("tplcl");
     const size_t n = size_t(nx) * size_t(ny);
     for (size_t k = 0; k < n; ++k) {
         const float T = t[k], TD = td[k], P = p[k];
-        if (isMissing(T) || isMissing(TD) || isMissing(P)) {
+        if (core::isMissing(T) || core::isMissing(TD) || core::isMissing(P)) {
             tl[k] = pl[k] = kMissing;
             continue;
         }
@@ -130,7 +131,7 @@ void TPLCL(const float* t, const float* td, const float* p, int32_t nx, int32_t 
         tl[k] = a;
         pl[k] = b;
     }
-    traceEnd("tplcl");
+    core::traceEnd("tplcl");
 }
 
 }  // namespace kest

@@ -21,22 +21,22 @@ namespace kest {
 using namespace thermo;
 
 int CALCWBT(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour, int mode) {
-    traceStart("CALCWBT");
+    core::traceStart("CALCWBT");
     std::vector<float> p = grid(nx, ny), t = grid(nx, ny), rh = grid(nx, ny);
     int st = fetchField(Word("PRES"), level, hour, p, nx, ny);
     if (st == 0) st = fetchField(Word("TEMP"), level, hour, t, nx, ny);
     if (st == 0) st = fetchField(Word("RELH"), level, hour, rh, nx, ny);
     if (st != 0) return st;
     CWBT(p.data(), t.data(), rh.data(), nx, ny, mode, out.data());
-    traceEnd("CALCWBT");
+    core::traceEnd("CALCWBT");
     return 0;
 }
 
 void CWBT(const float* p, const float* t, const float* rh, int32_t nx, int32_t ny, int mode, float* out) {
-    traceStart("CWBT");
+    core::traceStart("CWBT");
     const size_t n = size_t(nx) * size_t(ny);
     for (size_t k = 0; k < n; ++k) {
-        if (isMissing(p[k]) || isMissing(t[k]) || isMissing(rh[k])) {
+        if (core::isMissing(p[k]) || core::isMissing(t[k]) || core::isMissing(rh[k])) {
             out[k] = kGridMissing;
             continue;
         }
@@ -51,12 +51,12 @@ void CWBT(const float* p, const float* t, const float* rh, int32_t nx, int32_t n
             tw = TMKC(tw);
         out[k] = tw;
     }
-    traceEnd("CWBT");
+    core::traceEnd("CWBT");
 }
 
 void WBZERO(float startHeight, const float* p, const float* z, const float* t, const float* td, int n,
             float& p0, float& z0, float& t0) {
-    traceStart("WBZERO");
+    core::traceStart("WBZERO");
     z0 = startHeight;
     if (n < 1) return;
     p0 = p[0];
@@ -79,18 +79,18 @@ void WBZERO(float startHeight, const float* p, const float* z, const float* t, c
         }
         prev = cur;
     }
-    traceEnd("WBZERO");
+    core::traceEnd("WBZERO");
 }
 
 int CALCWBZ(std::span<float> out, int32_t nx, int32_t ny, int16_t hour, int mode) {
-    traceStart("CALCWBZ");
+    core::traceStart("CALCWBZ");
     const std::string busy = " CALCULATING WBZ PARAMETERS - PLEASE WAIT --";
     WTQAVLN(0, busy);
     char saved = '0';
     SAVLVTM(saved);
     std::vector<Word> codes;
-    if (!readDisplayLevels(codes)) {
-        logLine(" ****ERROR OPENING CURRLEV.DSP");
+    if (!griddata::readDisplayLevels(codes)) {
+        core::logLine(" ****ERROR OPENING CURRLEV.DSP");
         WTQAVLN(0, " ****ERROR OPENING CURRLEV.DSP");
         return 1;
     }
@@ -98,7 +98,7 @@ int CALCWBZ(std::span<float> out, int32_t nx, int32_t ny, int16_t hour, int mode
     std::copy_n(codes.begin(), std::min(codes.size(), list.size()), list.begin());
     int count = 0;
     ORDERLEVELSFC(list, int(codes.size()), ordered, count);
-    for (int k = 0; k < count; ++k) logLine("CALCWBZ: LEVEL = " + ordered[size_t(k)].str());
+    for (int k = 0; k < count; ++k) core::logLine("CALCWBZ: LEVEL = " + ordered[size_t(k)].str());
 
     const size_t n = size_t(nx) * size_t(ny);
     std::vector<float> zs = grid(nx, ny);
@@ -136,7 +136,7 @@ int CALCWBZ(std::span<float> out, int32_t nx, int32_t ny, int16_t hour, int mode
             const int percent = int(double(done) * 100.0 / double(n) + 0.1);
             if (percent != shown) {
                 shown = percent;
-                WTQAVLN(0, busy + fmtI(percent, 3) + "% COMPLETED");
+                WTQAVLN(0, busy + core::fmtI(percent, 3) + "% COMPLETED");
             }
             int c = 0;
             for (int l = 0; l < m; ++l) {
@@ -144,9 +144,10 @@ int CALCWBZ(std::span<float> out, int32_t nx, int32_t ny, int16_t hour, int mode
                 if (l == 0 && used[0] == Word(" SFC")) continue;
                 const float* s = prof.data() + size_t(l) * 4 * n;
                 const float pl = s[k], tl = s[n + k], dl = s[2 * n + k], zl = s[3 * n + k];
-                if (isMissing(pl) || isMissing(tl) || isMissing(dl) || isMissing(zl)) continue;
+                if (core::isMissing(pl) || core::isMissing(tl) || core::isMissing(dl) || core::isMissing(zl))
+                    continue;
                 if (surfaceKnown && zs[k] > zl) {
-                    logLine("CALCWBZ: BELOW GROUND LEVEL ************");
+                    core::logLine("CALCWBZ: BELOW GROUND LEVEL ************");
                     continue;
                 }
                 P[size_t(c)] = pl;
@@ -170,12 +171,12 @@ int CALCWBZ(std::span<float> out, int32_t nx, int32_t ny, int16_t hour, int mode
                 out[k] = surfaceKnown ? z0 - el : z0;
         }
     }
-    traceEnd("CALCWBZ");
+    core::traceEnd("CALCWBZ");
     return 0;
 }
 
 void PSEUDOLIFT(int n, float startP, float endP, float* t) {
-    traceStart("PSUDOLIFT");
+    core::traceStart("PSUDOLIFT");
     if (std::fabs(double(startP) - endP) < 1e-6) {
         for (int c = 1; c <= n; ++c) t[c] = t[0];
         return;
@@ -208,11 +209,11 @@ void PSEUDOLIFT(int n, float startP, float endP, float* t) {
         hp[3] = ps + c * h;
         ht[3] = tc;
     }
-    traceEnd("PSUDOLIFT");
+    core::traceEnd("PSUDOLIFT");
 }
 
 int CALCWBPT(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hour) {
-    traceStart("wbpt");
+    core::traceStart("wbpt");
     std::vector<float> td = grid(nx, ny), t = grid(nx, ny), p = grid(nx, ny);
     int st = fetchField(Word("PRES"), level, hour, p, nx, ny);
     if (st != 0) return st;
@@ -222,7 +223,7 @@ int CALCWBPT(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t h
         st = fetchField(Word("MIXR"), level, hour, w, nx, ny);
         if (st != 0) return st;
         for (float& v : w)
-            if (!isMissing(v)) v *= 1000.0f;
+            if (!core::isMissing(v)) v *= 1000.0f;
         DPTEMP(w.data(), p.data(), nx, ny, td.data());
     }
     st = fetchField(Word("TEMP"), level, hour, t, nx, ny);
@@ -230,7 +231,7 @@ int CALCWBPT(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t h
     const size_t n = size_t(nx) * size_t(ny);
     float lift[101];
     for (size_t k = 0; k < n; ++k) {
-        if (isMissing(p[k]) || isMissing(t[k]) || isMissing(td[k])) {
+        if (core::isMissing(p[k]) || core::isMissing(t[k]) || core::isMissing(td[k])) {
             out[k] = kGridMissing;
             continue;
         }
@@ -240,7 +241,7 @@ int CALCWBPT(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t h
         PSEUDOLIFT(100, pl, 1000.0f, lift);
         out[k] = lift[100];
     }
-    traceEnd("wbpt");
+    core::traceEnd("wbpt");
     return 0;
 }
 

@@ -84,7 +84,7 @@ class AnimationOnSample : public SampleOnPanel {
     static fs::path frame(const std::string& name) { return scratchDir() / "KESTOVARN" / "ANIMATE" / name; }
     std::string row(int r) const {
         const auto& rows = messagesState().messageArea.rows;
-        return r >= 1 && size_t(r) <= rows.size() ? trimRight(rows[size_t(r - 1)]) : std::string();
+        return r >= 1 && size_t(r) <= rows.size() ? core::trimRight(rows[size_t(r - 1)]) : std::string();
     }
     static std::vector<std::string> frames() {
         std::vector<std::string> out;

@@ -98,7 +98,7 @@ class AppTest : public ::testing::Test {
         kest::test::fakeSleeper({});
         kest::test::fakeCommandBar({});
         kest::test::fakeKeys({});
-        setCurrentSurface(nullptr);
+        platform::setCurrentSurface(nullptr);
     }
 
     // Runs the start-up; with window a FakeWindow is opened.
@@ -120,11 +120,13 @@ class AppTest : public ::testing::Test {
 
     static std::vector<std::string> logLines() {
         std::vector<std::string> out;
-        std::istringstream in(logContents());
+        std::istringstream in(core::logContents());
         for (std::string l; std::getline(in, l);) out.push_back(l);
         return out;
     }
-    static bool logged(const std::string& text) { return logContents().find(text) != std::string::npos; }
+    static bool logged(const std::string& text) {
+        return core::logContents().find(text) != std::string::npos;
+    }
     static bool exists(const std::string& name) { return std::filesystem::exists(scratchDir() / name); }
     std::string row(int r) const {
         const auto& rows = messagesState().messageArea.rows;
@@ -142,9 +144,9 @@ class AppTest : public ::testing::Test {
                                        int, EnsembleAccumulators&, int) {
         std::string text;
         for (int k = 0; k < set.count; ++k) text += set.words[size_t(k)].str() + set.delims[size_t(k)];
-        received.push_back(trimRight(text));
+        received.push_back(core::trimRight(text));
         int answer = 0;
-        if (onSet) answer = onSet(trimRight(text));
+        if (onSet) answer = onSet(core::trimRight(text));
         return answer;
     }};
     int openStatus = 0;

@@ -28,12 +28,12 @@ namespace {
 // The values of the first grid of GRIDS.OUT and its NX, NY.
 bool readDump(std::vector<float>& values, int& nx, int& ny) {
     std::vector<std::string> lines;
-    if (!readLines(test::scratchDir() / "GRIDS.OUT", lines) || lines.size() < 4) return false;
+    if (!core::readLines(test::scratchDir() / "GRIDS.OUT", lines) || lines.size() < 4) return false;
     const std::string& sizes = lines[2];
     const size_t eq = sizes.find('=');
     if (eq == std::string::npos) return false;
-    nx = int(readI(sizes, int(eq) + 2, int(eq) + 6).value_or(0));
-    ny = int(readI(sizes, int(eq) + 7, int(eq) + 11).value_or(0));
+    nx = int(core::readI(sizes, int(eq) + 2, int(eq) + 6).value_or(0));
+    ny = int(core::readI(sizes, int(eq) + 7, int(eq) + 11).value_or(0));
     for (size_t k = 3; k < lines.size() && lines[k].find("----END GRID----") == std::string::npos; ++k)
         for (size_t c = 0; c + 11 <= lines[k].size(); c += 11)
             values.push_back(std::stof(lines[k].substr(c, 11)));
@@ -48,7 +48,7 @@ TEST(DistPicture, DistanceFromAPointIsDumpedAndDrawnAsRings) {
     // Longitudes typed west-positive: the longitude polarity of the settings
     // (line 95) set to 0, so that "100." is 100W.
     std::vector<std::string> settings;
-    ASSERT_TRUE(readLines(test::scratchDir() / "USER" / "KESTCFG.DAT", settings));
+    ASSERT_TRUE(core::readLines(test::scratchDir() / "USER" / "KESTCFG.DAT", settings));
     ASSERT_GE(settings.size(), 95u);
     settings[94] = "0";
     std::string text;
@@ -68,7 +68,7 @@ TEST(DistPicture, DistanceFromAPointIsDumpedAndDrawnAsRings) {
         },
         loop);
     if (const char* path = std::getenv("KEST_SCREENSHOT")) window->grab().save(path);
-    releasePanels();
+    app::releasePanels();
     ASSERT_EQ(status, kExitDone);
 
     // The sample's grid: 5 degrees, column 1 at 0 longitude going east, row
@@ -104,7 +104,7 @@ TEST(DistPicture, DistanceFromAPointIsDumpedAndDrawnAsRings) {
     // In metres the range (some 23,000 km) is far beyond what the contour
     // tracer draws; in kilometres it draws rings every 2000 km, the
     // smallest of them around 40N 100W (the picture of the second line).
-    const std::string& log = logContents();
+    const std::string& log = core::logContents();
     EXPECT_NE(log.find("CONTOUR INTERVAL TOO LARGE TO PLOT"), std::string::npos);
     const size_t plot = log.find(" CTOUR PLOT");
     ASSERT_NE(plot, std::string::npos);

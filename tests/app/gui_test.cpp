@@ -85,7 +85,8 @@ TEST_F(Gui, MainWindowOpensWithItsTitleCommandBarAndStatusBar) {
     EXPECT_EQ(main->animationWindow()->windowTitle(), "Animation Control");
     EXPECT_EQ(main->animationWindow()->size(), QSize(160, 30));
     ASSERT_EQ(main->graphicsArea()->panelCount(), 1);
-    EXPECT_EQ(panelWidget(1)->drawingSize(), QSize(panelSurface(1)->width(), panelSurface(1)->height()));
+    EXPECT_EQ(panelWidget(1)->drawingSize(),
+              QSize(app::panelSurface(1)->width(), app::panelSurface(1)->height()));
 
     // A typed line reaches the command processor: its recording stand-in of
     // the evaluator receives the set.
@@ -99,8 +100,8 @@ TEST_F(Gui, MainWindowOpensWithItsTitleCommandBarAndStatusBar) {
 TEST_F(Gui, TypedLineAndGoReachTheCommandProcessorAndDrawIntoThePanel) {
     onSet = [](const std::string& set) {
         if (set == "HGHT") {
-            DrawSurface* s = currentSurface();
-            s->fillRect(0.0, 0.0, 0.5, 1.0, rgbColour(0, 0, 200));  // plot units 0..1
+            DrawSurface* s = platform::currentSurface();
+            s->fillRect(0.0, 0.0, 0.5, 1.0, platform::rgbColour(0, 0, 200));  // plot units 0..1
         }
         return 0;
     };
@@ -111,7 +112,7 @@ TEST_F(Gui, TypedLineAndGoReachTheCommandProcessorAndDrawIntoThePanel) {
         << main->statusField()->text().toStdString();
     EXPECT_TRUE(main->statusField()->text().contains("SAMPLE.QAV"));
     EXPECT_EQ(shown(panelWidget(1), 10, 10), QColor(0, 0, 200));
-    EXPECT_EQ(shown(panelWidget(1), panelSurface(1)->width() - 10, 10), QColor(255, 255, 255));
+    EXPECT_EQ(shown(panelWidget(1), app::panelSurface(1)->width() - 10, 10), QColor(255, 255, 255));
     if (const char* path = std::getenv("KEST_SCREENSHOT")) main->grab().save(path);
 
     // STOP clears the field; "Command History" shows the line just run.
@@ -128,9 +129,9 @@ TEST_F(Gui, FourPanelsAndBackThroughAResizeFromTheBackingImages) {
     onSet = [&](const std::string& set) {
         if (set.size() == 4 && set.rfind("FIL", 0) == 0) {
             const int k = set[3] - '0';
-            setCurrentPanel(k);
+            app::setCurrentPanel(k);
             const QColor& c = colours[k - 1];
-            currentSurface()->clear(rgbColour(c.red(), c.green(), c.blue()));
+            platform::currentSurface()->clear(platform::rgbColour(c.red(), c.green(), c.blue()));
         }
         return 0;
     };
@@ -141,21 +142,23 @@ TEST_F(Gui, FourPanelsAndBackThroughAResizeFromTheBackingImages) {
         type(QString("FIL%1").arg(k));  // each line ends with the panels saved
     }
     // Drawn into panel 2 after its picture was saved.
-    panelSurface(2)->clear(rgbColour(0, 0, 0));
+    app::panelSurface(2)->clear(platform::rgbColour(0, 0, 0));
 
     const QSize before = panelWidget(1)->drawingSize();
     main->resize(main->width() + 120, main->height() + 90);
-    settle([&] { return panelSurface(1)->width() != before.width(); });
-    ASSERT_NE(panelSurface(1)->width(), before.width());
+    settle([&] { return app::panelSurface(1)->width() != before.width(); });
+    ASSERT_NE(app::panelSurface(1)->width(), before.width());
     for (int k = 1; k <= 4; ++k) {
-        EXPECT_EQ(panelWidget(k)->drawingSize(), QSize(panelSurface(k)->width(), panelSurface(k)->height()));
+        EXPECT_EQ(panelWidget(k)->drawingSize(),
+                  QSize(app::panelSurface(k)->width(), app::panelSurface(k)->height()));
         EXPECT_EQ(shown(panelWidget(k), 5, 5), colours[k - 1]) << k;
         // Beyond the saved picture the panel is background.
-        EXPECT_EQ(shown(panelWidget(k), panelSurface(k)->width() - 3, panelSurface(k)->height() - 3),
-                  QColor(255, 255, 255))
+        EXPECT_EQ(
+            shown(panelWidget(k), app::panelSurface(k)->width() - 3, app::panelSurface(k)->height() - 3),
+            QColor(255, 255, 255))
             << k;
     }
-    EXPECT_EQ(currentSurface(), panelSurface(4));
+    EXPECT_EQ(platform::currentSurface(), app::panelSurface(4));
     if (const char* path = std::getenv("KEST_SCREENSHOT_FOUR")) main->grab().save(path);
 
     type("1PNL");

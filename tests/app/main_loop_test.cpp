@@ -26,9 +26,9 @@ class MainLoopTest : public AppTest {
     }
     void setSettingsLine(int n, const std::string& text) {
         std::vector<std::string> lines;
-        ASSERT_TRUE(readLines(scratchDir() / "USER/KESTCFG.DAT", lines));
+        ASSERT_TRUE(core::readLines(scratchDir() / "USER/KESTCFG.DAT", lines));
         lines[size_t(n - 1)] = text;
-        ASSERT_TRUE(writeLinesAtomic(scratchDir() / "USER/KESTCFG.DAT", lines));
+        ASSERT_TRUE(core::writeLinesAtomic(scratchDir() / "USER/KESTCFG.DAT", lines));
     }
 };
 
@@ -36,12 +36,12 @@ TEST_F(MainLoopTest, ATypedLineReachesTheCommandProcessorUpperCased) {
     type("hght 500");
     EXPECT_EQ(received, std::vector<std::string>{"HGHT  500"});
     EXPECT_EQ(window.field, "");  // the field is cleared
-    EXPECT_EQ(appState().PreviousCommandLine, fmtA(" HGHT 500", 90));
+    EXPECT_EQ(appState().PreviousCommandLine, core::fmtA(" HGHT 500", 90));
     EXPECT_FALSE(appState().ended);
     // The command processor's end: the prompt, the status bar, the picture.
-    EXPECT_EQ(trimRight(window.rows.at(0)), "INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT");
+    EXPECT_EQ(core::trimRight(window.rows.at(0)), "INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT");
     EXPECT_EQ(window.status.rfind("LEVEL= 500", 0), 0u) << window.status;
-    EXPECT_NE(workPicture("DA1.BMP"), nullptr);
+    EXPECT_NE(app::workPicture("DA1.BMP"), nullptr);
 }
 
 TEST_F(MainLoopTest, ExitWordsEndTheProgram) {
@@ -53,7 +53,7 @@ TEST_F(MainLoopTest, ExitWordsEndTheProgram) {
                           {"quit", true}, {"Stop", true}, {"E", true},     {"end", true},
                           {"  S", false}, {"XX", false},  {"EXAM", false}, {"QQ", false}};
     for (const Case& c : cases) {
-        resetGlobals();
+        app::resetGlobals();
         SetUp();
         received.clear();
         type(c.typed);
@@ -64,7 +64,7 @@ TEST_F(MainLoopTest, ExitWordsEndTheProgram) {
             EXPECT_TRUE(received.empty()) << c.typed;
             EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
             EXPECT_FALSE(exists("DA1.BMP"));
-            EXPECT_EQ(workPicture("DA1.BMP"), nullptr);
+            EXPECT_EQ(app::workPicture("DA1.BMP"), nullptr);
         }
         window.endedWith.reset();
     }
@@ -94,8 +94,8 @@ TEST_F(MainLoopTest, CommandHistoryRecallsTheLinesOneByOne) {
     // Past the last line of the file, the last line again.
     for (int i = 0; i < 30; ++i) loop.commandBarHistory();
     std::vector<std::string> lines;
-    ASSERT_TRUE(readLines(scratchDir() / "CMDS.LST", lines));
-    EXPECT_EQ(window.field, trimRight(fmtA(lines.back(), 80)));
+    ASSERT_TRUE(core::readLines(scratchDir() / "CMDS.LST", lines));
+    EXPECT_EQ(window.field, core::trimRight(core::fmtA(lines.back(), 80)));
 }
 
 TEST_F(MainLoopTest, StopClearsTheFieldAndRunsNothing) {
@@ -152,7 +152,7 @@ TEST_F(MainLoopTest, ACloseRequestTakesTheShutdownPath) {
     EXPECT_EQ(window.endedWith, std::optional<int>(kExitDone));
     EXPECT_FALSE(exists("TSCTN.OUT"));
     EXPECT_FALSE(exists("DA1.BMP"));
-    EXPECT_EQ(workPicture("DA1.BMP"), nullptr);
+    EXPECT_EQ(app::workPicture("DA1.BMP"), nullptr);
     EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
 }
 

@@ -102,7 +102,7 @@ TEST_F(MenuCommands, RedisplayReplaysThePreviousLineWithOrWithoutOverlay) {
     command(kRedisplay);
     command(kRedisplay);  // the "&" of the overlay replay is taken off again
     EXPECT_EQ(received, (std::vector<std::string>{"HGHT  500", "HGHT  500&", "HGHT  500"}));
-    EXPECT_EQ(trimRight(appState().PreviousCommandLine), " HGHT 500");
+    EXPECT_EQ(core::trimRight(appState().PreviousCommandLine), " HGHT 500");
 }
 
 TEST_F(MenuCommands, ZoomAndPanWriteTheAreaMacroAndRunIt) {
@@ -127,7 +127,7 @@ TEST_F(MenuCommands, ZoomAndPanWriteTheAreaMacroAndRunIt) {
         received.clear();
         command(c.id);
         std::vector<std::string> macro;
-        ASSERT_TRUE(readLines(scratchDir() / "MACROS/0000.CMD", macro));
+        ASSERT_TRUE(core::readLines(scratchDir() / "MACROS/0000.CMD", macro));
         EXPECT_EQ(macro, (std::vector<std::string>{"LOOP", c.areaLine, "EMAP", "ENDL"})) << c.id;
         ASSERT_FALSE(received.empty()) << c.id;
         EXPECT_EQ(received.back(), "EMAP") << c.id;
@@ -136,28 +136,28 @@ TEST_F(MenuCommands, ZoomAndPanWriteTheAreaMacroAndRunIt) {
 
 TEST_F(MenuCommands, ChosenFilesSplitIntoTheFolderAndTheName) {
     std::string dir, name;
-    ASSERT_TRUE(splitChosenPath((scratchDir() / "GRIDS" / "GFS" / "JAN0287.QAV").string(), dir, name));
+    ASSERT_TRUE(app::splitChosenPath((scratchDir() / "GRIDS" / "GFS" / "JAN0287.QAV").string(), dir, name));
     EXPECT_EQ(dir, "GRIDS\\GFS\\");
     EXPECT_EQ(name, "JAN0287.QAV");
-    ASSERT_TRUE(splitChosenPath((scratchDir() / "SAMPLE.QAV").string(), dir, name));
+    ASSERT_TRUE(app::splitChosenPath((scratchDir() / "SAMPLE.QAV").string(), dir, name));
     EXPECT_EQ(dir, ".\\");
     EXPECT_EQ(name, "SAMPLE.QAV");
     // A file chosen elsewhere is read where it lies: its absolute folder.
     const auto outside = scratchDir().parent_path() / (scratchDir().filename().string() + "_grids");
     std::filesystem::create_directories(outside);
-    EXPECT_FALSE(inChosenFolder(outside / "elsewhere.qav"));
-    ASSERT_TRUE(splitChosenPath((outside / "elsewhere.qav").string(), dir, name));
+    EXPECT_FALSE(core::inChosenFolder(outside / "elsewhere.qav"));
+    ASSERT_TRUE(app::splitChosenPath((outside / "elsewhere.qav").string(), dir, name));
     EXPECT_EQ(dir, outside.generic_string() + "/");
     EXPECT_EQ(name, "elsewhere.qav");
     // Only that folder's files are read there; the same name built from
     // typed text without the choice stays below the installation folder.
-    EXPECT_TRUE(inChosenFolder(outside / "OTHER.QAV"));
-    EXPECT_EQ(mapPathExact(dir + "ELSEWHERE.QAV"), outside / "ELSEWHERE.QAV");
+    EXPECT_TRUE(core::inChosenFolder(outside / "OTHER.QAV"));
+    EXPECT_EQ(core::mapPathExact(dir + "ELSEWHERE.QAV"), outside / "ELSEWHERE.QAV");
     std::ofstream(outside / "elsewhere.qav") << "x";
-    EXPECT_EQ(mapPath(dir + "ELSEWHERE.QAV"), outside / "elsewhere.qav");  // the case as it lies
-    EXPECT_EQ(mapPathExact(outside.parent_path().generic_string() + "/x.QAV"),
-              installRoot() / outside.parent_path().relative_path() / "x.QAV");
-    EXPECT_EQ(mapPathExact("..\\x.QAV"), installRoot() / "x.QAV");
+    EXPECT_EQ(core::mapPath(dir + "ELSEWHERE.QAV"), outside / "elsewhere.qav");  // the case as it lies
+    EXPECT_EQ(core::mapPathExact(outside.parent_path().generic_string() + "/x.QAV"),
+              core::installRoot() / outside.parent_path().relative_path() / "x.QAV");
+    EXPECT_EQ(core::mapPathExact("..\\x.QAV"), core::installRoot() / "x.QAV");
     std::filesystem::remove_all(outside);
 }
 
@@ -175,7 +175,7 @@ TEST_F(MenuCommands, OpeningAFileFromTheChooserOpensItAndEnablesTheToolbar) {
     EXPECT_EQ(filter, "All files|*.*|");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].newFile);
-    EXPECT_EQ(trimRight(griddataState().openFileChoice.SelectedFileName), "A.QAV");
+    EXPECT_EQ(core::trimRight(griddataState().openFileChoice.SelectedFileName), "A.QAV");
     EXPECT_EQ(appState().CommandStatus, 0);
     for (int id :
          {kChangeForecastFile, kListForecastFile, kPrintScreen, kRedisplay, kChoosePlan, kZoomOut, kPanSouth})
@@ -188,7 +188,7 @@ TEST_F(MenuCommands, OpeningAFileFromTheChooserOpensItAndEnablesTheToolbar) {
     // A file made from model output: no station plots, no fronts.
     EXPECT_FALSE(enabled(kStationPlot));
     EXPECT_FALSE(enabled(kSurfaceFronts));
-    EXPECT_EQ(trimRight(row(1)), "INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT");
+    EXPECT_EQ(core::trimRight(row(1)), "INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT");
     // The window shows the states.
     EXPECT_EQ(menuWindow.shown[kHourForward], std::make_pair(true, false));
     EXPECT_EQ(menuWindow.shown[kFileForward], std::make_pair(true, false));
@@ -232,7 +232,7 @@ TEST_F(MenuCommands, CancellingTheChooserReadsTheFolderSettingAgain) {
     };
     command(kOpenQavFile);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(trimRight(griddataState().openFileChoice.SelectedFileName), "X.QAV");
+    EXPECT_EQ(core::trimRight(griddataState().openFileChoice.SelectedFileName), "X.QAV");
     EXPECT_TRUE(logged("OPEN: /nowhere/X.QAV"));
 }
 
@@ -326,9 +326,9 @@ TEST_F(MenuCommands, DocumentsOpenOnlyFromTheInstallationFolder) {
 class PlanDialog : public MenuServices {
   public:
     explicit PlanDialog(std::function<int(std::string&)> dialog) : dialog_(std::move(dialog)) {
-        bindMenuServices(*this);
+        app::bindMenuServices(*this);
     }
-    ~PlanDialog() override { bindMenuServices(programMenuServices()); }
+    ~PlanDialog() override { app::bindMenuServices(app::programMenuServices()); }
     int MENUDISPLAYPLANENTRY(std::string& line) override { return dialog_(line); }
     int MENUDISPLAYCROSSENTRY(std::string& line) override { return real().MENUDISPLAYCROSSENTRY(line); }
     int MENUDISPLAYTIMEENTRY(std::string& line) override { return real().MENUDISPLAYTIMEENTRY(line); }
@@ -344,7 +344,7 @@ class PlanDialog : public MenuServices {
     void PROPERTIESCONFIG() override { real().PROPERTIESCONFIG(); }
 
   private:
-    static MenuServices& real() { return programMenuServices(); }
+    static MenuServices& real() { return app::programMenuServices(); }
     std::function<int(std::string&)> dialog_;
 };
 
@@ -354,7 +354,7 @@ TEST_F(MenuCommands, SetUpDialogsRunTheirTemporaryMacroOnlyAfterOk) {
         PlanDialog ok([&](std::string& line) {
             ++shown;
             writeText("MACROS/0000.CMD", "LOOP\nAREA  45.0  90.0 40.0\nEMAP\nENDL\n");
-            line = fmtA("0000.", 90);
+            line = core::fmtA("0000.", 90);
             return 0;
         });
         command(kDisplayPlan);

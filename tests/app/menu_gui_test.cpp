@@ -35,9 +35,9 @@ class MenuGui : public MenuTest {
             const std::string rel = e.path().lexically_relative(data).generic_string();
             if (rel.rfind("USER/", 0) != 0) installShipped(rel);
         }
-        bindInterfaces();  // the real grid-file reader
+        app::bindInterfaces();  // the real grid-file reader
         platform::bindMenuDialogs(menuDialogs);
-        bindCommandSetEvaluator(recorder);  // the sets handed on are watched
+        command::bindCommandSetEvaluator(recorder);  // the sets handed on are watched
         menuDialogs.fileChooser = [](std::string_view, std::string_view, const std::filesystem::path&) {
             return std::optional<std::string>((scratchDir() / "SAMPLE.QAV").string());
         };
@@ -104,7 +104,7 @@ TEST_F(MenuGui, MenuBarAndBothToolbarsWithTheirTooltips) {
                                  "GRIB 2 Documentation", "-", "About"}));
 
     ASSERT_NE(main->mainToolBar(), nullptr);
-    const auto expected = mainToolBarButtons();
+    const auto expected = app::mainToolBarButtons();
     const auto shown = buttons(main->mainToolBar());
     ASSERT_EQ(shown.size(), 29u);
     int separators = 0;
@@ -114,7 +114,7 @@ TEST_F(MenuGui, MenuBarAndBothToolbarsWithTheirTooltips) {
         EXPECT_EQ(shown[i], main->commandAction(expected[i].id));
         EXPECT_FALSE(shown[i]->icon().isNull()) << expected[i].id;
     }
-    for (const ToolTip& t : toolTips())
+    for (const ToolTip& t : app::toolTips())
         EXPECT_EQ(main->commandAction(t.id)->toolTip().toStdString(), t.text) << t.id;
     EXPECT_EQ(main->commandAction(kSurfaceFronts)->toolTip(), "Display Surface Fronts");
     const auto animation = buttons(main->animationToolBar());
@@ -167,7 +167,7 @@ TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
 
     trigger(kOpenQavFile);
     ASSERT_EQ(griddataState().flags.FileOpenFlag, -1);
-    EXPECT_EQ(trimRight(griddataState().openFileChoice.SelectedFileName), "SAMPLE.QAV");
+    EXPECT_EQ(core::trimRight(griddataState().openFileChoice.SelectedFileName), "SAMPLE.QAV");
     EXPECT_TRUE(main->commandAction(kHourForward)->isEnabled());
     EXPECT_TRUE(main->commandAction(kFileForward)->isEnabled());
     EXPECT_TRUE(main->commandAction(kZoomIn)->isEnabled());
@@ -193,15 +193,15 @@ TEST_F(MenuGui, EveryMenuItemAndButtonOnceOnTheSample) {
         {50400, "PRES  SFC C020"}, {50500, "HGHT  500 C060 F000"},
     };
     std::vector<int> ids;
-    for (const auto& n : menuBarLayout()) {
+    for (const auto& n : app::menuBarLayout()) {
         std::function<void(const platform::MenuNode&)> walk = [&](const platform::MenuNode& m) {
             if (m.id != 0) ids.push_back(m.id);
             for (const auto& c : m.items) walk(c);
         };
         walk(n);
     }
-    for (const auto& b : mainToolBarButtons()) ids.push_back(b.id);
-    for (const auto& b : animationToolBarButtons()) ids.push_back(b.id);
+    for (const auto& b : app::mainToolBarButtons()) ids.push_back(b.id);
+    for (const auto& b : app::animationToolBarButtons()) ids.push_back(b.id);
     for (int id : {50100, 50200, 50400, 50500}) ids.push_back(id);
 
     for (int id : ids) {
@@ -265,8 +265,8 @@ TEST_F(MenuGui, Screenshots) {
 
     // Every icon at four sizes beside its tooltip, on the toolbar's colour
     // and greyed.
-    std::vector<platform::ToolButtonSpec> all = mainToolBarButtons();
-    for (const auto& b : animationToolBarButtons()) all.push_back(b);
+    std::vector<platform::ToolButtonSpec> all = app::mainToolBarButtons();
+    for (const auto& b : app::animationToolBarButtons()) all.push_back(b);
     const int row = 52, perSheet = 18;
     for (size_t first = 0, sheetNo = 1; first < all.size(); first += perSheet, ++sheetNo) {
         const size_t last = std::min(all.size(), first + perSheet);

@@ -13,7 +13,7 @@ using States = MenuTest;
 
 TEST_F(States, AtStartOnlyOpenIsAvailableOnTheToolbar) {
     startWithMenus(false);
-    for (const ToolTip& t : toolTips()) {
+    for (const ToolTip& t : app::toolTips()) {
         const bool expectEnabled = t.id == kOpenQavFile || t.id == kPanelSwitch;
         EXPECT_EQ(enabled(t.id), expectEnabled) << t.id;
         if (t.id != kOpenQavFile) {
@@ -30,9 +30,9 @@ TEST_F(States, AtStartOnlyOpenIsAvailableOnTheToolbar) {
 
 TEST_F(States, AFourPanelStartEnablesTheOtherWindows) {
     std::vector<std::string> lines;
-    ASSERT_TRUE(readLines(scratchDir() / "USER/KESTCFG.DAT", lines));
+    ASSERT_TRUE(core::readLines(scratchDir() / "USER/KESTCFG.DAT", lines));
     lines[14] = "4PNL";
-    ASSERT_TRUE(writeLinesAtomic(scratchDir() / "USER/KESTCFG.DAT", lines));
+    ASSERT_TRUE(core::writeLinesAtomic(scratchDir() / "USER/KESTCFG.DAT", lines));
     startWithMenus(false);
     EXPECT_TRUE(checked(kPanelSwitch));
     EXPECT_TRUE(checked(kWindow1));
@@ -48,7 +48,7 @@ TEST_F(States, StationPlotsAndFrontsFollowTheFileAndItsBulletin) {
     };
     for (const Case& c : {Case{0, true, false, false}, Case{1, false, true, false}, Case{3, true, true, true},
                           Case{2, false, true, false}}) {
-        menuStatesGridFileOpened(c.profileSource, c.bulletin);
+        app::menuStatesGridFileOpened(c.profileSource, c.bulletin);
         EXPECT_EQ(enabled(kStationPlot), c.stations) << c.profileSource;
         EXPECT_EQ(enabled(kSurfaceFronts), c.fronts) << c.profileSource;
     }
@@ -65,29 +65,29 @@ TEST_F(States, DialogButtonsMakeOverlayAndEraseAvailable) {
 
 TEST_F(States, TheDisplayModeMovesTheChecksBetweenPlanAndSections) {
     startWithMenus();
-    menuStatesGridFileOpened(0, false);
+    app::menuStatesGridFileOpened(0, false);
 
-    menuStatesSectionEntered(2);  // a cross section
+    app::menuStatesSectionEntered(2);  // a cross section
     EXPECT_TRUE(enabled(kChooseCross) && checked(kChooseCross) && checked(kDisplayCross));
     EXPECT_FALSE(checked(kChoosePlan));
     EXPECT_FALSE(checked(kDisplayPlan));
     EXPECT_TRUE(enabled(kChoosePlan));
     for (int id = kZoomOut; id <= kPanSouth; ++id) EXPECT_FALSE(enabled(id)) << id;
 
-    menuStatesSectionEntered(3);  // then a time section
+    app::menuStatesSectionEntered(3);  // then a time section
     EXPECT_TRUE(checked(kChooseTime) && checked(kDisplayTime));
     EXPECT_FALSE(checked(kChooseCross));
     EXPECT_FALSE(checked(kDisplayCross));
     EXPECT_TRUE(enabled(kChooseCross));  // it stays defined
 
-    menuStatesPlanView();
+    app::menuStatesPlanView();
     EXPECT_TRUE(checked(kChoosePlan) && checked(kDisplayPlan));
     EXPECT_FALSE(checked(kChooseTime) || checked(kDisplayTime));
     for (int id = kZoomOut; id <= kPanSouth; ++id) EXPECT_TRUE(enabled(id)) << id;
     for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp}) EXPECT_TRUE(enabled(id)) << id;
 
-    menuStatesSectionEntered(2);
-    menuStatesSectionLeft(2);  // the user left the cross-section set-up
+    app::menuStatesSectionEntered(2);
+    app::menuStatesSectionLeft(2);  // the user left the cross-section set-up
     EXPECT_FALSE(checked(kChooseCross) || checked(kDisplayCross) || enabled(kChooseCross));
     // The window shows each state as last set.
     EXPECT_EQ(menuWindow.shown[kChooseCross], std::make_pair(false, false));

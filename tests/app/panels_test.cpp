@@ -33,7 +33,7 @@ class Panels : public AppTest {
         for (int set = 0; set < 5; ++set) {
             ByteWriter w;
             for (float v : {1000.1f, kLineHeight[set], 0.9f, kLineHeight[set], 1.0e30f, 1.0e30f}) w.f32(v);
-            writeText(mapCacheFileName(set), std::string(w.bytes.begin(), w.bytes.end()));
+            writeText(maps::mapCacheFileName(set), std::string(w.bytes.begin(), w.bytes.end()));
         }
     }
     static int32_t pack(int r, int g, int b) { return r + 256 * g + 65536 * b; }
@@ -41,9 +41,12 @@ class Panels : public AppTest {
     // Whether a pixel is the colour laid over the background with a coverage
     // of at least a third (the lines are antialiased).
     static bool covers(Colour pixel, Colour colour, Colour background) {
-        const int p[3] = {colourRed(pixel), colourGreen(pixel), colourBlue(pixel)};
-        const int c[3] = {colourRed(colour), colourGreen(colour), colourBlue(colour)};
-        const int b[3] = {colourRed(background), colourGreen(background), colourBlue(background)};
+        const int p[3] = {platform::colourRed(pixel), platform::colourGreen(pixel),
+                          platform::colourBlue(pixel)};
+        const int c[3] = {platform::colourRed(colour), platform::colourGreen(colour),
+                          platform::colourBlue(colour)};
+        const int b[3] = {platform::colourRed(background), platform::colourGreen(background),
+                          platform::colourBlue(background)};
         double lo = 2.0, hi = -1.0;
         for (int k = 0; k < 3; ++k) {
             if (c[k] == b[k]) {
@@ -64,12 +67,12 @@ class Panels : public AppTest {
         const Colour c(uint32_t(colour) & 0xFFFFFFu);
         for (int y = row - 2; y <= row + 2; ++y)
             for (int x = s->width() / 3; x < 2 * s->width() / 3; ++x)
-                if (covers(s->pixel(x, y), c, panelBackground())) return true;
+                if (covers(s->pixel(x, y), c, app::panelBackground())) return true;
         return false;
     }
     // The colour bars drawn, as the routine trace writes them ("CLRBAR start").
     static size_t colourBars() {
-        const std::string& log = logContents();
+        const std::string& log = core::logContents();
         size_t n = 0;
         for (size_t at = log.find("CLRBAR start"); at != std::string::npos;
              at = log.find("CLRBAR start", at + 1))
@@ -80,46 +83,46 @@ class Panels : public AppTest {
 
 TEST_F(Panels, FourPanelsKeepTheirOwnPicturesThroughARepaint) {
     window.field = "4PNL";
-    setTraceFlag(1);
+    core::setTraceFlag(1);
     loop.commandBarGo("4PNL");
-    setTraceFlag(0);
-    ASSERT_EQ(panelCount(), 4);
+    core::setTraceFlag(0);
+    ASSERT_EQ(app::panelCount(), 4);
     // The switch: blank panels, the map lines over panel 1 (outlines and net,
     // no section marks), the colour bar, four backing images.
-    EXPECT_TRUE(lineShows(panelSurface(1), 1, pack(90, 90, 90)));
-    EXPECT_TRUE(lineShows(panelSurface(1), 0, pack(150, 150, 150)));
-    EXPECT_FALSE(lineShows(panelSurface(1), 2, settingsState().colourTable.SectionPointColour));
+    EXPECT_TRUE(lineShows(app::panelSurface(1), 1, pack(90, 90, 90)));
+    EXPECT_TRUE(lineShows(app::panelSurface(1), 0, pack(150, 150, 150)));
+    EXPECT_FALSE(lineShows(app::panelSurface(1), 2, settingsState().colourTable.SectionPointColour));
     EXPECT_EQ(colourBars(), 1u);
     for (int k = 1; k <= 4; ++k) {
-        EXPECT_NE(workPicture(backingImageName(k)), nullptr);
-        EXPECT_EQ(panelSurface(k)->pixel(20, 20), panelBackground());
-        EXPECT_EQ(panelSurface(k)->width(), 399);
+        EXPECT_NE(app::workPicture(app::backingImageName(k)), nullptr);
+        EXPECT_EQ(app::panelSurface(k)->pixel(20, 20), app::panelBackground());
+        EXPECT_EQ(app::panelSurface(k)->width(), 399);
         if (k > 1) {
-            EXPECT_FALSE(lineShows(panelSurface(k), 1, pack(90, 90, 90))) << k;
+            EXPECT_FALSE(lineShows(app::panelSurface(k), 1, pack(90, 90, 90))) << k;
         }
     }
 
     // Each panel gets its own picture, saved as the command processor does.
-    const Colour colours[4] = {rgbColour(200, 0, 0), rgbColour(0, 150, 0), rgbColour(0, 0, 220),
-                               rgbColour(220, 160, 0)};
-    for (int k = 1; k <= 4; ++k) panelSurface(k)->clear(colours[k - 1]);
+    const Colour colours[4] = {platform::rgbColour(200, 0, 0), platform::rgbColour(0, 150, 0),
+                               platform::rgbColour(0, 0, 220), platform::rgbColour(220, 160, 0)};
+    for (int k = 1; k <= 4; ++k) app::panelSurface(k)->clear(colours[k - 1]);
     WINSAVELOAD(1);
-    panelSurface(2)->clear(rgbColour(0, 0, 0));  // drawn but never saved
-    setCurrentPanel(3);
+    app::panelSurface(2)->clear(platform::rgbColour(0, 0, 0));  // drawn but never saved
+    app::setCurrentPanel(3);
 
     // A resize: every panel is rebuilt at its new size from its backing
     // image, top-left aligned; the rest is background.
     window.sizes.assign(4, platform::PanelSize{450, 320});
     loop.panelsResized();
     for (int k = 1; k <= 4; ++k) {
-        DrawSurface* s = panelSurface(k);
+        DrawSurface* s = app::panelSurface(k);
         ASSERT_EQ(s->width(), 450);
         ASSERT_EQ(s->height(), 320);
         EXPECT_EQ(s->pixel(5, 315), colours[k - 1]) << k;  // inside the 399 x 299 picture
-        EXPECT_EQ(s->pixel(440, 5), panelBackground()) << k;
+        EXPECT_EQ(s->pixel(440, 5), app::panelBackground()) << k;
     }
-    EXPECT_EQ(currentSurface(), panelSurface(3));
-    EXPECT_EQ(window.surfaces[2], panelSurface(3));
+    EXPECT_EQ(platform::currentSurface(), app::panelSurface(3));
+    EXPECT_EQ(window.surfaces[2], app::panelSurface(3));
     EXPECT_EQ(settingsState().windowMetrics.width, 450);
     // The repaint's text rows: cell height 13 at an aspect other than 1.3.
     EXPECT_FLOAT_EQ(settingsState().graphicsParameters.textRows, float(321 / 13));
@@ -127,14 +130,14 @@ TEST_F(Panels, FourPanelsKeepTheirOwnPicturesThroughARepaint) {
     // Back to one panel: a blank map, and a backing image that is that picture.
     window.field = "1PNL";
     loop.commandBarGo("1PNL");
-    ASSERT_EQ(panelCount(), 1);
-    EXPECT_EQ(panelSurface(1)->width(), 800);
-    EXPECT_NE(workPicture("DA.BMP"), nullptr);
-    DrawSurface kept(800, 600, rgbColour(1, 2, 3));
-    ASSERT_NE(workPicture("DA1.BMP"), nullptr);
-    kept.drawPicture(*workPicture("DA1.BMP"), "DA1.BMP");
-    EXPECT_EQ(kept.pixel(5, 5), panelBackground());
-    EXPECT_EQ(kept.pixel(790, 590), panelBackground());
+    ASSERT_EQ(app::panelCount(), 1);
+    EXPECT_EQ(app::panelSurface(1)->width(), 800);
+    EXPECT_NE(app::workPicture("DA.BMP"), nullptr);
+    DrawSurface kept(800, 600, platform::rgbColour(1, 2, 3));
+    ASSERT_NE(app::workPicture("DA1.BMP"), nullptr);
+    kept.drawPicture(*app::workPicture("DA1.BMP"), "DA1.BMP");
+    EXPECT_EQ(kept.pixel(5, 5), app::panelBackground());
+    EXPECT_EQ(kept.pixel(790, 590), app::panelBackground());
 }
 
 TEST_F(Panels, MapBackgroundIsSavedLoadedAndRedrawn) {
@@ -143,11 +146,11 @@ TEST_F(Panels, MapBackgroundIsSavedLoadedAndRedrawn) {
     t.BoundaryColour = pack(200, 0, 0);
     t.LatLonLineColour = pack(0, 150, 0);
     t.SectionPointColour = pack(0, 0, 220);
-    mapPlotMode() = 3;  // the section marks are cached too
+    planview::mapPlotMode() = 3;  // the section marks are cached too
     XFERMAP(1);
-    DrawSurface saved(800, 600, rgbColour(1, 2, 3));
-    ASSERT_NE(workPicture("PLAN.BMP"), nullptr);
-    saved.drawPicture(*workPicture("PLAN.BMP"), "PLAN.BMP");
+    DrawSurface saved(800, 600, platform::rgbColour(1, 2, 3));
+    ASSERT_NE(app::workPicture("PLAN.BMP"), nullptr);
+    saved.drawPicture(*app::workPicture("PLAN.BMP"), "PLAN.BMP");
     EXPECT_TRUE(lineShows(&saved, 1, t.BoundaryColour));
     EXPECT_TRUE(lineShows(&saved, 0, t.LatLonLineColour));
     EXPECT_TRUE(lineShows(&saved, 2, t.SectionPointColour));
@@ -163,24 +166,24 @@ TEST_F(Panels, MapBackgroundIsSavedLoadedAndRedrawn) {
     griddataState().openFileChoice.AutomaticModeFlag = 0;
 
     // DMPXYMAP erases the picture with the saved background.
-    currentSurface()->clear(rgbColour(255, 0, 0));
+    platform::currentSurface()->clear(platform::rgbColour(255, 0, 0));
     DMPXYMAP();
-    EXPECT_EQ(currentSurface()->pixel(30, 30), panelBackground());
-    EXPECT_TRUE(lineShows(currentSurface(), 1, t.BoundaryColour));
+    EXPECT_EQ(platform::currentSurface()->pixel(30, 30), app::panelBackground());
+    EXPECT_TRUE(lineShows(platform::currentSurface(), 1, t.BoundaryColour));
     // The map background reloads it through the shell the program binds.
-    currentSurface()->clear(rgbColour(255, 0, 0));
+    platform::currentSurface()->clear(platform::rgbColour(255, 0, 0));
     DUMPMP();
-    EXPECT_EQ(currentSurface()->pixel(30, 30), panelBackground());
-    EXPECT_TRUE(lineShows(currentSurface(), 1, t.BoundaryColour));
+    EXPECT_EQ(platform::currentSurface()->pixel(30, 30), app::panelBackground());
+    EXPECT_TRUE(lineShows(platform::currentSurface(), 1, t.BoundaryColour));
 
     // REDRAWBG of a time section draws only the cached time-section lines.
-    currentSurface()->clear(panelBackground());
+    platform::currentSurface()->clear(app::panelBackground());
     mapsState().sectionAndDisplayState.TimeSectionMode = 13;
     REDRAWBG();
-    currentSurface()->flush();
-    EXPECT_TRUE(lineShows(currentSurface(), 4, t.SectionPointColour));
-    EXPECT_FALSE(lineShows(currentSurface(), 1, t.BoundaryColour));
-    EXPECT_FALSE(lineShows(currentSurface(), 3, t.SectionPointColour));
+    platform::currentSurface()->flush();
+    EXPECT_TRUE(lineShows(platform::currentSurface(), 4, t.SectionPointColour));
+    EXPECT_FALSE(lineShows(platform::currentSurface(), 1, t.BoundaryColour));
+    EXPECT_FALSE(lineShows(platform::currentSurface(), 3, t.SectionPointColour));
     EXPECT_EQ(appState().panels.BackgroundRedrawFlag, 0);
 }
 
@@ -196,7 +199,7 @@ TEST_F(Panels, DisplayKindFollowsTheSectionModes) {
         modes.TimeSectionMode = c.timeMode;
         EXPECT_EQ(app::displayKind(), c.kind) << c.picture;
         XFERMAP(1);
-        EXPECT_NE(workPicture(c.picture), nullptr) << c.picture;
+        EXPECT_NE(app::workPicture(c.picture), nullptr) << c.picture;
     }
 }
 

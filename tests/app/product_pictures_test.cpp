@@ -70,7 +70,7 @@ long differingPixels(const QImage& decoded, DrawSurface& panel) {
         for (int x = 0; x < decoded.width(); ++x) {
             const QRgb p = decoded.pixel(x, y);
             // The panel counts rows from the bottom.
-            n += panel.pixel(x, panel.height() - 1 - y) != rgbColour(qRed(p), qGreen(p), qBlue(p));
+            n += panel.pixel(x, panel.height() - 1 - y) != platform::rgbColour(qRed(p), qGreen(p), qBlue(p));
         }
     return n;
 }
@@ -111,13 +111,13 @@ class ProductPictures : public ::testing::Test {
         ASSERT_EQ(st, kEnterMainLoop);
         ASSERT_EQ(run("OPEN SAMPLE.QAV"), 0);
     }
-    void TearDown() override { releasePanels(); }
+    void TearDown() override { app::releasePanels(); }
 
     int run(const std::string& line) {
         auto& app = appState();
-        app.CommandLine = fmtA(line, 90);
+        app.CommandLine = core::fmtA(line, 90);
         app.CommandStatus = 0;
-        DUFELMAR32(gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
+        DUFELMAR32(command::gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
         return app.CommandStatus;
     }
 
@@ -134,7 +134,7 @@ TEST_F(ProductPictures, SavedPicturesDecodeToThePanelAndToThePicturesOfBefore) {
         const QImage decoded(QString::fromStdString(
             (test::scratchDir() / "PRTFIL" / (std::string(p.name) + ".PNG")).string()));
         ASSERT_FALSE(decoded.isNull());
-        DrawSurface* panel = panelSurface(currentPanel());
+        DrawSurface* panel = app::panelSurface(app::currentPanel());
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(differingPixels(decoded, *panel), 0);
         EXPECT_EQ(hex(pixelChecksum(decoded)), p.checksum);
@@ -156,7 +156,7 @@ TEST(ProductPicturesUnattended, TheSampleRunSavesThePictureOfBefore) {
             return window.get();
         },
         loop);
-    releasePanels();
+    app::releasePanels();
     ASSERT_EQ(status, kExitDone);
     const QImage decoded(QString::fromStdString((test::scratchDir() / "PRTFIL" / "H500.PNG").string()));
     ASSERT_FALSE(decoded.isNull());

@@ -70,7 +70,7 @@ TEST_F(Products, AMissingOrEmptyListLeavesThePlaceholderAndSaysWhy) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].text.size(), 75u);
     EXPECT_EQ(entries[0].text.substr(0, 4), "A   ");
-    EXPECT_EQ(trimRight(entries[1].text), "   B");
+    EXPECT_EQ(core::trimRight(entries[1].text), "   B");
 }
 
 TEST_F(Products, OnlyNinetyNineEntriesCanBeReached) {
@@ -84,11 +84,11 @@ TEST_F(Products, OnlyNinetyNineEntriesCanBeReached) {
 }
 
 TEST_F(Products, TheCommandListIsNamedByTheEntryNumber) {
-    EXPECT_EQ(commandListName(50100), "Cmdmenu.001");
-    EXPECT_EQ(commandListName(50300), "Cmdmenu.003");
-    EXPECT_EQ(commandListName(51200), "Cmdmenu.012");
-    EXPECT_EQ(commandListName(59998), "Cmdmenu.099");
-    EXPECT_EQ(commandListName(50150), "Cmdmenu.001");
+    EXPECT_EQ(app::commandListName(50100), "Cmdmenu.001");
+    EXPECT_EQ(app::commandListName(50300), "Cmdmenu.003");
+    EXPECT_EQ(app::commandListName(51200), "Cmdmenu.012");
+    EXPECT_EQ(app::commandListName(59998), "Cmdmenu.099");
+    EXPECT_EQ(app::commandListName(50150), "Cmdmenu.001");
 }
 
 TEST_F(Products, ChoosingALineGivesItsCodeAndAHeadingShowsTheListAgain) {
@@ -132,12 +132,12 @@ TEST_F(Products, AChosenEntryRunsItsMacroWithOrWithoutOverlay) {
     choose({{0, true}, {0, true}});
     loop.menuCommand(50100);
     EXPECT_EQ(received, std::vector<std::string>{"HGHT  500"});
-    EXPECT_EQ(trimRight(appState().PreviousCommandLine), " AB12.");
+    EXPECT_EQ(core::trimRight(appState().PreviousCommandLine), " AB12.");
     EXPECT_TRUE(enabled(kOverlay));
     EXPECT_TRUE(enabled(kEraseMap));
     loop.menuCommand(kOverlay);
     loop.menuCommand(50100);
-    EXPECT_EQ(trimRight(appState().PreviousCommandLine), " AB12:");
+    EXPECT_EQ(core::trimRight(appState().PreviousCommandLine), " AB12:");
     EXPECT_FALSE(commandState().OverlayToggle);
     // Nothing chosen: nothing runs.
     received.clear();
@@ -149,21 +149,21 @@ TEST_F(Products, MacroHelpFindsTheHelpFileOfExactlyThatName) {
     std::string longLine(90, 'L');
     writeText("HELP/Z500.HLP", "Z500 500 hPa heights\n" + longLine + "\nlast\n");
     writeText("HELP/ABC .HLP", "three letters\n");
-    auto found = macroHelpSearch("Z500");
+    auto found = app::macroHelpSearch("Z500");
     ASSERT_TRUE(found.text.has_value());
-    EXPECT_EQ(*found.text, fmtA("Z500 500 hPa heights", 72) + "\r\n" + std::string(72, 'L') + "\r\n" +
-                               fmtA("last", 72) + "\r\n");
+    EXPECT_EQ(*found.text, core::fmtA("Z500 500 hPa heights", 72) + "\r\n" + std::string(72, 'L') + "\r\n" +
+                               core::fmtA("last", 72) + "\r\n");
     EXPECT_TRUE(logged("MacroHelp: STRING = HELP\\Z500.HLP"));
     EXPECT_TRUE(logged("NUMFIL = 2"));
-    EXPECT_EQ(*macroHelpSearch("ABC").text, fmtA("three letters", 72) + "\r\n");
-    EXPECT_EQ(*macroHelpSearch("XYZW").text, "No Macro Help file found");
-    EXPECT_EQ(*macroHelpSearch("z500").text, *found.text);       // macro names are upper-case words
-    EXPECT_EQ(*macroHelpSearch("Z500EXTRA").text, *found.text);  // four characters count
+    EXPECT_EQ(*app::macroHelpSearch("ABC").text, core::fmtA("three letters", 72) + "\r\n");
+    EXPECT_EQ(*app::macroHelpSearch("XYZW").text, "No Macro Help file found");
+    EXPECT_EQ(*app::macroHelpSearch("z500").text, *found.text);       // macro names are upper-case words
+    EXPECT_EQ(*app::macroHelpSearch("Z500EXTRA").text, *found.text);  // four characters count
 
     // Without any help file nothing changes.
     std::filesystem::remove_all(scratchDir() / "HELP");
-    EXPECT_FALSE(macroHelpSearch("Z500").text.has_value());
-    EXPECT_FALSE(macroHelpSearch("Z500").close);
+    EXPECT_FALSE(app::macroHelpSearch("Z500").text.has_value());
+    EXPECT_FALSE(app::macroHelpSearch("Z500").close);
 }
 
 TEST_F(Products, MacroHelpDialogLogsItsMessages) {
@@ -177,7 +177,7 @@ TEST_F(Products, MacroHelpDialogLogsItsMessages) {
     };
     loop.menuCommand(kMacroHelp);
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0], fmtA("Z500 help", 72) + "\r\n");
+    EXPECT_EQ(answers[0], core::fmtA("Z500 help", 72) + "\r\n");
     EXPECT_TRUE(logged("MDPE: WMessage: ITYPE = 3"));
     EXPECT_TRUE(logged("MDPE: WMessage: MESSAGE = 1093"));
 }
@@ -202,7 +202,7 @@ class ShippedProducts : public MenuTest {
 
 TEST_F(ShippedProducts, EveryEntryLeadsToMacrosThatTheSampleCanDraw) {
     // The real grid-file reader on the bundled sample.
-    bindInterfaces();
+    app::bindInterfaces();
     platform::bindMenuDialogs(menuDialogs);
     RecordingEvaluator recorder;  // the sets handed on are watched
     ProgramStart s;
@@ -219,22 +219,23 @@ TEST_F(ShippedProducts, EveryEntryLeadsToMacrosThatTheSampleCanDraw) {
         if (e.id == 0) continue;
         ++lists;
         std::vector<std::string> lines;
-        ASSERT_TRUE(readListFile76(mapPath("MACROS\\" + commandListName(e.id)), lines)) << e.text;
+        ASSERT_TRUE(app::readListFile76(core::mapPath("MACROS\\" + app::commandListName(e.id)), lines))
+            << e.text;
         for (const std::string& line : lines) {
-            const std::string code = fmtA(line, 4);
-            if (trimRight(code).empty()) continue;  // a heading
+            const std::string code = core::fmtA(line, 4);
+            if (core::trimRight(code).empty()) continue;  // a heading
             ++macros;
-            EXPECT_TRUE(std::filesystem::exists(mapPath("HELP\\" + code + ".HLP"))) << code;
+            EXPECT_TRUE(std::filesystem::exists(core::mapPath("HELP\\" + code + ".HLP"))) << code;
             std::vector<std::string> body;
-            ASSERT_TRUE(readLines(mapPath("MACROS\\" + code + ".CMD"), body)) << code;
+            ASSERT_TRUE(core::readLines(core::mapPath("MACROS\\" + code + ".CMD"), body)) << code;
             for (const std::string& m : body) {
                 if (m == "LOOP" || m == "ENDL") continue;
                 // Each set: a parameter word and a level word, present at hour 0.
                 for (size_t at = 0; at < m.size(); at += 5) {
-                    const std::string w = fmtA(m.substr(at), 4);
+                    const std::string w = core::fmtA(m.substr(at), 4);
                     if (w == "HGHT" || w == "TEMP" || w == "SPFH" || w == "PRES" || w == "TPCP" ||
                         w == "WIND") {
-                        const Word level(fmtA(m.substr(at + 5), 4));
+                        const Word level(core::fmtA(m.substr(at + 5), 4));
                         for (const char* p : w == "WIND" ? std::vector<const char*>{"UGRD", "VGRD"}
                                                          : std::vector<const char*>{w.c_str()})
                             EXPECT_EQ(CHEKIT(Word(p), level, 0), 0)
@@ -251,7 +252,7 @@ TEST_F(ShippedProducts, EveryEntryLeadsToMacrosThatTheSampleCanDraw) {
             recorder.received.clear();
             loop.menuCommand(e.id);
             EXPECT_FALSE(recorder.received.empty()) << code;
-            EXPECT_EQ(trimRight(appState().PreviousCommandLine), " " + code + ".");
+            EXPECT_EQ(core::trimRight(appState().PreviousCommandLine), " " + code + ".");
         }
     }
     EXPECT_EQ(lists, 4);

@@ -44,7 +44,7 @@ class Program : public AppTest {
         return r.exitCode;
     }
     std::string lastLogLine() const {
-        std::string t = trimRight(log);
+        std::string t = core::trimRight(log);
         while (!t.empty() && t.back() == '\n') t.pop_back();
         const size_t nl = t.rfind('\n');
         return nl == std::string::npos ? t : t.substr(nl + 1);

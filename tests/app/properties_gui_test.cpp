@@ -62,7 +62,7 @@ class GuiProperties : public MenuTest {
             const std::string rel = e.path().lexically_relative(data).generic_string();
             if (rel.rfind("USER/", 0) != 0) installShipped(rel);
         }
-        bindInterfaces();  // the real grid-file reader and evaluator
+        app::bindInterfaces();  // the real grid-file reader and evaluator
         platform::bindMenuDialogs(menuDialogs);
         platform::bindDialogPlatform(dialogs);
         menuDialogs.fileChooser = [](std::string_view, std::string_view, const fs::path&) {
@@ -160,16 +160,19 @@ TEST_F(GuiProperties, OpensFromTheMenuWithEightPagesInTheFilesColours) {
         }
         // The swatches show the shipped colours: "Color 1" is line 23.
         std::vector<std::string> lines;
-        ASSERT_TRUE(readLines(scratchDir() / "USER/KESTCFG.DAT", lines));
+        ASSERT_TRUE(core::readLines(scratchDir() / "USER/KESTCFG.DAT", lines));
         for (const auto& row : settings::colourRows()) {
             auto* swatch = d.findChild<QLabel*>(QString("field%1").arg(row.swatch));
             ASSERT_NE(swatch, nullptr) << row.label;
             const std::string& l = lines[size_t(row.line - 1)];
-            const QString rgb =
-                QString("rgb(%1, %2, %3)").arg(*readI(l, 1, 4)).arg(*readI(l, 5, 8)).arg(*readI(l, 9, 12));
+            const QString rgb = QString("rgb(%1, %2, %3)")
+                                    .arg(*core::readI(l, 1, 4))
+                                    .arg(*core::readI(l, 5, 8))
+                                    .arg(*core::readI(l, 9, 12));
             EXPECT_TRUE(swatch->styleSheet().contains(rgb))
                 << row.label << " " << swatch->styleSheet().toStdString();
-            EXPECT_EQ(d.findChild<QSpinBox*>(QString("field%1").arg(row.red))->value(), *readI(l, 1, 4));
+            EXPECT_EQ(d.findChild<QSpinBox*>(QString("field%1").arg(row.red))->value(),
+                      *core::readI(l, 1, 4));
         }
         click(d, "button1467");
     }});
@@ -192,9 +195,9 @@ TEST_F(GuiProperties, PictureTypeAndFolderReachTheNextPicture) {
                     click(d, "button1466");
                 }});
     EXPECT_EQ(fs::current_path(), cwd);
-    EXPECT_EQ(trimRight(settingsState().settingsStore.PictureFileType), ".BMP");
+    EXPECT_EQ(core::trimRight(settingsState().settingsStore.PictureFileType), ".BMP");
     type("HGHT 500");
-    DrawSurface* s = panelSurface(1);
+    DrawSurface* s = app::panelSurface(1);
     ASSERT_NE(s, nullptr);
     const long blank = count(s, s->pixel(0, 0));
     EXPECT_GT(long(s->width()) * s->height() - blank, long(s->width()) * s->height() / 100)
@@ -207,9 +210,9 @@ TEST_F(GuiProperties, PictureTypeAndFolderReachTheNextPicture) {
 // next "HGHT 500" draws the net red where it drew it grey before.
 TEST_F(GuiProperties, ANetColourChosenReachesTheNextChart) {
     type("HGHT 500");
-    DrawSurface* s = panelSurface(1);
+    DrawSurface* s = app::panelSurface(1);
     ASSERT_NE(s, nullptr);
-    const Colour grey = rgbColour(150, 150, 150), red = rgbColour(255, 0, 0);
+    const Colour grey = platform::rgbColour(150, 150, 150), red = platform::rgbColour(255, 0, 0);
     std::vector<std::pair<int, int>> net;
     for (int y = 0; y < s->height(); ++y)
         for (int x = 0; x < s->width(); ++x)
@@ -228,7 +231,7 @@ TEST_F(GuiProperties, ANetColourChosenReachesTheNextChart) {
     EXPECT_EQ(readText(scratchDir() / "USER/KESTCFG.DAT").substr(38 * 91, 12), " 255   0   0");
 
     type("HGHT 500");
-    s = panelSurface(1);
+    s = app::panelSurface(1);
     long nowRed = 0;
     for (const auto& [x, y] : net) nowRed += s->pixel(x, y) == red;
     // Pixels of exactly the net's grey are mostly the net, a few are the

@@ -44,7 +44,7 @@ TEST(SamplePicture, UnattendedRunDrawsTheHeightsAndSavesThePicture) {
     // With KEST_SCREENSHOT set, the window as it stands at the end is saved
     // there (to look at it as a user would).
     if (const char* path = std::getenv("KEST_SCREENSHOT")) window->grab().save(path);
-    releasePanels();
+    app::releasePanels();
     ASSERT_EQ(status, kExitDone);
 
     QImage img(QString::fromStdString((test::scratchDir() / "PRTFIL" / "H500.PNG").string()));
@@ -83,7 +83,7 @@ TEST(SamplePicture, PictureNotWrittenFailsTheRun) {
     ProgramStart start;
     start.arguments = {"SAMPLE.QAV", "S500."};
     const int status = KESTOVARN(start, nullptr, loop);
-    releasePanels();
+    app::releasePanels();
     EXPECT_EQ(status, kExitMacroFailed);
     const std::string log = test::readText(test::scratchDir() / "KESTOVARN.LOG");
     // The message row (each row written is logged as "MSG <row>: ") and the

@@ -68,7 +68,7 @@ class GuiSetupDialogs : public MenuTest {
             const std::string rel = e.path().lexically_relative(data).generic_string();
             if (rel.rfind("USER/", 0) != 0) installShipped(rel);
         }
-        bindInterfaces();
+        app::bindInterfaces();
         platform::bindDialogPlatform(dialogs);
         platform::bindMenuDialogs(menuDialogs);
         menuDialogs.fileChooser = [this](std::string_view, std::string_view, const fs::path&) {

@@ -28,9 +28,9 @@ std::string macroFile() { return readText(scratchDir() / "MACROS" / "0000.CMD");
 struct Boxes {
     Boxes() {
         platform::setInteractive(false);
-        start = logContents().size();
+        start = core::logContents().size();
     }
-    std::string since() const { return logContents().substr(start); }
+    std::string since() const { return core::logContents().substr(start); }
     size_t start;
 };
 
@@ -77,7 +77,7 @@ TEST_F(PlanAreaDialog, ShowsTheAreaWithHemisphereLettersAndWritesItsMacro) {
     EXPECT_EQ(shownTexts[app::kPlanLongitudeLetter], "E");
     EXPECT_DOUBLE_EQ(shownReals[app::kPlanDistance], 40.0);
     EXPECT_EQ(macroFile(), "LOOP\nAREA -30.00 -160.00  40.00\nEMAP\nENDL\n");
-    EXPECT_EQ(commandLine, fmtA("0000.", 90));
+    EXPECT_EQ(commandLine, core::fmtA("0000.", 90));
     // The dialog changes no area itself.
     EXPECT_FLOAT_EQ(mapsState().planArea.FLON, 200.0f);
 }
@@ -172,8 +172,8 @@ TEST(LookupTable, ShippedAreasAreWellFormed) {
         SCOPED_TRACE(e.name);
         ASSERT_EQ(e.fields.size(), 5u);
         // The plan dialog reads 5, 6 and 6 characters of them.
-        const auto lat = readF(e.fields[0].substr(0, 5), 1, 5);
-        const auto lon = readF(e.fields[2].substr(0, 6), 1, 6);
+        const auto lat = core::readF(e.fields[0].substr(0, 5), 1, 5);
+        const auto lon = core::readF(e.fields[2].substr(0, 6), 1, 6);
         ASSERT_TRUE(lat && lon);
         EXPECT_LE(*lat, 90.0);
         EXPECT_LE(*lon, 180.0);
@@ -181,7 +181,7 @@ TEST(LookupTable, ShippedAreasAreWellFormed) {
         EXPECT_TRUE(e.fields[3] == "W" || e.fields[3] == "E");
         EXPECT_EQ(e.fields[0].find('.'), 2u);  // two decimals, left-justified
         EXPECT_EQ(e.fields[0].substr(2, 3).size(), 3u);
-        EXPECT_GT(readI(e.fields[4], 1, 3).value_or(0), 0);
+        EXPECT_GT(core::readI(e.fields[4], 1, 3).value_or(0), 0);
     }
 }
 
@@ -210,19 +210,19 @@ TEST(LookupTable, EndMarkerCancelMissingTableAndTheFirstThousand) {
                           return DialogMessage{DialogMessage::Type::Button, app::kLookupCancel};
                       }};
     EXPECT_EQ(MENUDISPLAYLOOKTABLE(3, entries), 2);
-    EXPECT_EQ(entries[0], fmtA("41.25", 72));
-    EXPECT_EQ(entries[2], fmtA("96.00", 72));
+    EXPECT_EQ(entries[0], core::fmtA("41.25", 72));
+    EXPECT_EQ(entries[2], core::fmtA("96.00", 72));
     EXPECT_EQ(MENUDISPLAYLOOKTABLE(3, entries), -999);
-    EXPECT_EQ(entries[0], fmtA("41.25", 72));  // unchanged
+    EXPECT_EQ(entries[0], core::fmtA("41.25", 72));  // unchanged
 
     // More than 1000 lines: the first 1000 and a log line.
     std::string big;
-    for (int k = 1; k <= 1005; ++k) big += fmtA("P" + std::to_string(k), 16) + "10.00 N10.00  W\n";
+    for (int k = 1; k <= 1005; ++k) big += core::fmtA("P" + std::to_string(k), 16) + "10.00 N10.00  W\n";
     writeText("DATA/TIME.DSP", big + "***DELETED***\n");
     std::vector<app::LookupEntry> table;
     ASSERT_TRUE(app::readLookupTable(3, table));
     EXPECT_EQ(table.size(), 1000u);
-    EXPECT_EQ(trimRight(table.back().name), "P1000");
+    EXPECT_EQ(core::trimRight(table.back().name), "P1000");
     EXPECT_NE(boxes.since().find("HOLDS MORE THAN 1000 ENTRIES"), std::string::npos);
 }
 

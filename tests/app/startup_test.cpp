@@ -24,7 +24,7 @@ TEST_F(Startup, UnattendedRunOpensTheFilesRunsTheMacroAndEnds) {
     int16_t overlayDuringMacro = 99;
     onSet = [&](const std::string& set) {
         overlayDuringMacro = graphicsState().plotState.OverlayColourIndex;
-        if (set == "SAVS H500") currentSurface()->save(scratchDir() / "H500.PNG");
+        if (set == "SAVS H500") platform::currentSurface()->save(scratchDir() / "H500.PNG");
         return 0;
     };
     const int status = start({"SAMPLE.QAV", "S500."}, /*display=*/false, /*withWindow=*/false);
@@ -43,7 +43,7 @@ TEST_F(Startup, UnattendedRunOpensTheFilesRunsTheMacroAndEnds) {
     EXPECT_TRUE(logged("KESTOVARN IN AUTOMATIC MODE 2\n"));
     EXPECT_TRUE(logged("KESTOVARN AUTOFILE = SAMPLE.QAV\n"));
     EXPECT_TRUE(logged("KESTOVARN AUTOMACRO = S500.\n"));
-    EXPECT_LT(logContents().find("AUTOFILE ="), logContents().find("AUTOMACRO ="));
+    EXPECT_LT(core::logContents().find("AUTOFILE ="), core::logContents().find("AUTOMACRO ="));
     EXPECT_EQ(lines.back(), "KESTOVARN ENDING - GOODBYE");
 
     // The unattended part is over: the flag is clear, the loop never ran.
@@ -60,7 +60,7 @@ TEST_F(Startup, DrawingKernelLoadsThePatternTablesAtStart) {
     const std::array<int32_t, 8> pattern0{-3, -3}, pattern9{15, -5, -5};
     // The shipped table, counted here: one entry a "TYPE" line.
     std::vector<std::string> shipped;
-    ASSERT_TRUE(readLines(sourceDir() / "data/DATA/spclpatntbl.dat", shipped));
+    ASSERT_TRUE(core::readLines(sourceDir() / "data/DATA/spclpatntbl.dat", shipped));
     size_t types = 0;
     for (const auto& l : shipped) types += l.rfind("TYPE", 0) == 0;
     ASSERT_GT(types, 0u);
@@ -111,7 +111,7 @@ TEST_F(Startup, WorkFilesOfAnEarlierRunAreGoneBeforeTheWindowOpensAndAtTheEnd) {
     onSet = [&](const std::string&) {
         if (first) {
             present(presentDuringMacro);
-            backingImageDuringMacro = workPicture("DA1.BMP") != nullptr;
+            backingImageDuringMacro = app::workPicture("DA1.BMP") != nullptr;
         }
         first = false;
         return 0;
@@ -134,7 +134,7 @@ TEST_F(Startup, WorkFilesOfAnEarlierRunAreGoneBeforeTheWindowOpensAndAtTheEnd) {
     EXPECT_EQ(presentDuringMacro, (std::vector<std::string>{"fort.98", "fort.946"}));
     EXPECT_TRUE(backingImageDuringMacro);
     for (const char* f : kWorkFiles) EXPECT_FALSE(exists(f)) << f;
-    EXPECT_EQ(workPicture("DA1.BMP"), nullptr);
+    EXPECT_EQ(app::workPicture("DA1.BMP"), nullptr);
     for (const char* f : {"MPFLTN.DAT", "CMDS.OUT", "GRIDRCTY.DAT", "GRIDGDS.DAT"})
         EXPECT_TRUE(exists(f)) << f;
     EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
@@ -148,7 +148,7 @@ TEST_F(Startup, InteractiveStartPreparesTheStateAndThePrompt) {
     EXPECT_EQ(windowsOpened, 1);
     EXPECT_EQ(window.layouts, std::vector<int>{1});
     EXPECT_EQ(window.surfaces.size(), 1u);
-    EXPECT_EQ(currentSurface(), window.surfaces[0]);
+    EXPECT_EQ(platform::currentSurface(), window.surfaces[0]);
     EXPECT_EQ(row(2), " PLEASE OPEN GRIDDATA FILE BEFORE ISSUING COMMANDS");
     EXPECT_EQ(window.rows, messagesState().messageArea.rows);
     // Nothing has been requested: the status bar shows the empty template.
@@ -168,34 +168,34 @@ TEST_F(Startup, InteractiveStartPreparesTheStateAndThePrompt) {
     // The histories are 22 blank lines each; the blank panel is saved.
     for (const char* f : {"CMDS.LST", "CMDS.CPY"}) {
         std::vector<std::string> lines;
-        ASSERT_TRUE(readLines(scratchDir() / f, lines)) << f;
+        ASSERT_TRUE(core::readLines(scratchDir() / f, lines)) << f;
         EXPECT_EQ(lines.size(), 22u) << f;
-        for (const auto& l : lines) EXPECT_TRUE(trimRight(l).empty()) << f;
+        for (const auto& l : lines) EXPECT_TRUE(core::trimRight(l).empty()) << f;
     }
-    ASSERT_NE(workPicture("DA1.BMP"), nullptr);
-    EXPECT_EQ(workPicture("DA1.BMP")->pixel(10, 10), panelBackground());
-    EXPECT_EQ(workPicture("DA2.BMP"), nullptr);
+    ASSERT_NE(app::workPicture("DA1.BMP"), nullptr);
+    EXPECT_EQ(app::workPicture("DA1.BMP")->pixel(10, 10), app::panelBackground());
+    EXPECT_EQ(app::workPicture("DA2.BMP"), nullptr);
     EXPECT_FALSE(exists("DA1.BMP"));  // held in memory only
     // The colour table is loaded: the panel is cleared to the map background.
-    EXPECT_EQ(currentSurface()->pixel(10, 10), panelBackground());
-    EXPECT_EQ(panelBackground(), rgbColour(255, 255, 255));
+    EXPECT_EQ(platform::currentSurface()->pixel(10, 10), app::panelBackground());
+    EXPECT_EQ(app::panelBackground(), platform::rgbColour(255, 255, 255));
 }
 
 TEST_F(Startup, FourPanelStartFromTheSettings) {
     std::vector<std::string> lines;
-    ASSERT_TRUE(readLines(scratchDir() / "USER/KESTCFG.DAT", lines));
+    ASSERT_TRUE(core::readLines(scratchDir() / "USER/KESTCFG.DAT", lines));
     lines[14] = "4PNL";
     lines[15] = "BANNER";
-    ASSERT_TRUE(writeLinesAtomic(scratchDir() / "USER/KESTCFG.DAT", lines));
+    ASSERT_TRUE(core::writeLinesAtomic(scratchDir() / "USER/KESTCFG.DAT", lines));
 
     ASSERT_EQ(start({}), kEnterMainLoop);
     EXPECT_TRUE(graphicsState().FourPanelFlag);
     EXPECT_EQ(window.layouts, (std::vector<int>{1, 4}));
     EXPECT_TRUE(window.lastCaptions);
     EXPECT_EQ(window.surfaces.size(), 4u);
-    EXPECT_EQ(currentSurface(), window.surfaces[0]);
+    EXPECT_EQ(platform::currentSurface(), window.surfaces[0]);
     for (const char* f : {"DA1.BMP", "DA2.BMP", "DA3.BMP", "DA4.BMP"})
-        EXPECT_NE(workPicture(f), nullptr) << f;
+        EXPECT_NE(app::workPicture(f), nullptr) << f;
     // Symbol sizes are a quarter of the one-panel sizes; the text cells follow
     // the pixels of panel 1 (399 x 299: below 700 pixels high, c 12, K 6).
     const auto& g = settingsState().graphicsParameters;
@@ -236,7 +236,7 @@ TEST_F(Startup, AFailingMacroEndsTheRunWithItsOwnStatus) {
         {"no grid file open", {"S500."}, 0, "RAN NOTHING: NO GRID FILE IS OPEN"},
     };
     for (const Case& c : cases) {
-        resetGlobals();
+        app::resetGlobals();
         SetUp();
         received.clear();
         opened.clear();
@@ -244,7 +244,7 @@ TEST_F(Startup, AFailingMacroEndsTheRunWithItsOwnStatus) {
         onSet = [&](const std::string& set) { return set == "HGHT  500" ? c.failingAnswer : 0; };
         const int status = start(c.args, /*display=*/false, /*withWindow=*/false);
         EXPECT_EQ(status, kExitMacroFailed) << c.what;
-        EXPECT_TRUE(logged(std::string("FAILED: ") + c.why)) << c.what << "\n" << logContents();
+        EXPECT_TRUE(logged(std::string("FAILED: ") + c.why)) << c.what << "\n" << core::logContents();
         EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE") << c.what;
         EXPECT_FALSE(griddataState().openFileChoice.AutomaticModeFlag != 0) << c.what;
     }
@@ -257,7 +257,7 @@ TEST_F(Startup, AMissingSettingsFileEndsBeforeAnyWindowOpens) {
     };
     for (const Case& c : {Case{"USER/KESTCFG.DAT", "Unable to open KESTCFG.DAT file"},
                           Case{"USER/KESTCONTFILLDEF.DAT", "Unable to open KESTCONTFILLDEF.DAT file"}}) {
-        resetGlobals();
+        app::resetGlobals();
         SetUp();
         windowsOpened = 0;
         std::filesystem::remove(scratchDir() / c.file);
@@ -286,14 +286,14 @@ TEST_F(Startup, AnUnreadableInitialSpecificationIsShownAndEndsTheProgram) {
          "INITGRID.SPC line 2"},
     };
     for (const Case& c : cases) {
-        resetGlobals();
+        app::resetGlobals();
         SetUp();
         std::filesystem::remove(scratchDir() / "USER/INITGRID.SPC");
         if (c.text) writeText("USER/INITGRID.SPC", *c.text);
 
         EXPECT_EQ(start({}), kExitStartFailed) << c.what;
         EXPECT_TRUE(logged("MESSAGE BOX (Error): Unable to read INITGRID.SPC file")) << c.what;
-        EXPECT_TRUE(logged(std::string("KESTOVARN: ") + c.detail)) << c.what << "\n" << logContents();
+        EXPECT_TRUE(logged(std::string("KESTOVARN: ") + c.detail)) << c.what << "\n" << core::logContents();
         EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE") << c.what;
         EXPECT_FALSE(appState().mainLoopRunning) << c.what;
     }
@@ -311,7 +311,7 @@ TEST_F(Startup, OpenFirstOpensTheFilesAndStaysInteractive) {
     EXPECT_NE(row(2), " PLEASE OPEN GRIDDATA FILE BEFORE ISSUING COMMANDS");
 
     // Without a display nobody could type: the program ends after opening.
-    resetGlobals();
+    app::resetGlobals();
     SetUp();
     s.displayAvailable = false;
     EXPECT_EQ(startWith(s), kExitDone);
@@ -332,7 +332,7 @@ TEST(ProgramStartTest, ArgumentsAndTheSampleRun) {
         {{"--open", "A.QAV", "--open", "B.QAV"}, false, {}, {"A.QAV", "B.QAV"}},
     };
     for (const Case& c : cases) {
-        const ProgramStart s = programStart(c.args, c.display);
+        const ProgramStart s = app::programStart(c.args, c.display);
         EXPECT_EQ(s.arguments, c.arguments);
         EXPECT_EQ(s.openFirst, c.openFirst);
         EXPECT_EQ(s.displayAvailable, c.display);

@@ -86,8 +86,8 @@ TEST(SvgIcons, PicturesOutsideTheSubsetAreRefusedWithTheReason) {
 }
 
 TEST(SvgIcons, EveryToolbarIconIsReadableDistinctAndSharp) {
-    std::vector<platform::ToolButtonSpec> buttons = kest::mainToolBarButtons();
-    for (const auto& b : kest::animationToolBarButtons()) buttons.push_back(b);
+    std::vector<platform::ToolButtonSpec> buttons = kest::app::mainToolBarButtons();
+    for (const auto& b : kest::app::animationToolBarButtons()) buttons.push_back(b);
     ASSERT_EQ(buttons.size(), 36u);
     std::set<std::string> names;
     std::set<QByteArray> pictures;

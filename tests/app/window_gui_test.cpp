@@ -63,7 +63,7 @@ class GuiSample : public ::testing::Test {
         settle();
     }
     void TearDown() override {
-        releasePanels();
+        app::releasePanels();
         main.reset();
     }
     static void settle(const std::function<bool()>& done = [] { return false; }) {
@@ -90,13 +90,13 @@ class GuiSample : public ::testing::Test {
         }
         ASSERT_EQ(main->graphicsArea()->panel(1)->drawingSize(), QSize(width, height));
     }
-    static QImage picture(int panel) { return surfaceImage(*panelSurface(panel)).copy(); }
+    static QImage picture(int panel) { return platform::surfaceImage(*app::panelSurface(panel)).copy(); }
     static QImage mapBackground() {
-        const DrawSurface* kept = workPicture("PLAN.BMP");
+        const DrawSurface* kept = app::workPicture("PLAN.BMP");
         if (!kept) return QImage();
         DrawSurface copy(kept->width(), kept->height());
         copy.drawPicture(*kept, "PLAN.BMP");
-        return surfaceImage(copy).copy();
+        return platform::surfaceImage(copy).copy();
     }
     void screenshot(const char* name) {
         if (const char* dir = std::getenv("KEST_SCREENSHOT_WINDOW"))
@@ -174,8 +174,8 @@ TEST_F(GuiSample, LatitudeContoursLieOnTheMapsLatitudeLinesAtEverySize) {
 
     // A resize draws the chart again at the new size.
     panelSize(800, 600);
-    EXPECT_EQ(panelSurface(1)->width(), 800);
-    EXPECT_EQ(panelSurface(1)->height(), 600);
+    EXPECT_EQ(app::panelSurface(1)->width(), 800);
+    EXPECT_EQ(app::panelSurface(1)->height(), 600);
     EXPECT_GE(checkContoursOnTheNet(mapBackground(), picture(1), "800x600"), 5);
     screenshot("latitudes_800x600");
 
@@ -298,10 +298,10 @@ TEST_F(GuiSample, RedisplayAfterAProductsEntryRunsTheSameMacro) {
     loop.menuCommand(50100);
     settle();
     menuDialogs.listChooser = nullptr;
-    EXPECT_EQ(trimRight(appState().PreviousCommandLine), " Z500.");
-    const long before = logContents().size();
+    EXPECT_EQ(core::trimRight(appState().PreviousCommandLine), " Z500.");
+    const long before = core::logContents().size();
     press(kRedisplay);
-    const std::string after = logContents().substr(size_t(before));
+    const std::string after = core::logContents().substr(size_t(before));
     EXPECT_NE(after.find(" OPENING COMMAND FILE MACROS\\Z500.CMD"), std::string::npos) << after;
     EXPECT_EQ(after.find("NOT FOUND"), std::string::npos) << after;
 }
@@ -359,7 +359,7 @@ TEST_F(GuiSample, EveryToolbarButtonDrawsOrIsGreyed) {
         // A chart to change (after the buttons that left an empty map), then
         // a cleared panel: what is on it afterwards, the button drew.
         type("HGHT 500");
-        panelSurface(1)->clear(panelBackground());
+        app::panelSurface(1)->clear(app::panelBackground());
         const QImage before = picture(1);
         a->trigger();
         settle();
@@ -373,7 +373,7 @@ TEST_F(GuiSample, EveryToolbarButtonDrawsOrIsGreyed) {
             EXPECT_TRUE(picture(1) != before) << name << ": nothing drawn";
         }
         if (id == kOpenQavFile) {
-            EXPECT_NE(logContents().find("FILE ALREADY OPENED"), std::string::npos);
+            EXPECT_NE(core::logContents().find("FILE ALREADY OPENED"), std::string::npos);
         }
         if (id == kOverlay) commandState().OverlayToggle = false;
     }
@@ -399,7 +399,7 @@ TEST_F(GuiSample, AGridFileChosenOutsideTheInstallationFolderOpensThere) {
 TEST_F(GuiSample, NoWorkFilesAreLeftAfterExit) {
     type("HGHT 500");
     press(kZoomIn);  // writes the temporary macro
-    ASSERT_TRUE(std::filesystem::exists(mapPathExact("MACROS\\0000.CMD")));
+    ASSERT_TRUE(std::filesystem::exists(core::mapPathExact("MACROS\\0000.CMD")));
     type("EXIT");
     ASSERT_TRUE(appState().ended);
     for (const char* f :

@@ -13,7 +13,7 @@ using Alias = CommandTest;
 std::string text(const CommandSet& s) {
     std::string t;
     for (int k = 0; k < s.count; ++k) t += s.words[size_t(k)].str() + s.delims[size_t(k)];
-    return trimRight(t);
+    return core::trimRight(t);
 }
 
 CommandSet makeSet(const std::vector<std::string>& words) {

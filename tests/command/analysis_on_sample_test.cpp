@@ -118,7 +118,7 @@ TEST_F(AnalysisOnSample, WholeSetStepsDrawNothing) {
     const auto z500 = height(" 500", 0);
     ASSERT_EQ(run("HGHT DUMP"), 0);
     std::vector<std::string> lines;
-    readLines(test::scratchDir() / "GRIDS.OUT", lines);
+    core::readLines(test::scratchDir() / "GRIDS.OUT", lines);
     size_t head = lines.size();
     for (size_t k = 0; k < lines.size(); ++k)
         if (lines[k].starts_with(" NX,NY,PARAM")) head = k;

@@ -183,7 +183,7 @@ TEST_F(Words, WordsOfUnbuiltPartsSaySoAndFailTheirSet) {
         clearCalls();
         const auto modes = mapsState().sectionAndDisplayState;
         EXPECT_EQ(doit(c.set), c.status) << c.set[0];
-        EXPECT_EQ(trimRight(row(1)), c.word + " IS NOT AVAILABLE YET");
+        EXPECT_EQ(core::trimRight(row(1)), c.word + " IS NOT AVAILABLE YET");
         EXPECT_TRUE(scalar.empty()) << c.set[0];
         EXPECT_EQ(mapsState().sectionAndDisplayState.CrossSectionMode, modes.CrossSectionMode);
     }

@@ -26,7 +26,7 @@ class CommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
         installShipped("DATA/MESSAGES.FTN");
-        initCommandFiles();
+        command::initCommandFiles();
         file.FileOpenFlag = -1;
         file.NX = 3;
         file.NY = 2;
@@ -38,8 +38,8 @@ class CommandTest : public ::testing::Test {
         file.runMonth = 1;
         file.runDay = 2;
         // These tests watch the sets handed on, not their evaluation.
-        bindCommandSetEvaluator(evaluator);
-        bindGridFiles(files);
+        command::bindCommandSetEvaluator(evaluator);
+        command::bindGridFiles(files);
         kest::test::fakeSleeper([this](double s) { slept += s; });
         kest::test::fakeClock([] { return platform::ClockTime{9, 5, 7, 0}; });
         kest::test::fakeCommandBar([this]() -> std::optional<platform::BarMessage> {
@@ -65,7 +65,7 @@ class CommandTest : public ::testing::Test {
 
     // Hands one typed line to the command line processor; returns its status.
     int run(const std::string& typed) {
-        std::string line = fmtA(typed, 90);
+        std::string line = core::fmtA(typed, 90);
         DUFELMAR32(stack, nx, ny, line, status);
         return status;
     }
@@ -76,7 +76,7 @@ class CommandTest : public ::testing::Test {
         for (const auto& r : evaluator.received) {
             std::string s;
             for (size_t k = 0; k < r.words.size(); ++k) s += r.words[k] + r.delims[k];
-            out.push_back(trimRight(s));
+            out.push_back(core::trimRight(s));
         }
         return out;
     }
@@ -85,7 +85,9 @@ class CommandTest : public ::testing::Test {
         return size_t(r) <= rows.size() ? rows[size_t(r - 1)] : std::string();
     }
     void goWith(const std::string& text) { bar.push_back({platform::BarEvent::Go, text}); }
-    static bool logged(const std::string& text) { return logContents().find(text) != std::string::npos; }
+    static bool logged(const std::string& text) {
+        return core::logContents().find(text) != std::string::npos;
+    }
 
     RecordingEvaluator evaluator;
     FakeGridFiles files;

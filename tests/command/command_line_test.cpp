@@ -14,7 +14,7 @@ using Cmd = CommandTest;
 
 std::vector<std::string> fileLines(const std::string& name) {
     std::vector<std::string> lines;
-    readLines(scratchDir() / name, lines);
+    core::readLines(scratchDir() / name, lines);
     return lines;
 }
 
@@ -41,7 +41,7 @@ TEST_F(Cmd, BlankLineDispatchesNothingAndPrompts) {
     EXPECT_EQ(run(""), 0);
     EXPECT_TRUE(sets().empty());
     EXPECT_EQ(row(1), kPrompt);
-    EXPECT_EQ(fmtA(commandState().statusBarField1, 100).substr(0, 10), "LEVEL=    ");
+    EXPECT_EQ(core::fmtA(commandState().statusBarField1, 100).substr(0, 10), "LEVEL=    ");
 }
 
 TEST_F(Cmd, ExitWordsDoNothingAndAreNotJournalled) {
@@ -51,16 +51,16 @@ TEST_F(Cmd, ExitWordsDoNothingAndAreNotJournalled) {
     }
     EXPECT_TRUE(sets().empty());
     EXPECT_TRUE(fileLines("CMDS.OUT").empty());
-    EXPECT_TRUE(trim(fileLines("CMDS.LST").at(0)).empty());
+    EXPECT_TRUE(core::trim(fileLines("CMDS.LST").at(0)).empty());
 }
 
 TEST_F(Cmd, JournalHoldsTheLineUpperCasedBeforeReformatting) {
     run("hght,500");
     run("TEMP 850&dwpt");
     EXPECT_EQ(fileLines("CMDS.OUT"),
-              (std::vector<std::string>{fmtA("HGHT,500", 79), fmtA("TEMP 850&DWPT", 79)}));
+              (std::vector<std::string>{core::fmtA("HGHT,500", 79), core::fmtA("TEMP 850&DWPT", 79)}));
     // The history holds the reformatted line.
-    EXPECT_EQ(trimRight(fileLines("CMDS.LST").at(0)), "TEMP  850&DWPT");
+    EXPECT_EQ(core::trimRight(fileLines("CMDS.LST").at(0)), "TEMP  850&DWPT");
 }
 
 TEST_F(Cmd, HistoryKeeps21LinesNewestFirstWithItsCopy) {
@@ -68,12 +68,12 @@ TEST_F(Cmd, HistoryKeeps21LinesNewestFirstWithItsCopy) {
     for (int i = 1; i <= 22; ++i) run("L" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "Z");
     auto lst = fileLines("CMDS.LST");
     ASSERT_EQ(lst.size(), 21u);
-    EXPECT_EQ(trimRight(lst[0]), "L22Z");
-    EXPECT_EQ(trimRight(lst[20]), "L02Z");  // "L01Z" dropped
+    EXPECT_EQ(core::trimRight(lst[0]), "L22Z");
+    EXPECT_EQ(core::trimRight(lst[20]), "L02Z");  // "L01Z" dropped
     auto cpy = fileLines("CMDS.CPY");
     ASSERT_EQ(cpy.size(), 21u);
-    EXPECT_EQ(trimRight(cpy[0]), "L21Z");
-    EXPECT_EQ(trimRight(cpy[20]), "L01Z");
+    EXPECT_EQ(core::trimRight(cpy[0]), "L21Z");
+    EXPECT_EQ(core::trimRight(cpy[20]), "L01Z");
 }
 
 TEST_F(Cmd, HistoryListingRecallAndShow) {
@@ -90,7 +90,7 @@ TEST_F(Cmd, HistoryListingRecallAndShow) {
     got.clear();
     EXPECT_EQ(run("RPT2"), 0);  // runs "TEMP&DWPT" again
     EXPECT_EQ(sets(), (std::vector<std::string>{"DWPT", "TEMP&"}));
-    EXPECT_EQ(trimRight(fileLines("CMDS.LST").at(0)), "UGRD");  // not added a second time
+    EXPECT_EQ(core::trimRight(fileLines("CMDS.LST").at(0)), "UGRD");  // not added a second time
 
     got.clear();
     run("RPT3&");  // overlay the recalled display
@@ -106,7 +106,7 @@ TEST_F(Cmd, HistoryListingRecallAndShow) {
     got.clear();
     run("RPTM");
     EXPECT_EQ(sets(), (std::vector<std::string>{"RPTM"}));
-    EXPECT_EQ(trimRight(fileLines("CMDS.LST").at(0)), "RPTM");
+    EXPECT_EQ(core::trimRight(fileLines("CMDS.LST").at(0)), "RPTM");
 }
 
 TEST_F(Cmd, PrefixesRunTheLastMacroAtAnotherHour) {
@@ -241,13 +241,13 @@ TEST_F(Cmd, MissingMacroGivesStatus10) {
     EXPECT_EQ(row(1), kPrompt);
     EXPECT_TRUE(logged(" OPENING COMMAND FILE MACROS\\NONE.CMD"));
     // The log and the message row name the file looked for.
-    EXPECT_NE(logContents().find(" MACRO FILE MACROS\\NONE.CMD NOT FOUND ("), std::string::npos);
-    EXPECT_EQ(trimRight(row(2)), " MACRO FILE MACROS\\NONE.CMD NOT FOUND");
+    EXPECT_NE(core::logContents().find(" MACRO FILE MACROS\\NONE.CMD NOT FOUND ("), std::string::npos);
+    EXPECT_EQ(core::trimRight(row(2)), " MACRO FILE MACROS\\NONE.CMD NOT FOUND");
     // A macro word that would leave the macro folder is not looked for.
     writeText("X.CMD", "HGHT\n");
     EXPECT_EQ(run("..\\X."), 10);
     EXPECT_TRUE(sets().empty());
-    EXPECT_EQ(trimRight(row(2)), " MACRO FILE MACROS\\!!!!.CMD NOT FOUND");
+    EXPECT_EQ(core::trimRight(row(2)), " MACRO FILE MACROS\\!!!!.CMD NOT FOUND");
 }
 
 TEST_F(Cmd, AnimationMacroGoesToThePlayer) {
@@ -270,7 +270,7 @@ TEST_F(Cmd, NothingRunsBeforeAGridFileIsOpen) {
     EXPECT_TRUE(sets().empty());
     // The message stays on the rows; no box takes the next keystrokes.
     EXPECT_FALSE(logged("MESSAGE BOX (Error): Data File Must be Opened First"));
-    EXPECT_EQ(trimRight(row(1)), " Data File Must be Opened First");
+    EXPECT_EQ(core::trimRight(row(1)), " Data File Must be Opened First");
     EXPECT_NE(row(1), kPrompt);
 }
 
@@ -284,7 +284,7 @@ TEST_F(Cmd, HelpAndTextWordsGoWholeToTheEvaluator) {
     EXPECT_EQ(got[1].words[0], "TXT1");
     std::string text;
     for (size_t k = 0; k < 16; ++k) text += got[1].words[k] + got[1].delims[k];
-    EXPECT_EQ(trimRight(text), "TXT1 hello, world");  // not reformatted
+    EXPECT_EQ(core::trimRight(text), "TXT1 hello, world");  // not reformatted
 }
 
 TEST_F(Cmd, EnsembleRunsOncePerFileAndReturnsToTheCurrentOne) {

@@ -73,8 +73,8 @@ class EvaluatorTest : public ::testing::Test {
         auto f = fixtureFile(2, NX, NY, {{"HGHT", " 500", 12}, {"TEMP", " 500", 12}});
         writeFixture(f, "EVAL.QAV");
         const int st = openNew("EVAL.QAV");
-        ASSERT_TRUE(st == 0 || st == -1) << st << logContents();
-        initCommandFiles();
+        ASSERT_TRUE(st == 0 || st == -1) << st << core::logContents();
+        command::initCommandFiles();
         auto& fs = griddataState().fieldSelection;
         fs.CurrentLevelCode = Word(" 500");
         fs.ForecastHour = 12;
@@ -140,7 +140,7 @@ class EvaluatorTest : public ::testing::Test {
 
     // Hands a typed line to the command line processor.
     int run(const std::string& typed) {
-        std::string line = fmtA(typed, 90);
+        std::string line = core::fmtA(typed, 90);
         int nx = NX, ny = NY;
         DUFELMAR32(stack, nx, ny, line, status);
         return status;
@@ -184,7 +184,9 @@ class EvaluatorTest : public ::testing::Test {
         vector.clear();
         labels.clear();
     }
-    static bool logged(const std::string& text) { return logContents().find(text) != std::string::npos; }
+    static bool logged(const std::string& text) {
+        return core::logContents().find(text) != std::string::npos;
+    }
     static std::string row(int r) {
         const auto& rows = messagesState().messageArea.rows;
         return size_t(r) <= rows.size() ? rows[size_t(r - 1)] : std::string();

@@ -151,7 +151,7 @@ TEST_F(Eval, LastAndLstBringBackTheStack) {
     // Inside a macro slots of earlier sets are refused.
     clearCalls();
     EXPECT_EQ(doit({"LST1"}, 1), 11);
-    EXPECT_EQ(trimRight(row(1)), "NO DATA FOR CNTR/VCTR");
+    EXPECT_EQ(core::trimRight(row(1)), "NO DATA FOR CNTR/VCTR");
     EXPECT_TRUE(scalar.empty());
     // After a failed set there is nothing to bring back.
     EXPECT_EQ(run("LAST"), 11);
@@ -327,7 +327,7 @@ TEST_F(Eval, CrossSectionEvaluatesTheSetOncePerLevel) {
     EXPECT_EQ(scalar[0].nx, 4);
     EXPECT_EQ(scalar[0].ny, 3);
     EXPECT_EQ(scalar[0].grid[0], field("HGHT")[0]);
-    EXPECT_TRUE(isMissing(scalar[0].grid[4]));  // the level that failed
+    EXPECT_TRUE(core::isMissing(scalar[0].grid[4]));  // the level that failed
     // The plan view's level and hour come back after the set.
     EXPECT_EQ(griddataState().fieldSelection.CurrentLevelCode, Word(" 300"));
     EXPECT_EQ(griddataState().fieldSelection.ForecastHour, 24);
@@ -374,7 +374,7 @@ TEST_F(Eval, EnsembleStatisticsOverMembers) {
         }
         ASSERT_EQ(scalar.size(), 1u) << "members are collected, only the last draws";
         EXPECT_NEAR(scalar[0].grid[0], c.expected, 2e-3f) << "mode " << c.mode;
-        EXPECT_TRUE(isMissing(scalar[0].grid[4]));
+        EXPECT_TRUE(core::isMissing(scalar[0].grid[4]));
         for (const auto& a : acc.grids) EXPECT_EQ(a[0], 0.0f);  // ready for the next line
     }
     // The variance of a single member is not defined: a missing field.
@@ -383,7 +383,7 @@ TEST_F(Eval, EnsembleStatisticsOverMembers) {
     for (auto& a : acc.grids) a.assign(NX * NY, 0.0f);
     EXPECT_EQ(ensembleMember(*this, acc, 2, 1, true, 5.0f), 0);
     ASSERT_EQ(scalar.size(), 1u);
-    for (float v : scalar[0].grid) EXPECT_TRUE(isMissing(v));
+    for (float v : scalar[0].grid) EXPECT_TRUE(core::isMissing(v));
 }
 
 TEST_F(Eval, StackSlotsLabelsAndSetWordsNeverOverflow) {
@@ -391,7 +391,7 @@ TEST_F(Eval, StackSlotsLabelsAndSetWordsNeverOverflow) {
     stack.assign(NX * NY * 2 + 4, 0.0f);
     EXPECT_EQ(doit({"HGHT", "TEMP", "RELH"}), 11);
     EXPECT_EQ(fetchedCodes(), (std::vector<std::string>{"RELH", "TEMP"}));
-    EXPECT_EQ(trimRight(row(1)), "GRID STACK FULL - HGHT NOT EVALUATED");
+    EXPECT_EQ(core::trimRight(row(1)), "GRID STACK FULL - HGHT NOT EVALUATED");
     EXPECT_TRUE(scalar.empty());
 
     // Twenty labels: a 21st grid is refused.
@@ -400,7 +400,7 @@ TEST_F(Eval, StackSlotsLabelsAndSetWordsNeverOverflow) {
     std::vector<std::string> many(21, "TEMP");
     EXPECT_EQ(doit(many), 11);
     EXPECT_EQ(fetches.size(), 20u);
-    EXPECT_EQ(trimRight(row(1)), "GRID STACK FULL - TEMP NOT EVALUATED");
+    EXPECT_EQ(core::trimRight(row(1)), "GRID STACK FULL - TEMP NOT EVALUATED");
 
     // An operand expansion that would not fit the set's 150 words.
     clearCalls();
@@ -408,7 +408,7 @@ TEST_F(Eval, StackSlotsLabelsAndSetWordsNeverOverflow) {
     for (int k = 0; k < 80; ++k) longSet.push_back("HGHT");
     EXPECT_EQ(doit(longSet), 11);
     EXPECT_TRUE(fetches.empty());
-    EXPECT_EQ(trimRight(row(1)), "COMMAND SET TOO LONG FOR TMDF");
+    EXPECT_EQ(core::trimRight(row(1)), "COMMAND SET TOO LONG FOR TMDF");
 }
 
 TEST_F(Eval, DumpWritesTheTopGridToGridsOut) {
@@ -431,7 +431,7 @@ TEST_F(Eval, DumpWritesTheTopGridToGridsOut) {
     griddataState().gridDump.begun = false;
     run("DUMP DMPV");
     std::vector<std::string> lines;
-    readLines(scratchDir() / "GRIDS.OUT", lines);
+    core::readLines(scratchDir() / "GRIDS.OUT", lines);
     EXPECT_EQ(lines.size(), 6u);
 }
 

@@ -41,7 +41,7 @@ class FileSteps : public SampleOnPanel {
     int file() const { return griddataState().currentGridFile.CurrentFileNumber; }
     std::string row(int r) const {
         const auto& rows = messagesState().messageArea.rows;
-        return r >= 1 && size_t(r) <= rows.size() ? trimRight(rows[size_t(r - 1)]) : std::string();
+        return r >= 1 && size_t(r) <= rows.size() ? core::trimRight(rows[size_t(r - 1)]) : std::string();
     }
     // Writes and opens `count` more files on the sample's grid, each with
     // HGHT at 500 hPa, hour 0.
@@ -64,9 +64,9 @@ TEST_F(FileSteps, ListingOfTheSampleShowsItsHeadingAndEveryFieldOfHourZero) {
     const auto shown = lines(griddataState().GridFileContentsText);
     ASSERT_GE(shown.size(), 4u);
     for (const auto& l : shown) EXPECT_EQ(l.size(), 72u) << l;
-    EXPECT_EQ(trimRight(shown[0]), " V:KSN-V30    --GRID FILE 1 (FIL1) --> SAMPLE.QAV");
-    EXPECT_EQ(trimRight(shown[1]), " MODEL=GLB  FROM 1987/01/02/00    LISTING FOR FHR=  0");
-    EXPECT_EQ(trimRight(shown[2]), " PARAMETERS SET TO:   LEVEL= 500   LAYER=1000/ 500   FHRS=  0/ 24");
+    EXPECT_EQ(core::trimRight(shown[0]), " V:KSN-V30    --GRID FILE 1 (FIL1) --> SAMPLE.QAV");
+    EXPECT_EQ(core::trimRight(shown[1]), " MODEL=GLB  FROM 1987/01/02/00    LISTING FOR FHR=  0");
+    EXPECT_EQ(core::trimRight(shown[2]), " PARAMETERS SET TO:   LEVEL= 500   LAYER=1000/ 500   FHRS=  0/ 24");
     // The fields the sample's generator stores at hour 0.
     std::set<std::string> expected;
     for (const char* p : {"HGHT", "TEMP", "UGRD", "VGRD"})
@@ -78,7 +78,7 @@ TEST_F(FileSteps, ListingOfTheSampleShowsItsHeadingAndEveryFieldOfHourZero) {
     ASSERT_EQ(expected.size(), 43u);
     std::multiset<std::string> listed;
     for (size_t k = 3; k < shown.size(); ++k) {
-        const std::string l = trimRight(shown[k]);
+        const std::string l = core::trimRight(shown[k]);
         ASSERT_EQ(l.size() % 9, 0u) << l;
         EXPECT_LE(l.size() / 9, 8u) << l;
         for (size_t c = 0; c < l.size(); c += 9) {
@@ -173,7 +173,7 @@ TEST_F(FileSteps, AskedForAFileTheAnswerIsCheckedLikeATypedWord) {
     const auto& rows = messagesState().messageArea.rows;
     EXPECT_NE(std::find_if(rows.begin(), rows.end(),
                            [](const std::string& r) {
-                               return trimRight(r) == " ILLEGAL COMMAND TO CHANGE FORECAST FILE:  XX";
+                               return core::trimRight(r) == " ILLEGAL COMMAND TO CHANGE FORECAST FILE:  XX";
                            }),
               rows.end());
     EXPECT_EQ(file(), 1);

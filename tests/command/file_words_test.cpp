@@ -24,7 +24,7 @@ class FileWords : public CommandTest {
         // history line, as the grid-file reader does.
         files.onOpen = [this](bool newFile, int& x, int& y) {
             EXPECT_TRUE(newFile);
-            std::string name = trim(columns(historyLine(1).value_or(""), 6, 50));
+            std::string name = core::trim(core::columns(command::historyLine(1).value_or(""), 6, 50));
             opened.push_back(name);
             if (name == "X" || name == "EXIT") return 9999;
             if (name == "NOLATLON.QAV") return -99;
@@ -83,7 +83,7 @@ TEST_F(FileWords, BsmpLoadsTheNamedMapBackground) {
     writeText("DATA/WRLD1.MAP", "map\n");
     EXPECT_EQ(run("BSMP WRLD1"), 0);
     const auto& sel = settingsState().settingsStore.mapFileSelection;
-    EXPECT_EQ(sel.MapFileName, fmtA("DATA\\WRLD1.MAP", 80));
+    EXPECT_EQ(sel.MapFileName, core::fmtA("DATA\\WRLD1.MAP", 80));
     EXPECT_EQ(sel.MapName, "WRLD1   ");
     ASSERT_EQ(files.planAreas.size(), 1u);
     EXPECT_EQ(files.planAreas[0], (std::array<float, 3>{999.0f, 999.0f, 999.0f}));
@@ -97,18 +97,18 @@ TEST_F(FileWords, BsmpAsksWhenNoNameOrTheFileDoesNotOpen) {
     goWith("WRLD1");
     run("BSMP");
     EXPECT_TRUE(logged("MSG 1:  INPUT MAP BASE FILE NAME--"));
-    EXPECT_EQ(mapFileName(), fmtA("DATA\\WRLD1.MAP", 80));
+    EXPECT_EQ(mapFileName(), core::fmtA("DATA\\WRLD1.MAP", 80));
 
     // A file that does not open, then a blank reply: the map stays.
     run("BSMP NOSUCH");
     EXPECT_TRUE(logged("MSG 1: ERROR OPENDATA\\NOSUCH.MAP"));
-    EXPECT_EQ(mapFileName(), fmtA("DATA\\WRLD1.MAP", 80));
+    EXPECT_EQ(mapFileName(), core::fmtA("DATA\\WRLD1.MAP", 80));
 
     // A name that would leave the DATA folder is not opened.
     writeText("OUT.MAP", "map\n");
     run("BSMP ..\\OUT");
     EXPECT_TRUE(logged("MSG 1: ERROR OPENDATA\\..\\OUT.MAP"));
-    EXPECT_EQ(mapFileName(), fmtA("DATA\\WRLD1.MAP", 80));
+    EXPECT_EQ(mapFileName(), core::fmtA("DATA\\WRLD1.MAP", 80));
     EXPECT_EQ(files.planAreas.size(), 1u);
 }
 
@@ -116,14 +116,14 @@ TEST_F(FileWords, BsmpTakesTheFirstEightCharactersAndTheNewestHistoryLine) {
     file.FileOpenFlag = -1;
     writeText("DATA/LONGNAME.MAP", "map\n");
     run("BSMP LONGNAMES");
-    EXPECT_EQ(mapFileName(), fmtA("DATA\\LONGNAME.MAP", 80));
+    EXPECT_EQ(mapFileName(), core::fmtA("DATA\\LONGNAME.MAP", 80));
 
     // From a macro line the name comes from the newest history line.
     writeText("DATA/WRLD1.MAP", "map\n");
     writeText("MACROS/MAPS.CMD", "BSMP OTHER\n");
     run("BSMP WRLD1");
     run("MAPS.");  // a macro call is not recorded in the history
-    EXPECT_EQ(mapFileName(), fmtA("DATA\\WRLD1.MAP", 80));
+    EXPECT_EQ(mapFileName(), core::fmtA("DATA\\WRLD1.MAP", 80));
     EXPECT_FALSE(logged("OTHER.MAP"));
 }
 

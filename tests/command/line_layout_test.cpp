@@ -9,29 +9,29 @@ namespace {
 
 // The reformatted line as words and delimiters, trailing blanks dropped.
 std::string reformat(const std::string& typed) {
-    CommandLineWords l = readLineLayout(typed);
+    CommandLineWords l = command::readLineLayout(typed);
     CHSTRP(l);
     std::string s;
     for (int k = 0; k < 16; ++k) s += l.words[size_t(k)].str() + l.delims[size_t(k)];
-    return trimRight(s);
+    return core::trimRight(s);
 }
 
 std::string words(std::initializer_list<const char*> cells) {
     std::string s;
     for (const char* c : cells) s += c;
-    return trimRight(s);
+    return core::trimRight(s);
 }
 
 TEST(LineLayout, ReadsWordsAndDelimitersFromTheirColumns) {
     std::string text;
     for (int k = 0; k < 16; ++k) text += std::string(4, char('A' + k)) + (k < 15 ? "&" : "");
     text += "XYZ";  // beyond column 79: not part of the layout
-    CommandLineWords l = readLineLayout(text);
+    CommandLineWords l = command::readLineLayout(text);
     EXPECT_EQ(l.words[0].str(), "AAAA");
     EXPECT_EQ(l.words[15].str(), "PPPP");
     EXPECT_EQ(l.delims[14], '&');
     EXPECT_EQ(l.delims[15], ' ');
-    EXPECT_EQ(lineLayoutText(l), text.substr(0, 79));
+    EXPECT_EQ(command::lineLayoutText(l), text.substr(0, 79));
 }
 
 struct ReformatCase {
@@ -80,8 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LineLayout, ExitWords) {
     for (const char* w :
          {"   X", "X   ", "   E", "E   ", "END ", "EXIT", "   S", "S   ", "   Q", "Q   ", "QUIT", "STOP"})
-        EXPECT_TRUE(isExitWord(Word(w))) << w;
-    for (const char* w : {"  X ", " END", "EXIX", "HGHT", "    "}) EXPECT_FALSE(isExitWord(Word(w))) << w;
+        EXPECT_TRUE(command::isExitWord(Word(w))) << w;
+    for (const char* w : {"  X ", " END", "EXIX", "HGHT", "    "})
+        EXPECT_FALSE(command::isExitWord(Word(w))) << w;
 }
 
 }  // namespace

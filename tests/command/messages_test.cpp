@@ -18,14 +18,14 @@ namespace {
 using Messages = CommandTest;
 
 TEST_F(Messages, NumberedMessagesFromTheShippedFile) {
-    EXPECT_EQ(GETMSG(127), fmtA("N,S,E,W", 77));
+    EXPECT_EQ(GETMSG(127), core::fmtA("N,S,E,W", 77));
     EXPECT_EQ(GETMSG(20, 10), "LEVEL=,LAY");
-    EXPECT_EQ(GETMSG(230, 90), fmtA("M,X,T", 90));  // at most 77 characters are used
+    EXPECT_EQ(GETMSG(230, 90), core::fmtA("M,X,T", 90));  // at most 77 characters are used
     EXPECT_EQ(GETMSG(0), std::string(77, ' '));
     EXPECT_TRUE(messagesState().messageFile.open);
     GETMSG(999);
     EXPECT_FALSE(messagesState().messageFile.open);
-    EXPECT_EQ(trimRight(GETMSG(251)), "PRESS ANY KEY TO CONTINUE");  // opened again
+    EXPECT_EQ(core::trimRight(GETMSG(251)), "PRESS ANY KEY TO CONTINUE");  // opened again
 }
 
 TEST_F(Messages, RowsHoldAtMost78Characters) {
@@ -103,14 +103,14 @@ TEST_F(Messages, SpecificationLineForAFieldSelection) {
     WTSPECLN();
     const std::string expected =
         "LEVEL= 500 LAYER=1000/ 500 FHR= 24 FHRS= 12/ 24 MODEL=GFS   2 JAN 1987 M/1 SAMPLE.QAV";
-    EXPECT_EQ(commandState().SpecificationLine, fmtA(expected, 100));
-    EXPECT_EQ(commandState().statusBarField1, fmtA(expected, 100));
+    EXPECT_EQ(commandState().SpecificationLine, core::fmtA(expected, 100));
+    EXPECT_EQ(commandState().statusBarField1, core::fmtA(expected, 100));
 
     // Held while a forecast-file word runs inside a longer set.
     sel.ForecastHour = 36;
     commandState().StatusLineHold = 1;
     WTSPECLN();
-    EXPECT_EQ(commandState().statusBarField1, fmtA(expected, 100));
+    EXPECT_EQ(commandState().statusBarField1, core::fmtA(expected, 100));
 
     // A cross section at thinning step 16.
     commandState().StatusLineHold = 0;
@@ -124,7 +124,7 @@ TEST_F(Messages, SpecificationLineForAFieldSelection) {
 TEST_F(Messages, SpecificationLineBeforeAnyFileShowsNoDate) {
     file = GridFileView{};
     WTSPECLN();
-    EXPECT_EQ(trimRight(commandState().SpecificationLine),
+    EXPECT_EQ(core::trimRight(commandState().SpecificationLine),
               "LEVEL=     LAYER=    /     FHR=  0 FHRS=  0/  0 MODEL= M/1");
 }
 
@@ -147,7 +147,7 @@ TEST_F(Messages, MissingMessageFileIsReportedNotFatal) {
 
 TEST_F(Messages, ShortMessageFileIsReportedNotFatal) {
     writeText("DATA/MESSAGES.FTN", "ONE\nTWO\n");
-    EXPECT_EQ(GETMSG(2), fmtA("TWO", 77));
+    EXPECT_EQ(GETMSG(2), core::fmtA("TWO", 77));
     EXPECT_EQ(GETMSG(20), std::string(77, ' '));
     EXPECT_TRUE(logged("Message file DATA\\MESSAGES.FTN has no message 20"));
     WTSPECLN();
@@ -160,12 +160,13 @@ TEST_F(Messages, CountdownWait) {
     TWAIT(5);
     EXPECT_DOUBLE_EQ(slept, 5.0);
     for (int s = 5; s >= 1; --s)
-        EXPECT_TRUE(logged("MSG 1:  PAUSING " + fmtI(s, 2) + " SECONDS ----- THE CURRENT TIME IS   9: 5: 7"))
+        EXPECT_TRUE(
+            logged("MSG 1:  PAUSING " + core::fmtI(s, 2) + " SECONDS ----- THE CURRENT TIME IS   9: 5: 7"))
             << s;
-    const size_t before = logContents().size();
+    const size_t before = core::logContents().size();
     TWAIT(-3);
     EXPECT_DOUBLE_EQ(slept, 8.0);
-    EXPECT_EQ(logContents().size(), before);  // nothing shown
+    EXPECT_EQ(core::logContents().size(), before);  // nothing shown
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "command/state.h"
-#include "language/word_registry.h"
 #include "common/platform_fakes.h"
 #include "core/textio.h"
 #include "graphics/state.h"
+#include "language/word_registry.h"
 #include "output/label_store.h"
 #include "output/page_recording.h"
 #include "output/page_support.h"
@@ -111,11 +111,11 @@ TEST_F(PageWords, SaveNamesByTheOutputOption) {
                          !fs::is_empty(test::scratchDir() / "PRTFIL"));
         } else {
             EXPECT_EQ(pages().PageRecordingSwitch, 1);
-            EXPECT_EQ(trim(pages().CurrentPageName), c.page);
+            EXPECT_EQ(core::trim(pages().CurrentPageName), c.page);
             EXPECT_TRUE(pageExists(c.page));
         }
     }
-    EXPECT_EQ(trimRight(row(1)), " PAGE NAME &PRT NOT ALLOWED");
+    EXPECT_EQ(core::trimRight(row(1)), " PAGE NAME &PRT NOT ALLOWED");
 }
 
 TEST_F(PageWords, SaveAnywhereElseAndEndsWithoutAPageOption) {
@@ -210,7 +210,7 @@ TEST_F(PageWords, PageListThroughTheWordTable) {
     auto handler = language::wordRegistry().wholeSetFirst.find(Word("LSVG"));
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(handler(wc), WordOutcome::EndQuietly);
-    EXPECT_EQ(trimRight(row(2)), "  WX1");
+    EXPECT_EQ(core::trimRight(row(2)), "  WX1");
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class SampleOnPanel : public ::testing::Test {
             installShipped(f);
         ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
         LOADCOLOR();
-        initCommandFiles();
+        command::initCommandFiles();
         fakeSleeper([](double) {});
         ASSERT_EQ(openNew("SAMPLE.QAV"), 0);
         // The panel: opening the file chose the program's own panel, of
@@ -40,7 +40,7 @@ class SampleOnPanel : public ::testing::Test {
         surface = std::make_unique<DrawSurface>(1000, 700);
         surface->setUnits(0.0, 0.0, 1.0, 1.0);
         surface->setRecording(true);
-        setCurrentSurface(surface.get());
+        platform::setCurrentSurface(surface.get());
         auto& m = settingsState().windowMetrics;
         m.width = surface->width();
         m.height = surface->height();
@@ -50,13 +50,13 @@ class SampleOnPanel : public ::testing::Test {
         sel.ForecastHour = 0;
     }
     void TearDown() override {
-        setCurrentSurface(nullptr);
+        platform::setCurrentSurface(nullptr);
         fakeSleeper({});
     }
 
     // Runs one typed line through the command processor; its status.
     int run(const std::string& typed) {
-        std::string line = fmtA(typed, 90);
+        std::string line = core::fmtA(typed, 90);
         int nx = mapsState().gridGeometry.NX, ny = mapsState().gridGeometry.NY;
         int status = 0;
         DUFELMAR32(stack, nx, ny, line, status);

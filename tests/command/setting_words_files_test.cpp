@@ -60,7 +60,7 @@ TEST_F(SettingWordsOnFixture, ChosenLevelsAndHoursAreFieldsOfTheFile) {
     EXPECT_TRUE(held(r.requests[0], Word(" 850"), 12));
     // The hour word rewrote the display-state hour list: the file's hours.
     std::vector<uint8_t> hours;
-    ASSERT_TRUE(readWholeFile(test::scratchDir() / "CURRTIM.DSP", hours));
+    ASSERT_TRUE(core::readWholeFile(test::scratchDir() / "CURRTIM.DSP", hours));
     EXPECT_EQ(std::string(hours.begin(), hours.end()), "  0  12  24 ");
 
     r = walk({"HGHT", "SLYR", "1000", " 500", "LAVE"});
@@ -87,7 +87,7 @@ class SettingWordsOnSample : public ::testing::Test {
         for (const char* f :
              {"DATA/MESSAGES.FTN", "DATA/MAPTYPE.DAT", "GRIB/GRID.DAT", "GRIB/GRIBLEVL.DAT", "SAMPLE.QAV"})
             test::installShipped(f);
-        initCommandFiles();
+        command::initCommandFiles();
         kest::test::fakeSleeper([](double) {});
         ASSERT_EQ(test::openNew("SAMPLE.QAV"), 0);
         auto& sel = griddataState().fieldSelection;
@@ -100,7 +100,7 @@ class SettingWordsOnSample : public ::testing::Test {
     void TearDown() override { kest::test::fakeSleeper({}); }
 
     int evaluate(CommandSet& set, std::vector<float>& grids, int nx, int ny) {
-        resetPerSetSettings(false);  // as the evaluator does at the start of every set
+        command::resetPerSetSettings(false);  // as the evaluator does at the start of every set
         const auto& w = griddataState().retrievalWindow;
         if (w.i1 > 0 && w.step > 0) {
             nx = (w.i2 - w.i1) / w.step + 1;
@@ -138,7 +138,7 @@ class SettingWordsOnSample : public ::testing::Test {
     }
 
     int run(const std::string& typed) {
-        std::string line = fmtA(typed, 90);
+        std::string line = core::fmtA(typed, 90);
         int nx = mapsState().gridGeometry.NX, ny = mapsState().gridGeometry.NY;
         int status = 0;
         DUFELMAR32(stack, nx, ny, line, status);
@@ -150,12 +150,12 @@ class SettingWordsOnSample : public ::testing::Test {
     std::vector<float> stored(Word param, Word level, int16_t hour) {
         const auto& cf = griddataState().currentGridFile;
         std::vector<uint8_t> bytes;
-        EXPECT_TRUE(readWholeFile(test::scratchDir() / "SAMPLE.QAV", bytes));
+        EXPECT_TRUE(core::readWholeFile(test::scratchDir() / "SAMPLE.QAV", bytes));
         const int32_t slot = test::lookUpSlot(param, level, hour);
         EXPECT_GT(slot, 0);
-        auto d =
-            test::decodeQavGrid(bytes, recordOfSlot(slot, cf.NENT, cf.recordsPerGrid), cf.GridRecordLength,
-                                cf.recordsPerGrid, mapsState().gridGeometry.NX, mapsState().gridGeometry.NY);
+        auto d = test::decodeQavGrid(bytes, griddata::recordOfSlot(slot, cf.NENT, cf.recordsPerGrid),
+                                     cf.GridRecordLength, cf.recordsPerGrid, mapsState().gridGeometry.NX,
+                                     mapsState().gridGeometry.NY);
         EXPECT_TRUE(d.ok);
         worstStep = std::max(worstStep, d.step);
         const auto& w = griddataState().retrievalWindow;

@@ -46,7 +46,7 @@ class SettingWordsTest : public ::testing::Test {
         auto& sel = griddataState().fieldSelection;
         sel.CurrentLevelCode = Word(" 500");
         sel.ForecastHour = 0;
-        bindWindowPanels(panelChoice);
+        command::bindWindowPanels(panelChoice);
         kest::test::fakeCommandBar([this]() -> std::optional<platform::BarMessage> {
             ++barRequests;
             if (answers.empty()) return std::nullopt;
@@ -130,13 +130,15 @@ class SettingWordsTest : public ::testing::Test {
     // (LSTDSRS, shown on the message line and so logged). The plot subset
     // choice (SUBSET) logs its point limit every time.
     size_t logMark = 0;
-    void markLog() { logMark = logContents().size(); }
+    void markLog() { logMark = core::logContents().size(); }
     static int countIn(const std::string& text, const std::string& what) {
         int n = 0;
         for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
         return n;
     }
-    std::string logSinceMark() const { return logContents().substr(std::min(logMark, logContents().size())); }
+    std::string logSinceMark() const {
+        return core::logContents().substr(std::min(logMark, core::logContents().size()));
+    }
     int subsets() const { return countIn(logSinceMark(), "MAX GRIDPTS"); }
     int resolutions() const { return countIn(logSinceMark(), "Display mode/resolution:"); }
     // The minimum and maximum line of the message rows ("ARRAY MIN/MAX =" and
@@ -146,7 +148,7 @@ class SettingWordsTest : public ::testing::Test {
         std::string found;
         for (std::string& r : messagesState().messageArea.rows) {
             if (r.rfind("ARRAY MIN/MAX =", 0) == 0) {
-                found = trimRight(r);
+                found = core::trimRight(r);
                 r.clear();
             }
         }

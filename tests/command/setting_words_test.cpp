@@ -420,7 +420,7 @@ TEST_F(SettingWordsTest, ContourIntervalFromTheData) {
     EXPECT_EQ(minMaxLine(), "ARRAY MIN/MAX = 5 5");  // the speed grid, its missing point left out
     for (int k = 0; k < n; ++k) {
         if (k == 4)
-            EXPECT_TRUE(isMissing(stack[size_t(2 * n + k)]));
+            EXPECT_TRUE(core::isMissing(stack[size_t(2 * n + k)]));
         else
             EXPECT_FLOAT_EQ(stack[size_t(2 * n + k)], 5.0f);
     }
@@ -497,7 +497,7 @@ TEST_F(SettingWordsTest, LabelFormatCodesTable) {
     auto& code = planviewState().contourControlBlock.LabelDigitsCode;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.set));
-        resetPerSetSettings(false);
+        command::resetPerSetSettings(false);
         EXPECT_EQ(walk(c.set).status, 1000);
         EXPECT_EQ(code, c.code);
     }
@@ -548,7 +548,7 @@ TEST_F(SettingWordsTest, ContourStyleTakesItsSchemeFromTheRight) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.set));
-        resetSettingsForNewLine();
+        command::resetSettingsForNewLine();
         const auto r = walk(c.set);
         EXPECT_EQ(r.status, 1000);
         EXPECT_TRUE(r.requests.empty());  // the scheme word is a setting word of its own
@@ -683,17 +683,17 @@ TEST_F(SettingWordsTest, EveryCallStartsFromNothingAndStaysInsideTheSet) {
 }
 
 TEST_F(SettingWordsTest, TraceLinesFollowTheDebugSwitch) {
-    setTraceFlag(1);
+    core::setTraceFlag(1);
     call({"F012"}, 1);
-    setTraceFlag(0);
-    EXPECT_NE(logContents().find("flgset start"), std::string::npos);
-    EXPECT_NE(logContents().find("flgset end"), std::string::npos);
+    core::setTraceFlag(0);
+    EXPECT_NE(core::logContents().find("flgset start"), std::string::npos);
+    EXPECT_NE(core::logContents().find("flgset end"), std::string::npos);
 }
 
 TEST_F(SettingWordsTest, PerSetAndPerLineResets) {
     for (const char* w : {"C100", "G-10", "L500", "DASH", "PPLS", "DM+2", "LAVE", "TDIF", "CTFC"})
         call({w}, 1);
-    resetPerSetSettings(true);
+    command::resetPerSetSettings(true);
     EXPECT_FLOAT_EQ(graphicsState().plotState.ContourInterval, 100.0f);  // held
     EXPECT_FLOAT_EQ(graphicsState().plotScaleState.ContourLowerLimit, -9.0e31f);
     EXPECT_FLOAT_EQ(graphicsState().plotScaleState.ContourUpperLimit, 9.0e31f);
@@ -703,12 +703,12 @@ TEST_F(SettingWordsTest, PerSetAndPerLineResets) {
     EXPECT_EQ(sel().LevelMode, 0);
     EXPECT_EQ(sel().HourMode, 0);
     EXPECT_EQ(settingsState().contourColourSettings.ContourDisplayMode, 4);  // holds for the line
-    resetPerSetSettings(false);
+    command::resetPerSetSettings(false);
     EXPECT_FLOAT_EQ(graphicsState().plotState.ContourInterval, 0.0f);
 
     call({"DM+2"}, 1);
     thermoState().parcelSettings.VirtualTemperatureCorrection = -1;
-    resetSettingsForNewLine();
+    command::resetSettingsForNewLine();
     EXPECT_EQ(settingsState().contourColourSettings.ContourDisplayMode, 0);
     EXPECT_EQ(settingsState().contourColourSettings.ContourSchemeName, "NULL");
     EXPECT_EQ(planviewState().contourControlBlock.LabelDigitsCode, 0);
@@ -728,7 +728,7 @@ class PlanAreaWords : public SettingWordsTest {
   protected:
     void SetUp() override {
         SettingWordsTest::SetUp();
-        bindGridFiles(files);
+        command::bindGridFiles(files);
     }
     int line(const std::string& text, int index) {
         std::string t = text;
@@ -786,7 +786,7 @@ TEST_F(PlanAreaWords, StationExtentAndGridDefinition) {
     mapsState().MapBackgroundRefreshFlag = 0;
     EXPECT_EQ(line("DCMP 211", 1), 999);
     EXPECT_EQ(mapsState().MapBackgroundRefreshFlag, -1);  // the map is drawn afresh
-    EXPECT_NE(logContents().find("DCMP: GRID 211 DEFINED"), std::string::npos);
+    EXPECT_NE(core::logContents().find("DCMP: GRID 211 DEFINED"), std::string::npos);
     EXPECT_TRUE(files.planAreas.empty());
 }
 

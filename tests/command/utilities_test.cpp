@@ -38,12 +38,12 @@ TEST(NumberWords, ValuesOfTheIntervalAndLimitFamilies) {
                                     {"GTXX", -9.0E31},
                                     {"LTXX", 9.0E31},
                                     {"C5+X", 0.0}}) {
-        auto v = familyNumberWord(Word(c.word));
+        auto v = messages::familyNumberWord(Word(c.word));
         ASSERT_TRUE(v) << c.word;
         EXPECT_NEAR(*v, c.value, std::fabs(c.value) * 1e-12 + 1e-12) << c.word;
     }
     for (const char* w : {"COLR", "GRID", "LIST", "HGHT", "CTLN"})
-        EXPECT_FALSE(familyNumberWord(Word(w))) << w;
+        EXPECT_FALSE(messages::familyNumberWord(Word(w))) << w;
 }
 
 TEST(WordUtilities, DigitValuesAndSplits) {
@@ -57,11 +57,11 @@ TEST(WordUtilities, DigitValuesAndSplits) {
     EXPECT_EQ(ch, (std::array<char, 4>{'L', 'V', '+', '3'}));
     EXPECT_EQ(v[3], 3);
 
-    CommandLineWords l = readLineLayout("HGHT&TEMP");
+    CommandLineWords l = command::readLineLayout("HGHT&TEMP");
     CLRCMD(l.words.data(), l.delims.data(), 0);
-    EXPECT_EQ(lineLayoutText(l).substr(0, 9), "HGHT&TEMP");
+    EXPECT_EQ(command::lineLayoutText(l).substr(0, 9), "HGHT&TEMP");
     CLRCMD(l.words.data(), l.delims.data(), 1);
-    EXPECT_EQ(lineLayoutText(l).substr(0, 9), "     TEMP");
+    EXPECT_EQ(command::lineLayoutText(l).substr(0, 9), "     TEMP");
 
     char suffix = '?';
     Word name;
@@ -144,8 +144,9 @@ TEST(TextUtilities, UpperCaseAndNumberText) {
     EXPECT_EQ(IN2CHR(7), "   7");
     EXPECT_EQ(IN2CHR(12345), "2345");
     EXPECT_EQ(IN2CHR(-1234), "1234");
-    EXPECT_EQ(RDERR("GETMSG", "  DATA\\MESSAGES.FTN", 29), fmtA("DATA\\MESSAGES.FTN    GETMSG   0029", 34));
-    EXPECT_EQ(RDERR("GETMSG", "F", -1), fmtA("F                    GETMSG", 34));
+    EXPECT_EQ(RDERR("GETMSG", "  DATA\\MESSAGES.FTN", 29),
+              core::fmtA("DATA\\MESSAGES.FTN    GETMSG   0029", 34));
+    EXPECT_EQ(RDERR("GETMSG", "F", -1), core::fmtA("F                    GETMSG", 34));
 }
 
 class In2rl : public CommandTest {
@@ -216,7 +217,7 @@ TEST_F(CommandTest, CommandBarReply) {
     bar.push_back({platform::BarEvent::Stop, "ignored"});
     bar.push_back({platform::BarEvent::Other, "ignored"});
     goWith("reply text");
-    EXPECT_EQ(GETCOMMAND(st), fmtA("reply text", 80));
+    EXPECT_EQ(GETCOMMAND(st), core::fmtA("reply text", 80));
     EXPECT_EQ(st, 0);
     goWith("");
     EXPECT_EQ(GETCOMMAND(st), std::string(80, ' '));

@@ -83,7 +83,7 @@ TEST(WordTable, SameHandlerAgainChangesNothingAnotherIsRefused) {
     EXPECT_EQ(found(t, "SFHR"), 1);
     EXPECT_EQ(found(t, "XXXX"), 5);
     EXPECT_EQ(found(t, "C10 "), 2);
-    EXPECT_NE(logContents().find("WORD TABLE: word \"SFHR\" has a handler already"), std::string::npos);
+    EXPECT_NE(core::logContents().find("WORD TABLE: word \"SFHR\" has a handler already"), std::string::npos);
 
     // The same prefix with another rest rule is another entry.
     EXPECT_TRUE(t.add(WordKey::prefix("C"), anyL));
@@ -114,9 +114,9 @@ TEST(WordTable, StartUpRegistersEachFolderOnce) {
             r.sectionWords.entries.size(), r.planReset.entries.size(),     r.wholeSetSecond.entries.size()};
     };
     const auto before = sizes();
-    bindInterfaces();
+    app::bindInterfaces();
     EXPECT_EQ(sizes(), before);
-    EXPECT_EQ(logContents().find("WORD TABLE:"), std::string::npos);
+    EXPECT_EQ(core::logContents().find("WORD TABLE:"), std::string::npos);
 }
 
 }  // namespace

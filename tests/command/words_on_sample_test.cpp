@@ -106,7 +106,7 @@ TEST_F(WordsOnSample, NclbLeavesTheContourLabelsOut) {
     ASSERT_EQ(run("HGHT 500"), 0);
     const auto labelled = lines(plotColour(1));
     savePicture("HGHT500.PNG");
-    surface->clear(rgbColour(255, 255, 255));
+    surface->clear(platform::rgbColour(255, 255, 255));
     ASSERT_EQ(run("HGHT 500 NCLB"), 0);
     const auto plain = lines(plotColour(1));
     savePicture("NCLB.PNG");
@@ -184,8 +184,8 @@ TEST_F(WordsOnSample, SfhrRewritesTheDisplayLevelAndHourFiles) {
     // The hour file lists the sample's forecast hours, the level file its
     // levels (500 among them).
     std::vector<uint8_t> hours, levels;
-    ASSERT_TRUE(readWholeFile(test::scratchDir() / "CURRTIM.DSP", hours));
-    ASSERT_TRUE(readWholeFile(test::scratchDir() / "CURRLEV.DSP", levels));
+    ASSERT_TRUE(core::readWholeFile(test::scratchDir() / "CURRTIM.DSP", hours));
+    ASSERT_TRUE(core::readWholeFile(test::scratchDir() / "CURRLEV.DSP", levels));
     const std::string h(hours.begin(), hours.end()), l(levels.begin(), levels.end());
     EXPECT_NE(l.find(" 500"), std::string::npos);
     EXPECT_EQ(h.substr(0, 4), "  0 ");
@@ -195,14 +195,14 @@ TEST_F(WordsOnSample, SfhrRewritesTheDisplayLevelAndHourFiles) {
 // the window's own panel choice.
 TEST_F(WordsOnSample, WinChoosesThePanelDrawnInto) {
     graphicsState().FourPanelFlag = true;
-    layOutPanels(4);
-    selectPanel(1);
+    app::layOutPanels(4);
+    app::selectPanel(1);
     ASSERT_EQ(run("WIN3"), 0);
-    EXPECT_EQ(currentPanel(), 3);
-    EXPECT_EQ(currentSurface(), panelSurface(3));
+    EXPECT_EQ(app::currentPanel(), 3);
+    EXPECT_EQ(platform::currentSurface(), app::panelSurface(3));
     ASSERT_EQ(run("HGHT 500"), 0);
     const auto inkedPanel = [](int k) {
-        const DrawSurface* p = panelSurface(k);
+        const DrawSurface* p = app::panelSurface(k);
         long n = 0;
         const Colour bg = p->pixel(0, 0);
         for (int y = 0; y < p->height(); y += 2)
@@ -211,7 +211,7 @@ TEST_F(WordsOnSample, WinChoosesThePanelDrawnInto) {
     };
     EXPECT_GT(inkedPanel(3), 100);
     EXPECT_EQ(inkedPanel(1), 0);
-    releasePanels();
+    app::releasePanels();
 }
 
 // A Lambert grid shown at full resolution: the plotted window is the window

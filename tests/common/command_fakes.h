@@ -23,7 +23,7 @@ struct RecordedSet {
 // `answers`, front first (0 once they are used up).
 class RecordingEvaluator final : public CommandSetEvaluator {
   public:
-    RecordingEvaluator() { bindCommandSetEvaluator(*this); }
+    RecordingEvaluator() { command::bindCommandSetEvaluator(*this); }
     int evaluate(CommandSet& set, const CommandLineWords&, std::vector<float>&, int, int,
                  EnsembleAccumulators&, int statusIn) override {
         RecordedSet r;
@@ -49,7 +49,7 @@ class EvaluatorFunction final : public CommandSetEvaluator {
   public:
     using Function = std::function<int(CommandSet&, const CommandLineWords&, std::vector<float>&, int, int,
                                        EnsembleAccumulators&, int)>;
-    explicit EvaluatorFunction(Function f) : f_(std::move(f)) { bindCommandSetEvaluator(*this); }
+    explicit EvaluatorFunction(Function f) : f_(std::move(f)) { command::bindCommandSetEvaluator(*this); }
     int evaluate(CommandSet& set, const CommandLineWords& line, std::vector<float>& stack, int nx, int ny,
                  EnsembleAccumulators& acc, int statusIn) override {
         return f_(set, line, stack, nx, ny, acc, statusIn);
@@ -65,7 +65,7 @@ class EvaluatorFunction final : public CommandSetEvaluator {
 // only recorded.
 class FakeGridFiles final : public GridFiles {
   public:
-    FakeGridFiles() { bindGridFiles(*this); }
+    FakeGridFiles() { command::bindGridFiles(*this); }
     GridFileView view() override { return file; }
     void makeCurrent(int fileNumber) override { file.CurrentFileNumber = fileNumber; }
     int open(bool newFile, int& nx, int& ny) override {
@@ -90,7 +90,7 @@ class FakeGridFiles final : public GridFiles {
 // Records what the animations are handed.
 class RecordingAnimations final : public Animations {
   public:
-    RecordingAnimations() { bindAnimations(*this); }
+    RecordingAnimations() { command::bindAnimations(*this); }
     struct Call {
         int macroModeFlag = 0, kind = 0, lineRepeatCount = 0;
         std::string macroFile;
@@ -108,7 +108,7 @@ class RecordingAnimations final : public Animations {
 // The evaluator's fields from functions of the test.
 class FieldsFunction final : public FieldSource {
   public:
-    FieldsFunction() { bindFieldSource(*this); }
+    FieldsFunction() { command::bindFieldSource(*this); }
     void fetch(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& status) override {
         fetchFn(code, grids, nx, ny, status);
     }
@@ -123,7 +123,7 @@ class FieldsFunction final : public FieldSource {
 // test leaves unset does nothing.
 class DisplayFunctions final : public PlanDisplay {
   public:
-    DisplayFunctions() { bindPlanDisplay(*this); }
+    DisplayFunctions() { command::bindPlanDisplay(*this); }
     void scalar(float* grid, int nx, int ny, float cint, float secondInterval, Word style, Word extrema,
                 int unused, char mode) override {
         if (scalarFn) scalarFn(grid, nx, ny, cint, secondInterval, style, extrema, unused, mode);

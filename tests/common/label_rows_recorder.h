@@ -12,14 +12,14 @@ namespace kest::test {
 
 class LabelRowsRecorder final : public LabelRows {
   public:
-    LabelRowsRecorder() { bindLabelRows(*this); }
-    ~LabelRowsRecorder() override { bindLabelRows(panelLabelRows()); }
+    LabelRowsRecorder() { output::bindLabelRows(*this); }
+    ~LabelRowsRecorder() override { output::bindLabelRows(output::panelLabelRows()); }
     LabelRowsRecorder(const LabelRowsRecorder&) = delete;
     LabelRowsRecorder& operator=(const LabelRowsRecorder&) = delete;
 
     void drawRow(int row, std::string_view text) override {
         rows.emplace_back(row, std::string(text));
-        panelLabelRows().drawRow(row, text);
+        output::panelLabelRows().drawRow(row, text);
     }
     std::vector<std::pair<int, std::string>> rows;
 };

@@ -58,7 +58,8 @@ class MenuDialogsFake final : public platform::MenuDialogs {
     bool confirm(std::string_view title, std::string_view text) override {
         if (!confirmAnswer) return qt().confirm(title, text);
         const bool yes = confirmAnswer(title, text);
-        logLine("QUESTION (" + std::string(title) + "): " + std::string(text) + (yes ? " -> YES" : " -> NO"));
+        core::logLine("QUESTION (" + std::string(title) + "): " + std::string(text) +
+                      (yes ? " -> YES" : " -> NO"));
         return yes;
     }
     bool openDocument(const std::filesystem::path& file) override {

@@ -35,16 +35,16 @@ class FreshState : public ::testing::EmptyTestEventListener {
         std::error_code ec;
         fs::remove_all(dir_, ec);
         fs::create_directories(dir_);
-        kest::setInstallRoot(dir_);
+        kest::core::setInstallRoot(dir_);
         kest::test::setScratchDir(dir_);
-        kest::resetGlobals();
-        kest::bindInterfaces();
+        kest::app::resetGlobals();
+        kest::app::bindInterfaces();
         kest::test::clearPlatformFakes();  // the program's own input and time
-        kest::openLog();
+        kest::core::openLog();
         kest::platform::setInteractive(false);
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
-        kest::closeLog();
+        kest::core::closeLog();
         std::error_code ec;
         if (!std::getenv("KEST_KEEP_SCRATCH")) fs::remove_all(dir_, ec);
     }

@@ -31,12 +31,12 @@ TEST(Word, PadsComparesAndReadsFamilies) {
 
 TEST(Grid, OneBasedAccessFirstIndexFastest) {
     Grid g(6, 0.0f);
-    at(g, 3, 2, 1) = 5.0f;
-    at(g, 3, 1, 2) = 7.0f;
+    core::at(g, 3, 2, 1) = 5.0f;
+    core::at(g, 3, 1, 2) = 7.0f;
     EXPECT_EQ(g[1], 5.0f);
     EXPECT_EQ(g[3], 7.0f);
-    EXPECT_TRUE(isMissing(kMissing));
-    EXPECT_FALSE(isMissing(1.0e29f));
+    EXPECT_TRUE(core::isMissing(kMissing));
+    EXPECT_FALSE(core::isMissing(1.0e29f));
 }
 
 TEST(TextIo, FixedFormatsMatchFortranRules) {
@@ -44,40 +44,40 @@ TEST(TextIo, FixedFormatsMatchFortranRules) {
         std::string got, want;
     };
     const Case cases[] = {
-        {fmtI(42, 5), "   42"},
-        {fmtI(-42, 3), "-42"},
-        {fmtI(12345, 4), "****"},
-        {fmtF(3.14159, 7, 2), "   3.14"},
-        {fmtF(-0.001, 6, 2), "  0.00"},
-        {fmtF(1234.5, 5, 1), "*****"},
-        {fmtF(0.5, 3, 2), ".50"},
-        {fmtE(12345.0, 10, 3), " 0.123E+05"},
-        {fmtE(-0.00123, 10, 2), " -0.12E-02"},
-        {fmtA("AB", 4), "AB  "},
-        {fmtA("ABCDEF", 4), "ABCD"},
+        {core::fmtI(42, 5), "   42"},
+        {core::fmtI(-42, 3), "-42"},
+        {core::fmtI(12345, 4), "****"},
+        {core::fmtF(3.14159, 7, 2), "   3.14"},
+        {core::fmtF(-0.001, 6, 2), "  0.00"},
+        {core::fmtF(1234.5, 5, 1), "*****"},
+        {core::fmtF(0.5, 3, 2), ".50"},
+        {core::fmtE(12345.0, 10, 3), " 0.123E+05"},
+        {core::fmtE(-0.00123, 10, 2), " -0.12E-02"},
+        {core::fmtA("AB", 4), "AB  "},
+        {core::fmtA("ABCDEF", 4), "ABCD"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
 TEST(TextIo, ColumnsAndImpliedDecimals) {
-    EXPECT_EQ(columns("ABCDEF", 2, 4), "BCD");
-    EXPECT_EQ(columns("AB", 2, 4), "B  ");
-    EXPECT_EQ(readI("  12 34", 1, 4), 12);
-    EXPECT_EQ(readI("    ", 1, 4), 0);
-    EXPECT_FALSE(readI("12x4", 1, 4).has_value());
-    EXPECT_DOUBLE_EQ(*readF(" 1234", 1, 5, 2), 12.34);
-    EXPECT_DOUBLE_EQ(*readF(" 12.5", 1, 5, 2), 12.5);
+    EXPECT_EQ(core::columns("ABCDEF", 2, 4), "BCD");
+    EXPECT_EQ(core::columns("AB", 2, 4), "B  ");
+    EXPECT_EQ(core::readI("  12 34", 1, 4), 12);
+    EXPECT_EQ(core::readI("    ", 1, 4), 0);
+    EXPECT_FALSE(core::readI("12x4", 1, 4).has_value());
+    EXPECT_DOUBLE_EQ(*core::readF(" 1234", 1, 5, 2), 12.34);
+    EXPECT_DOUBLE_EQ(*core::readF(" 12.5", 1, 5, 2), 12.5);
 }
 
 TEST(TextIo, AtomicWriteReplacesWholeFile) {
     auto p = test::scratchDir() / "a.txt";
-    ASSERT_TRUE(writeLinesAtomic(p, {"one", "two"}));
+    ASSERT_TRUE(core::writeLinesAtomic(p, {"one", "two"}));
     std::vector<std::string> lines;
-    ASSERT_TRUE(readLines(p, lines));
+    ASSERT_TRUE(core::readLines(p, lines));
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
     EXPECT_FALSE(std::filesystem::exists(test::scratchDir() / "a.txt.tmp~"));
     // A target in a missing folder fails and leaves nothing behind.
-    EXPECT_FALSE(writeFileAtomic(test::scratchDir() / "nope" / "b.txt", "x"));
+    EXPECT_FALSE(core::writeFileAtomic(test::scratchDir() / "nope" / "b.txt", "x"));
 }
 
 TEST(BinIo, ReaderRefusesBytesPastTheEnd) {
@@ -110,16 +110,16 @@ TEST(BinIo, DirectAccessRecordsAndShortFiles) {
 
 TEST(Paths, WindowsNamesMapBelowInstallFolderWithCaseFallback) {
     test::writeText("USER/kestcfg.dat", "x");
-    EXPECT_EQ(mapPath("USER\\KESTCFG.DAT"), test::scratchDir() / "USER" / "kestcfg.dat");
-    EXPECT_EQ(mapPath("user\\KestCfg.Dat"), test::scratchDir() / "USER" / "kestcfg.dat");
-    EXPECT_EQ(mapPath("\\KESTOVARN\\ANIMATE\\F001.BMP"),
+    EXPECT_EQ(core::mapPath("USER\\KESTCFG.DAT"), test::scratchDir() / "USER" / "kestcfg.dat");
+    EXPECT_EQ(core::mapPath("user\\KestCfg.Dat"), test::scratchDir() / "USER" / "kestcfg.dat");
+    EXPECT_EQ(core::mapPath("\\KESTOVARN\\ANIMATE\\F001.BMP"),
               test::scratchDir() / "KESTOVARN" / "ANIMATE" / "F001.BMP");
-    EXPECT_EQ(mapPath("C:\\DATA\\X.DAT  "), test::scratchDir() / "DATA" / "X.DAT");
-    EXPECT_EQ(mapPath("..\\..\\etc\\passwd"), test::scratchDir() / "etc" / "passwd");
+    EXPECT_EQ(core::mapPath("C:\\DATA\\X.DAT  "), test::scratchDir() / "DATA" / "X.DAT");
+    EXPECT_EQ(core::mapPath("..\\..\\etc\\passwd"), test::scratchDir() / "etc" / "passwd");
 }
 
 TEST(Log, LinesReachTheLogFile) {
-    logLine("HELLO");
+    core::logLine("HELLO");
     EXPECT_NE(test::readText(test::scratchDir() / "KESTOVARN.LOG").find("HELLO\n"), std::string::npos);
 }
 
@@ -139,7 +139,7 @@ TEST(Platform, MessageBoxWithoutAnyoneAnswersDefaultAndLogs) {
     auto a =
         platform::messageBox(platform::MessageKind::Question, "Error", "Delete files?", platform::Answer::No);
     EXPECT_EQ(a, platform::Answer::No);
-    EXPECT_NE(logContents().find("Delete files?"), std::string::npos);
+    EXPECT_NE(core::logContents().find("Delete files?"), std::string::npos);
 }
 
 }  // namespace

@@ -11,13 +11,13 @@ namespace kest {
 namespace {
 
 TEST(BlankBand, ClearsFourteenPixelRowsAcrossHalfTheWindow) {
-    const Colour picture = rgbColour(200, 30, 30), background = rgbColour(10, 20, 240);
+    const Colour picture = platform::rgbColour(200, 30, 30), background = platform::rgbColour(10, 20, 240);
     auto surface = std::make_unique<DrawSurface>(200, 150, picture);
     surface->setUnits(0.0, 0.0, 1.0, 1.0);
-    setCurrentSurface(surface.get());
+    platform::setCurrentSurface(surface.get());
     settingsState().colourTable.MapBackgroundColour = int32_t(background);
     BLNKLN(100);
-    setCurrentSurface(nullptr);
+    platform::setCurrentSurface(nullptr);
     // Pixel rows counted from the top: row r is device row 149 - r.
     auto at = [&](int x, int r) { return surface->pixel(x, 149 - r); };
     for (int r : {100, 106, 113}) {

@@ -20,7 +20,7 @@ using Stroke = std::vector<Pt>;
 class Canvas {
   public:
     explicit Canvas(int w = 200, int h = 200) : surface(w, h) {
-        setCurrentSurface(&surface);
+        platform::setCurrentSurface(&surface);
         graphicsState().windowGeometry = {w, h};
         HINIT();
         auto& k = graphicsState().kernel;
@@ -28,7 +28,7 @@ class Canvas {
         surface.setAntialiasing(false);
         surface.setRecording(true);
     }
-    ~Canvas() { setCurrentSurface(nullptr); }
+    ~Canvas() { platform::setCurrentSurface(nullptr); }
 
     // Painted polylines and polygons as whole pixels, repeated points merged
     // (a dot is a single point).

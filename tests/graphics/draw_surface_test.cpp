@@ -41,19 +41,19 @@ TEST(Surface, PenCallsAreGatheredIntoPolylines) {
     s.lineTo(30, 20);
     s.moveTo(50, 50);  // the pen lifts: the first polyline is painted
     s.lineTo(60, 50);
-    s.setColour(rgbColour(255, 0, 0));  // an attribute change paints the pending line
-    s.lineTo(60, 60);                   // and the line goes on from the pen position
+    s.setColour(platform::rgbColour(255, 0, 0));  // an attribute change paints the pending line
+    s.lineTo(60, 60);                             // and the line goes on from the pen position
     const auto& rec = s.recorded();
     ASSERT_EQ(rec.size(), 3u);
     EXPECT_EQ(rec[0].x, (std::vector<double>{10, 20, 20, 30}));
     EXPECT_EQ(rec[1].x, (std::vector<double>{50, 60}));
-    EXPECT_EQ(rec[1].colour, rgbColour(0, 0, 0));
+    EXPECT_EQ(rec[1].colour, platform::rgbColour(0, 0, 0));
     EXPECT_EQ(rec[2].y, (std::vector<double>{50, 60}));
-    EXPECT_EQ(rec[2].colour, rgbColour(255, 0, 0));
+    EXPECT_EQ(rec[2].colour, platform::rgbColour(255, 0, 0));
     // the line is in the picture, y upward from the bottom row
-    EXPECT_EQ(s.pixel(15, 10), rgbColour(0, 0, 0));
-    EXPECT_EQ(s.pixel(60, 55), rgbColour(255, 0, 0));
-    EXPECT_EQ(s.pixel(15, 11), rgbColour(255, 255, 255));
+    EXPECT_EQ(s.pixel(15, 10), platform::rgbColour(0, 0, 0));
+    EXPECT_EQ(s.pixel(60, 55), platform::rgbColour(255, 0, 0));
+    EXPECT_EQ(s.pixel(15, 11), platform::rgbColour(255, 255, 255));
 }
 
 TEST(Surface, DotsFillsAndClearing) {
@@ -65,28 +65,28 @@ TEST(Surface, DotsFillsAndClearing) {
     s.moveTo(30, 30);
     s.lineTo(30, 30);
     s.flush();
-    EXPECT_EQ(s.pixel(10, 10), rgbColour(0, 0, 0));
-    EXPECT_EQ(s.pixel(11, 10), rgbColour(255, 255, 255));
-    EXPECT_EQ(s.pixel(32, 30), rgbColour(0, 0, 0));  // disc of diameter 5
-    EXPECT_EQ(s.pixel(34, 30), rgbColour(255, 255, 255));
+    EXPECT_EQ(s.pixel(10, 10), platform::rgbColour(0, 0, 0));
+    EXPECT_EQ(s.pixel(11, 10), platform::rgbColour(255, 255, 255));
+    EXPECT_EQ(s.pixel(32, 30), platform::rgbColour(0, 0, 0));  // disc of diameter 5
+    EXPECT_EQ(s.pixel(34, 30), platform::rgbColour(255, 255, 255));
 
-    s.setColour(rgbColour(0, 200, 0));
+    s.setColour(platform::rgbColour(0, 200, 0));
     const double x[] = {5, 20, 20, 5}, y[] = {30, 30, 45, 45};
     s.fillPolygon(x, y, 4);
-    for (int px : {5, 12, 20}) EXPECT_EQ(s.pixel(px, 30), rgbColour(0, 200, 0)) << px;
-    EXPECT_EQ(s.pixel(21, 40), rgbColour(255, 255, 255));
-    s.fillRect(40, 0, 49, 9, rgbColour(9, 9, 9));
-    EXPECT_EQ(s.pixel(40, 0), rgbColour(9, 9, 9));
-    EXPECT_EQ(s.pixel(49, 9), rgbColour(9, 9, 9));
-    EXPECT_EQ(s.pixel(39, 10), rgbColour(255, 255, 255));
-    s.clear(rgbColour(1, 2, 3));
-    EXPECT_EQ(s.pixel(10, 10), rgbColour(1, 2, 3));
+    for (int px : {5, 12, 20}) EXPECT_EQ(s.pixel(px, 30), platform::rgbColour(0, 200, 0)) << px;
+    EXPECT_EQ(s.pixel(21, 40), platform::rgbColour(255, 255, 255));
+    s.fillRect(40, 0, 49, 9, platform::rgbColour(9, 9, 9));
+    EXPECT_EQ(s.pixel(40, 0), platform::rgbColour(9, 9, 9));
+    EXPECT_EQ(s.pixel(49, 9), platform::rgbColour(9, 9, 9));
+    EXPECT_EQ(s.pixel(39, 10), platform::rgbColour(255, 255, 255));
+    s.clear(platform::rgbColour(1, 2, 3));
+    EXPECT_EQ(s.pixel(10, 10), platform::rgbColour(1, 2, 3));
     EXPECT_EQ(s.pixel(-1, 10), 0u);  // outside the surface
 }
 
 TEST(Surface, PicturesSavedAndLoadedByExtension) {
-    DrawSurface s(40, 30, rgbColour(10, 20, 30));
-    s.setColour(rgbColour(250, 0, 0));
+    DrawSurface s(40, 30, platform::rgbColour(10, 20, 30));
+    s.setColour(platform::rgbColour(250, 0, 0));
     s.moveTo(0, 0);
     s.lineTo(39, 0);
     for (const char* name : {"panel.png", "PANEL.BMP"}) {
@@ -96,7 +96,7 @@ TEST(Surface, PicturesSavedAndLoadedByExtension) {
         DrawSurface back(40, 30);
         ASSERT_EQ(back.load(file), 0);
         EXPECT_EQ(back.pixel(5, 0), s.pixel(5, 0));
-        EXPECT_EQ(back.pixel(5, 20), rgbColour(10, 20, 30));
+        EXPECT_EQ(back.pixel(5, 20), platform::rgbColour(10, 20, 30));
     }
     EXPECT_EQ(s.save(test::scratchDir() / "panel.gif"), 1);
     DrawSurface other(10, 10);
@@ -118,7 +118,7 @@ TEST(Surface, PngPicturesDecodeToThePixelsSaved) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.colours);
         const int w = 97, h = std::max(1, (c.colours + w - 1) / w) + 3;
-        auto colourOf = [](int k) { return rgbColour(k % 256, k / 256, 77); };
+        auto colourOf = [](int k) { return platform::rgbColour(k % 256, k / 256, 77); };
         DrawSurface s(w, h, colourOf(0));
         for (int k = 0; k < c.colours; ++k) s.fillRect(k % w, k / w, k % w, k / w, colourOf(k));
         const auto file = test::scratchDir() / "round.png";
@@ -134,7 +134,7 @@ TEST(Surface, PngPicturesDecodeToThePixelsSaved) {
                 const int k = x + w * (h - 1 - y);  // the surface counts rows from the bottom
                 const Colour expected = k < c.colours ? colourOf(k) : colourOf(0);
                 const QRgb p = decoded.pixel(x, y);
-                wrong += rgbColour(qRed(p), qGreen(p), qBlue(p)) != expected;
+                wrong += platform::rgbColour(qRed(p), qGreen(p), qBlue(p)) != expected;
             }
         EXPECT_EQ(wrong, 0);
     }
@@ -153,19 +153,19 @@ TEST(Surface, PngPictureNotWrittenLeavesNothing) {
 // A copy holds the picture as it stood: drawing on the surface afterwards
 // does not reach it, and drawPicture puts it back top-left aligned.
 TEST(Surface, CopiesKeepThePictureAsItStood) {
-    DrawSurface s(30, 20, rgbColour(1, 2, 3));
-    s.fillRect(0, 0, 4, 4, rgbColour(200, 0, 0));
+    DrawSurface s(30, 20, platform::rgbColour(1, 2, 3));
+    s.fillRect(0, 0, 4, 4, platform::rgbColour(200, 0, 0));
     const DrawSurface kept = s.copy();
-    s.clear(rgbColour(9, 9, 9));
+    s.clear(platform::rgbColour(9, 9, 9));
     EXPECT_EQ(kept.width(), 30);
     EXPECT_EQ(kept.height(), 20);
-    EXPECT_EQ(kept.pixel(2, 2), rgbColour(200, 0, 0));
-    EXPECT_EQ(kept.pixel(20, 10), rgbColour(1, 2, 3));
-    DrawSurface larger(40, 25, rgbColour(0, 0, 0));
+    EXPECT_EQ(kept.pixel(2, 2), platform::rgbColour(200, 0, 0));
+    EXPECT_EQ(kept.pixel(20, 10), platform::rgbColour(1, 2, 3));
+    DrawSurface larger(40, 25, platform::rgbColour(0, 0, 0));
     larger.setRecording(true);
     larger.drawPicture(kept, "KEPT");
-    EXPECT_EQ(larger.pixel(2, 7), rgbColour(200, 0, 0));  // 5 rows higher: top-left aligned
-    EXPECT_EQ(larger.pixel(35, 3), rgbColour(0, 0, 0));
+    EXPECT_EQ(larger.pixel(2, 7), platform::rgbColour(200, 0, 0));  // 5 rows higher: top-left aligned
+    EXPECT_EQ(larger.pixel(35, 3), platform::rgbColour(0, 0, 0));
     ASSERT_EQ(larger.recorded().size(), 1u);
     EXPECT_EQ(larger.recorded()[0].kind, DrawnPrimitive::Image);
     EXPECT_EQ(larger.recorded()[0].text, "KEPT");
@@ -174,7 +174,7 @@ TEST(Surface, CopiesKeepThePictureAsItStood) {
 TEST(Surface, TextAndMarkersDrawInTheCurrentColour) {
     DrawSurface s(120, 40);
     s.setRecording(true);
-    s.setColour(rgbColour(0, 0, 255));
+    s.setColour(platform::rgbColour(0, 0, 255));
     s.setTextStyle(14, true);
     s.text(5, 10, "KESTOVARN");
     s.marker(100, 20, MarkerKind::Plus, 9);
@@ -182,17 +182,17 @@ TEST(Surface, TextAndMarkersDrawInTheCurrentColour) {
     const auto& rec = s.recorded();
     ASSERT_EQ(rec.size(), 2u);
     EXPECT_EQ(rec[0].text, "KESTOVARN");
-    EXPECT_EQ(s.pixel(100, 20), rgbColour(0, 0, 255));
-    EXPECT_EQ(s.pixel(100, 24), rgbColour(0, 0, 255));
+    EXPECT_EQ(s.pixel(100, 20), platform::rgbColour(0, 0, 255));
+    EXPECT_EQ(s.pixel(100, 24), platform::rgbColour(0, 0, 255));
 }
 
 TEST(Surface, CurrentSurfaceFollowsItsLifetime) {
     {
         DrawSurface s(10, 10);
-        setCurrentSurface(&s);
-        EXPECT_EQ(currentSurface(), &s);
+        platform::setCurrentSurface(&s);
+        EXPECT_EQ(platform::currentSurface(), &s);
     }
-    EXPECT_EQ(currentSurface(), nullptr);
+    EXPECT_EQ(platform::currentSurface(), nullptr);
 }
 
 }  // namespace

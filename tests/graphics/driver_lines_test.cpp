@@ -254,7 +254,7 @@ TEST(Thinning, RepeatsAndStraightRunsAreDropped) {
 TEST(Fill, TriangleCrossingTheWindowIsFilledAsTheClippedHexagon) {
     Canvas cv;
     kernel().clip = {0, 0, 100, 100, 1, 1};
-    IGrColourN(rgbColour(0, 0, 255));
+    IGrColourN(platform::rgbColour(0, 0, 255));
     const int32_t x[] = {50, 140, -40}, y[] = {-40, 90, 90};
     IFILL(3, x, y);
     // edge A-B enters at (78,0) (x = 50 + 40*90/130 = 77.7) and leaves at
@@ -262,15 +262,15 @@ TEST(Fill, TriangleCrossingTheWindowIsFilledAsTheClippedHexagon) {
     // (0,32) (y = 90 - 40*130/90 = 32.2) and leaves at (22,0) (x = 32*50/72 = 22.2)
     EXPECT_EQ(cv.strokes(DrawnPrimitive::Polygon),
               (std::vector<Stroke>{{{78, 0}, {100, 32}, {100, 90}, {0, 90}, {0, 32}, {22, 0}}}));
-    EXPECT_EQ(cv.surface.pixel(50, 50), rgbColour(0, 0, 255));
-    EXPECT_EQ(cv.surface.pixel(5, 5), rgbColour(255, 255, 255));     // corner cut off
-    EXPECT_EQ(cv.surface.pixel(120, 80), rgbColour(255, 255, 255));  // outside the window
+    EXPECT_EQ(cv.surface.pixel(50, 50), platform::rgbColour(0, 0, 255));
+    EXPECT_EQ(cv.surface.pixel(5, 5), platform::rgbColour(255, 255, 255));     // corner cut off
+    EXPECT_EQ(cv.surface.pixel(120, 80), platform::rgbColour(255, 255, 255));  // outside the window
 }
 
 TEST(Fill, EnclosingPolygonFillsTheWindowAndOutsideOneNothing) {
     Canvas cv;
     kernel().clip = {0, 0, 100, 100, 1, 1};
-    IGrColourN(rgbColour(255, 0, 0));
+    IGrColourN(platform::rgbColour(255, 0, 0));
     const int32_t ox[] = {120, 150, 150}, oy[] = {120, 120, 150};
     IFILL(3, ox, oy);
     EXPECT_TRUE(cv.strokes(DrawnPrimitive::Polygon).empty());
@@ -278,9 +278,9 @@ TEST(Fill, EnclosingPolygonFillsTheWindowAndOutsideOneNothing) {
     IFILL(4, x, y);
     EXPECT_EQ(cv.strokes(DrawnPrimitive::Polygon),
               (std::vector<Stroke>{{{0, 0}, {100, 0}, {100, 100}, {0, 100}}}));
-    EXPECT_EQ(cv.surface.pixel(0, 0), rgbColour(255, 0, 0));
-    EXPECT_EQ(cv.surface.pixel(100, 100), rgbColour(255, 0, 0));
-    EXPECT_EQ(cv.surface.pixel(101, 50), rgbColour(255, 255, 255));
+    EXPECT_EQ(cv.surface.pixel(0, 0), platform::rgbColour(255, 0, 0));
+    EXPECT_EQ(cv.surface.pixel(100, 100), platform::rgbColour(255, 0, 0));
+    EXPECT_EQ(cv.surface.pixel(101, 50), platform::rgbColour(255, 255, 255));
 }
 
 TEST(Kink, StraightBelowTwentyFivePixelsKinkedFromThere) {
@@ -337,7 +337,7 @@ TEST(SpecialLine, RunsAreClippedAndLongInputsCapped) {
 }
 
 TEST(NoSurface, DrawingWithoutASurfaceIsDropped) {
-    setCurrentSurface(nullptr);
+    platform::setCurrentSurface(nullptr);
     HINIT();
     kernel().clip = {0, 0, 100, 100, 1, 1};
     const int32_t x[] = {0, 50, 50}, y[] = {0, 0, 50};

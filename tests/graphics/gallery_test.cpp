@@ -23,10 +23,11 @@ TEST(Gallery, DriverLayerPicture) {
     k.TextSize = 1.0f;
     k.TextFont = 31;
     k.TextMode = 1;
-    settingsState().colourTable.MapBackgroundColour = int32_t(rgbColour(255, 255, 255));
-    settingsState().colourTable.SymbolColours = {0, int32_t(rgbColour(0, 110, 0)), 0, 0, 0, 0, 0, 0};
+    settingsState().colourTable.MapBackgroundColour = int32_t(platform::rgbColour(255, 255, 255));
+    settingsState().colourTable.SymbolColours = {0, int32_t(platform::rgbColour(0, 110, 0)), 0, 0, 0, 0, 0,
+                                                 0};
     int32_t a, b, c, d;
-    IGrColourN(rgbColour(0, 0, 0));
+    IGrColourN(platform::rgbColour(0, 0, 0));
 
     // line types 2..9 and 12, 27 in software dashes
     int y = 400;
@@ -51,19 +52,19 @@ TEST(Gallery, DriverLayerPicture) {
 
     // a clip window: a triangle cut to a hexagon, and a square enclosing it all
     k.clip = {380, 220, 620, 400, 1, 1};
-    IGrColourN(rgbColour(230, 230, 255));
+    IGrColourN(platform::rgbColour(230, 230, 255));
     const int32_t ex[] = {300, 700, 700, 300}, ey[] = {100, 100, 500, 500};
     IFILL(4, ex, ey);
-    IGrColourN(rgbColour(40, 90, 220));
+    IGrColourN(platform::rgbColour(40, 90, 220));
     const int32_t tx[] = {500, 680, 320}, ty[] = {150, 380, 380};
     IFILL(3, tx, ty);
-    IGrColourN(rgbColour(200, 0, 0));
+    IGrColourN(platform::rgbColour(200, 0, 0));
     const int32_t lx[] = {350, 650}, ly[] = {230, 410};
     ILINE(2, lx, ly);
     k.clip = {0, 0, 639, 419, 1, 1};
 
     // kinked arrows, open and filled, 24 and 60 pixels long
-    IGrColourN(rgbColour(0, 0, 0));
+    IGrColourN(platform::rgbColour(0, 0, 0));
     for (int type : {24, 25}) {
         k.SpecialLineType = type;
         const int base = type == 24 ? 20 : 170;
@@ -89,8 +90,8 @@ TEST(Gallery, DriverLayerPicture) {
 
     ASSERT_EQ(cv.surface.save(scratchDir() / "gallery.png"), 0);
     // nothing of the enclosing square outside its window
-    EXPECT_EQ(cv.surface.pixel(370, 300), rgbColour(255, 255, 255));
-    EXPECT_EQ(cv.surface.pixel(385, 225), rgbColour(230, 230, 255));
+    EXPECT_EQ(cv.surface.pixel(370, 300), platform::rgbColour(255, 255, 255));
+    EXPECT_EQ(cv.surface.pixel(385, 225), platform::rgbColour(230, 230, 255));
 }
 
 // The chart sheet of the symbols (the picture the symbol_chart_sheet tool
@@ -101,20 +102,20 @@ TEST(Gallery, ChartSheetOfSymbolsFrontsAndWinds) {
     DrawSurface surface(chart::kWidth, chart::kHeight);
     chart::drawChartSheet(surface);
     ASSERT_EQ(surface.save(scratchDir() / "chart_sheet.png"), 0);
-    setCurrentSurface(nullptr);
+    platform::setCurrentSurface(nullptr);
     // the pips of the fronts in their colours, the full sky disc of 8 eighths
     int cold = 0, warm = 0, occluded = 0;
     for (int y = 0; y < chart::kHeight; ++y)
         for (int x = 0; x < chart::kWidth; ++x) {
             const Colour c = surface.pixel(x, y);
-            cold += c == rgbColour(0, 0, 255);
-            warm += c == rgbColour(255, 0, 0);
-            occluded += c == rgbColour(145, 44, 238);
+            cold += c == platform::rgbColour(0, 0, 255);
+            warm += c == platform::rgbColour(255, 0, 0);
+            occluded += c == platform::rgbColour(145, 44, 238);
         }
     EXPECT_GT(cold, 200);
     EXPECT_GT(warm, 200);
     EXPECT_GT(occluded, 200);
-    EXPECT_EQ(surface.pixel(690 + 30 + 62 * 8, chart::kHeight - 290), rgbColour(0, 0, 0));
+    EXPECT_EQ(surface.pixel(690 + 30 + 62 * 8, chart::kHeight - 290), platform::rgbColour(0, 0, 0));
 }
 
 }  // namespace

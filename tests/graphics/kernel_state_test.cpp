@@ -98,7 +98,7 @@ TEST(PatternTable, LoadsEntriesInFileOrder) {
 
 TEST(PatternTable, MissingTruncatedAndOverfullFiles) {
     DINIT();
-    EXPECT_NE(logContents().find("DINIT - UNABLE TO OPEN spclpatntbl.dat"), std::string::npos);
+    EXPECT_NE(core::logContents().find("DINIT - UNABLE TO OPEN spclpatntbl.dat"), std::string::npos);
     EXPECT_EQ(kernel().SpecialLinePatternTable[0].type, 0);
 
     // an entry cut short keeps what it read
@@ -115,7 +115,7 @@ TEST(PatternTable, MissingTruncatedAndOverfullFiles) {
     DINIT();
     EXPECT_EQ(kernel().SpecialLinePatternTable[0].type, 1);
     EXPECT_EQ(kernel().SpecialLinePatternTable[49].type, 50);
-    EXPECT_NE(logContents().find("MORE THAN 50"), std::string::npos);
+    EXPECT_NE(core::logContents().find("MORE THAN 50"), std::string::npos);
 }
 
 // The special-line type the front plot asks for, for front code c.

@@ -14,7 +14,8 @@
 namespace kest::test {
 namespace {
 
-const Colour kCold = rgbColour(0, 0, 255), kWarm = rgbColour(255, 0, 0), kOccluded = rgbColour(145, 44, 238);
+const Colour kCold = platform::rgbColour(0, 0, 255), kWarm = platform::rgbColour(255, 0, 0),
+             kOccluded = platform::rgbColour(145, 44, 238);
 
 // Puts a pattern into row `row` (1-based) of the table and makes its type
 // the current special-line type.

@@ -23,11 +23,11 @@ TEST(ProjectionLink, PointsOfTheSampleGridLandOnTheirGridPoints) {
         test::installShipped(f);
     DrawSurface s(720, 370);
     s.setUnits(0.0, 0.0, 1.0, 1.0);
-    setCurrentSurface(&s);
+    platform::setCurrentSurface(&s);
     griddataState().openFileChoice.SelectedFileName = "SAMPLE.QAV";
     int32_t nx = 0, ny = 0;
     ASSERT_EQ(GRDOPN(true, nx, ny), 0);
-    setCurrentSurface(&s);  // the open selects the (absent) panel of the window
+    platform::setCurrentSurface(&s);  // the open selects the (absent) panel of the window
     const auto& ps = graphicsState().plotState;
     ASSERT_GT(ps.IXEST, ps.IXWST);
 
@@ -41,7 +41,7 @@ TEST(ProjectionLink, PointsOfTheSampleGridLandOnTheirGridPoints) {
         float x = 0, y = 0;
         graphicsState().memory.plotOriginColumn = 0;
         graphicsState().memory.plotOriginRow = 0;
-        earthGeometry().earthToDevice(1, &c.lat, &c.westLon, &x, &y, true);
+        graphics::earthGeometry().earthToDevice(1, &c.lat, &c.westLon, &x, &y, true);
         float gx = float(c.column - ps.IXWST), gy = float(c.row - ps.IYSTH);
         CTRANS(&gx, &gy, 1, ps.IXEST - ps.IXWST + 1, ps.IYNTH - ps.IYSTH + 1);
         double px = 0, py = 0;
@@ -49,7 +49,7 @@ TEST(ProjectionLink, PointsOfTheSampleGridLandOnTheirGridPoints) {
         EXPECT_NEAR(x, px, 1.0) << c.lat << " " << c.westLon;
         EXPECT_NEAR(y, py, 1.0) << c.lat << " " << c.westLon;
     }
-    setCurrentSurface(nullptr);
+    platform::setCurrentSurface(nullptr);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 namespace kest::test {
 namespace {
 
-const Colour kBackground = rgbColour(250, 250, 240), kSymbol = rgbColour(0, 0, 180),
-             kSky = rgbColour(0, 100, 0);
+const Colour kBackground = platform::rgbColour(250, 250, 240), kSymbol = platform::rgbColour(0, 0, 180),
+             kSky = platform::rgbColour(0, 100, 0);
 
 void colours() {
     settingsState().colourTable.MapBackgroundColour = int32_t(kBackground);
@@ -125,14 +125,14 @@ TEST(SymbolTables, EveryFigureStaysOnItsGrid) {
         }
     };
     for (int code = 0; code <= 99; ++code) {
-        const SymbolRow* row = presentWeatherRow(code);
+        const SymbolRow* row = graphics::presentWeatherRow(code);
         ASSERT_NE(row, nullptr);
         EXPECT_GT((*row)[0], 0) << "present weather " << code;
         check(row->data(), kWeatherRowLength, "present weather " + std::to_string(code));
     }
     for (int code : {103, 104, 105, 107, 201, 202, 203}) {
-        ASSERT_NE(presentWeatherRow(code), nullptr);
-        EXPECT_GT((*presentWeatherRow(code))[0], 0);
+        ASSERT_NE(graphics::presentWeatherRow(code), nullptr);
+        EXPECT_GT((*graphics::presentWeatherRow(code))[0], 0);
     }
     for (int code = 3; code <= 9; ++code)
         check(PastWeatherSymbolTable[size_t(code)].data(), kWeatherRowLength, "past");
@@ -141,7 +141,7 @@ TEST(SymbolTables, EveryFigureStaysOnItsGrid) {
     // the rows quoted as they are: cloud development not observed, mist, the
     // square
     const std::vector<int32_t> octagon{9, -709, 509, 307, 305, 503, 703, 905, 907, 709};
-    EXPECT_TRUE(std::equal(octagon.begin(), octagon.end(), presentWeatherRow(0)->begin()));
+    EXPECT_TRUE(std::equal(octagon.begin(), octagon.end(), graphics::presentWeatherRow(0)->begin()));
     const std::vector<int32_t> square{5, -101, 111, 1111, 1101, 101};
     EXPECT_TRUE(std::equal(square.begin(), square.end(), SpecialSymbolTable[0].begin()));
 }
@@ -214,13 +214,13 @@ TEST(SkyCover, FullDiscAndTheOpenBandOfSeven) {
     // Size 2.2: radius round(7.7 + 0.49) = 8, gap 2.
     Canvas cv;
     colours();
-    cv.surface.clear(rgbColour(255, 255, 255));
+    cv.surface.clear(platform::rgbColour(255, 255, 255));
     ISKY(8, 100, 100, 0, 0, 2.2f);
     for (const Pt& p : {Pt{100, 100}, Pt{95, 95}, Pt{105, 96}, Pt{96, 105}, Pt{100, 106}})
         EXPECT_EQ(cv.surface.pixel(p.first, p.second), kSky) << p.first << "," << p.second;
     Canvas cv7;
     colours();
-    cv7.surface.clear(rgbColour(255, 255, 255));
+    cv7.surface.clear(platform::rgbColour(255, 255, 255));
     ISKY(7, 100, 100, 0, 0, 2.2f);
     for (int y = 94; y <= 106; ++y)
         for (int x = 99; x <= 101; ++x) EXPECT_EQ(cv7.surface.pixel(x, y), kBackground) << x << "," << y;
@@ -270,9 +270,9 @@ TEST(Colours, SettersAndSymbolColoursOfTheApplicationLayer) {
     GSCOLR(7);
     EXPECT_EQ(a.MinorColour, 7);
     // GWTHR with no points leaves the drawing colour alone
-    IGrColourN(int32_t(rgbColour(1, 2, 3)));
+    IGrColourN(int32_t(platform::rgbColour(1, 2, 3)));
     GWTHR(0, nullptr, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(cv.surface.colour(), rgbColour(1, 2, 3));
+    EXPECT_EQ(cv.surface.colour(), platform::rgbColour(1, 2, 3));
     // each symbol in its colour word
     const float code = 8.0f, x = 100.0f, y = 100.0f;
     const int32_t zero = 0;

@@ -130,7 +130,7 @@ TEST(StrokeFont, GivenGlyphsAndTheTableFormat) {
                  {176, {-31, 22, 33, 42, 31}}};
     for (const auto& g : given) {
         for (int font = 1; font <= 2; ++font) {
-            const StrokeGlyph* glyph = strokeGlyph(font, g.code);
+            const StrokeGlyph* glyph = graphics::strokeGlyph(font, g.code);
             ASSERT_NE(glyph, nullptr);
             EXPECT_EQ(std::vector<int32_t>(glyph->begin() + 1, glyph->begin() + 1 + (*glyph)[0]), g.codes)
                 << g.code;
@@ -139,7 +139,7 @@ TEST(StrokeFont, GivenGlyphsAndTheTableFormat) {
     // every printable glyph: 1..17 codes on the 5 x 8 grid, starting a stroke
     for (int font = 1; font <= 2; ++font)
         for (int code = kFirstGlyphCode; code <= kLastGlyphCode; ++code) {
-            const StrokeGlyph& g = *strokeGlyph(font, code);
+            const StrokeGlyph& g = *graphics::strokeGlyph(font, code);
             if (code >= 127 && code <= 175) {
                 EXPECT_EQ(g[0], 0) << code;
                 continue;
@@ -152,15 +152,15 @@ TEST(StrokeFont, GivenGlyphsAndTheTableFormat) {
                 EXPECT_TRUE(a / 10 >= 1 && a / 10 <= 5 && a % 10 >= 1 && a % 10 <= 8) << code << " " << a;
             }
         }
-    EXPECT_EQ(strokeGlyph(1, 32), nullptr);
-    EXPECT_EQ(strokeGlyph(3, 65), nullptr);
+    EXPECT_EQ(graphics::strokeGlyph(1, 32), nullptr);
+    EXPECT_EQ(graphics::strokeGlyph(3, 65), nullptr);
 }
 
 TEST(StrokeText, DrawnIntoThePicture) {
     Canvas cv;
-    IGrColourN(rgbColour(0, 0, 0));
+    IGrColourN(platform::rgbColour(0, 0, 0));
     ITEXT1(100, 100, "A", 1, 0, 0, 0.0f, 1.0f);
-    const Colour black = rgbColour(0, 0, 0), white = rgbColour(255, 255, 255);
+    const Colour black = platform::rgbColour(0, 0, 0), white = platform::rgbColour(255, 255, 255);
     for (auto [x, y] : std::vector<Pt>{{98, 97}, {98, 102}, {99, 103}, {101, 103}, {102, 97}, {100, 100}})
         EXPECT_EQ(cv.surface.pixel(x, y), black) << x << "," << y;
     for (auto [x, y] : std::vector<Pt>{{100, 97}, {100, 102}, {100, 104}, {97, 100}})
@@ -171,22 +171,22 @@ TEST(StrokeText, DrawnIntoThePicture) {
 TEST(TextBox, RectangleAndPentagons) {
     Canvas cv;
     textState();
-    settingsState().colourTable.MapBackgroundColour = int32_t(rgbColour(255, 255, 255));
-    settingsState().colourTable.SymbolColours[1] = int32_t(rgbColour(0, 128, 0));
+    settingsState().colourTable.MapBackgroundColour = int32_t(platform::rgbColour(255, 255, 255));
+    settingsState().colourTable.SymbolColours[1] = int32_t(platform::rgbColour(0, 128, 0));
     auto& k = kernel();
     // box code 221, 3 columns, 1 line, centred: x +-1.75 cells (+-12.25 units
     // -> 12), y +-0.75 cells (+-6.75 units -> 7); blanked, then outlined
     k.TextBorder = 221;
     k.TextJustification = 0;
-    int32_t colour = int32_t(rgbColour(200, 0, 0));
+    int32_t colour = int32_t(platform::rgbColour(200, 0, 0));
     ITXBOX(100.0f, 100.0f, 0, 0, 3, 1, colour, 0.0f);
     EXPECT_EQ(cv.strokes(DrawnPrimitive::Polygon),
               (std::vector<Stroke>{{{88, 93}, {112, 93}, {112, 107}, {88, 107}}}));
     EXPECT_EQ(cv.lines(), (std::vector<Stroke>{{{88, 93}, {112, 93}, {112, 107}, {88, 107}, {88, 93}}}));
     const auto& rec = cv.surface.recorded();
-    EXPECT_EQ(rec[0].colour, rgbColour(255, 255, 255));
-    EXPECT_EQ(rec[1].colour, rgbColour(200, 0, 0));
-    EXPECT_EQ(colour, int32_t(rgbColour(200, 0, 0)));
+    EXPECT_EQ(rec[0].colour, platform::rgbColour(255, 255, 255));
+    EXPECT_EQ(rec[1].colour, platform::rgbColour(200, 0, 0));
+    EXPECT_EQ(colour, int32_t(platform::rgbColour(200, 0, 0)));
 
     // pentagon pointing to -y, left justified, 2 columns: w0 = -0.5, w1 = 1.5;
     // corners (-0.75, -0.25), (-0.75, 0.75), (1.75, 0.75), (1.75, -0.25),
@@ -197,7 +197,7 @@ TEST(TextBox, RectangleAndPentagons) {
     ITXBOX(100.0f, 100.0f, 0, 0, 2, 1, colour, 0.0f);
     EXPECT_EQ(cv.lines(),
               (std::vector<Stroke>{{{95, 98}, {95, 107}, {112, 107}, {112, 98}, {104, 89}, {95, 98}}}));
-    EXPECT_EQ(colour, int32_t(rgbColour(0, 128, 0)));
+    EXPECT_EQ(colour, int32_t(platform::rgbColour(0, 128, 0)));
 
     // unit 5: only the long edge on the -y side; right justification
     cv.reset();
@@ -236,9 +236,9 @@ TEST(DeviceText, EscapesAreExpandedAndTheTextRewritten) {
 TEST(DeviceText, LinesLayoutsAndColours) {
     Canvas cv;
     textState();
-    settingsState().colourTable.PlotColourTable[2] = int32_t(rgbColour(10, 20, 30));
+    settingsState().colourTable.PlotColourTable[2] = int32_t(platform::rgbColour(10, 20, 30));
     graphicsState().plotState.OverlayColourIndex = 2;
-    settingsState().colourTable.SymbolColours[1] = int32_t(rgbColour(0, 0, 200));
+    settingsState().colourTable.SymbolColours[1] = int32_t(platform::rgbColour(0, 0, 200));
 
     // one carriage return: two lines at slot offsets +1 and -1 (+5 and -4 units)
     std::string text = std::string("-\r-");
@@ -248,17 +248,17 @@ TEST(DeviceText, LinesLayoutsAndColours) {
     EXPECT_EQ(lines[0], (Stroke{{98, 105}, {102, 105}}));
     EXPECT_EQ(lines[1], (Stroke{{98, 96}, {102, 96}}));
     // colour code 0: the overlay colour, plot colour entry index + 1
-    EXPECT_EQ(cv.surface.recorded()[0].colour, rgbColour(10, 20, 30));
+    EXPECT_EQ(cv.surface.recorded()[0].colour, platform::rgbColour(10, 20, 30));
 
     // colour code 7 keeps the previous text's colour; 4 takes symbol colour 2
     cv.reset();
     text = "-";
     DTEXT(7, 100.0f, 100.0f, text, 1, 0.0f, 0, 0);
-    EXPECT_EQ(cv.surface.recorded().back().colour, rgbColour(10, 20, 30));
+    EXPECT_EQ(cv.surface.recorded().back().colour, platform::rgbColour(10, 20, 30));
     cv.reset();
     text = "-";
     DTEXT(4, 100.0f, 100.0f, text, 1, 0.0f, 0, 0);
-    EXPECT_EQ(cv.surface.recorded().back().colour, rgbColour(0, 0, 200));
+    EXPECT_EQ(cv.surface.recorded().back().colour, platform::rgbColour(0, 0, 200));
 
     // layout 2: the text, then a line "L"
     cv.reset();
@@ -268,7 +268,7 @@ TEST(DeviceText, LinesLayoutsAndColours) {
     lines = cv.lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], (Stroke{{98, 105}, {102, 105}}));
-    const StrokeGlyph& L = *strokeGlyph(1, 'L');
+    const StrokeGlyph& L = *graphics::strokeGlyph(1, 'L');
     EXPECT_EQ(lines[1].front(), (Pt{100 + std::abs(L[1]) / 10 - 3, 100 - 4 + 4 - std::abs(L[1]) % 10}));
 
     // a size of 0 draws nothing; device text mode draws no strokes
@@ -328,9 +328,9 @@ TEST(TextSymbol, HodographLabelsTakeTheLayerColour) {
     textState();
     auto& trace = graphicsState().hodographTrace;
     trace.HodographTraceFlag = 1;
-    trace.HodographLayerColour = int32_t(rgbColour(1, 2, 3));
+    trace.HodographLayerColour = int32_t(platform::rgbColour(1, 2, 3));
     ITXSY(7, 0.0f, 0, 0, 0, 0.0f, 100.0f, 100.0f, "-", 1);
-    EXPECT_EQ(cv.surface.recorded().back().colour, rgbColour(1, 2, 3));
+    EXPECT_EQ(cv.surface.recorded().back().colour, platform::rgbColour(1, 2, 3));
 }
 
 TEST(ApplicationText, TrailingBlanksAreNotDrawn) {

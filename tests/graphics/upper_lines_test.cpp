@@ -159,7 +159,7 @@ TEST(LatLonLines, SpecialSymbolWithItsValue) {
     graphicsState().kernel.TextFont = 31;
     graphicsState().kernel.TextMode = 1;
     GINIT();
-    GSCOLR(int32_t(rgbColour(0, 0, 255)));
+    GSCOLR(int32_t(platform::rgbColour(0, 0, 255)));
     GSSPCL(1.0f, 1);
     const float lat = 0.0f, lon = 0.0f;
     GSPCL(&lat, &lon, 1, 1032.7f, 1, 12.0f);
@@ -171,7 +171,7 @@ TEST(LatLonLines, SpecialSymbolWithItsValue) {
                         Stroke{{c.first - 6, c.second - 8}, {c.first - 6, c.second + 8}}),
               lines.end());
     bool blue = false;
-    for (const auto& p : w.surface.recorded()) blue = blue || p.colour == rgbColour(0, 0, 255);
+    for (const auto& p : w.surface.recorded()) blue = blue || p.colour == platform::rgbColour(0, 0, 255);
     EXPECT_TRUE(blue);
     // the label: a rectangle outline (text symbol 3), left-justified
     EXPECT_EQ(graphicsState().kernel.TextBorder, 211);

@@ -76,7 +76,7 @@ TEST(WindTurning, LambertUsesTheConeOfTheOpenGrid) {
 TEST(WindTurning, UnknownProjectionLeavesTheResult) {
     projection("XXXX", 0.0f, 0.0f);
     EXPECT_EQ(turn(10.0f, 90.0f), -1.0f);
-    EXPECT_NE(logContents().find("projection is not supported"), std::string::npos);
+    EXPECT_NE(core::logContents().find("projection is not supported"), std::string::npos);
 }
 
 TEST(Interpolation, BilinearInsideTheGrid) {

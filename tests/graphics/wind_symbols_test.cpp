@@ -16,7 +16,7 @@ namespace kest::test {
 namespace {
 
 constexpr int32_t kStyle[3] = {1, 1, 1};
-const Colour kWind = rgbColour(200, 0, 0), kCalm = rgbColour(0, 150, 0);
+const Colour kWind = platform::rgbColour(200, 0, 0), kCalm = platform::rgbColour(0, 150, 0);
 
 void windColours() {
     settingsState().colourTable.SymbolColours[0] = int32_t(kCalm);

@@ -48,7 +48,7 @@ TEST(FieldReader, BothPackingsComeBackAsDecodedWithinHalfAStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        resetGlobals();
+        app::resetGlobals();
         const int nx = 23, ny = 17;
         auto f = retrievalFile(nx, ny, {{"HGHT", " 500", 12, c.value, c.packing}});
         auto layout = openRetrievalFile(f);
@@ -83,7 +83,7 @@ TEST(FieldReader, GridsSpanningSeveralRecordsOfBothVersions) {
     for (const Case& c :
          {Case{"version 1, 3 records a grid", 1, 3}, Case{"version 2, 4 records a grid", 2, 4}}) {
         SCOPED_TRACE(c.label);
-        resetGlobals();
+        app::resetGlobals();
         test::installShipped("DATA/MAPTYPE.DAT");
         test::installShipped("GRIB/GRID.DAT");
         auto f = test::fixtureFile(c.version, 72, 37, {{"HGHT", " 500", 0}, {"TEMP", " 500", 0}});
@@ -141,7 +141,7 @@ class HandMadeRecord : public ::testing::Test {
     }
     void write(float v0, float a, float b, int16_t firstWord, int16_t otherWords) {
         std::vector<uint8_t> bytes;
-        ASSERT_TRUE(readWholeFile(path, bytes));
+        ASSERT_TRUE(core::readWholeFile(path, bytes));
         ByteWriter w;
         w.bytes.assign(bytes.begin() + offset, bytes.begin() + offset + 12 + 2 * (nx * ny / 2));
         w.putF32(0, v0);
@@ -218,8 +218,8 @@ TEST(FieldReader, WindowsAndThinningTakeTheirPointsFromTheOnePass) {
                      ".." + std::to_string(w.j2) + " step " + std::to_string(w.s));
         griddataState().retrievalWindow = RetrievalWindow{w.i1, w.i2, w.j1, w.j2, w.s};
         const int ncol = (w.i2 - w.i1) / w.s + 1, nrow = (w.j2 - w.j1) / w.s + 1;
-        ASSERT_EQ(retrievedColumns(), ncol);
-        ASSERT_EQ(retrievedRows(), nrow);
+        ASSERT_EQ(griddata::retrievedColumns(), ncol);
+        ASSERT_EQ(griddata::retrievedRows(), nrow);
         int32_t st = -1;
         auto g = readStored("UGRD", " 250", 6, st);
         ASSERT_EQ(st, 0);
@@ -281,7 +281,7 @@ TEST(FieldReader, PressureAndPrecipitationFallBacksAndCleanUps) {
 
     // "PRES" not stored at " 850": the pressure builder is asked.
     std::vector<Word> asked;
-    registerDerivedField(DerivedRoutine::PRES, [&](const DerivedFieldCall& c) {
+    griddata::registerDerivedField(DerivedRoutine::PRES, [&](const DerivedFieldCall& c) {
         asked.push_back(c.level);
         std::fill_n(c.grids.begin(), c.nx * c.ny, 850.0f);
         return 0;
@@ -303,7 +303,7 @@ TEST(FieldReader, HybridFilesInterpolatePressureLevelsOnly) {
     openRetrievalFile(f);
     auto& G = griddataState();
     std::vector<Word> asked;
-    registerDerivedField(DerivedRoutine::HYBRIDB2PRES, [&](const DerivedFieldCall& c) {
+    griddata::registerDerivedField(DerivedRoutine::HYBRIDB2PRES, [&](const DerivedFieldCall& c) {
         asked.push_back(c.level);
         std::fill_n(c.grids.begin(), c.nx * c.ny, 270.0f);
         return 0;
@@ -332,7 +332,7 @@ TEST(FieldReader, PackingConstantsThatAreNotNumbersOrOverflowFailTheRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        resetGlobals();
+        app::resetGlobals();
         auto f = retrievalFile(40, 30, {{"HGHT", " 500", 0, smooth}, {"TEMP", " 500", 0, smooth}});
         auto layout = openRetrievalFile(f);
         const int64_t rec = test::recordOfField(layout, 2);
@@ -348,7 +348,7 @@ TEST(FieldReader, PackingConstantsThatAreNotNumbersOrOverflowFailTheRead) {
         EXPECT_EQ(st, 0);
         readStored("TEMP", " 500", 0, st);
         EXPECT_EQ(st, 1);
-        EXPECT_NE(logContents().find("PACKING CONSTANTS OF SLOT"), std::string::npos);
+        EXPECT_NE(core::logContents().find("PACKING CONSTANTS OF SLOT"), std::string::npos);
         const auto& rows = messagesState().messageArea.rows;
         ASSERT_GE(rows.size(), 3u);
         EXPECT_NE(rows[2].find("ERROR READING GRID FILE"), std::string::npos);
@@ -372,7 +372,7 @@ TEST(FieldReader, ATruncatedGridFileFailsWithAMessage) {
     const auto& rows = messagesState().messageArea.rows;
     ASSERT_GE(rows.size(), 3u);
     EXPECT_NE(rows[2].find("ERROR READING GRID FILE"), std::string::npos);
-    EXPECT_NE(logContents().find("TRUNCATED GRID FILE"), std::string::npos);
+    EXPECT_NE(core::logContents().find("TRUNCATED GRID FILE"), std::string::npos);
 
     // A grid that cannot hold the window is refused before anything is written.
     std::vector<float> small(10, -1.0f);
@@ -407,7 +407,7 @@ TEST(FieldReader, PresenceChecksAndTheLogOfEveryRead) {
     GETIT1(Word("HGHT"), g, 6, 5, Word(" 500"), 12, st);
     EXPECT_EQ(st, 0);
     EXPECT_EQ(griddataState().fieldReader.CurrentParameterCode, Word("HGHT"));
-    const std::string& log = logContents();
+    const std::string& log = core::logContents();
     EXPECT_NE(log.find(" JGNM,IGRP,NGRP,NPST,NLFT,IFL,JGL="), std::string::npos);
     EXPECT_NE(log.find(" HGHT/ 500/    0"), std::string::npos);
     EXPECT_NE(log.find("P-IFH/ILV/IPRFL/IER="), std::string::npos);

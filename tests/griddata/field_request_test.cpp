@@ -56,8 +56,8 @@ class FieldRequests : public ::testing::Test {
         fs.ForecastHour = 12;
         fs.LayerLevels = {Word(" 850"), Word(" 500")};
         fs.HourPair = {12, 24};
-        restartRequestLog();
-        setLabelRequestLogged(false);
+        griddata::restartRequestLog();
+        output::setLabelRequestLogged(false);
     }
     FieldSelection& sel() { return griddataState().fieldSelection; }
     int32_t get(const char* code, int32_t status = 0) {
@@ -92,8 +92,8 @@ TEST_F(FieldRequests, StoredMoistureAndThetaAreFetchedAsStored) {
         derived.push_back(c.parameter);
         return 301;
     };
-    registerDerivedField(DerivedRoutine::MIXR, watch);
-    registerDerivedField(DerivedRoutine::THETA, watch);
+    griddata::registerDerivedField(DerivedRoutine::MIXR, watch);
+    griddata::registerDerivedField(DerivedRoutine::THETA, watch);
     sel().CurrentLevelCode = Word(" 700");
     ASSERT_EQ(get("SPFH"), 0);
     const auto q = decoded(7);
@@ -147,7 +147,7 @@ float analytic(Word level, int16_t hour, int i, int j) {
 
 TEST_F(FieldRequests, LayerAndHourModesOnADerivedFieldKeepMissingPointsMissing) {
     std::vector<std::pair<Word, int16_t>> calls;
-    registerDerivedField(DerivedRoutine::THETA, [&](const DerivedFieldCall& c) {
+    griddata::registerDerivedField(DerivedRoutine::THETA, [&](const DerivedFieldCall& c) {
         calls.emplace_back(c.level, c.hour);
         for (int j = 1; j <= c.ny; ++j)
             for (int i = 1; i <= c.nx; ++i)
@@ -262,8 +262,8 @@ TEST_F(FieldRequests, AFieldTheFileDoesNotHoldGivesTheNotFoundMessage) {
         sel().LevelMode = cs.levelMode;
         sel().HourMode = cs.hourMode;
         EXPECT_EQ(get("HGHT"), 301);
-        EXPECT_EQ(row(2), trimRight(text));
-        EXPECT_NE(logContents().find(text), std::string::npos);
+        EXPECT_EQ(row(2), core::trimRight(text));
+        EXPECT_NE(core::logContents().find(text), std::string::npos);
         EXPECT_EQ(sel().LevelMode, 0);
         EXPECT_EQ(sel().HourMode, 0);
         EXPECT_EQ(sel().CurrentLevelCode, Word(" 500"));
@@ -280,11 +280,11 @@ TEST_F(FieldRequests, AFieldTheFileDoesNotHoldGivesTheNotFoundMessage) {
     EXPECT_EQ(sel().HourMode, 0);
     // Quiet requests fail the same way without a word.
     messagesState().messageArea.rows.clear();
-    const size_t logged = logContents().size();
+    const size_t logged = core::logContents().size();
     sel().LevelMode = 3;
     EXPECT_EQ(get("VGRD", kQuietRequest), 301);
     EXPECT_EQ(row(2), "");
-    EXPECT_EQ(logContents().find("NOT FOUND", logged), std::string::npos);
+    EXPECT_EQ(core::logContents().find("NOT FOUND", logged), std::string::npos);
     EXPECT_EQ(sel().LevelMode, 0);
 }
 
@@ -309,7 +309,7 @@ TEST_F(FieldRequests, SpecialCodes) {
     EXPECT_EQ(slot1(), decoded(6));
 
     // "DWPT" from the moisture builder, which answers in kelvin.
-    registerDerivedField(DerivedRoutine::MIXR, [](const DerivedFieldCall& c) {
+    griddata::registerDerivedField(DerivedRoutine::MIXR, [](const DerivedFieldCall& c) {
         EXPECT_EQ(c.parameter, Word("DWPT"));
         std::fill_n(c.grids.begin(), c.nx * c.ny, 280.0f);
         return 0;
@@ -318,11 +318,11 @@ TEST_F(FieldRequests, SpecialCodes) {
     for (float v : slot1()) ASSERT_EQ(v, 280.0f - 273.16f);
 
     // "VTMK": stored temperature and pressure in the next two slots.
-    registerDerivedField(DerivedRoutine::PRES, [](const DerivedFieldCall& c) {
+    griddata::registerDerivedField(DerivedRoutine::PRES, [](const DerivedFieldCall& c) {
         std::fill_n(c.grids.begin(), c.nx * c.ny, 850.0f);
         return 0;
     });
-    registerDerivedField(DerivedRoutine::CALCVTEMP, [](const DerivedFieldCall& c) {
+    griddata::registerDerivedField(DerivedRoutine::CALCVTEMP, [](const DerivedFieldCall& c) {
         const size_t n = size_t(c.nx * c.ny);
         for (size_t k = 0; k < n; ++k) c.grids[k] = c.grids[n + k] + c.grids[2 * n + k];
         return 0;
@@ -335,7 +335,7 @@ TEST_F(FieldRequests, SpecialCodes) {
 TEST_F(FieldRequests, DerivedLevelsOfOtherCoordinates) {
     sel().CurrentLevelCode = Word("I300");
     // The isentropic builder reports too few levels: its own message.
-    registerDerivedField(DerivedRoutine::MAKTHT, [](const DerivedFieldCall&) { return 2; });
+    griddata::registerDerivedField(DerivedRoutine::MAKTHT, [](const DerivedFieldCall&) { return 2; });
     sel().HourMode = 3;
     EXPECT_EQ(get("HGHT"), 301);
     EXPECT_EQ(row(1), " NO ISENTROPIC DATA CALCULATED - NOT ENOUGH DATA");
@@ -348,14 +348,15 @@ TEST_F(FieldRequests, DerivedLevelsOfOtherCoordinates) {
     EXPECT_EQ(get("UGRD"), 301);
     EXPECT_EQ(row(2), " ---- UGRD H050  12 NOT FOUND - TRY AGAIN  ----");
     messagesState().messageArea.rows.clear();
-    registerDerivedField(DerivedRoutine::GETCONSTHGHT,
-                         [](const DerivedFieldCall& c) { return c.parameter == Word("TEMP") ? 0 : 77; });
+    griddata::registerDerivedField(DerivedRoutine::GETCONSTHGHT, [](const DerivedFieldCall& c) {
+        return c.parameter == Word("TEMP") ? 0 : 77;
+    });
     sel().LevelMode = 1;
     sel().LayerLevels = {Word("H050"), Word("H100")};
     EXPECT_EQ(get("UGRD"), 77);
     EXPECT_TRUE(messagesState().messageArea.rows.empty());
     EXPECT_EQ(sel().LevelMode, 1);
-    EXPECT_EQ(readRequestLog().size(), 1u);
+    EXPECT_EQ(output::readRequestLog().size(), 1u);
     // "TMPK" is asked for as "TEMP" and stays in kelvin.
     ASSERT_EQ(get("TMPK"), 0);
 }
@@ -369,14 +370,14 @@ TEST_F(FieldRequests, RequestsOfTheLoggedPassGoToTheRequestLog) {
     sel().LevelMode = 0;
     sel().HourMode = 4;
     ASSERT_EQ(get("TEMP"), 0);
-    EXPECT_TRUE(labelRequestLogged());
+    EXPECT_TRUE(output::labelRequestLogged());
     // Another pass of the same set is not logged; nor is a failed request.
     rec.hourPass = 2;
     sel().HourMode = 0;
     ASSERT_EQ(get("TEMP"), 0);
     rec.hourPass = 1;
     EXPECT_EQ(get("ZZZZ"), 301);
-    const auto log = readRequestLog();
+    const auto log = output::readRequestLog();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], (kest::FieldRequest{12, -999, Word(" 850"), Word(" 500"), 1}));
     EXPECT_EQ(log[1], (kest::FieldRequest{12, 24, Word(" 500"), Word("-999"), 1}));

@@ -143,14 +143,14 @@ inline int32_t lookUpSlot(Word param, Word level, int16_t hour) {
 inline void expectEveryFieldFound(const qav::QavFile& f, const qav::Layout& layout, const std::string& name) {
     const auto& cf = griddataState().currentGridFile;
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(readWholeFile(scratchDir() / name, bytes));
+    ASSERT_TRUE(core::readWholeFile(scratchDir() / name, bytes));
     for (const auto& pl : layout.placements) {
         const auto& fl = f.fields[pl.fieldIndex];
         const Word level = fl.level == Word("0000") ? Word(" SFC") : fl.level;
         const int32_t slot = lookUpSlot(fl.param, level, fl.hour);
         SCOPED_TRACE(fl.param.str() + "/" + fl.level.str() + "/" + std::to_string(fl.hour));
         EXPECT_EQ(slot, pl.slot);
-        const int64_t record = recordOfSlot(slot, cf.NENT, cf.recordsPerGrid);
+        const int64_t record = griddata::recordOfSlot(slot, cf.NENT, cf.recordsPerGrid);
         EXPECT_EQ(record, pl.record);
         auto d = decodeQavGrid(bytes, record, cf.GridRecordLength, cf.recordsPerGrid,
                                mapsState().gridGeometry.NX, mapsState().gridGeometry.NY);

@@ -60,7 +60,7 @@ TEST_F(Geometry, StoredDescriptionsGiveTheProjectionValues) {
         SCOPED_TRACE(c.label);
         ProjectionStaging st;
         auto gds = c.gds;
-        auto r = deriveGeometryV2(qav::modelWord(c.model, 255), st, gds, GeometryCaller::Reader);
+        auto r = griddata::deriveGeometryV2(qav::modelWord(c.model, 255), st, gds, GeometryCaller::Reader);
         ASSERT_TRUE(r.accepted);
         EXPECT_EQ(st.ProjectionCode, Word(c.code));
         EXPECT_NEAR(st.ORIENT, c.orient, 1e-3);
@@ -75,26 +75,31 @@ TEST_F(Geometry, StoredDescriptionsGiveTheProjectionValues) {
     // An ECMWF grid with word 100 = 1 is no WAFS grid: it needs GRID.DAT.
     ProjectionStaging st;
     auto gds = words({{1, 0}, {2, 73}, {3, 91}, {9, 1250}, {100, 1}});
-    EXPECT_EQ(deriveGeometryV2(qav::modelWord("ECM", 255), st, gds, GeometryCaller::Reader).wafsGridFlag, 0);
+    EXPECT_EQ(
+        griddata::deriveGeometryV2(qav::modelWord("ECM", 255), st, gds, GeometryCaller::Reader).wafsGridFlag,
+        0);
 }
 
 TEST_F(Geometry, UnlistedGridsAreRefusedWithABox) {
     ProjectionStaging st;
     auto gds = words({{1, 0}, {2, 40}, {3, 30}});
-    EXPECT_FALSE(deriveGeometryV2(qav::modelWord("TST", 250), st, gds, GeometryCaller::Reader).accepted);
-    EXPECT_NE(logContents().find("GRID TYPE IS NOT LISTED IN GRID.DAT, UNABLE TO USE: 250"),
+    EXPECT_FALSE(
+        griddata::deriveGeometryV2(qav::modelWord("TST", 250), st, gds, GeometryCaller::Reader).accepted);
+    EXPECT_NE(core::logContents().find("GRID TYPE IS NOT LISTED IN GRID.DAT, UNABLE TO USE: 250"),
               std::string::npos);
     // Version 1: not in MAPTYPE.DAT, then not in GRID.DAT either.
-    EXPECT_FALSE(deriveGeometryV1(qav::modelWord("TST", 250), st, gds, GeometryCaller::Reader).accepted);
-    EXPECT_NE(logContents().find("GRID TYPE IS NOT LISTED IN MAPTYPE.DAT,\nLOOKING IN GRID.DAT"),
+    EXPECT_FALSE(
+        griddata::deriveGeometryV1(qav::modelWord("TST", 250), st, gds, GeometryCaller::Reader).accepted);
+    EXPECT_NE(core::logContents().find("GRID TYPE IS NOT LISTED IN MAPTYPE.DAT,\nLOOKING IN GRID.DAT"),
               std::string::npos);
-    EXPECT_NE(logContents().find("GRID TYPE IS NOT LISTED IN \nGRID.DAT OR MAPTYPE.DAT"), std::string::npos);
+    EXPECT_NE(core::logContents().find("GRID TYPE IS NOT LISTED IN \nGRID.DAT OR MAPTYPE.DAT"),
+              std::string::npos);
 }
 
 TEST_F(Geometry, MapTypeRowsServeVersion1WithoutGridDat) {
     ProjectionStaging st;
     std::array<int32_t, 100> gds{};
-    auto r = deriveGeometryV1(Word("PSTB"), st, gds, GeometryCaller::Reader);
+    auto r = griddata::deriveGeometryV1(Word("PSTB"), st, gds, GeometryCaller::Reader);
     ASSERT_TRUE(r.accepted);
     EXPECT_EQ(st.ProjectionCode, Word("NPST"));
     EXPECT_FLOAT_EQ(st.ORIENT, 105.0f);
@@ -107,8 +112,8 @@ TEST_F(Geometry, MapTypeRowsServeVersion1WithoutGridDat) {
     EXPECT_EQ(gds[4], 105);
     EXPECT_EQ(gds[6], 60);
     EXPECT_EQ(gds[8], 190500);
-    EXPECT_EQ(logContents().find("LOOKING IN GRID.DAT"), std::string::npos);
-    EXPECT_NE(logContents().find("GRDDRX1: WAFS GRID"), std::string::npos);
+    EXPECT_EQ(core::logContents().find("LOOKING IN GRID.DAT"), std::string::npos);
+    EXPECT_NE(core::logContents().find("GRDDRX1: WAFS GRID"), std::string::npos);
 }
 
 TEST_F(Geometry, GridMatchComparesCodeAndRoundedOrientation) {
@@ -116,7 +121,7 @@ TEST_F(Geometry, GridMatchComparesCodeAndRoundedOrientation) {
     FileTableRecord inUse;
     inUse.name = "INUSE.QAV";
     inUse.projection.ProjectionCode = Word("NPST");
-    ASSERT_TRUE(writeFileTableRecord(1, inUse));
+    ASSERT_TRUE(griddata::writeFileTableRecord(1, inUse));
     griddataState().currentGridFile.CurrentFileNumber = 1;
     mapsState().mapProjection.ORIENT = 104.0f;
 
@@ -148,8 +153,8 @@ TEST_F(Geometry, GridMatchComparesCodeAndRoundedOrientation) {
         GRIDMATCH(true, c.name, c.name, status);
         EXPECT_EQ(status, c.status);
     }
-    EXPECT_NE(logContents().find("GRIDMATCH: GRID PROJECTION DIFFERENT "), std::string::npos);
-    EXPECT_NE(logContents().find("GRIDMATCH: POLAR LONGITUDE DIFFERENT "), std::string::npos);
+    EXPECT_NE(core::logContents().find("GRIDMATCH: GRID PROJECTION DIFFERENT "), std::string::npos);
+    EXPECT_NE(core::logContents().find("GRIDMATCH: POLAR LONGITUDE DIFFERENT "), std::string::npos);
     // A file that cannot be read leaves the status alone.
     int status = 77;
     GRIDMATCH(true, "NONE.QAV", "NONE.QAV", status);
@@ -165,7 +170,7 @@ TEST_F(Geometry, ProbeBytesSpellingAlatMakeAVersion1File) {
     std::ofstream(test::scratchDir() / "ODD.QAV", std::ios::binary)
         .write(reinterpret_cast<const char*>(r.bytes.data()), std::streamsize(r.bytes.size()));
     test::openNew("ODD.QAV");
-    EXPECT_NE(logContents().find("FILE IS VERSION 1"), std::string::npos);
+    EXPECT_NE(core::logContents().find("FILE IS VERSION 1"), std::string::npos);
 }
 
 }  // namespace

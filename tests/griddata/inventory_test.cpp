@@ -57,7 +57,7 @@ TEST_F(Inventory, SeventyHoursFillTwoHourPagesAndTheLimitCutsTheList) {
     EXPECT_EQ(inv().currentHour, 207);
     // The second hour page sits right after the first.
     std::array<uint8_t, kPageLength> page{};
-    ASSERT_TRUE(readPage(inv().pageBase + 1, page));
+    ASSERT_TRUE(griddata::readPage(inv().pageBase + 1, page));
     EXPECT_EQ(page[0] | (page[1] << 8), 192);  // hour 65 = 3 * 64
 }
 
@@ -74,7 +74,7 @@ TEST_F(Inventory, Level33LiesOnTheSecondLevelPage) {
     EXPECT_EQ(SETLVLFL(levels, Word(" 320"), 2000), 0);
     EXPECT_EQ(inv().levelIndex, 33);
     std::array<uint8_t, kPageLength> page{};
-    ASSERT_TRUE(readPage(inv().pageBase + 1 + 1, page));  // one hour page, then level page 2
+    ASSERT_TRUE(griddata::readPage(inv().pageBase + 1 + 1, page));  // one hour page, then level page 2
     EXPECT_EQ(Word::fromBytes(reinterpret_cast<const char*>(page.data())), Word(" 320"));
     test::expectEveryFieldFound(f, layout, "L40.QAV");
 }
@@ -102,7 +102,7 @@ TEST_F(Inventory, Parameter65LiesInTheSecondMatrixPage) {
     // The matrix starts after one hour page, one level page and three
     // parameter pages: its second page is record base + 5 + 1.
     std::array<uint8_t, kPageLength> raw{};
-    ASSERT_TRUE(readPage(inv().pageBase + 5 + 1, raw));
+    ASSERT_TRUE(griddata::readPage(inv().pageBase + 5 + 1, raw));
     EXPECT_EQ(raw[0] | (raw[1] << 8), slot);
 }
 

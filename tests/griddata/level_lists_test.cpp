@@ -132,7 +132,7 @@ TEST(LevelLists, SteppingTheLevel) {
     SETLVL('+', 1, level, 0, 1, status);
     EXPECT_EQ(level, Word(" 850"));
     EXPECT_EQ(status, 1);
-    EXPECT_NE(logContents().find(" ****ERROR OPENING CURRLEV.DSP"), std::string::npos);
+    EXPECT_NE(core::logContents().find(" ****ERROR OPENING CURRLEV.DSP"), std::string::npos);
 
     // An unreadable hour list leaves the hour.
     test::writeText("CURRTIM.DSP", "????");

@@ -93,7 +93,7 @@ TEST(OrderLevelNonBl, PressuresOnlyAndSectionRules) {
     // 955, 950, 905, 900, ..., 455, 450, 405 (the 24th).
     LevelList many;
     int n = 0;
-    for (int pr = 5; pr <= 1000; pr += 5) many[size_t(n++)] = LevelCode(fmtI(pr, 4));
+    for (int pr = 5; pr <= 1000; pr += 5) many[size_t(n++)] = LevelCode(core::fmtI(pr, 4));
     ORDERLEVELNONBL(many, n, out, p, count, kDisplayCrossSection);
     ASSERT_EQ(count, 24);
     EXPECT_EQ(firstCodes(out, 4), (Codes{"1000", " 955", " 950", " 905"}));
@@ -195,7 +195,7 @@ TEST(Fndlvl, NearestLevelLowerPressureOnTie) {
         FNDLVL(c.value, lv, c.n, index);
         EXPECT_EQ(index, c.index) << c.value << " n=" << c.n;
     }
-    EXPECT_NE(logContents().find("FNDLVL"), std::string::npos);
+    EXPECT_NE(core::logContents().find("FNDLVL"), std::string::npos);
 
     int index = -1;
     FNDLVL(500.0f, lv, 0, index);

@@ -50,14 +50,15 @@ TEST(Posfil, FileTooShortOrNotOpenFailsWithReport) {
     LineFile f;
     ASSERT_EQ(f.open("USER\\KESTCFG.DAT"), kIoOk);
     int16_t st = -1;
-    setTraceFlag(1);
+    core::setTraceFlag(1);
     POSFIL("USER\\KESTCFG.DAT", f, 4, st);
-    setTraceFlag(0);
+    core::setTraceFlag(0);
     EXPECT_EQ(st, 1);
     // The report names the first 12 characters of the file and the routine;
     // an end of file carries no status number.
-    EXPECT_NE(logContents().find("rderr start\nrderr end\n 245 USER\\KESTCFG POSFIL  "), std::string::npos)
-        << logContents();
+    EXPECT_NE(core::logContents().find("rderr start\nrderr end\n 245 USER\\KESTCFG POSFIL  "),
+              std::string::npos)
+        << core::logContents();
 
     LineFile closed;
     EXPECT_EQ(closed.open("USER\\NOSUCH.DAT"), kIoFailed);

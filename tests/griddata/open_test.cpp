@@ -67,7 +67,7 @@ TEST_F(GridOpen, FixturesOfBothVersionsOpenWithTheirGeometryAndInventory) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        resetGlobals();
+        app::resetGlobals();
         test::installShipped("DATA/MAPTYPE.DAT");
         auto f = fixtureFile(c.version, c.nx, c.ny, kFields);
         f.nent = c.nent;
@@ -163,7 +163,7 @@ TEST_F(GridOpen, FixturesOfBothVersionsOpenWithTheirGeometryAndInventory) {
         if (c.probability) {
             // One line per probability entry in file order.
             std::vector<std::string> lines;
-            ASSERT_TRUE(readLines(test::scratchDir() / "ENSPROB.DSP", lines));
+            ASSERT_TRUE(core::readLines(test::scratchDir() / "ENSPROB.DSP", lines));
             ASSERT_EQ(lines.size(), f.fields.size());
             EXPECT_EQ(lines[0], "   0 ALAT  SFC 1     0.0000   -1.5000");
             EXPECT_EQ(lines[1], "  12 HGHT  500 2     0.2500   -1.5000");
@@ -286,8 +286,8 @@ TEST_F(GridOpen, EachFailureGivesItsStatusAndMessageAndLeavesTheTable) {
         EXPECT_EQ(inv().pageBase, pageBase);
         std::string nm;
         int16_t nent = 0;
-        ASSERT_TRUE(readFileTableName(2, nm, nent));
-        EXPECT_EQ(trim(nm), "");
+        ASSERT_TRUE(griddata::readFileTableName(2, nm, nent));
+        EXPECT_EQ(core::trim(nm), "");
         // The active file's inventory still answers.
         EXPECT_EQ(test::lookUpSlot(Word("TEMP"), Word(" 850"), 6), goodLayout.placements[2].slot);
     }
@@ -324,7 +324,7 @@ TEST_F(GridOpen, ChangingBackReusesTheCachedInventory) {
     // Spoil every directory record after the first: a walk would fail, the
     // cached inventory does not read them.
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(readWholeFile(test::scratchDir() / "A.QAV", bytes));
+    ASSERT_TRUE(core::readWholeFile(test::scratchDir() / "A.QAV", bytes));
     for (int32_t b = 1; b < layoutA.directoryRecords; ++b)
         putI32(bytes,
                size_t(b) * size_t(1 + 3 * layoutA.recordsPerGrid) * size_t(layoutA.gridRecordLength) + 16, 0);
@@ -335,7 +335,7 @@ TEST_F(GridOpen, ChangingBackReusesTheCachedInventory) {
     EXPECT_EQ(cf().name, "A.QAV");
     EXPECT_EQ(inv().pageBase, pageBaseA);
     EXPECT_EQ(griddataState().inventoryCache.NextPageRecord, next);  // nothing written
-    EXPECT_NE(logContents().find("USING CACHED INVENTORY OF A.QAV"), std::string::npos);
+    EXPECT_NE(core::logContents().find("USING CACHED INVENTORY OF A.QAV"), std::string::npos);
     test::expectEveryFieldFound(a, layoutA, "A.QAV");
     EXPECT_EQ(changeTo(2), 0);
     EXPECT_EQ(test::lookUpSlot(Word("PMSL"), Word(" MSL"), 0), 3);
@@ -366,13 +366,13 @@ TEST_F(GridOpen, DamagedCachedInventoryIsReadAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FileTableRecord rec;
-        ASSERT_TRUE(readFileTableRecord(1, rec));
+        ASSERT_TRUE(griddata::readFileTableRecord(1, rec));
         c.damage(rec);
-        ASSERT_TRUE(writeFileTableRecord(1, rec));
-        const size_t logMark = logContents().size();
+        ASSERT_TRUE(griddata::writeFileTableRecord(1, rec));
+        const size_t logMark = core::logContents().size();
         const int32_t next = griddataState().inventoryCache.NextPageRecord;
         EXPECT_EQ(changeTo(1), 0);
-        EXPECT_NE(logContents().find("CACHED INVENTORY OF A.QAV DAMAGED - READ AGAIN", logMark),
+        EXPECT_NE(core::logContents().find("CACHED INVENTORY OF A.QAV DAMAGED - READ AGAIN", logMark),
                   std::string::npos);
         EXPECT_EQ(inv().pageBase, next);  // new pages
         test::expectEveryFieldFound(a, layout, "A.QAV");
@@ -443,7 +443,7 @@ TEST_F(GridOpen, OtherGridInPlanViewSetsUpAnewAndIsRefusedDuringASection) {
     EXPECT_EQ(row(3), ">>>>- Forecast data file                    different SIZE/TYPE -<<<<");
     EXPECT_EQ(mapsState().MapBackgroundRefreshFlag, -1);
     EXPECT_FLOAT_EQ(mapsState().mapProjection.ORIENT, -99.0f);
-    EXPECT_NE(logContents().find("GRIDMATCH: LATLON/MERCATOR LONGITUDE DIFFERENT "), std::string::npos);
+    EXPECT_NE(core::logContents().find("GRIDMATCH: LATLON/MERCATOR LONGITUDE DIFFERENT "), std::string::npos);
 }
 
 TEST_F(GridOpen, TableHolds99FilesAndListsThemWithLetters) {
@@ -478,7 +478,7 @@ TEST_F(GridOpen, FuzzSeedsAreFilesThatOpen) {
     int count = 0;
     for (const auto& e : std::filesystem::directory_iterator(seeds)) {
         SCOPED_TRACE(e.path().filename().string());
-        resetGlobals();
+        app::resetGlobals();
         std::filesystem::copy_file(e.path(), test::scratchDir() / "SEED.QAV",
                                    std::filesystem::copy_options::overwrite_existing);
         EXPECT_EQ(test::openNew("SEED.QAV"), 0);

@@ -69,7 +69,7 @@ inline DecodedGrid decodedField(const qav::Layout& layout, size_t fieldIndex,
                                 const std::string& name = "RET.QAV") {
     const auto& cf = griddataState().currentGridFile;
     std::vector<uint8_t> bytes;
-    EXPECT_TRUE(readWholeFile(scratchDir() / name, bytes));
+    EXPECT_TRUE(core::readWholeFile(scratchDir() / name, bytes));
     for (const auto& pl : layout.placements)
         if (pl.fieldIndex == fieldIndex)
             return decodeQavGrid(bytes, pl.record, cf.GridRecordLength, cf.recordsPerGrid, layout.nx,
@@ -86,8 +86,9 @@ inline int64_t recordOfField(const qav::Layout& layout, size_t fieldIndex) {
 
 // Reads a stored field on the current retrieval window.
 inline std::vector<float> readStored(const char* param, const char* level, int16_t hour, int32_t& status) {
-    std::vector<float> g(size_t(retrievedColumns()) * size_t(retrievedRows()), -1.0f);
-    GETLVL(Word(param), g, retrievedColumns(), retrievedRows(), Word(level), hour, status);
+    std::vector<float> g(size_t(griddata::retrievedColumns()) * size_t(griddata::retrievedRows()), -1.0f);
+    GETLVL(Word(param), g, griddata::retrievedColumns(), griddata::retrievedRows(), Word(level), hour,
+           status);
     return g;
 }
 

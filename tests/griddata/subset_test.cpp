@@ -77,7 +77,7 @@ class Subset : public ::testing::Test {
         EXPECT_LE(w.j2, NYT);
         EXPECT_EQ(mapsState().gridGeometry.NX, (w.i2 - w.i1) / s + 1);
         EXPECT_EQ(mapsState().gridGeometry.NY, (w.j2 - w.j1) / s + 1);
-        EXPECT_EQ(retrievedColumns(), mapsState().gridGeometry.NX);
+        EXPECT_EQ(griddata::retrievedColumns(), mapsState().gridGeometry.NX);
         EXPECT_LE(int64_t(mapsState().gridGeometry.NX) * mapsState().gridGeometry.NY, limit);
         const auto& gg = mapsState().gridGeometry;
         EXPECT_EQ(gg.lastColumn - gg.firstColumn + 1, mapsState().gridGeometry.NX);

@@ -29,12 +29,12 @@ TEST(TextFiles, LogAndGridDumpShowTheGridNumberByteOfTheModelNameAsABlank) {
     test::installShipped("GRIB/GRID.DAT");
     test::writeFixture(test::fixtureFile(2, 9, 5, {{"HGHT", " 500", 0}}),
                        "TXT.QAV");  // model "TST", grid 255
-    openLog();
+    core::openLog();
     ASSERT_EQ(test::openNew("TXT.QAV"), 0);
     const std::vector<float> grid(45, 5500.0f);
     const Word words[] = {Word("DUMP"), Word("HGHT")};
     FILDMP(grid.data(), 9, 5, words, "  ", 2, 1);
-    closeLog();
+    core::closeLog();
     const std::string log = test::readText(test::scratchDir() / "KESTOVARN.LOG");
     const std::string dump = test::readText(test::scratchDir() / "GRIDS.OUT");
     EXPECT_TRUE(allPrintable(log)) << log;
@@ -44,9 +44,9 @@ TEST(TextFiles, LogAndGridDumpShowTheGridNumberByteOfTheModelNameAsABlank) {
 }
 
 TEST(TextFiles, LogLinesShowNulAndOtherBinaryBytesAsBlanks) {
-    openLog();
-    logLine(std::string(" OPENED - ") + std::string(4, '\0') + "ETA\xD3 done\t\x7f");
-    closeLog();
+    core::openLog();
+    core::logLine(std::string(" OPENED - ") + std::string(4, '\0') + "ETA\xD3 done\t\x7f");
+    core::closeLog();
     EXPECT_EQ(test::readText(test::scratchDir() / "KESTOVARN.LOG"), " OPENED -     ETA  done  \n");
 }
 

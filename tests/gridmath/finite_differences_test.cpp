@@ -22,7 +22,7 @@ TEST(Ddx, LinearFieldIsExactUpToTheEdgeColumns) {
     const int nx = 5, ny = 3;
     Grid f(nx * ny), out(nx * ny, -7.0f), dmap(nx * ny, 1000.0f);
     for (int j = 1; j <= ny; ++j)
-        for (int i = 1; i <= nx; ++i) at(f, nx, i, j) = 10.0f * float(i);
+        for (int i = 1; i <= nx; ++i) core::at(f, nx, i, j) = 10.0f * float(i);
     DDX(f.data(), out.data(), dmap.data(), nx, ny, 1, nx, 1, ny);
     for (float v : out) EXPECT_FLOAT_EQ(v, 0.01f);
 }

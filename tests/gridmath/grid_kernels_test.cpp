@@ -106,12 +106,12 @@ TEST(SubRectangle, OnlyPointsInsideChange) {
     const int nx = 4, ny = 3;
     Grid in(nx * ny), out(nx * ny, -1.0f);
     for (int j = 1; j <= ny; ++j)
-        for (int i = 1; i <= nx; ++i) at(in, nx, i, j) = float(10 * j + i);
+        for (int i = 1; i <= nx; ++i) core::at(in, nx, i, j) = float(10 * j + i);
     GADDC(in.data(), out.data(), 100.0f, nx, ny, 2, 3, 2, 3);
     for (int j = 1; j <= ny; ++j)
         for (int i = 1; i <= nx; ++i) {
             const bool inside = i >= 2 && i <= 3 && j >= 2;
-            EXPECT_EQ(at(out, nx, i, j), inside ? float(10 * j + i + 100) : -1.0f) << i << "," << j;
+            EXPECT_EQ(core::at(out, nx, i, j), inside ? float(10 * j + i + 100) : -1.0f) << i << "," << j;
         }
 
     // Empty rectangles change nothing.
@@ -329,7 +329,7 @@ TEST(Gdstat, LargeAnalyticField) {
     const int nx = 1000, ny = 200;
     Grid g(size_t(nx) * ny);
     for (int j = 1; j <= ny; ++j)
-        for (int i = 1; i <= nx; ++i) at(g, nx, i, j) = float(i);
+        for (int i = 1; i <= nx; ++i) core::at(g, nx, i, j) = float(i);
     Stats s = stats(g, nx, ny, 1.0e30f);
     EXPECT_EQ(s.status, 0);
     EXPECT_FLOAT_EQ(s.mean, 500.5f);
@@ -337,19 +337,19 @@ TEST(Gdstat, LargeAnalyticField) {
 }
 
 TEST(KernelTrace, LowerCaseStartAndEndLines) {
-    setTraceFlag(1);
+    core::setTraceFlag(1);
     Grid a = {1.0f}, b = {2.0f};
     GADDC(a.data(), b.data(), 1.0f, 1, 1, 1, 1, 1, 1);
     GCOPY(a.data(), b.data(), 1, 1, 0);
-    setTraceFlag(0);
-    const std::string& log = logContents();
+    core::setTraceFlag(0);
+    const std::string& log = core::logContents();
     EXPECT_NE(log.find("gaddc start\ngaddc end\n"), std::string::npos);
     EXPECT_NE(log.find("gcopy start\ngcopy end\n"), std::string::npos);
 
     // Without the flag nothing is written.
     const size_t len = log.size();
     GMATH(a.data(), b.data(), Word("ABSV"), 1, 1, 1, 1, 1, 1);
-    EXPECT_EQ(logContents().size(), len);
+    EXPECT_EQ(core::logContents().size(), len);
 }
 
 }  // namespace

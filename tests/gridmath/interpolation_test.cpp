@@ -59,16 +59,16 @@ TEST(G2g17, LargestAlignmentWithTheNeighbours) {
     // the border holds 1e37, never what was there before.
     const int nx = 4, ny = 4;
     Grid u(16, 3.0f), v(16, 4.0f), out(16, -2.0f);
-    at(u, nx, 1, 1) = 6.0f;
-    at(v, nx, 1, 1) = 8.0f;
-    at(u, nx, 3, 3) = 9.9e31f;
+    core::at(u, nx, 1, 1) = 6.0f;
+    core::at(v, nx, 1, 1) = 8.0f;
+    core::at(u, nx, 3, 3) = 9.9e31f;
     G2G17(u.data(), v.data(), nx, ny, out.data());
-    EXPECT_NEAR(at(out, nx, 2, 2), std::sqrt(50.0f), 1e-5);
-    EXPECT_FLOAT_EQ(at(out, nx, 3, 2), 5.0f);
-    EXPECT_FLOAT_EQ(at(out, nx, 2, 3), 5.0f);  // its missing neighbour (3, 3) is passed over
-    EXPECT_EQ(at(out, nx, 3, 3), 1.0e37f);
-    EXPECT_EQ(at(out, nx, 1, 1), 1.0e37f);
-    EXPECT_EQ(at(out, nx, 4, 4), 1.0e37f);
+    EXPECT_NEAR(core::at(out, nx, 2, 2), std::sqrt(50.0f), 1e-5);
+    EXPECT_FLOAT_EQ(core::at(out, nx, 3, 2), 5.0f);
+    EXPECT_FLOAT_EQ(core::at(out, nx, 2, 3), 5.0f);  // its missing neighbour (3, 3) is passed over
+    EXPECT_EQ(core::at(out, nx, 3, 3), 1.0e37f);
+    EXPECT_EQ(core::at(out, nx, 1, 1), 1.0e37f);
+    EXPECT_EQ(core::at(out, nx, 4, 4), 1.0e37f);
 }
 
 TEST(G2g17, PointLinesOnlyUnderTheTraceSwitch) {
@@ -80,19 +80,19 @@ TEST(G2g17, PointLinesOnlyUnderTheTraceSwitch) {
             ++c;
         return c;
     };
-    const size_t before = logContents().size();
+    const size_t before = core::logContents().size();
     G2G17(u.data(), v.data(), n, n, out.data());
-    const std::string quiet = logContents().substr(before);
+    const std::string quiet = core::logContents().substr(before);
     EXPECT_EQ(count(quiet), 0u);
     EXPECT_NE(quiet.find("G2G: UDX = "), std::string::npos);
     EXPECT_NE(quiet.find("G2G: VDY = "), std::string::npos);
     EXPECT_NE(quiet.find("G2G: SCALAR = "), std::string::npos);
 
-    setTraceFlag(1);
-    const size_t mark = logContents().size();
+    core::setTraceFlag(1);
+    const size_t mark = core::logContents().size();
     G2G17(u.data(), v.data(), n, n, out.data());
-    setTraceFlag(0);
-    EXPECT_EQ(count(logContents().substr(mark)), size_t((n - 2) * (n - 2)));
+    core::setTraceFlag(0);
+    EXPECT_EQ(count(core::logContents().substr(mark)), size_t((n - 2) * (n - 2)));
 }
 
 }  // namespace

@@ -68,12 +68,12 @@ class QVectors : public ::testing::Test {
 
     void SetUp() override {
         Flat::useHeader();
-        program = &gridFieldSource();
-        bindGridFieldSource(fake);
+        program = &gridmath::gridFieldSource();
+        gridmath::bindGridFieldSource(fake);
         fake.mapFields["DMAP"] = Flat::interval();
         fake.mapFields["FFFF"] = Flat::constant(Flat::coriolis);
     }
-    void TearDown() override { bindGridFieldSource(*program); }
+    void TearDown() override { gridmath::bindGridFieldSource(*program); }
 
     Grid slot(int k) const {
         return Grid(stack.begin() + long(size_t(k - 1) * Flat::points()),
@@ -149,7 +149,7 @@ TEST_F(QVectors, SurfaceWindFallbackAndFailures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        openLog();
+        core::openLog();
         fake.fields.clear();
         fake.level = Word(c.level);
         put(std::string(c.level) + ":THTA", theta());
@@ -164,7 +164,7 @@ TEST_F(QVectors, SurfaceWindFallbackAndFailures) {
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(fake.level, Word(c.level));
         size_t from = 0;
-        const std::string log = logContents();
+        const std::string log = core::logContents();
         for (const std::string& line : c.logLines) {
             const size_t p = log.find(line, from);
             EXPECT_NE(p, std::string::npos) << line;

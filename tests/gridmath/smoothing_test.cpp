@@ -12,10 +12,10 @@
 namespace kest {
 namespace {
 
-// nx x ny grid of zeros with value v at (i, j).
+// nx x ny grid of zeros with value v core::at (i, j).
 Grid spike(int nx, int ny, int i, int j, float v) {
     Grid g(size_t(nx) * size_t(ny), 0.0f);
-    at(g, nx, i, j) = v;
+    core::at(g, nx, i, j) = v;
     return g;
 }
 
@@ -30,9 +30,10 @@ TEST(Smooth, SpikeSpreadsToItsFourNeighbours) {
     // 0.25 * 5 / 2, corners nothing.
     Grid g = spike(7, 7, 4, 4, 5.0f);
     smoothPasses(g, 7, 7, 1);
-    EXPECT_FLOAT_EQ(at(g, 7, 4, 4), 2.5f);
-    for (auto [i, j] : {std::pair{3, 4}, {5, 4}, {4, 3}, {4, 5}}) EXPECT_FLOAT_EQ(at(g, 7, i, j), 0.625f);
-    EXPECT_EQ(at(g, 7, 3, 3), 0.0f);
+    EXPECT_FLOAT_EQ(core::at(g, 7, 4, 4), 2.5f);
+    for (auto [i, j] : {std::pair{3, 4}, {5, 4}, {4, 3}, {4, 5}})
+        EXPECT_FLOAT_EQ(core::at(g, 7, i, j), 0.625f);
+    EXPECT_EQ(core::at(g, 7, 3, 3), 0.0f);
 }
 
 TEST(Smooth, ThreePassesOfAUnitSpikeKeepTheSum) {
@@ -41,7 +42,7 @@ TEST(Smooth, ThreePassesOfAUnitSpikeKeepTheSum) {
     // (3 orders x 4 directions x 1/2 x 1/64 = 3/32): 0.21875.
     Grid g = spike(11, 11, 6, 6, 1.0f);
     smoothPasses(g, 11, 11, 3);
-    EXPECT_FLOAT_EQ(at(g, 11, 6, 6), 0.21875f);
+    EXPECT_FLOAT_EQ(core::at(g, 11, 6, 6), 0.21875f);
     EXPECT_NEAR(std::accumulate(g.begin(), g.end(), 0.0), 1.0, 1e-6);
 }
 
@@ -54,20 +55,20 @@ TEST(Smooth, ConstantFieldStaysAndEdgePointStandsInForItsNeighbour) {
     // itself: (4 + 0.25 (4 + 0 + 4 + 0)) / 2 = 3.
     Grid g = spike(3, 3, 1, 1, 4.0f);
     smoothPasses(g, 3, 3, 1);
-    EXPECT_FLOAT_EQ(at(g, 3, 1, 1), 3.0f);
-    EXPECT_FLOAT_EQ(at(g, 3, 2, 1), 0.5f);
+    EXPECT_FLOAT_EQ(core::at(g, 3, 1, 1), 3.0f);
+    EXPECT_FLOAT_EQ(core::at(g, 3, 2, 1), 0.5f);
 }
 
 TEST(Smooth, OnlyTheWindowChangesAndItsEdgeIsAnEdge) {
-    // Window columns 2..4, rows 2..4 of 5 x 5; spike at (2, 3) on the
+    // Window columns 2..4, rows 2..4 of 5 x 5; spike core::at (2, 3) on the
     // window's left edge: column 1 is outside, so the point stands in.
     Grid g = spike(5, 5, 2, 3, 4.0f);
-    at(g, 5, 1, 3) = 100.0f;  // outside the window: neither read nor changed
+    core::at(g, 5, 1, 3) = 100.0f;  // outside the window: neither read nor changed
     Grid work(g.size(), 0.0f);
     SMOOTH(g.data(), work.data(), 5, 5, 2, 4, 2, 4, 0.25f);
-    EXPECT_FLOAT_EQ(at(g, 5, 2, 3), (4.0f + 0.25f * (4.0f + 0 + 0 + 0)) / 2.0f);
-    EXPECT_EQ(at(g, 5, 1, 3), 100.0f);
-    EXPECT_FLOAT_EQ(at(g, 5, 3, 3), 0.5f);
+    EXPECT_FLOAT_EQ(core::at(g, 5, 2, 3), (4.0f + 0.25f * (4.0f + 0 + 0 + 0)) / 2.0f);
+    EXPECT_EQ(core::at(g, 5, 1, 3), 100.0f);
+    EXPECT_FLOAT_EQ(core::at(g, 5, 3, 3), 0.5f);
 }
 
 TEST(Smooth, MissingBlockStaysMissingAndNothingHugeAppearsAroundIt) {
@@ -79,13 +80,13 @@ TEST(Smooth, MissingBlockStaysMissingAndNothingHugeAppearsAroundIt) {
     const int n = 9;
     Grid g(size_t(n * n));
     for (int j = 1; j <= n; ++j)
-        for (int i = 1; i <= n; ++i) at(g, n, i, j) = float(i + 2 * j);
-    for (auto [i, j] : {std::pair{4, 4}, {5, 4}, {4, 5}, {5, 5}}) at(g, n, i, j) = kMissing;
-    at(g, n, 8, 2) = 1.0e30f;
+        for (int i = 1; i <= n; ++i) core::at(g, n, i, j) = float(i + 2 * j);
+    for (auto [i, j] : {std::pair{4, 4}, {5, 4}, {4, 5}, {5, 5}}) core::at(g, n, i, j) = kMissing;
+    core::at(g, n, 8, 2) = 1.0e30f;
     smoothPasses(g, n, n, 3);
     for (int j = 1; j <= n; ++j)
         for (int i = 1; i <= n; ++i) {
-            const float v = at(g, n, i, j);
+            const float v = core::at(g, n, i, j);
             const bool block = i >= 4 && i <= 5 && j >= 4 && j <= 5;
             if (block)
                 EXPECT_EQ(v, kMissing);
@@ -103,27 +104,27 @@ TEST(Smooth1, InnerPointsFromTheOldValuesThenTheBorderAlongItself) {
     // s = 0.5: centre 1/4, sides 1/8, corners 1/16. Row 1 holds 0 4 0 8.
     const int nx = 4, ny = 3;
     Grid g(size_t(nx * ny), 0.0f);
-    at(g, nx, 2, 1) = 4.0f;
-    at(g, nx, 4, 1) = 8.0f;
+    core::at(g, nx, 2, 1) = 4.0f;
+    core::at(g, nx, 4, 1) = 8.0f;
     SMOOTH1(g.data(), nx, ny, 0.5f);
-    EXPECT_FLOAT_EQ(at(g, nx, 2, 2), 0.125f * 4.0f);                        // side (2,1)
-    EXPECT_FLOAT_EQ(at(g, nx, 3, 2), 0.0625f * (4.0f + 8.0f));              // corners (2,1), (4,1)
-    EXPECT_FLOAT_EQ(at(g, nx, 2, 1), (0.0f + 0.0f) * 0.25f + 0.5f * 4.0f);  // = 2
-    EXPECT_FLOAT_EQ(at(g, nx, 3, 1), (2.0f + 8.0f) * 0.25f);                // previous already smoothed
-    EXPECT_FLOAT_EQ(at(g, nx, 4, 2), 8.0f * 0.25f);                         // column 4: (8 + 0) / 4
-    EXPECT_EQ(at(g, nx, 4, 1), 8.0f);                                       // corners stay
-    EXPECT_EQ(at(g, nx, 1, 1), 0.0f);
+    EXPECT_FLOAT_EQ(core::at(g, nx, 2, 2), 0.125f * 4.0f);                        // side (2,1)
+    EXPECT_FLOAT_EQ(core::at(g, nx, 3, 2), 0.0625f * (4.0f + 8.0f));              // corners (2,1), (4,1)
+    EXPECT_FLOAT_EQ(core::at(g, nx, 2, 1), (0.0f + 0.0f) * 0.25f + 0.5f * 4.0f);  // = 2
+    EXPECT_FLOAT_EQ(core::at(g, nx, 3, 1), (2.0f + 8.0f) * 0.25f);                // previous already smoothed
+    EXPECT_FLOAT_EQ(core::at(g, nx, 4, 2), 8.0f * 0.25f);                         // column 4: (8 + 0) / 4
+    EXPECT_EQ(core::at(g, nx, 4, 1), 8.0f);                                       // corners stay
+    EXPECT_EQ(core::at(g, nx, 1, 1), 0.0f);
 }
 
 TEST(Smooth1, MissingPointStaysAndIsNotAveragedIn) {
     Grid g(25, 2.0f);
-    at(g, 5, 3, 3) = kMissing;
+    core::at(g, 5, 3, 3) = kMissing;
     SMOOTH1(g.data(), 5, 5, 0.5f);
-    EXPECT_EQ(at(g, 5, 3, 3), kMissing);
+    EXPECT_EQ(core::at(g, 5, 3, 3), kMissing);
     for (int j = 1; j <= 5; ++j)
         for (int i = 1; i <= 5; ++i)
             if (!(i == 3 && j == 3)) {
-                EXPECT_FLOAT_EQ(at(g, 5, i, j), 2.0f);
+                EXPECT_FLOAT_EQ(core::at(g, 5, i, j), 2.0f);
             }
 }
 

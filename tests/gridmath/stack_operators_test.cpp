@@ -68,7 +68,7 @@ TEST(StackOperators, SumLogsTheCountAndEveryLabel) {
     const std::string want =
         "    1 SSUM LB02 LB03 LB04 LB05 LB06 LB07 LB08 LB09 LB10 LB11 LB12 LB13 LB14 LB15 LB16 LB17 LB18 "
         "LB19 LB20";
-    EXPECT_NE(logContents().find(want), std::string::npos) << logContents();
+    EXPECT_NE(core::logContents().find(want), std::string::npos) << core::logContents();
 }
 
 TEST(StackOperators, QuotientByZeroAndMissingInputs) {

@@ -135,15 +135,15 @@ TEST(NeighbourAlignment, LargestDotProductAndQuietLog) {
         for (int i = 2; i < nx; ++i)
             EXPECT_FLOAT_EQ(out[Flat::k(i, j)], std::sqrt(float(i * (i + 1)))) << i << " " << j;
     EXPECT_GT(out[Flat::k(1, 1)], 1.0e30f);  // the border holds the missing value
-    const std::string log = logContents();
+    const std::string log = core::logContents();
     EXPECT_NE(log.find("G2G: UDX = "), std::string::npos);
     EXPECT_NE(log.find("G2G: SCALAR = "), std::string::npos);
     EXPECT_EQ(log.find("G2G: U/V = "), std::string::npos);
     // With the trace switch each point logs its values.
-    setTraceFlag(1);
+    core::setTraceFlag(1);
     G2G17(u.data(), v.data(), nx, ny, out.data());
-    setTraceFlag(0);
-    EXPECT_NE(logContents().find("G2G: U/V = "), std::string::npos);
+    core::setTraceFlag(0);
+    EXPECT_NE(core::logContents().find("G2G: U/V = "), std::string::npos);
 }
 
 }  // namespace

@@ -43,9 +43,9 @@ Outcome runWind(const std::vector<test::StoredField>& fields, const char* level,
     Outcome o;
     o.stack.assign(size_t(N * 6), -7.0f);
     o.labels[0] = Word("HGHT");
-    const size_t mark = logContents().size();
+    const size_t mark = core::logContents().size();
     WIND(o.stack, NX, NY, o.count, o.labels, o.status);
-    o.log = logContents().substr(mark);
+    o.log = core::logContents().substr(mark);
     EXPECT_EQ(sel.CurrentLevelCode, Word(level)) << "the level is restored";
     return o;
 }

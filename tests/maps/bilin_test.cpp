@@ -15,7 +15,7 @@ namespace {
 Grid field(int nx, int ny, float (*f)(float, float)) {
     Grid g(size_t(nx) * size_t(ny));
     for (int j = 1; j <= ny; ++j)
-        for (int i = 1; i <= nx; ++i) at(g, nx, i, j) = f(float(i), float(j));
+        for (int i = 1; i <= nx; ++i) core::at(g, nx, i, j) = f(float(i), float(j));
     return g;
 }
 
@@ -48,20 +48,20 @@ TEST(Bilin, MissingRowsAndPoints) {
     Grid g = field(nx, ny, [](float x, float y) { return x + y; });
     // Rows J and J+1 missing: no value.
     Grid rows = g;
-    for (int i = 1; i <= nx; ++i) at(rows, nx, i, 3) = at(rows, nx, i, 4) = kMissing;
+    for (int i = 1; i <= nx; ++i) core::at(rows, nx, i, 3) = core::at(rows, nx, i, 4) = kMissing;
     EXPECT_EQ(bilin(rows, nx, ny, 3.5f, 3.5f), kMissing);
     // Outside the grid, between rows 1 and 2: with row 1 missing (and row 0
     // outside) the value is extrapolated from rows 2 and 3; with rows 1 and
     // 2 missing there is none.
     Grid low = g;
-    for (int i = 1; i <= nx; ++i) at(low, nx, i, 1) = kMissing;
+    for (int i = 1; i <= nx; ++i) core::at(low, nx, i, 1) = kMissing;
     EXPECT_NEAR(bilin(low, nx, ny, 0.5f, 1.5f), 2.0f, 1e-4f);
-    for (int i = 1; i <= nx; ++i) at(low, nx, i, 2) = kMissing;
+    for (int i = 1; i <= nx; ++i) core::at(low, nx, i, 2) = kMissing;
     EXPECT_EQ(bilin(low, nx, ny, 0.5f, 1.5f), kMissing);
     // The point of column I in row J exactly 9.9E31 makes row J missing;
     // row J is rebuilt from rows J+1 and J+2, which keeps a linear field.
     Grid hole = g;
-    at(hole, nx, 3, 3) = kMissing;
+    core::at(hole, nx, 3, 3) = kMissing;
     EXPECT_NEAR(bilin(hole, nx, ny, 3.5f, 3.5f), 7.0f, 1e-5f);
     // Rows J-1 and J+2 present, J+1 holding the hole: rebuilt from J and J-1.
     EXPECT_NEAR(bilin(hole, nx, ny, 3.5f, 2.5f), 6.0f, 1e-5f);

@@ -101,7 +101,7 @@ TEST(GridToPlot, TraceLinesAndTheSwitchIsCleared) {
     float x = 3.0f, y = 4.0f;
     CTRANS(&x, &y, 1, 30, 30);
     EXPECT_EQ(mapsState().ConversionTraceSwitch, 0);
-    const std::string& log = logContents();
+    const std::string& log = core::logContents();
     EXPECT_NE(log.find("CTRANS: NC    = "), std::string::npos);
     EXPECT_NE(log.find("CTRANS: XFCTR = "), std::string::npos);
     EXPECT_NE(log.find("CTRANS: XA OUT = "), std::string::npos);

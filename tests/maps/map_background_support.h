@@ -80,7 +80,7 @@ inline void useWorldMap(const std::string& name = "DATA\\WORLD.MAP") {
     auto& s = settingsState().settingsStore;
     s.mapSourceFlags.WorldMapFlag = true;
     s.mapSourceFlags.HighResolutionMapFlag = false;
-    s.mapFileSelection.MapFileName = fmtA(name, 80);
+    s.mapFileSelection.MapFileName = core::fmtA(name, 80);
 }
 
 // The latitude/longitude grid of the bundled sample: 72 x 37 points every
@@ -134,7 +134,7 @@ struct CacheRecord {
 inline std::vector<CacheRecord> readCache(const std::string& name) {
     std::vector<uint8_t> bytes;
     std::vector<CacheRecord> out;
-    if (!readWholeFile(mapPath(name), bytes)) return out;
+    if (!core::readWholeFile(core::mapPath(name), bytes)) return out;
     ByteReader r(bytes);
     for (size_t off = 0; off + 8 <= bytes.size(); off += 8) {
         CacheRecord c{};
@@ -150,8 +150,8 @@ inline bool isEnd(const CacheRecord& c) { return c.x > 1e20f && c.y > 1e20f; }
 // them on to the shell's; bound while it lives.
 class CountingPictures : public BackgroundPictures {
   public:
-    CountingPictures() : shell_(backgroundPictures()) { bindBackgroundPictures(*this); }
-    ~CountingPictures() override { bindBackgroundPictures(shell_); }
+    CountingPictures() : shell_(maps::backgroundPictures()) { maps::bindBackgroundPictures(*this); }
+    ~CountingPictures() override { maps::bindBackgroundPictures(shell_); }
     void XFERMAP(int mode) override {
         ++transfers;
         shell_.XFERMAP(mode);

@@ -77,9 +77,9 @@ TEST_F(MapBackground, LatLonGridLinesLieWhereTheirPointsProject) {
     DrawSurface s(710, 360);
     s.setUnits(0, 0, 1, 1);
     s.setRecording(true);
-    setCurrentSurface(&s);
+    platform::setCurrentSurface(&s);
     DMPMAP(1, 0x0000ff);
-    setCurrentSurface(nullptr);
+    platform::setCurrentSurface(nullptr);
     const auto& prims = s.recorded();
     ASSERT_EQ(prims.size(), 2u);
     EXPECT_EQ(prims[0].colour, Colour(0x0000ff));
@@ -187,8 +187,8 @@ TEST_F(MapBackground, EmptyMissingAndBadMapFilesDrawNoOutlineButTheNet) {
     // A missing file: log line, message box (answered at once), net drawn.
     test::useWorldMap("DATA\\NOSUCH.MAP");
     test::projectWindow();
-    EXPECT_NE(logContents().find("ERROR - MAPFILE DATA\\NOSUCH.MAP NOT FOUND"), std::string::npos);
-    EXPECT_NE(logContents().find("ERROR - MAPFILE NOT FOUND"), std::string::npos);  // the message box
+    EXPECT_NE(core::logContents().find("ERROR - MAPFILE DATA\\NOSUCH.MAP NOT FOUND"), std::string::npos);
+    EXPECT_NE(core::logContents().find("ERROR - MAPFILE NOT FOUND"), std::string::npos);  // the message box
     rec = test::readCache("QCONTEMP.OUT");
     ASSERT_EQ(rec.size(), 1u);
     EXPECT_FALSE(test::decodeCache("QCONLTLN.OUT").dots.empty());
@@ -201,7 +201,7 @@ TEST_F(MapBackground, EmptyMissingAndBadMapFilesDrawNoOutlineButTheNet) {
     pairs.push_back({-20000, 12});
     test::writeMapPairs("DATA/WORLD.MAP", pairs);
     EXPECT_EQ(outline().size(), 1u);
-    EXPECT_NE(logContents().find("IS NOT A MAP POINT"), std::string::npos);
+    EXPECT_NE(core::logContents().find("IS NOT A MAP POINT"), std::string::npos);
 }
 
 TEST_F(MapBackground, TheMapListGivesTheHighResolutionFiles) {
@@ -226,7 +226,7 @@ TEST_F(MapBackground, TheMapListGivesTheHighResolutionFiles) {
     EXPECT_NEAR(lines[0][0].x, samplePlot(1.23, 4.56, 1, 72, 10, 28).first, kMoveTol);
     EXPECT_NEAR(lines[0][0].y, samplePlot(1.23, 4.56, 1, 72, 10, 28).second, 1e-5);
     EXPECT_NEAR(lines[1][1].y, samplePlot(-2.5, 11.25, 1, 72, 10, 28).second, 1e-5);
-    EXPECT_EQ(trimRight(sel.MapFileName), "DATA\\B.MAP");  // the last file opened
+    EXPECT_EQ(core::trimRight(sel.MapFileName), "DATA\\B.MAP");  // the last file opened
 
     // Neither bit: the files are opened, nothing is read.
     flags.HighResolutionMapFlag = false;
@@ -247,9 +247,9 @@ TEST_F(MapBackground, TheMapListGivesTheHighResolutionFiles) {
     test::writeWorldMap("DATA/WORLD.MAP",
                         {{{0, -10}, {10, -20}}, {{0, -30}, {10, -40}}, {{0, -50}, {10, -60}}});
     EXPECT_EQ(outline().size(), 3u);
-    EXPECT_NE(logContents().find(" ****ERROR OPENING MAPFILE"), std::string::npos);
+    EXPECT_NE(core::logContents().find(" ****ERROR OPENING MAPFILE"), std::string::npos);
     EXPECT_TRUE(flags.WorldMapFlag);
-    EXPECT_EQ(sel.MapFileName, fmtA("DATA\\WORLD.MAP", 80));
+    EXPECT_EQ(sel.MapFileName, core::fmtA("DATA\\WORLD.MAP", 80));
 }
 
 TEST(MapFileList, LinesAreLeftAdjustedBelowTheDataFolder) {
@@ -259,9 +259,9 @@ TEST(MapFileList, LinesAreLeftAdjustedBelowTheDataFolder) {
     MAPFILEREAD(list, 80, count, status);
     EXPECT_EQ(status, 0);
     ASSERT_EQ(count, 3);
-    EXPECT_EQ(list[0], fmtA("DATA\\COAST.MAP", 80));
-    EXPECT_EQ(list[1], fmtA("DATA\\", 80));  // a blank line is taken as it comes
-    EXPECT_EQ(list[2], fmtA("DATA\\RIVERS.MAP", 80));
+    EXPECT_EQ(list[0], core::fmtA("DATA\\COAST.MAP", 80));
+    EXPECT_EQ(list[1], core::fmtA("DATA\\", 80));  // a blank line is taken as it comes
+    EXPECT_EQ(list[2], core::fmtA("DATA\\RIVERS.MAP", 80));
     std::filesystem::remove(test::scratchDir() / "USER/MAPFILE.DAT");
     MAPFILEREAD(list, 80, count, status);
     EXPECT_EQ(status, 1);
@@ -336,7 +336,7 @@ TEST(MapNetFor, SpacingThinningAndLabelRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maxLat - c.minLat);
-        const MapNet n = mapNetFor(c.minLat, c.maxLat, c.minLon, c.maxLon);
+        const MapNet n = maps::mapNetFor(c.minLat, c.maxLat, c.minLon, c.maxLon);
         EXPECT_EQ(n.NET, c.want.NET);
         EXPECT_EQ(n.THIN, c.want.THIN);
         EXPECT_EQ(n.STEP, c.want.STEP);
@@ -350,7 +350,7 @@ TEST(MapNetFor, SpacingThinningAndLabelRules) {
     // Whatever the spacing, the net reaches past the window on every side.
     for (float span : {30.0f, 60.0f, 100.0f, 125.0f}) {
         for (float lo = -89.0f; lo + span <= 90.0f; lo += 0.7f) {
-            const MapNet n = mapNetFor(lo, lo + span, lo, lo + span);
+            const MapNet n = maps::mapNetFor(lo, lo + span, lo, lo + span);
             EXPECT_LE(float(n.south), lo) << span << " " << lo;
             EXPECT_LE(float(n.west), lo) << span << " " << lo;
             EXPECT_GE(float(n.north), std::fmin(lo + span, 90.0f)) << span << " " << lo;
@@ -375,7 +375,7 @@ TEST_F(MapBackground, SectionMarksAndTheBackgroundPicture) {
     sec.CrossSectionEndPoints = {10.0f, -20.0f, 30.0f, -40.0f};
     sec.TimeSectionPoint = {0.0f, -50.0f};
     sec.SectionChangeSwitch = 1;
-    displayModeChar() = 'X';
+    planview::displayModeChar() = 'X';
     test::projectWindow();
     rec = test::readCache("QCONTEMP.XST");
     ASSERT_EQ(rec.size(), 11u);
@@ -396,7 +396,7 @@ TEST_F(MapBackground, SectionMarksAndTheBackgroundPicture) {
     // The section change asked for the background picture once.
     EXPECT_EQ(pictures.transfers, 1);
     EXPECT_EQ(sec.SectionChangeSwitch, 0);
-    EXPECT_EQ(displayModeChar(), 'M');
+    EXPECT_EQ(planview::displayModeChar(), 'M');
     test::projectWindow();
     EXPECT_EQ(pictures.transfers, 1);
     // A changed map or grid asks for it every time until it is cleared.
@@ -408,7 +408,7 @@ TEST_F(MapBackground, SectionMarksAndTheBackgroundPicture) {
 
 TEST(MapCache, WriterAndReplay) {
     // Pen 0 first in mode 2 opens the net cache and writes a dot.
-    mapPlotMode() = 2;
+    planview::mapPlotMode() = 2;
     PLOTMP(0.5f, 0.6f, 3);  // not pen 0: nothing is open, the call is dropped
     PLOTMP(0.5f, 0.6f, 0);
     PLOTMP(0.1f, 0.2f, -3);
@@ -425,10 +425,10 @@ TEST(MapCache, WriterAndReplay) {
     EXPECT_EQ(mapsState().mapCacheWriter.count, -1);
 
     // Mode 1 opens with a pen of 1 or more, mode 3 with a negative pen.
-    mapPlotMode() = 1;
+    planview::mapPlotMode() = 1;
     PLOTMP(0.2f, 0.2f, 0);
     EXPECT_EQ(mapsState().mapCacheWriter.count, -1);
-    mapPlotMode() = 3;
+    planview::mapPlotMode() = 3;
     PLOTMP(0.2f, 0.2f, 3);
     EXPECT_EQ(mapsState().mapCacheWriter.count, -1);
     PLOTMP(0.2f, 0.2f, -3);
@@ -446,12 +446,12 @@ TEST(MapCache, WriterAndReplay) {
     DrawSurface s(100, 100);
     s.setUnits(0, 0, 1, 1);
     s.setRecording(true);
-    setCurrentSurface(&s);
+    platform::setCurrentSurface(&s);
     DMPMAP(1, 0x123456);
     DMPMAP(3, 0x123456);   // no cache file: nothing
     DMPMAP(17, 0x123456);  // no such cache: nothing
     const auto prims = s.recorded();
-    setCurrentSurface(nullptr);
+    platform::setCurrentSurface(nullptr);
     ASSERT_EQ(prims.size(), 2u);
     ASSERT_EQ(prims[0].x.size(), 2u);
     EXPECT_NEAR(prims[0].x[0], 9.5, 100 * kMoveTol);
@@ -472,10 +472,10 @@ TEST(MapCache, WriterAndReplay) {
     w.f32(0.5f);
     test::writeText("QCONTEMP.OUT", std::string(w.bytes.begin(), w.bytes.end()));
     s.clearRecorded();
-    setCurrentSurface(&s);
+    platform::setCurrentSurface(&s);
     DMPMAP(1, 0);
     EXPECT_TRUE(s.recorded().empty());
-    setCurrentSurface(nullptr);
+    platform::setCurrentSurface(nullptr);
 }
 
 TEST(DegreeLabels, Texts) {
@@ -490,11 +490,11 @@ TEST(DegreeLabels, Texts) {
         {-45.0f, 1, "      45S"},   {190.0f, 2, "     170E"}, {359.6f, 2, "        0"},
         {-3700.0f, 1, "     100S"}, {5.0f, 1, "       5N"},
     };
-    for (const Case& c : cases) EXPECT_EQ(degreeLabelText(c.value, c.kind), c.text) << c.value;
+    for (const Case& c : cases) EXPECT_EQ(maps::degreeLabelText(c.value, c.kind), c.text) << c.value;
 }
 
 TEST(DegreeLabels, StrokesOfTheNetFont) {
-    mapPlotMode() = 2;
+    planview::mapPlotMode() = 2;
     PLOTMP(0.0f, 0.0f, 0);
     PLDGMP(0.5f, 0.5f, 0.0f, 0.01f, 2, 1);    // "0"
     PLDGMP(0.2f, 0.3f, 45.5f, 0.002f, 1, 1);  // "46N", advance raised to 0.005
@@ -534,11 +534,11 @@ TEST_F(MapBackground, TheCacheFollowsThePlanArea) {
     ASSERT_GT(first.size(), 8000u);
     DrawSurface s(200, 150);
     s.setUnits(0, 0, 1, 1);
-    setCurrentSurface(&s);
+    platform::setCurrentSurface(&s);
     DUMPMP();
     DMPMAP(1, 0);
     DMPMAP(0, 0);
-    setCurrentSurface(nullptr);
+    platform::setCurrentSurface(nullptr);
     EXPECT_EQ(pictures.reloads, 1);
     EXPECT_EQ(read(), first);
     SETQCN(-30.0f, -150.0f, 40.0f, st);

@@ -41,10 +41,10 @@ class MapConstants : public ::testing::Test, public StoredSurfaceFields {
         useGrid(4, 3);
         mapsState().mapProjection.ProjectionCode = Word("LTLN");
         mapsState().mapProjection.workXmeshl = 555.5f;
-        program_ = &storedSurfaceFields();
-        bindStoredSurfaceFields(*this);
+        program_ = &maps::storedSurfaceFields();
+        maps::bindStoredSurfaceFields(*this);
     }
-    void TearDown() override { bindStoredSurfaceFields(*program_); }
+    void TearDown() override { maps::bindStoredSurfaceFields(*program_); }
 
     StoredSurfaceFields* program_ = nullptr;
 
@@ -60,7 +60,7 @@ class MapConstants : public ::testing::Test, public StoredSurfaceFields {
     // Record rec (1-based) of "MPFLTN.DAT": n values.
     static std::vector<float> record(int rec, int n) {
         std::vector<uint8_t> bytes;
-        EXPECT_TRUE(readWholeFile(mapPath("MPFLTN.DAT"), bytes));
+        EXPECT_TRUE(core::readWholeFile(core::mapPath("MPFLTN.DAT"), bytes));
         std::vector<float> v(size_t(n), -1.0f);
         ByteReader r(bytes);
         for (int i = 0; i < n; ++i) EXPECT_TRUE(r.f32(size_t(rec - 1) * 20000 + size_t(i) * 4, v[size_t(i)]));
@@ -68,7 +68,8 @@ class MapConstants : public ::testing::Test, public StoredSurfaceFields {
     }
     static size_t count(const std::string& text) {
         size_t n = 0;
-        for (size_t p = logContents().find(text); p != std::string::npos; p = logContents().find(text, p + 1))
+        for (size_t p = core::logContents().find(text); p != std::string::npos;
+             p = core::logContents().find(text, p + 1))
             ++n;
         return n;
     }

@@ -100,7 +100,7 @@ TEST(MapFileReader, BadFilesEndWithAClearMessageAndKeepWhatCameBefore) {
     auto recs = readAll("DATA\\C.MAP", MapFileForm::World, &problem);
     EXPECT_EQ(recs.size(), 1u);
     EXPECT_NE(problem.find("RECORD 2 IS CUT SHORT (500 OF 1000 BYTES)"), std::string::npos) << problem;
-    EXPECT_NE(logContents().find("MAPFILE DATA\\C.MAP: RECORD 2 IS CUT SHORT"), std::string::npos);
+    EXPECT_NE(core::logContents().find("MAPFILE DATA\\C.MAP: RECORD 2 IS CUT SHORT"), std::string::npos);
 
     // A value that is no latitude (200 degrees): the points before it stay.
     test::writeMapPairs("DATA/B.MAP", {{100, 100}, {110, 110}, {2000, 120}, {120, 130}, {6666, 0}});

@@ -56,14 +56,14 @@ class MapPicture : public ::testing::Test {
         DrawSurface s(1000, 700);
         s.setUnits(0, 0, 1, 1);
         s.clear(Colour(t.MapBackgroundColour));
-        setCurrentSurface(&s);
+        platform::setCurrentSurface(&s);
         s.setLineStyle(styleOfPattern(t.BoundaryLinePattern));
         DMPMAP(1, t.BoundaryColour);
         s.setLineStyle(styleOfPattern(t.LatLonLinePattern));
         DMPMAP(0, t.LatLonLineColour);
         s.setLineStyle(LineStyle::Solid);
         s.flush();
-        setCurrentSurface(nullptr);
+        platform::setCurrentSurface(nullptr);
         return s;
     }
 
@@ -100,7 +100,9 @@ class MapPicture : public ::testing::Test {
                 for (int dx = -1; dx <= 1; ++dx)
                     for (int dy = -1; dy <= 1; ++dy) {
                         const Colour c = s.pixel(int(std::lround(x)) + dx, int(std::lround(y)) + dy);
-                        if (colourRed(c) + colourGreen(c) + colourBlue(c) < 3 * 230) dark = true;
+                        if (platform::colourRed(c) + platform::colourGreen(c) + platform::colourBlue(c) <
+                            3 * 230)
+                            dark = true;
                     }
                 if (dark) ++drawn;
             }

@@ -126,7 +126,7 @@ TEST(MapSelectWithoutAFile, SaysSoAndCancels) {
     MapSelectResult r;
     EXPECT_EQ(MAPSELECTPLAN(r), 1);
     EXPECT_TRUE(dialogs.specs.empty());
-    EXPECT_NE(logContents().find("OPEN A GRID FILE FIRST"), std::string::npos);
+    EXPECT_NE(core::logContents().find("OPEN A GRID FILE FIRST"), std::string::npos);
 }
 
 }  // namespace

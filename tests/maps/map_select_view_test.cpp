@@ -157,7 +157,7 @@ TEST(MapSelectPen, LinesMovesDotsAndDroppedPoints) {
     DrawSurface s(100, 100);
     s.setUnits(0, 0, 1, 1);
     s.setRecording(true);
-    setCurrentSurface(&s);
+    platform::setCurrentSurface(&s);
     PLOTMAPSELECT(0.2f, 0.2f, 0);  // opens the series: a dot
     EXPECT_EQ(mapsState().MapSelectSeriesCount, 1);
     PLOTMAPSELECT(0.2f, 0.8f, 3);
@@ -170,7 +170,7 @@ TEST(MapSelectPen, LinesMovesDotsAndDroppedPoints) {
     PLOTMAPSELECT(999.0f, 999.0f, 999);
     EXPECT_EQ(mapsState().MapSelectSeriesCount, -1);
     const auto prims = s.recorded();
-    setCurrentSurface(nullptr);
+    platform::setCurrentSurface(nullptr);
     ASSERT_EQ(prims.size(), 2u);
     // Recorded in pixels from the lower left: the dot at (0.2, 0.2).
     EXPECT_NEAR(prims[0].x.front(), 20.0, 1.0);
@@ -197,10 +197,10 @@ TEST_F(MapSelectOnSample, TheNetIsLabelledOnThePane) {
     DrawSurface pane(711, 500);
     pane.setUnits(0, 0, 1, 1);
     pane.setRecording(true);
-    DrawSurface* const panel = currentSurface();
-    setCurrentSurface(&pane);
+    DrawSurface* const panel = platform::currentSurface();
+    platform::setCurrentSurface(&pane);
     maps::drawSelectView(v, "DATA\\WRLD1.MAP", [](float, float, int) {});
-    setCurrentSurface(panel);
+    platform::setCurrentSurface(panel);
     const auto prims = pane.recorded();
     // Labels of a few strokes each for the meridians and parallels in view.
     EXPECT_GT(prims.size(), 10u);

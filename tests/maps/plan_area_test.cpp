@@ -38,7 +38,7 @@ class PlanAreaTest : public ::testing::Test {
     } answers;
     void answerWith(std::function<std::optional<std::string>(const std::string&)> answer) {
         answers.answer = std::move(answer);
-        bindPlanAreaServices(answers);
+        maps::bindPlanAreaServices(answers);
     }
 
     // Grid 104 in PROJ: grid coordinates of an earth point and back.

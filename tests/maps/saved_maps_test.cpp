@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 std::vector<uint8_t> bytesOf(const fs::path& p) {
     std::vector<uint8_t> b;
-    readWholeFile(p, b);
+    core::readWholeFile(p, b);
     return b;
 }
 
@@ -48,7 +48,7 @@ std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t
 
 std::string row1() {
     const auto& rows = messagesState().messageArea.rows;
-    return rows.empty() ? std::string() : trimRight(rows[0]);
+    return rows.empty() ? std::string() : core::trimRight(rows[0]);
 }
 
 class SavedMaps : public ::testing::Test {
@@ -73,7 +73,7 @@ TEST_F(SavedMaps, TheFirstSaveGoesToRecordTwoAsNumber001) {
                           bytes({0, 0, 0, 0}) + text("WORLD   ") + text("001") + bytes({0, 0, 0, 0, 0});
     EXPECT_EQ(record(2), expected);
     EXPECT_EQ(row1(), " 001      40.0 N    100.0 W     30.0     LTLN          0.0 W   WORLD");
-    EXPECT_NE(logContents().find(" 001      40.0 N    100.0 W"), std::string::npos);
+    EXPECT_NE(core::logContents().find(" 001      40.0 N    100.0 W"), std::string::npos);
     EXPECT_EQ(bytesOf(scratchDir() / "MAPFIL" / "QCONTEMP.001"), bytesOf(scratchDir() / "QCONTEMP.OUT"));
     EXPECT_EQ(bytesOf(scratchDir() / "MAPFIL" / "QCONLTLN.001"), bytesOf(scratchDir() / "QCONLTLN.OUT"));
 }
@@ -181,7 +181,7 @@ TEST(KeyedList, NobodyToAnswerInsertsNothingAndDeletionMovesRecordsBack) {
     EXPECT_EQ(DELETLK(1, file, nrec, 4, key, 8, 1), 0);
     EXPECT_EQ(nrec, 2);
     EXPECT_EQ(readText(file), "BBB second  CCC third   ***DELETED**");
-    EXPECT_EQ(trimRight(key), "CCC");
+    EXPECT_EQ(core::trimRight(key), "CCC");
     // A position outside the list is refused.
     EXPECT_EQ(DELETLK(5, file, nrec, 4, key, 8, 1), 999);
     EXPECT_EQ(nrec, 2);

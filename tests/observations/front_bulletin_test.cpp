@@ -68,11 +68,11 @@ TEST(Cword, HandsOutWordsThenTheEmptyLineWordThenTheEnd) {
     for (const char* e : expected) {
         CWORD(f, w);
         EXPECT_EQ(t.ReaderStatus, 1);
-        EXPECT_EQ(w, std::string(e) == "\r" ? std::string("\r") + std::string(11, ' ') : fmtA(e, 12));
+        EXPECT_EQ(w, std::string(e) == "\r" ? std::string("\r") + std::string(11, ' ') : core::fmtA(e, 12));
     }
     CWORD(f, w);
     EXPECT_EQ(t.ReaderStatus, -1);
-    EXPECT_EQ(w, fmtA("TROF", 12));  // left as it was
+    EXPECT_EQ(w, core::fmtA("TROF", 12));  // left as it was
 }
 
 TEST(Cword, ReadsOnlyTheFirst90CharactersOfALine) {
@@ -80,9 +80,9 @@ TEST(Cword, ReadsOnlyTheFirst90CharactersOfALine) {
     openBulletin(f, std::string(85, ' ') + "ABC DEFG\n");
     std::string w;
     CWORD(f, w);
-    EXPECT_EQ(w, fmtA("ABC", 12));
+    EXPECT_EQ(w, core::fmtA("ABC", 12));
     CWORD(f, w);
-    EXPECT_EQ(w, fmtA("D", 12));
+    EXPECT_EQ(w, core::fmtA("D", 12));
 }
 
 TEST(Checkfrntfile, TellsTheResolutionFromTheFirstHigh) {
@@ -221,7 +221,7 @@ TEST(Readfnthr, HighResolutionPositionsAreTenthsOfDegrees) {
     EXPECT_FLOAT_EQ(t.highs.longitude[0], 100.5f);
     EXPECT_FLOAT_EQ(t.highs.longitude[1], 90.0f);
     expectPoints(frontPoints(kTrough, 1), {{30.0f, 100.0f}, {32.0f, 102.0f}});
-    EXPECT_NE(logContents().find("READFNT-HR: IHR,IMO,IDY = 12 12 15"), std::string::npos);
+    EXPECT_NE(core::logContents().find("READFNT-HR: IHR,IMO,IDY = 12 12 15"), std::string::npos);
 }
 
 TEST(Readfnt, NothingForTheTimeIsFalse) {
@@ -250,7 +250,7 @@ TEST(Readfnt, StopsStoringAtTheCapacitiesAndSaysSoOnce) {
     EXPECT_EQ(t.fronts[kColdFront].count, 20);
     EXPECT_EQ(t.pointCounts[kColdFront][19], 2);
     EXPECT_EQ(t.pointCounts[kWarmFront][0], 100);
-    const std::string& log = logContents();
+    const std::string& log = core::logContents();
     auto count = [&](const std::string& s) {
         size_t n = 0;
         for (size_t at = log.find(s); at != std::string::npos; at = log.find(s, at + 1)) ++n;

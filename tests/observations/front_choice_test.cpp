@@ -26,14 +26,15 @@ TEST(FrontBulletinFolder, AddsASeparatorOnlyWhereMissing) {
         {"OBS\\RAW\\   ", "OBS\\RAW\\Surface\\Front\\"},
         {"", "OBS\\Surface\\Front\\"},
     };
-    for (const Case& c : cases) EXPECT_EQ(frontBulletinFolder(c.directory), c.folder) << c.directory;
+    for (const Case& c : cases)
+        EXPECT_EQ(griddata::frontBulletinFolder(c.directory), c.folder) << c.directory;
 }
 
 TEST(FrontBulletinChoice, ReadsTheObservationDirectoryFromLine4) {
     settingsWithObservationDirectory("OBS\\RAW\\");
     writeText("OBS/RAW/Surface/Front/CODSUS_2005121512.TXT", "ASUS01 KWBC 151500\nVALID 121512Z\n");
-    findFrontBulletin("DEC1505S12.QAV");
-    EXPECT_NE(logContents().find("grddrx2: KESTCFG.DAT INDIR = OBS\\RAW\\\n"), std::string::npos);
+    griddata::findFrontBulletin("DEC1505S12.QAV");
+    EXPECT_NE(core::logContents().find("grddrx2: KESTCFG.DAT INDIR = OBS\\RAW\\\n"), std::string::npos);
     EXPECT_EQ(griddataState().flags.FrontBulletinFlag, -1);
     const auto& c = griddataState().frontBulletinChoice;
     EXPECT_EQ(c.name, "CODSUS_2005121512.TXT");
@@ -55,7 +56,7 @@ TEST(FrontBulletinChoice, TriesUpToThreeHoursEarlier) {
     for (const Case& c : cases) {
         writeText("OBS/RAW/Surface/Front/A.TXT", std::string("HEADER\n") + c.valid + "\n");
         griddataState().flags.FrontBulletinFlag = 0;
-        findFrontBulletin("JAN0509S12.QAV");
+        griddata::findFrontBulletin("JAN0509S12.QAV");
         EXPECT_EQ(griddataState().flags.FrontBulletinFlag, c.flag) << c.valid;
         EXPECT_EQ(griddataState().frontBulletinChoice.hour, c.hour) << c.valid;
         EXPECT_EQ(griddataState().currentGridFile.runMonth, 1);
@@ -67,21 +68,21 @@ TEST(FrontBulletinChoice, KeepsTheNameOfTheFirstMatchInNameOrder) {
     writeText("OBS/RAW/Surface/Front/C.TXT", "VALID 121512Z\n");
     writeText("OBS/RAW/Surface/Front/B.TXT", "VALID 121512Z\n");
     writeText("OBS/RAW/Surface/Front/A.TXT", "NO TIME HERE\n");
-    findFrontBulletin("DEC1505S12.QAV");
+    griddata::findFrontBulletin("DEC1505S12.QAV");
     EXPECT_EQ(griddataState().frontBulletinChoice.name, "B.TXT");
 }
 
 TEST(FrontBulletinChoice, NoSurfaceDataOrNoFolderGivesNoBulletin) {
     settingsWithObservationDirectory("OBS\\RAW\\");
     griddataState().flags.FrontBulletinFlag = -1;
-    findFrontBulletin("DEC1505U12.QAV");
+    griddata::findFrontBulletin("DEC1505U12.QAV");
     EXPECT_EQ(griddataState().flags.FrontBulletinFlag, 0);
-    EXPECT_NE(logContents().find("grddrx2: OBS FILE HAS NO SURFACE DATA..."), std::string::npos);
-    findFrontBulletin("DEC1505S12.QAV");  // no folder
+    EXPECT_NE(core::logContents().find("grddrx2: OBS FILE HAS NO SURFACE DATA..."), std::string::npos);
+    griddata::findFrontBulletin("DEC1505S12.QAV");  // no folder
     EXPECT_EQ(griddataState().flags.FrontBulletinFlag, 0);
     // A name that is no month keeps the grid file's run month.
     griddataState().currentGridFile.runMonth = 7;
-    findFrontBulletin("XYZ1505S12.QAV");
+    griddata::findFrontBulletin("XYZ1505S12.QAV");
     EXPECT_EQ(griddataState().currentGridFile.runMonth, 7);
 }
 

@@ -198,7 +198,7 @@ TEST(PlaceModel, StopsRecordingAtTheRoomOfTheListAndSaysSoOnce) {
     for (int k = 0; k < kPlacedModels + 5; ++k) placeModel(placed, float(k % 1000), float(k / 1000));
     EXPECT_EQ(placed.count, kPlacedModels);
     size_t n = 0;
-    const std::string& log = logContents();
+    const std::string& log = core::logContents();
     for (size_t at = log.find("29700 STATION MODELS"); at != std::string::npos;
          at = log.find("29700 STATION MODELS", at + 1))
         ++n;

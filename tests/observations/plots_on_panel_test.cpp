@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "command/command_line.h"
-#include "maps/state.h"
 #include "command/history.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
@@ -16,6 +15,7 @@
 #include "graphics/state.h"
 #include "griddata/fixtures.h"
 #include "griddata/state.h"
+#include "maps/state.h"
 #include "messages/state.h"
 #include "observations/state.h"
 #include "platform/draw_surface.h"
@@ -48,15 +48,15 @@ class ObservationsOnPanel : public ::testing::Test {
         installFixture("OBS/RAW/Surface/Front/CODSUS_2005121512.TXT");
         ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
         LOADCOLOR();
-        initCommandFiles();
+        command::initCommandFiles();
         fakeSleeper([](double) {});
     }
     void open(const std::string& name, int width = 1000, int height = 700) {
         ASSERT_EQ(openNew(name), 0);
-        surface = std::make_unique<DrawSurface>(width, height, rgbColour(255, 255, 255));
+        surface = std::make_unique<DrawSurface>(width, height, platform::rgbColour(255, 255, 255));
         surface->setUnits(0.0, 0.0, 1.0, 1.0);
         surface->setRecording(true);
-        setCurrentSurface(surface.get());
+        platform::setCurrentSurface(surface.get());
         auto& m = settingsState().windowMetrics;
         m.width = surface->width();
         m.height = surface->height();
@@ -71,11 +71,11 @@ class ObservationsOnPanel : public ::testing::Test {
         griddataState().fieldSelection.ForecastHour = 0;
     }
     void TearDown() override {
-        setCurrentSurface(nullptr);
+        platform::setCurrentSurface(nullptr);
         fakeSleeper({});
     }
     int run(const std::string& typed) {
-        std::string line = fmtA(typed, 90);
+        std::string line = core::fmtA(typed, 90);
         int nx = mapsState().gridGeometry.NX, ny = mapsState().gridGeometry.NY;
         int status = 0;
         DUFELMAR32(stack, nx, ny, line, status);
@@ -86,13 +86,14 @@ class ObservationsOnPanel : public ::testing::Test {
     int pixels(int r, int g, int b) const {
         int n = 0;
         for (int y = 0; y < surface->height(); ++y)
-            for (int x = 0; x < surface->width(); ++x) n += surface->pixel(x, y) == rgbColour(r, g, b);
+            for (int x = 0; x < surface->width(); ++x)
+                n += surface->pixel(x, y) == platform::rgbColour(r, g, b);
         return n;
     }
     // The device pixel of a station.
     std::pair<float, float> at(float latitude, float eastLongitude) {
         float lon = -eastLongitude, x = 0, y = 0;
-        earthGeometry().earthToDevice(1, &latitude, &lon, &x, &y, false);
+        graphics::earthGeometry().earthToDevice(1, &latitude, &lon, &x, &y, false);
         return {x, y};
     }
 
@@ -103,7 +104,7 @@ class ObservationsOnPanel : public ::testing::Test {
 TEST_F(ObservationsOnPanel, OpeningTheFileChoosesItsBulletin) {
     open("DEC1505S12.QAV");
     EXPECT_EQ(griddataState().flags.ProfileSourceMode, 3);
-    EXPECT_NE(logContents().find("grddrx2: KESTCFG.DAT INDIR = OBS\\RAW\\\n"), std::string::npos);
+    EXPECT_NE(core::logContents().find("grddrx2: KESTCFG.DAT INDIR = OBS\\RAW\\\n"), std::string::npos);
     EXPECT_EQ(griddataState().flags.FrontBulletinFlag, -1);
     EXPECT_EQ(griddataState().frontBulletinChoice.name, "CODSUS_2005121512.TXT");
 }
@@ -113,14 +114,14 @@ TEST_F(ObservationsOnPanel, AModelGridFileHasNoBulletin) {
     open("SAMPLE.QAV");
     EXPECT_EQ(griddataState().flags.ProfileSourceMode, 0);
     EXPECT_EQ(griddataState().flags.FrontBulletinFlag, 0);
-    EXPECT_EQ(logContents().find("grddrx2: KESTCFG.DAT INDIR"), std::string::npos);
+    EXPECT_EQ(core::logContents().find("grddrx2: KESTCFG.DAT INDIR"), std::string::npos);
 }
 
 TEST_F(ObservationsOnPanel, FrntDrawsEveryKindInItsColourAndLogsTheCounts) {
     open("DEC1505S12.QAV");
     level(" SFC");
     run("FRNT");
-    const std::string& log = logContents();
+    const std::string& log = core::logContents();
     const char* lines[] = {
         "PLOTFRONT: REGULAR ASUS FILE\n",
         "TOTAL FRONTAL FINDINGS\nWARM = 1\nCOLD = 2\nOCLD = 1\nSTNR = 1\nTROF = 1\nHIGH = 3\n"
@@ -150,9 +151,9 @@ TEST_F(ObservationsOnPanel, FrntWithoutABulletinDrawsNothingAndSaysWhy) {
     open("DEC1505S12.QAV");
     EXPECT_EQ(griddataState().flags.FrontBulletinFlag, 0);
     run("FRNT");
-    EXPECT_NE(logContents().find("PLOTFRONT: NO BULLETIN FOR THIS FILE"), std::string::npos);
+    EXPECT_NE(core::logContents().find("PLOTFRONT: NO BULLETIN FOR THIS FILE"), std::string::npos);
     EXPECT_EQ(pixels(145, 44, 238), 0);
-    EXPECT_EQ(logContents().find("TOTAL FRONTAL FINDINGS"), std::string::npos);
+    EXPECT_EQ(core::logContents().find("TOTAL FRONTAL FINDINGS"), std::string::npos);
 }
 
 TEST_F(ObservationsOnPanel, StwxAtTheSurfacePlacesThePriorityStationFirst) {
@@ -175,7 +176,7 @@ TEST_F(ObservationsOnPanel, StwxAtTheSurfacePlacesThePriorityStationFirst) {
     const std::vector<std::string> handed = {"KOUN", "KAMA", "KDDC", "KOKC", "KOUN",
                                              "KDFW", "KAMA", "KDDC", "KICT", "KTUL"};
     EXPECT_EQ(lists.PlottedStationList, handed);  // " ICT" shown with a K
-    EXPECT_NE(logContents().find("STATIONWX: = .\\OBS\\DEC1505S12.DAT"), std::string::npos);
+    EXPECT_NE(core::logContents().find("STATIONWX: = .\\OBS\\DEC1505S12.DAT"), std::string::npos);
 }
 
 TEST_F(ObservationsOnPanel, StwxAfterFulgDrawsWithoutOverlapRejection) {
@@ -240,12 +241,12 @@ TEST_F(ObservationsOnPanel, StidLabelsShowOnTheMapBackground) {
     struct Case {
         int32_t background;
         Colour label;
-    } cases[] = {{packRgb(255, 255, 255), rgbColour(0, 0, 0)},
-                 {packRgb(0, 0, 0), rgbColour(255, 255, 255)},
-                 {packRgb(0, 0, 120), rgbColour(255, 255, 255)}};
+    } cases[] = {{settings::packRgb(255, 255, 255), platform::rgbColour(0, 0, 0)},
+                 {settings::packRgb(0, 0, 0), platform::rgbColour(255, 255, 255)},
+                 {settings::packRgb(0, 0, 120), platform::rgbColour(255, 255, 255)}};
     for (const Case& c : cases) {
         // The colour table is loaded again from the settings before each line.
-        settingsState().settingsStore.MapBackgroundColour = unpackRgb(c.background);
+        settingsState().settingsStore.MapBackgroundColour = settings::unpackRgb(c.background);
         LOADCOLOR();
         surface->clearRecorded();
         run("STID");
@@ -268,7 +269,7 @@ TEST_F(ObservationsOnPanel, WithoutTheObservationFileTheMessageRowSaysSo) {
         run(word);
         const auto& rows = messagesState().messageArea.rows;
         ASSERT_GE(rows.size(), 2u) << word;
-        EXPECT_EQ(trimRight(rows[1]), "NO OBSERVATION FILE") << word;
+        EXPECT_EQ(core::trimRight(rows[1]), "NO OBSERVATION FILE") << word;
     }
 }
 

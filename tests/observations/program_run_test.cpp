@@ -62,7 +62,7 @@ TEST(ObservationRun, TheObsMacroSavesFourPicturesWithTheFrontColours) {
     } colours[] = {{0, 0, 255}, {255, 0, 0}, {145, 44, 238}, {139, 71, 38}};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            for (auto& c : colours) c.count += picture.pixel(x, y) == rgbColour(c.r, c.g, c.b);
+            for (auto& c : colours) c.count += picture.pixel(x, y) == platform::rgbColour(c.r, c.g, c.b);
     for (const auto& c : colours) EXPECT_GT(c.count, 20) << c.r << " " << c.g << " " << c.b;
 }
 

@@ -32,7 +32,7 @@ class StationTable : public ::testing::Test {
 
 TEST(ShippedStationTable, IsAsciiOf66ColumnsWithTheRadiosondeNumbers) {
     std::vector<std::string> lines;
-    ASSERT_TRUE(readLines(sourceDir() / "data/DATA/STNID.DAT", lines));
+    ASSERT_TRUE(core::readLines(sourceDir() / "data/DATA/STNID.DAT", lines));
     ASSERT_GT(lines.size(), 5000u);
     std::string koun;
     for (const std::string& l : lines) {
@@ -46,9 +46,9 @@ TEST(ShippedStationTable, IsAsciiOf66ColumnsWithTheRadiosondeNumbers) {
         return a.substr(0, 4) < b.substr(0, 4);
     }));
     std::vector<std::string> prime;
-    ASSERT_TRUE(readLines(sourceDir() / "data/DATA/STNID-PRIME.DAT", prime));
+    ASSERT_TRUE(core::readLines(sourceDir() / "data/DATA/STNID-PRIME.DAT", prime));
     size_t numbered = 0;
-    for (const std::string& l : lines) numbered += columns(l, 25, 29) != "     ";
+    for (const std::string& l : lines) numbered += core::columns(l, 25, 29) != "     ";
     EXPECT_EQ(prime.size(), numbered);
 }
 
@@ -138,7 +138,7 @@ TEST_F(StationTable, StnidinfoByPositionIdentifierAndNumber) {
         {2, "KXYZ", "", 5.0f, 6.0f, 999, " XYZ", "    ", "      ", 5.0f, 6.0f},  // unchanged position
     };
     for (const Case& c : cases) {
-        std::string id = fmtA(c.id, 4);
+        std::string id = core::fmtA(c.id, 4);
         StationInfo info;
         float lat = c.lat, lon = c.lon;
         int32_t status = -1;
@@ -163,7 +163,7 @@ TEST_F(StationTable, StnidinfoWithoutATableSaysSo) {
     int32_t status = 0;
     STNIDINFO(2, id, "", info, lat, lon, status);
     EXPECT_EQ(status, 1);
-    EXPECT_NE(logContents().find(" ****ERROR OPENING DATA\\STNID.DAT"), std::string::npos);
+    EXPECT_NE(core::logContents().find(" ****ERROR OPENING DATA\\STNID.DAT"), std::string::npos);
 }
 
 // The dialog's answers in turn; every call is recorded.
@@ -234,8 +234,9 @@ TEST_F(StationTable, StnidlkupCancelledOrWithoutATable) {
     STNIDLKUP(1, e, status);
     EXPECT_NE(status, 0);
     EXPECT_NE(status, 999);
-    EXPECT_NE(logContents().find("ERROR OPENING WORK FILE:"), std::string::npos) << logContents();
-    EXPECT_NE(logContents().find("DATA\\STNID.DAT STNIDLKUP 0001"), std::string::npos) << logContents();
+    EXPECT_NE(core::logContents().find("ERROR OPENING WORK FILE:"), std::string::npos) << core::logContents();
+    EXPECT_NE(core::logContents().find("DATA\\STNID.DAT STNIDLKUP 0001"), std::string::npos)
+        << core::logContents();
 }
 
 }  // namespace

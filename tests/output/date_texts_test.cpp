@@ -113,18 +113,19 @@ TEST(DateArithmetic, MonthLengthsAndDayNumbers) {
 }
 
 TEST(DateArithmetic, DayOfWeekFrom1901) {
-    EXPECT_EQ(dayOfWeek(1901, 1, 1), 3);   // Tuesday
-    EXPECT_EQ(dayOfWeek(2009, 3, 15), 1);  // Sunday
-    EXPECT_EQ(dayOfWeek(1987, 1, 3), 7);   // Saturday
-    EXPECT_EQ(dayOfWeek(2000, 2, 29), 3);  // Tuesday
-    EXPECT_EQ(dayOfWeek(2100, 3, 1), 2);   // Monday
-    EXPECT_EQ(dayOfWeek(1900, 12, 31), 0);
+    EXPECT_EQ(output::dayOfWeek(1901, 1, 1), 3);   // Tuesday
+    EXPECT_EQ(output::dayOfWeek(2009, 3, 15), 1);  // Sunday
+    EXPECT_EQ(output::dayOfWeek(1987, 1, 3), 7);   // Saturday
+    EXPECT_EQ(output::dayOfWeek(2000, 2, 29), 3);  // Tuesday
+    EXPECT_EQ(output::dayOfWeek(2100, 3, 1), 2);   // Monday
+    EXPECT_EQ(output::dayOfWeek(1900, 12, 31), 0);
     // Every 11th day from 1901 to 2200 against the calendar (Sunday = 1).
     for (chr::sys_days d = chr::sys_days{chr::year{1901} / 1 / 1}; d < chr::sys_days{chr::year{2200} / 1 / 1};
          d += chr::days{11}) {
         chr::year_month_day ymd{d};
         int want = int(chr::weekday{d}.c_encoding()) + 1;
-        ASSERT_EQ(dayOfWeek(int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day()))), want);
+        ASSERT_EQ(output::dayOfWeek(int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day()))),
+                  want);
     }
 }
 
@@ -172,26 +173,26 @@ TEST_F(DateTextTest, TextsOfEachModeFromTheShippedWordTables) {
 
 TEST_F(DateTextTest, YearBeforeTheCalendarGivesTheUnavailableTextAndAMessage) {
     setRun(1899, 6, 1, 0);
-    EXPECT_EQ(trimRight(FMTDAT(0, 0)), "DATE NOT AVAILABLE");
+    EXPECT_EQ(core::trimRight(FMTDAT(0, 0)), "DATE NOT AVAILABLE");
     const auto& rows = messagesState().messageArea.rows;
     ASSERT_FALSE(rows.empty());
     EXPECT_NE(rows[0].find(" 1901 1899"), std::string::npos) << rows[0];
     // Without a day name the run date is still written.
-    EXPECT_EQ(trimRight(FMTDAT(3, 0)), " 1 JUN 1899");
+    EXPECT_EQ(core::trimRight(FMTDAT(3, 0)), " 1 JUN 1899");
 }
 
 TEST_F(DateTextTest, MalformedWordTablesGiveTheUnavailableTextOnce) {
     // Day names of message 97 with one too many fields.
     std::vector<std::string> lines;
-    ASSERT_TRUE(readLines(test::scratchDir() / "DATA/MESSAGES.FTN", lines));
+    ASSERT_TRUE(core::readLines(test::scratchDir() / "DATA/MESSAGES.FTN", lines));
     lines[96] = "SUN,MON,TUE,WED,THU,FRI,SAT,XXX";
     std::string all;
     for (auto& l : lines) all += l + "\n";
     test::writeText("DATA/MESSAGES.FTN", all);
     setRun(2009, 3, 15, 12);
-    EXPECT_EQ(trimRight(FMTDAT(0, 24)), "DATE NOT AVAILABLE");
+    EXPECT_EQ(core::trimRight(FMTDAT(0, 24)), "DATE NOT AVAILABLE");
     // Later calls use what was loaded: the month names are there, day names not.
-    EXPECT_EQ(trimRight(FMTDAT(3, 0)), "15 MAR 2009");
+    EXPECT_EQ(core::trimRight(FMTDAT(3, 0)), "15 MAR 2009");
 }
 
 }  // namespace

@@ -24,10 +24,10 @@ TEST_F(LabelCommandTest, ThirteenthWordIsRefusedWithTheLimit) {
     auto rows = drawnRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].first, 0);
-    EXPECT_EQ(rows[0].second, fmtA("TOO MANY LABEL REQUESTS. CMD,MAX=  LTM12", 80));
+    EXPECT_EQ(rows[0].second, core::fmtA("TOO MANY LABEL REQUESTS. CMD,MAX=  LTM12", 80));
     EXPECT_EQ(ls.requests[8].code, "LWT");
     EXPECT_EQ(ls.requests[8].line, 9);
-    EXPECT_EQ(labelRequestRefusal(12, "LFD", 1, 1), "TOO MANY LABEL REQUESTS. CMD,MAX=  LFD12");
+    EXPECT_EQ(output::labelRequestRefusal(12, "LFD", 1, 1), "TOO MANY LABEL REQUESTS. CMD,MAX=  LFD12");
 }
 
 TEST_F(LabelCommandTest, SectionAndPlanViewCodes) {
@@ -35,14 +35,14 @@ TEST_F(LabelCommandTest, SectionAndPlanViewCodes) {
     auto& in = outputState().labelInputs;
     LBLCMD("LLL", 3);  // plan view
     EXPECT_EQ(outputState().labelState.requestCount, 0);
-    EXPECT_EQ(trimRight(drawnRows().back().second), "LLL#/LSN# NOT ALLOWED WITH PLAN VIEW");
+    EXPECT_EQ(core::trimRight(drawnRows().back().second), "LLL#/LSN# NOT ALLOWED WITH PLAN VIEW");
 
     in.crossSectionMode = 2;
     LBLCMD("LLL", 3);
     LBLCMD("LSN", 4);
     EXPECT_EQ(outputState().labelState.requestCount, 2);
     LBLCMD("LFL", 1);
-    EXPECT_EQ(trimRight(drawnRows().back().second), "LPL#/LFL# NOT ALLOWED WITH TIME/CROSS SECTION");
+    EXPECT_EQ(core::trimRight(drawnRows().back().second), "LPL#/LFL# NOT ALLOWED WITH TIME/CROSS SECTION");
 
     in.crossSectionMode = 1;
     in.timeSectionMode = 3;
@@ -55,14 +55,14 @@ TEST_F(LabelCommandTest, SectionAndPlanViewCodes) {
 TEST_F(LabelCommandTest, ClearingEmptiesRequestsFlagsAndTheLog) {
     init();
     LBLCMD("LTM", 1);
-    setLabelRequestLogged(true);
-    setLabelLastGridUsed(true);
+    output::setLabelRequestLogged(true);
+    output::setLabelLastGridUsed(true);
     outputState().labelState.pendingTextFlag = true;
-    appendFieldRequestLine({24, -999, Word(" 500"), Word("-999"), 1});
+    griddata::appendFieldRequestLine({24, -999, Word(" 500"), Word("-999"), 1});
     CLBLFLG();
     EXPECT_EQ(outputState().labelState.requestCount, 0);
-    EXPECT_FALSE(labelRequestLogged());
-    EXPECT_FALSE(labelLastGridUsed());
+    EXPECT_FALSE(output::labelRequestLogged());
+    EXPECT_FALSE(output::labelLastGridUsed());
     EXPECT_FALSE(outputState().labelState.pendingTextFlag);
     EXPECT_EQ(test::readText(test::scratchDir() / "KESTLBL.GRD"), "--START\n");
 }

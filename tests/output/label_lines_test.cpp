@@ -26,8 +26,8 @@ class LabelLinesTest : public test::LabelFixture {
   protected:
     // What the field request of "HGHT" at " 500", hour 24 leaves behind.
     void logRequest(FieldRequest r = {24, -999, Word(" 500"), Word("-999"), 1}) {
-        appendFieldRequestLine(r);
-        setLabelRequestLogged(true);
+        griddata::appendFieldRequestLine(r);
+        output::setLabelRequestLogged(true);
     }
     void setSet(int first, int last) {
         outputState().labelInputs.setFirstWord = first;
@@ -40,7 +40,7 @@ class LabelLinesTest : public test::LabelFixture {
         in.gridMean = mean;
         in.gridStdDev = sd;
     }
-    static std::string line(const test::StoreRecord& r) { return trimRight(r.text); }
+    static std::string line(const test::StoreRecord& r) { return core::trimRight(r.text); }
 };
 
 TEST(StatusLine, ValueFormatsAtTheirLimits) {
@@ -55,7 +55,7 @@ TEST(StatusLine, ValueFormatsAtTheirLimits) {
         {-10000.0f, "-0.10E+05"}, {0.05f, " 0.50E-01"},     {0.09f, " 0.90E-01"},
         {123456.0f, " 0.12E+06"}, {1.0e-15f, " 0.10E-14"},  {9.9e31f, " 0.99E+32"},
     };
-    for (const auto& c : cases) EXPECT_EQ(statisticValueText(c.v), c.text) << c.v;
+    for (const auto& c : cases) EXPECT_EQ(output::statisticValueText(c.v), c.text) << c.v;
 }
 
 TEST(StatusLine, StatisticsOfAFixtureField) {
@@ -71,10 +71,10 @@ TEST(StatusLine, StatisticsOfAFixtureField) {
     }
     ASSERT_NEAR(sum / 12, 5675.0, 1e-9);
     ASSERT_NEAR(std::sqrt(sum2 / 12 - 5675.0 * 5675.0), sd, 1e-6);
-    EXPECT_EQ(statusLineText("V:KSN-V30", {5400.0f, 5950.0f, 5675.0f, float(sd)}),
+    EXPECT_EQ(output::statusLineText("V:KSN-V30", {5400.0f, 5950.0f, 5675.0f, float(sd)}),
               "V:KSN-V30    --N/X/MN/SD=  5400.00  5950.00  5675.00   172.60");
     // Values that need the exponent form follow the text directly.
-    EXPECT_EQ(statusLineText("V:KSN-V30", {-0.05f, 123456.0f, 0.0f, 1.0e-15f}),
+    EXPECT_EQ(output::statusLineText("V:KSN-V30", {-0.05f, 123456.0f, 0.0f, 1.0e-15f}),
               "V:KSN-V30    --N/X/MN/SD=-0.50E-01 0.12E+06     0.00 0.10E-14");
 }
 
@@ -92,7 +92,7 @@ TEST(LabelMode, TableOfRequestedJoinedAndLast) {
         {true, false, true, false, true, true, 1},    {true, false, true, false, false, true, 3},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(labelLineMode(r.requested, r.joined, r.last, r.carry, r.same, r.have), r.mode)
+        EXPECT_EQ(output::labelLineMode(r.requested, r.joined, r.last, r.carry, r.same, r.have), r.mode)
             << r.requested << r.joined << r.last << r.carry << r.same << r.have;
 }
 
@@ -109,9 +109,9 @@ TEST_F(LabelLinesTest, RequestCodeTexts) {
     c.flightLevels = &outputState().labelState;
     c.noFlightLevelText = "FLIGHT LEVEL NOT AVAILABLE FOR THIS LEVEL";
     c.dateText = [](int mode, int hour) { return FMTDAT(mode, hour); };
-    auto text = [&](const char* code) { return trimRight(requestLineText(code, c)); };
+    auto text = [&](const char* code) { return core::trimRight(output::requestLineText(code, c)); };
 
-    EXPECT_EQ(requestLineText("LTM", c).size(), 90u);
+    EXPECT_EQ(output::requestLineText("LTM", c).size(), 90u);
     EXPECT_EQ(text("LTM"), "VALID 00 UTC SAT  3 JAN 1987");
     EXPECT_EQ(text("LPL"), "LEVEL=500");
     EXPECT_EQ(text("LFL"), "FLIGHT LEVEL 180 (500 HPA)");
@@ -159,25 +159,25 @@ TEST_F(LabelLinesTest, RequestCodeTexts) {
 
 TEST_F(LabelLinesTest, DegreeTextsInLabels) {
     init();
-    EXPECT_EQ(latitudeLabel(45), "45N");
-    EXPECT_EQ(latitudeLabel(-5), " 5S");
-    EXPECT_EQ(latitudeLabel(95), "90N");
-    EXPECT_EQ(longitudeLabel(100), "100W");
-    EXPECT_EQ(longitudeLabel(-100), "100E");
-    EXPECT_EQ(longitudeLabel(460), "100W");  // brought into -180..180 first
+    EXPECT_EQ(output::latitudeLabel(45), "45N");
+    EXPECT_EQ(output::latitudeLabel(-5), " 5S");
+    EXPECT_EQ(output::latitudeLabel(95), "90N");
+    EXPECT_EQ(output::longitudeLabel(100), "100W");
+    EXPECT_EQ(output::longitudeLabel(-100), "100E");
+    EXPECT_EQ(output::longitudeLabel(460), "100W");  // brought into -180..180 first
     // A fraction of a degree is shown in full, not as its last digits.
-    EXPECT_EQ(latitudeLabel(37.5f), "37.50N");
-    EXPECT_EQ(longitudeLabel(-100.25f), "100.25E");
+    EXPECT_EQ(output::latitudeLabel(37.5f), "37.50N");
+    EXPECT_EQ(output::longitudeLabel(-100.25f), "100.25E");
 }
 
 TEST_F(LabelLinesTest, DefinitionLines) {
     init();
     DefinitionLineInputs d;
     d.modelId = Word("GLB");
-    d.selection = labelFieldSelection();
+    d.selection = output::labelFieldSelection();
     d.fileNumber = 1;
     d.fileName = "SAMPLE.QAV";
-    auto line1 = [&] { return trimRight(definitionLine1(d)); };
+    auto line1 = [&] { return core::trimRight(output::definitionLine1(d)); };
     EXPECT_EQ(line1(), "GLB :LVL= 500:LYR= 850/ 500 :FHR= 24:FHRS=  0/ 24::FIL1=SAMPLE.QAV");
 
     d.section.crossSectionMode = 2;
@@ -189,7 +189,7 @@ TEST_F(LabelLinesTest, DefinitionLines) {
     d.section.station1 = Word("KDEN");
     d.section.station2 = Word("KORD");
     EXPECT_EQ(line1(), "GLB :KDEN>KORD@45N/100W=>30N/ 90E :FHR= 24:FHRS=  0/ 24::FIL1=SAMPLE.QAV");
-    EXPECT_NE(logContents().find("WRTDEF: 2"), std::string::npos);
+    EXPECT_NE(core::logContents().find("WRTDEF: 2"), std::string::npos);
 
     d.section.crossSectionMode = 1;
     d.section.timeSectionMode = 2;
@@ -200,10 +200,10 @@ TEST_F(LabelLinesTest, DefinitionLines) {
     EXPECT_EQ(line1(), "GLB :Lat/Lon 45N/100W=>  0/ 96 :FHR= 24:FHRS=  0/ 24::FIL1=SAMPLE.QAV");
 
     // File characters, the shown part of a long name, and the 90-column cut.
-    EXPECT_EQ(fileNumberCharacter(9), '9');
-    EXPECT_EQ(fileNumberCharacter(10), 'A');
-    EXPECT_EQ(fileNumberCharacter(35), 'Z');
-    EXPECT_EQ(fileNumberCharacter(36), '*');
+    EXPECT_EQ(output::fileNumberCharacter(9), '9');
+    EXPECT_EQ(output::fileNumberCharacter(10), 'A');
+    EXPECT_EQ(output::fileNumberCharacter(35), 'Z');
+    EXPECT_EQ(output::fileNumberCharacter(36), '*');
     int start = 0, end = 0;
     GETFNAM(std::string(38, 'N') + "  " + "TAIL", start, end);
     EXPECT_EQ(start, 1);
@@ -211,16 +211,16 @@ TEST_F(LabelLinesTest, DefinitionLines) {
     d.section = {};
     d.fileNumber = 12;
     d.fileName = std::string(40, 'F');
-    std::string full = definitionLine1(d);
+    std::string full = output::definitionLine1(d);
     EXPECT_EQ(full.size(), 90u);
     EXPECT_EQ(full.substr(49, 11), "::FILC=FFFF");
 
     test::CommandLine cl({"HGHT", "LTM1", "LPL1", "CINT", "60"}, "   ;");
-    EXPECT_EQ(trimRight(definitionLine2({1987, 1, 2, 0}, cl.words, cl.delims, 13)),
+    EXPECT_EQ(core::trimRight(output::definitionLine2({1987, 1, 2, 0}, cl.words, cl.delims, 13)),
               "1987/ 1/ 2/ 0--HGHT LTM1 LPL1 CINT;60");
     // The overlay delimiter is not shown.
     test::CommandLine overlay({"TEMP", " 850"}, " &");
-    EXPECT_EQ(trimRight(definitionLine2({1987, 1, 2, 0}, overlay.words, overlay.delims, 2)),
+    EXPECT_EQ(core::trimRight(output::definitionLine2({1987, 1, 2, 0}, overlay.words, overlay.delims, 2)),
               "1987/ 1/ 2/ 0--TEMP  850");
 }
 
@@ -251,14 +251,14 @@ TEST_F(LabelLinesTest, PlanViewOfTheSampleWithTimeAndLevelLabels) {
     auto rows = drawnRows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0],
-              (std::pair<int, std::string>{2, fmtA(" VALID 00 UTC SAT  3 JAN 1987    LEVEL=500", 80)}));
-    EXPECT_EQ(rows[1], (std::pair<int, std::string>{3, fmtA(" 1987/ 1/ 2/ 0--HGHT LTM1 LPL1", 80)}));
+              (std::pair<int, std::string>{2, core::fmtA(" VALID 00 UTC SAT  3 JAN 1987    LEVEL=500", 80)}));
+    EXPECT_EQ(rows[1], (std::pair<int, std::string>{3, core::fmtA(" 1987/ 1/ 2/ 0--HGHT LTM1 LPL1", 80)}));
     EXPECT_EQ(rows[2], (std::pair<int, std::string>{4, stats}));
 
     // The set's requests and the request log are gone; the labels may carry.
     EXPECT_EQ(outputState().labelState.requestCount, 0);
     EXPECT_EQ(test::readText(test::scratchDir() / "KESTLBL.GRD"), "--START\n");
-    EXPECT_FALSE(labelRequestLogged());
+    EXPECT_FALSE(output::labelRequestLogged());
     EXPECT_TRUE(outputState().labelLines.labelCarry);
     EXPECT_EQ(griddataState().requestedFieldRecord.published, FieldRequest{});  // one line: not re-read
 }
@@ -279,11 +279,11 @@ TEST_F(LabelLinesTest, WithoutRequestsTheDefinitionBlockStands) {
     const auto page = test::readPage("TST");
     ASSERT_EQ(page.size(), 4u);
     EXPECT_EQ(page[0], test::pen(3, 1, 0, 10));
-    EXPECT_EQ(trimRight(page[2].text), " 1987/ 1/ 2/ 0--HGHT");
+    EXPECT_EQ(core::trimRight(page[2].text), " 1987/ 1/ 2/ 0--HGHT");
     EXPECT_EQ(page[2].length, 20);
 
     // Status tag off: no statistics line.
-    resetGlobals();
+    app::resetGlobals();
     SetUp();
     init();
     outputState().labelInputs.statusTagOn = 0;
@@ -333,7 +333,7 @@ TEST_F(LabelLinesTest, RequestsThatCannotBeShownAreNamed) {
     LBLCMD("LTM", 1);
     LBLCMD("LPL", 1);
     logRequest();
-    setLabelLastGridUsed(true);
+    output::setLabelLastGridUsed(true);
     WRTLBL(true, cl.words, cl.delims, 13, 0, 0, 0, 0);
     EXPECT_EQ(line(readStore()[2]), " LABEL REQUESTS NOT SHOWN:  LTM LPL");
 }
@@ -390,14 +390,14 @@ TEST_F(LabelLinesTest, NoLabelWordSuppressesLinesButClearsRequests) {
     ASSERT_GE(rows.size(), 28u);
     EXPECT_EQ(rows[27], "Probability of event between lower and upper limits       0.750     0.250");
 
-    EXPECT_EQ(ensembleLineText(1, 0.3f, 0.4f), "Probability of event below lower limit       0.400");
-    EXPECT_EQ(ensembleLineText(2, 0.3f, 0.4f), "Probability of event above upper limit       0.300");
-    EXPECT_EQ(ensembleLineText(4, 0.3f, 0.4f), "");
+    EXPECT_EQ(output::ensembleLineText(1, 0.3f, 0.4f), "Probability of event below lower limit       0.400");
+    EXPECT_EQ(output::ensembleLineText(2, 0.3f, 0.4f), "Probability of event above upper limit       0.300");
+    EXPECT_EQ(output::ensembleLineText(4, 0.3f, 0.4f), "");
 }
 
 TEST_F(LabelLinesTest, UnreadableCaptionsGiveAnUnlabelledFirstDisplay) {
     std::vector<std::string> lines;
-    ASSERT_TRUE(readLines(test::scratchDir() / "DATA/MESSAGES.FTN", lines));
+    ASSERT_TRUE(core::readLines(test::scratchDir() / "DATA/MESSAGES.FTN", lines));
     lines[103] = "ONLY,THREE,CAPTIONS";
     std::string all;
     for (auto& l : lines) all += l + "\n";

@@ -59,22 +59,22 @@ TEST_F(LabelStoreTest, UserFileVariantsAndAMissingFileReportedOnce) {
     EXPECT_EQ(ls.flightLevelCount, 2);
 
     // A missing file: one message, then labelled displays without a store error.
-    resetGlobals();
+    app::resetGlobals();
     SetUp();
     std::filesystem::remove(test::scratchDir() / "USER/KESTLBL.USR");
-    closeLog();
-    openLog();
+    core::closeLog();
+    core::openLog();
     ASSERT_EQ(LBINIT(), 0);
     EXPECT_TRUE(outputState().labelState.userText.empty());
     EXPECT_EQ(outputState().labelState.flightLevelCount, 0);
     test::CommandLine cl({"HGHT", "LFO1"});
     for (int display = 0; display < 2; ++display) {
         LBLCMD("LFO", 1);
-        setLabelRequestLogged(true);
-        appendFieldRequestLine({24, -999, Word(" 500"), Word("-999"), 1});
+        output::setLabelRequestLogged(true);
+        griddata::appendFieldRequestLine({24, -999, Word(" 500"), Word("-999"), 1});
         WRTLBL(true, cl.words, cl.delims, 13, 0, 0, 0, 0);
     }
-    const std::string& log = logContents();
+    const std::string& log = core::logContents();
     const std::string box = "MESSAGE BOX (Error): USER\\KESTLBL.USR cannot be read";
     size_t first = log.find(box);
     ASSERT_NE(first, std::string::npos) << log;
@@ -87,7 +87,7 @@ TEST_F(LabelStoreTest, UserFileVariantsAndAMissingFileReportedOnce) {
     EXPECT_EQ(readStore()[0].c, 3);
 
     // A line 7 with a value that is no number: reported, the user text kept.
-    resetGlobals();
+    app::resetGlobals();
     test::writeText("USER/KESTLBL.USR", "TEXT\n\n\n\n\n\n850 abc\n50 100\n");
     ASSERT_EQ(LBINIT(), 0);
     EXPECT_EQ(outputState().labelState.userText, "TEXT");
@@ -104,14 +104,14 @@ TEST_F(LabelStoreTest, StoringLinesAppendingDroppingAndCutting) {
     EXPECT_EQ(s[2].length, -3);
     EXPECT_EQ(s[3].length, -3);
     EXPECT_EQ(s[4].length, 6);
-    EXPECT_EQ(trimRight(s[4].text), " THIRD");
+    EXPECT_EQ(core::trimRight(s[4].text), " THIRD");
 
     // Append on: four blanks and the second text; append off: dropped.
     SAVLBL(1, 0, "FIRST", true, false);
     SAVLBL(1, 0, "SECOND", true, false);
     SAVLBL(1, 0, "DROPPED", false, false);
     s = readStore();
-    EXPECT_EQ(trimRight(s[2].text), " FIRST    SECOND");
+    EXPECT_EQ(core::trimRight(s[2].text), " FIRST    SECOND");
     EXPECT_EQ(s[2].length, 16);
 
     // A text longer than the room left is cut at column 132.
@@ -158,7 +158,7 @@ TEST_F(LabelStoreTest, GroupsCloseAndDrawFromTheirOwnRows) {
     // The last closed group is copied into the page once.
     SVGLBL();
     SVGLBL();
-    flushPage();
+    output::flushPage();
     const auto page = test::readPage("TST");
     ASSERT_EQ(page.size(), 2u);
     EXPECT_EQ(page[0], test::pen(1, 10, 0, 10));
@@ -188,10 +188,10 @@ TEST_F(LabelStoreTest, GroupsRestoredFromAPage) {
     EXPECT_EQ(s[0].c, 2);
     EXPECT_EQ(s[1].b, 3);
     EXPECT_EQ(s[1].c, 2);
-    EXPECT_EQ(trimRight(s[4].text), " THIRD");
+    EXPECT_EQ(core::trimRight(s[4].text), " THIRD");
     auto rows = drawnRows();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (std::pair<int, std::string>{3, fmtA(" LINE", 80)}));
+    EXPECT_EQ(rows[0], (std::pair<int, std::string>{3, core::fmtA(" LINE", 80)}));
     EXPECT_EQ(rows[1].first, 5);
 }
 
@@ -204,7 +204,7 @@ TEST_F(LabelStoreTest, TextWordsDrawNowOrWaitForTheNextDisplay) {
     auto rows = drawnRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].first, 2);
-    EXPECT_EQ(rows[0].second, fmtA("RAIN SNOW", 80));
+    EXPECT_EQ(rows[0].second, core::fmtA("RAIN SNOW", 80));
 
     // LTX3 then LTX3 again: two pending lines, moved into the open group (on
     // one label line, appended) by the next transfer.
@@ -216,7 +216,7 @@ TEST_F(LabelStoreTest, TextWordsDrawNowOrWaitForTheNextDisplay) {
     EXPECT_TRUE(outputState().labelState.pendingTextFlag);
     SCRNTXT("TRX", line, a.words, a.delims, 0);
     auto s = readStore();
-    EXPECT_EQ(trimRight(s[4].text), " GOOD DAY    MORE");
+    EXPECT_EQ(core::trimRight(s[4].text), " GOOD DAY    MORE");
     // The pending file is empty again.
     int status = 1, l = 0;
     std::string t;
@@ -227,11 +227,12 @@ TEST_F(LabelStoreTest, TextWordsDrawNowOrWaitForTheNextDisplay) {
 TEST_F(LabelStoreTest, DamagedFilesNeverHang) {
     init();
     // A pending file that says 3 lines but holds one readable line.
-    test::writeText("KESTLBL.TMP", fmtA("   3", 136) + "\n" + fmtA("   1   2 OK", 136) + "\n" + "garbage\n");
+    test::writeText("KESTLBL.TMP",
+                    core::fmtA("   3", 136) + "\n" + core::fmtA("   1   2 OK", 136) + "\n" + "garbage\n");
     int line = 0;
     std::vector<Word> none;
     SCRNTXT("TRX", line, none, "", 0);
-    EXPECT_EQ(trimRight(readStore()[2].text), " OK");
+    EXPECT_EQ(core::trimRight(readStore()[2].text), " OK");
     int status = 1, l = 0;
     std::string t;
     GTMPLBL(status, l, t);
@@ -258,7 +259,7 @@ TEST_F(LabelStoreTest, DamagedFilesNeverHang) {
     EXPECT_EQ(SAVLBL(1, 1, "X", true, false), 1);
     SCRNTXT("WRX", line, none, "", 0);
     EXPECT_TRUE(drawnRows().empty());
-    EXPECT_NE(logContents().find("UNIT=38"), std::string::npos);
+    EXPECT_NE(core::logContents().find("UNIT=38"), std::string::npos);
 }
 
 // Header values no store the program writes can hold (record numbers,
@@ -302,7 +303,7 @@ TEST_F(LabelStoreTest, HeaderValuesBeyondAnyStoreAreFailedReads) {
             f.write(le, 4);
         }
         const std::string before = test::readText(path);
-        const size_t logMark = logContents().size();
+        const size_t logMark = core::logContents().size();
         forgetDrawnRows();
         if (c.store) {
             EXPECT_EQ(SAVLBL(1, 0, "B1", true, true), 1);
@@ -313,27 +314,27 @@ TEST_F(LabelStoreTest, HeaderValuesBeyondAnyStoreAreFailedReads) {
             EXPECT_TRUE(drawnRows().empty());
         }
         EXPECT_EQ(test::readText(path), before);
-        EXPECT_NE(logContents().find(c.routine, logMark), std::string::npos);
+        EXPECT_NE(core::logContents().find(c.routine, logMark), std::string::npos);
     }
 }
 
 TEST(RequestLog, LinesInTheirColumns) {
     FieldRequest r{24, -999, Word(" 500"), Word("-999"), 1};
-    EXPECT_EQ(fieldRequestLineText(r), "  24 -999  500 -999    1");
+    EXPECT_EQ(griddata::fieldRequestLineText(r), "  24 -999  500 -999    1");
     FieldRequest layer{12, 24, Word(" 850"), Word(" 500"), 12};
-    EXPECT_EQ(fieldRequestLineText(layer), "  12   24  850  500   12");
+    EXPECT_EQ(griddata::fieldRequestLineText(layer), "  12   24  850  500   12");
     FieldRequest back;
-    ASSERT_TRUE(parseFieldRequestLine(fieldRequestLineText(layer), back));
+    ASSERT_TRUE(griddata::parseFieldRequestLine(griddata::fieldRequestLineText(layer), back));
     EXPECT_EQ(back, layer);
-    EXPECT_FALSE(parseFieldRequestLine("  xx -999  500 -999    1", back));
-    EXPECT_FALSE(parseFieldRequestLine("  24", back));
+    EXPECT_FALSE(griddata::parseFieldRequestLine("  xx -999  500 -999    1", back));
+    EXPECT_FALSE(griddata::parseFieldRequestLine("  24", back));
 
-    ASSERT_TRUE(restartRequestLog());
-    ASSERT_TRUE(appendFieldRequestLine(r));
-    ASSERT_TRUE(appendFieldRequestLine(layer));
+    ASSERT_TRUE(griddata::restartRequestLog());
+    ASSERT_TRUE(griddata::appendFieldRequestLine(r));
+    ASSERT_TRUE(griddata::appendFieldRequestLine(layer));
     EXPECT_EQ(test::readText(test::scratchDir() / "KESTLBL.GRD"),
               "--START\n  24 -999  500 -999    1\n  12   24  850  500   12\n");
-    auto lines = readRequestLog();
+    auto lines = output::readRequestLog();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], r);
 }

@@ -32,10 +32,10 @@ using test::readPage;
 
 std::string row(int r) {
     const auto& rows = messagesState().messageArea.rows;
-    return size_t(r) <= rows.size() ? trimRight(rows[size_t(r - 1)]) : std::string();
+    return size_t(r) <= rows.size() ? core::trimRight(rows[size_t(r - 1)]) : std::string();
 }
 
-bool logged(const std::string& text) { return logContents().find(text) != std::string::npos; }
+bool logged(const std::string& text) { return core::logContents().find(text) != std::string::npos; }
 
 void touchPage(const std::string& name) {
     fs::create_directories(test::scratchDir() / "PRTFIL");
@@ -95,8 +95,8 @@ TEST_F(Pages, LabelBlockIsOnePenRecordAndItsLinesAndReplaysAtItsRow) {
     const auto store = test::readStore();
     EXPECT_EQ(store[1].b, 2);  // two lines
     EXPECT_EQ(store[1].c, 3);  // at row 3
-    EXPECT_EQ(trimRight(store[2].text), " FIRST LINE");
-    EXPECT_EQ(trimRight(store[3].text), " SECOND");
+    EXPECT_EQ(core::trimRight(store[2].text), " FIRST LINE");
+    EXPECT_EQ(core::trimRight(store[3].text), " SECOND");
     EXPECT_EQ(outputState().pages.PageRecordingSwitch, 0);
 }
 
@@ -133,8 +133,8 @@ TEST_F(Pages, NamesAllowed) {
     const Case cases[] = {{"WX1", true}, {"wx1", true},    {"!AAB", true}, {" AB", true},
                           {"A", true},   {"..\\X", false}, {"A&B", false}, {"&PRT", false},
                           {"", false},   {"ABCDE", false}, {"A.B", false}, {"A/B", false}};
-    for (const auto& c : cases) EXPECT_EQ(pageNameAllowed(c.name), c.allowed) << c.name;
-    EXPECT_FALSE(checkPageName("A&B"));
+    for (const auto& c : cases) EXPECT_EQ(output::pageNameAllowed(c.name), c.allowed) << c.name;
+    EXPECT_FALSE(output::checkPageName("A&B"));
     EXPECT_EQ(row(1), " PAGE NAME A&B NOT ALLOWED");
 }
 
@@ -194,7 +194,7 @@ TEST_F(Pages, DamagedPageReplaysToItsLastWholeRecord) {
     const auto store = test::readStore();
     ASSERT_GE(store.size(), 3u);
     EXPECT_EQ(store[1].b, 1);
-    EXPECT_EQ(trimRight(store[2].text), " ONE");
+    EXPECT_EQ(core::trimRight(store[2].text), " ONE");
     // A frame whose two lengths differ ends the replay too.
     test::writePage("BADF", {pen(1, 1, 0, 3), pen(2, 2, 0, 3)});
     {
@@ -279,7 +279,7 @@ TEST_F(Pages, OlderLayoutPagesRestoreTheirLabels) {
     EXPECT_EQ(outputState().pages.PageContentFlag, -1);
     const auto store = test::readStore();
     EXPECT_EQ(store[1].c, 4);
-    EXPECT_EQ(trimRight(store[2].text), " OLD");
+    EXPECT_EQ(core::trimRight(store[2].text), " OLD");
     DRWSTP();
 }
 
@@ -370,7 +370,7 @@ TEST_F(Pages, ListingEraseRewindsOrStops) {
     ERSCRN();
     EXPECT_EQ(outputState().pages.PageRecordingSwitch, 1);
     PLOTPX(2.0f, 2.0f, 3);
-    flushPage();
+    output::flushPage();
     EXPECT_EQ(readPage("&PRT"), (std::vector<test::PageRecord>{pen(2, 2, 0, 3)}));
     // Named pages: recording stops, the page keeps its content.
     o.currentOption = 'N';

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 std::string row(int r) {
     const auto& rows = messagesState().messageArea.rows;
-    return size_t(r) <= rows.size() ? trimRight(rows[size_t(r - 1)]) : std::string();
+    return size_t(r) <= rows.size() ? core::trimRight(rows[size_t(r - 1)]) : std::string();
 }
 
 TEST(PageGeometry, PictureStretchedOntoThePage) {
@@ -86,11 +86,11 @@ class Printing : public ::testing::Test {
   protected:
     void SetUp() override {
         surface = std::make_unique<DrawSurface>(600, 600);
-        setCurrentSurface(surface.get());
+        platform::setCurrentSurface(surface.get());
         platform::bindPrinter(printer);
     }
     void TearDown() override {
-        setCurrentSurface(nullptr);
+        platform::setCurrentSurface(nullptr);
         platform::bindPrinter(platform::systemPrinter());
     }
     std::unique_ptr<DrawSurface> surface;
@@ -145,11 +145,11 @@ TEST_F(Printing, FourPanelsMakeOnePicture) {
             return out;
         }
     } area;
-    const Colour colours[4] = {rgbColour(255, 0, 0), rgbColour(0, 255, 0), rgbColour(0, 0, 255),
-                               rgbColour(0, 0, 0)};
+    const Colour colours[4] = {platform::rgbColour(255, 0, 0), platform::rgbColour(0, 255, 0),
+                               platform::rgbColour(0, 0, 255), platform::rgbColour(0, 0, 0)};
     for (int k = 0; k < 4; ++k) area.s.push_back(std::make_unique<DrawSurface>(200, 100, colours[k]));
-    bindGraphicsArea(area);
-    setCurrentSurface(area.s[1].get());
+    output::bindGraphicsArea(area);
+    platform::setCurrentSurface(area.s[1].get());
     graphicsState().FourPanelFlag = true;
     settingsState().settingsStore.PictureFileType = ".BMP";
     ASSERT_EQ(SAVEBMP("four"), 0);
@@ -199,8 +199,8 @@ TEST_F(PrintProgram, PrintsASavedPageOrSaysWhyNot) {
     // The printer page goes through PRTONE and recording goes on after it.
     outputState().printOptions.currentOption = 'P';
     ASSERT_EQ(DRWPAG("&PRT"), 0);
-    writePageLabelBlock(1, 2);
-    writePageLabelLine(5, " TEXT");
+    output::writePageLabelBlock(1, 2);
+    output::writePageLabelLine(5, " TEXT");
     int status = 1;
     PRTONE(Word(), status);
     EXPECT_EQ(status, 0);

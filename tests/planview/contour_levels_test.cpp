@@ -28,7 +28,7 @@ struct Plan {
 };
 Plan planFor(const std::vector<float>& g, float ci) {
     Plan p{{}, ci};
-    p.plan = planTracerLevels(g.data(), 31, 3, p.ci);
+    p.plan = planview::planTracerLevels(g.data(), 31, 3, p.ci);
     return p;
 }
 
@@ -140,7 +140,7 @@ TEST(ContourLevels, IntervalsThatWouldNeverEndAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ci);
-        resetGlobals();
+        app::resetGlobals();
         planviewState().contourControlBlock.MaxContourLevels = 200;
         const auto g = ramp(c.lo, c.hi);
         const Plan p = planFor(g, c.ci);
@@ -166,7 +166,7 @@ TEST(ContourLevels, RangeTooLargeAndConstantFields) {
         EXPECT_FALSE(p.plan.draw);
         EXPECT_EQ(messageRow(5), "CONTOUR INTERVAL TOO LARGE TO PLOT");
     }
-    resetGlobals();
+    app::resetGlobals();
     {
         const auto g = ramp(5640, 5640);
         const Plan p = planFor(g, 0.0f);
@@ -274,7 +274,7 @@ TEST(ContourLevels, LevelCountLimitIsClampedAndLogged) {
     ccb.MaxContourLevels = 3;
     planFor(ramp(0, 100), 0.0f);
     EXPECT_EQ(ccb.MaxContourLevels, 50);
-    EXPECT_NE(logContents().find(" CTOUR PLOT  1 MN/MX/CINT="), std::string::npos);
+    EXPECT_NE(core::logContents().find(" CTOUR PLOT  1 MN/MX/CINT="), std::string::npos);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(ContourPicture, HeightFieldDrawsAsALabelledContourChart) {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
-                if (surface->pixel(x, y) != rgbColour(255, 255, 255)) ++n;
+                if (surface->pixel(x, y) != platform::rgbColour(255, 255, 255)) ++n;
         return n;
     };
     for (int k = 0; k < 10; ++k) {

@@ -22,7 +22,8 @@ std::vector<TracedLine> traceAll(const std::vector<float>& g, int nx, int ny, do
     for (float v : g)
         if (v >= 9.8E29f) ++missing;
     std::vector<TracedLine> lines;
-    traceContourLevel(g.data(), nx, ny, level, 1e-6, missing, [&](TracedLine& l) { lines.push_back(l); });
+    planview::traceContourLevel(g.data(), nx, ny, level, 1e-6, missing,
+                                [&](TracedLine& l) { lines.push_back(l); });
     return lines;
 }
 
@@ -207,7 +208,7 @@ TEST(CellWalk, LabelPlaces) {
     const Case cases[] = {{3, 1000, 2, 0},   {3, 100, 3, 0},    {4, 100, 4, 0},     {10, 1000, 5, 0},
                           {19, 1000, 10, 0}, {20, 1000, 6, 12}, {30, 1000, 10, 20}, {31, 50, 11, 20}};
     for (const Case& c : cases) {
-        const LabelPlaces p = labelPlaces(c.n, c.points);
+        const LabelPlaces p = planview::labelPlaces(c.n, c.points);
         EXPECT_EQ(p.first, c.first) << c.n;
         EXPECT_EQ(p.second, c.second) << c.n;
     }

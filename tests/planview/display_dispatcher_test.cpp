@@ -42,10 +42,10 @@ class Dispatcher : public test::PanelTest {
     void SetUp() override {
         PanelTest::SetUp();
         test::plotWholeGrid(kNx, kNy);
-        setTraceFlag(1);
+        core::setTraceFlag(1);
     }
     void TearDown() override {
-        setTraceFlag(0);
+        core::setTraceFlag(0);
         PanelTest::TearDown();
     }
     void draw(const char* style = "MXN ", const char* extrema = "    ", char mode = 'M') {
@@ -61,7 +61,7 @@ class Dispatcher : public test::PanelTest {
     };
     static std::vector<std::string> loggedCalls(const std::string& routine) {
         std::vector<std::string> out;
-        const std::string log = logContents();
+        const std::string log = core::logContents();
         size_t at = 0;
         while ((at = log.find(routine + " ", at)) != std::string::npos) {
             const size_t end = log.find('\n', at);
@@ -110,7 +110,7 @@ TEST_F(Dispatcher, NewPictureOrOverlay) {
     ASSERT_EQ(DRWPAG("DSP"), 0);
     PLOTPX(7.0f, 7.0f, 3);
     const auto strokeBeforeKept = [] {
-        flushPage();
+        output::flushPage();
         for (const auto& r : test::readPage("DSP"))
             if (!r.label && r.ix == 7 && r.iy == 7 && r.pen == 3) return true;
         return false;
@@ -122,7 +122,7 @@ TEST_F(Dispatcher, NewPictureOrOverlay) {
     EXPECT_FALSE(strokeBeforeKept());
     EXPECT_EQ(settingsState().colourTable.ChosenEntry, 1);
     EXPECT_GT(contourLines(), 0);
-    EXPECT_EQ(displayModeChar(), 'M');
+    EXPECT_EQ(planview::displayModeChar(), 'M');
     // Every plot with overlay index 0 opens a new picture.
     PLOTPX(7.0f, 7.0f, 3);
     draw();
@@ -139,11 +139,11 @@ TEST_F(Dispatcher, NewPictureOrOverlay) {
     EXPECT_EQ(calls().mapBackgrounds, 2);
     EXPECT_TRUE(strokeBeforeKept());  // an overlay goes on in the same page
     ASSERT_GT(contourLines(), 0);
-    for (const auto& p : drawn()) EXPECT_EQ(p.colour, Colour(packRgb(test::testPlotColour(3))));
+    for (const auto& p : drawn()) EXPECT_EQ(p.colour, Colour(settings::packRgb(test::testPlotColour(3))));
 }
 
 TEST_F(Dispatcher, AnimationFramesRestoreTheBackgroundTwice) {
-    animationFrameSwitch() = 1;
+    planview::animationFrameSwitch() = 1;
     draw();
     EXPECT_EQ(calls().mapBackgrounds, 2);
 }
@@ -305,24 +305,24 @@ TEST_F(Dispatcher, SectionPictures) {
     std::vector<float> sec = analyticGrid(kNx, kNy, [](double i, double j) { return 10 * i - j; });
     graphicsState().plotState.IXEST = 0;  // the plan window is not used
     DOQCON(sec.data(), kNx, kNy, 0.0f, 0.0f, Word("MXN "), Word("    "), 1, 'X');
-    EXPECT_EQ(displayModeChar(), 'X');
+    EXPECT_EQ(planview::displayModeChar(), 'X');
     // Cleared once by the dispatcher and once more by the map background.
     EXPECT_EQ(colourBars(), 2);
     EXPECT_EQ(calls().planAreaSetUps, 0);
     EXPECT_GT(contourLines(), 0);
     // An interactive section draws in the colour of the latitude/longitude net.
     surface->clearRecorded();
-    settingsState().colourTable.LatLonLineColour = int32_t(rgbColour(1, 2, 3));
-    interactiveSectionFlag() = true;
+    settingsState().colourTable.LatLonLineColour = int32_t(platform::rgbColour(1, 2, 3));
+    planview::interactiveSectionFlag() = true;
     DOQCON(sec.data(), kNx, kNy, 0.0f, 0.0f, Word("MXN "), Word("    "), 1, 'X');
     const auto contour =
         std::find_if(drawn().begin(), drawn().end(), [&](const auto& p) { return isContour(p); });
     ASSERT_NE(contour, drawn().end());
-    EXPECT_EQ(contour->colour, rgbColour(1, 2, 3));
+    EXPECT_EQ(contour->colour, platform::rgbColour(1, 2, 3));
 }
 
 TEST(SectionHoles, FilledInLnPUpTheColumnsAndLinearlyAlongTheRows) {
-    sectionLevelList() = {Word("1000"), Word(" 850"), Word(" 700"), Word(" 500"), Word(" 300")};
+    planview::sectionLevelList() = {Word("1000"), Word(" 850"), Word(" 700"), Word(" 500"), Word(" 300")};
     const float M = 9.9E31f;
     // 4 points along the section, 5 levels (row 1 = 1000 hPa).
     std::vector<float> g = {
@@ -348,7 +348,7 @@ TEST(SectionHoles, FilledInLnPUpTheColumnsAndLinearlyAlongTheRows) {
     EXPECT_GT(at(2, 5), 1e30f);
     // a row with a gap in the middle: linear in the column
     std::vector<float> r = {0, M, M, 30};
-    sectionLevelList().clear();
+    planview::sectionLevelList().clear();
     VFILL(r.data(), 4, 1);
     EXPECT_FLOAT_EQ(r[1], 10);
     EXPECT_FLOAT_EQ(r[2], 20);

@@ -61,9 +61,9 @@ TEST_F(GridValues, ValuesAsShown) {
 
     // Signs: mode 1 shows -12 without its sign, as wide as 12.
     double w12 = 0, wm12 = 0, w12p = 0, h = 0;
-    digitTextExtent(12.0f, 0.01f, 0, w12, h);
-    digitTextExtent(-12.0f, 0.01f, 0, wm12, h);
-    digitTextExtent(-12.0f, 0.01f, 1, w12p, h);
+    planview::digitTextExtent(12.0f, 0.01f, 0, w12, h);
+    planview::digitTextExtent(-12.0f, 0.01f, 0, wm12, h);
+    planview::digitTextExtent(-12.0f, 0.01f, 1, w12p, h);
     EXPECT_GT(wm12, w12);
     EXPECT_EQ(w12p, w12);
 
@@ -181,7 +181,7 @@ TEST_F(GridValues, MinimumAndMaximumLine) {
     for (const auto& r : messagesState().messageArea.rows)
         if (r.rfind("ARRAY MIN/MAX =", 0) == 0) {
             found = true;
-            EXPECT_EQ(trimRight(r), "ARRAY MIN/MAX = -2.5 7.25");
+            EXPECT_EQ(core::trimRight(r), "ARRAY MIN/MAX = -2.5 7.25");
         }
     EXPECT_TRUE(found);
 }

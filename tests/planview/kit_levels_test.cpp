@@ -95,7 +95,7 @@ TEST_F(KitLevels, IntervalsFirstLevelsAndLimits) {
         graphicsState().plotScaleState.ContourLowerLimit = -9.0E31f;
         pv.contourOverride = {};
     }
-    EXPECT_EQ(logContents().find(kSpecError), std::string::npos);
+    EXPECT_EQ(core::logContents().find(kSpecError), std::string::npos);
 }
 
 TEST_F(KitLevels, RefusedLevelListsDrawNothing) {
@@ -113,10 +113,10 @@ TEST_F(KitLevels, RefusedLevelListsDrawNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const size_t before = logContents().size();
+        const size_t before = core::logContents().size();
         const Levels got = levelsFor(ramp(c.lo, c.hi), c.ci);
         EXPECT_TRUE(got.levels.empty());
-        EXPECT_NE(logContents().find(kSpecError, before), std::string::npos);
+        EXPECT_NE(core::logContents().find(kSpecError, before), std::string::npos);
     }
 }
 
@@ -129,14 +129,14 @@ TEST_F(KitLevels, PlotAreaStartsInsideThePlanViewOnly) {
     const auto& f = planviewState().kit.PlotAreaFractions;
     EXPECT_EQ(f[0], 0.0f);
     EXPECT_NEAR(f[2], 1.0f + 1.0f / 26.0f - 0.01f, 1e-4);  // column 32 of 5..31, less 0.01
-    displayModeChar() = 'X';
+    planview::displayModeChar() = 'X';
     levelsFor(grid, 0.0f);
     EXPECT_NEAR(f[0], -4.0f / 26.0f, 1e-4);
 }
 
 // Copies a shipped file of data/USER into the test's installation folder.
 void installShipped(const std::string& name) {
-    const auto to = mapPathExact("USER\\" + name);
+    const auto to = core::mapPathExact("USER\\" + name);
     std::filesystem::create_directories(to.parent_path());
     std::filesystem::copy_file(std::filesystem::path(KEST_SOURCE_DIR) / "data" / "USER" / name, to,
                                std::filesystem::copy_options::overwrite_existing);
@@ -258,12 +258,12 @@ TEST_F(KitLevels, SchemeFiles) {
     EXPECT_EQ(c.levels.size(), 100u);
     EXPECT_EQ(c.colours.size(), 50u);
     EXPECT_EQ(c.keyCount, 50);
-    EXPECT_NE(logContents().find("MORE THAN 100 LEVELS"), std::string::npos);
+    EXPECT_NE(core::logContents().find("MORE THAN 100 LEVELS"), std::string::npos);
 
     // A missing file: the log line and the message box.
-    const size_t before = logContents().size();
+    const size_t before = core::logContents().size();
     EXPECT_FALSE(planview::readSchemeFile("NONE", lines));
-    const std::string log = logContents().substr(before);
+    const std::string log = core::logContents().substr(before);
     EXPECT_NE(log.find("ERROR - CONTOUR CONFIGURATION FILE USER\\NONE.DAT"), std::string::npos);
     EXPECT_NE(log.find("NOT FOUND"), std::string::npos);
     EXPECT_NE(log.find("ERROR - CONTOUR CONFIGURATION FILE NOT FOUND"), std::string::npos);

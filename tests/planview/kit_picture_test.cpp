@@ -25,7 +25,7 @@ using planview::KitGrid;
 using test::analyticGrid;
 
 constexpr int kN = 21;
-const Colour kCleared = rgbColour(255, 255, 255);
+const Colour kCleared = platform::rgbColour(255, 255, 255);
 
 double paraboloid(double i, double j) { return (i - 11) * (i - 11) + 0.5 * (j - 9) * (j - 9); }
 double saddle(double i, double j) { return (i - 11) * (j - 11); }
@@ -169,9 +169,10 @@ class KitPictures : public test::PanelTest {
         surface->clear(kCleared);
         graphicsState().plotState.PlotCount = 0;
         DOQCON(g.data(), n, n, 0.0f, 0.0f, Word("MXN "), Word("    "), 1, 'M');
-        const auto file = mapPathExact("KIT.PNG");
+        const auto file = core::mapPathExact("KIT.PNG");
         EXPECT_EQ(surface->save(file), 0);
-        auto back = std::make_unique<DrawSurface>(surface->width(), surface->height(), rgbColour(1, 2, 3));
+        auto back =
+            std::make_unique<DrawSurface>(surface->width(), surface->height(), platform::rgbColour(1, 2, 3));
         EXPECT_EQ(back->load(file), 0);
         // The map's background, as it shows in the margin left of the grid.
         background = back->pixel(20, surface->height() / 2);
@@ -245,14 +246,14 @@ TEST_F(KitPictures, GradientRampIsMonotoneAndSmooth) {
         if (y != py) return;
         const Colour c = pic->pixel(px, py);
         if (lastRed >= 0) {
-            EXPECT_GE(colourRed(c), lastRed) << px;
-            EXPECT_LE(colourBlue(c), lastBlue) << px;
-            EXPECT_LE(colourRed(c) - lastRed, 4) << px;
-            EXPECT_LE(lastBlue - colourBlue(c), 4) << px;
+            EXPECT_GE(platform::colourRed(c), lastRed) << px;
+            EXPECT_LE(platform::colourBlue(c), lastBlue) << px;
+            EXPECT_LE(platform::colourRed(c) - lastRed, 4) << px;
+            EXPECT_LE(lastBlue - platform::colourBlue(c), 4) << px;
             ++compared;
         }
-        lastRed = colourRed(c);
-        lastBlue = colourBlue(c);
+        lastRed = platform::colourRed(c);
+        lastBlue = platform::colourBlue(c);
     });
     EXPECT_GT(compared, 190);  // the grid spans 200 pixels
 }

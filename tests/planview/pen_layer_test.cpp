@@ -93,12 +93,12 @@ TEST_F(PenLayer, ColourCodesSelectTableEntriesAndLineTypes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        const size_t before = logContents().size();
+        const size_t before = core::logContents().size();
         SETCOLR(int16_t(c.code));
         EXPECT_EQ(settingsState().colourTable.ChosenEntry, c.entry);
-        EXPECT_EQ(surface->colour(), Colour(packRgb(test::testPlotColour(c.entry))));
+        EXPECT_EQ(surface->colour(), Colour(settings::packRgb(test::testPlotColour(c.entry))));
         EXPECT_EQ(surface->lineStyle(), c.style);
-        const bool logged = logContents().find(" ICOLR,ICLR,CLRXX3", before) != std::string::npos;
+        const bool logged = core::logContents().find(" ICOLR,ICLR,CLRXX3", before) != std::string::npos;
         EXPECT_EQ(logged, c.logged);
     }
 }
@@ -149,7 +149,7 @@ TEST_F(PenLayer, NewPictureRewindsThePageAndLogsTheWindowOnce) {
     EXPECT_EQ(outputState().pages.PageContentFlag, 0);
     DRWSTP();
     EXPECT_TRUE(test::readPage("PEN").empty());
-    const std::string& log = logContents();
+    const std::string& log = core::logContents();
     const size_t at = log.find(" X,Y PIXELS=");
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(log.find(" X,Y PIXELS=", at + 1), std::string::npos);
@@ -228,7 +228,7 @@ TEST_F(StrokeDigits, LabelDigitsAreSolidUnderADashedLineType) {
     const auto& d = drawn();
     ASSERT_FALSE(d.empty());
     for (const auto& p : d) EXPECT_EQ(p.style, LineStyle::Solid);
-    EXPECT_EQ(d.back().colour, Colour(packRgb(test::testPlotColour(4))));
+    EXPECT_EQ(d.back().colour, Colour(settings::packRgb(test::testPlotColour(4))));
 }
 
 }  // namespace

@@ -48,16 +48,16 @@ class PanelTest : public ::testing::Test {
         auto& s = settingsState().settingsStore;
         for (int k = 1; k <= 16; ++k) s.PlotColourRgb[size_t(k - 1)] = testPlotColour(k);
         LOADCOLOR();
-        bindPlanMap(map);  // the plotted window is the test's own
+        planview::bindPlanMap(map);  // the plotted window is the test's own
     }
-    void TearDown() override { setCurrentSurface(nullptr); }
+    void TearDown() override { platform::setCurrentSurface(nullptr); }
 
     void makeSurface(int w, int h) {
-        setCurrentSurface(nullptr);
+        platform::setCurrentSurface(nullptr);
         surface = std::make_unique<DrawSurface>(w, h);
         surface->setUnits(0.0, 0.0, 1.0, 1.0);
         surface->setRecording(true);
-        setCurrentSurface(surface.get());
+        platform::setCurrentSurface(surface.get());
     }
     // Pixel position of a point in plot units.
     double px(double ux) const { return ux * surface->width() - 0.5; }

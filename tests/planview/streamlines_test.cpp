@@ -210,7 +210,7 @@ TEST(StreamlineSettings, MissingFileUsesTheDefaultsAndSaysSo) {
     EXPECT_EQ(w.StallDistance, 0.67f);
     EXPECT_EQ(w.StepLength, 0.33f);
     EXPECT_EQ(w.ArrowSize, 0.25f);
-    const std::string log = logContents();
+    const std::string log = core::logContents();
     EXPECT_NE(log.find("UNABLE TO OPEN STREAMLN.DAT...USING DEFAULT SETTINGS"), std::string::npos);
     // The message box, answered by its default where nobody can answer.
     EXPECT_NE(log.find("MESSAGE BOX (Error): UNABLE TO OPEN STREAMLN.DAT"), std::string::npos) << log;
@@ -232,13 +232,13 @@ TEST(StreamlineSettings, UnreadableOrMissingLinesKeepTheirDefaults) {
     };
     for (const auto& c : cases) {
         test::writeText("USER/STREAMLN.DAT", c.file);
-        const size_t before = logContents().size();
+        const size_t before = core::logContents().size();
         StreamlineWorkArea w;
         EXPECT_TRUE(planview::readStreamlineSettings(w));
         const std::array<float, 6> got = {w.SeedSeparation, w.ArrowSpacing, w.LineSeparation,
                                           w.StallDistance,  w.StepLength,   w.ArrowSize};
         EXPECT_EQ(got, c.expected) << c.file;
-        const std::string added = logContents().substr(before);
+        const std::string added = core::logContents().substr(before);
         int lines = 0;
         for (size_t at = 0; (at = added.find("STRMLN: STREAMLN.DAT", at)) != std::string::npos; ++at) ++lines;
         EXPECT_EQ(lines, c.logged) << c.file << added;

@@ -164,7 +164,7 @@ TEST_P(WindOnProjectedGrids, WesterlyCrossesTheLineToThePole) {
     SETQCN(0.0f, 0.0f, 0.0f, status);             // the plan area over the whole grid
     griddataState().subsetControl.ThinFlag = -1;  // full resolution
     SUBSET();
-    setCurrentSurface(surface.get());  // opening chose the program's own panel
+    platform::setCurrentSurface(surface.get());  // opening chose the program's own panel
     for (const char* word : {"BARB", "AROW"}) {
         SCOPED_TRACE(word);
         surface->clearRecorded();

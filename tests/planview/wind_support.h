@@ -19,7 +19,8 @@ struct Polyline {
 // plan window of nc x nr points spread over the whole panel (plotWholeGrid).
 inline std::vector<Polyline> drawnInGrid(DrawSurface& s, int nc, int nr) {
     std::vector<Polyline> out;
-    const Colour want = rgbColour(testPlotColour(1).red, testPlotColour(1).green, testPlotColour(1).blue);
+    const Colour want =
+        platform::rgbColour(testPlotColour(1).red, testPlotColour(1).green, testPlotColour(1).blue);
     for (const auto& p : s.recorded()) {
         if (p.kind != DrawnPrimitive::Polyline || p.colour != want) continue;
         Polyline l;

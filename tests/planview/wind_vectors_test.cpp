@@ -151,7 +151,7 @@ TEST_F(WindDisplay, TimeSectionTakesTheHemisphereOfItsPoint) {
     const int nx = 3, ny = 2;
     for (float lat : {30.0f, -30.0f}) {
         surface->clearRecorded();
-        timeSectionMode() = 2;
+        planview::timeSectionMode() = 2;
         mapsState().sectionAndDisplayState.TimeSectionPoint = {lat, 100.0f};
         const auto a = arrows(std::vector<float>(nx * ny, 20.0f), std::vector<float>(nx * ny, 0.0f), nx, ny);
         ASSERT_EQ(a.size(), size_t(nx * ny));

@@ -48,13 +48,13 @@ TEST(ColourTable, PatternsKeepTheirLowerSixteenBitsSigned) {
     } cases[] = {{4, 4}, {65537, 1}, {65535, -1}, {-1, -1}, {32768, -32768}};
     for (const auto& c : cases) {
         s.BoundaryLinePattern = c.setting;
-        loadColourTable(s, t);
+        settings::loadColourTable(s, t);
         EXPECT_EQ(t.BoundaryLinePattern, c.expected) << c.setting;
     }
     // Components out of range are packed as they stand, without overflow.
-    EXPECT_EQ(packRgb(256, 0, 0), 256);
-    EXPECT_EQ(packRgb(0, 0, 40000), int32_t(uint32_t(40000) * 65536u));
-    const RgbColour back = unpackRgb(packRgb(12, 34, 56));
+    EXPECT_EQ(settings::packRgb(256, 0, 0), 256);
+    EXPECT_EQ(settings::packRgb(0, 0, 40000), int32_t(uint32_t(40000) * 65536u));
+    const RgbColour back = settings::unpackRgb(settings::packRgb(12, 34, 56));
     EXPECT_EQ(back.red + back.green + back.blue, 12 + 34 + 56);
     EXPECT_EQ(back.green, 34);
 }
@@ -63,10 +63,10 @@ TEST(ColourTable, ColourOverrideIsTakenOnce) {
     SettingsFileValues s;
     ColourTable t;
     t.ColourOverride = 5;
-    loadColourTable(s, t);
+    settings::loadColourTable(s, t);
     EXPECT_EQ(t.CurrentColourCode, 5);
     EXPECT_EQ(t.ColourOverride, 0);
-    loadColourTable(s, t);
+    settings::loadColourTable(s, t);
     EXPECT_EQ(t.CurrentColourCode, 0);
 }
 
@@ -81,7 +81,7 @@ TEST(GraphicsParameters, TextCellFollowsTheWindowSize) {
         {600, 500, 12, 6},   // low and narrow
     };
     for (const auto& c : cases) {
-        const TextCell cell = textCellFor(c.w, c.h);
+        const TextCell cell = settings::textCellFor(c.w, c.h);
         EXPECT_EQ(cell.height, c.c) << c.w << "x" << c.h;
         EXPECT_EQ(cell.width, c.K) << c.w << "x" << c.h;
     }
@@ -120,8 +120,8 @@ TEST(GraphicsParameters, OnePanelWindowOfThousandByEightHundred) {
 }
 
 TEST(GraphicsParameters, FourPanelLayoutQuartersEverySymbolSize) {
-    const GraphicsParameters one = graphicsParametersFor(WindowMetrics{500, 400, 0, false});
-    const GraphicsParameters four = graphicsParametersFor(WindowMetrics{500, 400, 0, true});
+    const GraphicsParameters one = settings::graphicsParametersFor(WindowMetrics{500, 400, 0, false});
+    const GraphicsParameters four = settings::graphicsParametersFor(WindowMetrics{500, 400, 0, true});
     const float GraphicsParameters::*sizes[] = {
         &GraphicsParameters::generalSymbolSize, &GraphicsParameters::secondSymbolSize,
         &GraphicsParameters::arrowSize,         &GraphicsParameters::barbSize,
@@ -138,20 +138,20 @@ TEST(GraphicsParameters, FourPanelLayoutQuartersEverySymbolSize) {
 
 TEST(GraphicsParameters, UnsizedWindowGivesFiniteValuesAndTraces) {
     settingsState().windowMetrics = WindowMetrics{};
-    setTraceFlag(1);
+    core::setTraceFlag(1);
     SETGRAPHICSPARMS();
-    setTraceFlag(0);
+    core::setTraceFlag(0);
     const GraphicsParameters& g = settingsState().graphicsParameters;
     EXPECT_TRUE(std::isfinite(g.pixelWidth) && std::isfinite(g.aspect) && std::isfinite(g.rowsHeight));
-    EXPECT_NE(logContents().find("SETGRAPHICSPARMS start "), std::string::npos);
-    EXPECT_NE(logContents().find("SETGRAPHICSPARMS end "), std::string::npos);
+    EXPECT_NE(core::logContents().find("SETGRAPHICSPARMS start "), std::string::npos);
+    EXPECT_NE(core::logContents().find("SETGRAPHICSPARMS end "), std::string::npos);
 }
 
 TEST(InitialSpec, ShippedFileStartsAtFiveHundredHectopascalsHourZero) {
     installShipped("USER/INITGRID.SPC");
     InitialDisplaySpec spec;
     std::string problem;
-    ASSERT_EQ(readInitialDisplaySpec(spec, problem), kInitialSpecRead) << problem;
+    ASSERT_EQ(settings::readInitialDisplaySpec(spec, problem), kInitialSpecRead) << problem;
     EXPECT_EQ(spec.CurrentLevelCode, LevelCode(" 500"));
     EXPECT_EQ(spec.LayerBottom, LevelCode("1000"));
     EXPECT_EQ(spec.LayerTop, LevelCode(" 500"));
@@ -167,10 +167,10 @@ TEST(InitialSpec, ShippedFileStartsAtFiveHundredHectopascalsHourZero) {
     EXPECT_EQ(spec.HourCount, 19);
     for (int i = 0; i < 19; ++i) EXPECT_EQ(spec.Hours[size_t(i)], 6 * i);
     EXPECT_EQ(spec.HourIncrement, 1);
-    EXPECT_NE(logContents().find("LVL,BTM,TOP,IFHR,HR1,HR2,LYR?,TIM?= 500 1000  500   0  0 24  0  0"),
+    EXPECT_NE(core::logContents().find("LVL,BTM,TOP,IFHR,HR1,HR2,LYR?,TIM?= 500 1000  500   0  0 24  0  0"),
               std::string::npos);
-    EXPECT_NE(logContents().find("NPLVL,PLVL=  11 1000  925  850"), std::string::npos);
-    EXPECT_NE(logContents().find("NTIM,TINC,TIM= 19  1   0   6  12"), std::string::npos);
+    EXPECT_NE(core::logContents().find("NPLVL,PLVL=  11 1000  925  850"), std::string::npos);
+    EXPECT_NE(core::logContents().find("NTIM,TINC,TIM= 19  1   0   6  12"), std::string::npos);
 }
 
 TEST(InitialSpec, ListRulesAndFailures) {
@@ -183,7 +183,7 @@ TEST(InitialSpec, ListRulesAndFailures) {
     // A code without a capital letter or a digit 1-9 becomes " SFC"; an
     // increment below 1 becomes 1.
     writeText("USER/INITGRID.SPC", line1 + "\n 3 850    sfc\n" + hours + "\n");
-    ASSERT_EQ(readInitialDisplaySpec(spec, problem), kInitialSpecRead) << problem;
+    ASSERT_EQ(settings::readInitialDisplaySpec(spec, problem), kInitialSpecRead) << problem;
     EXPECT_EQ(spec.CurrentLevelCode, LevelCode(" 850"));
     EXPECT_EQ(spec.ForecastHour, 12);
     ASSERT_EQ(spec.LevelCodes.size(), 3u);
@@ -206,11 +206,11 @@ TEST(InitialSpec, ListRulesAndFailures) {
     };
     for (const auto& c : cases) {
         writeText("USER/INITGRID.SPC", c.text);
-        EXPECT_EQ(readInitialDisplaySpec(spec, problem), c.status) << c.text;
+        EXPECT_EQ(settings::readInitialDisplaySpec(spec, problem), c.status) << c.text;
         EXPECT_NE(problem.find("INITGRID.SPC"), std::string::npos);
     }
     std::filesystem::remove(test::scratchDir() / "USER/INITGRID.SPC");
-    EXPECT_EQ(readInitialDisplaySpec(spec, problem), kInitialSpecCannotOpen);
+    EXPECT_EQ(settings::readInitialDisplaySpec(spec, problem), kInitialSpecCannotOpen);
 }
 
 }  // namespace

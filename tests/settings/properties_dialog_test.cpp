@@ -167,7 +167,7 @@ fs::path streamlinePath() { return test::scratchDir() / "USER/STREAMLN.DAT"; }
 
 std::vector<std::string> shippedLines() {
     std::vector<std::string> lines;
-    EXPECT_TRUE(readLines(test::sourceDir() / "data/USER/KESTCFG.DAT", lines));
+    EXPECT_TRUE(core::readLines(test::sourceDir() / "data/USER/KESTCFG.DAT", lines));
     return lines;
 }
 
@@ -186,7 +186,7 @@ void writeSettingsWith(const std::map<int, std::string>& changes) {
 
 std::vector<std::string> fileLines() {
     std::vector<std::string> lines;
-    EXPECT_TRUE(readLines(settingsPath(), lines));
+    EXPECT_TRUE(core::readLines(settingsPath(), lines));
     return lines;
 }
 
@@ -195,7 +195,7 @@ std::string lineOf(int n) {
     return n <= int(lines.size()) ? lines[size_t(n - 1)] : std::string("(missing)");
 }
 
-bool logged(const std::string& text) { return logContents().find(text) != std::string::npos; }
+bool logged(const std::string& text) { return core::logContents().find(text) != std::string::npos; }
 
 class PropertiesDialog : public ::testing::Test {
   protected:
@@ -246,7 +246,7 @@ TEST_F(PropertiesDialog, OkRewritesTheWholeFileInItsOwnForm) {
 
     // The streamline display's file: the six values in four characters each.
     std::vector<std::string> streamlines;
-    ASSERT_TRUE(readLines(streamlinePath(), streamlines));
+    ASSERT_TRUE(core::readLines(streamlinePath(), streamlines));
     EXPECT_EQ(streamlines, (std::vector<std::string>{"1.50", "1.50", ".500", ".670", ".330", ".250"}));
     EXPECT_FALSE(fs::exists(settingsPath().string() + ".tmp~"));
     EXPECT_FALSE(fs::exists(streamlinePath().string() + ".tmp~"));
@@ -290,10 +290,10 @@ TEST_F(PropertiesDialog, EveryColorButtonChangesOnlyItsOwnLine) {
     std::set<int> lines;
     for (const settings::ColourRowSpec& row : settings::colourRows()) {
         installShipped("USER/KESTCFG.DAT");
-        dialogs.colour = rgbColour(12, 34, 56);
+        dialogs.colour = platform::rgbColour(12, 34, 56);
         dialogs.colourStarts.clear();
         run({press(row.button), then([&](ScriptedDialog& d) {
-                 EXPECT_EQ(d.swatches[row.swatch], rgbColour(12, 34, 56)) << row.label;
+                 EXPECT_EQ(d.swatches[row.swatch], platform::rgbColour(12, 34, 56)) << row.label;
                  EXPECT_EQ(d.ints[row.red], 12) << row.label;
              }),
              ok()});
@@ -302,14 +302,15 @@ TEST_F(PropertiesDialog, EveryColorButtonChangesOnlyItsOwnLine) {
         ASSERT_EQ(out.size(), 97u);
         for (int n = 1; n <= 97; ++n) {
             if (n == row.line)
-                EXPECT_EQ(out[size_t(n - 1)], fmtA("  12  34  56", 90)) << row.label;
+                EXPECT_EQ(out[size_t(n - 1)], core::fmtA("  12  34  56", 90)) << row.label;
             else
                 EXPECT_EQ(out[size_t(n - 1)], before[size_t(n - 1)]) << row.label << ": line " << n;
         }
         ASSERT_EQ(dialogs.colourStarts.size(), 1u);
         const std::string& shipped = before[size_t(row.line - 1)];
-        EXPECT_EQ(dialogs.colourStarts[0], rgbColour(int(*readI(shipped, 1, 4)), int(*readI(shipped, 5, 8)),
-                                                     int(*readI(shipped, 9, 12))))
+        EXPECT_EQ(dialogs.colourStarts[0],
+                  platform::rgbColour(int(*core::readI(shipped, 1, 4)), int(*core::readI(shipped, 5, 8)),
+                                      int(*core::readI(shipped, 9, 12))))
             << row.label;
         lines.insert(row.line);
     }
@@ -357,7 +358,7 @@ TEST_F(PropertiesDialog, RadioGroupsAndCheckBoxesStoreTheirWords) {
                  }
              }),
              ok()});
-        EXPECT_EQ(lineOf(c.line), fmtA(c.written, 90)) << "line " << c.line << " \"" << c.text << "\"";
+        EXPECT_EQ(lineOf(c.line), core::fmtA(c.written, 90)) << "line " << c.line << " \"" << c.text << "\"";
     }
 }
 
@@ -388,7 +389,7 @@ TEST_F(PropertiesDialog, EveryFieldKeepsToItsRange) {
         {23, " 255   0 255"}, {55, "   0   0 255"}, {43, "4"},          {18, "  255"},
         {97, "99999"},        {88, "    2.5000"},   {89, "   -0.5000"},
     };
-    for (const auto& c : cases) EXPECT_EQ(lineOf(c.line), fmtA(c.written, 90)) << "line " << c.line;
+    for (const auto& c : cases) EXPECT_EQ(lineOf(c.line), core::fmtA(c.written, 90)) << "line " << c.line;
 
     // Every spin, real and text field of the dialog has its limits.
     const auto spec = settings::propertiesDialogSpec();
@@ -429,7 +430,7 @@ TEST_F(PropertiesDialog, CancelAfterBothChoosersLeavesTheFileAsItWas) {
     writeSettingsWith({{39, "255 0 0"}});  // a file not in the written form
     fs::create_directories(test::scratchDir() / "PICS");
     const std::string before = readText(settingsPath());
-    dialogs.colour = rgbColour(1, 2, 3);
+    dialogs.colour = platform::rgbColour(1, 2, 3);
     dialogs.folder = (test::scratchDir() / "PICS").string();
     run({press(1519), press(1563), then([](ScriptedDialog& d) { EXPECT_EQ(d.texts[1226], "PICS\\"); }),
          cancel()});
@@ -460,14 +461,14 @@ TEST_F(PropertiesDialog, ChosenFoldersKeepBlanksCaseAndTheWorkingDirectory) {
     };
     for (const Case& c : cases) {
         installShipped("USER/KESTCFG.DAT");
-        const std::string old = trimRight(shippedLines()[size_t(c.line - 1)]);
+        const std::string old = core::trimRight(shippedLines()[size_t(c.line - 1)]);
         dialogs.folder = c.chosen;
         run({press(c.button), then([&](ScriptedDialog& d) {
                  EXPECT_EQ(d.texts[c.field], c.shown.empty() ? old : c.shown) << c.chosen;
                  EXPECT_EQ(fs::current_path(), cwd);
              }),
              ok()});
-        EXPECT_EQ(lineOf(c.line), fmtA(c.shown.empty() ? old : c.shown, 90)) << c.chosen;
+        EXPECT_EQ(lineOf(c.line), core::fmtA(c.shown.empty() ? old : c.shown, 90)) << c.chosen;
         EXPECT_EQ(dialogs.frontAtChooser, 127);
         if (!c.message.empty()) {
             EXPECT_TRUE(logged(c.message)) << c.chosen;
@@ -486,9 +487,9 @@ TEST_F(PropertiesDialog, TypedDirectoriesSurviveTheNextOpening) {
              d.putText(1225, std::string(80, 'x'));  // typing stops at 55
          }),
          ok()});
-    EXPECT_EQ(lineOf(1), fmtA("Grib/My Data/", 90));
-    EXPECT_EQ(lineOf(6), fmtA("Pictures/Mixed Case/", 90));
-    EXPECT_EQ(lineOf(5), fmtA(std::string(55, 'x'), 90));
+    EXPECT_EQ(lineOf(1), core::fmtA("Grib/My Data/", 90));
+    EXPECT_EQ(lineOf(6), core::fmtA("Pictures/Mixed Case/", 90));
+    EXPECT_EQ(lineOf(5), core::fmtA(std::string(55, 'x'), 90));
     run({then([](ScriptedDialog& d) {
              EXPECT_EQ(d.texts[1221], "Grib/My Data/");
              EXPECT_EQ(d.texts[1226], "Pictures/Mixed Case/");
@@ -505,9 +506,9 @@ TEST_F(PropertiesDialog, AStreamlineValueTheDisplayCannotHoldIsRefused) {
          }),
          ok()});
     EXPECT_TRUE(logged("The streamline value 12345.0000 does not fit"));
-    EXPECT_EQ(lineOf(91), fmtA("    0.7500", 90));
+    EXPECT_EQ(lineOf(91), core::fmtA("    0.7500", 90));
     std::vector<std::string> streamlines;
-    ASSERT_TRUE(readLines(streamlinePath(), streamlines));
+    ASSERT_TRUE(core::readLines(streamlinePath(), streamlines));
     EXPECT_EQ(streamlines.at(3), ".750");
     (void)before;
 }
@@ -520,7 +521,7 @@ TEST(StreamlineFile, ValuesInFourCharacters) {
         {1.5f, "1.50"},   {0.67f, ".670"},   {1.0f, "1.00"},    {250.0f, " 250"}, {-0.5f, "-.50"},
         {12.34f, "12.3"}, {9999.0f, "9999"}, {-999.0f, "-999"}, {10000.0f, ""},   {-1000.0f, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(formatStreamlineValue(c.value), c.text) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(settings::formatStreamlineValue(c.value), c.text) << c.value;
 }
 
 // A file that cannot be read, or is short, opens no dialog; one that cannot

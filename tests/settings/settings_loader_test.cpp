@@ -24,7 +24,7 @@ ContourColourSettings& fill() { return settingsState().contourColourSettings; }
 
 std::vector<std::string> shippedLines() {
     std::vector<std::string> lines;
-    EXPECT_TRUE(readLines(test::sourceDir() / "data/USER/KESTCFG.DAT", lines));
+    EXPECT_TRUE(core::readLines(test::sourceDir() / "data/USER/KESTCFG.DAT", lines));
     return lines;
 }
 
@@ -63,14 +63,14 @@ TEST(ShippedSettings, LoadsTheValuesAForecasterStartsWith) {
         const std::string& value;
         std::string expected;
     } texts[] = {
-        {"WAFS GRIB", s.WafsGribDirectory, fmtA("GRIB\\WAFS\\", 55)},
-        {"NWS GRIB", s.NwsGribDirectory, fmtA("GRIB\\NWS\\", 55)},
-        {"MOS GRIB", s.MosGribDirectory, fmtA("GRIB\\MOS\\", 55)},
-        {"observations", s.ObservationDirectory, fmtA("OBS\\RAW\\", 55)},
-        {"processed data", s.ProcessedDataDirectory, fmtA(".\\", 55)},
-        {"grid data", s.GridDataDirectory, fmtA(".\\", 55)},
-        {"pictures", s.PictureDirectory, fmtA("PRTFIL\\", 60)},
-        {"BUFKIT", s.BufkitDirectory, fmtA("BUFKIT\\", 90)},
+        {"WAFS GRIB", s.WafsGribDirectory, core::fmtA("GRIB\\WAFS\\", 55)},
+        {"NWS GRIB", s.NwsGribDirectory, core::fmtA("GRIB\\NWS\\", 55)},
+        {"MOS GRIB", s.MosGribDirectory, core::fmtA("GRIB\\MOS\\", 55)},
+        {"observations", s.ObservationDirectory, core::fmtA("OBS\\RAW\\", 55)},
+        {"processed data", s.ProcessedDataDirectory, core::fmtA(".\\", 55)},
+        {"grid data", s.GridDataDirectory, core::fmtA(".\\", 55)},
+        {"pictures", s.PictureDirectory, core::fmtA("PRTFIL\\", 60)},
+        {"BUFKIT", s.BufkitDirectory, core::fmtA("BUFKIT\\", 90)},
         {"height scale", s.HeightScale, "METER   "},
         {"map base", s.MapBaseName, "WORLD   "},
         {"picture type", s.PictureFileType, ".PNG"},
@@ -80,7 +80,7 @@ TEST(ShippedSettings, LoadsTheValuesAForecasterStartsWith) {
         {"wind symbol", s.WindSymbolType, "BARB"},
         {"panels", s.StartupPanelMode, "1PNL"},
         {"banner", s.FourPanelBannerMode, "BANNER   "},
-        {"map file", s.mapFileSelection.MapFileName, fmtA("DATA\\WORLD.MAP", 80)},
+        {"map file", s.mapFileSelection.MapFileName, core::fmtA("DATA\\WORLD.MAP", 80)},
         {"map name", s.mapFileSelection.MapName, "WORLD   "},
     };
     for (const auto& c : texts) EXPECT_EQ(c.value, c.expected) << c.name;
@@ -124,8 +124,9 @@ TEST(ShippedSettings, LoadsTheValuesAForecasterStartsWith) {
 
 TEST(SettingsLoader, MissingSettingsFileIsReportedAndNothingIsDerived) {
     EXPECT_EQ(PROPERTIESLOAD(), kSettingsFileMissing);  // no USER folder at all
-    EXPECT_NE(logContents().find("Unable to open KESTCFG.DAT file"), std::string::npos);
-    EXPECT_NE(logContents().find("MESSAGE BOX (Error): Unable to open KESTCFG.DAT file"), std::string::npos);
+    EXPECT_NE(core::logContents().find("Unable to open KESTCFG.DAT file"), std::string::npos);
+    EXPECT_NE(core::logContents().find("MESSAGE BOX (Error): Unable to open KESTCFG.DAT file"),
+              std::string::npos);
     EXPECT_TRUE(store().GridDataDirectory.empty());
     EXPECT_FALSE(store().mapSourceFlags.WorldMapFlag);
 
@@ -144,7 +145,7 @@ TEST(SettingsLoader, FileDeletedWhileRunningIsReportedAtTheNextLoad) {
 TEST(SettingsLoader, MissingContourFillFileStopsBeforeTheDerivedValues) {
     installShipped("USER/KESTCFG.DAT");
     EXPECT_EQ(PROPERTIESLOAD(), kContourFillFileMissing);
-    EXPECT_NE(logContents().find("Unable to open KESTCONTFILLDEF.DAT file"), std::string::npos);
+    EXPECT_NE(core::logContents().find("Unable to open KESTCONTFILLDEF.DAT file"), std::string::npos);
     EXPECT_EQ(store().HeightScale, "METER   ");  // the settings were read
     EXPECT_TRUE(store().GridDataDirectory.empty());
     EXPECT_FALSE(store().mapSourceFlags.WorldMapFlag);
@@ -152,10 +153,10 @@ TEST(SettingsLoader, MissingContourFillFileStopsBeforeTheDerivedValues) {
 
 TEST(SettingsLoader, TracesStartAndEndWhenAsked) {
     installDefaults();
-    setTraceFlag(1);
+    core::setTraceFlag(1);
     PROPERTIESLOAD();
-    setTraceFlag(0);
-    const std::string& log = logContents();
+    core::setTraceFlag(0);
+    const std::string& log = core::logContents();
     const size_t a = log.find("PROPERTIESLOAD Start"), b = log.find("PROPERTIESLOAD End");
     ASSERT_NE(a, std::string::npos);
     ASSERT_NE(b, std::string::npos);
@@ -184,7 +185,7 @@ TEST(SettingsLoader, RefusesSettingWordsWithControlBytes) {
         {10, ".BMP\0"s, [] { return store().PictureFileType; }, ".BMP", false},
     };
     for (const auto& c : cases) {
-        const size_t logStart = logContents().size();
+        const size_t logStart = core::logContents().size();
         messagesState().messageArea.rows.clear();
         writeSettingsWith(c.line, c.text);
         ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
@@ -192,7 +193,8 @@ TEST(SettingsLoader, RefusesSettingWordsWithControlBytes) {
         const std::string said = " LINE " + std::to_string(c.line) + " OF KESTCFG.DAT REFUSED";
         const std::string row =
             messagesState().messageArea.rows.empty() ? "" : messagesState().messageArea.rows[0];
-        EXPECT_EQ(logContents().find(said, logStart) != std::string::npos, c.refused) << "line " << c.line;
+        EXPECT_EQ(core::logContents().find(said, logStart) != std::string::npos, c.refused)
+            << "line " << c.line;
         EXPECT_EQ(row.find(said) != std::string::npos, c.refused) << "line " << c.line << ": " << row;
         // The other lines are read as usual.
         EXPECT_EQ(store().StationIdType, "ICAO") << "line " << c.line;
@@ -211,29 +213,30 @@ TEST(SettingsLoader, ReadsHandEditedLinesByTheirKind) {
         std::string expected;
     } cases[] = {
         // Directories keep their blanks and commas; trailing blanks are dropped.
-        {1, "C:\\My Data\\WAFS\\", [] { return store().WafsGribDirectory; }, fmtA("C:\\My Data\\WAFS\\", 55)},
+        {1, "C:\\My Data\\WAFS\\", [] { return store().WafsGribDirectory; },
+         core::fmtA("C:\\My Data\\WAFS\\", 55)},
         {6, "  /home/me/My Pictures/  ", [] { return store().PictureDirectory; },
-         fmtA("/home/me/My Pictures/", 60)},
+         core::fmtA("/home/me/My Pictures/", 60)},
         {6, std::string(70, 'P'), [] { return store().PictureDirectory; }, std::string(60, 'P')},
         {1, "  'C:\\My Data\\WAFS\\'", [] { return store().WafsGribDirectory; },
-         fmtA("C:\\My Data\\WAFS\\", 55)},
-        {1, "GRIB\\A,GRIB\\B", [] { return store().WafsGribDirectory; }, fmtA("GRIB\\A,GRIB\\B", 55)},
+         core::fmtA("C:\\My Data\\WAFS\\", 55)},
+        {1, "GRIB\\A,GRIB\\B", [] { return store().WafsGribDirectory; }, core::fmtA("GRIB\\A,GRIB\\B", 55)},
         {2, "", [] { return store().NwsGribDirectory; }, std::string(55, ' ')},
         {7, "C:\\My Data\\BUFKIT\\", [] { return store().BufkitDirectory; },
-         fmtA("C:\\My Data\\BUFKIT\\", 90)},
+         core::fmtA("C:\\My Data\\BUFKIT\\", 90)},
         {7, seventy, [] { return store().BufkitDirectory; }, std::string(55, 'B') + std::string(35, ' ')},
         {10, " .BMP", [] { return store().PictureFileType; }, " .BM"},
         {12, "FAHRENHEIT", [] { return store().StationTemperatureUnit; }, "F"},
         {16, "NOBANNER", [] { return store().FourPanelBannerMode; }, "NOBANNER "},
-        {5, "", [] { return store().GridDataDirectory; }, fmtA("C:\\", 55)},
-        {5, "D:\\QAV", [] { return store().ProcessedDataDirectory; }, fmtA("D:\\QAV\\", 55)},
-        {5, "D:\\QAV\\", [] { return store().GridDataDirectory; }, fmtA("D:\\QAV\\", 55)},
+        {5, "", [] { return store().GridDataDirectory; }, core::fmtA("C:\\", 55)},
+        {5, "D:\\QAV", [] { return store().ProcessedDataDirectory; }, core::fmtA("D:\\QAV\\", 55)},
+        {5, "D:\\QAV\\", [] { return store().GridDataDirectory; }, core::fmtA("D:\\QAV\\", 55)},
         // A directory filling all 55 characters keeps them and gets its "\" as a 56th.
         {5, std::string(55, 'Q'), [] { return store().GridDataDirectory; }, std::string(55, 'Q') + "\\"},
-        {9, "USA", [] { return store().mapFileSelection.MapFileName; }, fmtA("DATA\\USA.MAP", 80)},
-        {9, "usa", [] { return store().mapFileSelection.MapFileName; }, fmtA("DATA\\USA.MAP", 80)},
+        {9, "USA", [] { return store().mapFileSelection.MapFileName; }, core::fmtA("DATA\\USA.MAP", 80)},
+        {9, "usa", [] { return store().mapFileSelection.MapFileName; }, core::fmtA("DATA\\USA.MAP", 80)},
         {9, "usa", [] { return store().mapFileSelection.MapName; }, "usa     "},
-        {9, "OTHER", [] { return store().mapFileSelection.MapFileName; }, fmtA("DATA\\OTHER.MAP", 80)},
+        {9, "OTHER", [] { return store().mapFileSelection.MapFileName; }, core::fmtA("DATA\\OTHER.MAP", 80)},
     };
     for (const auto& c : cases) {
         writeSettingsWith(c.line, c.text);
@@ -244,7 +247,7 @@ TEST(SettingsLoader, ReadsHandEditedLinesByTheirKind) {
 
 TEST(SettingsLoader, NumbersThatAreMissingOrInvalidReadAsZero) {
     installShipped("USER/KESTCONTFILLDEF.DAT");
-    const std::string blueInColumn91 = fmtA(" 255 128", 90) + "255";
+    const std::string blueInColumn91 = core::fmtA(" 255 128", 90) + "255";
     struct Case {
         int line;
         std::string text;
@@ -318,13 +321,13 @@ TEST(SettingsLoader, DerivedSwitchesFollowTheirLines) {
 TEST(SettingsLoader, ChangesMadeElsewhereLastUntilTheNextLoad) {
     installDefaults();
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
-    store().ProcessedDataDirectory = fmtA("/elsewhere/", 55);
-    store().mapFileSelection.MapFileName = fmtA("DATA\\WRLD1.MAP", 80);
+    store().ProcessedDataDirectory = core::fmtA("/elsewhere/", 55);
+    store().mapFileSelection.MapFileName = core::fmtA("DATA\\WRLD1.MAP", 80);
     store().mapSourceFlags.HighResolutionMapFlag = true;
     fill().KeyColourTable[0] = RgbColour{1, 2, 3};
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
-    EXPECT_EQ(store().ProcessedDataDirectory, fmtA(".\\", 55));
-    EXPECT_EQ(store().mapFileSelection.MapFileName, fmtA("DATA\\WORLD.MAP", 80));
+    EXPECT_EQ(store().ProcessedDataDirectory, core::fmtA(".\\", 55));
+    EXPECT_EQ(store().mapFileSelection.MapFileName, core::fmtA("DATA\\WORLD.MAP", 80));
     EXPECT_FALSE(store().mapSourceFlags.HighResolutionMapFlag);
     EXPECT_TRUE(sameColour(fill().KeyColourTable[0], 120, 40, 160));
 }
@@ -412,7 +415,7 @@ TEST(ContourFillDefaults, StandAloneReloadIsSilentWhenTheFileIsMissing) {
     fill().KeyColourCount = 4;
     CONTFILLDEFCOLOR();
     EXPECT_EQ(fill().KeyColourCount, 4);
-    EXPECT_EQ(logContents().find("KESTCONTFILLDEF"), std::string::npos);
+    EXPECT_EQ(core::logContents().find("KESTCONTFILLDEF"), std::string::npos);
     installShipped("USER/KESTCONTFILLDEF.DAT");
     CONTFILLDEFCOLOR();
     EXPECT_EQ(fill().KeyColourCount, 10);

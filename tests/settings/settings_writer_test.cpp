@@ -23,7 +23,7 @@ std::filesystem::path settingsPath() { return test::scratchDir() / "USER/KESTCFG
 
 std::vector<std::string> fileLines() {
     std::vector<std::string> lines;
-    EXPECT_TRUE(readLines(settingsPath(), lines));
+    EXPECT_TRUE(core::readLines(settingsPath(), lines));
     return lines;
 }
 
@@ -31,8 +31,8 @@ TEST(PropertiesFile, UnchangedShippedFileIsRewrittenByteForByte) {
     installShipped("USER/KESTCFG.DAT");
     const std::string before = readText(settingsPath());
     PropertiesWorkingCopy copy;
-    ASSERT_EQ(readPropertiesWorkingCopy(copy), 0);
-    ASSERT_EQ(writePropertiesWorkingCopy(copy), 0);
+    ASSERT_EQ(settings::readPropertiesWorkingCopy(copy), 0);
+    ASSERT_EQ(settings::writePropertiesWorkingCopy(copy), 0);
     EXPECT_EQ(readText(settingsPath()), before);
 }
 
@@ -53,9 +53,9 @@ TEST(PropertiesFile, RewriteNormalisesAHandEditedFile) {
     writeText("USER/KESTCFG.DAT", text);
 
     PropertiesWorkingCopy copy;
-    ASSERT_EQ(readPropertiesWorkingCopy(copy), 0);
-    EXPECT_EQ(copy.values.BufkitDirectory, fmtA(std::string(70, 'B'), 90));
-    ASSERT_EQ(writePropertiesWorkingCopy(copy), 0);
+    ASSERT_EQ(settings::readPropertiesWorkingCopy(copy), 0);
+    EXPECT_EQ(copy.values.BufkitDirectory, core::fmtA(std::string(70, 'B'), 90));
+    ASSERT_EQ(settings::writePropertiesWorkingCopy(copy), 0);
 
     const std::vector<std::string> out = fileLines();
     ASSERT_EQ(out.size(), 97u);
@@ -64,9 +64,15 @@ TEST(PropertiesFile, RewriteNormalisesAHandEditedFile) {
         int line;
         std::string start;
     } cases[] = {
-        {1, fmtA("GRIB\\W\\", 55)}, {7, std::string(70, 'B')}, {17, "    7"},
-        {39, " 255   0   0"},       {40, "****   0   0"},      {43, "*"},
-        {88, "    1.5000"},         {89, "**********"},        {97, "   60"},
+        {1, core::fmtA("GRIB\\W\\", 55)},
+        {7, std::string(70, 'B')},
+        {17, "    7"},
+        {39, " 255   0   0"},
+        {40, "****   0   0"},
+        {43, "*"},
+        {88, "    1.5000"},
+        {89, "**********"},
+        {97, "   60"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(out[size_t(c.line - 1)].substr(0, c.start.size()), c.start) << "line " << c.line;
@@ -76,9 +82,9 @@ TEST(PropertiesFile, ValuesSurviveTheRoundTripIntoTheLoader) {
     installShipped("USER/KESTCFG.DAT");
     installShipped("USER/KESTCONTFILLDEF.DAT");
     PropertiesWorkingCopy copy;
-    ASSERT_EQ(readPropertiesWorkingCopy(copy), 0);
+    ASSERT_EQ(settings::readPropertiesWorkingCopy(copy), 0);
     SettingsFileValues& v = copy.values;
-    v.ProcessedDataDirectory = fmtA("D:\\QAV\\", 55);
+    v.ProcessedDataDirectory = core::fmtA("D:\\QAV\\", 55);
     v.HeightScale = "FEET    ";
     v.MapBaseName = "USA     ";
     v.PlotColourRgb[6] = RgbColour{1, 2, 3};
@@ -86,13 +92,13 @@ TEST(PropertiesFile, ValuesSurviveTheRoundTripIntoTheLoader) {
     v.StreamlineSettings[5] = 0.125f;
     v.LongitudePolarity = 0;
     v.soundingDisplaySettings.HodoManualRange = 80;
-    ASSERT_EQ(writePropertiesWorkingCopy(copy), 0);
+    ASSERT_EQ(settings::writePropertiesWorkingCopy(copy), 0);
 
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
     const SettingsStore& s = settingsState().settingsStore;
-    EXPECT_EQ(s.GridDataDirectory, fmtA("D:\\QAV\\", 55));
+    EXPECT_EQ(s.GridDataDirectory, core::fmtA("D:\\QAV\\", 55));
     EXPECT_TRUE(s.FeetUnitsFlag);
-    EXPECT_EQ(s.mapFileSelection.MapFileName, fmtA("DATA\\USA.MAP", 80));
+    EXPECT_EQ(s.mapFileSelection.MapFileName, core::fmtA("DATA\\USA.MAP", 80));
     EXPECT_EQ(s.PlotColourRgb[6].blue, 3);
     EXPECT_EQ(s.soundingDisplaySettings.ElementSwitches[8], 0);
     EXPECT_FLOAT_EQ(s.StreamlineSettings[5], 0.125f);
@@ -102,40 +108,40 @@ TEST(PropertiesFile, ValuesSurviveTheRoundTripIntoTheLoader) {
 
 TEST(PropertiesFile, ShortOrMissingFileEndsTheReading) {
     PropertiesWorkingCopy copy;
-    EXPECT_EQ(readPropertiesWorkingCopy(copy), 1);
+    EXPECT_EQ(settings::readPropertiesWorkingCopy(copy), 1);
     writeText("USER/KESTCFG.DAT", "A\\\nB\\\n");
-    EXPECT_EQ(readPropertiesWorkingCopy(copy), 2);
-    EXPECT_EQ(copy.values.NwsGribDirectory, fmtA("B\\", 55));
+    EXPECT_EQ(settings::readPropertiesWorkingCopy(copy), 2);
+    EXPECT_EQ(copy.values.NwsGribDirectory, core::fmtA("B\\", 55));
 }
 
 TEST(PropertiesFile, FailedWriteLeavesTheOldFileWhole) {
     installShipped("USER/KESTCFG.DAT");
     const std::string before = readText(settingsPath());
     PropertiesWorkingCopy copy;
-    ASSERT_EQ(readPropertiesWorkingCopy(copy), 0);
+    ASSERT_EQ(settings::readPropertiesWorkingCopy(copy), 0);
     // The temporary file cannot be created when a folder stands in its way.
     std::filesystem::path tmp = settingsPath();
     tmp += ".tmp~";
     std::filesystem::create_directories(tmp / "x");
-    EXPECT_EQ(writePropertiesWorkingCopy(copy), 1);
+    EXPECT_EQ(settings::writePropertiesWorkingCopy(copy), 1);
     EXPECT_EQ(readText(settingsPath()), before);
     std::filesystem::remove_all(tmp);
     // No USER folder at all.
     std::filesystem::remove_all(test::scratchDir() / "USER");
-    EXPECT_EQ(writePropertiesWorkingCopy(copy), 1);
+    EXPECT_EQ(settings::writePropertiesWorkingCopy(copy), 1);
 }
 
 TEST(ObservationDirectoryLine, TakesFiftyCharactersOfLineFour) {
     std::string dir;
-    EXPECT_EQ(readObservationDirectoryLine(dir), 1);
+    EXPECT_EQ(settings::readObservationDirectoryLine(dir), 1);
     installShipped("USER/KESTCFG.DAT");
-    ASSERT_EQ(readObservationDirectoryLine(dir), 0);
-    EXPECT_EQ(dir, fmtA("OBS\\RAW\\", 50));
+    ASSERT_EQ(settings::readObservationDirectoryLine(dir), 0);
+    EXPECT_EQ(dir, core::fmtA("OBS\\RAW\\", 50));
     writeText("USER/KESTCFG.DAT", "a\nb\nc\n" + std::string(60, 'O') + "\n");
-    ASSERT_EQ(readObservationDirectoryLine(dir), 0);
+    ASSERT_EQ(settings::readObservationDirectoryLine(dir), 0);
     EXPECT_EQ(dir, std::string(50, 'O'));
     writeText("USER/KESTCFG.DAT", "a\nb\nc\n");
-    EXPECT_EQ(readObservationDirectoryLine(dir), 2);
+    EXPECT_EQ(settings::readObservationDirectoryLine(dir), 2);
 }
 
 }  // namespace

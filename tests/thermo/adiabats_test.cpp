@@ -188,7 +188,7 @@ TEST(Adiabats, ConversionsInPlaceAndScaleTests) {
     EXPECT_NEAR(TEMPK(300.0f, 1000.0f), 300.0, 1e-3);
     // THTAE writes its working values to the log.
     THTAE(850.0f, 10.0f, 5.0f);
-    const std::string& log = logContents();
+    const std::string& log = core::logContents();
     for (const char* line : {"THTAE START ", "THTAE: MIXR  = ", "THTAE: THTAM = ", "THTAE: TLCL = ",
                              "THTAE: E = ", "THTAE: EXP = ", "THTAE: THTAE = ", "THTAE: END"})
         EXPECT_NE(log.find(line), std::string::npos) << line;

@@ -36,8 +36,8 @@ inline void openConstantFile(const std::vector<ConstantField>& fields, const std
     fs.HourMode = 0;
 }
 
-inline int32_t gridNx() { return retrievedColumns(); }
-inline int32_t gridNy() { return retrievedRows(); }
+inline int32_t gridNx() { return griddata::retrievedColumns(); }
+inline int32_t gridNy() { return griddata::retrievedRows(); }
 inline size_t gridPoints() { return size_t(gridNx()) * size_t(gridNy()); }
 
 }  // namespace kest::test

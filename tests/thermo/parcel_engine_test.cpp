@@ -141,9 +141,9 @@ TEST(ParcelEngine, LoadedGun) {
     // the sounding; the boundary layer is not well mixed, so it lies above the LCL.
     EXPECT_LT(r.cclP, r.lclP);
     EXPECT_GT(r.cclP, 700.0f);
-    EXPECT_EQ(parcelResult(r, 39), r.cape);
-    EXPECT_EQ(parcelResult(r, 9), r.parcelP);
-    EXPECT_EQ(parcelResult(r, 41), r.maxParcelLevel);
+    EXPECT_EQ(thermo::parcelResult(r, 39), r.cape);
+    EXPECT_EQ(thermo::parcelResult(r, 9), r.parcelP);
+    EXPECT_EQ(thermo::parcelResult(r, 41), r.maxParcelLevel);
 }
 
 TEST(ParcelEngine, DryAdiabaticColumn) {
@@ -186,7 +186,7 @@ TEST(ParcelEngine, SaturatedAndStableColumns) {
     for (float v : {r.lfcP, r.lfcT, r.lfcDewPoint, r.lfcHeight, r.lfcTheta, r.lfcOS, r.elP, r.elT,
                     r.elDewPoint, r.elHeight, r.cape, r.cin, r.maxParcelLevel})
         EXPECT_EQ(v, -9999.0f);
-    EXPECT_EQ(logContents().find("ERROR AT THE SOUNDING DATA"), std::string::npos);
+    EXPECT_EQ(core::logContents().find("ERROR AT THE SOUNDING DATA"), std::string::npos);
 }
 
 TEST(ParcelEngine, SelectorsStopEarly) {
@@ -194,12 +194,12 @@ TEST(ParcelEngine, SelectorsStopEarly) {
     ParcelResultSet r;
     // 5: only the parcel values (arguments 9 to 16).
     ASSERT_EQ(s.run(5, r), 0);
-    for (int arg = 9; arg <= 16; ++arg) EXPECT_NE(parcelResult(r, arg), -9999.0f) << arg;
-    for (int arg = 17; arg <= 41; ++arg) EXPECT_EQ(parcelResult(r, arg), -9999.0f) << arg;
+    for (int arg = 9; arg <= 16; ++arg) EXPECT_NE(thermo::parcelResult(r, arg), -9999.0f) << arg;
+    for (int arg = 17; arg <= 41; ++arg) EXPECT_EQ(thermo::parcelResult(r, arg), -9999.0f) << arg;
     // 12: up to the LCL (arguments 9 to 23).
     ASSERT_EQ(s.run(12, r), 0);
-    for (int arg = 9; arg <= 23; ++arg) EXPECT_NE(parcelResult(r, arg), -9999.0f) << arg;
-    for (int arg = 24; arg <= 41; ++arg) EXPECT_EQ(parcelResult(r, arg), -9999.0f) << arg;
+    for (int arg = 9; arg <= 23; ++arg) EXPECT_NE(thermo::parcelResult(r, arg), -9999.0f) << arg;
+    for (int arg = 24; arg <= 41; ++arg) EXPECT_EQ(thermo::parcelResult(r, arg), -9999.0f) << arg;
     // 17: up to the CCL; 23: up to the LFC; 28: up to the EL.
     ASSERT_EQ(s.run(17, r), 0);
     EXPECT_NE(r.cclP, -9999.0f);

@@ -129,7 +129,7 @@ TEST(ShearGrids, HelicityColumn) {
             << c.word;
         for (size_t k = 0; k < gridPoints(); ++k)
             EXPECT_NEAR(g[k], c.u, c.tol) << c.word << " " << c.depths[1];
-        if (shearWordIsVector(Word(c.word))) {
+        if (thermo::shearWordIsVector(Word(c.word))) {
             for (size_t k = 0; k < gridPoints(); ++k) EXPECT_NEAR(g[gridPoints() + k], c.v, c.tol) << c.word;
         }
     }
@@ -168,13 +168,15 @@ TEST(ShearGrids, IsentropicLayers) {
         {"I296", "I330", {300, 305, 310, 315, 320, 325, 330}},  // 6 raises 9 to 0 and 2 to 3
         {"I318", "I340", {320, 325, 330, 335, 340}},
     };
-    for (const auto& c : cases) EXPECT_EQ(isentropicShearLevels(Word(c.l1), Word(c.l2)), c.levels) << c.l1;
-    const ShearLayer l = chooseShearLayer(Word("WAVG"), Word("I296"), Word("I330"), 0, {0, 0});
+    for (const auto& c : cases)
+        EXPECT_EQ(thermo::isentropicShearLevels(Word(c.l1), Word(c.l2)), c.levels) << c.l1;
+    const ShearLayer l = thermo::chooseShearLayer(Word("WAVG"), Word("I296"), Word("I330"), 0, {0, 0});
     EXPECT_EQ(l.kind, ShearLayer::Kind::Isentropic);
     EXPECT_EQ(l.bottom, 300.0);
     // A storm-motion word ignores the levels; a "KM" word wins over both.
-    EXPECT_EQ(chooseShearLayer(Word("SHER"), Word("I296"), Word("I330"), 0, {0, 0}).top, 6000.0);
-    EXPECT_EQ(chooseShearLayer(Word("WAVG"), Word("1000"), Word(" 500"), 1, {1000, 3000}).bottom, 1000.0);
+    EXPECT_EQ(thermo::chooseShearLayer(Word("SHER"), Word("I296"), Word("I330"), 0, {0, 0}).top, 6000.0);
+    EXPECT_EQ(thermo::chooseShearLayer(Word("WAVG"), Word("1000"), Word(" 500"), 1, {1000, 3000}).bottom,
+              1000.0);
 }
 
 TEST(ShearGrids, BulkRichardsonNumber) {
@@ -223,10 +225,10 @@ TEST(ParcelGrids, FixtureColumnMatchesTheEngineOnItsSounding) {
     for (const auto& c : cases) {
         ParcelResultSet r;
         std::vector<float> tt = t, dd = td;
-        const int selector = stabilitySelectorOf(Word(c.code));
+        const int selector = thermo::stabilitySelectorOf(Word(c.code));
         const int st =
             CALCCONVECT(selector, 1, p.data(), tt.data(), dd.data(), z.data(), int(p.size()), 1, r);
-        float expected = c.arg ? parcelResult(r, c.arg) : (selector == 1 ? r.cape : r.cin);
+        float expected = c.arg ? thermo::parcelResult(r, c.arg) : (selector == 1 ? r.cape : r.cin);
         if (st == 1 && selector == 1) expected = -1.0f;
         int32_t status = 0;
         const auto g = request(c.code, " 500", status);
@@ -259,9 +261,9 @@ TEST(ParcelGrids, FourLevelsAreNotEnoughButTheIndicesStillWork) {
     const auto cape = request("CPOS", " 500", status);
     EXPECT_NE(status, 0);
     for (float v : cape) EXPECT_EQ(v, -7.0f);
-    EXPECT_NE(logContents().find("UNABLE TO CALCULATE PARAMETER - "), std::string::npos);
-    EXPECT_NE(logContents().find("NOT ENOUGH LEVELS"), std::string::npos);
-    EXPECT_NE(logContents().find("CPOS  500  12 NOT FOUND"), std::string::npos);
+    EXPECT_NE(core::logContents().find("UNABLE TO CALCULATE PARAMETER - "), std::string::npos);
+    EXPECT_NE(core::logContents().find("NOT ENOUGH LEVELS"), std::string::npos);
+    EXPECT_NE(core::logContents().find("CPOS  500  12 NOT FOUND"), std::string::npos);
     const auto totl = request("TOTL", " 500", status);
     EXPECT_EQ(status, 0);
     EXPECT_NEAR(totl[0], 55.0f, 1e-3f);
@@ -322,10 +324,10 @@ TEST(ParcelGrids, SampleColumnsMatchTheEngine) {
         for (auto& gr : grids) {
             std::vector<float> tt = t, dd = td;
             ParcelResultSet r;
-            const int selector = stabilitySelectorOf(Word(gr.code));
+            const int selector = thermo::stabilitySelectorOf(Word(gr.code));
             const int st =
                 CALCCONVECT(selector, 0, p.data(), tt.data(), dd.data(), z.data(), int(p.size()), 1, r);
-            float expected = gr.arg ? parcelResult(r, gr.arg) : (selector == 1 ? r.cape : r.cin);
+            float expected = gr.arg ? thermo::parcelResult(r, gr.arg) : (selector == 1 ? r.cape : r.cin);
             if (st == 1 && selector == 1) expected = -1.0f;
             if (st == 1 && selector == -1) expected = 1.0f;
             EXPECT_NEAR(gr.g[k], expected, std::fabs(expected) * 1e-3 + 0.05) << gr.code << " point " << k;

@@ -169,7 +169,7 @@ TEST(ProfileUtilities, MaximumParcelLevel) {
     // A start above the whole profile: nothing to use the energy up in, and
     // no index of an earlier call is reused.
     EXPECT_EQ(EMPL(c.p, c.z, c.t, c.n, osCold, 50.0f, -60.0f, 20000.0f, 10.0f), 9.9e31f);
-    EXPECT_NE(logContents().find(" SZARBAN A HAZA!!!!!!!!!!!!!!"), std::string::npos);
+    EXPECT_NE(core::logContents().find(" SZARBAN A HAZA!!!!!!!!!!!!!!"), std::string::npos);
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST(DewPointOfMixingRatio, TheRegisteredBuilderTakesKilogramsPerKilogram) {
     call.parameter = Word("DWPT");
     call.grids = g;
     call.nx = call.ny = 1;
-    ASSERT_EQ(deriveField(DerivedRoutine::DPTEMP, call), 0);
+    ASSERT_EQ(griddata::deriveField(DerivedRoutine::DPTEMP, call), 0);
     EXPECT_NEAR(g[0], 16.85f, 0.02f);
 }
 
@@ -218,7 +218,7 @@ TEST(StabilityIndices, SweatTermsVanishWhereTheRulesSay) {
         {20, -3, -20, 20, 200, 40, 190, 20 * (57 - 49) + 40 + 40},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(sweatIndex(c.t8, c.td8, c.t5, c.f8, c.d8, c.f5, c.d5), c.value, 0.01);
+        EXPECT_NEAR(thermo::sweatIndex(c.t8, c.td8, c.t5, c.f8, c.d8, c.f5, c.d5), c.value, 0.01);
 }
 
 TEST(StabilityIndices, AMissingInputFailsTheIndexAndNamesIt) {

@@ -218,7 +218,7 @@ TEST(QavwriteCli, BuildsAFileFromRawGridsAndAManifest) {
         " --nent 4 --packing 100 --manifest " + (dir / "list.txt").string() + " > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(readWholeFile(dir / "out.qav", bytes));
+    ASSERT_TRUE(core::readWholeFile(dir / "out.qav", bytes));
     ByteReader br(bytes);
     Word model, p1, l1, p2, l2;
     int16_t year = 0, hour1 = 0;

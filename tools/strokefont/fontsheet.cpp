@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
     }
     using namespace kest;
     const int width = 1260, height = 1060;
-    DrawSurface surface(width, height, rgbColour(255, 255, 255));
-    setCurrentSurface(&surface);
+    DrawSurface surface(width, height, platform::rgbColour(255, 255, 255));
+    platform::setCurrentSurface(&surface);
     graphicsState().windowGeometry = {width, height};
     HINIT();
     auto& k = graphicsState().kernel;
@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
     k.TextSize = 1.0f;
     k.TextFont = 31;
     k.TextMode = 1;
-    settingsState().colourTable.MapBackgroundColour = int32_t(rgbColour(255, 255, 255));
-    settingsState().colourTable.SymbolColours = {0, 0, 0, int32_t(rgbColour(160, 0, 0)), 0, 0, 0, 0};
+    settingsState().colourTable.MapBackgroundColour = int32_t(platform::rgbColour(255, 255, 255));
+    settingsState().colourTable.SymbolColours = {0, 0, 0, int32_t(platform::rgbColour(160, 0, 0)),
+                                                 0, 0, 0, 0};
 
     // The characters 33..126 and the degree sign, 24 to a row.
     std::string chars;
@@ -45,12 +46,12 @@ int main(int argc, char** argv) {
                 ITEXT2(int(8 * size), y, row, int(row.size()), 0, 0, 0.0f, size);
         }
     };
-    IGrColourN(rgbColour(0, 0, 0));
+    IGrColourN(platform::rgbColour(0, 0, 0));
     sheet(1, height - 40, 6.0f, 24);
-    IGrColourN(rgbColour(0, 0, 160));
+    IGrColourN(platform::rgbColour(0, 0, 160));
     sheet(2, height - 40 - 4 * 72 - 30, 6.0f, 24);
     // Kernel size (one pixel per cell unit), both fonts, and a rotated line.
-    IGrColourN(rgbColour(0, 0, 0));
+    IGrColourN(platform::rgbColour(0, 0, 0));
     ITEXT1(10, 250, chars, int(chars.size()), 0, 0, 0.0f, 1.0f);
     ITEXT2(10, 230, chars, int(chars.size()), 0, 0, 0.0f, 1.0f);
     ITEXT1(10, 200, "Wind 25010KT 1013.2 hPa -5.3 C  temp 12\260", 44, 0, 0, 0.0f, 2.0f);

@@ -24,20 +24,20 @@ constexpr int kWidth = 1500;
 constexpr int kHeight = 1480;
 
 inline void label(int x, int y, const std::string& text, float size = 1.3f) {
-    IGrColourN(rgbColour(90, 90, 90));
+    IGrColourN(platform::rgbColour(90, 90, 90));
     ITEXT1(x, y, text, int(text.size()), 0, 0, 0.0f, size);
 }
 
 inline void heading(int x, int y, const std::string& text) {
-    IGrColourN(rgbColour(0, 0, 0));
+    IGrColourN(platform::rgbColour(0, 0, 0));
     ITEXT1(x, y, text, int(text.size()), 0, 0, 0.0f, 1.6f);
 }
 
 // Draws the sheet on the surface (made current, units set to latitude and
 // longitude for the fronts).
 inline void drawChartSheet(DrawSurface& surface) {
-    setCurrentSurface(&surface);
-    surface.clear(rgbColour(255, 255, 255));
+    platform::setCurrentSurface(&surface);
+    surface.clear(platform::rgbColour(255, 255, 255));
     // Plot units: east longitude and latitude over the whole sheet, so that
     // the fronts can be given as latitude/longitude points.
     surface.setUnits(-180.0, -90.0, 180.0, 90.0);
@@ -50,14 +50,16 @@ inline void drawChartSheet(DrawSurface& surface) {
     k.TextSize = 1.0f;
     k.TextFont = 31;
     k.TextMode = 1;
-    settingsState().colourTable.MapBackgroundColour = int32_t(rgbColour(255, 255, 255));
-    settingsState().colourTable.SymbolColours = {int32_t(rgbColour(0, 0, 0)),   int32_t(rgbColour(0, 0, 0)),
-                                                 int32_t(rgbColour(190, 0, 0)), int32_t(rgbColour(0, 0, 0)),
-                                                 int32_t(rgbColour(0, 0, 0)),   int32_t(rgbColour(0, 0, 0)),
-                                                 int32_t(rgbColour(0, 0, 170)), int32_t(rgbColour(0, 0, 0))};
+    settingsState().colourTable.MapBackgroundColour = int32_t(platform::rgbColour(255, 255, 255));
+    settingsState().colourTable.SymbolColours = {
+        int32_t(platform::rgbColour(0, 0, 0)),   int32_t(platform::rgbColour(0, 0, 0)),
+        int32_t(platform::rgbColour(190, 0, 0)), int32_t(platform::rgbColour(0, 0, 0)),
+        int32_t(platform::rgbColour(0, 0, 0)),   int32_t(platform::rgbColour(0, 0, 0)),
+        int32_t(platform::rgbColour(0, 0, 170)), int32_t(platform::rgbColour(0, 0, 0))};
     graphicsState().frontPatternState.colours = {
-        int32_t(rgbColour(0, 0, 255)), int32_t(rgbColour(255, 0, 0)),    int32_t(rgbColour(0, 0, 255)),
-        int32_t(rgbColour(255, 0, 0)), int32_t(rgbColour(145, 44, 238)), int32_t(rgbColour(139, 71, 38))};
+        int32_t(platform::rgbColour(0, 0, 255)),    int32_t(platform::rgbColour(255, 0, 0)),
+        int32_t(platform::rgbColour(0, 0, 255)),    int32_t(platform::rgbColour(255, 0, 0)),
+        int32_t(platform::rgbColour(145, 44, 238)), int32_t(platform::rgbColour(139, 71, 38))};
     mapsState().mapProjection.ProjectionCode = Word("LTLN");
 
     const int32_t zero = 0;
@@ -100,7 +102,7 @@ inline void drawChartSheet(DrawSurface& surface) {
     DSLINE(0, 0, 1, 0, a1, a2, a3, a4);
     heading(rx, kHeight - 130, "SPECIAL SYMBOLS 0-13");
     GSSPCL(1.2f, 2);
-    GSCOLR(int32_t(rgbColour(0, 120, 0)));
+    GSCOLR(int32_t(platform::rgbColour(0, 120, 0)));
     for (int code = 0; code <= 13; ++code) {
         const int cx = rx + 30 + 56 * (code % 14), cy = kHeight - 180;
         label(cx - 26, cy + 26, std::to_string(code), 1.1f);
@@ -207,7 +209,7 @@ inline void drawChartSheet(DrawSurface& surface) {
         else if (fronts[i].code / 100 == 6)
             GSCOLR(colours[4]);
         else
-            GSCOLR(int32_t(rgbColour(40, 40, 40)));
+            GSCOLR(int32_t(platform::rgbColour(40, 40, 40)));
         k.FrontCode = fronts[i].code;
         GFRNT(table.data(), 1, 8);
     }

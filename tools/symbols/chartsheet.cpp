@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     kest::DrawSurface surface(kest::chart::kWidth, kest::chart::kHeight);
     kest::chart::drawChartSheet(surface);
     const int status = surface.save(argv[1]);
-    kest::setCurrentSurface(nullptr);
+    kest::platform::setCurrentSurface(nullptr);
     if (status != 0) {
         std::fprintf(stderr, "symbol_chart_sheet: cannot write %s\n", argv[1]);
         return 1;
