@@ -17,10 +17,9 @@
 // | CALCIPV, CALCPV, CALCISAL,   | the dynamic diagnostics: potential vorticity,    | "<word> IS NOT AVAILABLE YET" on message row 1; |
 // | CALCINAD, CALCJCBN,          | isallobaric and inertial-advective winds, the    | the set fails (status 11), nothing drawn        |
 // | FRNTWAVE, FRNTSPEED,         | Jacobian, frontal waves and speeds,              |                                                 |
-// | CALCFRTG,                    | frontogenesis, Brunt-Vaisala frequency           |                                                 |
+// | CALCFRTG,                    | frontogenesis                                    |                                                 |
 // | CALCROTFRNTG,                |                                                  |                                                 |
-// | CALCESCALARFRNTG, CALCERPV,  |                                                  |                                                 |
-// | CALCBVF                      |                                                  |                                                 |
+// | CALCESCALARFRNTG, CALCERPV   |                                                  |                                                 |
 // | section set-ups              | cross and time sections ("CROS", "TIME", ...),   | "<word> IS NOT AVAILABLE YET"; the set ends     |
 // |                              | the section-relative winds ("XREL", "TANG", ...) | quietly, display mode and menus unchanged; the  |
 // |                              |                                                  | wind words fail their set                       |
@@ -43,8 +42,8 @@
 #include "app/plan_area_dialog.h"
 #include "command/evaluator_hooks.h"
 #include "command/neighbour_routines.h"
-#include "language/word_registry.h"
 #include "core/log.h"
+#include "language/word_registry.h"
 #include "maps/map_background.h"
 #include "messages/message_rows.h"
 #include "platform/dialogs.h"
@@ -102,9 +101,6 @@ constexpr NotBuiltWord kNotBuiltOperatorWords[] = {
     {"RFG", "CALCROTFRNTG", true},
     {"EFG", "CALCESCALARFRNTG", true},
     {"ERPV", "CALCERPV"},
-    {"BVFS", "CALCBVF"},
-    {"BVFQ", "CALCBVF"},
-    {"BVFP", "CALCBVF"},
 };
 // clang-format on
 
@@ -171,7 +167,6 @@ void registerNotBuiltWords() {
     for (const auto& n : kNotBuiltSectionWords) r.sectionWords.add(key(n), notBuiltSectionWord);
     for (const auto& n : kNotBuiltSecondGroup) r.wholeSetSecond.add(key(n), notBuiltSecondGroup);
 }
-
 
 namespace {
 

@@ -330,13 +330,9 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
                         const std::string line = fmtA(texts[f.status - 1], 90);
                         logLine(line);
                         WTQAVLN(0, line);
-                        if (planView()) TWAIT(-1);
                     }
-                    fs.LevelMode = 0;
-                    fs.HourMode = 0;
-                    fs.CurrentLevelCode = entryLevel;
-                    status = 301;
-                    publish();
+                    // Then the field itself is not found.
+                    failed(301, notFoundLine(code, level, H));
                     return;
                 }
                 case Outcome::EndNow:
