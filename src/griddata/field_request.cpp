@@ -74,12 +74,14 @@ class Request {
         if (P == Word("THTA")) {
             const int32_t st = derive(DerivedRoutine::THETA, P, L, H, k);
             if (st == 0) return finish(k, 0);
+            if (letter == 'H') return heightPath(P, L, H, k);
             if (letter == 'S') return sigmaPath(P, L, H, k);
             return {Outcome::Failed, st};
         }
         if (isMoistureCode(P)) {
             const int32_t st = derive(DerivedRoutine::MIXR, P, L, H, k);
             if (st == 0) return finish(k, 0);
+            if (letter == 'H') return heightPath(P, L, H, k);
             if (letter == 'S') return sigmaPath(P, L, H, k);
             if (letter == 'I') return isentropicPath(L, H, k, st);
             return {Outcome::Failed, st};
