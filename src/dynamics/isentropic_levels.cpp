@@ -72,15 +72,22 @@ class Column {
         out.resize(n_);
         return MIXR(out, nx_, ny_, level, hour_, Word("MIXR")) == 0;
     }
-    // Whether the level has a potential temperature, without reading it.
+    // Whether the level has a potential temperature, without reading a
+    // grid: stored, or a temperature (at the level, else at 2 m or 10 m)
+    // and a pressure (stored, the level's own on a pressure level, or from
+    // the surface pressure on a boundary-layer, sigma or above-ground level).
     bool thetaPresent(Word level) {
-        auto& sw = griddataState().fieldReader.PresenceCheckSwitch;
-        const int16_t saved = sw;
-        sw = 1;
-        std::vector<float> scratch(n_);
-        const bool ok = THETA(scratch, nx_, ny_, level, hour_) == 0;
-        sw = saved;
-        return ok;
+        if (CHEKIT(Word("THTA"), level, hour_) == 0) return true;
+        const bool temperature = CHEKIT(Word("TEMP"), level, hour_) == 0 ||
+                                 CHEKIT(Word("TEMP"), Word("  2M"), hour_) == 0 ||
+                                 CHEKIT(Word("TEMP"), Word(" 10M"), hour_) == 0;
+        if (!temperature) return false;
+        if (CHEKIT(Word("PRES"), level, hour_) == 0) return true;
+        const char c0 = level.at(0), c3 = level.at(3);
+        const bool digits = (c0 == ' ' || (c0 >= '0' && c0 <= '9')) && c3 >= '0' && c3 <= '9';
+        if (digits) return true;
+        const bool fromSurface = c0 == 'B' || c0 == 'S' || c3 == 'M' || c3 == 'U';
+        return fromSurface && CHEKIT(Word("PRES"), Word(" SFC"), hour_) == 0;
     }
     bool heightPresent(Word level) { return CHEKIT(Word("HGHT"), level, hour_) == 0; }
 
