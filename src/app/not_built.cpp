@@ -17,10 +17,9 @@
 // | CALCIPV, CALCPV, CALCISAL,   | the dynamic diagnostics: potential vorticity,    | "<word> IS NOT AVAILABLE YET" on message row 1; |
 // | CALCINAD, CALCJCBN,          | isallobaric and inertial-advective winds, the    | the set fails (status 11), nothing drawn        |
 // | FRNTWAVE, FRNTSPEED,         | Jacobian, frontal waves and speeds,              |                                                 |
-// | CALCFRTG,                    | frontogenesis, Brunt-Vaisala frequency           |                                                 |
+// | CALCFRTG,                    | frontogenesis                                    |                                                 |
 // | CALCROTFRNTG,                |                                                  |                                                 |
-// | CALCESCALARFRNTG, CALCERPV,  |                                                  |                                                 |
-// | CALCBVF                      |                                                  |                                                 |
+// | CALCESCALARFRNTG, CALCERPV   |                                                  |                                                 |
 // | section set-ups              | cross and time sections ("CROS", "TIME", ...),   | "<word> IS NOT AVAILABLE YET"; the set ends     |
 // |                              | the section-relative winds ("XREL", "TANG", ...) | quietly, display mode and menus unchanged; the  |
 // |                              |                                                  | wind words fail their set                       |
@@ -102,9 +101,6 @@ constexpr NotBuiltWord kNotBuiltOperatorWords[] = {
     {"RFG", "CALCROTFRNTG", true},
     {"EFG", "CALCESCALARFRNTG", true},
     {"ERPV", "CALCERPV"},
-    {"BVFS", "CALCBVF"},
-    {"BVFQ", "CALCBVF"},
-    {"BVFP", "CALCBVF"},
 };
 // clang-format on
 

@@ -170,7 +170,7 @@ TEST_F(Words, WordsOfUnbuiltPartsSaySoAndFailTheirSet) {
         {{"FNSP"}, 11, "FNSP"},
         {{"RFGT", "HGHT", "TEMP"}, 11, "RFGT"},
         {{"ERPV"}, 11, "ERPV"},
-        {{"BVFP"}, 11, "BVFP"},
+        {{"INAD"}, 11, "INAD"},
         {{"TANG", "UGRD", "VGRD"}, 11, "TANG"},
         {{"NORM", "UGRD", "VGRD"}, 11, "NORM"},
         {{"VCR5", "UGRD", "VGRD"}, 11, "VCR5"},
