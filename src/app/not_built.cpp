@@ -14,13 +14,8 @@
 // |------------------------------|--------------------------------------------------|-------------------------------------------------|
 // | XSCOUT                       | cross and time sections                          | a section picture of missing values             |
 // | XLFTCL, XBTMRW               | the value plots of sections                      | holes left unfilled                             |
-// | CALCIPV, CALCPV, CALCISAL,   | the dynamic diagnostics: potential vorticity,    | "<word> IS NOT AVAILABLE YET" on message row 1; |
-// | CALCINAD, CALCJCBN,          | isallobaric and inertial-advective winds, the    | the set fails (status 11), nothing drawn        |
-// | FRNTWAVE, FRNTSPEED,         | Jacobian, frontal waves and speeds,              |                                                 |
-// | CALCFRTG,                    | frontogenesis, Brunt-Vaisala frequency           |                                                 |
-// | CALCROTFRNTG,                |                                                  |                                                 |
-// | CALCESCALARFRNTG, CALCERPV,  |                                                  |                                                 |
-// | CALCBVF                      |                                                  |                                                 |
+// | CALCBVF                      | the Brunt-Vaisala frequency                      | "<word> IS NOT AVAILABLE YET" on message row 1; |
+// |                              |                                                  | the set fails (status 11), nothing drawn        |
 // | section set-ups              | cross and time sections ("CROS", "TIME", ...),   | "<word> IS NOT AVAILABLE YET"; the set ends     |
 // |                              | the section-relative winds ("XREL", "TANG", ...) | quietly, display mode and menus unchanged; the  |
 // |                              |                                                  | wind words fail their set                       |
@@ -43,8 +38,8 @@
 #include "app/plan_area_dialog.h"
 #include "command/evaluator_hooks.h"
 #include "command/neighbour_routines.h"
-#include "language/word_registry.h"
 #include "core/log.h"
+#include "language/word_registry.h"
 #include "maps/map_background.h"
 #include "messages/message_rows.h"
 #include "platform/dialogs.h"
@@ -93,15 +88,6 @@ constexpr NotBuiltWord kNotBuiltOperatorWords[] = {
     {"VCR", "CRSSCTNSETUP", true},
     {"NORM", "CRSSCTNSETUP"},
     {"VNRM", "CRSSCTNSETUP"},
-    {"ISAL", "CALCISAL"},
-    {"INAD", "CALCINAD"},
-    {"JCBN", "CALCJCBN"},
-    {"FNTW", "FRNTWAVE"},
-    {"FNSP", "FRNTSPEED"},
-    {"FRTG", "CALCFRTG"},
-    {"RFG", "CALCROTFRNTG", true},
-    {"EFG", "CALCESCALARFRNTG", true},
-    {"ERPV", "CALCERPV"},
     {"BVFS", "CALCBVF"},
     {"BVFQ", "CALCBVF"},
     {"BVFP", "CALCBVF"},
@@ -150,16 +136,6 @@ WordOutcome notBuiltSecondGroup(WholeSetCall& call) {
 
 }  // namespace
 
-void CALCIPV(std::span<float>, int32_t, int32_t, int32_t, Word, Word, Word word, int32_t& status) {
-    notAvailable(word, "CALCIPV");
-    status = 11;
-}
-
-void CALCPV(std::span<float>, int32_t, int32_t, int32_t, Word word, int32_t& status) {
-    notAvailable(word, "CALCPV");
-    status = 11;
-}
-
 // The word classes above, in the evaluator's word table.
 void registerNotBuiltWords() {
     using language::WordKey;
@@ -171,7 +147,6 @@ void registerNotBuiltWords() {
     for (const auto& n : kNotBuiltSectionWords) r.sectionWords.add(key(n), notBuiltSectionWord);
     for (const auto& n : kNotBuiltSecondGroup) r.wholeSetSecond.add(key(n), notBuiltSecondGroup);
 }
-
 
 namespace {
 
