@@ -14,8 +14,6 @@
 // |------------------------------|--------------------------------------------------|-------------------------------------------------|
 // | XSCOUT                       | cross and time sections                          | a section picture of missing values             |
 // | XLFTCL, XBTMRW               | the value plots of sections                      | holes left unfilled                             |
-// | CALCBVF                      | the Brunt-Vaisala frequency                      | "<word> IS NOT AVAILABLE YET" on message row 1; |
-// |                              |                                                  | the set fails (status 11), nothing drawn        |
 // | section set-ups              | cross and time sections ("CROS", "TIME", ...),   | "<word> IS NOT AVAILABLE YET"; the set ends     |
 // |                              | the section-relative winds ("XREL", "TANG", ...) | quietly, display mode and menus unchanged; the  |
 // |                              |                                                  | wind words fail their set                       |
@@ -88,9 +86,6 @@ constexpr NotBuiltWord kNotBuiltOperatorWords[] = {
     {"VCR", "CRSSCTNSETUP", true},
     {"NORM", "CRSSCTNSETUP"},
     {"VNRM", "CRSSCTNSETUP"},
-    {"BVFS", "CALCBVF"},
-    {"BVFQ", "CALCBVF"},
-    {"BVFP", "CALCBVF"},
 };
 // clang-format on
 

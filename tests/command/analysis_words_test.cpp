@@ -165,7 +165,6 @@ TEST_F(Words, WordsOfUnbuiltPartsSaySoAndFailTheirSet) {
         std::string word;  // the word named on message row 1
     };
     const Case cases[] = {
-        {{"BVFP"}, 11, "BVFP"},
         {{"TANG", "UGRD", "VGRD"}, 11, "TANG"},
         {{"NORM", "UGRD", "VGRD"}, 11, "NORM"},
         {{"VCR5", "UGRD", "VGRD"}, 11, "VCR5"},

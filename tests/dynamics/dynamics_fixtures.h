@@ -1,154 +1,76 @@
-// Fixture grid files of the dynamic diagnostics: a small polar-stereographic
-// file with the stored map constants "DMAP" (100 km everywhere) and "FFFF",
-// and fields given as functions of the distances x = 100 km (i - 1) and
-// y = 100 km (j - 1), the second index running north. Centred differences
-// of fields linear in x and y are exact, so the diagnostics have closed-form
-// values. The installation carries what the whole command chain needs, so
-// that a test can run typed lines on the file.
+// Fixture grid files of the vertical-coordinate builders: small latitude/
+// longitude files written with the project's writer and opened through the
+// program's opener, the display-state files rewritten for them, and the
+// field request on them.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "command/command_line.h"
-#include "command/history.h"
-#include "common/platform_fakes.h"
-#include "common/test_support.h"
+#include "core/grid.h"
 #include "core/log.h"
-#include "core/textio.h"
-#include "griddata/fixtures.h"
+#include "griddata/field_request.h"
+#include "griddata/level_lists.h"
+#include "griddata/retrieval_fixtures.h"
 #include "griddata/state.h"
-#include "maps/state.h"
-#include "platform/draw_surface.h"
-#include "qavwrite.h"
-#include "settings/colour_table.h"
-#include "settings/graphics_parameters.h"
-#include "settings/settings_loader.h"
-#include "settings/state.h"
+#include "messages/state.h"
 
 namespace kest::test {
 
-inline constexpr double kMesh = 100000.0;       // m
-inline constexpr double kCoriolis = 1.0312e-4;  // s-1, the stored "FFFF"
-inline constexpr double kGravity = 9.80616;     // m s-2
+inline constexpr double kKappa = 0.2857143;
 
-// A field of the fixture: its value at x, y (metres).
-struct AnalyticField {
-    std::string param;
-    std::string level;
-    int16_t hour = 0;
-    std::function<double(double x, double y)> value;
-};
+// theta (K) at p (hPa) as a temperature (K).
+inline float temperatureOf(double theta, double p) { return float(theta * std::pow(p / 1000.0, kKappa)); }
 
 class DynamicsFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        for (const char* f :
-             {"DATA/MESSAGES.FTN", "DATA/MAPTYPE.DAT", "DATA/WORLD.MAP", "DATA/ALIAS.DAT", "GRIB/GRID.DAT",
-              "GRIB/GRIBLEVL.DAT", "USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT"})
-            installShipped(f);
-        ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
-        LOADCOLOR();
-        initCommandFiles();
-        fakeSleeper([](double) {});
-    }
-    void TearDown() override {
-        setCurrentSurface(nullptr);
-        fakeSleeper({});
-    }
+    int32_t nx = 0, ny = 0;
+    int opened = 0;
 
-    // Writes and opens the file of the fields (nx x ny points, the map
-    // constants added); the current level " 850", hour 0.
-    void open(const std::vector<AnalyticField>& fields, double coriolis = kCoriolis, int columns = 9,
-              int rows = 9) {
-        qav::QavFile f;
-        f.version = 2;
-        f.modelId = qav::modelWord("TST", 255);
-        nx = columns;
-        ny = rows;
-        f.ixest = int16_t(nx);
-        f.iynth = int16_t(ny);
-        f.year = 2026;
-        f.month = 1;
-        f.day = 2;
-        f.gds = {};
-        f.gds[0] = 5;
-        f.gds[1] = nx;
-        f.gds[2] = ny;
-        f.gds[6] = -105000;
-        f.gds[7] = int32_t(kMesh);
-        auto add = [&](const std::string& p, const std::string& l, int16_t h,
-                       const std::function<double(double, double)>& v) {
-            qav::Field fl;
-            fl.param = Word(p);
-            fl.level = Word(l);
-            fl.hour = h;
-            fl.values.resize(size_t(nx) * size_t(ny));
-            for (int j = 1; j <= ny; ++j)
-                for (int i = 1; i <= nx; ++i)
-                    fl.values[size_t(j - 1) * size_t(nx) + size_t(i - 1)] =
-                        float(v(kMesh * (i - 1), kMesh * (j - 1)));
-            f.fields.push_back(std::move(fl));
-        };
-        add("ALAT", " SFC", 0, [](double, double) { return 45.0; });
-        add("DMAP", " SFC", 0, [](double, double) { return kMesh; });
-        add("FFFF", " SFC", 0, [coriolis](double, double) { return coriolis; });
-        for (const auto& a : fields) add(a.param, a.level, a.hour, a.value);
-        installShipped("GRIB/GRID.DAT");
-        installShipped("DATA/MAPTYPE.DAT");
-        // A new name for every file: the opener keeps a file it has open.
-        const std::string name = "DYN" + std::to_string(++files) + ".QAV";
-        writeFixture(f, name);
-        ASSERT_EQ(openNew(name), 0);
-        ASSERT_EQ(mapsState().gridGeometry.NX, columns);
-        ASSERT_EQ(mapsState().gridGeometry.NY, rows);
-        stack.assign(size_t(20 * columns * rows), 0.0f);
-        at(" 850", 0);
+    void open(int columns, int rows, const std::vector<StoredField>& fields, int16_t hour = 0) {
+        // Each file of a test case has a name of its own.
+        openRetrievalFile(retrievalFile(columns, rows, fields), "DYN" + std::to_string(++opened) + ".QAV");
+        nx = retrievedColumns();
+        ny = retrievedRows();
+        auto& fs = griddataState().fieldSelection;
+        fs.ForecastHour = hour;
+        fs.LevelMode = 0;
+        fs.HourMode = 0;
+        char written = ' ';
+        SAVLVTM(written);
     }
-
-    static void at(const char* level, int hour) {
-        auto& sel = griddataState().fieldSelection;
-        sel.CurrentLevelCode = Word(level);
-        sel.ForecastHour = int16_t(hour);
-        sel.LevelMode = 0;
-        sel.HourMode = 0;
-    }
-
-    // Runs one typed line through the command processor on a recording
-    // panel; its status.
-    int run(const std::string& typed) {
-        if (!surface) {
-            surface = std::make_unique<DrawSurface>(600, 400);
-            surface->setUnits(0.0, 0.0, 1.0, 1.0);
-            surface->setRecording(true);
-            setCurrentSurface(surface.get());
-            auto& m = settingsState().windowMetrics;
-            m.width = surface->width();
-            m.height = surface->height();
-            SETGRAPHICSPARMS();
-        }
-        std::string line = fmtA(typed, 90);
-        int status = 0;
-        DUFELMAR32(stack, nx, ny, line, status);
-        return status;
-    }
-
+    size_t n() const { return size_t(nx) * size_t(ny); }
     size_t at(int i, int j) const { return size_t(j - 1) * size_t(nx) + size_t(i - 1); }
-    // Slot k (from 1) of the stack.
-    float* slot(int k) { return stack.data() + size_t(k - 1) * size_t(nx) * size_t(ny); }
-    size_t points() const { return size_t(nx) * size_t(ny); }
 
-    std::unique_ptr<DrawSurface> surface;
-    std::vector<float> stack;
-    int nx = 0, ny = 0;
-    int files = 0;
+    // The field request at a level; the status, the grid in field.
+    int32_t request(const char* code, const char* level, std::vector<float>& field) {
+        auto& fs = griddataState().fieldSelection;
+        fs.CurrentLevelCode = Word(level);
+        fs.LevelMode = 0;
+        fs.HourMode = 0;
+        std::vector<float> slots(6 * n(), -7.0f);
+        int32_t st = 0;
+        GRDGET(Word(code), slots, nx, ny, st);
+        field.assign(slots.begin(), slots.begin() + long(n()));
+        return st;
+    }
+    static bool logged(const std::string& text) { return logContents().find(text) != std::string::npos; }
+    static std::string row(int r) {
+        const auto& rows = messagesState().messageArea.rows;
+        return size_t(r) <= rows.size() ? rows[size_t(r - 1)] : std::string();
+    }
+    static bool anyRowHas(const std::string& text) {
+        for (const auto& r : messagesState().messageArea.rows)
+            if (r.find(text) != std::string::npos) return true;
+        return false;
+    }
 };
 
-inline double xOf(int i) { return kMesh * (i - 1); }
-inline double yOf(int j) { return kMesh * (j - 1); }
+// A constant field.
+inline StoredField constant(const char* param, const char* level, float v, int16_t hour = 0) {
+    return {param, level, hour, [v](int, int) { return v; }};
+}
 
 }  // namespace kest::test

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "dynamics/diagnostics.h"
-#include "dynamics/dynamics_fixtures.h"
+#include "dynamics/pv_fixtures.h"
 #include "dynamics/state.h"
 
 namespace kest {
@@ -30,7 +30,7 @@ struct Column {
     double b = 0.2, G = 0.0, W = 0.0, s = 0.0;
 };
 
-class ErtelPV : public test::DynamicsFile {
+class ErtelPV : public test::PolarFile {
   protected:
     void openColumn(const Column& c, const std::vector<int>& levels, double coriolis = test::kCoriolis) {
         std::vector<AnalyticField> fields;

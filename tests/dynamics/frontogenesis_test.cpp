@@ -14,7 +14,7 @@
 
 #include "command/state.h"
 #include "dynamics/diagnostics.h"
-#include "dynamics/dynamics_fixtures.h"
+#include "dynamics/pv_fixtures.h"
 
 namespace kest {
 namespace {
@@ -26,7 +26,7 @@ constexpr double a = 1.0e-5;
 constexpr double G = 1.0e-5;
 const double root2 = std::sqrt(2.0);
 
-class Frontogenesis : public test::DynamicsFile {
+class Frontogenesis : public test::PolarFile {
   protected:
     // Theta at five pressure levels (the twins need a level list), the same
     // pattern at each, 10 K warmer per level up.

@@ -8,7 +8,7 @@
 
 #include "command/state.h"
 #include "dynamics/diagnostics.h"
-#include "dynamics/dynamics_fixtures.h"
+#include "dynamics/pv_fixtures.h"
 #include "dynamics/state.h"
 #include "griddata/derived_fields.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 using test::AnalyticField;
 
-class LayerPV : public test::DynamicsFile {
+class LayerPV : public test::PolarFile {
   protected:
     void layer(const char* l1, const char* l2) {
         griddataState().fieldSelection.LayerLevels = {Word(l1), Word(l2)};

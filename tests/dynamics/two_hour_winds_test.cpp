@@ -9,7 +9,7 @@
 
 #include "command/state.h"
 #include "dynamics/diagnostics.h"
-#include "dynamics/dynamics_fixtures.h"
+#include "dynamics/pv_fixtures.h"
 
 namespace kest {
 namespace {
@@ -20,7 +20,7 @@ auto constant(double v) {
     return [v](double, double) { return v; };
 }
 
-class TwoHourWinds : public test::DynamicsFile {
+class TwoHourWinds : public test::PolarFile {
   protected:
     // Slot k filled with f(x, y).
     template <class F>
