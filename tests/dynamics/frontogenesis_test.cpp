@@ -7,6 +7,7 @@
 //   solid rotation u = -W y, v = W x: Fs vorticity term G W.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "command/state.h"
 #include "dynamics/diagnostics.h"
 #include "dynamics/pv_fixtures.h"
+#include "griddata/derived_fields.h"
 
 namespace kest {
 namespace {
@@ -179,6 +181,65 @@ TEST_F(Frontogenesis, LevelListAndVerticalMotion) {
         if (c.logged) {
             EXPECT_NE(logContents().find(c.logged, mark), std::string::npos);
         }
+    }
+}
+
+// The tilting term through a stand-in for the vertical-motion builder that
+// gives w = q x at 850 hPa, with T = 250 K: omega = -850 w 9.807 / (250 x
+// 28704) and d(theta)/dp = -20 K / 300 hPa from the levels on either side.
+TEST_F(Frontogenesis, TiltingTermOfAVerticalMotionSlope) {
+    constexpr double q = 1.0e-6;
+    registerDerivedField(DerivedRoutine::GETOMEGAVVEL, [](const DerivedFieldCall& call) {
+        if (call.parameter != Word("VVEL")) return 301;
+        for (int j = 1; j <= call.ny; ++j)
+            for (int i = 1; i <= call.nx; ++i)
+                call.grids[size_t(j - 1) * size_t(call.nx) + size_t(i - 1)] = float(q * test::xOf(i));
+        return 0;
+    });
+    const double omegaX = -850.0 * q * 9.807 / (250.0 * 28704.0);
+    const double thetaP = -20.0 / 300.0;
+    struct Case {
+        const char* name;
+        bool scalar;
+        int mode;
+        Fn theta;
+        double expected;
+    };
+    const Fn eastward = [](double x, double) { return 300 + G * x; };
+    const Fn northward = [](double, double y) { return 300 + G * y; };
+    const Case cases[] = {
+        // -(1/G) theta_p omega_x G.
+        {"scalar, gradient along the slope", true, 3, eastward, -thetaP * omegaX},
+        {"scalar, gradient across the slope", true, 3, northward, 0.0},
+        // (1/G) theta_p omega_x G.
+        {"rotational, gradient across the slope", false, 3, northward, thetaP * omegaX},
+        {"rotational, gradient along the slope", false, 3, eastward, 0.0},
+        // Stretching along the gradient: 1e9 (-a G - theta_p omega_x).
+        {"scalar, all terms", true, 1, eastward, 1e9 * (-a * G - thetaP * omegaX)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<AnalyticField> fields;
+        double offset = 0.0;
+        for (const char* l : {"1000", " 850", " 700", " 500", " 300"}) {
+            const Fn theta = c.theta;
+            fields.push_back(
+                {"THTA", l, 0, [theta, offset](double x, double y) { return theta(x, y) + offset; }});
+            offset += 10.0;
+        }
+        fields.push_back({"TEMP", " 850", 0, [](double, double) { return 250.0; }});
+        open(fields);
+        winds(stretchU, stretchV);
+        int32_t st = -1;
+        if (c.scalar)
+            CALCESCALARFRNTG(uu.data(), vv.data(), out.data(), nx, ny, c.mode, st);
+        else
+            CALCROTFRNTG(uu.data(), vv.data(), out.data(), nx, ny, c.mode, st);
+        ASSERT_EQ(st, 0);
+        const double tolerance = std::max(std::fabs(c.expected) * 1e-3, c.mode == 1 ? 1e-6 : 1e-16);
+        for (int j = 2; j <= ny - 1; ++j)
+            for (int i = 2; i <= nx - 1; ++i)
+                ASSERT_NEAR(out[at(i, j)], c.expected, tolerance) << i << "," << j;
     }
 }
 
