@@ -88,8 +88,12 @@ O petterssen(OperatorWordCall& call) {
     Stack s(call);
     const int c = s.c();
     if (c < 2) return O::Fail;
+    // The slots above the pair are the routine's work space.
+    const int last = c + int(kFrontogenesisWorkGrids);
+    if (!s.fits(last)) return s.full(last);
     int32_t st = 0;
-    CALCFRTG(s.slot(c - 1), s.slot(c), s.slot(c - 1), call.nx, call.ny, st);
+    CALCFRTG(s.slot(c - 1), s.slot(c), s.slot(c - 1),
+             call.gridStack.subspan(size_t(c) * s.n, kFrontogenesisWorkGrids * s.n), call.nx, call.ny, st);
     if (st != 0) return O::Fail;
     return s.done(c - 1, c - 1);
 }

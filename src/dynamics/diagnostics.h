@@ -13,6 +13,7 @@
 // 9.9E31 in their result slots. Derivatives divide by the grid distance
 // "DMAP" in x and by the row interval (else "DMAP") in y.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -49,8 +50,12 @@ void CALCROTFRNTG(const float* u, const float* v, float* out, int32_t nx, int32_
                   int32_t& status);
 // Petterssen frontogenesis of theta at the current level by the wind pair,
 // into out (which may be u): (|Def| cos 2 beta - div) |grad theta| x 1.08e10,
-// beta the angle between the isentropes and the axis of dilatation.
-void CALCFRTG(const float* u, const float* v, float* out, int32_t nx, int32_t ny, int32_t& status);
+// beta the angle between the isentropes and the axis of dilatation. work
+// holds kFrontogenesisWorkGrids grids (the stack's slots above the pair);
+// status 11 when it is shorter.
+inline constexpr size_t kFrontogenesisWorkGrids = 8;
+void CALCFRTG(const float* u, const float* v, float* out, std::span<float> work, int32_t nx, int32_t ny,
+              int32_t& status);
 
 // Front speed (two grids, slots c and c + 1) and frontal waves (slot c) of the
 // equivalent potential temperature of the current level.

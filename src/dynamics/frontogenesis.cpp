@@ -23,6 +23,7 @@
 #include "dynamics/diagnostics.h"
 #include "dynamics/field_access.h"
 #include "griddata/state.h"
+#include "gridmath/finite_differences.h"
 
 namespace kest {
 namespace {
@@ -179,33 +180,46 @@ void CALCROTFRNTG(const float* u, const float* v, float* out, int32_t nx, int32_
     frontogenesisTwin(Twin::Rotational, u, v, out, nx, ny, mode, status);
 }
 
-void CALCFRTG(const float* u, const float* v, float* out, int32_t nx, int32_t ny, int32_t& status) {
+void CALCFRTG(const float* u, const float* v, float* out, std::span<float> work, int32_t nx, int32_t ny,
+              int32_t& status) {
     const size_t n = size_t(nx) * size_t(ny);
-    std::vector<float> d(n), theta(n);
+    if (work.size() < kFrontogenesisWorkGrids * n) {
+        status = 11;
+        return;
+    }
+    // The work grids: the distances, theta and six derivatives.
+    auto grid = [&](int k) { return work.subspan(size_t(k) * n, n); };
+    const auto d = grid(0), theta = grid(1);
+    float *ux = grid(2).data(), *uy = grid(3).data(), *vx = grid(4).data(), *vy = grid(5).data(),
+          *tx = grid(6).data(), *ty = grid(7).data();
     if ((status = dynamics::fetchMapField(Word("DMAP"), d)) != 0) return;
     const auto& fs = griddataState().fieldSelection;
     if ((status = dynamics::fetchField(Word("THTA"), fs.CurrentLevelCode, fs.ForecastHour, theta, nx, ny)) !=
         0)
         return;
-    const std::vector<float> uu(u, u + n), vv(v, v + n);
-    const auto gu = gradient(uu, d, nx, ny), gv = gradient(vv, d, nx, ny), gt = gradient(theta, d, nx, ny);
+    const int16_t i2 = int16_t(nx), j2 = int16_t(ny);
+    DDX(u, ux, d.data(), nx, ny, 1, i2, 1, j2);
+    DDY(u, uy, d.data(), nx, ny, 1, i2, 1, j2);
+    DDX(v, vx, d.data(), nx, ny, 1, i2, 1, j2);
+    DDY(v, vy, d.data(), nx, ny, 1, i2, 1, j2);
+    DDX(theta.data(), tx, d.data(), nx, ny, 1, i2, 1, j2);
+    DDY(theta.data(), ty, d.data(), nx, ny, 1, i2, 1, j2);
     for (size_t p = 0; p < n; ++p) {
-        const float ux = gu.x[p], uy = gu.y[p], vx = gv.x[p], vy = gv.y[p], tx = gt.x[p], ty = gt.y[p];
-        if (anyMissing({ux, uy, vx, vy, tx, ty})) {
+        if (anyMissing({ux[p], uy[p], vx[p], vy[p], tx[p], ty[p]})) {
             out[p] = kMissing;
             continue;
         }
-        const float g = std::sqrt(tx * tx + ty * ty);
+        const float g = std::sqrt(tx[p] * tx[p] + ty[p] * ty[p]);
         if (g == 0.0f) {
             out[p] = 0.0f;
             continue;
         }
-        const float e = ux - vy, f = vx + uy;
+        const float e = ux[p] - vy[p], f = vx[p] + uy[p];
         const float deformation = std::sqrt(e * e + f * f);
-        const float divergence = ux + vy;
+        const float divergence = ux[p] + vy[p];
         // The axis of dilatation, and sin(beta) = its component along grad theta.
         const float axis = 0.5f * std::atan2(f, e);
-        const float sinBeta = std::clamp((std::cos(axis) * tx + std::sin(axis) * ty) / g, -1.0f, 1.0f);
+        const float sinBeta = std::clamp((std::cos(axis) * tx[p] + std::sin(axis) * ty[p]) / g, -1.0f, 1.0f);
         const float cos2Beta = 1.0f - 2.0f * sinBeta * sinBeta;
         out[p] = (deformation * cos2Beta - divergence) * g * kPetterssenScale;
     }

@@ -89,7 +89,8 @@ TEST_F(Frontogenesis, PetterssenAgainstTheAxisOfDilatation) {
         openTheta(c.theta);
         winds(c.u, c.v);
         int32_t st = -1;
-        CALCFRTG(uu.data(), vv.data(), out.data(), nx, ny, st);
+        std::vector<float> work(kFrontogenesisWorkGrids * points());
+        CALCFRTG(uu.data(), vv.data(), out.data(), work, nx, ny, st);
         ASSERT_EQ(st, 0);
         for (size_t p = 0; p < points(); ++p) ASSERT_NEAR(out[p], c.expected, 2e-3) << p;
     }
