@@ -141,5 +141,26 @@ TEST_F(ErtelPV, ShortListsAndOtherLevelsLeaveMissing) {
     }
 }
 
+// theta that falls upward is raised to 0.01 K above the level below before
+// any derivative: a column falling by 1 K a level gives what a neutral column
+// gives, a small positive value, never a negative one.
+TEST_F(ErtelPV, UnstableColumnsAreMadeJustStable) {
+    std::vector<float> results;
+    for (double b : {0.0, -0.02}) {  // theta constant, theta falling upward
+        openColumn(Column{b, 0.0, 0.0, 0.0}, column());
+        at(" 500", 0);
+        ASSERT_EQ(erpv(), 0);
+        results.push_back(slot(2)[at(5, 5)]);
+    }
+    EXPECT_GT(results[0], 0.0f);
+    EXPECT_FLOAT_EQ(results[1], results[0]);
+    // 0.01 K over the Exner step of 25 hPa near 500 hPa (about 11.6 J/kg/K)
+    // is about 1e-3 of the stable column's 0.2: far below it.
+    openColumn(Column{0.2, 0.0, 0.0, 0.0}, column());
+    at(" 500", 0);
+    ASSERT_EQ(erpv(), 0);
+    EXPECT_LT(results[0], 0.01f * slot(2)[at(5, 5)]);
+}
+
 }  // namespace
 }  // namespace kest
