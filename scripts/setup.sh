@@ -16,6 +16,12 @@ fi
 if [ "${1:-}" = "--stations" ]; then
   pkgs+=(weather-util-data metview-data iso-codes python3-gdbm)
 fi
+# --peers adds GrADS, which runs tools/peers/pv_layer.gs to write the committed
+# table the layer potential-vorticity test compares with; the build and the
+# tests do not need it.
+if [ "${1:-}" = "--peers" ]; then
+  pkgs+=(grads)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -14,12 +14,6 @@
 // |------------------------------|--------------------------------------------------|-------------------------------------------------|
 // | XSCOUT                       | cross and time sections                          | a section picture of missing values             |
 // | XLFTCL, XBTMRW               | the value plots of sections                      | holes left unfilled                             |
-// | CALCIPV, CALCPV, CALCISAL,   | the dynamic diagnostics: potential vorticity,    | "<word> IS NOT AVAILABLE YET" on message row 1; |
-// | CALCINAD, CALCJCBN,          | isallobaric and inertial-advective winds, the    | the set fails (status 11), nothing drawn        |
-// | FRNTWAVE, FRNTSPEED,         | Jacobian, frontal waves and speeds,              |                                                 |
-// | CALCFRTG,                    | frontogenesis                                    |                                                 |
-// | CALCROTFRNTG,                |                                                  |                                                 |
-// | CALCESCALARFRNTG, CALCERPV   |                                                  |                                                 |
 // | section set-ups              | cross and time sections ("CROS", "TIME", ...),   | "<word> IS NOT AVAILABLE YET"; the set ends     |
 // |                              | the section-relative winds ("XREL", "TANG", ...) | quietly, display mode and menus unchanged; the  |
 // |                              |                                                  | wind words fail their set                       |
@@ -92,15 +86,6 @@ constexpr NotBuiltWord kNotBuiltOperatorWords[] = {
     {"VCR", "CRSSCTNSETUP", true},
     {"NORM", "CRSSCTNSETUP"},
     {"VNRM", "CRSSCTNSETUP"},
-    {"ISAL", "CALCISAL"},
-    {"INAD", "CALCINAD"},
-    {"JCBN", "CALCJCBN"},
-    {"FNTW", "FRNTWAVE"},
-    {"FNSP", "FRNTSPEED"},
-    {"FRTG", "CALCFRTG"},
-    {"RFG", "CALCROTFRNTG", true},
-    {"EFG", "CALCESCALARFRNTG", true},
-    {"ERPV", "CALCERPV"},
 };
 // clang-format on
 
@@ -145,16 +130,6 @@ WordOutcome notBuiltSecondGroup(WholeSetCall& call) {
 }
 
 }  // namespace
-
-void CALCIPV(std::span<float>, int32_t, int32_t, int32_t, Word, Word, Word word, int32_t& status) {
-    notAvailable(word, "CALCIPV");
-    status = 11;
-}
-
-void CALCPV(std::span<float>, int32_t, int32_t, int32_t, Word word, int32_t& status) {
-    notAvailable(word, "CALCPV");
-    status = 11;
-}
 
 // The word classes above, in the evaluator's word table.
 void app::registerNotBuiltWords() {

@@ -5,8 +5,6 @@
 //   XSCOUT     interpolation of a grid onto the section      (sections/)
 //   XLFTCL     fills a section's rows from the left          (sections/)
 //   XBTMRW     fills a section's columns from the level above (sections/)
-//   CALCIPV    isentropic potential vorticity                (dynamics/)
-//   CALCPV     isobaric potential vorticity                  (dynamics/)
 #pragma once
 #include <cstdint>
 #include <span>
@@ -21,11 +19,4 @@ namespace kest {
 void XSCOUT(const float* grid, int32_t nx, int32_t ny, int32_t column, int32_t levelPass, float* out);
 void XLFTCL(float* values, int32_t columns, int32_t rows);
 void XBTMRW(float* values, int32_t columns, int32_t rows);
-// Potential vorticity of the layer between layer1 and layer2 of isentropic
-// levels ("IPVO", "IPVA") into slot k; status 0 done.
-void CALCIPV(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t k, Word layer1, Word layer2,
-             Word word, int32_t& status);
-// Potential vorticity on pressure levels (the "PV" words) into slot k.
-void CALCPV(std::span<float> gridStack, int32_t k, int32_t nx, int32_t ny, Word word, int32_t& status);
-
 }  // namespace kest

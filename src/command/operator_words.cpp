@@ -109,14 +109,6 @@ bool isMapConstant(Word w) {
     return w.isOneOf({"GRDY", "GRDX", "DMAP", "FFFF", "MSG1", "MSG0", "ALON", "EDIR", "ALAT"});
 }
 
-// The potential-vorticity words on the wrong kind of level: a log line and a
-// box, and the set goes on.
-void wrongLevels(const char* kind, const char* layers) {
-    const std::string a = std::string("UNABLE TO CALCULATE ") + kind;
-    core::logLine(a + " POTENTIAL VORTICITY ON  " + layers);
-    platform::messageBox(platform::MessageKind::Error, "Error", a + "\nPOTENTIAL VORTICITY ON\n" + layers);
-}
-
 // Keeps the level mode of the field requests and puts it back on leaving.
 struct KeepLevelMode {
     int16_t saved = griddataState().fieldSelection.LevelMode;
@@ -230,34 +222,6 @@ O operatorWord(OperatorWordCall& call) {
     }
     if (w == Word("TRAJ") && call.index > 1) {
         if (!op.fits(c + 1)) return op.full(c + 1);
-        call.count = c + 1;
-        return O::Next;
-    }
-
-    // Potential vorticity: on isentropic levels only ("IPVO", "IPVA"), on
-    // pressure levels only (the "PV" words).
-    if (w.isOneOf({"IPVO", "IPVA"})) {
-        const bool isentropic = fs.CurrentLevelCode.at(0) == 'I' && fs.LayerLevels[0].at(0) == 'I' &&
-                                fs.LayerLevels[1].at(0) == 'I';
-        if (!isentropic) {
-            wrongLevels("ISENTROPIC", "NON-ISENTROPIC LAYERS");
-            return O::Next;
-        }
-        if (!op.fits(c + 1)) return op.full(c + 1);
-        CALCIPV(stack, nx, ny, c + 1, fs.LayerLevels[0], fs.LayerLevels[1], w, st);
-        if (st != 0) return O::Fail;
-        call.count = c + 1;
-        return O::Next;
-    }
-    if (w.isOneOf({"PVSA", "PVEA", "PVAA", "PVTS", "PVTA", "PVTE"})) {
-        auto hi = [](Word l) { return l.at(0) == 'H' || l.at(0) == 'I'; };
-        if (hi(fs.CurrentLevelCode) || hi(fs.LayerLevels[0]) || hi(fs.LayerLevels[1])) {
-            wrongLevels("ISOBARIC", "NON-PRESSURE LAYERS");
-            return O::Next;
-        }
-        if (!op.fits(c + 1)) return op.full(c + 1);
-        CALCPV(stack, c + 1, nx, ny, w, st);
-        if (st != 0) return O::Fail;
         call.count = c + 1;
         return O::Next;
     }

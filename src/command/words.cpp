@@ -5,6 +5,7 @@
 // than word by word.
 #include <algorithm>
 
+#include "command/dynamics_words.h"
 #include "command/file_steps.h"
 #include "command/file_words.h"
 #include "command/flgset.h"
@@ -40,6 +41,7 @@ void registerWords() {
     registerFileStepWords();
     registerOperatorWords();
     registerThermoWords();
+    registerDynamicsWords();
     registerWholeSetWords();
     registerPageWords();
 }

@@ -165,12 +165,6 @@ TEST_F(Words, WordsOfUnbuiltPartsSaySoAndFailTheirSet) {
         std::string word;  // the word named on message row 1
     };
     const Case cases[] = {
-        {{"ISAL"}, 11, "ISAL"},
-        {{"JCBN", "HGHT", "TEMP"}, 11, "JCBN"},
-        {{"FNSP"}, 11, "FNSP"},
-        {{"RFGT", "HGHT", "TEMP"}, 11, "RFGT"},
-        {{"ERPV"}, 11, "ERPV"},
-        {{"INAD"}, 11, "INAD"},
         {{"TANG", "UGRD", "VGRD"}, 11, "TANG"},
         {{"NORM", "UGRD", "VGRD"}, 11, "NORM"},
         {{"VCR5", "UGRD", "VGRD"}, 11, "VCR5"},
