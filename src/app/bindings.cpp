@@ -47,6 +47,8 @@
 #include "command/interfaces.h"
 #include "command/neighbour_routines.h"
 #include "command/words.h"
+#include "dynamics/brunt_vaisala.h"
+#include "dynamics/vertical_levels.h"
 #include "graphics/earth_geometry.h"
 #include "graphics/picture_recorder.h"
 #include "griddata/field_reader.h"
@@ -316,6 +318,8 @@ void bindInterfaces() {
 
     // The field builders of the folders that derive fields.
     registerThermoFields();
+    registerDynamicsFields();
+    dynamics::registerBruntVaisalaWords();
 
     // Each folder's words, then the entries of the word classes not built
     // yet, which a folder's own words come before.

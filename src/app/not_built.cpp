@@ -15,10 +15,9 @@
 // | CALCIPV, CALCPV, CALCISAL,   | the dynamic diagnostics: potential vorticity,    | "<word> IS NOT AVAILABLE YET" on message row 1; |
 // | CALCINAD, CALCJCBN,          | isallobaric and inertial-advective winds, the    | the set fails (status 11), nothing drawn        |
 // | FRNTWAVE, FRNTSPEED,         | Jacobian, frontal waves and speeds,              |                                                 |
-// | CALCFRTG,                    | frontogenesis, Brunt-Vaisala frequency           |                                                 |
+// | CALCFRTG,                    | frontogenesis                                    |                                                 |
 // | CALCROTFRNTG,                |                                                  |                                                 |
-// | CALCESCALARFRNTG, CALCERPV,  |                                                  |                                                 |
-// | CALCBVF                      |                                                  |                                                 |
+// | CALCESCALARFRNTG, CALCERPV   |                                                  |                                                 |
 // | SKEWT, TEPHIGRAM, HODOGRAPH  | soundings and hodographs ("SKEW", "TEPH", ...)   | "<word> IS NOT AVAILABLE YET"; the set ends     |
 // |                              |                                                  | quietly, display mode and menus unchanged       |
 // | BUFKIT, PLOTTRAJECTORY       | "BUFK" exports and trajectories ("TRAJ")         | the same                                        |
@@ -72,9 +71,6 @@ constexpr NotBuiltWord kNotBuiltOperatorWords[] = {
     {"RFG", "CALCROTFRNTG", true},
     {"EFG", "CALCESCALARFRNTG", true},
     {"ERPV", "CALCERPV"},
-    {"BVFS", "CALCBVF"},
-    {"BVFQ", "CALCBVF"},
-    {"BVFP", "CALCBVF"},
 };
 // clang-format on
 

@@ -74,12 +74,14 @@ class Request {
         if (P == Word("THTA")) {
             const int32_t st = derive(DerivedRoutine::THETA, P, L, H, k);
             if (st == 0) return finish(k, 0);
+            if (letter == 'H') return heightPath(P, L, H, k);
             if (letter == 'S') return sigmaPath(P, L, H, k);
             return {Outcome::Failed, st};
         }
         if (isMoistureCode(P)) {
             const int32_t st = derive(DerivedRoutine::MIXR, P, L, H, k);
             if (st == 0) return finish(k, 0);
+            if (letter == 'H') return heightPath(P, L, H, k);
             if (letter == 'S') return sigmaPath(P, L, H, k);
             if (letter == 'I') return isentropicPath(L, H, k, st);
             return {Outcome::Failed, st};
@@ -330,13 +332,9 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
                         const std::string line = fmtA(texts[f.status - 1], 90);
                         logLine(line);
                         WTQAVLN(0, line);
-                        if (planView()) TWAIT(-1);
                     }
-                    fs.LevelMode = 0;
-                    fs.HourMode = 0;
-                    fs.CurrentLevelCode = entryLevel;
-                    status = 301;
-                    publish();
+                    // Then the field itself is not found.
+                    failed(301, notFoundLine(code, level, H));
                     return;
                 }
                 case Outcome::EndNow:

@@ -170,7 +170,7 @@ TEST_F(Words, WordsOfUnbuiltPartsSaySoAndFailTheirSet) {
         {{"FNSP"}, 11, "FNSP"},
         {{"RFGT", "HGHT", "TEMP"}, 11, "RFGT"},
         {{"ERPV"}, 11, "ERPV"},
-        {{"BVFP"}, 11, "BVFP"},
+        {{"INAD"}, 11, "INAD"},
         // As the first word, a whole-set word ends its set quietly.
         {{"SKEW", "KBOS"}, 0, "SKEW"},
         {{"BUFK", "KOUN"}, 0, "BUFK"},
