@@ -9,9 +9,11 @@
 
 #include <QApplication>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "command/evaluator.h"
 #include "maps/state.h"
 #include "qavwrite.h"
 #include "running_program.h"
@@ -45,6 +47,19 @@ bool writeAnalyticFile(const fs::path& home) {
     g[7] = 360000;
     g[8] = 1000;
     g[9] = 1000;
+    // The latitude and longitude of every point, which the opener requires.
+    for (const char* code : {"ALAT", "ALON"}) {
+        qav::Field fl;
+        fl.param = Word(code);
+        fl.level = Word(" SFC");
+        fl.hour = 0;
+        fl.values.resize(size_t(kNx) * size_t(kNy));
+        for (int j = 1; j <= kNy; ++j)
+            for (int i = 1; i <= kNx; ++i)
+                fl.values[size_t(j - 1) * kNx + size_t(i - 1)] =
+                    code[1] == 'L' && code[2] == 'A' ? float(-90 + (j - 1)) : float(i - 1);
+        f.fields.push_back(std::move(fl));
+    }
     for (int k = 0; k < kLevels; ++k) {
         const int p = 1000 - 40 * k;
         qav::Field fl;
@@ -66,10 +81,20 @@ bool writeAnalyticFile(const fs::path& home) {
 }
 
 void BM_CrossSectionOf25Levels(benchmark::State& state) {
-    if (!program || !program->ready || program->run("OPEN ANLT.QAV") != 0 || program->run("ALVL") != 0 ||
-        program->run("XSCT  40.00  125.00  40.00   70.00") != 0 ||
-        mapsState().sectionAndDisplayState.CrossSectionMode != kLevels) {
-        state.SkipWithError("the analytic section could not be set up");
+    if (!program || !program->ready) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    static bool setUp = false;  // the benchmark function runs more than once
+    for (const char* line : {"OPEN ANLT.QAV", "ALVL", "XSCT  40.00  125.00  40.00   70.00"})
+        if (!setUp && program->run(line) != 0) {
+            std::system(("tail -20 " + (program->home / "KESTOVARN.LOG").string() + " >&2").c_str());
+            state.SkipWithError(line);
+            return;
+        }
+    setUp = true;
+    if (mapsState().sectionAndDisplayState.CrossSectionMode != kLevels) {
+        state.SkipWithError("the section does not have 25 levels");
         return;
     }
     state.counters["points"] = sectionsState().PathPointCount;
