@@ -127,6 +127,20 @@ TEST_F(IsentropicLevels, ZeroWindIsAResult) {
     for (float v : g) ASSERT_EQ(v, 0.0f);
 }
 
+// A wind missing at the bottom of the column takes the wind of the first
+// level above: u on I297 (between 1000 and 850 hPa) is then 850 hPa's 10 m/s.
+TEST_F(IsentropicLevels, BottomWindMissingTakesTheLevelAbove) {
+    std::vector<StoredField> f;
+    for (const auto& s : columnFields())
+        if (!(std::string(s.level) == "1000" &&
+              (std::string(s.param) == "UGRD" || std::string(s.param) == "VGRD")))
+            f.push_back(s);
+    open(3, 3, f);
+    std::vector<float> g;
+    ASSERT_EQ(request("UGRD", "I297", g), 0);
+    for (float v : g) ASSERT_NEAR(v, 10.0, 0.001);
+}
+
 // Without heights the stream function cannot be had: missing, while the
 // pressure is still found.
 TEST_F(IsentropicLevels, NoHeightsNoStreamFunction) {

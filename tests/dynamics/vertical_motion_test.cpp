@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,48 @@ TEST_F(Supply, FailuresSayWhy) {
         EXPECT_TRUE(logged(c.logLine)) << c.logLine;
         for (float v : g) ASSERT_EQ(v, -7.0f);
     }
+}
+
+TEST_F(Supply, NoLevelListNoVerticalMotion) {
+    std::filesystem::remove(test::scratchDir() / "CURRLEV.DSP");
+    std::vector<float> g(n(), -7.0f);
+    int32_t st = 0;
+    GETOMEGAVVEL(g, 1, nx, ny, Word(" 850"), 0, 2, st);
+    EXPECT_EQ(st, 1);
+    EXPECT_TRUE(logged(" ****ERROR OPENING CURRLEV.DSP"));
+    for (float v : g) ASSERT_EQ(v, -7.0f);
+}
+
+// A file of one hour: omega is the estimate itself (a time step of 1).
+TEST_F(Supply, OneHourFileHasATimeStepOfOne) {
+    std::vector<StoredField> fields = {constant("FFFF", " SFC", 1.0e-4f), constant("DMAP", " SFC", kDmap),
+                                       constant("PRES", " SFC", 1000.0f), constant("UGRD", " SFC", 3.0f),
+                                       constant("VGRD", " SFC", 1.0f)};
+    fields.push_back({"UGRD", " 850", 0, [](int i, int j) { return float(i * i - j); }});
+    fields.push_back({"VGRD", " 850", 0, [](int i, int j) { return float(j * j + i); }});
+    fields.push_back({"TEMP", " 850", 0, [](int i, int j) { return 270.0f + float(i) - 0.5f * float(j); }});
+    fields.push_back({"HGHT", " 850", 0, [](int i, int j) { return 1500.0f + float(10 * i + 7 * j * j); }});
+    open(NX, NY, fields);
+    std::vector<float> omega, w;
+    ASSERT_EQ(request("OMGA", " 850", omega), 0);
+    ASSERT_EQ(request("VVEL", " 850", w), 0);
+    EXPECT_EQ(omega, w);
+    EXPECT_FALSE(logged("getomegavvel: SFC WIND ERROR"));
+}
+
+// Without a potential temperature at the level there is no estimate.
+TEST_F(Supply, NoPotentialTemperatureNoEstimate) {
+    std::vector<StoredField> fields = {constant("FFFF", " SFC", 1.0e-4f), constant("DMAP", " SFC", kDmap),
+                                       constant("PRES", " SFC", 1000.0f), constant("UGRD", " SFC", 3.0f),
+                                       constant("VGRD", " SFC", 1.0f),    constant("UGRD", " 850", 3.0f),
+                                       constant("VGRD", " 850", 3.0f)};
+    open(NX, NY, fields);
+    std::vector<float> g(n(), -7.0f);
+    int32_t st = 0;
+    GETOMEGAVVEL(g, 1, nx, ny, Word(" 850"), 0, 2, st);
+    EXPECT_EQ(st, 1);
+    EXPECT_TRUE(logged("OMEGAKEST: NO POTENTIAL TEMPERATURE AT  850"));
+    for (float v : g) ASSERT_EQ(v, -7.0f);
 }
 
 // The sample has no surface wind at all.
