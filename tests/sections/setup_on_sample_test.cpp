@@ -95,6 +95,10 @@ TEST_F(SectionsOnSample, ReentryWithoutADefinitionSaysSo) {
     EXPECT_TRUE(logged("CAN NOT SWITCH TO CROSS MODE - \nCROSS SECTION NOT DEFINED"));
     set = sections::setFromRecord("TIME");
     EXPECT_EQ(TIMSCTNSETUP(set, line, last), 2);
+    // Identical ends are no section.
+    set = sections::setFromRecord("XSCT  40.00 -100.00  40.00 -100.00");
+    EXPECT_EQ(CRSSCTNSETUP(set, line, last), 2);
+    EXPECT_FALSE(sd().CrossSectionDefined);
     EXPECT_TRUE(logged("CAN NOT SWITCH TO TIME MODE - \nTIME SECTION NOT DEFINED"));
 }
 
@@ -231,6 +235,34 @@ TEST_F(SectionsOnSample, SectionWindsNeedTwoGrids) {
     ASSERT_EQ(run("XREL WIND"), 0);
     EXPECT_NEAR(cell(i, 4, 0), u, 0.05f + 0.01f * std::fabs(u));
     EXPECT_NEAR(cell(i, 4, 1), v, 0.05f + 0.01f * std::fabs(v));
+}
+
+TEST_F(SectionsOnSample, VerticalMotionThatCannotBeHadLeavesTheAcrossComponentMissing) {
+    // The sample has no surface winds, from which the vertical motion would
+    // be built: "VCR5" keeps the wind along the path (u on this east-west
+    // path) and has nothing across it.
+    run("XLVL SMPL");
+    ASSERT_EQ(run("XSCT  40.00  125.00  40.00   70.00"), 0);
+    ASSERT_EQ(run("UGRD"), 0);
+    const int i = firstColumn() + 4;
+    std::vector<float> u;
+    for (int j = 2; j <= 8; ++j) u.push_back(cell(i, j));
+    run("VCR5 WIND");
+    for (int j = 2; j <= 8; ++j) {
+        EXPECT_NEAR(cell(i, j, 0), u[size_t(j - 2)], 0.05f + 0.01f * std::fabs(u[size_t(j - 2)])) << j;
+        EXPECT_GT(cell(i, j, 1), 1.0e30f) << j;
+    }
+}
+
+TEST_F(SectionsOnSample, AFrameSetThatCannotBeDrawnGivesStatus11) {
+    writeText("USER/CROSSSECTION.DAT", "NCLB NLBL PRES&\nNLBL NOPE&\n");
+    run("XLVL SMPL");
+    CommandSet set = sections::setFromRecord("XSCT  40.00  125.00  40.00   70.00");
+    CommandLineWords line;
+    int last = 0;
+    EXPECT_EQ(CRSSCTNSETUP(set, line, last), 11);
+    EXPECT_TRUE(sd().CrossSectionDefined);
+    EXPECT_EQ(sd().DisplayModeChar, 'X');
 }
 
 TEST_F(SectionsOnSample, PromptsAreAnsweredFromTheCommandBar) {
