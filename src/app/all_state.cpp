@@ -15,6 +15,7 @@
 #include "observations/state.h"
 #include "output/state.h"
 #include "planview/state.h"
+#include "sections/state.h"
 #include "settings/state.h"
 #include "soundings/state.h"
 #include "thermo/state.h"
@@ -33,6 +34,7 @@ void app::resetGlobals() {
     resetThermoState();
     griddata::clearDerivedFields();
     resetDynamicsState();
+    resetSectionsState();
     resetSoundingsState();
     resetExportState();
     resetObservationsState();

@@ -28,6 +28,7 @@
 // | GraphicsArea             | output/graphics_area.h | the panels of the graphics area                 |
 // | platform::Printer        | platform/printing.h    | the Qt printer (a PDF file where there is none) |
 // | Animations               | command/interfaces.h   | ANIMATION, the main program's animations        |
+// | SectionHost              | sections/section_host.h | DOIT and the menu states of the sections       |
 // clang-format on
 #include "app/bindings.h"
 
@@ -80,6 +81,10 @@
 #include "platform/tabbed_dialog.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
+#include "sections/sampling.h"
+#include "sections/section_host.h"
+#include "sections/state.h"
+#include "sections/words.h"
 #include "thermo/grid_builders.h"
 
 namespace kest {
@@ -172,14 +177,29 @@ class ProgramPlanDisplay final : public PlanDisplay {
     }
     void sectionColumn(const float* grid, int32_t nx, int32_t ny, int32_t column, int32_t levelPass,
                        float* out) override {
-        XSCOUT(grid, nx, ny, column, levelPass, out);
+        sections::sampleLevelPass(grid, nx, ny, column, levelPass, out);
     }
     void fillSectionRows(float* values, int32_t columns, int32_t rows) override {
-        XLFTCL(values, columns, rows);
+        XLFTCL(values, columns, sectionsState().PathPointCount, rows);
     }
     void fillSectionColumns(float* values, int32_t columns, int32_t rows) override {
-        XBTMRW(values, columns, rows);
+        XBTMRW(values, columns, sectionsState().PathPointCount, rows);
     }
+};
+
+// The section set-ups run their frame through the dispatcher and set the
+// menu states of the display modes.
+class ProgramSectionHost final : public SectionHost {
+  public:
+    int runSet(CommandSet& set, const CommandLineWords& line) override {
+        auto& stack = gridStack();
+        EnsembleAccumulators acc;
+        const auto& g = mapsState().gridGeometry;
+        return DOIT(set, line, stack, g.NX, g.NY, acc, 0);
+    }
+    void enableCommand(int id, bool on) override { WMenuSetState(id, kMenuEnabled, on ? 1 : 0); }
+    void sectionEntered(int kind) override { menuStatesSectionEntered(kind); }
+    void sectionLeft(int kind) override { menuStatesSectionLeft(kind); }
 };
 
 class ProgramWindowPanels final : public WindowPanels {
@@ -279,7 +299,9 @@ void app::bindInterfaces() {
     output::bindGraphicsArea(graphicsArea);
     platform::bindPrinter(platform::systemPrinter());
     static ProgramAnimations animationsOfTheProgram;
-    command::bindAnimations(animationsOfTheProgram);
+    bindAnimations(animationsOfTheProgram);
+    static ProgramSectionHost sectionHostOfTheProgram;
+    bindSectionHost(sectionHostOfTheProgram);
 
     static WindowWaits waits;
     static PanelPictures pictures;
@@ -302,6 +324,7 @@ void app::bindInterfaces() {
     // Each folder's words, then the entries of the word classes not built
     // yet, which a folder's own words come before.
     command::registerWords();
+    sections::registerWords();
     registerNotBuiltWords();
 }
 

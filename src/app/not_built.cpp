@@ -12,16 +12,10 @@
 // clang-format off
 // | routine                      | replaced by                                      | meanwhile the user sees                         |
 // |------------------------------|--------------------------------------------------|-------------------------------------------------|
-// | XSCOUT                       | cross and time sections                          | a section picture of missing values             |
-// | XLFTCL, XBTMRW               | the value plots of sections                      | holes left unfilled                             |
-// | section set-ups              | cross and time sections ("CROS", "TIME", ...),   | "<word> IS NOT AVAILABLE YET"; the set ends     |
-// |                              | the section-relative winds ("XREL", "TANG", ...) | quietly, display mode and menus unchanged; the  |
-// |                              |                                                  | wind words fail their set                       |
-// | SKEWT, TEPHIGRAM, HODOGRAPH  | soundings and hodographs ("SKEW", "TEPH", ...)   | the same                                        |
+// | SKEWT, TEPHIGRAM, HODOGRAPH  | soundings and hodographs ("SKEW", "TEPH", ...)   | "<word> IS NOT AVAILABLE YET"; the set ends     |
+// |                              |                                                  | quietly, display mode and menus unchanged       |
 // | BUFKIT, PLOTTRAJECTORY       | "BUFK" exports and trajectories ("TRAJ")         | the same                                        |
-// | MENUDISPLAYCROSSENTRY        | the "Cross Section" display set-up dialog        | a message box saying so; nothing runs           |
-// | MENUDISPLAYTIMEENTRY         | the "Time Section" display set-up dialog         | the same                                        |
-// | MENUDISPLAYSNDHDOBUFTRJENTRY | the "Sounding/Hodograph/Bufkit/Trajectory" dialog| the same                                        |
+// | MENUDISPLAYSNDHDOBUFTRJENTRY | the "Sounding/Hodograph/Bufkit/Trajectory" dialog| a message box saying so; nothing runs           |
 // | INGESTGRIB                   | converting GRIB files ("Convert ... GRIB")       | the same                                        |
 // | INGESTOBS                    | "Convert Observation Files"                      | the same                                        |
 // | CREATEDLMENU1                | the download menus ("Download ...")              | the same                                        |
@@ -34,6 +28,7 @@
 #include "app/menu_services.h"
 #include "app/menu_table.h"
 #include "app/plan_area_dialog.h"
+#include "app/section_dialogs.h"
 #include "command/evaluator_hooks.h"
 #include "command/neighbour_routines.h"
 #include "core/log.h"
@@ -44,22 +39,6 @@
 #include "settings/properties_dialog.h"
 
 namespace kest {
-namespace {
-
-void notBuilt(const std::string& routine, const std::string& what) {
-    core::logLine(routine + ": " + what + " not built yet");
-}
-
-}  // namespace
-
-void XSCOUT(const float*, int32_t, int32_t, int32_t, int32_t, float*) {
-    notBuilt("XSCOUT", "section interpolation is");
-}
-
-void XLFTCL(float*, int32_t, int32_t) { notBuilt("XLFTCL", "section value plots are"); }
-
-void XBTMRW(float*, int32_t, int32_t) { notBuilt("XBTMRW", "section value plots are"); }
-
 namespace {
 
 // A word whose part is not built: a log line and the message on row 1.
@@ -77,15 +56,6 @@ struct NotBuiltWord {
 };
 // clang-format off
 constexpr NotBuiltWord kNotBuiltOperatorWords[] = {
-    // The section-relative winds turn the wind pair into the section's
-    // frame, which only the section set-ups define.
-    {"XREL", "CRSSCTNSETUP"},
-    {"EREL", "TIMSCTNSETUP"},
-    {"TANG", "CRSSCTNSETUP"},
-    {"VTNG", "CRSSCTNSETUP"},
-    {"VCR", "CRSSCTNSETUP", true},
-    {"NORM", "CRSSCTNSETUP"},
-    {"VNRM", "CRSSCTNSETUP"},
 };
 // clang-format on
 
@@ -101,13 +71,6 @@ WordOutcome notBuiltOperatorWord(OperatorWordCall& call) {
 }
 
 // The whole-set words of unbuilt parts, as the first word of a set.
-constexpr NotBuiltWord kNotBuiltSectionWords[] = {
-    {"CRSH", "CRSSCTNSETUP"}, {"CRSI", "CRSSCTNSETUP"}, {"CROS", "CRSSCTNSETUP"}, {"XSTH", "CRSSCTNSETUP"},
-    {"XSCH", "CRSSCTNSETUP"}, {"XSTI", "CRSSCTNSETUP"}, {"XSTN", "CRSSCTNSETUP"}, {"XSCT", "CRSSCTNSETUP"},
-    {"XSCI", "CRSSCTNSETUP"}, {"TIMH", "TIMSCTNSETUP"}, {"TIMI", "TIMSCTNSETUP"}, {"TIME", "TIMSCTNSETUP"},
-    {"TSTH", "TIMSCTNSETUP"}, {"TSCH", "TIMSCTNSETUP"}, {"TSTI", "TIMSCTNSETUP"}, {"TSTN", "TIMSCTNSETUP"},
-    {"TSCT", "TIMSCTNSETUP"}, {"TSCI", "TIMSCTNSETUP"},
-};
 constexpr NotBuiltWord kNotBuiltSecondGroup[] = {
     {"SKEW", "SKEWT"},     {"STUV", "SKEWT"},  {"TEPH", "TEPHIGRAM"},
     {"HODO", "HODOGRAPH"}, {"BUFK", "BUFKIT"}, {"TRAJ", "PLOTTRAJECTORY"},
@@ -120,10 +83,6 @@ const char* routineIn(const NotBuiltWord (&table)[N], Word w) {
     return "?";
 }
 
-WordOutcome notBuiltSectionWord(WholeSetCall& call) {
-    notAvailable(call.set.words[0], routineIn(kNotBuiltSectionWords, call.set.words[0]));
-    return WordOutcome::EndQuietly;
-}
 WordOutcome notBuiltSecondGroup(WholeSetCall& call) {
     notAvailable(call.set.words[0], routineIn(kNotBuiltSecondGroup, call.set.words[0]));
     return WordOutcome::EndQuietly;
@@ -139,7 +98,6 @@ void app::registerNotBuiltWords() {
         return n.prefix ? WordKey::prefix(n.word) : WordKey::word(n.word);
     };
     for (const auto& n : kNotBuiltOperatorWords) r.operatorWords.add(key(n), notBuiltOperatorWord);
-    for (const auto& n : kNotBuiltSectionWords) r.sectionWords.add(key(n), notBuiltSectionWord);
     for (const auto& n : kNotBuiltSecondGroup) r.wholeSetSecond.add(key(n), notBuiltSecondGroup);
 }
 
@@ -161,8 +119,13 @@ class NotBuiltMenuServices : public MenuServices {
     int MENUDISPLAYPLANENTRY(std::string& commandLine) override {
         return ::kest::MENUDISPLAYPLANENTRY(commandLine);
     }
-    int MENUDISPLAYCROSSENTRY(std::string&) override { return cancelled(kDisplayCross); }
-    int MENUDISPLAYTIMEENTRY(std::string&) override { return cancelled(kDisplayTime); }
+    // Built: the cross-section and time-section dialogs.
+    int MENUDISPLAYCROSSENTRY(std::string& commandLine) override {
+        return ::kest::MENUDISPLAYCROSSENTRY(commandLine);
+    }
+    int MENUDISPLAYTIMEENTRY(std::string& commandLine) override {
+        return ::kest::MENUDISPLAYTIMEENTRY(commandLine);
+    }
     int MENUDISPLAYSNDHDOBUFTRJENTRY(std::string&) override { return cancelled(kDisplayPoint); }
     void MENUSPECSFORECASTENTRY(int& status) override { ::kest::MENUSPECSFORECASTENTRY(status); }
     void MENUSPECSVERTICALENTRY(int& status) override { ::kest::MENUSPECSVERTICALENTRY(status); }

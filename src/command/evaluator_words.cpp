@@ -217,6 +217,8 @@ std::optional<Flow> SetEvaluator::numberArgument(Word w, int i) {
         messageNumber_ = 205;
         ev().NumberArgument = x;
         if (op == Word("SSBC") || op == Word("VSBC")) x = -x;
+        if ((op == Word("SDVC") || op == Word("VDVC")) && sectionMode() && std::fabs(x) <= 1e-20f)
+            return sectionLevelRefused(op, "DIVISION BY 0");
         if (op == Word("SDVC") || op == Word("VDVC")) x = std::fabs(x) > 1e-20f ? 1.0f / x : x;
         if (!applyConstant(op, x)) return Flow::Fail;
         skip_ = 1;
@@ -232,6 +234,15 @@ std::optional<Flow> SetEvaluator::numberArgument(Word w, int i) {
         return Flow::Continue;
     }
     return std::nullopt;
+}
+
+// In a section a constant that cannot be used ends the level, saying so.
+Flow SetEvaluator::sectionLevelRefused(Word op, const std::string& why) {
+    const std::string text = why + " FOR " + op.str() + " - LEVEL " +
+                             griddataState().fieldSelection.CurrentLevelCode.str() + " NOT EVALUATED";
+    logLine("DOIT: " + text);
+    WTQAVMSG(fmtA(text, 78), " ", 0, 0);
+    return Flow::Fail;
 }
 
 // Adds x to (the "ADC" and "SBC" forms) or multiplies by x (the others) the
@@ -276,11 +287,14 @@ Flow SetEvaluator::constantPrompt(Word op) {
     float x = 0.0f;
     // A reply that is no number (nobody answers in an unattended run) leaves
     // nothing to apply.
-    if (!command::readNumberWord(Word(std::string_view(ev().EvaluatorTextBuffer).substr(0, 4)), x)) {
-        core::logLine("DOIT: NO CONSTANT GIVEN FOR " + op.str() + " - SET NOT EVALUATED");
+    if (!readNumberWord(Word(std::string_view(ev().EvaluatorTextBuffer).substr(0, 4)), x)) {
+        logLine("DOIT: NO CONSTANT GIVEN FOR " + op.str() + " - SET NOT EVALUATED");
+        if (sectionMode()) return sectionLevelRefused(op, "NO CONSTANT GIVEN");
         return Flow::Fail;
     }
     ev().NumberArgument = x;
+    if (tail == "DVC" && sectionMode() && std::fabs(x) <= 1e-25f)
+        return sectionLevelRefused(op, "DIVISION BY 0");
     if (tail == "SBC") x = -x;
     if (tail == "DVC") x = std::fabs(x) > 1e-25f ? 1.0f / x : x;
     applyConstant(op, x);

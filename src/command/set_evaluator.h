@@ -5,6 +5,7 @@
 #pragma once
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "command/state.h"
@@ -54,6 +55,7 @@ class SetEvaluator {
     // Nothing when the word is not taken as a number argument.
     std::optional<Flow> numberArgument(Word w, int i);
     Flow constantPrompt(Word w);
+    Flow sectionLevelRefused(Word op, const std::string& why);
     bool applyConstant(Word op, float x);
 
     // evaluator_draw.cpp

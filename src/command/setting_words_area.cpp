@@ -5,10 +5,8 @@
 // the diagnostic choices ("VTMP", "MUSI", "SBSI", "MLSI", "USSI", the "KM"
 // shear layer, "PMSV", and the ensemble words "ESTD", "EAVG", "EVAR").
 //
-// Of these the plan-area words, the picture word "SAVS", the page words, the
-// waits, the diagnostic choices and the ensemble words are in the program
-// yet: at every other dispatch step that names them (the step number says
-// which) the word is declined and the later steps try it.
+// A dispatch step that names none of these declines the word, and the
+// later steps try it.
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -35,6 +33,8 @@
 #include "output/pictures.h"
 #include "output/state.h"
 #include "planview/state.h"
+#include "sections/section_files.h"
+#include "sections/state.h"
 #include "thermo/state.h"
 
 namespace kest {
@@ -319,8 +319,81 @@ bool shearLayerWord(FlgsetCall& c) {
 
 }  // namespace
 
-bool command::areaPageListWord(FlgsetCall& c, int step) {
+// The section level and hour lists: "XLVL" and "THRS" with a list word read
+// USER\<word>.LVL or .HRS and make it the source of the next section's
+// levels or hours; "ULVL" and "UTIM" go back to the preset lists. A list
+// word that is no name of one to four letters or digits is refused and no
+// file is opened.
+bool sectionListWord(FlgsetCall& c) {
+    auto& s = sectionsState();
+    const Word f = c.first;
+    c.handled(999);
+    if (f == Word("ULVL")) {
+        s.SectionLevelChoice = kLevelsPreset;
+        return true;
+    }
+    if (f == Word("UTIM")) {
+        s.SectionHourChoice = kHoursPreset;
+        return true;
+    }
+    const bool levels = f == Word("XLVL");
+    const Word w = c.wordAt(2);
+    if (!sections::isListWord(w)) {
+        const std::string text =
+            f.str() + ": \"" + trimRight(w.str()) + "\" IS NO LIST NAME - 1 TO 4 LETTERS OR DIGITS";
+        logLine(text);
+        WTQAVMSG(fmtA(text, 78), " ", 0, 0);
+        return true;
+    }
+    const std::string path = sections::listFileName(w, levels ? "LVL" : "HRS");
+    logLine(" " + f.str() + " RESET FILE=" + path);
+    bool read = false;
+    if (levels) {
+        std::vector<Word> codes;
+        read = sections::userLevels(path, codes);
+        if (read) griddataState().sectionLevelList.levels = codes;
+        s.LevelListWord = w;
+        s.UserLevelListPath = path;
+        s.SectionLevelChoice = kLevelsUser;
+    } else {
+        std::vector<int16_t> hours;
+        int increment = 1;
+        read = sections::userHours(path, hours, increment);
+        if (read) {
+            auto& list = griddataState().forecastHourList;
+            list.hours = hours;
+            list.increment = int16_t(increment);
+        }
+        s.HourListWord = w;
+        s.UserHourListPath = path;
+        s.SectionHourChoice = kHoursUser;
+    }
+    if (!read) WTQAVLN(1, RDERR("FLGSET", path, 1));
+    return true;
+}
+
+// "TINC": the hour increment, outside the section modes.
+bool hourIncrementWord(FlgsetCall& c) {
+    const auto& sd = mapsState().sectionAndDisplayState;
+    c.handled(999);
+    if (sd.CrossSectionMode != 1 || sd.TimeSectionMode != 1) return true;
+    std::string digits;
+    for (char ch : c.wordAt(2).str())
+        if (ch != ' ') digits.push_back(ch);
+    const bool sign = !digits.empty() && (digits[0] == '-' || digits[0] == '+');
+    if (digits.size() <= (sign ? 1u : 0u)) return true;
+    for (size_t k = sign ? 1 : 0; k < digits.size(); ++k)
+        if (digits[k] < '0' || digits[k] > '9') return true;
+    griddataState().forecastHourList.increment = int16_t(std::stoi(digits));
+    return true;
+}
+
+bool areaPageListWord(FlgsetCall& c, int step) {
     switch (step) {
+        case 8:
+            return hourIncrementWord(c);
+        case 13:
+            return sectionListWord(c);
         case 1:
             return ensembleWord(c);
         case 11:
@@ -328,7 +401,16 @@ bool command::areaPageListWord(FlgsetCall& c, int step) {
         case 12:
             return shearLayerWord(c);
         case 14:
-            if (c.current != Word("PMSV")) return false;
+            // The call's own flags, and the requests that wait for the next
+            // section set-up, which clears them.
+            if (c.current == Word("ALVL")) {
+                commandState().settingWords.AllLevelsFlag = -1;
+                sectionsState().AllLevelsRequest = true;
+            }
+            if (c.current == Word("ATIM")) {
+                commandState().settingWords.AllHoursFlag = -1;
+                sectionsState().AllHoursRequest = true;
+            }
             c.handled(1000);
             return true;
         case 2:

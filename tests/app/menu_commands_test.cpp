@@ -374,9 +374,7 @@ TEST_F(MenuCommands, FunctionsOfLaterPartsSayTheyAreNotAvailableYet) {
         int id;
         const char* text;
     };
-    const Case cases[] = {{kDisplayCross, "Cross Section"},
-                          {kDisplayTime, "Time Section"},
-                          {kDisplayPoint, "Sounding/Hodograph/Bufkit/Trajectory"},
+    const Case cases[] = {{kDisplayPoint, "Sounding/Hodograph/Bufkit/Trajectory"},
                           {kConvertWafs, "Convert WAFS GRIB Files"},
                           {kConvertRegular, "Convert Regular GRIB Files"},
                           {kConvertMos, "Convert MOS GRIB Files"},

@@ -165,13 +165,9 @@ TEST_F(Words, WordsOfUnbuiltPartsSaySoAndFailTheirSet) {
         std::string word;  // the word named on message row 1
     };
     const Case cases[] = {
-        {{"TANG", "UGRD", "VGRD"}, 11, "TANG"},
-        {{"NORM", "UGRD", "VGRD"}, 11, "NORM"},
-        {{"VCR5", "UGRD", "VGRD"}, 11, "VCR5"},
         // As the first word, a whole-set word ends its set quietly.
         {{"SKEW", "KBOS"}, 0, "SKEW"},
         {{"BUFK", "KOUN"}, 0, "BUFK"},
-        {{"CROS"}, 0, "CROS"},
     };
     for (const auto& c : cases) {
         clearCalls();
