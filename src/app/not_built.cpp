@@ -24,7 +24,9 @@
 // | section set-ups              | cross and time sections ("CROS", "TIME", ...),   | "<word> IS NOT AVAILABLE YET"; the set ends     |
 // |                              | the section-relative winds ("XREL", "TANG", ...) | quietly, display mode and menus unchanged; the  |
 // |                              |                                                  | wind words fail their set                       |
-// | SKEWT, TEPHIGRAM, HODOGRAPH  | soundings and hodographs ("SKEW", "TEPH", ...)   | the same                                        |
+// | drawSoundingDisplay,         | the sounding and hodograph diagrams and their    | the profile is built and logged; then "<word>   |
+// | drawTephigramDisplay,        | panels ("SKEW", "STUV", "TEPH", "HODO")          | DIAGRAM IS NOT AVAILABLE YET" on message row 1, |
+// | drawHodographDisplay         |                                                  | status 11, nothing drawn                        |
 // | BUFKIT, PLOTTRAJECTORY       | "BUFK" exports and trajectories ("TRAJ")         | the same                                        |
 // | MENUDISPLAYCROSSENTRY        | the "Cross Section" display set-up dialog        | a message box saying so; nothing runs           |
 // | MENUDISPLAYTIMEENTRY         | the "Time Section" display set-up dialog         | the same                                        |
@@ -49,6 +51,7 @@
 #include "messages/message_rows.h"
 #include "platform/dialogs.h"
 #include "settings/properties_dialog.h"
+#include "soundings/sounding_commands.h"
 
 namespace kest {
 namespace {
@@ -128,8 +131,8 @@ constexpr NotBuiltWord kNotBuiltSectionWords[] = {
     {"TSCT", "TIMSCTNSETUP"}, {"TSCI", "TIMSCTNSETUP"},
 };
 constexpr NotBuiltWord kNotBuiltSecondGroup[] = {
-    {"SKEW", "SKEWT"},     {"STUV", "SKEWT"},  {"TEPH", "TEPHIGRAM"},
-    {"HODO", "HODOGRAPH"}, {"BUFK", "BUFKIT"}, {"TRAJ", "PLOTTRAJECTORY"},
+    {"BUFK", "BUFKIT"},
+    {"TRAJ", "PLOTTRAJECTORY"},
 };
 
 template <size_t N>
@@ -160,6 +163,31 @@ void CALCPV(std::span<float>, int32_t, int32_t, int32_t, Word word, int32_t& sta
     status = 11;
 }
 
+namespace soundings {
+namespace {
+
+// A sounding display whose diagram is not built: the profile stands, the
+// diagram does not.
+void diagramNotAvailable(const std::string& routine, const std::string& word, int32_t& status) {
+    logLine(routine + ": the " + word + " diagram is not built yet");
+    WTQAVLN(1, word + " DIAGRAM IS NOT AVAILABLE YET");
+    status = 11;
+}
+
+}  // namespace
+
+void drawSoundingDisplay(SoundingCommandStore&, int32_t kind, int32_t& status) {
+    diagramNotAvailable("SKEWT", kind == 2 ? "STUV" : "SKEW", status);
+}
+void drawTephigramDisplay(SoundingCommandStore&, int32_t& status) {
+    diagramNotAvailable("TEPHIGRAM", "TEPH", status);
+}
+void drawHodographDisplay(SoundingCommandStore&, int32_t& status) {
+    diagramNotAvailable("HODOGRAPH", "HODO", status);
+}
+
+}  // namespace soundings
+
 // The word classes above, in the evaluator's word table.
 void registerNotBuiltWords() {
     using language::WordKey;
@@ -171,7 +199,6 @@ void registerNotBuiltWords() {
     for (const auto& n : kNotBuiltSectionWords) r.sectionWords.add(key(n), notBuiltSectionWord);
     for (const auto& n : kNotBuiltSecondGroup) r.wholeSetSecond.add(key(n), notBuiltSecondGroup);
 }
-
 
 namespace {
 

@@ -81,6 +81,76 @@ struct SoundingWorkProfile {
     int32_t K = 0;
 };
 
+// ---- Layer winds (layers in km above zsfc; Z, U, V of the K wind levels) ----
+// Mean wind of the layer by trapezoids in height; -9999 when the layer is
+// not covered by the profile.
+void SOUNDINGAVWIND(float zsfc, float top, float bottom, const float* Z, const float* U, const float* V,
+                    int32_t K, float& direction, float& speed);
+// Bulk wind difference top minus bottom; the speed negative when the wind is
+// weaker at the top; 99999 when the layer is not covered.
+void SOUNDINGTHWIND(float zsfc, float top, float bottom, const float* Z, const float* U, const float* V,
+                    int32_t K, float& direction, float& speed);
+// Corfidi vector: the mean of the 850, 700, 500 and 300 hPa winds less the
+// 850 hPa wind; -9999 when one of the four pressures is not a wind level.
+void SOUNDINGCORFIDI(const float* PW, const float* U, const float* V, int32_t K, float& direction,
+                     float& speed);
+// Sum of the wind-difference magnitudes between consecutive levels from the
+// first level up to ztop, added onto shear (covered layers only).
+void SOUNDINGSHEAR(float zsfc, float top, float bottom, const float* Z, const float* U, const float* V,
+                   int32_t K, float& shear);
+// Densities (kg/m3) of the NT thermodynamic levels ZT interpolated to the K
+// wind heights Z; a wind level outside every layer keeps its value in rhow.
+void SOUNDINGWNDRHO(const float* rho, const float* ZT, int32_t NT, const float* Z, int32_t K, float* rhow);
+// Bulk Richardson number from density-weighted 0-6 km and 0-500 m mean winds;
+// -9999 when the profile does not span the 6 km layer.
+void SOUNDINGRICH(const float* ZT, const float* Z, const float* U, const float* V, const float* rho,
+                  int32_t NT, int32_t K, float cape, float& richardson, float& direction, float& speed);
+
+// ---- Storm motion, helicity and composites ----
+struct StormIndices {
+    float BSHRSPD = kProfileMissing, BSHRDIR = kProfileMissing, VGPSHEAR = kProfileMissing,
+          BRSHEAR = kProfileMissing;
+    float RMDIR = kProfileMissing, RMSPD = kProfileMissing, LMDIR = kProfileMissing, LMSPD = kProfileMissing;
+    float BRN = kProfileMissing, EHI = kProfileMissing, SCP = kProfileMissing, STP = kProfileMissing;
+    float SRHRM = kProfileMissing, SRHLM = kProfileMissing, SRH2RM = kProfileMissing,
+          SRH2LM = kProfileMissing;
+};
+// Bulk shear, Bunkers-style storm motions (7.5 m/s either side of the 0-6 km
+// mean wind, across the shear), helicities over 0-8 km and BRN, EHI, SCP,
+// STP. lclHeight in the frame the parcel analysis gave it.
+void SOUNDINGHLCYBRS(float zsfc, const float* PW, const float* U, const float* V, const float* Z, int32_t K,
+                     float cape, float lclHeight, StormIndices& out);
+
+// ---- Stability indices (P, T, TD of N levels) ----
+void SOUNDINGK(const float* P, const float* T, const float* TD, int32_t N, float& kindex);
+void SOUNDINGTOTALS(const float* P, const float* T, const float* TD, int32_t N, float& total, float& cross,
+                    float& vertical);
+void SOUNDINGSHOWAL(const float* P, const float* T, const float* TD, int32_t N, float& showalter);
+void SOUNDINGSWEAT(const float* P, const float* T, const float* TD, int32_t N, const float* PW,
+                   const float* U, const float* V, int32_t K, float& sweat);
+
+// ---- Energy, updraft and level diagnostics ----
+// Energy (J/kg) the surface air heated to convt still needs to rise to where
+// its potential temperature meets the environment's; 8888 (and a log line)
+// when it never does.
+float SOUNDINGDEFICIT(const float* P, const float* Z, const float* T, float convt, int32_t N);
+// Updraft w (m/s) of every level into w (N values) and its largest value at
+// or below the EL pressure (every level with elP -9999).
+float SOUNDINGVVEL(float elP, const float* P, const float* Z, const float* T, float mixingRatio, int32_t N,
+                   float* w);
+float SOUNDINGHAILSIZ(float vvmax);
+// D value -(T + 8 (T - TD)), limited below at -14.9.
+float soundingDValue(float t, float td);
+// Heights above zsfc where the D value changes sign, in dvalz (at most N).
+void SOUNDINGDVALUE(float zsfc, const float* Z, const float* T, const float* TD, int32_t N, float* dvalz);
+// Freezing level: pressure and height above zsfc; unwritten when every level
+// is above 0 deg C.
+void SOUNDINGFRZLEV(float zsfc, const float* P, const float* Z, const float* T, int32_t N, float& frzp,
+                    float& frzlvl);
+// Cloud top: the height of the first level at or above the base pressure
+// whose w is below 0.01 m/s; 99999 when none, 88888 when the base is the top.
+float SOUNDINGCTOP(const float* P, const float* Z, const float* w, float baseP, int32_t N);
+
 // The whole index set of one sounding from its profile and the parcel
 // analysis CALCCONVECT made of it. T is the temperature column (not the
 // virtual temperature); SPD in knots. Every output starts at -9999.0; with
