@@ -81,6 +81,8 @@
 #include "platform/tabbed_dialog.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
+#include "soundings/words.h"
+
 #include "sections/sampling.h"
 #include "sections/section_host.h"
 #include "sections/state.h"
@@ -324,6 +326,8 @@ void app::bindInterfaces() {
     // Each folder's words, then the entries of the word classes not built
     // yet, which a folder's own words come before.
     command::registerWords();
+    soundings::registerWords();
+
     sections::registerWords();
     registerNotBuiltWords();
 }

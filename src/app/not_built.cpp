@@ -12,6 +12,10 @@
 // clang-format off
 // | routine                      | replaced by                                      | meanwhile the user sees                         |
 // |------------------------------|--------------------------------------------------|-------------------------------------------------|
+// | drawSoundingDisplay,         | the sounding and hodograph diagrams and their    | the profile is built and logged; then "<word>   |
+// | drawTephigramDisplay,        | panels ("SKEW", "STUV", "TEPH", "HODO")          | DIAGRAM IS NOT AVAILABLE YET" on message row 1, |
+// | drawHodographDisplay         |                                                  | status 11, nothing drawn                        |
+
 // | SKEWT, TEPHIGRAM, HODOGRAPH  | soundings and hodographs ("SKEW", "TEPH", ...)   | "<word> IS NOT AVAILABLE YET"; the set ends     |
 // |                              |                                                  | quietly, display mode and menus unchanged       |
 // | BUFKIT, PLOTTRAJECTORY       | "BUFK" exports and trajectories ("TRAJ")         | the same                                        |
@@ -37,6 +41,7 @@
 #include "messages/message_rows.h"
 #include "platform/dialogs.h"
 #include "settings/properties_dialog.h"
+#include "soundings/sounding_commands.h"
 
 namespace kest {
 namespace {
@@ -72,8 +77,8 @@ WordOutcome notBuiltOperatorWord(OperatorWordCall& call) {
 
 // The whole-set words of unbuilt parts, as the first word of a set.
 constexpr NotBuiltWord kNotBuiltSecondGroup[] = {
-    {"SKEW", "SKEWT"},     {"STUV", "SKEWT"},  {"TEPH", "TEPHIGRAM"},
-    {"HODO", "HODOGRAPH"}, {"BUFK", "BUFKIT"}, {"TRAJ", "PLOTTRAJECTORY"},
+    {"BUFK", "BUFKIT"},
+    {"TRAJ", "PLOTTRAJECTORY"},
 };
 
 template <size_t N>
@@ -89,6 +94,28 @@ WordOutcome notBuiltSecondGroup(WholeSetCall& call) {
 }
 
 }  // namespace
+
+
+
+namespace soundings {
+namespace {
+
+// A sounding display whose diagram is not built: the profile stands, the
+// diagram does not.
+void diagramNotAvailable(const std::string& routine, const std::string& word, int32_t& status) {
+    logLine(routine + ": the " + word + " diagram is not built yet");
+    WTQAVLN(1, word + " DIAGRAM IS NOT AVAILABLE YET");
+
+}  // namespace
+
+void drawSoundingDisplay(SoundingCommandStore&, int32_t kind, int32_t& status) {
+    diagramNotAvailable("SKEWT", kind == 2 ? "STUV" : "SKEW", status);
+void drawTephigramDisplay(SoundingCommandStore&, int32_t& status) {
+    diagramNotAvailable("TEPHIGRAM", "TEPH", status);
+void drawHodographDisplay(SoundingCommandStore&, int32_t& status) {
+    diagramNotAvailable("HODOGRAPH", "HODO", status);
+
+}  // namespace soundings
 
 // The word classes above, in the evaluator's word table.
 void app::registerNotBuiltWords() {
