@@ -28,7 +28,6 @@
 // | BUFKIT, PLOTTRAJECTORY       | "BUFK" exports and trajectories ("TRAJ")         | the same                                        |
 // | MENUDISPLAYCROSSENTRY        | the "Cross Section" display set-up dialog        | a message box saying so; nothing runs           |
 // | MENUDISPLAYTIMEENTRY         | the "Time Section" display set-up dialog         | the same                                        |
-// | MENUDISPLAYSNDHDOBUFTRJENTRY | the "Sounding/Hodograph/Bufkit/Trajectory" dialog| the same                                        |
 // | INGESTGRIB                   | converting GRIB files ("Convert ... GRIB")       | the same                                        |
 // | INGESTOBS                    | "Convert Observation Files"                      | the same                                        |
 // | CREATEDLMENU1                | the download menus ("Download ...")              | the same                                        |
@@ -41,6 +40,7 @@
 #include "app/menu_services.h"
 #include "app/menu_table.h"
 #include "app/plan_area_dialog.h"
+#include "app/point_dialog.h"
 #include "command/evaluator_hooks.h"
 #include "command/neighbour_routines.h"
 #include "language/word_registry.h"
@@ -187,13 +187,15 @@ void functionNotAvailable(int commandId) {
 class NotBuiltMenuServices : public MenuServices {
   public:
     // As a cancelled dialog: nothing is run.
-    // Built: the plan area, hour, level and file dialogs.
+    // Built: the plan area, point, hour, level and file dialogs.
     int MENUDISPLAYPLANENTRY(std::string& commandLine) override {
         return ::kest::MENUDISPLAYPLANENTRY(commandLine);
     }
     int MENUDISPLAYCROSSENTRY(std::string&) override { return cancelled(kDisplayCross); }
     int MENUDISPLAYTIMEENTRY(std::string&) override { return cancelled(kDisplayTime); }
-    int MENUDISPLAYSNDHDOBUFTRJENTRY(std::string&) override { return cancelled(kDisplayPoint); }
+    int MENUDISPLAYSNDHDOBUFTRJENTRY(std::string& commandLine) override {
+        return ::kest::MENUDISPLAYSNDHDOBUFTRJENTRY(commandLine);
+    }
     void MENUSPECSFORECASTENTRY(int& status) override { ::kest::MENUSPECSFORECASTENTRY(status); }
     void MENUSPECSVERTICALENTRY(int& status) override { ::kest::MENUSPECSVERTICALENTRY(status); }
     void CHANGEFORECASTFILE() override { ::kest::CHANGEFORECASTFILE(); }
