@@ -24,7 +24,6 @@
 // | section set-ups              | cross and time sections ("CROS", "TIME", ...),   | "<word> IS NOT AVAILABLE YET"; the set ends     |
 // |                              | the section-relative winds ("XREL", "TANG", ...) | quietly, display mode and menus unchanged; the  |
 // |                              |                                                  | wind words fail their set                       |
-// | SKEWT, TEPHIGRAM, HODOGRAPH  | soundings and hodographs ("SKEW", "TEPH", ...)   | the same                                        |
 // | BUFKIT, PLOTTRAJECTORY       | "BUFK" exports and trajectories ("TRAJ")         | the same                                        |
 // | MENUDISPLAYCROSSENTRY        | the "Cross Section" display set-up dialog        | a message box saying so; nothing runs           |
 // | MENUDISPLAYTIMEENTRY         | the "Time Section" display set-up dialog         | the same                                        |
@@ -128,8 +127,8 @@ constexpr NotBuiltWord kNotBuiltSectionWords[] = {
     {"TSCT", "TIMSCTNSETUP"}, {"TSCI", "TIMSCTNSETUP"},
 };
 constexpr NotBuiltWord kNotBuiltSecondGroup[] = {
-    {"SKEW", "SKEWT"},     {"STUV", "SKEWT"},  {"TEPH", "TEPHIGRAM"},
-    {"HODO", "HODOGRAPH"}, {"BUFK", "BUFKIT"}, {"TRAJ", "PLOTTRAJECTORY"},
+    {"BUFK", "BUFKIT"},
+    {"TRAJ", "PLOTTRAJECTORY"},
 };
 
 template <size_t N>
@@ -171,7 +170,6 @@ void registerNotBuiltWords() {
     for (const auto& n : kNotBuiltSectionWords) r.sectionWords.add(key(n), notBuiltSectionWord);
     for (const auto& n : kNotBuiltSecondGroup) r.wholeSetSecond.add(key(n), notBuiltSecondGroup);
 }
-
 
 namespace {
 
