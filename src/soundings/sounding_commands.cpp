@@ -155,6 +155,9 @@ bool buildModelProfile(SoundingCommandStore& store, std::string& argumentText, s
     SoundingProfile& pr = store.profile;
     SoundingPointRequest& pt = store.point;
 
+    // The level list of the open file at the current hour, written afresh.
+    char written = '0';
+    SAVLVTM(written);
     std::vector<Word> codes;
     if (!readDisplayLevels(codes))
         return refuse(argumentText, " ****ERROR OPENING CURRLEV.DSP", false, status, 3);
