@@ -103,6 +103,10 @@ void setFont(float /*widthFraction*/, float heightFraction) {
     s->setTextStyle(height < 6 ? 6 : height, true);
 }
 
+void setDiagramFont(float widthFraction, float heightFraction) {
+    setFont(widthFraction, 0.6f * heightFraction);
+}
+
 void textAtPixel(int32_t px, int32_t py, std::string_view text) {
     float ux, uy;
     pixelToUnits(px, py, ux, uy);

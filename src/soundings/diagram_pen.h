@@ -42,6 +42,9 @@ void fillArea(const RgbColour& c);
 
 // The text font as fractions of the graphics area's width and height.
 void setFont(float widthFraction, float heightFraction);
+// The font of the diagrams' labels, whose fractions give the character cell:
+// the letters take 0.6 of its height.
+void setDiagramFont(float widthFraction, float heightFraction);
 // Text whose baseline starts at a pixel or a plot-unit point.
 void textAtPixel(int32_t px, int32_t py, std::string_view text);
 void textAtUnits(float ux, float uy, std::string_view text);

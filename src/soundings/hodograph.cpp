@@ -135,7 +135,7 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
         ++m;
     }
 
-    soundings::setFont(0.013333f, 0.04f);
+    soundings::setDiagramFont(0.013333f, 0.04f);
     for (int k = 1; k <= rings; ++k) {
         const float speed = float(k * f.ringInterval);
         const std::string label = fmtI(k * f.ringInterval, 3);
@@ -168,7 +168,7 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
         }
     }
 
-    soundings::setFont(0.023333f, 0.05f);
+    soundings::setDiagramFont(0.023333f, 0.05f);
     soundings::setColour(display().HodoRings);
     weightedMean(u, v, m, scale.meanDir, scale.meanSpd);
     windMarker(40, scale.meanDir, scale.meanSpd);

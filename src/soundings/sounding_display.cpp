@@ -64,7 +64,7 @@ void frameTheDiagram(bool tephigram) {
     rectanglePixels(f.left, f.bottom, f.right, f.top);
     setAreaUnits(ux1, uy1, ux2, uy2);
     clipToArea(true);
-    if (!tephigram) setFont(0.013333f, 0.04f);
+    if (!tephigram) setDiagramFont(0.013333f, 0.04f);
 }
 
 // Step D12.4 and the panel font.
@@ -90,6 +90,8 @@ void drawThermoDisplay(SoundingCommandStore& store, bool tephigram, Diagram& dia
     diagram.parcel(parcel);
     facts.precipitationType = PRECIPTYPE(pr.N, pr.P.data(), pr.Z.data(), pr.TVIR.data(), pr.TDX.data());
 
+    // The level markers stand beside the frame's right edge and run past it.
+    clipToArea(false);
     setColour(display().SoundingConvectiveLabels);
     const int32_t column = soundingsState().diagramFrame.right - 30;
     auto rowOf = [&](float p) { return diagram.row(p); };

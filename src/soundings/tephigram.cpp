@@ -190,7 +190,7 @@ void DRAW_TEPHI() {
     TephigramFrame& tf = st.tephigramFrame;
     const DiagramFrame& f = st.diagramFrame;
     const int32_t saved = soundings::currentColourValue();
-    soundings::setFont(0.013333f, 0.04f);
+    soundings::setDiagramFont(0.013333f, 0.04f);
 
     if (tf.edgeFlag == 1) {
         tf.XMin = XTEPH(tf.LeftEdgeTemperature, 1000.0f);
