@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "command/evaluator.h"
 #include "graphics/hardware.h"
 #include "graphics/state.h"
 #include "platform/draw_surface.h"
