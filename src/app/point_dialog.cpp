@@ -303,8 +303,8 @@ class PointDialog {
         dialog_.reset();
         MapSelectResult r;
         const int status = MAPSELECTTSHBT(r);
-        dialog_ = dialogPlatform().openTabbedDialog(spec_);
-        if (!dialog_) return false;
+        // Shown again whole (type, point and direction), then the picked point.
+        if (!present()) return false;
         if (status == 0) {
             const char latLetter = char(std::toupper(static_cast<unsigned char>(r.latitudeLetter)));
             const char lonLetter = char(std::toupper(static_cast<unsigned char>(r.longitudeLetter)));

@@ -102,6 +102,28 @@ TEST(SoundingDisplay, AThicknessOfAnAbsentLevelIsMissingNotTheLastOne) {
     EXPECT_EQ(textsStarting(pane, "1000-700 THKNS:")[0].text, "1000-700 THKNS:    3040.00");
 }
 
+TEST(SoundingDisplay, SkewTAndStuveShareRowsAndPanel) {
+    auto draw = [](int kind, std::vector<DrawnPrimitive>& temperature, std::vector<std::string>& panel) {
+        DiagramPane pane;
+        SoundingCommandStore s = column(false);
+        int32_t status = -1;
+        soundings::drawSoundingDisplay(s, kind, status);
+        temperature = pane.drawn(DrawnPrimitive::Polyline, test::packed(test::elementColour(5)));
+        for (const auto& t : pane.drawn(DrawnPrimitive::Text, test::packed(RgbColour{200, 1, 1})))
+            panel.push_back(t.text);
+    };
+    std::vector<DrawnPrimitive> skew, stuve;
+    std::vector<std::string> skewPanel, stuvePanel;
+    draw(1, skew, skewPanel);
+    draw(2, stuve, stuvePanel);
+    ASSERT_EQ(skew.size(), 1u);
+    ASSERT_EQ(stuve.size(), 1u);
+    EXPECT_EQ(skew[0].y, stuve[0].y);  // the same rows
+    EXPECT_NE(skew[0].x, stuve[0].x);  // other columns
+    EXPECT_EQ(skewPanel, stuvePanel);
+    EXPECT_GT(skewPanel.size(), 35u);
+}
+
 TEST(SoundingDisplay, TephigramPanelStartsALineLower) {
     DiagramPane pane;
     settingsState().graphicsParameters.cellHeight = 0.02f;
