@@ -175,7 +175,6 @@ TEST_F(Words, WordsOfUnbuiltPartsSaySoAndFailTheirSet) {
         {{"NORM", "UGRD", "VGRD"}, 11, "NORM"},
         {{"VCR5", "UGRD", "VGRD"}, 11, "VCR5"},
         // As the first word, a whole-set word ends its set quietly.
-        {{"SKEW", "KBOS"}, 0, "SKEW"},
         {{"BUFK", "KOUN"}, 0, "BUFK"},
         {{"CROS"}, 0, "CROS"},
     };
@@ -187,6 +186,16 @@ TEST_F(Words, WordsOfUnbuiltPartsSaySoAndFailTheirSet) {
         EXPECT_TRUE(scalar.empty()) << c.set[0];
         EXPECT_EQ(mapsState().sectionAndDisplayState.CrossSectionMode, modes.CrossSectionMode);
     }
+}
+
+// As the first word, "SKEW" takes its whole set: the sounding command
+// refuses a set that names no point, and nothing is drawn.
+TEST_F(Words, SoundingWordTakesItsWholeSet) {
+    clearCalls();
+    EXPECT_EQ(doit({"SKEW", "KBOS"}), 3);
+    EXPECT_TRUE(logged("SKEW - NO LOCATION INFORMATION ENTERED"));
+    EXPECT_TRUE(scalar.empty());
+    EXPECT_TRUE(vector.empty());
 }
 
 TEST_F(Words, UnansweredConstantPromptFailsTheSet) {

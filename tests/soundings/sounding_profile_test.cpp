@@ -285,6 +285,25 @@ TEST(ObservedSounding, AtMostTwoHundredLevels) {
     for (int k = 1; k < pr.N; ++k) EXPECT_LT(pr.P[size_t(k)], pr.P[size_t(k - 1)]) << k;
 }
 
+// A TTAA section without its surface line keeps no level at all.
+TEST(ObservedSounding, NoSurfaceLineNoLevels) {
+    test::writeText("NOSFC.DAT",
+                    " **** 99999\n FOUND\n MESSAGE\n  OUN 72357\n       35.2     -97.4     357.0\n TTAA\n"
+                    "           2\n"
+                    "  32    850.00  1500.00    17.00    12.00   220.00    15.00\n"
+                    "  32    700.00  3120.00     6.00    -2.00   240.00    18.00\n"
+                    " TTBB\n           1\n"
+                    "   4    800.00 -9999.00    12.00     2.00 -9999.00 -9999.00\n"
+                    " PPBB\n           0\n");
+    SoundingPointRequest pt;
+    pt.locationKind = 2;
+    pt.identifier = "KOUN ";
+    SoundingProfile pr;
+    pr.N = 9;
+    ASSERT_TRUE(soundings::readObservedProfile(test::scratchDir() / "NOSFC.DAT", pt, 2, pr));
+    EXPECT_EQ(pr.N, 0);
+}
+
 // ---- The command on an analytic grid ----
 
 // A 12 x 12 latitude/longitude grid of 5 degrees (row 1 at 90 S, column 1 at
