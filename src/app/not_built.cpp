@@ -12,13 +12,11 @@
 // clang-format off
 // | routine                      | replaced by                                      | meanwhile the user sees                         |
 // |------------------------------|--------------------------------------------------|-------------------------------------------------|
-// | drawSoundingDisplay,         | the sounding and hodograph diagrams and their    | the profile is built and logged; then "<word>   |
-// | drawTephigramDisplay,        | panels ("SKEW", "STUV", "TEPH", "HODO")          | DIAGRAM IS NOT AVAILABLE YET" on message row 1, |
-// | drawHodographDisplay         |                                                  | status 11, nothing drawn                        |
 
 // | SKEWT, TEPHIGRAM, HODOGRAPH  | soundings and hodographs ("SKEW", "TEPH", ...)   | "<word> IS NOT AVAILABLE YET"; the set ends     |
 // |                              |                                                  | quietly, display mode and menus unchanged       |
 // | BUFKIT, PLOTTRAJECTORY       | "BUFK" exports and trajectories ("TRAJ")         | the same                                        |
+
 // | MENUDISPLAYSNDHDOBUFTRJENTRY | the "Sounding/Hodograph/Bufkit/Trajectory" dialog| a message box saying so; nothing runs           |
 // | INGESTGRIB                   | converting GRIB files ("Convert ... GRIB")       | the same                                        |
 // | INGESTOBS                    | "Convert Observation Files"                      | the same                                        |
@@ -32,6 +30,8 @@
 #include "app/menu_services.h"
 #include "app/menu_table.h"
 #include "app/plan_area_dialog.h"
+#include "app/point_dialog.h"
+
 #include "app/section_dialogs.h"
 #include "command/evaluator_hooks.h"
 #include "command/neighbour_routines.h"
@@ -41,7 +41,6 @@
 #include "messages/message_rows.h"
 #include "platform/dialogs.h"
 #include "settings/properties_dialog.h"
-#include "soundings/sounding_commands.h"
 
 namespace kest {
 namespace {
@@ -97,26 +96,6 @@ WordOutcome notBuiltSecondGroup(WholeSetCall& call) {
 
 
 
-namespace soundings {
-namespace {
-
-// A sounding display whose diagram is not built: the profile stands, the
-// diagram does not.
-void diagramNotAvailable(const std::string& routine, const std::string& word, int32_t& status) {
-    logLine(routine + ": the " + word + " diagram is not built yet");
-    WTQAVLN(1, word + " DIAGRAM IS NOT AVAILABLE YET");
-
-}  // namespace
-
-void drawSoundingDisplay(SoundingCommandStore&, int32_t kind, int32_t& status) {
-    diagramNotAvailable("SKEWT", kind == 2 ? "STUV" : "SKEW", status);
-void drawTephigramDisplay(SoundingCommandStore&, int32_t& status) {
-    diagramNotAvailable("TEPHIGRAM", "TEPH", status);
-void drawHodographDisplay(SoundingCommandStore&, int32_t& status) {
-    diagramNotAvailable("HODOGRAPH", "HODO", status);
-
-}  // namespace soundings
-
 // The word classes above, in the evaluator's word table.
 void app::registerNotBuiltWords() {
     using language::WordKey;
@@ -142,18 +121,19 @@ void functionNotAvailable(int commandId) {
 class NotBuiltMenuServices : public MenuServices {
   public:
     // As a cancelled dialog: nothing is run.
-    // Built: the plan area, hour, level and file dialogs.
+    // Built: the plan area, point, hour, level and file dialogs.
     int MENUDISPLAYPLANENTRY(std::string& commandLine) override {
         return ::kest::MENUDISPLAYPLANENTRY(commandLine);
     }
+    int MENUDISPLAYSNDHDOBUFTRJENTRY(std::string& commandLine) override {
+        return ::kest::MENUDISPLAYSNDHDOBUFTRJENTRY(commandLine);
+    }
+
     // Built: the cross-section and time-section dialogs.
     int MENUDISPLAYCROSSENTRY(std::string& commandLine) override {
         return ::kest::MENUDISPLAYCROSSENTRY(commandLine);
-    }
     int MENUDISPLAYTIMEENTRY(std::string& commandLine) override {
         return ::kest::MENUDISPLAYTIMEENTRY(commandLine);
-    }
-    int MENUDISPLAYSNDHDOBUFTRJENTRY(std::string&) override { return cancelled(kDisplayPoint); }
     void MENUSPECSFORECASTENTRY(int& status) override { ::kest::MENUSPECSFORECASTENTRY(status); }
     void MENUSPECSVERTICALENTRY(int& status) override { ::kest::MENUSPECSVERTICALENTRY(status); }
     void CHANGEFORECASTFILE() override { ::kest::CHANGEFORECASTFILE(); }

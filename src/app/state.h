@@ -54,6 +54,17 @@ struct MenuStates {
     std::map<int, State> byId;
 };
 
+// What the sounding/hodograph/BUFKIT/trajectory point dialog remembers for
+// the run: the display type (0 none, 1 Skew-T ... 6 trajectory), one point
+// per group (latitude north-positive, longitude west-positive), the number
+// carried unchanged in GDPNT.INF and the trajectory direction.
+struct PointSetupMemory {
+    int32_t type = 0;
+    std::array<float, 4> latitude{}, longitude{};
+    int16_t carried = 0;
+    bool forward = true;
+};
+
 struct AppState {
     // The command line handed to the command processor and its status.
     std::string CommandLine = std::string(90, ' ');
@@ -72,6 +83,7 @@ struct AppState {
     int exitStatus = 0;
 
     MenuStates menuStates;
+    PointSetupMemory pointSetup;
 };
 
 // The one AppState of the program, and its return to the initial state.

@@ -82,6 +82,7 @@ struct DrawSurface::Impl {
     LineStyle style = LineStyle::Solid;
     int width = 1;
     bool antialias = true;
+    bool clipToArea = false;
     int textHeight = 12;
     bool textFixed = false;
     // Pending polyline (device pixels) and the pen position.
@@ -106,8 +107,22 @@ struct DrawSurface::Impl {
         if (!painter) {
             painter.emplace(&image);
             painter->setRenderHint(QPainter::Antialiasing, antialias);
+            applyClip();
         }
         return *painter;
+    }
+    // Painting kept inside the plot area's whole pixels while clipping is on.
+    void applyClip() {
+        if (!painter) return;
+        if (!clipToArea) {
+            painter->setClipping(false);
+            return;
+        }
+        double ax1, ay1, ax2, ay2;
+        areaPixels(ax1, ay1, ax2, ay2);
+        const double l = std::min(ax1, ax2), r = std::max(ax1, ax2);
+        const double b = std::min(ay1, ay2), t = std::max(ay1, ay2);
+        painter->setClipRect(QRectF(l, double(h()) - 1.0 - t, r - l + 1.0, t - b + 1.0));
     }
     void endPaint() { painter.reset(); }
 
@@ -271,6 +286,13 @@ void DrawSurface::setArea(double fx1, double fy1, double fx2, double fy2) {
     d_->areaF[1] = fy1;
     d_->areaF[2] = fx2;
     d_->areaF[3] = fy2;
+    d_->applyClip();
+}
+
+void DrawSurface::setClipToArea(bool on) {
+    d_->flush();
+    d_->clipToArea = on;
+    d_->applyClip();
 }
 
 void DrawSurface::setUnits(double x1, double y1, double x2, double y2) {

@@ -83,6 +83,9 @@ class DrawSurface {
     void setArea(double fx1, double fy1, double fx2, double fy2);
     void setUnits(double x1, double y1, double x2, double y2);
     void area(double& fx1, double& fy1, double& fx2, double& fy2) const;
+    // While on, painting stays inside the plot area (off by default; the
+    // recorded primitives keep their whole geometry).
+    void setClipToArea(bool on);
     void units(double& x1, double& y1, double& x2, double& y2) const;
     void unitsToPixels(double ux, double uy, double& px, double& py) const;
     void pixelsToUnits(double px, double py, double& ux, double& uy) const;

@@ -374,6 +374,7 @@ TEST_F(MenuCommands, FunctionsOfLaterPartsSayTheyAreNotAvailableYet) {
         int id;
         const char* text;
     };
+
     const Case cases[] = {{kDisplayPoint, "Sounding/Hodograph/Bufkit/Trajectory"},
                           {kConvertWafs, "Convert WAFS GRIB Files"},
                           {kConvertRegular, "Convert Regular GRIB Files"},
@@ -390,6 +391,16 @@ TEST_F(MenuCommands, FunctionsOfLaterPartsSayTheyAreNotAvailableYet) {
             << c.id;
         EXPECT_TRUE(logged("\"" + std::string(c.text) + "\" is not available yet")) << c.id;
     }
+    EXPECT_TRUE(received.empty());
+}
+
+// The point dialog opens; a run without anyone to answer cancels it at once
+// and nothing runs.
+TEST_F(MenuCommands, PointSetupOpensItsDialog) {
+    command(kDisplayPoint);
+    EXPECT_TRUE(
+        logged("DIALOG (Sounding/Hodograph/Bufkit/Trajectory Point Setup): CANCEL (no one to answer)"));
+    EXPECT_FALSE(logged("(Sounding/Hodograph/Bufkit/Trajectory): NOT AVAILABLE YET"));
     EXPECT_TRUE(received.empty());
 }
 

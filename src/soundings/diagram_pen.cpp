@@ -1,0 +1,153 @@
+#include "soundings/diagram_pen.h"
+
+#include <cmath>
+
+#include "graphics/hardware.h"
+#include "platform/draw_surface.h"
+#include "settings/colour_table.h"
+
+namespace kest::soundings {
+
+void pixelToUnits(int32_t px, int32_t py, float& ux, float& uy) { KitPixelsToUnits(px, py, ux, uy); }
+
+void unitsToPixel(float ux, float uy, int32_t& px, int32_t& py) { KitUnitsToPixels(ux, uy, px, py); }
+
+void setAreaUnits(float ux1, float uy1, float ux2, float uy2) {
+    DrawSurface* s = currentSurface();
+    if (!s) return;
+    // The corners in the current plot units become fractions of the window.
+    double px1, py1, px2, py2;
+    s->unitsToPixels(ux1, uy1, px1, py1);
+    s->unitsToPixels(ux2, uy2, px2, py2);
+    const double w = s->width(), h = s->height();
+    s->setArea((px1 + 0.5) / w, (py1 + 0.5) / h, (px2 + 0.5) / w, (py2 + 0.5) / h);
+    s->setUnits(0.0, 0.0, 1.0, 1.0);
+}
+
+void setWholeWindowArea() {
+    if (DrawSurface* s = currentSurface()) {
+        s->setArea(0.0, 0.0, 1.0, 1.0);
+        s->setUnits(0.0, 0.0, 1.0, 1.0);
+    }
+}
+
+void clipToArea(bool on) {
+    if (DrawSurface* s = currentSurface()) s->setClipToArea(on);
+}
+
+void moveToPixel(int32_t px, int32_t py) {
+    DrawSurface* s = currentSurface();
+    if (!s) return;
+    float ux, uy;
+    pixelToUnits(px, py, ux, uy);
+    s->moveTo(ux, uy);
+}
+
+void lineToPixel(int32_t px, int32_t py) {
+    DrawSurface* s = currentSurface();
+    if (!s) return;
+    float ux, uy;
+    pixelToUnits(px, py, ux, uy);
+    s->lineTo(ux, uy);
+}
+
+void polylinePixels(const int32_t* px, const int32_t* py, int n) {
+    if (n < 1) return;
+    moveToPixel(px[0], py[0]);
+    for (int i = 1; i < n; ++i) lineToPixel(px[i], py[i]);
+    if (DrawSurface* s = currentSurface()) s->flush();
+}
+
+void rectanglePixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const int32_t xs[5] = {x1, x2, x2, x1, x1};
+    const int32_t ys[5] = {y1, y1, y2, y2, y1};
+    polylinePixels(xs, ys, 5);
+}
+
+void setColour(const RgbColour& c) { setColourValue(packRgb(c)); }
+
+void setColourValue(int32_t packed) { IGrColourN(packed); }
+
+int32_t currentColourValue() {
+    const DrawSurface* s = currentSurface();
+    return s ? int32_t(s->colour()) : 0;
+}
+
+void setLineType(int type) {
+    if (DrawSurface* s = currentSurface())
+        s->setLineStyle(type == 1 ? LineStyle::Dotted : type == 2 ? LineStyle::Dashed : LineStyle::Solid);
+}
+
+void setLineWidth(int pixels) {
+    if (DrawSurface* s = currentSurface()) s->setLineWidth(pixels);
+}
+
+void clearWindow(const RgbColour& c) {
+    if (DrawSurface* s = currentSurface()) s->clear(Colour(packRgb(c)));
+}
+
+void fillArea(const RgbColour& c) {
+    DrawSurface* s = currentSurface();
+    if (!s) return;
+    double x1, y1, x2, y2;
+    s->units(x1, y1, x2, y2);
+    s->fillRect(x1, y1, x2, y2, Colour(packRgb(c)));
+}
+
+void setFont(float /*widthFraction*/, float heightFraction) {
+    DrawSurface* s = currentSurface();
+    if (!s) return;
+    double fx1, fy1, fx2, fy2;
+    s->area(fx1, fy1, fx2, fy2);
+    const int height = int(std::lround(std::fabs(fy2 - fy1) * s->height() * heightFraction));
+    s->setTextStyle(height < 6 ? 6 : height, true);
+}
+
+void setDiagramFont(float widthFraction, float heightFraction) {
+    setFont(widthFraction, 0.6f * heightFraction);
+}
+
+void textAtPixel(int32_t px, int32_t py, std::string_view text) {
+    float ux, uy;
+    pixelToUnits(px, py, ux, uy);
+    textAtUnits(ux, uy, text);
+}
+
+void textAtUnits(float ux, float uy, std::string_view text) {
+    if (DrawSurface* s = currentSurface()) s->text(ux, uy, text);
+}
+
+namespace {
+// The shapes of the diagram's marker symbols.
+MarkerKind markerShape(int symbol) {
+    switch (symbol) {
+        case 27:
+            return MarkerKind::Diamond;  // 15/85 storm motion
+        case 28:
+            return MarkerKind::Triangle;  // 30/75 storm motion
+        case 31:
+            return MarkerKind::Square;  // right-mover
+        case 32:
+            return MarkerKind::Cross;  // left-mover
+        case 39:
+            return MarkerKind::Star;  // Corfidi vector
+        case 40:
+            return MarkerKind::Circle;  // mean wind
+        default:
+            return MarkerKind::Plus;
+    }
+}
+constexpr int kMarkerPixels = 11;
+}  // namespace
+
+void markerAtPixel(int symbol, int32_t px, int32_t py) {
+    float ux, uy;
+    pixelToUnits(px, py, ux, uy);
+    markerAtUnits(symbol, ux, uy);
+}
+
+void markerAtUnits(int symbol, float ux, float uy) {
+    if (DrawSurface* s = currentSurface()) s->marker(ux, uy, markerShape(symbol), kMarkerPixels);
+}
+
+}  // namespace kest::soundings

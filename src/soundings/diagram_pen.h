@@ -1,0 +1,57 @@
+// The drawing calls of the sounding and hodograph diagrams. Positions are
+// whole window pixels counted from the bottom-left corner, y upward; each
+// call turns them into plot units of the current surface just before it
+// draws (no flip), as the diagrams place everything in pixels first.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "settings/state.h"
+
+namespace kest::soundings {
+
+// Plot units of a window pixel, and the pixel of a plot-unit point.
+void pixelToUnits(int32_t px, int32_t py, float& ux, float& uy);
+void unitsToPixel(float ux, float uy, int32_t& px, int32_t& py);
+
+// The graphics area (plot units of the whole window) and its user units.
+void setAreaUnits(float ux1, float uy1, float ux2, float uy2);
+void setWholeWindowArea();
+// Lines, markers and text kept inside the graphics area while on.
+void clipToArea(bool on);
+
+// Pen: a move and a line to a pixel.
+void moveToPixel(int32_t px, int32_t py);
+void lineToPixel(int32_t px, int32_t py);
+// One polyline through n pixel points.
+void polylinePixels(const int32_t* px, const int32_t* py, int n);
+// The outline of the rectangle between two pixel corners.
+void rectanglePixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
+// Attributes.
+void setColour(const RgbColour& c);
+void setColourValue(int32_t packed);
+int32_t currentColourValue();
+// 0 solid, 1 dotted, 2 dashed.
+void setLineType(int type);
+void setLineWidth(int pixels);
+
+// Clears the whole window to a colour; fills the whole graphics area.
+void clearWindow(const RgbColour& c);
+void fillArea(const RgbColour& c);
+
+// The text font as fractions of the graphics area's width and height.
+void setFont(float widthFraction, float heightFraction);
+// The font of the diagrams' labels, whose fractions give the character cell:
+// the letters take 0.6 of its height.
+void setDiagramFont(float widthFraction, float heightFraction);
+// Text whose baseline starts at a pixel or a plot-unit point.
+void textAtPixel(int32_t px, int32_t py, std::string_view text);
+void textAtUnits(float ux, float uy, std::string_view text);
+
+// Marker symbol of the given number (27, 28, 31, 32, 39, 40) centred on a
+// pixel, or on a plot-unit point.
+void markerAtPixel(int symbol, int32_t px, int32_t py);
+void markerAtUnits(int symbol, float ux, float uy);
+
+}  // namespace kest::soundings

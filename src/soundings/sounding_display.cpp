@@ -1,0 +1,191 @@
+// The display steps of the sounding commands on a built profile: the Skew-T
+// and Stuve diagrams, the tephigram and the hodograph, each with its level
+// markers, wind column and text panel.
+#include <cmath>
+#include <string>
+
+#include "core/textio.h"
+#include "griddata/state.h"
+#include "output/date_texts.h"
+#include "settings/state.h"
+#include "soundings/diagram_frame.h"
+#include "soundings/diagram_pen.h"
+#include "soundings/hodograph.h"
+#include "soundings/skewt_diagram.h"
+#include "soundings/sounding_commands.h"
+#include "soundings/sounding_indices.h"
+#include "soundings/sounding_panels.h"
+#include "soundings/sounding_traces.h"
+#include "soundings/state.h"
+#include "soundings/tephigram.h"
+#include "thermo/grid_builders.h"
+#include "thermo/parcel_engine.h"
+#include "thermo/state.h"
+
+namespace kest::soundings {
+namespace {
+
+const SoundingDisplaySettings& display() { return settingsState().settingsStore.soundingDisplaySettings; }
+
+std::string validTitle() { return trimRight(FMTDAT(0, griddataState().fieldSelection.ForecastHour, 90)); }
+
+// The parcel analysis of the display: the most unstable parcel of the
+// virtual temperatures and the gap-filled dew points. The user's parcel
+// choice is put back afterwards.
+ParcelResultSet mostUnstableParcel(SoundingProfile& profile) {
+    ParcelSettings& ps = thermoState().parcelSettings;
+    const int32_t kept = ps.ParcelChoice;
+    ps.ParcelChoice = 0;
+    ParcelResultSet parcel;
+    ProfileColumn tv = profile.TVIR, tdx = profile.TDX;
+    CALCCONVECT(31, ps.AglHeightFlag, profile.P.data(), tv.data(), tdx.data(), profile.Z.data(), profile.N, 0,
+                parcel);
+    ps.ParcelChoice = kept;
+    return parcel;
+}
+
+// One level marker at a pixel row, skipped when its pressure is missing.
+template <class RowOf>
+void levelMarker(const char* label, float p, int32_t column, RowOf rowOf) {
+    if (p == kProfileMissing || p <= 0.0f) return;
+    textAtPixel(column, rowOf(p), label);
+}
+
+// Steps D2 to D4: background, frame and the frame as the graphics area.
+void frameTheDiagram(bool tephigram) {
+    setColour(display().SoundingBackground);
+    fillArea(display().SoundingBackground);
+    float ux1, uy1, ux2, uy2;
+    layOutDiagramFrame(tephigram, ux1, uy1, ux2, uy2);
+    const DiagramFrame& f = soundingsState().diagramFrame;
+    clearWindow(display().SoundingBackground);
+    setColour(display().SoundingBorder);
+    setLineType(0);
+    rectanglePixels(f.left, f.bottom, f.right, f.top);
+    setAreaUnits(ux1, uy1, ux2, uy2);
+    clipToArea(true);
+    if (!tephigram) setDiagramFont(0.013333f, 0.04f);
+}
+
+// Step D12.4 and the panel font.
+void wholeWindowForThePanel() {
+    clipToArea(false);
+    setWholeWindowArea();
+    const GraphicsParameters& g = settingsState().graphicsParameters;
+    setFont(g.fontWidth, g.fontHeight > 0.0f ? g.fontHeight : 0.02f);
+}
+
+// Everything the Skew-T and the tephigram share, around their own drawing.
+template <class Diagram>
+void drawThermoDisplay(SoundingCommandStore& store, bool tephigram, Diagram& diagram, int32_t& status) {
+    SoundingProfile& pr = store.profile;
+    PanelFacts facts;
+    facts.title = validTitle();
+    frameTheDiagram(tephigram);
+    diagram.background();
+    diagram.traces(pr);
+    ParcelResultSet parcel = mostUnstableParcel(pr);
+    float wbzP = kProfileMissing, wbzZ = kProfileMissing, wbzT = kProfileMissing;
+    WBZERO(pr.Z[0], pr.P.data(), pr.Z.data(), pr.TVIR.data(), pr.TDX.data(), pr.N, wbzP, wbzZ, wbzT);
+    diagram.parcel(parcel);
+    facts.precipitationType = PRECIPTYPE(pr.N, pr.P.data(), pr.Z.data(), pr.TVIR.data(), pr.TDX.data());
+
+    // The level markers stand beside the frame's right edge and run past it.
+    clipToArea(false);
+    setColour(display().SoundingConvectiveLabels);
+    const int32_t column = soundingsState().diagramFrame.right - 30;
+    auto rowOf = [&](float p) { return diagram.row(p); };
+    levelMarker("--MULPL", parcel.parcelP, column, rowOf);
+    levelMarker("--MULCL", parcel.lclP, column, rowOf);
+    levelMarker("--MULFC", parcel.lfcP, column, rowOf);
+    levelMarker("--MUEQL", parcel.elP, column, rowOf);
+    levelMarker("--MUCTOP", parcel.maxParcelLevel, column, rowOf);
+    levelMarker("--TROP", store.point.tropopausePressure, column, rowOf);
+    levelMarker("--WBZ", wbzP, column, rowOf);
+
+    SoundingIndexSet idx;
+    SOUNDINGPARMS(pr.P.data(), pr.TVIR.data(), pr.TDX.data(), pr.DIR.data(), pr.SPD.data(), pr.Z.data(), pr.N,
+                  parcel, idx);
+    standardThicknesses(pr, facts.thickness);
+    levelMarker("--FRZLVL", idx.FRZP, column, rowOf);
+
+    wholeWindowForThePanel();
+    diagram.winds(pr);
+    facts.cape = parcel.cape;
+    facts.cin = parcel.cin;
+    setColour(display().SoundingInfoText);
+    const DiagramFrame& f = soundingsState().diagramFrame;
+    writePanel(soundingPanelLines(store.point, facts, idx), f.right, f.top, tephigram ? 3 : 2);
+    status = 0;
+}
+
+struct SkewTDiagram {
+    void background() { DRAW_SKEWT(); }
+    void traces(SoundingProfile& pr) { PLOT_SKEWTTEMP(pr.P.data(), pr.T.data(), pr.TD.data(), pr.N); }
+    void parcel(ParcelResultSet& r) {
+        ProfileColumn unused{};
+        PLOT_SKEWTPARCEL(unused.data(), unused.data(), unused.data(), r.parcelP, r.parcelT, r.parcelTd);
+    }
+    int32_t row(float p) { return int32_t(PRES_TO_PIX(p)); }
+    void winds(SoundingProfile& pr) {
+        PLOT_SKEWTWIND(pr.P.data(), pr.Z.data(), pr.DIR.data(), pr.SPD.data(), pr.N);
+    }
+};
+
+struct TephigramDiagram {
+    void background() { DRAW_TEPHI(); }
+    void traces(SoundingProfile& pr) { PLOT_TEPHITEMP(pr.P.data(), pr.T.data(), pr.TD.data(), pr.N); }
+    void parcel(ParcelResultSet& r) { PLOT_TEPHIPARCEL(r.parcelP, r.parcelT, r.parcelTd); }
+    int32_t row(float p) {
+        const float edge = XTEPH(soundingsState().tephigramFrame.RightEdgeTemperature, 1000.0f);
+        int32_t px, py;
+        XYCM2PIX(edge, YTEPH(FINDT(edge, p), p), px, py);
+        return py;
+    }
+    void winds(SoundingProfile& pr) {
+        PLOT_TEPHIWIND(pr.P.data(), pr.Z.data(), pr.DIR.data(), pr.SPD.data(), pr.N);
+    }
+};
+
+}  // namespace
+
+void drawSoundingDisplay(SoundingCommandStore& store, int32_t kind, int32_t& status) {
+    soundingsState().DiagramKind = kind;
+    SkewTDiagram diagram;
+    drawThermoDisplay(store, false, diagram, status);
+}
+
+void drawTephigramDisplay(SoundingCommandStore& store, int32_t& status) {
+    SoundingsState& st = soundingsState();
+    st.DiagramKind = 0;
+    st.tephigramFrame.LeftEdgeTemperature = 233.16f;
+    st.tephigramFrame.RightEdgeTemperature = 318.16f;
+    st.tephigramFrame.edgeFlag = 1;
+    TephigramDiagram diagram;
+    drawThermoDisplay(store, true, diagram, status);
+}
+
+void drawHodographDisplay(SoundingCommandStore& store, int32_t& status) {
+    SoundingProfile& pr = store.profile;
+    PanelFacts facts;
+    facts.title = validTitle();
+    setUpHodographFrame();
+    clipToArea(true);
+    const float outermost = hodographOutermostSpeed(pr.SPD.data(), pr.N);
+    const ParcelResultSet parcel = mostUnstableParcel(pr);
+    SoundingIndexSet idx;
+    SOUNDINGPARMS(pr.P.data(), pr.TVIR.data(), pr.TDX.data(), pr.DIR.data(), pr.SPD.data(), pr.Z.data(), pr.N,
+                  parcel, idx);
+    DRAW_HODO(pr.Z.data(), pr.DIR.data(), pr.SPD.data(), pr.N, idx.RMDIR, idx.RMSPD, idx.LMDIR, idx.LMSPD,
+              idx.CORFDIR, idx.CORFSPD, outermost);
+    wholeWindowForThePanel();
+    facts.cape = parcel.cape;
+    facts.cin = parcel.cin;
+    setColour(display().HodoInfoText);
+    const HodographFrame& f = soundingsState().hodographFrame;
+    writePanel(hodographPanelLines(store.point, facts, idx, soundingsState().hodographScale), f.right, f.top,
+               3);
+    status = 0;
+}
+
+}  // namespace kest::soundings

@@ -1,0 +1,199 @@
+#include "soundings/sounding_panels.h"
+
+#include <filesystem>
+
+#include "core/textio.h"
+#include "griddata/state.h"
+#include "settings/state.h"
+#include "soundings/diagram_pen.h"
+
+namespace kest::soundings {
+namespace {
+
+std::string f102(float v) { return fmtF(v, 10, 2); }
+std::string dashes() { return std::string(58, '-'); }
+
+std::string leftJustified(std::string s) {
+    const std::string t = trim(s);
+    return fmtA(t, int(std::max<size_t>(s.size(), 10)));
+}
+
+PanelLine indexLine(const char* label, float value) { return {std::string(label) + f102(value)}; }
+
+// The direction/speed line of the hodograph panel: the speed after the "/"
+// with its leading blanks removed.
+PanelLine motionLine(const char* label, float dir, float spd, int marker = 0) {
+    return {std::string(label) + f102(dir) + " /" + trim(f102(spd)), 0, marker};
+}
+
+const char* precipitationName(int type) {
+    switch (type) {
+        case 1:
+            return "SNOW      ";
+        case 2:
+            return "SLEET     ";
+        case 3:
+            return "FRZNG RAIN";
+        case 4:
+            return "RAIN      ";
+        default:
+            return "          ";
+    }
+}
+
+}  // namespace
+
+std::vector<PanelLine> panelHeader(const SoundingPointRequest& point, const std::string& title,
+                                   bool leftJustifiedLongitude) {
+    std::vector<PanelLine> out;
+    const CurrentGridFile& file = griddataState().currentGridFile;
+    std::string first;
+    if (point.stationKnown == 1) {
+        const std::string base = std::filesystem::path(file.name).filename().string();
+        first = "OBS DATA   " + fmtA(base.size() > 7 ? base.substr(7) : std::string(), 6) + " " +
+                (title.size() > 2 ? title.substr(2) : std::string());
+    } else {
+        first = "MODEL DATA " + printableText(file.modelId.str()) + " " +
+                title.substr(0, std::min<size_t>(title.size(), 74));
+    }
+    out.push_back({trimRight(first)});
+    out.push_back({dashes()});
+    out.push_back({"STATION ID :  " + fmtA(point.stationId, 5) + "/" + fmtA(point.stationWmo, 6) + " - " +
+                   trimRight(point.stationName)});
+    const std::string lon = f102(-point.longitude);
+    out.push_back(
+        {"LAT/LON: " + f102(point.latitude) + " /" + (leftJustifiedLongitude ? leftJustified(lon) : lon)});
+    out.push_back({"GRDX/GRDY: " + point.GRDX + "/" + point.GRDY});
+    out.push_back({dashes()});
+    return out;
+}
+
+std::vector<PanelLine> soundingPanelLines(const SoundingPointRequest& point, const PanelFacts& facts,
+                                          const SoundingIndexSet& idx) {
+    std::vector<PanelLine> out = panelHeader(point, facts.title, false);
+    auto left = [&](const char* label, float v) { out.push_back(indexLine(label, v)); };
+    auto right = [&](const char* label, float v) { out.push_back({std::string(label) + f102(v), 1}); };
+    left("FRZLVL:    ", idx.FRZLVL);
+    out.push_back({std::string("PRECIP TYPE: ") + precipitationName(facts.precipitationType), 1});
+    left("PWATER:    ", idx.PWATER);
+    right("1000-500 THKNS: ", facts.thickness[0]);
+    left("CONVT:     ", idx.CONVT);
+    right("1000-700 THKNS: ", facts.thickness[1]);
+    left("HSIZE:     ", idx.HSIZE);
+    right("1000-850 THKNS: ", facts.thickness[2]);
+    left("DENBUOY:   ", idx.DENBUOY);
+    right("700-500  THKNS: ", facts.thickness[3]);
+    out.push_back({"-- PARCEL --"});
+    right("850-500  THKNS: ", facts.thickness[4]);
+    left("CAPE:      ", facts.cape);
+    right("850-700  THKNS: ", facts.thickness[5]);
+    left("CIN:       ", facts.cin);
+    left("LIFTED:    ", idx.LIFTED);
+    left("KINDEX:    ", idx.KINDEX);
+    left("TOTAL:     ", idx.TOTAL);
+    left("CRSTOT:    ", idx.CRSTOT);
+    left("VERTOT:    ", idx.VERTOT);
+    left("SHWLTR:    ", idx.SHWLTR);
+    left("SWEATX:    ", idx.SWEATX);
+    left("VVMAX:     ", idx.VVMAX);
+    out.push_back({"-- WIND --"});
+    left("AVG DIR:   ", idx.AVGDIR);
+    left("AVG SPD:   ", idx.AVGSPD);
+    left("BRSHEAR:   ", idx.BRSHEAR);
+    out.push_back({"STORM MOTION (DIR/SPD):    " + f102(idx.RMDIR) + "/" + f102(idx.RMSPD)});
+    left("STORM REL HELICITY:    ", idx.SRHRM);
+    left("STORM REL HOLICITY:    ", idx.SRH2RM);
+    out.push_back({"-- OTHER --"});
+    left("BRN:       ", idx.BRN);
+    left("EHI:       ", idx.EHI);
+    left("VGP:       ", idx.VGP);
+    left("SCP:       ", idx.SCP);
+    left("STP:       ", idx.STP);
+    return out;
+}
+
+std::vector<PanelLine> hodographPanelLines(const SoundingPointRequest& point, const PanelFacts& facts,
+                                           const SoundingIndexSet& idx, const HodographScale& scale) {
+    std::vector<PanelLine> out = panelHeader(point, facts.title, true);
+    auto line = [&](const char* label, float v) { out.push_back({std::string(label) + f102(v) + " "}); };
+    out.push_back({"-- PARCEL --"});
+    line("CAPE:      ", facts.cape);
+    line("CIN:       ", facts.cin);
+    line("LIFTED:    ", idx.LIFTED);
+    line("KINDEX:    ", idx.KINDEX);
+    line("TOTAL:     ", idx.TOTAL);
+    line("CRSTOT:    ", idx.CRSTOT);
+    line("VERTOT:    ", idx.VERTOT);
+    line("SHWLTR:    ", idx.SHWLTR);
+    line("SWEATX:    ", idx.SWEATX);
+    line("VVMAX:     ", idx.VVMAX);
+    out.push_back({"-- WIND --"});
+    out.push_back(motionLine("AVG DIR/SPD: ", idx.AVGDIR, idx.AVGSPD));
+    out.push_back(motionLine("MEAN WIND DIR/SPD: ", scale.meanDir, scale.meanSpd, 40));
+    out.push_back(motionLine("STORM MOTION 30/75 DIR/SPD: ", scale.motion3075Dir, scale.motion3075Spd, 28));
+    out.push_back(motionLine("STORM MOTION 15/85 DIR/SPD: ", scale.motion1585Dir, scale.motion1585Spd, 27));
+    out.push_back(motionLine("BUNKERS RM STORM MOTION (DIR/SPD): ", idx.RMDIR, idx.RMSPD, 31));
+    out.push_back(motionLine("BUNKERS LM STORM MOTION (DIR/SPD): ", idx.LMDIR, idx.LMSPD, 32));
+    out.push_back(motionLine("CORFIDI VECTOR (DIR/SPD):          ", idx.CORFDIR, idx.CORFSPD, 39));
+    line("RM STORM REL HELICITY: ", idx.SRHRM);
+    line("LM STORM REL HELICITY: ", idx.SRHLM);
+    line("RM STORM REL HOLICITY: ", idx.SRH2RM);
+    line("LM STORM REL HOLICITY: ", idx.SRH2LM);
+    out.push_back({"-- OTHER --"});
+    line("BRN:       ", idx.BRN);
+    line("BRSHEAR:   ", idx.BRSHEAR);
+    line("EHI:       ", idx.EHI);
+    line("VGP:       ", idx.VGP);
+    line("SCP:       ", idx.SCP);
+    line("STP:       ", idx.STP);
+    return out;
+}
+
+void standardThicknesses(const SoundingProfile& profile, float thickness[6]) {
+    float z1000 = kProfileMissing, z850 = kProfileMissing, z700 = kProfileMissing, z500 = kProfileMissing;
+    for (int i = 0; i < profile.N; ++i) {
+        const float p = profile.P[size_t(i)], z = profile.Z[size_t(i)];
+        if (p == 1000.0f) z1000 = z;
+        if (p == 850.0f) z850 = z;
+        if (p == 700.0f) z700 = z;
+        if (p == 500.0f) z500 = z;
+    }
+    auto depth = [](float top, float bottom) {
+        return top == kProfileMissing || bottom == kProfileMissing ? kProfileMissing : top - bottom;
+    };
+    thickness[0] = depth(z500, z1000);
+    thickness[1] = depth(z700, z1000);
+    thickness[2] = depth(z850, z1000);
+    thickness[3] = depth(z500, z700);
+    thickness[4] = depth(z500, z850);
+    thickness[5] = depth(z700, z850);
+}
+
+int panelLeftPixel(int frameRight, int frameTop) {
+    const int base = frameRight - 30;
+    return frameTop > 900 ? base + 100 : frameTop > 500 ? base + 75 : base + 50;
+}
+
+int panelRightPixel(int frameRight, int frameTop) {
+    const int left = panelLeftPixel(frameRight, frameTop);
+    return frameTop > 900 ? left + 169 : frameTop > 500 ? left + 143 : left + 117;
+}
+
+void writePanel(const std::vector<PanelLine>& lines, int frameRight, int frameTop, int firstLine) {
+    const GraphicsParameters& g = settingsState().graphicsParameters;
+    const float lineHeight = g.cellHeight > 0.0f ? g.cellHeight : 0.02f;
+    const float top = 1.0f;
+    float leftX, rightX, unused;
+    pixelToUnits(panelLeftPixel(frameRight, frameTop), 0, leftX, unused);
+    pixelToUnits(panelRightPixel(frameRight, frameTop), 0, rightX, unused);
+    int row = firstLine - 1;
+    for (const PanelLine& l : lines) {
+        if (l.column == 0) ++row;
+        const float y = top - float(row) * lineHeight;
+        const float x = l.column == 0 ? leftX : rightX;
+        textAtUnits(x, y, l.text);
+        if (l.marker != 0) markerAtUnits(l.marker, x - 0.01f, y);
+    }
+}
+
+}  // namespace kest::soundings
