@@ -46,6 +46,7 @@
 #include "command/interfaces.h"
 #include "command/neighbour_routines.h"
 #include "command/words.h"
+#include "export/words.h"
 #include "graphics/earth_geometry.h"
 #include "graphics/picture_recorder.h"
 #include "griddata/field_reader.h"
@@ -61,10 +62,10 @@
 #include "maps/plan_area.h"
 #include "maps/projection_link.h"
 #include "maps/state.h"
-#include "output/label_draw.h"
 #include "observations/front_plot.h"
 #include "observations/station_plots.h"
 #include "output/graphics_area.h"
+#include "output/label_draw.h"
 #include "output/label_inputs.h"
 #include "output/label_lines.h"
 #include "output/page_recording.h"
@@ -298,6 +299,7 @@ void bindInterfaces() {
     // Each folder's words, then the entries of the word classes not built
     // yet, which a folder's own words come before.
     command::registerWords();
+    exports::registerWords();
     registerNotBuiltWords();
 }
 

@@ -25,7 +25,8 @@
 // |                              | the section-relative winds ("XREL", "TANG", ...) | quietly, display mode and menus unchanged; the  |
 // |                              |                                                  | wind words fail their set                       |
 // | SKEWT, TEPHIGRAM, HODOGRAPH  | soundings and hodographs ("SKEW", "TEPH", ...)   | the same                                        |
-// | BUFKIT, PLOTTRAJECTORY       | "BUFK" exports and trajectories ("TRAJ")         | the same                                        |
+// | exports::profileIndices      | the sounding indices of the "BUFK" profile file  | SHOW, LIFT, SWET, KINX, PWAT, TOTL and BRCH     |
+// |                              | (SHOW, LIFT, SWET, KINX, PWAT, TOTL, BRCH)       | written as -9999.00; the storm motion missing   |
 // | MENUDISPLAYCROSSENTRY        | the "Cross Section" display set-up dialog        | a message box saying so; nothing runs           |
 // | MENUDISPLAYTIMEENTRY         | the "Time Section" display set-up dialog         | the same                                        |
 // | MENUDISPLAYSNDHDOBUFTRJENTRY | the "Sounding/Hodograph/Bufkit/Trajectory" dialog| the same                                        |
@@ -45,6 +46,7 @@
 #include "command/neighbour_routines.h"
 #include "language/word_registry.h"
 #include "core/log.h"
+#include "export/station_indices.h"
 #include "maps/map_background.h"
 #include "messages/message_rows.h"
 #include "platform/dialogs.h"
@@ -129,7 +131,7 @@ constexpr NotBuiltWord kNotBuiltSectionWords[] = {
 };
 constexpr NotBuiltWord kNotBuiltSecondGroup[] = {
     {"SKEW", "SKEWT"},     {"STUV", "SKEWT"},  {"TEPH", "TEPHIGRAM"},
-    {"HODO", "HODOGRAPH"}, {"BUFK", "BUFKIT"}, {"TRAJ", "PLOTTRAJECTORY"},
+    {"HODO", "HODOGRAPH"},
 };
 
 template <size_t N>
@@ -153,6 +155,13 @@ WordOutcome notBuiltSecondGroup(WholeSetCall& call) {
 void CALCIPV(std::span<float>, int32_t, int32_t, int32_t, Word, Word, Word word, int32_t& status) {
     notAvailable(word, "CALCIPV");
     status = 11;
+}
+
+// The profile file's indices stay missing until the sounding indices are built.
+void exports::profileIndices(const std::vector<BufkitProfileLevel>&, const ParcelResultSet&,
+                             exports::ProfileIndices& out) {
+    notBuilt("SOUNDINGPARMS", "the sounding indices of the profile file are");
+    out = exports::ProfileIndices{};
 }
 
 void CALCPV(std::span<float>, int32_t, int32_t, int32_t, Word word, int32_t& status) {
