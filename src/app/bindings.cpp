@@ -79,6 +79,7 @@
 #include "platform/tabbed_dialog.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
+#include "soundings/words.h"
 #include "thermo/grid_builders.h"
 
 namespace kest {
@@ -299,6 +300,7 @@ void bindInterfaces() {
     // Each folder's words, then the entries of the word classes not built
     // yet, which a folder's own words come before.
     command::registerWords();
+    soundings::registerWords();
     exports::registerWords();
     registerNotBuiltWords();
 }

@@ -24,9 +24,9 @@
 // | section set-ups              | cross and time sections ("CROS", "TIME", ...),   | "<word> IS NOT AVAILABLE YET"; the set ends     |
 // |                              | the section-relative winds ("XREL", "TANG", ...) | quietly, display mode and menus unchanged; the  |
 // |                              |                                                  | wind words fail their set                       |
-// | SKEWT, TEPHIGRAM, HODOGRAPH  | soundings and hodographs ("SKEW", "TEPH", ...)   | the same                                        |
-// | exports::profileIndices      | the sounding indices of the "BUFK" profile file  | SHOW, LIFT, SWET, KINX, PWAT, TOTL and BRCH     |
-// |                              | (SHOW, LIFT, SWET, KINX, PWAT, TOTL, BRCH)       | written as -9999.00; the storm motion missing   |
+// | drawSoundingDisplay,         | the sounding and hodograph diagrams and their    | the profile is built and logged; then "<word>   |
+// | drawTephigramDisplay,        | panels ("SKEW", "STUV", "TEPH", "HODO")          | DIAGRAM IS NOT AVAILABLE YET" on message row 1, |
+// | drawHodographDisplay         |                                                  | status 11, nothing drawn                        |
 // | MENUDISPLAYCROSSENTRY        | the "Cross Section" display set-up dialog        | a message box saying so; nothing runs           |
 // | MENUDISPLAYTIMEENTRY         | the "Time Section" display set-up dialog         | the same                                        |
 // | MENUDISPLAYSNDHDOBUFTRJENTRY | the "Sounding/Hodograph/Bufkit/Trajectory" dialog| the same                                        |
@@ -46,11 +46,11 @@
 #include "command/neighbour_routines.h"
 #include "language/word_registry.h"
 #include "core/log.h"
-#include "export/station_indices.h"
 #include "maps/map_background.h"
 #include "messages/message_rows.h"
 #include "platform/dialogs.h"
 #include "settings/properties_dialog.h"
+#include "soundings/sounding_commands.h"
 
 namespace kest {
 namespace {
@@ -129,10 +129,6 @@ constexpr NotBuiltWord kNotBuiltSectionWords[] = {
     {"TSTH", "TIMSCTNSETUP"}, {"TSCH", "TIMSCTNSETUP"}, {"TSTI", "TIMSCTNSETUP"}, {"TSTN", "TIMSCTNSETUP"},
     {"TSCT", "TIMSCTNSETUP"}, {"TSCI", "TIMSCTNSETUP"},
 };
-constexpr NotBuiltWord kNotBuiltSecondGroup[] = {
-    {"SKEW", "SKEWT"},     {"STUV", "SKEWT"},  {"TEPH", "TEPHIGRAM"},
-    {"HODO", "HODOGRAPH"},
-};
 
 template <size_t N>
 const char* routineIn(const NotBuiltWord (&table)[N], Word w) {
@@ -145,10 +141,6 @@ WordOutcome notBuiltSectionWord(WholeSetCall& call) {
     notAvailable(call.set.words[0], routineIn(kNotBuiltSectionWords, call.set.words[0]));
     return WordOutcome::EndQuietly;
 }
-WordOutcome notBuiltSecondGroup(WholeSetCall& call) {
-    notAvailable(call.set.words[0], routineIn(kNotBuiltSecondGroup, call.set.words[0]));
-    return WordOutcome::EndQuietly;
-}
 
 }  // namespace
 
@@ -157,17 +149,35 @@ void CALCIPV(std::span<float>, int32_t, int32_t, int32_t, Word, Word, Word word,
     status = 11;
 }
 
-// The profile file's indices stay missing until the sounding indices are built.
-void exports::profileIndices(const std::vector<BufkitProfileLevel>&, const ParcelResultSet&,
-                             exports::ProfileIndices& out) {
-    notBuilt("SOUNDINGPARMS", "the sounding indices of the profile file are");
-    out = exports::ProfileIndices{};
-}
-
 void CALCPV(std::span<float>, int32_t, int32_t, int32_t, Word word, int32_t& status) {
     notAvailable(word, "CALCPV");
     status = 11;
 }
+
+namespace soundings {
+namespace {
+
+// A sounding display whose diagram is not built: the profile stands, the
+// diagram does not.
+void diagramNotAvailable(const std::string& routine, const std::string& word, int32_t& status) {
+    logLine(routine + ": the " + word + " diagram is not built yet");
+    WTQAVLN(1, word + " DIAGRAM IS NOT AVAILABLE YET");
+    status = 11;
+}
+
+}  // namespace
+
+void drawSoundingDisplay(SoundingCommandStore&, int32_t kind, int32_t& status) {
+    diagramNotAvailable("SKEWT", kind == 2 ? "STUV" : "SKEW", status);
+}
+void drawTephigramDisplay(SoundingCommandStore&, int32_t& status) {
+    diagramNotAvailable("TEPHIGRAM", "TEPH", status);
+}
+void drawHodographDisplay(SoundingCommandStore&, int32_t& status) {
+    diagramNotAvailable("HODOGRAPH", "HODO", status);
+}
+
+}  // namespace soundings
 
 // The word classes above, in the evaluator's word table.
 void registerNotBuiltWords() {
@@ -178,9 +188,7 @@ void registerNotBuiltWords() {
     };
     for (const auto& n : kNotBuiltOperatorWords) r.operatorWords.add(key(n), notBuiltOperatorWord);
     for (const auto& n : kNotBuiltSectionWords) r.sectionWords.add(key(n), notBuiltSectionWord);
-    for (const auto& n : kNotBuiltSecondGroup) r.wholeSetSecond.add(key(n), notBuiltSecondGroup);
 }
-
 
 namespace {
 

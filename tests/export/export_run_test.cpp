@@ -118,6 +118,10 @@ TEST_F(ExportOnPanel, KounOnTheUniformFileWritesEveryHourWithItsOwnValues) {
         // from Bolton's LCL), THTE within 1.5 K of Bolton's eq. 43 (329.08 K).
         EXPECT_NEAR(p850[2], 11.91f, 0.2f);
         EXPECT_NEAR(p850[4], 329.08f, 1.5f);
+        // K index (T850 - T500) + Td850 - (T700 - Td700) = 25 + 10 - 6 and
+        // total totals T850 + Td850 - 2 T500 = 15 + 10 + 20 of the profile.
+        EXPECT_EQ(l[b + 4].substr(l[b + 4].find("KINX")), "KINX = 29.00") << l[b + 4];
+        EXPECT_NE(l[b + 5].find("TOTL = 45.00 "), std::string::npos) << l[b + 5];
     }
 
     // The surface section: the first record of each hour.

@@ -1,0 +1,322 @@
+// The front half of the sounding commands: the point, its place on the grid,
+// and its profile from the model grids or the observed report; then the
+// command's display steps.
+#include "soundings/sounding_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "griddata/field_request.h"
+#include "griddata/level_lists.h"
+#include "griddata/level_order.h"
+#include "griddata/state.h"
+#include "maps/grid_to_plot.h"
+#include "maps/projections.h"
+#include "maps/state.h"
+#include "messages/message_rows.h"
+#include "messages/waits.h"
+#include "observations/observation_file.h"
+#include "observations/station_lookup.h"
+#include "soundings/sounding_point.h"
+
+namespace kest {
+namespace soundings {
+namespace {
+
+constexpr int kModelLevels = 100;
+constexpr int kWindowHalf = 3;  // the fetch block runs from trunc(x) - 3 to trunc(x) + 4
+
+// A refusal: the message replaces the argument text, goes to the log and to
+// message row 2; some wait a second.
+bool refuse(std::string& argumentText, const std::string& message, bool wait, int32_t& status, int32_t code) {
+    argumentText = message;
+    logLine(message);
+    WTQAVLN(2, message);
+    if (wait) TWAIT(-1);
+    status = code;
+    return false;
+}
+
+const std::string kStationNotFound = " ---- STATION NOT FOUND - TRY AGAIN  ----  ";
+const std::string kOffGrid = " ---- GRID POINT NOT FOUND - GRID LOCATION OFF GRID ----  ";
+
+void setNotFoundTexts(SoundingPointRequest& pt) {
+    pt.stationId = "N/A  ";
+    pt.stationWmo = "N/A   ";
+    pt.stationName = fmtA("STATION NOT FOUND", 30);
+}
+
+void takeStationTexts(SoundingPointRequest& pt, const std::string& identifier, const StationInfo& info) {
+    pt.stationId = fmtA(observations::displayIdentifier(fmtA(identifier, 4)), 5);
+    pt.stationWmo = fmtA(info.foundWmo, 6);
+    pt.stationName = fmtA(info.name, 30);
+    pt.stationState = fmtA(info.state, 2);
+    pt.stationCountry = fmtA(info.country, 2);
+}
+
+// The station at the point's exact position, for the panel texts.
+void lookUpPosition(SoundingPointRequest& pt) {
+    std::string id = "     ";
+    StationInfo info;
+    float lat = pt.latitude, lon = pt.longitude;
+    int32_t st = 0;
+    STNIDINFO(1, id, "      ", info, lat, lon, st);
+    if (st == 0)
+        takeStationTexts(pt, info.foundIdentifier, info);
+    else
+        setNotFoundTexts(pt);
+}
+
+// The whole grid of the open file: first and last column and row.
+struct GridBounds {
+    int32_t i1, i2, j1, j2;
+};
+GridBounds wholeGrid() {
+    const auto& cf = griddataState().currentGridFile;
+    return {cf.IXWST, cf.IXEST, cf.IYSTH, cf.IYNTH};
+}
+
+bool offGrid(float x, float y) {
+    const GridBounds g = wholeGrid();
+    return x < float(g.i1) || x > float(g.i2) || y < float(g.j1) || y > float(g.j2);
+}
+
+// Latitude/longitude to absolute grid coordinates of the open grid.
+void toGrid(float lat, float lon, float& x, float& y) {
+    const MapProjection& mp = mapsState().mapProjection;
+    float adjusted = lon;
+    ADJLON(lon, adjusted);
+    float xi = 0.0f, yj = 0.0f;
+    W3FB04(lat, adjusted, mp.workXmeshl, mp.workOrient, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode,
+           xi, yj);
+    x = xi + mp.workPoleI;
+    y = yj + mp.workPoleJ;
+}
+
+void toEarth(float x, float y, float& lat, float& lon) {
+    const MapProjection& mp = mapsState().mapProjection;
+    W3FB05(x - mp.workPoleI, y - mp.workPoleJ, mp.workXmeshl, mp.workOrient, mp.LAT1, mp.LON1, mp.workTrulat,
+           mp.ProjectionCode, lat, lon);
+}
+
+// The shared values the model fetch changes, restored on every exit.
+class SavedFetchState {
+  public:
+    SavedFetchState()
+        : selection_(griddataState().fieldSelection),
+          window_(griddataState().retrievalWindow),
+          geometry_(mapsState().gridGeometry),
+          projection_(mapsState().mapProjection) {}
+    ~SavedFetchState() {
+        griddataState().fieldSelection.CurrentLevelCode = selection_.CurrentLevelCode;
+        griddataState().fieldSelection.ForecastHour = selection_.ForecastHour;
+        griddataState().retrievalWindow = window_;
+        mapsState().gridGeometry = geometry_;
+        mapsState().mapProjection = projection_;
+    }
+    SavedFetchState(const SavedFetchState&) = delete;
+    SavedFetchState& operator=(const SavedFetchState&) = delete;
+
+  private:
+    FieldSelection selection_;
+    RetrievalWindow window_;
+    GridGeometry geometry_;
+    MapProjection projection_;
+};
+
+// One field at the point: the value interpolated from the fetch block, or
+// missing when the field cannot be had.
+float fetchAt(Word code, std::vector<float>& work, int32_t nx, int32_t ny, float x, float y) {
+    int32_t st = kQuietRequest;
+    GRDGET(code, work, nx, ny, st);
+    if (st != 0) return kProfileMissing;
+    float v = 9.9e31f;
+    BILIN(work.data(), nx, ny, x, y, v);
+    return std::fabs(v) > 1.0e20f ? kProfileMissing : v;
+}
+
+void logProfile(std::string_view routine, const SoundingProfile& pr) {
+    logLine(std::string(routine) + ": PROFILE OF " + std::to_string(pr.N) +
+            " LEVELS (P, Z, T, TD, DIR, SPD)");
+    for (int k = 0; k < pr.N; ++k) {
+        const size_t s = size_t(k);
+        logLine(fmtF(pr.P[s], 9, 2) + fmtF(pr.Z[s], 9, 2) + fmtF(pr.T[s], 9, 2) + fmtF(pr.TD[s], 9, 2) +
+                fmtF(pr.DIR[s], 9, 2) + fmtF(pr.SPD[s], 9, 2));
+    }
+}
+
+// Step S6: the profile of the grid point (x, y) from the model grids.
+bool buildModelProfile(SoundingCommandStore& store, std::string& argumentText, std::string_view routine,
+                       int32_t& status) {
+    SoundingProfile& pr = store.profile;
+    SoundingPointRequest& pt = store.point;
+
+    // The level list of the open file at the current hour, written afresh.
+    char written = '0';
+    SAVLVTM(written);
+    std::vector<Word> codes;
+    if (!readDisplayLevels(codes))
+        return refuse(argumentText, " ****ERROR OPENING CURRLEV.DSP", false, status, 3);
+    if (codes.size() <= 5) return refuse(argumentText, "NOT ENOUGH LEVELS TO PLOT DISPLAY", true, status, 3);
+    std::vector<LevelCode> ordered(kLevelListSize);
+    std::vector<int32_t> pressures(kLevelListSize);
+    int count = 0;
+    ORDERLEVELNONBL(codes, int(codes.size()), ordered, pressures, count, 1);
+    store.levelCodes.clear();
+    for (int k = 0; k < count && int(store.levelCodes.size()) < kModelLevels; ++k) {
+        if (pressures[size_t(k)] < 100) break;
+        store.levelCodes.push_back(ordered[size_t(k)]);
+    }
+    auto& sectionLevels = griddataState().sectionLevelList.levels;
+    if (sectionLevels.size() < store.levelCodes.size()) sectionLevels.resize(store.levelCodes.size());
+    std::copy(store.levelCodes.begin(), store.levelCodes.end(), sectionLevels.begin());
+
+    SavedFetchState saved;
+    const GridBounds g = wholeGrid();
+    const int32_t cx = int32_t(pt.x), cy = int32_t(pt.y);
+    const int32_t i1 = std::max(g.i1, cx - kWindowHalf), i2 = std::min(g.i2, cx + kWindowHalf + 1);
+    const int32_t j1 = std::max(g.j1, cy - kWindowHalf), j2 = std::min(g.j2, cy + kWindowHalf + 1);
+    const int32_t nx = i2 - i1 + 1, ny = j2 - j1 + 1;
+    const float xw = pt.x - float(i1) + 1.0f, yw = pt.y - float(j1) + 1.0f;
+    if (nx < 1 || ny < 1 || xw < 1.0f || yw < 1.0f || xw > float(nx) || yw > float(ny)) {
+        logLine("SKEWT: (SUBSET) .. POINT IS OFF THE GRID");
+        return refuse(argumentText, kOffGrid, false, status, 1);
+    }
+    griddataState().retrievalWindow = RetrievalWindow{i1, i2, j1, j2, 1};
+    MapProjection& mp = mapsState().mapProjection;
+    mapsState().gridGeometry = GridGeometry{int16_t(nx), int16_t(ny), i1, i2, j1, j2, 1};
+    mp.XMESHL = mp.workXmeshl;
+    mp.poleI = mp.workPoleI;
+    mp.poleJ = mp.workPoleJ;
+
+    // Room for the field and the work slots of derived fields.
+    std::vector<float> work(size_t(nx) * size_t(ny) * 16);
+    auto& fs = griddataState().fieldSelection;
+    pr.N = int32_t(store.levelCodes.size());
+    for (int k = 0; k < pr.N; ++k) {
+        const size_t s = size_t(k);
+        fs.CurrentLevelCode = store.levelCodes[s];
+        fs.LevelMode = 0;
+        fs.HourMode = 0;
+        pr.P[s] = float(pressures[s]);
+        pr.Z[s] = fetchAt(Word("HGHT"), work, nx, ny, xw, yw);
+        const float t = fetchAt(Word("TEMP"), work, nx, ny, xw, yw);
+        if (t != kProfileMissing && std::fabs(t) < 150.0f) pr.T[s] = t;
+        const float td = fetchAt(Word("DWPT"), work, nx, ny, xw, yw);
+        if (td != kProfileMissing && std::fabs(td) < 150.0f) pr.TD[s] = td;
+        float u = fetchAt(Word("UGRD"), work, nx, ny, xw, yw);
+        float v = u == kProfileMissing ? kProfileMissing : fetchAt(Word("VGRD"), work, nx, ny, xw, yw);
+        if (u != kProfileMissing && v != kProfileMissing && std::fabs(u) < 100.0f && std::fabs(v) < 100.0f) {
+            pr.SPD[s] = std::sqrt(u * u + v * v) * 1.9425f;
+            earthRelativeWind(pt.longitude, u, v);
+            pr.DIR[s] = std::atan2(u, v) * 57.2958f + 180.0f;
+        }
+        pr.TVIR[s] = levelVirtualTemperature(pr.T[s], pr.TD[s], pr.P[s]);
+        pr.TDX[s] = pr.TD[s];
+    }
+    logProfile(routine == "SKEW" ? "SKEWT" : routine == "TEPH" ? "TEPHIGRAM" : "HODOGRAPH", pr);
+    return true;
+}
+
+}  // namespace
+
+bool buildSoundingProfile(SoundingCommandStore& store, std::string& argumentText,
+                          std::string_view routineWord, std::string_view commandWord, int32_t& status) {
+    SoundingProfile& pr = store.profile;
+    SoundingPointRequest& pt = store.point;
+
+    // S1: every column missing, no levels.
+    for (ProfileColumn* c : {&pr.P, &pr.Z, &pr.TD, &pr.TDX, &pr.TVIR, &pr.T, &pr.DIR, &pr.SPD})
+        c->fill(kProfileMissing);
+    pr.N = 0;
+
+    // S2 to S4.
+    const PointText read = readPointText(argumentText, routineWord, pt);
+    if (!read.message.empty()) return refuse(argumentText, read.message, read.wait, status, 3);
+
+    // S5.
+    if (mapsState().sectionAndDisplayState.DisplayModeChar != 'M')
+        return refuse(argumentText, std::string(commandWord) + " - RETURN TO PLAN VIEW FIRST", true, status,
+                      3);
+    const int32_t source = griddataState().flags.ProfileSourceMode;
+    const bool station = pt.locationKind == 2 || pt.locationKind == 3;
+    pt.stationKnown = 0;
+
+    if (station && source > 1) {
+        // S7: the observed report.
+        const std::string file = observations::observationFileName();
+        if (!readObservedProfile(mapPath(file), pt, source, pr))
+            return refuse(argumentText, kStationNotFound, false, status, 2);
+        pt.locationKind = 2;
+        std::string id = pt.identifier;
+        StationInfo info;
+        float lat = 0.0f, lon = 0.0f;
+        int32_t st = 0;
+        STNIDINFO(2, id, pt.wmo, info, lat, lon, st);
+        if (st == 0) {
+            takeStationTexts(pt, pt.identifier, info);
+            pt.stationKnown = 1;
+            pt.latitude = lat;
+            pt.longitude = lon;
+        } else {
+            setNotFoundTexts(pt);
+        }
+        pt.GRDX = "N/A  ";
+        pt.GRDY = "N/A  ";
+        logProfile(routineWord == "SKEW" ? "SKEWT" : routineWord == "TEPH" ? "TEPHIGRAM" : "HODOGRAPH", pr);
+        return true;
+    }
+
+    if (station) {
+        std::string id = pt.identifier;
+        StationInfo info;
+        float lat = 0.0f, lon = 0.0f;
+        int32_t st = 0;
+        STNIDINFO(pt.locationKind, id, pt.wmo, info, lat, lon, st);
+        if (st != 0) return refuse(argumentText, kStationNotFound, false, status, 2);
+        pt.latitude = lat;
+        pt.longitude = lon;
+        takeStationTexts(pt, pt.locationKind == 2 ? pt.identifier : info.foundIdentifier, info);
+        toGrid(lat, lon, pt.x, pt.y);
+    } else if (pt.byLatLon) {
+        toGrid(pt.latitude, pt.longitude, pt.x, pt.y);
+        lookUpPosition(pt);
+    } else {
+        toEarth(pt.x, pt.y, pt.latitude, pt.longitude);
+        lookUpPosition(pt);
+    }
+    if (!std::isfinite(pt.x) || !std::isfinite(pt.y) || std::fabs(pt.x) > 1.0e6f || std::fabs(pt.y) > 1.0e6f)
+        return refuse(argumentText, kOffGrid, false, status, 1);
+    pt.GRDX = fmtI(static_cast<long long>(pt.x), 5);
+    pt.GRDY = fmtI(static_cast<long long>(pt.y), 5);
+    if (offGrid(pt.x, pt.y)) return refuse(argumentText, kOffGrid, false, status, 1);
+    return buildModelProfile(store, argumentText, routineWord, status);
+}
+
+}  // namespace soundings
+
+void SKEWT(std::string& argumentText, int32_t kind, int32_t& status) {
+    auto& s = soundingsState();
+    s.DiagramKind = kind;
+    if (!soundings::buildSoundingProfile(s.skewt, argumentText, "SKEW", kind == 2 ? "STUV" : "SKEW", status))
+        return;
+    soundings::drawSoundingDisplay(s.skewt, kind, status);
+}
+
+void TEPHIGRAM(std::string& argumentText, int32_t& status) {
+    auto& s = soundingsState();
+    if (!soundings::buildSoundingProfile(s.tephigram, argumentText, "TEPH", "TEPH", status)) return;
+    soundings::drawTephigramDisplay(s.tephigram, status);
+}
+
+void HODOGRAPH(std::string& argumentText, int32_t& status) {
+    auto& s = soundingsState();
+    if (!soundings::buildSoundingProfile(s.hodograph, argumentText, "HODO", "HODO", status)) return;
+    soundings::drawHodographDisplay(s.hodograph, status);
+}
+
+}  // namespace kest
