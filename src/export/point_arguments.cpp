@@ -74,9 +74,15 @@ PointArguments readPointArguments(std::string_view cutText, bool trajectory) {
             a.latitudeText = part(s, la + 3, o - 3);
             a.latitudeLetter = at(s, o - 2);
         }
-        const bool directionWord = trajectory && !compact;
-        a.longitudeText = part(s, o + 3, directionWord ? L - 5 : L - 1);
-        a.longitudeLetter = at(s, directionWord ? L - 4 : L);
+        // A trajectory's direction word ("FWD", "BKW") ends the text after
+        // one or more blanks; the longitude letter stands before them.
+        long end = L;
+        if (trajectory && L >= 3 &&
+            (s.compare(size_t(L - 3), 3, "FWD") == 0 || s.compare(size_t(L - 3), 3, "BKW") == 0) &&
+            long(trimRight(s.substr(0, size_t(L - 3))).size()) > o + 2)
+            end = long(trimRight(s.substr(0, size_t(L - 3))).size());
+        a.longitudeText = part(s, o + 3, end - 1);
+        a.longitudeLetter = at(s, end);
         a.latitudeText = trim(a.latitudeText.substr(0, std::min<size_t>(5, a.latitudeText.size())));
         a.longitudeText = trim(a.longitudeText.substr(0, std::min<size_t>(6, a.longitudeText.size())));
         // A text that is no number is refused rather than taken as 0.

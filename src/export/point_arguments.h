@@ -31,9 +31,8 @@ struct PointArguments {
 // The argument text upper-cased and cut at its first "&".
 std::string cutArgumentText(std::string_view text);
 
-// Reads the point. trajectory: the spaced form ends in " FWD" or " BKW", the
-// first refusal names "PLOTTRAJECTORY" and any station text but three, four
-// or five characters gives no station.
+// Reads the point. trajectory: the text may end in "FWD" or "BKW" after the
+// longitude and its letter, and the first refusal names "PLOTTRAJECTORY".
 PointArguments readPointArguments(std::string_view cutText, bool trajectory);
 
 // The location part of the profile file's name: "45.00N 100.50W", "KOUN",

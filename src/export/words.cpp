@@ -12,9 +12,10 @@ namespace kest::exports {
 namespace {
 
 WordOutcome bufkitWord(WholeSetCall& call) {
+    // The set goes on to its end whatever the export's status says.
     std::string message;
-    int32_t nx = call.nx, ny = call.ny;
-    BUFKIT(argumentText(call.line), nx, ny, message, call.status);
+    int32_t nx = call.nx, ny = call.ny, status = 0;
+    BUFKIT(argumentText(call.line), nx, ny, message, status);
     return WordOutcome::EndQuietly;
 }
 

@@ -176,7 +176,6 @@ TEST_F(Words, WordsOfUnbuiltPartsSaySoAndFailTheirSet) {
         {{"VCR5", "UGRD", "VGRD"}, 11, "VCR5"},
         // As the first word, a whole-set word ends its set quietly.
         {{"SKEW", "KBOS"}, 0, "SKEW"},
-        {{"BUFK", "KOUN"}, 0, "BUFK"},
         {{"CROS"}, 0, "CROS"},
     };
     for (const auto& c : cases) {

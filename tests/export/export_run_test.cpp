@@ -35,8 +35,8 @@ class ExportOnPanel : public ::testing::Test {
   protected:
     void SetUp() override {
         for (const char* f : {"DATA/MESSAGES.FTN", "DATA/MAPTYPE.DAT", "DATA/WORLD.MAP", "DATA/ALIAS.DAT",
-                              "DATA/STNID.DAT", "GRIB/GRID.DAT", "GRIB/GRIBLEVL.DAT", "USER/KESTCFG.DAT",
-                              "USER/KESTCONTFILLDEF.DAT", "SAMPLE.QAV"})
+                              "DATA/STNID.DAT", "DATA/spclpatntbl.dat", "GRIB/GRID.DAT", "GRIB/GRIBLEVL.DAT",
+                              "USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT", "SAMPLE.QAV"})
             installShipped(f);
         fs::copy_file(fixtureDir() / "export" / "ETAPOINT.QAV", scratchDir() / "ETAPOINT.QAV");
         fs::create_directories(scratchDir() / "BUFKIT");
@@ -238,6 +238,8 @@ TEST_F(ExportOnPanel, TwoHoursAreNotEnough) {
     run("BUFK STIDOUN");
     EXPECT_NE(logContents().find("NOT ENOUGH TIMES TO CREATE BUFKIT FILE"), std::string::npos);
     EXPECT_FALSE(fs::exists(bufkit("ETA_KOUN.buf")));
+    run("TRAJ LAT35.00N LON97.50W FWD");
+    EXPECT_NE(logContents().find("NOT ENOUGH TIMES TO PLOT TRAJECTORY"), std::string::npos);
 }
 
 TEST_F(ExportOnPanel, MoreThanTwoHundredHoursAreRefused) {
@@ -252,8 +254,7 @@ TEST_F(ExportOnPanel, AMissingDirectoryIsReportedWithThePath) {
     open("ETAPOINT.QAV");
     fs::remove_all(scratchDir() / "BUFKIT");
     run("BUFK STIDOUN");
-    EXPECT_NE(logContents().find("UNABLE TO CREATE BUFKIT FILE BUFKIT\\ETA_KOUN.buf"), std::string::npos)
-        << logContents();
+    EXPECT_NE(logContents().find("UNABLE TO CREATE BUFKIT FILE BUFKIT\\ETA_KOUN.buf"), std::string::npos);
 }
 
 TEST_F(ExportOnPanel, OutsideThePlanViewNothingIsWritten) {
@@ -300,6 +301,24 @@ TEST_F(ExportOnPanel, TrajectoryRunsOnTheUniformWindAndLeavesTheSelectionAsItWas
     for (int y = 0; y < surface->height(); ++y)
         for (int x = 0; x < surface->width(); ++x) drawn += surface->pixel(x, y) != rgbColour(255, 255, 255);
     EXPECT_GT(drawn, 100);
+}
+
+TEST_F(ExportOnPanel, ATrajectoryEndsWhereItsWindCannotBeHad) {
+    open("ETAPOINT.QAV");
+    struct Case {
+        const char* level;
+        const char* logged;
+    } cases[] = {
+        {"  2M", "PLOTTRAJECTORY: VGRD NOT FETCHED - TRAJECTORY ENDS"},  // the fixture has no 2 m "VGRD"
+        {" 400", "PLOTTRAJECTORY: UGRD NOT FETCHED - TRAJECTORY ENDS"},
+    };
+    for (const auto& c : cases) {
+        griddataState().fieldSelection.CurrentLevelCode = Word(c.level);
+        const size_t before = logContents().size();
+        run("TRAJ LAT40.00N LON100.00W FWD");
+        EXPECT_NE(logContents().find(c.logged, before), std::string::npos) << c.level;
+        EXPECT_EQ(griddataState().fieldSelection.CurrentLevelCode, Word(c.level));
+    }
 }
 
 }  // namespace

@@ -90,6 +90,10 @@ TEST(PointArguments, TrajectoryDirectionWords) {
         {"TRAJ LAT12.25S LON30.00E FWD", -12.25f, -30.0f, false},
         {"TRAJ LAT40.00NLON100.00W", 40.0f, 100.0f, false},
         {"TRAJ BKW LAT40.00NLON100.00W", 40.0f, 100.0f, true},
+        // As the line layout leaves them: the direction word in its own slot.
+        {"TRAJ LAT35.00N LON97.50W  FWD", 35.0f, 97.5f, false},
+        {"TRAJ LAT40.00NLON100.00W  BKW", 40.0f, 100.0f, true},
+        {"TRAJ LAT40.00NLON100.00E  FWD", 40.0f, -100.0f, false},
     };
     for (const auto& c : cases) {
         const PointArguments a = readPointArguments(cutArgumentText(c.text), true);
