@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "command/evaluator.h"
 #include "griddata/state.h"
 #include "qavwrite.h"
 #include "running_program.h"

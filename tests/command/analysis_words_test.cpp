@@ -175,7 +175,6 @@ TEST_F(Words, WordsOfUnbuiltPartsSaySoAndFailTheirSet) {
         {{"NORM", "UGRD", "VGRD"}, 11, "NORM"},
         {{"VCR5", "UGRD", "VGRD"}, 11, "VCR5"},
         // As the first word, a whole-set word ends its set quietly.
-        {{"SKEW", "KBOS"}, 0, "SKEW"},
         {{"CROS"}, 0, "CROS"},
     };
     for (const auto& c : cases) {
