@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "command/evaluator.h"
@@ -53,6 +54,10 @@ bool writeGrid(const fs::path& home) {
                     base + amplitude * std::sin(0.02f * float(i)) * std::cos(0.03f * float(j));
         return fl;
     };
+    qav::Field lat = field("ALAT", " SFC", 0, 0.0f, 0.0f);
+    for (int j = 0; j < kN; ++j)
+        for (int i = 0; i < kN; ++i) lat.values[size_t(j) * kN + size_t(i)] = 20.0f + 0.1f * float(j);
+    f.fields.push_back(lat);
     for (int16_t h = 0; h <= 24; h += 6) {
         f.fields.push_back(field("PMSL", " SFC", h, 1013.0f, 5.0f));
         f.fields.push_back(field("PRES", " SFC", h, 980.0f, 5.0f));
@@ -72,11 +77,33 @@ bool writeGrid(const fs::path& home) {
     }
     fs::create_directories(home / "BUFKIT");
     std::string error;
-    return qav::writeQav(f, home / "BENCH.QAV", &error);
+    if (qav::writeQav(f, home / "BENCH.QAV", &error)) return true;
+    std::fprintf(stderr, "qavwrite: %s\n", error.c_str());
+    return false;
 }
 
+// Opens the grid file; whether it is the open file afterwards (a grid of
+// another size opens with a status of its own).
+bool open(const char* name) {
+    if (!program || !program->ready) return false;
+    program->run(std::string("OPEN ") + name);
+    return griddataState().currentGridFile.name.find(name) != std::string::npos;
+}
+
+void BM_FiveDayTrajectoryOnTheSample(benchmark::State& state) {
+    // First of the two: the sample is the file the program opened.
+    if (!program || !program->ready ||
+        griddataState().currentGridFile.name.find("SAMPLE.QAV") == std::string::npos) {
+        state.SkipWithError("the sample could not be opened");
+        return;
+    }
+    program->run("HGHT  500");
+    for (auto _ : state) benchmark::DoNotOptimize(program->run("TRAJ LAT40.00N LON100.00W FWD&"));
+}
+BENCHMARK(BM_FiveDayTrajectoryOnTheSample)->Unit(benchmark::kMillisecond);
+
 void BM_BufkitFiveHoursTenLevels300x300(benchmark::State& state) {
-    if (!program || !program->ready || program->run("OPEN BENCH.QAV") != 0) {
+    if (!open("BENCH.QAV")) {
         state.SkipWithError("the grid file could not be opened");
         return;
     }
@@ -85,16 +112,6 @@ void BM_BufkitFiveHoursTenLevels300x300(benchmark::State& state) {
         state.SkipWithError("no file written");
 }
 BENCHMARK(BM_BufkitFiveHoursTenLevels300x300)->Unit(benchmark::kMillisecond);
-
-void BM_FiveDayTrajectoryOnTheSample(benchmark::State& state) {
-    if (!program || !program->ready || program->run("OPEN SAMPLE.QAV") != 0) {
-        state.SkipWithError("the sample could not be opened");
-        return;
-    }
-    program->run("HGHT  500");
-    for (auto _ : state) benchmark::DoNotOptimize(program->run("TRAJ LAT40.00N LON100.00W FWD&"));
-}
-BENCHMARK(BM_FiveDayTrajectoryOnTheSample)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
