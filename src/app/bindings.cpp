@@ -47,6 +47,8 @@
 #include "command/interfaces.h"
 #include "command/neighbour_routines.h"
 #include "command/words.h"
+#include "export/words.h"
+
 #include "dynamics/brunt_vaisala.h"
 #include "dynamics/vertical_levels.h"
 #include "graphics/earth_geometry.h"
@@ -327,6 +329,7 @@ void app::bindInterfaces() {
     // yet, which a folder's own words come before.
     command::registerWords();
     soundings::registerWords();
+    exports::registerWords();
 
     sections::registerWords();
     registerNotBuiltWords();

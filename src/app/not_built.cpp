@@ -15,8 +15,6 @@
 
 // | SKEWT, TEPHIGRAM, HODOGRAPH  | soundings and hodographs ("SKEW", "TEPH", ...)   | "<word> IS NOT AVAILABLE YET"; the set ends     |
 // |                              |                                                  | quietly, display mode and menus unchanged       |
-// | BUFKIT, PLOTTRAJECTORY       | "BUFK" exports and trajectories ("TRAJ")         | the same                                        |
-
 // | MENUDISPLAYSNDHDOBUFTRJENTRY | the "Sounding/Hodograph/Bufkit/Trajectory" dialog| a message box saying so; nothing runs           |
 // | INGESTGRIB                   | converting GRIB files ("Convert ... GRIB")       | the same                                        |
 // | INGESTOBS                    | "Convert Observation Files"                      | the same                                        |
@@ -75,9 +73,6 @@ WordOutcome notBuiltOperatorWord(OperatorWordCall& call) {
 }
 
 // The whole-set words of unbuilt parts, as the first word of a set.
-constexpr NotBuiltWord kNotBuiltSecondGroup[] = {
-    {"BUFK", "BUFKIT"},
-    {"TRAJ", "PLOTTRAJECTORY"},
 };
 
 template <size_t N>
@@ -87,8 +82,6 @@ const char* routineIn(const NotBuiltWord (&table)[N], Word w) {
     return "?";
 }
 
-WordOutcome notBuiltSecondGroup(WholeSetCall& call) {
-    notAvailable(call.set.words[0], routineIn(kNotBuiltSecondGroup, call.set.words[0]));
     return WordOutcome::EndQuietly;
 }
 
@@ -104,7 +97,6 @@ void app::registerNotBuiltWords() {
         return n.prefix ? WordKey::prefix(n.word) : WordKey::word(n.word);
     };
     for (const auto& n : kNotBuiltOperatorWords) r.operatorWords.add(key(n), notBuiltOperatorWord);
-    for (const auto& n : kNotBuiltSecondGroup) r.wholeSetSecond.add(key(n), notBuiltSecondGroup);
 }
 
 namespace {

@@ -46,6 +46,7 @@ RunTime GTPLTTIM(int hour, const RunTime& run) {
     RunTime t = run;
     long long hh = t.hour;
     if (hour >= 0) hh += hour;
+    t.hour = int(hh);
     if (hh <= 23) return t;
     long long day = t.day + hh / 24;
     t.hour = int(hh % 24);

@@ -166,7 +166,6 @@ TEST_F(Words, WordsOfUnbuiltPartsSaySoAndFailTheirSet) {
     };
     const Case cases[] = {
         // As the first word, a whole-set word ends its set quietly.
-        {{"BUFK", "KOUN"}, 0, "BUFK"},
     };
     for (const auto& c : cases) {
         clearCalls();

@@ -1,0 +1,139 @@
+// Reading the point of "BUFK" and "TRAJ".
+#include "export/point_arguments.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "core/textio.h"
+
+namespace kest::exports {
+namespace {
+
+// 1-based position of the first occurrence of what at or after from, 0 when
+// it does not occur.
+size_t find(const std::string& s, std::string_view what, size_t from = 1) {
+    const size_t k = s.find(what, from - 1);
+    return k == std::string::npos ? 0 : k + 1;
+}
+
+// Characters first..last (1-based, inclusive), empty when last < first.
+std::string part(const std::string& s, long first, long last) {
+    if (first < 1) first = 1;
+    if (last < first || size_t(first) > s.size()) return "";
+    return s.substr(size_t(first - 1), size_t(std::min<long>(last, long(s.size())) - first + 1));
+}
+char at(const std::string& s, long k) { return k >= 1 && size_t(k) <= s.size() ? s[size_t(k - 1)] : ' '; }
+
+// A real read from the text; false when the text holds no number.
+bool readReal(const std::string& text, float& value) {
+    const std::string t = trim(text);
+    if (t.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (end == t.c_str() || *end != '\0' || !std::isfinite(v)) return false;
+    value = float(v);
+    return true;
+}
+
+}  // namespace
+
+std::string cutArgumentText(std::string_view text) {
+    std::string s = upper(text);
+    const size_t amp = s.find('&');
+    if (amp != std::string::npos) s = s.substr(0, amp);
+    return trimRight(s);
+}
+
+PointArguments readPointArguments(std::string_view cutText, bool trajectory) {
+    PointArguments a;
+    const std::string s = trimRight(cutText);
+    const long L = long(s.size());
+    const size_t lat = find(s, "LAT"), lon = find(s, "LON"), stid = find(s, "STID"), x = find(s, "X"),
+                 y = find(s, "Y");
+    a.backward = find(s, "BKW") != 0;
+    const bool compact = find(s, "NL", 5) != 0 || find(s, "SL", 5) != 0;
+
+    if (L == 5) {
+        a.refusal = trajectory ? "PLOTTRAJECTORY - NO LOCATION INFORMATION ENTERED"
+                               : "BUFKIT - NO LOCATION INFORMATION ENTERED";
+        return a;
+    }
+    if (lat && !lon) return a.refusal = "MISSING PROPER LONGITUDE", a;
+    if (lon && !lat) return a.refusal = "MISSING PROPER LATITUDE", a;
+    if (x && !y) return a.refusal = "MISSING PROPER Y GRID POINT", a;
+    if (y && !x) return a.refusal = "MISSING PROPER X GRID POINT", a;
+
+    if (lat && lon) {
+        a.form = PointForm::LatitudeLongitude;
+        const long o = long(lon), la = long(lat);
+        if (compact) {
+            a.latitudeText = part(s, la + 3, o - 2);
+            a.latitudeLetter = at(s, o - 1);
+        } else {
+            a.latitudeText = part(s, la + 3, o - 3);
+            a.latitudeLetter = at(s, o - 2);
+        }
+        // A trajectory's direction word ("FWD", "BKW") ends the text after
+        // one or more blanks; the longitude letter stands before them.
+        long end = L;
+        if (trajectory && L >= 3 &&
+            (s.compare(size_t(L - 3), 3, "FWD") == 0 || s.compare(size_t(L - 3), 3, "BKW") == 0) &&
+            long(trimRight(s.substr(0, size_t(L - 3))).size()) > o + 2)
+            end = long(trimRight(s.substr(0, size_t(L - 3))).size());
+        a.longitudeText = part(s, o + 3, end - 1);
+        a.longitudeLetter = at(s, end);
+        a.latitudeText = trim(a.latitudeText.substr(0, std::min<size_t>(5, a.latitudeText.size())));
+        a.longitudeText = trim(a.longitudeText.substr(0, std::min<size_t>(6, a.longitudeText.size())));
+        // A text that is no number is refused rather than taken as 0.
+        if (!readReal(a.latitudeText, a.latitude) || std::fabs(a.latitude) > 90.0f)
+            return a.refusal = "MISSING PROPER LATITUDE", a;
+        if (!readReal(a.longitudeText, a.longitude) || std::fabs(a.longitude) > 360.0f)
+            return a.refusal = "MISSING PROPER LONGITUDE", a;
+        if (a.latitudeLetter == 'S') a.latitude = -a.latitude;
+        if (a.longitudeLetter == 'E') a.longitude = -a.longitude;
+        return a;
+    }
+    if (stid) {
+        a.form = PointForm::Station;
+        std::string text = part(s, long(stid) + 4, L);
+        text = trimRight(text.substr(0, std::min<size_t>(6, text.size())));
+        if (text.size() == 3) a.identifier = "K" + text;
+        if (text.size() == 4) a.identifier = text;
+        if (text.size() == 5) {
+            a.number = text;
+            if (text == "99999") a.refusal = "UNABLE TO LOCATE STATION ID 99999";
+        }
+        return a;
+    }
+    a.form = PointForm::GridPosition;
+    // No keyword at all: grid position (0, 0), which no grid holds.
+    if (!x && !y) return a;
+    a.columnText = part(s, long(x) + 1, long(y) - 1);
+    a.rowText = part(s, long(y) + 1, L);
+    a.columnText = trim(a.columnText.substr(0, std::min<size_t>(5, a.columnText.size())));
+    a.rowText = trim(a.rowText.substr(0, std::min<size_t>(5, a.rowText.size())));
+    auto number = [](const std::string& t) -> std::optional<long long> {
+        return t.empty() ? std::optional<long long>(0) : readI(t, 1, int(t.size()));
+    };
+    const auto c = number(a.columnText);
+    const auto r = number(a.rowText);
+    if (!c) return a.refusal = "MISSING PROPER X GRID POINT", a;
+    if (!r) return a.refusal = "MISSING PROPER Y GRID POINT", a;
+    a.column = int(*c);
+    a.row = int(*r);
+    return a;
+}
+
+std::string locationText(const PointArguments& a) {
+    switch (a.form) {
+        case PointForm::LatitudeLongitude:
+            return a.latitudeText + a.latitudeLetter + " " + a.longitudeText + a.longitudeLetter;
+        case PointForm::Station:
+            return trim(a.identifier.empty() ? a.number : a.identifier);
+        default:
+            return a.columnText + "X " + a.rowText + "Y";
+    }
+}
+
+}  // namespace kest::exports

@@ -1,0 +1,246 @@
+// "TRAJ": trajectories.
+#include "export/trajectory.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/log.h"
+#include "core/textio.h"
+#include "export/bufkit.h"
+#include "export/point_arguments.h"
+#include "export/point_sampling.h"
+#include "graphics/application.h"
+#include "graphics/device.h"
+#include "graphics/driver.h"
+#include "graphics/earth_geometry.h"
+#include "graphics/hardware.h"
+#include "graphics/pen.h"
+#include "graphics/state.h"
+#include "griddata/field_request.h"
+#include "griddata/level_lists.h"
+#include "griddata/state.h"
+#include "gridmath/wind_direction.h"
+#include "maps/projections.h"
+#include "maps/state.h"
+#include "messages/message_rows.h"
+#include "messages/waits.h"
+#include "observations/station_lookup.h"
+#include "platform/draw_surface.h"
+
+namespace kest {
+
+namespace exports {
+
+void advance(float& latitude, float& longitude, float u, float v, float dtMinutes, int direction) {
+    const float seconds = dtMinutes * 60.0f;
+    const float d = float(direction);
+    const float lat0 = latitude;
+    longitude = float(longitude - d * u * seconds / (111111.0f * std::cos(lat0 * 0.017453292f)));
+    latitude = float(latitude + d * v * seconds * 9.000009e-6f);
+}
+
+std::vector<int> subSteps(int n, int step) {
+    std::vector<int> out;
+    if (n <= 1 || step < 1) return out;
+    for (int j = 0; j < n; j += step) out.push_back(std::min(step, n - j));
+    return out;
+}
+
+}  // namespace exports
+
+namespace {
+
+using namespace exports;
+
+// The device pixel of a point.
+void toDevice(float latitude, float longitude, float& x, float& y) {
+    float lon = longitude;
+    while (lon > 180.0f) lon -= 360.0f;
+    while (lon < -180.0f) lon += 360.0f;
+    earthGeometry().earthToDevice(1, &latitude, &lon, &x, &y, false);
+}
+
+void segment(float lat0, float lon0, float lat1, float lon1) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    toDevice(lat0, lon0, x0, y0);
+    toDevice(lat1, lon1, x1, y1);
+    const int32_t xs[2] = {int32_t(std::lround(x0)), int32_t(std::lround(x1))};
+    const int32_t ys[2] = {int32_t(std::lround(y0)), int32_t(std::lround(y1))};
+    ILINE(2, xs, ys);
+}
+
+// The arrowhead at a point, pointing downwind, and the hour and level labels
+// at its barb ends.
+void arrowhead(float latitude, float longitude, float u, float v, int hour, const std::string& levelLabel) {
+    float px = 0, py = 0;
+    toDevice(latitude, longitude, px, py);
+    float mu = -u, mv = -v, bearing = 0.0f, speed = 0.0f;
+    DDFF(&mu, &mv, &bearing, &speed, 1);
+    auto offset = [](float r, float degrees, int32_t& dx, int32_t& dy) {
+        const double b = double(degrees) * 0.017453292;
+        dx = int32_t(std::lround(r * std::sin(b)));
+        dy = int32_t(std::lround(r * std::cos(b)));
+    };
+    int32_t tx = 0, ty = 0, ax = 0, ay = 0, bx = 0, by = 0;
+    offset(12.99038f, bearing, tx, ty);
+    offset(20.0f, bearing + 150.0f, ax, ay);
+    offset(20.0f, bearing - 150.0f, bx, by);
+    const int32_t x0 = int32_t(std::lround(px)), y0 = int32_t(std::lround(py));
+    const int32_t xs[3] = {x0 + tx + ax, x0 + tx, x0 + tx + bx};
+    const int32_t ys[3] = {y0 + ty + ay, y0 + ty, y0 + ty + by};
+    ILINE(3, xs, ys);
+    GSSPCL(3.0f, 2);
+    const std::string hourText = trim(fmtI(hour, 5));
+    ITXSY(3, 0.0f, -1, -3, -10, 0.0f, float(xs[0]), float(ys[0]), hourText, int(hourText.size()));
+    const std::string level = trim(levelLabel);
+    ITXSY(3, 0.0f, -1, -3, -10, 0.0f, float(xs[2]), float(ys[2]), level, int(level.size()));
+}
+
+// What the trajectory changes and puts back at its end.
+struct Entry {
+    FieldSelection selection = griddataState().fieldSelection;
+    PlotState plot = graphicsState().plotState;
+    ~Entry() {
+        griddataState().fieldSelection = selection;
+        graphicsState().plotState = plot;
+    }
+};
+
+class Trajectory {
+  public:
+    Trajectory(int32_t& nx, int32_t& ny, std::string& message) : nx_(nx), ny_(ny), message_(message) {}
+    void run(std::string_view argumentText);
+
+  private:
+    void refuse(const std::string& text) {
+        message_ = text;
+        logLine(text);
+        WTQAVLN(2, text);
+        TWAIT(-1);
+    }
+    // The wind at the point at the current hour and level; false (logged)
+    // when it cannot be had.
+    bool wind(float latitude, float longitude, float& u, float& v, float& pressure);
+
+    int32_t& nx_;
+    int32_t& ny_;
+    std::string& message_;
+};
+
+bool Trajectory::wind(float latitude, float longitude, float& u, float& v, float& pressure) {
+    PointWindow window;
+    if (!window.narrow(latitude, longitude, "PLOTTRAJECTORY")) return false;
+    nx_ = window.nx();
+    ny_ = window.ny();
+    float x = 0.0f, y = 0.0f;
+    if (!window.position(latitude, longitude, x, y)) return false;
+    std::vector<float> work(size_t(4) * size_t(nx_) * size_t(ny_), 0.0f);
+    auto fetch = [&](const char* code, float& value) {
+        int32_t status = 0;
+        GRDGET(Word(code), work, nx_, ny_, status);
+        if (status != 0) {
+            logLine(std::string("PLOTTRAJECTORY: ") + code + " NOT FETCHED - TRAJECTORY ENDS");
+            return false;
+        }
+        GR_INTP(1, &x, &y, 1, nx_, ny_, work.data(), &value);
+        if (!(std::fabs(value + 9999.0f) > 0.1f && std::fabs(value) < 1.0e30f)) {
+            logLine(std::string("PLOTTRAJECTORY: ") + code + " MISSING AT THE POINT - TRAJECTORY ENDS");
+            return false;
+        }
+        return true;
+    };
+    if (!fetch("UGRD", u) || !fetch("VGRD", v)) return false;
+    if (griddataState().fieldSelection.CurrentLevelCode.at(0) == 'I' && !fetch("PRES", pressure))
+        return false;
+    return true;
+}
+
+void Trajectory::run(std::string_view argumentText) {
+    DINIT();
+    GINIT();
+    HINIT();
+    const PointArguments point = readPointArguments(cutArgumentText(argumentText), true);
+    if (!point.refusal.empty()) return refuse(point.refusal);
+    if (mapsState().sectionAndDisplayState.DisplayModeChar != 'M') return;
+
+    char written = '0';
+    SAVLVTM(written);
+    std::vector<int16_t> hours;
+    if (!readDisplayHours(hours)) {
+        message_ = " ****ERROR READING PARMETERS FROM CURRTIM.DSP";
+        logLine(message_);
+        return;
+    }
+    if (hours.size() < 3) return refuse("NOT ENOUGH TIMES TO PLOT TRAJECTORY");
+
+    const Entry entry;
+    const auto& cf = griddataState().currentGridFile;
+    const auto& mp = mapsState().mapProjection;
+    float lat = point.latitude, lon = point.longitude;
+    auto onGrid = [&] {
+        float x = 0, y = 0;
+        fullGridPosition(lat, lon, x, y);
+        return std::isfinite(x) && std::isfinite(y) && x >= float(cf.IXWST) && x <= float(cf.IXEST) &&
+               y >= float(cf.IYSTH) && y <= float(cf.IYNTH);
+    };
+    if (point.form == PointForm::Station) {
+        std::string id = point.identifier.empty() ? "    " : point.identifier;
+        StationInfo info;
+        int32_t st = 0;
+        STNIDINFO(point.number.empty() ? 2 : 3, id, point.number, info, lat, lon, st);
+        if (st != 0 || !onGrid()) return;
+    } else if (point.form == PointForm::LatitudeLongitude) {
+        if (!onGrid()) return;
+    } else {
+        W3FB05(float(point.column) - mp.workPoleI, float(point.row) - mp.workPoleJ, mp.workXmeshl, mp.ORIENT,
+               mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, lat, lon);
+    }
+    for (int16_t h : hours) logLine("PLOTTRAJECTORY: FHR = " + std::to_string(h));
+    const int direction = point.backward ? -1 : 1;
+    if (direction < 0) std::reverse(hours.begin(), hours.end());
+
+    const int overlay = graphicsState().plotState.OverlayColourIndex;
+    SETCOLR(int16_t(overlay < 0 ? 0 : overlay + 1));
+    GSLINE(1, 1, 1, 1);
+
+    auto& fs = griddataState().fieldSelection;
+    const int step = fs.CurrentLevelCode.at(0) == 'I' ? 60 : 10;
+    const size_t n = hours.size();
+    bool first = true;
+    for (size_t k = 0; k < n; ++k) {
+        fs.ForecastHour = hours[k];
+        const int next = k + 1 < n ? hours[k + 1] : 2 * hours[n - 1] - hours[n - 2];
+        const int minutes = std::abs(hours[k] - next) * 60;
+        const std::vector<int> steps = subSteps(minutes, step);
+        for (size_t j = 0; j < steps.size(); ++j) {
+            float u = 0, v = 0, p = 0;
+            if (!wind(lat, lon, u, v, p)) return;
+            if (first) {
+                float x = 0, y = 0;
+                toDevice(lat, lon, x, y);
+                float ux = 0, uy = 0;
+                KitPixelsToUnits(int32_t(std::lround(x)), int32_t(std::lround(y)), ux, uy);
+                if (DrawSurface* s = currentSurface()) s->marker(ux, uy, MarkerKind::Circle, 7);
+                first = false;
+            }
+            const float lat0 = lat, lon0 = lon;
+            advance(lat, lon, u, v, float(steps[j]), direction);
+            segment(lat0, lon0, lat, lon);
+            const bool label = (k + 1 < n && j == 0) || (k + 1 == n && j + 1 == steps.size());
+            if (label) {
+                const std::string levelLabel = fs.CurrentLevelCode.at(0) == 'I'
+                                                   ? fmtI(int(p), 5)
+                                                   : entry.selection.CurrentLevelCode.str();
+                arrowhead(lat, lon, u, v, hours[k], levelLabel);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void PLOTTRAJECTORY(std::string_view argumentText, int32_t& nx, int32_t& ny, std::string& message) {
+    Trajectory(nx, ny, message).run(argumentText);
+}
+
+}  // namespace kest

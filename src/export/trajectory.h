@@ -1,0 +1,28 @@
+// "TRAJ": a horizontal trajectory through every forecast hour of the open
+// grid file, carried by the wind of the current level, drawn over the plan
+// view with a start marker and an arrowhead labelled with the hour and the
+// level at each hour and at the end. "BKW" runs it backward in time.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kest {
+
+// Runs the trajectory of the command's argument text; message receives the
+// text of a refusal.
+void PLOTTRAJECTORY(std::string_view argumentText, int32_t& nx, int32_t& ny, std::string& message);
+
+namespace exports {
+
+// One integration step of dt minutes: longitude west-positive, direction +1
+// forward and -1 backward, winds in m/s. 111111 m a degree of latitude.
+void advance(float& latitude, float& longitude, float u, float v, float dtMinutes, int direction);
+
+// The sub-steps of an interval of n minutes with steps of step minutes:
+// their lengths, which add up to n.
+std::vector<int> subSteps(int n, int step);
+
+}  // namespace exports
+}  // namespace kest

@@ -1,0 +1,325 @@
+// "BUFK" and "TRAJ" through the whole command chain on the uniform-field
+// grid file of the fixtures (0.5-degree grid 30-55 N, 110-85 W, model ETA,
+// hours 0, 6, 12, 18) and on the bundled sample.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "command/command_line.h"
+#include "command/history.h"
+#include "common/platform_fakes.h"
+#include "common/test_support.h"
+#include "core/log.h"
+#include "core/textio.h"
+#include "graphics/state.h"
+#include "griddata/fixtures.h"
+#include "griddata/state.h"
+#include "maps/state.h"
+#include "platform/draw_surface.h"
+#include "qavwrite.h"
+#include "settings/colour_table.h"
+#include "settings/graphics_parameters.h"
+#include "settings/settings_loader.h"
+#include "settings/state.h"
+
+namespace kest::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ExportOnPanel : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* f : {"DATA/MESSAGES.FTN", "DATA/MAPTYPE.DAT", "DATA/WORLD.MAP", "DATA/ALIAS.DAT",
+                              "DATA/STNID.DAT", "DATA/spclpatntbl.dat", "GRIB/GRID.DAT", "GRIB/GRIBLEVL.DAT",
+                              "USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT", "SAMPLE.QAV"})
+            installShipped(f);
+        fs::copy_file(fixtureDir() / "export" / "ETAPOINT.QAV", scratchDir() / "ETAPOINT.QAV");
+        fs::create_directories(scratchDir() / "BUFKIT");
+        ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+        LOADCOLOR();
+        initCommandFiles();
+        fakeSleeper([](double) {});
+    }
+    void open(const std::string& name) {
+        ASSERT_EQ(openNew(name), 0) << logContents();
+        surface = std::make_unique<DrawSurface>(1000, 700, rgbColour(255, 255, 255));
+        surface->setUnits(0.0, 0.0, 1.0, 1.0);
+        surface->setRecording(true);
+        setCurrentSurface(surface.get());
+        auto& m = settingsState().windowMetrics;
+        m.width = surface->width();
+        m.height = surface->height();
+        SETGRAPHICSPARMS();
+        graphicsState().windowGeometry = {surface->width(), surface->height()};
+        griddataState().fieldSelection.CurrentLevelCode = Word(" 500");
+    }
+    void TearDown() override {
+        setCurrentSurface(nullptr);
+        fakeSleeper({});
+    }
+    int run(const std::string& typed) {
+        std::string line = fmtA(typed, 90);
+        int nx = mapsState().gridGeometry.NX, ny = mapsState().gridGeometry.NY;
+        int status = 0;
+        DUFELMAR32(stack, nx, ny, line, status);
+        return status;
+    }
+    static std::vector<std::string> lines(const fs::path& p) {
+        const std::string text = readText(p);
+        std::vector<std::string> out;
+        size_t b = 0;
+        for (size_t k = text.find("\r\n"); k != std::string::npos; b = k + 2, k = text.find("\r\n", b))
+            out.push_back(text.substr(b, k - b));
+        EXPECT_EQ(b, text.size()) << "every line ends in CR LF";
+        return out;
+    }
+    static std::vector<float> numbers(const std::string& line) {
+        std::istringstream in(line);
+        std::vector<float> v;
+        for (std::string w; in >> w;) v.push_back(std::stof(w));
+        return v;
+    }
+    fs::path bufkit(const std::string& name) { return scratchDir() / "BUFKIT" / name; }
+
+    std::unique_ptr<DrawSurface> surface;
+    std::vector<float> stack = std::vector<float>(20 * 51 * 51, 0.0f);
+};
+
+TEST_F(ExportOnPanel, KounOnTheUniformFileWritesEveryHourWithItsOwnValues) {
+    open("ETAPOINT.QAV");
+    run("BUFK STIDOUN");
+    const auto l = lines(bufkit("ETA_KOUN.buf"));
+    // 3 header lines, 4 hours of 12 lines and 6 levels of 2, the surface
+    // section's 6 header lines and 6 a hour, 2 closing lines: 131 (101 for
+    // the three hours 6, 12 and 18).
+    ASSERT_EQ(l.size(), 131u) << logContents();
+    const char* stamps[] = {"050103/0000", "050103/0600", "050103/1200", "050103/1800"};
+    for (size_t h = 0; h < 4; ++h) {
+        const size_t b = 4 + 24 * h;
+        EXPECT_EQ(l[b], std::string("STID = KOUN STNM = 723570 TIME = ") + stamps[h]);
+        EXPECT_EQ(l[b + 1], "SLAT = 35.22 SLON = -97.45 SELV = 110.00");
+        EXPECT_EQ(l[b + 2], "STIM = " + std::to_string(6 * h));
+        // The 850 hPa line.
+        const auto p850 = numbers(l[b + 13]);
+        ASSERT_EQ(p850.size(), 8u);
+        EXPECT_FLOAT_EQ(p850[0], 850.0f);
+        EXPECT_NEAR(p850[1], 15.0f, 0.011f);  // the temperature, not the virtual temperature
+        EXPECT_NEAR(p850[3], 10.0f, 0.011f);
+        EXPECT_FLOAT_EQ(p850[5], 45.0f);
+        EXPECT_FLOAT_EQ(p850[6], 27.47f);
+        EXPECT_FLOAT_EQ(p850[7], -180.0f);
+        EXPECT_EQ(l[b + 14], "0.00 1457.00");
+        // TMWC within 0.2 K of Normand's rule (11.91 by the pseudo-adiabat
+        // from Bolton's LCL), THTE within 1.5 K of Bolton's eq. 43 (329.08 K).
+        EXPECT_NEAR(p850[2], 11.91f, 0.2f);
+        EXPECT_NEAR(p850[4], 329.08f, 1.5f);
+        // K index (T850 - T500) + Td850 - (T700 - Td700) = 25 + 10 - 6 and
+        // total totals T850 + Td850 - 2 T500 = 15 + 10 + 20 of the profile.
+        EXPECT_EQ(l[b + 4].substr(l[b + 4].find("KINX")), "KINX = 29.00") << l[b + 4];
+        EXPECT_NE(l[b + 5].find("TOTL = 45.00 "), std::string::npos) << l[b + 5];
+    }
+
+    // The surface section: the first record of each hour.
+    std::vector<size_t> records;
+    for (size_t k = 0; k < l.size(); ++k)
+        if (l[k].rfind("723570 0501", 0) == 0) records.push_back(k);
+    ASSERT_EQ(records.size(), 4u);
+    for (size_t r : records) {
+        const auto a = numbers(l[r].substr(19));
+        EXPECT_NEAR(a[0], 1013.25f, 0.01f);           // PMSL
+        EXPECT_NEAR(a[2], 285.5f - 273.15f, 0.011f);  // SKTC
+        const auto b = numbers(l[r + 1]);
+        EXPECT_NEAR(b[0], 2.5f, 0.001f);  // P01M: TPC1 0.25 x 10
+        const auto c = numbers(l[r + 2]);
+        EXPECT_NEAR(c[1], -3.0f, 0.011f);  // UWND from 2 m, not 10 m
+        EXPECT_NEAR(c[2], -4.0f, 0.011f);  // VWND from 10 m
+        EXPECT_NEAR(c[5], 18.5f, 0.011f);  // T2MS
+        const auto d = numbers(l[r + 3]);
+        EXPECT_FLOAT_EQ(d[1], 0.0f);                       // WXTS: no "CSNO"
+        EXPECT_NEAR(d[5], 5.2f, 0.011f);                   // USTM
+        EXPECT_NEAR(numbers(l[r + 5])[0], 11.0f, 0.011f);  // TD2M
+    }
+    // CDBP is each hour's own LCL pressure.
+    for (size_t h = 0; h < 4; ++h) {
+        const std::string lclp = l[9 + 24 * h].substr(7, l[9 + 24 * h].find(" PWAT") - 7);
+        EXPECT_EQ(numbers(l[records[h] + 4])[4], std::stof(lclp)) << h;
+    }
+}
+
+TEST_F(ExportOnPanel, PointFormsNameTheirFiles) {
+    open("ETAPOINT.QAV");
+    struct Case {
+        const char* line;
+        const char* file;
+        const char* stid;
+    } cases[] = {
+        {"BUFK LAT45.00N LON100.50W", "ETA_45.00N 100.50W.buf", "STID = N/A STNM =  TIME = 050103/0000"},
+        {"BUFK LAT45.00NLON100.50W", "ETA_45.00N 100.50W.buf", "STID = N/A STNM =  TIME = 050103/0000"},
+        {"BUFK STID72357", "ETA_72357.buf", "STID = KOUN STNM = 723570 TIME = 050103/0000"},
+        {"BUFK X35Y41", "ETA_35X 41Y.buf", "STID = N/A STNM =  TIME = 050103/0000"},
+    };
+    for (const auto& c : cases) {
+        run(c.line);
+        ASSERT_TRUE(fs::exists(bufkit(c.file))) << c.line;
+        const auto l = lines(bufkit(c.file));
+        EXPECT_EQ(l[4], fmtA(c.stid, 44)) << c.line;
+        if (std::string(c.stid).find("N/A") != std::string::npos) {
+            EXPECT_EQ(l[l.size() - 8].substr(0, 7), "999999 ") << c.line;
+        }
+    }
+    EXPECT_EQ(lines(bufkit("ETA_45.00N 100.50W.buf"))[5], "SLAT = 45.00 SLON = -100.50 SELV = 110.00");
+}
+
+TEST_F(ExportOnPanel, RefusalsWriteNoFileAndKeepAnEarlierOne) {
+    open("ETAPOINT.QAV");
+    run("BUFK STIDOUN");
+    const std::string earlier = readText(bufkit("ETA_KOUN.buf"));
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"BUFK LAT45.00N", "MISSING PROPER LONGITUDE"},
+        {"BUFK STID99999", "UNABLE TO LOCATE STATION ID 99999"},
+        {"BUFK STID12345", " ---- STATION NOT FOUND - TRY AGAIN  ----"},
+        {"BUFK LAT25.00N LON100.00W", " ---- GRID POINT NOT FOUND - GRID LOCATION OFF GRID ----"},
+        {"BUFK X-5Y10", " ---- GRID POINT NOT FOUND - GRID LOCATION OFF GRID ----"},
+        {"BUFK X10Y-5", " ---- GRID POINT NOT FOUND - GRID LOCATION OFF GRID ----"},
+        {"BUFK STIDK_UN", "BUFKIT - INVALID LOCATION TEXT"},
+    };
+    for (const auto& c : cases) {
+        const size_t before = logContents().size();
+        run(c.line);
+        EXPECT_NE(logContents().find(c.message, before), std::string::npos) << c.line;
+    }
+    EXPECT_EQ(readText(bufkit("ETA_KOUN.buf")), earlier);
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(scratchDir() / "BUFKIT")) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u);
+
+    EXPECT_EQ(readText(bufkit("ETA_KOUN.buf")), earlier);
+}
+
+// A small grid file of n forecast hours, 0 to n - 1, with the latitudes at
+// hour 0.
+void writeFileOfHours(const char* name, int n) {
+    qav::QavFile f;
+    f.modelId = qav::modelWord("ETA", 255);
+    f.ixest = 4;
+    f.iynth = 4;
+    f.gds[1] = 4;
+    f.gds[2] = 4;
+    f.gds[3] = 36000;
+    f.gds[4] = -99000;
+    f.gds[5] = 128;
+    f.gds[6] = 34000;
+    f.gds[7] = -96000;
+    f.gds[8] = 1000;
+    f.gds[9] = 1000;
+    for (int h = 0; h < n; ++h) {
+        qav::Field fl;
+        fl.param = Word(h == 0 ? "ALAT" : "HGHT");
+        fl.level = Word(h == 0 ? " SFC" : " 500");
+        fl.hour = int16_t(h);
+        fl.values.assign(16, 35.0f);
+        f.fields.push_back(fl);
+    }
+    std::string error;
+    ASSERT_TRUE(qav::writeQav(f, scratchDir() / name, &error)) << error;
+}
+
+TEST_F(ExportOnPanel, TwoHoursAreNotEnough) {
+    writeFileOfHours("TWOHOURS.QAV", 2);
+    open("TWOHOURS.QAV");
+    run("BUFK STIDOUN");
+    EXPECT_NE(logContents().find("NOT ENOUGH TIMES TO CREATE BUFKIT FILE"), std::string::npos);
+    EXPECT_FALSE(fs::exists(bufkit("ETA_KOUN.buf")));
+    run("TRAJ LAT35.00N LON97.50W FWD");
+    EXPECT_NE(logContents().find("NOT ENOUGH TIMES TO PLOT TRAJECTORY"), std::string::npos);
+}
+
+TEST_F(ExportOnPanel, MoreThanTwoHundredHoursAreRefused) {
+    writeFileOfHours("MANYHOURS.QAV", 201);
+    open("MANYHOURS.QAV");
+    run("BUFK STIDOUN");
+    EXPECT_NE(logContents().find("TOO MANY TIMES TO CREATE BUFKIT FILE"), std::string::npos);
+    EXPECT_FALSE(fs::exists(bufkit("ETA_KOUN.buf")));
+}
+
+TEST_F(ExportOnPanel, AMissingDirectoryIsReportedWithThePath) {
+    open("ETAPOINT.QAV");
+    fs::remove_all(scratchDir() / "BUFKIT");
+    run("BUFK STIDOUN");
+    EXPECT_NE(logContents().find("UNABLE TO CREATE BUFKIT FILE BUFKIT\\ETA_KOUN.buf"), std::string::npos);
+}
+
+TEST_F(ExportOnPanel, OutsideThePlanViewNothingIsWritten) {
+    open("ETAPOINT.QAV");
+    mapsState().sectionAndDisplayState.DisplayModeChar = 'X';
+    run("BUFK STIDOUN");
+    EXPECT_FALSE(fs::exists(bufkit("ETA_KOUN.buf")));
+    EXPECT_NE(logContents().find("BUFKIT - PLAN VIEW ONLY"), std::string::npos);
+    EXPECT_EQ(logContents().find("PROCESSING BUFKIT DATA COMPLETE"), std::string::npos);
+}
+
+TEST_F(ExportOnPanel, TheSampleAt35N97W) {
+    open("SAMPLE.QAV");
+    run("BUFK LAT35.00N LON97.50W");
+    const auto l = lines(bufkit("GLB_35.00N 97.50W.buf"));
+    ASSERT_EQ(l.size(), 171u) << logContents();
+    EXPECT_EQ(l[4], fmtA("STID = N/A STNM =  TIME = 870102/0000", 44));
+    EXPECT_EQ(l[6], "STIM = 0");
+    std::vector<int> stims;
+    for (const auto& s : l)
+        if (s.rfind("STIM = ", 0) == 0) stims.push_back(std::stoi(s.substr(7)));
+    EXPECT_EQ(stims.front(), 0);
+    EXPECT_EQ(stims.back(), 96);
+    // The 500 hPa height at hour 0: the mean of the model output at 260 E and
+    // 265 E, each taken linearly between its rows at 34 N and 38 N, from
+    // ../shared/data/sample-global/model.dat (grid 18 of time 1, points
+    // (52, 31), (52, 32), (53, 31), (53, 32) counted from 0):
+    //   (0.75 x 5615.30 + 0.25 x 5508.05 + 0.75 x 5570.68 + 0.25 x 5459.00) / 2 = 5565.63
+    ASSERT_EQ(numbers(l[21])[0], 500.0f);
+    EXPECT_NEAR(numbers(l[22])[1], 5565.63f, 1.0f);
+}
+
+TEST_F(ExportOnPanel, TrajectoryRunsOnTheUniformWindAndLeavesTheSelectionAsItWas) {
+    open("ETAPOINT.QAV");
+    griddataState().fieldSelection.CurrentLevelCode = Word(" 850");
+    griddataState().fieldSelection.ForecastHour = 6;
+    run("TRAJ LAT40.00N LON100.00W FWD");
+    // u = v = -10 m/s: the point drifts south-west; three intervals of six
+    // hours, each 36 steps; an arrowhead labelled at hours 6, 12 and 18.
+    EXPECT_NE(logContents().find("PLOTTRAJECTORY: FHR = 18"), std::string::npos);
+    EXPECT_EQ(griddataState().fieldSelection.CurrentLevelCode, Word(" 850"));
+    EXPECT_EQ(griddataState().fieldSelection.ForecastHour, 6);
+    int drawn = 0;
+    for (int y = 0; y < surface->height(); ++y)
+        for (int x = 0; x < surface->width(); ++x) drawn += surface->pixel(x, y) != rgbColour(255, 255, 255);
+    EXPECT_GT(drawn, 100);
+}
+
+TEST_F(ExportOnPanel, ATrajectoryEndsWhereItsWindCannotBeHad) {
+    open("ETAPOINT.QAV");
+    struct Case {
+        const char* level;
+        const char* logged;
+    } cases[] = {
+        {"  2M", "PLOTTRAJECTORY: VGRD NOT FETCHED - TRAJECTORY ENDS"},  // the fixture has no 2 m "VGRD"
+        {" 400", "PLOTTRAJECTORY: UGRD NOT FETCHED - TRAJECTORY ENDS"},
+    };
+    for (const auto& c : cases) {
+        griddataState().fieldSelection.CurrentLevelCode = Word(c.level);
+        const size_t before = logContents().size();
+        run("TRAJ LAT40.00N LON100.00W FWD");
+        EXPECT_NE(logContents().find(c.logged, before), std::string::npos) << c.level;
+        EXPECT_EQ(griddataState().fieldSelection.CurrentLevelCode, Word(c.level));
+    }
+}
+
+}  // namespace
+}  // namespace kest::test
