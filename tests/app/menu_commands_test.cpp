@@ -7,6 +7,8 @@
 
 #include "app/menu_services.h"
 #include "command/state.h"
+#include "common/dialog_fakes.h"
+#include "common/program_starter_fake.h"
 #include "core/chosen_folders.h"
 #include "griddata/state.h"
 #include "maps/state.h"
@@ -376,15 +378,7 @@ TEST_F(MenuCommands, FunctionsOfLaterPartsSayTheyAreNotAvailableYet) {
     };
     const Case cases[] = {{kDisplayCross, "Cross Section"},
                           {kDisplayTime, "Time Section"},
-                          {kDisplayPoint, "Sounding/Hodograph/Bufkit/Trajectory"},
-                          {kConvertWafs, "Convert WAFS GRIB Files"},
-                          {kConvertRegular, "Convert Regular GRIB Files"},
-                          {kConvertMos, "Convert MOS GRIB Files"},
-                          {kConvertObservations, "Convert Observation Files"},
-                          {kDownloadWafs, "WAFS GRIB"},
-                          {kDownloadEnsembleRegular, "Regular GRIB"},
-                          {kDownloadObservations, "Download Observation Files"},
-                          {kDownloadFronts, "Download Frontal Position Files"}};
+                          {kDisplayPoint, "Sounding/Hodograph/Bufkit/Trajectory"}};
     for (const Case& c : cases) {
         command(c.id);
         EXPECT_TRUE(logged("MENU COMMAND " + std::to_string(c.id) + " (" + std::string(c.text) +
@@ -392,6 +386,39 @@ TEST_F(MenuCommands, FunctionsOfLaterPartsSayTheyAreNotAvailableYet) {
             << c.id;
         EXPECT_TRUE(logged("\"" + std::string(c.text) + "\" is not available yet")) << c.id;
     }
+    EXPECT_TRUE(received.empty());
+}
+
+// The File menu's conversions and downloads open their dialogs and start
+// their programs from BIN\.
+TEST_F(MenuCommands, ConversionsAndDownloadsOpenTheirDialogsAndStartTheirPrograms) {
+    FakeDialogPlatform dialogs;
+    ProgramStarterFake programs;
+    for (const char* p : {"NELMARIK32", "NUSKETTAVI32"}) writeText(std::string("BIN/") + p, "");
+    command(kConvertRegular);
+    command(kConvertMos);
+    ASSERT_EQ(programs.started.size(), 2u);
+    EXPECT_EQ(programs.started[0].program, scratchDir() / "BIN" / "NELMARIK32");
+    EXPECT_EQ(programs.started[1].program, scratchDir() / "BIN" / "NUSKETTAVI32");
+    for (const char* list : {"WAFSGDL.LST", "EREGGDL.LST", "OBSDL.LST", "FRNTDL.LST"})
+        writeText(std::string("GRIB/USER/") + list, "category\n");
+    struct Case {
+        int id;
+        int dialog;
+        int cancel;
+    };
+    const Case cases[] = {{kConvertWafs, 107, 1024},          {kConvertObservations, 121, 1112},
+                          {kDownloadWafs, 115, 1087},         {kDownloadEnsembleRegular, 115, 1087},
+                          {kDownloadObservations, 122, 1115}, {kDownloadFronts, 138, 1577}};
+    for (const Case& c : cases) {
+        dialogs.specs.clear();
+        dialogs.script = {FakeDialog::press(c.cancel)};
+        command(c.id);
+        ASSERT_EQ(dialogs.specs.size(), 1u) << c.id;
+        EXPECT_EQ(dialogs.specs[0].id, c.dialog) << c.id;
+        EXPECT_FALSE(logged("MENU COMMAND " + std::to_string(c.id) + " (")) << c.id;
+    }
+    EXPECT_EQ(programs.started.size(), 2u);
     EXPECT_TRUE(received.empty());
 }
 
