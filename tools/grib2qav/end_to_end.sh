@@ -10,7 +10,7 @@
 #     tools/grib2qav/end_to_end.sh [build folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build}
+build=$(cd "${1:-$root/build}" && pwd)
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 (cd "$root/data" && find . -type f -print0) | while IFS= read -r -d '' f; do
@@ -50,5 +50,5 @@ BIN/VOSTRANE32 OCTETS.WND
 [ -f JAN0287M00WND.QAV ] || fail "VOSTRANE32 did not write JAN0287M00WND.QAV"
 rm -f GRIDS.OUT
 run JAN0287M00WND.QAV CHK.
-python3 "$root/tools/grib2qav/compare_dumps.py" --wafs-north SAMPLE.OUT GRIDS.OUT 5.0 || fail "WAFS area differs"
+python3 "$root/tools/grib2qav/compare_dumps.py" --wafs-north SAMPLE.OUT GRIDS.OUT JAN0287M00WND.QAV 5.0 || fail "WAFS area differs"
 echo "download and conversion chain: all checks passed"
