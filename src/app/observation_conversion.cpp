@@ -145,7 +145,7 @@ void putProposal(platform::TabbedDialog& d, const Proposal& p) {
     d.putInteger(kSurfaceHour, p.time.surfaceHour);
     d.putInteger(kUpperAirHour, p.time.upperAirHour);
     d.putInteger(kGridNumber, std::clamp(p.gridNumber, 1, 255));
-    d.putText(kOctants, "        ");
+    d.putText(kOctants, "");  // empty, so that the 8 letters can be typed
     std::string shown = "N/A";
     if (!p.file.empty()) {
         const size_t slash = p.file.find_last_of("\\/");

@@ -500,6 +500,7 @@ TEST_F(ObservationConversion, ClearTakesTheProposalsAgain) {
                           d.ints[1108] = 7;
                           d.checks[1104] = true;
                           d.checks[1109] = true;
+                          d.texts[1110] = "IJ";
                           return DialogMessage{DialogMessage::Type::Button, 1121};
                       },
                       seeing(seen, press(1112))};
@@ -508,6 +509,8 @@ TEST_F(ObservationConversion, ClearTakesTheProposalsAgain) {
     EXPECT_EQ(seen.ints[1108], 211);
     EXPECT_FALSE(seen.checks[1104]);
     EXPECT_FALSE(seen.checks[1109]);
+    // The octant field is empty, so that all 8 letters can be typed.
+    EXPECT_EQ(seen.texts[1110], "");
 }
 
 TEST_F(ObservationConversion, TheObservationFileOfTheOpenGridFile) {

@@ -259,6 +259,95 @@ TEST_F(Converter, GroupsByRunAndSkipsUnequalIncrements) {
     EXPECT_EQ(files, 2);
 }
 
+// A projected GRIB 2 grid of 6 x 4 points from its south-west corner
+// (50N 10W for the polar grid, 20N 130W otherwise), temperature equal to
+// 250 K + the point's latitude as ecCodes places it.
+codes_handle* projectedGrib2(long templateNumber) {
+    codes_handle* h = codes_grib_handle_new_from_samples(nullptr, "GRIB2");
+    codes_set_long(h, "centre", 7);
+    codes_set_long(h, "generatingProcessIdentifier", 84);
+    codes_set_long(h, "dataDate", 20051215);
+    codes_set_long(h, "dataTime", 0);
+    codes_set_long(h, "gridDefinitionTemplateNumber", templateNumber);
+    codes_set_long(h, "Ni", 6);
+    codes_set_long(h, "Nj", 4);
+    const bool polar = templateNumber == 20;
+    codes_set_double(h, "latitudeOfFirstGridPointInDegrees", polar ? 50.0 : 20.0);
+    codes_set_double(h, "longitudeOfFirstGridPointInDegrees", polar ? 350.0 : 230.0);
+    if (templateNumber == 30) {
+        codes_set_double(h, "LoVInDegrees", 265.0);
+        codes_set_double(h, "LaDInDegrees", 25.0);
+        codes_set_double(h, "Latin1InDegrees", 25.0);
+        codes_set_double(h, "Latin2InDegrees", 25.0);
+        codes_set_long(h, "DxInMetres", 100000);
+        codes_set_long(h, "DyInMetres", 100000);
+    } else if (polar) {
+        codes_set_double(h, "orientationOfTheGridInDegrees", 280.0);
+        codes_set_double(h, "LaDInDegrees", 60.0);
+        codes_set_long(h, "DxInMetres", 100000);
+        codes_set_long(h, "DyInMetres", 100000);
+    } else {
+        codes_set_double(h, "LaDInDegrees", 20.0);
+        codes_set_double(h, "latitudeOfLastGridPointInDegrees", 20.0 + 3 * 0.9);
+        codes_set_double(h, "longitudeOfLastGridPointInDegrees", 230.0 + 5 * 0.9);
+        codes_set_double(h, "DiInMetres", 94000);
+        codes_set_double(h, "DjInMetres", 94000);
+    }
+    codes_set_long(h, "iScansNegatively", 0);
+    codes_set_long(h, "jScansPositively", 1);
+    codes_set_long(h, "discipline", 0);
+    codes_set_long(h, "parameterCategory", 0);
+    codes_set_long(h, "parameterNumber", 0);
+    codes_set_long(h, "typeOfFirstFixedSurface", 1);
+    std::vector<double> zero(24, 0.0), lat(24);
+    codes_set_double_array(h, "values", zero.data(), zero.size());
+    size_t n = 24;
+    codes_get_double_array(h, "latitudes", lat.data(), &n);
+    for (double& v : lat) v += 250.0;
+    codes_set_double_array(h, "values", lat.data(), lat.size());
+    return h;
+}
+
+TEST_F(Converter, DescribesLambertPolarAndMercatorGrids) {
+    struct Case {
+        long templateNumber;
+        int32_t type, lat1, lon1;
+        size_t word;    // a word that names the projection's constant
+        int32_t value;  // and its value
+    };
+    // Description words as the program reads them: type, Ni, Nj, first
+    // latitude and longitude (thousandths of degrees, the south-west point),
+    // then the projection's own.
+    const Case cases[] = {
+        {30, 3, 20000, 230000, 6, 265000},  // Lambert: orientation LoV
+        {20, 5, 50000, 350000, 6, 280000},  // polar stereographic: orientation
+        {10, 1, 20000, 230000, 8, 20000},   // Mercator: latitude of true scale
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        {
+            GribFile f(in / "P.GRB2");
+            f.add(projectedGrib2(c.templateNumber));
+        }
+        const auto written = g2q::convertGribFiles({in / "P.GRB2"}, out, log);
+        ASSERT_EQ(written.size(), 1u) << c.templateNumber << logged;
+        EXPECT_EQ(written[0].filename(), "DEC1505M00NAM.QAV");
+        const Qav q = readQav(written[0]);
+        EXPECT_EQ(q.gds[0], c.type) << c.templateNumber;
+        EXPECT_EQ(q.gds[1], 6);
+        EXPECT_EQ(q.gds[2], 4);
+        EXPECT_EQ(q.gds[3], c.lat1) << c.templateNumber;
+        EXPECT_EQ(q.gds[4], c.lon1) << c.templateNumber;
+        EXPECT_EQ(q.gds[c.word], c.value) << c.templateNumber;
+        // Each temperature at the latitude that the map constants give it.
+        const auto& t = q.fields.at({"TEMP", " SFC", 0});
+        const auto& alat = q.fields.at({"ALAT", " SFC", 0});
+        for (size_t k = 0; k < t.size(); ++k) EXPECT_NEAR(t[k] - 250.0f, alat[k], 0.05) << c.templateNumber;
+        EXPECT_NEAR(alat[0], c.lat1 / 1000.0, 0.02) << c.templateNumber;
+    }
+}
+
 // A WAFS octant (GRIB 1 grid 37 + k, thinned rows of 2 + round(71 cos lat)
 // points) of a field linear in longitude along each row: lat + 0.1 * the
 // longitude east of 30W, so that the expansion to 73 points is exact.
