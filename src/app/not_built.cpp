@@ -16,17 +16,17 @@
 // | SKEWT, TEPHIGRAM, HODOGRAPH  | soundings and hodographs ("SKEW", "TEPH", ...)   | "<word> IS NOT AVAILABLE YET"; the set ends     |
 // |                              |                                                  | quietly, display mode and menus unchanged       |
 // | MENUDISPLAYSNDHDOBUFTRJENTRY | the "Sounding/Hodograph/Bufkit/Trajectory" dialog| a message box saying so; nothing runs           |
-// | INGESTGRIB                   | converting GRIB files ("Convert ... GRIB")       | the same                                        |
-// | INGESTOBS                    | "Convert Observation Files"                      | the same                                        |
-// | CREATEDLMENU1                | the download menus ("Download ...")              | the same                                        |
 // clang-format on
 #include <string>
 
 #include "app/bindings.h"
+#include "app/download_menus.h"
 #include "app/file_change_dialog.h"
+#include "app/grib_conversion.h"
 #include "app/hour_level_dialogs.h"
 #include "app/menu_services.h"
 #include "app/menu_table.h"
+#include "app/observation_conversion.h"
 #include "app/plan_area_dialog.h"
 #include "app/point_dialog.h"
 
@@ -129,11 +129,10 @@ class NotBuiltMenuServices : public MenuServices {
     void MENUSPECSFORECASTENTRY(int& status) override { ::kest::MENUSPECSFORECASTENTRY(status); }
     void MENUSPECSVERTICALENTRY(int& status) override { ::kest::MENUSPECSVERTICALENTRY(status); }
     void CHANGEFORECASTFILE() override { ::kest::CHANGEFORECASTFILE(); }
-    void INGESTGRIB(int kind) override {
-        functionNotAvailable(kind == 1 ? kConvertWafs : kind == 2 ? kConvertRegular : kConvertMos);
-    }
-    void INGESTOBS() override { functionNotAvailable(kConvertObservations); }
-    void CREATEDLMENU1(int commandId) override { functionNotAvailable(commandId); }
+    // Built: the GRIB and observation conversions and the download menus.
+    void INGESTGRIB(int kind) override { ::kest::INGESTGRIB(kind); }
+    void INGESTOBS() override { ::kest::INGESTOBS(); }
+    void CREATEDLMENU1(int commandId) override { ::kest::CREATEDLMENU1(commandId); }
     // Built: the Properties dialog of the settings.
     void PROPERTIESCONFIG() override { ::kest::PROPERTIESCONFIG(); }
 

@@ -1,7 +1,7 @@
 #include "platform/waits.h"
 
 #include <QApplication>
-#include <QTime>
+#include <QDateTime>
 #include <chrono>
 #include <thread>
 
@@ -17,8 +17,10 @@ class SystemTime : public TimeSource {
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
     ClockTime now() override {
-        QTime t = QTime::currentTime();
-        return ClockTime{t.hour(), t.minute(), t.second(), t.msec() / 10};
+        const QDateTime now = QDateTime::currentDateTime();
+        const QTime t = now.time();
+        const QDate d = now.date();
+        return ClockTime{t.hour(), t.minute(), t.second(), t.msec() / 10, d.year(), d.month(), d.day()};
     }
 };
 

@@ -11,6 +11,7 @@ namespace kest::platform {
 
 struct ClockTime {
     int hour = 0, minute = 0, second = 0, hundredths = 0;
+    int year = 0, month = 0, day = 0;  // the local date (month and day from 1)
 };
 
 class TimeSource {
@@ -18,7 +19,7 @@ class TimeSource {
     virtual ~TimeSource() = default;
     // Waits the given seconds (above 0).
     virtual void sleep(double seconds) = 0;
-    // The local wall-clock time.
+    // The local wall-clock time and date.
     virtual ClockTime now() = 0;
 };
 

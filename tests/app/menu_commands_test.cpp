@@ -7,6 +7,8 @@
 
 #include "app/menu_services.h"
 #include "command/state.h"
+#include "common/dialog_fakes.h"
+#include "common/program_starter_fake.h"
 #include "core/chosen_folders.h"
 #include "griddata/state.h"
 #include "maps/state.h"
@@ -374,16 +376,9 @@ TEST_F(MenuCommands, FunctionsOfLaterPartsSayTheyAreNotAvailableYet) {
         int id;
         const char* text;
     };
+                          {kDisplayPoint, "Sounding/Hodograph/Bufkit/Trajectory"}};
 
     const Case cases[] = {{kDisplayPoint, "Sounding/Hodograph/Bufkit/Trajectory"},
-                          {kConvertWafs, "Convert WAFS GRIB Files"},
-                          {kConvertRegular, "Convert Regular GRIB Files"},
-                          {kConvertMos, "Convert MOS GRIB Files"},
-                          {kConvertObservations, "Convert Observation Files"},
-                          {kDownloadWafs, "WAFS GRIB"},
-                          {kDownloadEnsembleRegular, "Regular GRIB"},
-                          {kDownloadObservations, "Download Observation Files"},
-                          {kDownloadFronts, "Download Frontal Position Files"}};
     for (const Case& c : cases) {
         command(c.id);
         EXPECT_TRUE(logged("MENU COMMAND " + std::to_string(c.id) + " (" + std::string(c.text) +
@@ -394,6 +389,40 @@ TEST_F(MenuCommands, FunctionsOfLaterPartsSayTheyAreNotAvailableYet) {
     EXPECT_TRUE(received.empty());
 }
 
+// The File menu's conversions and downloads open their dialogs and start
+// their programs from BIN\.
+TEST_F(MenuCommands, ConversionsAndDownloadsOpenTheirDialogsAndStartTheirPrograms) {
+    FakeDialogPlatform dialogs;
+    ProgramStarterFake programs;
+    for (const char* p : {"NELMARIK32", "NUSKETTAVI32"}) writeText(std::string("BIN/") + p, "");
+    command(kConvertRegular);
+    command(kConvertMos);
+    ASSERT_EQ(programs.started.size(), 2u);
+    EXPECT_EQ(programs.started[0].program, scratchDir() / "BIN" / "NELMARIK32");
+    EXPECT_EQ(programs.started[1].program, scratchDir() / "BIN" / "NUSKETTAVI32");
+    for (const char* list : {"WAFSGDL.LST", "EREGGDL.LST", "OBSDL.LST", "FRNTDL.LST"})
+        writeText(std::string("GRIB/USER/") + list, "category\n");
+    struct Case {
+        int id;
+        int dialog;
+        int cancel;
+    };
+    const Case cases[] = {{kConvertWafs, 107, 1024},          {kConvertObservations, 121, 1112},
+                          {kDownloadWafs, 115, 1087},         {kDownloadEnsembleRegular, 115, 1087},
+                          {kDownloadObservations, 122, 1115}, {kDownloadFronts, 138, 1577}};
+    for (const Case& c : cases) {
+        dialogs.specs.clear();
+        dialogs.script = {FakeDialog::press(c.cancel)};
+        command(c.id);
+        ASSERT_EQ(dialogs.specs.size(), 1u) << c.id;
+        EXPECT_EQ(dialogs.specs[0].id, c.dialog) << c.id;
+        EXPECT_FALSE(logged("MENU COMMAND " + std::to_string(c.id) + " (")) << c.id;
+    }
+    EXPECT_EQ(programs.started.size(), 2u);
+    EXPECT_TRUE(received.empty());
+}
+
+
 // The point dialog opens; a run without anyone to answer cancels it at once
 // and nothing runs.
 TEST_F(MenuCommands, PointSetupOpensItsDialog) {
@@ -401,9 +430,6 @@ TEST_F(MenuCommands, PointSetupOpensItsDialog) {
     EXPECT_TRUE(
         logged("DIALOG (Sounding/Hodograph/Bufkit/Trajectory Point Setup): CANCEL (no one to answer)"));
     EXPECT_FALSE(logged("(Sounding/Hodograph/Bufkit/Trajectory): NOT AVAILABLE YET"));
-    EXPECT_TRUE(received.empty());
-}
-
 // Properties reads the settings file and opens its dialog, which a run
 // without anyone to answer cancels at once: the file stays as it was.
 TEST_F(MenuCommands, PropertiesOpensTheSettingsDialog) {

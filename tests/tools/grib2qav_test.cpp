@@ -1,0 +1,475 @@
+// The GRIB converters' work (tools/grib2qav) on GRIB messages made here
+// from analytic fields, and the downloader and observation converter
+// stand-ins of BIN\ run as programs.
+#include <eccodes.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <tuple>
+
+#include "common/qav_decode.h"
+#include "common/test_support.h"
+#include "grib2qav.h"
+#include "grib_tables.h"
+#include "platform/process.h"
+#include "qavwrite.h"
+
+namespace kest::test {
+namespace {
+
+namespace fs = std::filesystem;
+namespace g2q = kest::grib2qav;
+
+// A decoded grid file: header words and fields by parameter, level, hour.
+struct Qav {
+    int nx = 0, ny = 0, year = 0, month = 0, day = 0, hour = 0;
+    std::string model;
+    std::array<int32_t, 100> gds{};
+    std::map<std::tuple<std::string, std::string, int>, std::vector<float>> fields;
+};
+int32_t i32(const std::vector<uint8_t>& b, size_t o) {
+    return int32_t(uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 |
+                   uint32_t(b[o + 3]) << 24);
+}
+int16_t i16(const std::vector<uint8_t>& b, size_t o) { return int16_t(uint16_t(b[o] | b[o + 1] << 8)); }
+Qav readQav(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Qav q;
+    q.model.assign(reinterpret_cast<const char*>(b.data()), 3);
+    q.nx = i16(b, 10) - i16(b, 8) + 1;
+    q.ny = i16(b, 14) - i16(b, 12) + 1;
+    const int32_t size = i32(b, 4), nent = i32(b, 16), nrec = i32(b, 20);
+    q.year = i16(b, 24);
+    q.month = i16(b, 26);
+    q.day = i16(b, 28);
+    q.hour = i16(b, 30);
+    for (size_t k = 0; k < 100; ++k) q.gds[k] = i32(b, 32 + 4 * k);
+    auto geo = qav::recordGeometry(2, q.nx, q.ny, 1);
+    const int o = geo.n == size ? 1 : size;
+    geo = qav::recordGeometry(2, q.nx, q.ny, o);
+    for (int64_t dir = 1; dir <= nrec; dir += int64_t(o) * (nent - 1) + 1) {
+        const size_t d = size_t(dir - 1) * size_t(geo.length);
+        for (int p = 0; p < nent - 1; ++p) {
+            const size_t e = d + 442 + size_t(p) * 10;
+            const std::string param(reinterpret_cast<const char*>(&b[e]), 4);
+            if (param == "    ") continue;
+            const std::string level(reinterpret_cast<const char*>(&b[e + 4]), 4);
+            auto grid = decodeQavGrid(b, dir + 1 + int64_t(p) * o, geo.length, o, q.nx, q.ny);
+            EXPECT_TRUE(grid.ok);
+            q.fields[{param, level, i16(b, e + 8)}] = grid.values;
+        }
+    }
+    return q;
+}
+
+// Writes GRIB messages to a file through a function that fills each handle.
+struct GribFile {
+    explicit GribFile(const fs::path& p) : out(std::fopen(p.c_str(), "wb")) {}
+    ~GribFile() { std::fclose(out); }
+    void add(codes_handle* h) {
+        const void* buf = nullptr;
+        size_t len = 0;
+        codes_get_message(h, &buf, &len);
+        std::fwrite(buf, 1, len, out);
+        codes_handle_delete(h);
+    }
+    FILE* out;
+};
+
+// A field known at every point: 10 * latitude + longitude / 4 (east, 0..360).
+double analytic(double lat, double lon) { return 10.0 * lat + lon / 4.0; }
+
+// A GRIB 1 latitude/longitude grid 20N..40N by 5 degrees, 100E..120E by 5,
+// scanned from the north-east corner westward (i negative, j negative).
+codes_handle* latLonGrib1(long parameter, long levelType, long level, long hour, double factor) {
+    codes_handle* h = codes_grib_handle_new_from_samples(nullptr, "regular_ll_pl_grib1");
+    codes_set_long(h, "centre", 7);
+    codes_set_long(h, "generatingProcessIdentifier", 96);
+    codes_set_long(h, "table2Version", 2);
+    codes_set_long(h, "indicatorOfParameter", parameter);
+    codes_set_long(h, "indicatorOfTypeOfLevel", levelType);
+    codes_set_long(h, "level", level);
+    codes_set_long(h, "dataDate", 20051215);
+    codes_set_long(h, "dataTime", 1200);
+    codes_set_long(h, "unitOfTimeRange", 1);
+    codes_set_long(h, "timeRangeIndicator", 0);
+    codes_set_long(h, "P1", hour);
+    codes_set_long(h, "Ni", 5);
+    codes_set_long(h, "Nj", 5);
+    codes_set_long(h, "iScansNegatively", 1);
+    codes_set_long(h, "jScansPositively", 0);
+    codes_set_double(h, "latitudeOfFirstGridPointInDegrees", 40.0);
+    codes_set_double(h, "longitudeOfFirstGridPointInDegrees", 120.0);
+    codes_set_double(h, "latitudeOfLastGridPointInDegrees", 20.0);
+    codes_set_double(h, "longitudeOfLastGridPointInDegrees", 100.0);
+    codes_set_double(h, "iDirectionIncrementInDegrees", 5.0);
+    codes_set_double(h, "jDirectionIncrementInDegrees", 5.0);
+    codes_set_long(h, "bitsPerValue", 24);
+    std::vector<double> v;
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i) v.push_back(analytic(40.0 - 5.0 * j, 120.0 - 5.0 * i) * factor);
+    codes_set_double_array(h, "values", v.data(), v.size());
+    return h;
+}
+
+TEST(GribTables, NamesParametersLevelsModelsAndFiles) {
+    struct P {
+        long a, b, c;
+        const char* word;
+        double factor;
+    };
+    // GRIB 1 NCEP table 2 (a = table, b = number) and GRIB 2 (discipline, category, number).
+    const P grib1[] = {{2, 7, 0, "HGHT", 1},    {2, 11, 0, "TEMP", 1}, {2, 33, 0, "UGRD", 1},
+                       {2, 34, 0, "VGRD", 1},   {2, 51, 0, "SPFH", 1}, {2, 52, 0, "RELH", 1},
+                       {2, 17, 0, "DWPT", 1},   {2, 39, 0, "OMGA", 1}, {2, 1, 0, "PRES", 0.01},
+                       {2, 2, 0, "PMSL", 0.01}, {2, 61, 0, "TPCP", 1}};
+    for (const auto& p : grib1) {
+        const auto c = g2q::grib1Parameter(p.a, p.b);
+        ASSERT_TRUE(c) << p.b;
+        EXPECT_STREQ(c->word, p.word);
+        EXPECT_DOUBLE_EQ(c->factor, p.factor);
+    }
+    EXPECT_FALSE(g2q::grib1Parameter(2, 250));
+    EXPECT_FALSE(g2q::grib1Parameter(129, 7));  // a local table: numbers mean other things
+    const P grib2[] = {{0, 3, 5, "HGHT", 1},    {0, 0, 0, "TEMP", 1}, {0, 2, 2, "UGRD", 1},
+                       {0, 2, 3, "VGRD", 1},    {0, 1, 0, "SPFH", 1}, {0, 1, 1, "RELH", 1},
+                       {0, 0, 6, "DWPT", 1},    {0, 2, 8, "OMGA", 1}, {0, 3, 0, "PRES", 0.01},
+                       {0, 3, 1, "PMSL", 0.01}, {0, 1, 8, "TPCP", 1}};
+    for (const auto& p : grib2) {
+        const auto c = g2q::grib2Parameter(p.a, p.b, p.c);
+        ASSERT_TRUE(c) << p.word;
+        EXPECT_STREQ(c->word, p.word);
+    }
+    EXPECT_FALSE(g2q::grib2Parameter(10, 0, 0));  // oceanographic
+    const std::tuple<const char*, long, const char*> levels[] = {
+        {"isobaricInhPa", 500, " 500"},   {"isobaricInhPa", 1000, "1000"}, {"isobaricInhPa", 50, "  50"},
+        {"surface", 0, " SFC"},           {"meanSea", 0, " MSL"},          {"heightAboveGround", 2, "  2M"},
+        {"heightAboveGround", 10, " 10M"}};
+    for (const auto& [type, level, word] : levels) EXPECT_EQ(g2q::levelWord(type, level).value_or("?"), word);
+    EXPECT_FALSE(g2q::levelWord("hybrid", 10));
+    EXPECT_EQ(g2q::modelName(7, 96).value_or("?"), "GFS");
+    EXPECT_FALSE(g2q::modelName(98, 96));  // not an NCEP process
+    const std::tuple<int, int, int, int, const char*, const char*> names[] = {
+        {1987, 1, 2, 0, "GFS", "JAN0287M00GFS.QAV"},
+        {2005, 12, 15, 12, "NAM", "DEC1505M12NAM.QAV"},
+        {2000, 7, 4, 6, "WND", "JUL0400M06WND.QAV"}};
+    for (const auto& [y, m, d, h, model, name] : names) EXPECT_EQ(g2q::gridFileName(y, m, d, h, model), name);
+}
+
+class Converter : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        in = scratchDir() / "GRIB";
+        out = scratchDir() / "OUT";
+        fs::create_directories(in);
+        fs::create_directories(out);
+    }
+    g2q::Log log = [this](const std::string& l) { logged += l + "\n"; };
+    fs::path in, out;
+    std::string logged;
+};
+
+TEST_F(Converter, PutsRowsSouthFirstInTheProgramsUnitsWithMapConstants) {
+    {
+        GribFile f(in / "A.GRB");
+        f.add(latLonGrib1(7, 100, 500, 24, 1.0));    // height, gpm
+        f.add(latLonGrib1(1, 1, 0, 24, 100.0));      // surface pressure, Pa
+        f.add(latLonGrib1(11, 105, 2, 0, 1.0));      // 2 m temperature
+        f.add(latLonGrib1(200, 100, 500, 24, 1.0));  // not known: skipped
+    }
+    const auto written = g2q::convertGribFiles({in / "A.GRB"}, out, log);
+    ASSERT_EQ(written.size(), 1u) << logged;
+    EXPECT_EQ(written[0], out / "DEC1505M12GFS.QAV");
+    EXPECT_NE(logged.find("SKIPPED, parameter not known"), std::string::npos);
+    const Qav q = readQav(written[0]);
+    EXPECT_EQ(q.model, "GFS");
+    EXPECT_EQ(q.nx, 5);
+    EXPECT_EQ(q.ny, 5);
+    EXPECT_EQ(std::tie(q.year, q.month, q.day, q.hour), std::make_tuple(2005, 12, 15, 12));
+    // Latitude/longitude description: northern latitude, western longitude,
+    // row-1 latitude, eastern longitude, increments (thousandths of degrees).
+    EXPECT_EQ(q.gds[0], 0);
+    EXPECT_EQ(q.gds[1], 5);
+    EXPECT_EQ(q.gds[3], 40000);
+    EXPECT_EQ(q.gds[4], 100000);
+    EXPECT_EQ(q.gds[6], 20000);
+    EXPECT_EQ(q.gds[7], 120000);
+    EXPECT_EQ(q.gds[8], 5000);
+    EXPECT_EQ(q.gds[9], 5000);
+    const auto& hght = q.fields.at({"HGHT", " 500", 24});
+    const auto& pres = q.fields.at({"PRES", " SFC", 24});
+    const auto& alat = q.fields.at({"ALAT", " SFC", 0});
+    const auto& alon = q.fields.at({"ALON", " SFC", 0});
+    const auto& clat = q.fields.at({"CLAT", " SFC", 0});
+    const auto& ffff = q.fields.at({"FFFF", " SFC", 0});
+    EXPECT_TRUE(q.fields.count({"TEMP", "  2M", 0}));
+    // The grid file keeps a value to half a packing step: 1/179 of the range
+    // of the differences between neighbours (0 to 50 for the analytic field:
+    // 1.25 along a row, 50 from row to row; 0 to 5 degrees for ALAT and
+    // ALON).
+    const auto& dmap = q.fields.at({"DMAP", " SFC", 0});
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i) {
+            const size_t k = size_t(j) * 5 + size_t(i);
+            const double lat = 20.0 + 5.0 * j, lon = 100.0 + 5.0 * i;
+            const double phi = lat * M_PI / 180.0;
+            EXPECT_NEAR(hght[k], analytic(lat, lon), 0.15) << i << "," << j;
+            EXPECT_NEAR(pres[k], analytic(lat, lon), 0.15) << i << "," << j;  // Pa / 100 = hPa
+            EXPECT_NEAR(alat[k], lat, 0.015);
+            EXPECT_NEAR(alon[k], -lon, 0.015);  // west positive
+            EXPECT_NEAR(clat[k], std::cos(phi), 2e-4);
+            EXPECT_NEAR(ffff[k], 2.0 * 7.292e-5 * std::sin(phi), 1e-7);
+            // The east-west spacing: 6371.2 km * cos(lat) * 5 degrees
+            // (differences of up to 40 km from row to row: within 120 m).
+            EXPECT_NEAR(dmap[k], 6371200.0 * std::cos(phi) * 5.0 * M_PI / 180.0, 120.0);
+        }
+}
+
+TEST_F(Converter, GroupsByRunAndSkipsUnequalIncrements) {
+    {
+        GribFile f(in / "A.GRB");
+        f.add(latLonGrib1(7, 100, 500, 0, 1.0));
+        codes_handle* h = latLonGrib1(7, 100, 500, 0, 1.0);
+        codes_set_long(h, "dataTime", 0);  // another run
+        f.add(h);
+        h = latLonGrib1(7, 100, 850, 0, 1.0);
+        codes_set_long(h, "dataDate", 20051216);
+        codes_set_long(h, "Nj", 9);
+        codes_set_double(h, "jDirectionIncrementInDegrees", 2.5);  // 2.5 by 5 degrees
+        std::vector<double> v(45, 1.0);
+        codes_set_double_array(h, "values", v.data(), v.size());
+        f.add(h);
+    }
+    std::ofstream(in / "NOTES.TXT") << "not GRIB\n";
+    auto written = g2q::convertGribFiles(g2q::filesOf(in), out, log);
+    std::sort(written.begin(), written.end());
+    ASSERT_EQ(written.size(), 2u) << logged;
+    EXPECT_EQ(written[0].filename(), "DEC1505M00GFS.QAV");
+    EXPECT_EQ(written[1].filename(), "DEC1505M12GFS.QAV");
+    EXPECT_NE(logged.find("unequal increments"), std::string::npos);
+    EXPECT_NE(logged.find("NOTES.TXT: NO GRIB MESSAGES"), std::string::npos);
+    // Nothing but the grid files is left in the output folder.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(out)) files += e.is_regular_file();
+    EXPECT_EQ(files, 2);
+}
+
+// A projected GRIB 2 grid of 6 x 4 points from its south-west corner
+// (50N 10W for the polar grid, 20N 130W otherwise), temperature equal to
+// 250 K + the point's latitude as ecCodes places it.
+codes_handle* projectedGrib2(long templateNumber) {
+    codes_handle* h = codes_grib_handle_new_from_samples(nullptr, "GRIB2");
+    codes_set_long(h, "centre", 7);
+    codes_set_long(h, "generatingProcessIdentifier", 84);
+    codes_set_long(h, "dataDate", 20051215);
+    codes_set_long(h, "dataTime", 0);
+    codes_set_long(h, "gridDefinitionTemplateNumber", templateNumber);
+    codes_set_long(h, "Ni", 6);
+    codes_set_long(h, "Nj", 4);
+    const bool polar = templateNumber == 20;
+    codes_set_double(h, "latitudeOfFirstGridPointInDegrees", polar ? 50.0 : 20.0);
+    codes_set_double(h, "longitudeOfFirstGridPointInDegrees", polar ? 350.0 : 230.0);
+    if (templateNumber == 30) {
+        codes_set_double(h, "LoVInDegrees", 265.0);
+        codes_set_double(h, "LaDInDegrees", 25.0);
+        codes_set_double(h, "Latin1InDegrees", 25.0);
+        codes_set_double(h, "Latin2InDegrees", 25.0);
+        codes_set_long(h, "DxInMetres", 100000);
+        codes_set_long(h, "DyInMetres", 100000);
+    } else if (polar) {
+        codes_set_double(h, "orientationOfTheGridInDegrees", 280.0);
+        codes_set_double(h, "LaDInDegrees", 60.0);
+        codes_set_long(h, "DxInMetres", 100000);
+        codes_set_long(h, "DyInMetres", 100000);
+    } else {
+        codes_set_double(h, "LaDInDegrees", 20.0);
+        codes_set_double(h, "latitudeOfLastGridPointInDegrees", 20.0 + 3 * 0.9);
+        codes_set_double(h, "longitudeOfLastGridPointInDegrees", 230.0 + 5 * 0.9);
+        codes_set_double(h, "DiInMetres", 94000);
+        codes_set_double(h, "DjInMetres", 94000);
+    }
+    codes_set_long(h, "iScansNegatively", 0);
+    codes_set_long(h, "jScansPositively", 1);
+    codes_set_long(h, "discipline", 0);
+    codes_set_long(h, "parameterCategory", 0);
+    codes_set_long(h, "parameterNumber", 0);
+    codes_set_long(h, "typeOfFirstFixedSurface", 1);
+    std::vector<double> zero(24, 0.0), lat(24);
+    codes_set_double_array(h, "values", zero.data(), zero.size());
+    size_t n = 24;
+    codes_get_double_array(h, "latitudes", lat.data(), &n);
+    for (double& v : lat) v += 250.0;
+    codes_set_double_array(h, "values", lat.data(), lat.size());
+    return h;
+}
+
+TEST_F(Converter, DescribesLambertPolarAndMercatorGrids) {
+    struct Case {
+        long templateNumber;
+        int32_t type, lat1, lon1;
+        size_t word;    // a word that names the projection's constant
+        int32_t value;  // and its value
+    };
+    // Description words as the program reads them: type, Ni, Nj, first
+    // latitude and longitude (thousandths of degrees, the south-west point),
+    // then the projection's own.
+    const Case cases[] = {
+        {30, 3, 20000, 230000, 6, 265000},  // Lambert: orientation LoV
+        {20, 5, 50000, 350000, 6, 280000},  // polar stereographic: orientation
+        {10, 1, 20000, 230000, 8, 20000},   // Mercator: latitude of true scale
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        {
+            GribFile f(in / "P.GRB2");
+            f.add(projectedGrib2(c.templateNumber));
+        }
+        const auto written = g2q::convertGribFiles({in / "P.GRB2"}, out, log);
+        ASSERT_EQ(written.size(), 1u) << c.templateNumber << logged;
+        EXPECT_EQ(written[0].filename(), "DEC1505M00NAM.QAV");
+        const Qav q = readQav(written[0]);
+        EXPECT_EQ(q.gds[0], c.type) << c.templateNumber;
+        EXPECT_EQ(q.gds[1], 6);
+        EXPECT_EQ(q.gds[2], 4);
+        EXPECT_EQ(q.gds[3], c.lat1) << c.templateNumber;
+        EXPECT_EQ(q.gds[4], c.lon1) << c.templateNumber;
+        EXPECT_EQ(q.gds[c.word], c.value) << c.templateNumber;
+        // Each temperature at the latitude that the map constants give it.
+        const auto& t = q.fields.at({"TEMP", " SFC", 0});
+        const auto& alat = q.fields.at({"ALAT", " SFC", 0});
+        for (size_t k = 0; k < t.size(); ++k) EXPECT_NEAR(t[k] - 250.0f, alat[k], 0.05) << c.templateNumber;
+        EXPECT_NEAR(alat[0], c.lat1 / 1000.0, 0.02) << c.templateNumber;
+    }
+}
+
+// A WAFS octant (GRIB 1 grid 37 + k, thinned rows of 2 + round(71 cos lat)
+// points) of a field linear in longitude along each row: lat + 0.1 * the
+// longitude east of 30W, so that the expansion to 73 points is exact.
+void addOctant(GribFile& f, int k, long hour) {
+    codes_handle* h = codes_grib_handle_new_from_samples(nullptr, "reduced_ll_sfc_grib1");
+    codes_set_long(h, "centre", 7);
+    codes_set_long(h, "generatingProcessIdentifier", 96);
+    codes_set_long(h, "gridDefinition", 37 + k);
+    codes_set_long(h, "table2Version", 2);
+    codes_set_long(h, "indicatorOfParameter", 7);
+    codes_set_long(h, "indicatorOfTypeOfLevel", 100);
+    codes_set_long(h, "level", 500);
+    codes_set_long(h, "dataDate", 19870102);
+    codes_set_long(h, "dataTime", 0);
+    codes_set_long(h, "unitOfTimeRange", 1);
+    codes_set_long(h, "timeRangeIndicator", 0);
+    codes_set_long(h, "P1", hour);
+    codes_set_long(h, "Nj", 73);
+    std::vector<long> pl(73);
+    for (int r = 0; r < 73; ++r) pl[size_t(r)] = 2 + std::lround(71.0 * std::cos(1.25 * r * M_PI / 180.0));
+    codes_set_long_array(h, "pl", pl.data(), pl.size());
+    // Rows from the pole down, to check the turn to south-first.
+    codes_set_double(h, "latitudeOfFirstGridPointInDegrees", 90.0);
+    codes_set_double(h, "latitudeOfLastGridPointInDegrees", 0.0);
+    codes_set_long(h, "jScansPositively", 0);
+    std::vector<double> v;
+    for (int r = 0; r < 73; ++r) {
+        const double lat = 90.0 - 1.25 * r;
+        const long n = pl[size_t(72 - r)];
+        for (long i = 0; i < n; ++i) v.push_back(lat + 0.1 * (90.0 * k + 90.0 * double(i) / double(n - 1)));
+    }
+    // pl is given from the first row, which is the pole's.
+    std::vector<long> fromPole(pl.rbegin(), pl.rend());
+    codes_set_long_array(h, "pl", fromPole.data(), fromPole.size());
+    codes_set_long(h, "bitsPerValue", 24);
+    codes_set_double_array(h, "values", v.data(), v.size());
+    f.add(h);
+}
+
+TEST_F(Converter, JoinsWafsOctantsIntoTheArea) {
+    {
+        GribFile f(in / "OCT.GRB");
+        for (int k = 0; k < 4; ++k) addOctant(f, k, 12);
+        for (int k = 0; k < 3; ++k) addOctant(f, k, 24);  // hour 24 lacks octant L
+    }
+    const auto written = g2q::convertWafsOctants({in / "OCT.GRB"}, "WND", "IJKL", out, log);
+    ASSERT_EQ(written.size(), 1u) << logged;
+    EXPECT_EQ(written[0].filename(), "JAN0287M00WND.QAV");
+    EXPECT_NE(logged.find("HOUR 24: 3 OF 4 OCTANTS, SKIPPED"), std::string::npos);
+    const Qav q = readQav(written[0]);
+    ASSERT_EQ(q.nx, 289);
+    ASSERT_EQ(q.ny, 73);
+    EXPECT_EQ(q.gds[3], 90000);
+    EXPECT_EQ(q.gds[4], 330000);  // 30W
+    EXPECT_EQ(q.gds[6], 0);
+    EXPECT_EQ(q.gds[8], 1250);
+    const auto& h = q.fields.at({"HGHT", " 500", 12});
+    EXPECT_FALSE(q.fields.count({"HGHT", " 500", 24}));
+    const std::pair<int, int> points[] = {{0, 0}, {32, 36}, {72, 10}, {73, 10}, {288, 72}, {150, 71}};
+    for (const auto& [i, j] : points)
+        EXPECT_NEAR(h[size_t(j) * 289 + size_t(i)], 1.25 * j + 0.1 * 1.25 * i, 0.01) << i << "," << j;
+    const auto& alon = q.fields.at({"ALON", " SFC", 0});
+    EXPECT_NEAR(alon[32], -10.0, 1e-3);  // column 33 lies at 10E
+}
+
+TEST_F(Converter, RefusesOctantsThatMakeNoRectangle) {
+    EXPECT_TRUE(g2q::convertWafsOctants({}, "XXX", "MNI", out, log).empty());
+    EXPECT_NE(logged.find("DO NOT MAKE A RECTANGLE"), std::string::npos);
+}
+
+// ------------------------------------------------------- BIN\ stand-ins
+
+#ifdef KEST_BIN_DIR
+class Stand_ins : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        writeText("USER/KESTCFG.DAT", "GRIB\\WAFS\\\nGRIB\\NWS\\\nGRIB\\MOS\\\nOBS\\RAW\\\n.\\\n");
+        writeText("ARCHIVE/SAMPLE.GRB2", "grib bytes");
+        writeText("ARCHIVE/CODSUS.TXT", "bulletin");
+    }
+    static platform::ProcessResult run(const std::string& program, const std::vector<std::string>& args) {
+        return platform::runProgram((fs::path(KEST_BIN_DIR) / program).string(), args, scratchDir());
+    }
+};
+
+TEST_F(Stand_ins, TarveldCopiesWhatTheRequestNamesFromTheArchive) {
+    writeText("GRIB/USER/REQ1.DAT", "SAMPLE.GRB2 2\nCODSUS.TXT 4 Surface\\Front\\\n");
+    const auto r = run("TARVELD", {"REQ1.DAT"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(readText(scratchDir() / "GRIB/NWS/SAMPLE.GRB2"), "grib bytes");
+    EXPECT_EQ(readText(scratchDir() / "OBS/RAW/Surface/Front/CODSUS.TXT"), "bulletin");
+    EXPECT_NE(readText(scratchDir() / "TARVELD.LOG").find("COPIED SAMPLE.GRB2"), std::string::npos);
+}
+
+TEST_F(Stand_ins, TarveldRefusesUrlsAndPathsOutOfTheArchive) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://example.org/x.grb 2\n", "NO NETWORK"},
+        {"ftp://example.org/x.grb 2\n", "NO NETWORK"},
+        {"../USER/KESTCFG.DAT 2\n", "UNREADABLE REQUEST LINE"},
+        {"SAMPLE.GRB2 2 ..\\..\\x\n", "UNREADABLE REQUEST LINE"},
+        {"MISSING.GRB 2\n", "NOT IN ARCHIVE"},
+    };
+    for (const auto& [line, message] : cases) {
+        writeText("GRIB/USER/REQ2.DAT", line);
+        fs::remove(scratchDir() / "TARVELD.LOG");
+        const auto r = run("TARVELD", {"REQ2.DAT"});
+        EXPECT_EQ(r.exitCode, 1) << line;
+        EXPECT_NE(readText(scratchDir() / "TARVELD.LOG").find(message), std::string::npos) << line;
+    }
+    EXPECT_FALSE(fs::exists(scratchDir() / "GRIB/NWS/SAMPLE.GRB2"));
+    const auto r = run("TARVELD", {"NOSUCH.DAT"});
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST_F(Stand_ins, BrellokRecordsItsArguments) {
+    const auto r = run("BRELLOK", {"D05", "S00", "N003"});
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string log = readText(scratchDir() / "BRELLOK.LOG");
+    EXPECT_NE(log.find("ARGUMENTS D05 S00 N003"), std::string::npos);
+    EXPECT_NE(log.find("NO RAW OBSERVATIONS ARE DECODED HERE"), std::string::npos);
+}
+#endif
+
+}  // namespace
+}  // namespace kest::test

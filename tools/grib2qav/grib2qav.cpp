@@ -1,0 +1,552 @@
+#include "grib2qav.h"
+
+#include <eccodes.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <system_error>
+#include <tuple>
+
+#include "grib_tables.h"
+#include "qavwrite.h"
+#include "settings_folder.h"
+
+namespace kest::grib2qav {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadius = 6371200.0;  // m
+constexpr double kOmega = 7.292e-5;    // 1/s
+constexpr double kDeg = kPi / 180.0;
+
+using Kgds = std::array<int32_t, 100>;
+
+int32_t milli(double degrees) { return int32_t(std::lround(degrees * 1000.0)); }
+double east360(double lon) {
+    double l = std::fmod(lon, 360.0);
+    return l < 0 ? l + 360.0 : l;
+}
+
+struct HandleDeleter {
+    void operator()(codes_handle* h) const { codes_handle_delete(h); }
+};
+using Handle = std::unique_ptr<codes_handle, HandleDeleter>;
+
+long getLong(codes_handle* h, const char* key, long fallback = -1) {
+    long v = 0;
+    return codes_get_long(h, key, &v) == 0 ? v : fallback;
+}
+double getDouble(codes_handle* h, const char* key, double fallback = 0.0) {
+    double v = 0;
+    return codes_get_double(h, key, &v) == 0 ? v : fallback;
+}
+std::string getString(codes_handle* h, const char* key) {
+    char buf[256];
+    size_t len = sizeof buf;
+    if (codes_get_string(h, key, buf, &len) != 0) return {};
+    return std::string(buf);
+}
+std::vector<double> getArray(codes_handle* h, const char* key) {
+    size_t n = 0;
+    if (codes_get_size(h, key, &n) != 0 || n == 0) return {};
+    std::vector<double> v(n);
+    if (codes_get_double_array(h, key, v.data(), &n) != 0) return {};
+    v.resize(n);
+    return v;
+}
+
+// One decoded field on its grid, in the program's order (rows south to
+// north, points west to east).
+struct Decoded {
+    std::string model;
+    int year = 0, month = 0, day = 0, hour = 0;
+    Kgds kgds{};
+    int nx = 0, ny = 0;
+    std::string param, level;
+    int forecastHour = 0;
+    std::vector<float> values;
+    std::vector<double> lat, lon;  // of every point, east-positive longitudes
+    bool latLon = false;
+    double meshDegrees = 0.0;  // latitude/longitude grids: the one increment
+};
+
+std::string describe(codes_handle* h) {
+    return getString(h, "shortName") + " " + getString(h, "typeOfLevel") + " " +
+           std::to_string(getLong(h, "level"));
+}
+
+// The parameter and level of a message, or why it is skipped.
+bool identify(codes_handle* h, Decoded& d, std::string& why) {
+    const long edition = getLong(h, "edition");
+    std::optional<ParameterCode> p;
+    if (edition == 1)
+        p = grib1Parameter(getLong(h, "table2Version"), getLong(h, "indicatorOfParameter"));
+    else if (edition == 2)
+        p = grib2Parameter(getLong(h, "discipline"), getLong(h, "parameterCategory"),
+                           getLong(h, "parameterNumber"));
+    if (!p) {
+        why = "parameter not known";
+        return false;
+    }
+    const auto level = levelWord(getString(h, "typeOfLevel"), getLong(h, "level"));
+    if (!level) {
+        why = "level not known";
+        return false;
+    }
+    const auto model = modelName(getLong(h, "centre"), getLong(h, "generatingProcessIdentifier"));
+    if (!model) {
+        why = "model not known (centre " + std::to_string(getLong(h, "centre")) + ", process " +
+              std::to_string(getLong(h, "generatingProcessIdentifier")) + ")";
+        return false;
+    }
+    d.param = p->word;
+    d.level = *level;
+    d.model = *model;
+    const long date = getLong(h, "dataDate"), time = getLong(h, "dataTime");
+    d.year = int(date / 10000);
+    d.month = int(date / 100 % 100);
+    d.day = int(date % 100);
+    d.hour = int(time / 100);
+    size_t len = 2;
+    codes_set_string(h, "stepUnits", "h", &len);
+    d.forecastHour = int(getLong(h, "endStep", 0));
+    std::vector<double> values = getArray(h, "values");
+    d.values.resize(values.size());
+    for (size_t k = 0; k < values.size(); ++k) d.values[k] = float(values[k] * p->factor);
+    return true;
+}
+
+// The grid: its description words and the points in the program's order.
+bool placeGrid(codes_handle* h, Decoded& d, std::string& why) {
+    const std::string type = getString(h, "gridType");
+    const long ni = getLong(h, "Ni"), nj = getLong(h, "Nj");
+    if (ni < 2 || nj < 2 || size_t(ni * nj) != d.values.size()) {
+        why = "grid " + type + " is not a full rectangle";
+        return false;
+    }
+    if (getLong(h, "jPointsAreConsecutive", 0) != 0) {
+        why = "columns stored first";
+        return false;
+    }
+    const bool iNeg = getLong(h, "iScansNegatively", 0) != 0;
+    const bool jPos = getLong(h, "jScansPositively", 0) != 0;
+    const std::vector<double> lats = getArray(h, "latitudes"), lons = getArray(h, "longitudes");
+    if (lats.size() != d.values.size() || lons.size() != d.values.size()) {
+        why = "grid " + type + " has no point positions";
+        return false;
+    }
+    d.nx = int(ni);
+    d.ny = int(nj);
+    const size_t n = d.values.size();
+    std::vector<float> values(n);
+    d.lat.resize(n);
+    d.lon.resize(n);
+    for (long j = 0; j < nj; ++j) {
+        const long jj = jPos ? j : nj - 1 - j;
+        for (long i = 0; i < ni; ++i) {
+            const long ii = iNeg ? ni - 1 - i : i;
+            const size_t from = size_t(jj * ni + ii), to = size_t(j * ni + i);
+            values[to] = d.values[from];
+            d.lat[to] = lats[from];
+            d.lon[to] = lons[from];
+        }
+    }
+    d.values = std::move(values);
+    // The corner the program starts from, and the far one.
+    const double lat1 = d.lat[0], lon1 = east360(d.lon[0]);
+    const double latN = d.lat[n - 1];
+    Kgds& g = d.kgds;
+    g.fill(0);
+    g[1] = int32_t(ni);
+    g[2] = int32_t(nj);
+    if (type == "regular_ll") {
+        const double di = getDouble(h, "iDirectionIncrementInDegrees"),
+                     dj = getDouble(h, "jDirectionIncrementInDegrees");
+        if (std::fabs(di - dj) > 1e-6) {
+            why = "latitude/longitude grid with unequal increments";
+            return false;
+        }
+        d.latLon = true;
+        d.meshDegrees = di;
+        // As the program's latitude/longitude grids describe themselves: the
+        // northern latitude first, the row-1 latitude in word 7.
+        g[0] = 0;
+        g[3] = milli(latN);
+        g[4] = milli(lon1);
+        g[5] = 128;
+        g[6] = milli(lat1);
+        g[7] = milli(lon1 + di * double(ni - 1));
+        g[8] = milli(di);
+        g[9] = milli(dj);
+        g[10] = 0;
+    } else if (type == "lambert") {
+        g[0] = 3;
+        g[3] = milli(lat1);
+        g[4] = milli(lon1);
+        g[5] = 8;
+        g[6] = milli(east360(getDouble(h, "LoVInDegrees")));
+        g[7] = int32_t(std::lround(getDouble(h, "DxInMetres")));
+        g[8] = int32_t(std::lround(getDouble(h, "DyInMetres")));
+        g[9] = int32_t(getLong(h, "projectionCentreFlag", 0));
+        g[10] = 64;
+        g[11] = milli(getDouble(h, "Latin1InDegrees"));
+        g[12] = milli(getDouble(h, "Latin2InDegrees"));
+    } else if (type == "polar_stereographic") {
+        g[0] = 5;
+        g[3] = milli(lat1);
+        g[4] = milli(lon1);
+        g[5] = 8;
+        g[6] = milli(east360(getDouble(h, "orientationOfTheGridInDegrees")));
+        g[7] = int32_t(std::lround(getDouble(h, "DxInMetres")));
+        g[8] = int32_t(std::lround(getDouble(h, "DyInMetres")));
+        g[9] = int32_t(getLong(h, "projectionCentreFlag", 0));
+        g[10] = 64;
+    } else if (type == "mercator") {
+        g[0] = 1;
+        g[3] = milli(lat1);
+        g[4] = milli(lon1);
+        g[5] = 128;
+        g[6] = milli(latN);
+        g[7] = milli(east360(d.lon[n - 1]));
+        g[8] = milli(getDouble(h, "LaDInDegrees"));
+        g[10] = 64;
+        g[11] = int32_t(std::lround(getDouble(h, "DiInMetres")));
+        g[12] = int32_t(std::lround(getDouble(h, "DjInMetres")));
+    } else {
+        why = "grid type " + type + " is not converted";
+        return false;
+    }
+    return true;
+}
+
+// The map-constant fields of a grid.
+void addMapConstants(const Decoded& grid, std::vector<qav::Field>& fields) {
+    const size_t n = grid.lat.size();
+    const int nx = grid.nx;
+    std::vector<float> alat(n), alon(n), f(n), dmap(n), edir(n), clat(n), msg0(n, 1.0f);
+    for (size_t k = 0; k < n; ++k) {
+        const double phi = grid.lat[k] * kDeg;
+        double lonEast = std::fmod(grid.lon[k], 360.0);
+        if (lonEast > 180.0) lonEast -= 360.0;
+        if (lonEast <= -180.0) lonEast += 360.0;
+        alat[k] = float(grid.lat[k]);
+        alon[k] = float(lonEast == 0.0 ? 0.0 : -lonEast);  // west positive
+        f[k] = float(2.0 * kOmega * std::sin(phi));
+        clat[k] = float(std::cos(phi));
+        const int i = int(k % size_t(nx));
+        // The neighbour along the row (the one before at the row's end).
+        const size_t a = i + 1 < nx ? k : k - 1, b = a + 1;
+        const double p1 = grid.lat[a] * kDeg, p2 = grid.lat[b] * kDeg;
+        const double dl = (grid.lon[b] - grid.lon[a]) * kDeg;
+        if (grid.latLon) {
+            // At the poles the east-west spacing vanishes: keep that of the
+            // row next to the pole so that derivatives stay finite.
+            const double c = std::max(std::cos(phi), std::cos((90.0 - grid.meshDegrees) * kDeg));
+            dmap[k] = float(kRadius * c * grid.meshDegrees * kDeg);
+            edir[k] = 0.0f;
+        } else {
+            const double s = std::sin((p2 - p1) / 2), t = std::sin(dl / 2);
+            const double h = s * s + std::cos(p1) * std::cos(p2) * t * t;
+            dmap[k] = float(2.0 * kRadius * std::asin(std::min(1.0, std::sqrt(h))));
+            // Direction of the grid's rows against the local east, degrees
+            // counter-clockwise.
+            const double y = std::sin(dl) * std::cos(p2);
+            const double x = std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl);
+            const double bearing = std::atan2(y, x) / kDeg;  // from north, clockwise
+            edir[k] = float(90.0 - bearing);
+        }
+    }
+    const std::pair<const char*, std::vector<float>*> constants[] = {
+        {"ALAT", &alat}, {"ALON", &alon}, {"FFFF", &f},   {"DMAP", &dmap},
+        {"EDIR", &edir}, {"CLAT", &clat}, {"MSG0", &msg0}};
+    for (const auto& [word, values] : constants) {
+        qav::Field field;
+        field.param = Word(word);
+        field.level = Word(" SFC");
+        field.hour = 0;
+        field.values = std::move(*values);
+        fields.push_back(std::move(field));
+    }
+}
+
+struct GroupKey {
+    std::string model;
+    int year, month, day, hour;
+    Kgds kgds;
+    bool operator<(const GroupKey& o) const {
+        return std::tie(model, year, month, day, hour, kgds) <
+               std::tie(o.model, o.year, o.month, o.day, o.hour, o.kgds);
+    }
+};
+struct Group {
+    Decoded grid;  // the first field's grid (positions)
+    std::vector<qav::Field> fields;
+    std::set<std::tuple<std::string, std::string, int>> seen;
+};
+
+void addField(std::map<GroupKey, Group>& groups, Decoded&& d, const Log& log) {
+    GroupKey key{d.model, d.year, d.month, d.day, d.hour, d.kgds};
+    Group& g = groups[key];
+    if (!g.seen.insert({d.param, d.level, d.forecastHour}).second) {
+        log("  " + d.param + " " + d.level + " HOUR " + std::to_string(d.forecastHour) +
+            " TWICE: SECOND SKIPPED");
+        return;
+    }
+    qav::Field f;
+    f.param = Word(d.param);
+    f.level = Word(d.level);
+    f.hour = int16_t(d.forecastHour);
+    f.values = std::move(d.values);
+    if (g.fields.empty()) g.grid = std::move(d);
+    g.fields.push_back(std::move(f));
+}
+
+std::vector<std::filesystem::path> writeGroups(std::map<GroupKey, Group>& groups,
+                                               const std::filesystem::path& out, const Log& log) {
+    std::vector<std::filesystem::path> written;
+    std::set<std::string> names;
+    for (auto& [key, g] : groups) {
+        const std::string name = gridFileName(key.year, key.month, key.day, key.hour, key.model);
+        if (!names.insert(name).second) {
+            log("SECOND GRID OF " + name + " SKIPPED (one grid a model and run)");
+            continue;
+        }
+        qav::QavFile file;
+        file.version = 2;
+        file.modelId = qav::modelWord(key.model, 255);
+        file.ixest = int16_t(g.grid.nx);
+        file.iynth = int16_t(g.grid.ny);
+        file.year = int16_t(key.year);
+        file.month = int16_t(key.month);
+        file.day = int16_t(key.day);
+        file.hour = int16_t(key.hour);
+        file.gds = key.kgds;
+        file.fields = std::move(g.fields);
+        const size_t stored = file.fields.size();
+        addMapConstants(g.grid, file.fields);
+        const std::filesystem::path target = out / name;
+        const std::filesystem::path temporary = out / (name + ".TMP");
+        std::string why;
+        if (!qav::writeQav(file, temporary, &why)) {
+            log("CANNOT WRITE " + name + ": " + why);
+            std::error_code ec;
+            std::filesystem::remove(temporary, ec);
+            continue;
+        }
+        std::error_code ec;
+        std::filesystem::rename(temporary, target, ec);
+        if (ec) {
+            log("CANNOT WRITE " + name + ": " + ec.message());
+            std::filesystem::remove(temporary, ec);
+            continue;
+        }
+        log("WROTE " + name + ": " + std::to_string(stored) + " FIELDS, " + std::to_string(g.grid.nx) +
+            " X " + std::to_string(g.grid.ny));
+        written.push_back(target);
+    }
+    return written;
+}
+
+// Every message of a file, handed to `each`.
+template <class F>
+void forEachMessage(const std::filesystem::path& file, const Log& log, F each) {
+    FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) {
+        log("CANNOT OPEN " + file.string());
+        return;
+    }
+    int err = 0, count = 0;
+    for (;;) {
+        Handle h(codes_handle_new_from_file(nullptr, in, PRODUCT_GRIB, &err));
+        if (!h) break;
+        ++count;
+        each(h.get(), count);
+    }
+    std::fclose(in);
+    if (count == 0) log(file.filename().string() + ": NO GRIB MESSAGES");
+}
+
+}  // namespace
+
+std::filesystem::path settingsFolder(const std::filesystem::path& home, int line) {
+    return outside::settingsFolder(home, line);
+}
+
+std::string gridFileName(int year, int month, int day, int hour, const std::string& model) {
+    static const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                    "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    char b[64];
+    std::snprintf(b, sizeof b, "%s%02d%02dM%02d%s.QAV", kMonths[std::clamp(month, 1, 12) - 1], day % 100,
+                  year % 100, hour % 100, model.c_str());
+    return b;
+}
+
+std::vector<std::filesystem::path> filesOf(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.is_regular_file()) out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::filesystem::path> convertGribFiles(const std::vector<std::filesystem::path>& files,
+                                                    const std::filesystem::path& outputFolder,
+                                                    const Log& log) {
+    std::map<GroupKey, Group> groups;
+    for (const auto& file : files) {
+        forEachMessage(file, log, [&](codes_handle* h, int k) {
+            Decoded d;
+            std::string why;
+            if (!identify(h, d, why) || !placeGrid(h, d, why)) {
+                log(file.filename().string() + " MESSAGE " + std::to_string(k) + " (" + describe(h) +
+                    "): SKIPPED, " + why);
+                return;
+            }
+            addField(groups, std::move(d), log);
+        });
+    }
+    return writeGroups(groups, outputFolder, log);
+}
+
+std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::filesystem::path>& files,
+                                                      const std::string& area, const std::string& octants,
+                                                      const std::filesystem::path& outputFolder,
+                                                      const Log& log) {
+    std::string south, north;
+    for (char c : octants) (c >= 'M' ? south : north) += c;
+    if (octants.empty() || (!south.empty() && !north.empty() && south.size() != north.size())) {
+        log("AREA " + area + ": OCTANTS " + octants + " DO NOT MAKE A RECTANGLE");
+        return {};
+    }
+    // Octant rows expanded to 73 points, by field and octant letter.
+    struct FieldKey {
+        std::string model;
+        int year, month, day, hour;
+        std::string param, level;
+        int forecastHour;
+        bool operator<(const FieldKey& o) const {
+            return std::tie(model, year, month, day, hour, param, level, forecastHour) <
+                   std::tie(o.model, o.year, o.month, o.day, o.hour, o.param, o.level, o.forecastHour);
+        }
+    };
+    constexpr int kSide = 73;  // points a row and rows an octant
+    std::map<FieldKey, std::map<char, std::vector<float>>> octantFields;
+    for (const auto& file : files) {
+        forEachMessage(file, log, [&](codes_handle* h, int k) {
+            const long grid = getLong(h, "gridDefinition", -1);
+            if (getLong(h, "edition") != 1 || grid < 37 || grid > 44) return;  // not a WAFS octant
+            const char letter = char('I' + (grid - 37));
+            if (octants.find(letter) == std::string::npos) return;
+            Decoded d;
+            std::string why;
+            if (!identify(h, d, why)) {
+                log(file.filename().string() + " MESSAGE " + std::to_string(k) + " (" + describe(h) +
+                    "): SKIPPED, " + why);
+                return;
+            }
+            const std::vector<double> pl = getArray(h, "pl");
+            if (pl.size() != size_t(kSide)) {
+                log(file.filename().string() + " MESSAGE " + std::to_string(k) + ": SKIPPED, not 73 rows");
+                return;
+            }
+            // Rows in the message from its first latitude; the program's
+            // order is from the south.
+            const bool fromSouth = getDouble(h, "latitudeOfFirstGridPointInDegrees") <
+                                   getDouble(h, "latitudeOfLastGridPointInDegrees");
+            std::vector<float> out(size_t(kSide) * kSide);
+            size_t at = 0;
+            for (int r = 0; r < kSide; ++r) {
+                const int n = int(pl[size_t(r)]);
+                if (n < 2 || at + size_t(n) > d.values.size()) {
+                    log(file.filename().string() + " MESSAGE " + std::to_string(k) + ": SKIPPED, bad row");
+                    return;
+                }
+                const int row = fromSouth ? r : kSide - 1 - r;
+                for (int i = 0; i < kSide; ++i) {
+                    const double x = double(i) * double(n - 1) / double(kSide - 1);
+                    const int i0 = std::min(int(x), n - 2);
+                    const double w = x - i0;
+                    out[size_t(row) * kSide + size_t(i)] =
+                        float((1.0 - w) * d.values[at + size_t(i0)] + w * d.values[at + size_t(i0) + 1]);
+                }
+                at += size_t(n);
+            }
+            octantFields[{d.model, d.year, d.month, d.day, d.hour, d.param, d.level, d.forecastHour}]
+                        [letter] = std::move(out);
+        });
+    }
+    const int perRow = int(std::max(south.size(), north.size()));
+    const int nx = 72 * perRow + 1;
+    const int ny = (south.empty() || north.empty()) ? kSide : 2 * kSide - 1;
+    const double west = [&] {
+        const char first = north.empty() ? char(south[0] - 4) : north[0];
+        static const double kWest[] = {-30.0, 60.0, 150.0, 240.0};
+        return kWest[first - 'I'];
+    }();
+    const double southLat = south.empty() ? 0.0 : -90.0;
+    std::map<GroupKey, Group> groups;
+    for (auto& [fk, parts] : octantFields) {
+        if (parts.size() != octants.size()) {
+            log(fk.param + " " + fk.level + " HOUR " + std::to_string(fk.forecastHour) + ": " +
+                std::to_string(parts.size()) + " OF " + std::to_string(octants.size()) + " OCTANTS, SKIPPED");
+            continue;
+        }
+        Decoded d;
+        d.model = area;
+        d.year = fk.year;
+        d.month = fk.month;
+        d.day = fk.day;
+        d.hour = fk.hour;
+        d.param = fk.param;
+        d.level = fk.level;
+        d.forecastHour = fk.forecastHour;
+        d.nx = nx;
+        d.ny = ny;
+        d.latLon = true;
+        d.meshDegrees = 1.25;
+        d.values.assign(size_t(nx) * size_t(ny), 0.0f);
+        d.lat.resize(d.values.size());
+        d.lon.resize(d.values.size());
+        auto place = [&](const std::string& letters, int rowOffset, bool skipFirstRow) {
+            for (int o = 0; o < int(letters.size()); ++o) {
+                const auto& g = parts[letters[size_t(o)]];
+                for (int r = skipFirstRow ? 1 : 0; r < kSide; ++r)
+                    for (int i = 0; i < kSide; ++i) {
+                        const int col = 72 * o + i;
+                        d.values[size_t(rowOffset + r) * size_t(nx) + size_t(col)] =
+                            g[size_t(r) * kSide + size_t(i)];
+                    }
+            }
+        };
+        if (!south.empty()) place(south, 0, false);
+        if (!north.empty()) place(north, south.empty() ? 0 : kSide - 1, !south.empty());
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                d.lat[size_t(j) * size_t(nx) + size_t(i)] = southLat + 1.25 * j;
+                d.lon[size_t(j) * size_t(nx) + size_t(i)] = west + 1.25 * i;
+            }
+        Kgds& g = d.kgds;
+        g.fill(0);
+        g[1] = nx;
+        g[2] = ny;
+        g[3] = milli(southLat + 1.25 * (ny - 1));
+        g[4] = milli(east360(west));
+        g[5] = 128;
+        g[6] = milli(southLat);
+        g[7] = milli(east360(west) + 1.25 * (nx - 1));
+        g[8] = 1250;
+        g[9] = 1250;
+        addField(groups, std::move(d), log);
+    }
+    return writeGroups(groups, outputFolder, log);
+}
+
+}  // namespace kest::grib2qav

@@ -1,0 +1,114 @@
+// TARVELD, the downloader of an installation's BIN\ folder. This machine
+// has no network, so it fetches from the installation's ARCHIVE\ folder:
+//   TARVELD <code>.DAT
+// reads the request file GRIB\USER\<code>.DAT, whose lines are
+//   <file in ARCHIVE\> <settings line of the target folder> [<sub-folder>]
+// and copies each file into that folder (through a temporary file). A URL
+// is refused with "NO NETWORK". Everything it does goes to TARVELD.LOG.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "settings_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::ofstream g_log;
+
+void log(const std::string& line) {
+    g_log << line << '\n';
+    std::cout << "TARVELD: " << line << '\n';
+}
+
+bool plainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos;
+}
+
+// A file of the folder whose name matches in any case.
+fs::path findAnyCase(const fs::path& folder, const std::string& name) {
+    if (fs::exists(folder / name)) return folder / name;
+    std::string want = name;
+    std::transform(want.begin(), want.end(), want.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        std::string have = e.path().filename().string();
+        std::transform(have.begin(), have.end(), have.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        if (have == want) return e.path();
+    }
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path home = fs::current_path();
+    g_log.open(home / "TARVELD.LOG", std::ios::app);
+    std::string args;
+    for (int k = 1; k < argc; ++k) args += std::string(k > 1 ? " " : "") + argv[k];
+    log("REQUEST " + args);
+    if (argc != 2 || !plainName(argv[1])) {
+        log("GIVE ONE REQUEST FILE NAME");
+        return 2;
+    }
+    const fs::path request = findAnyCase(home / "GRIB" / "USER", argv[1]);
+    std::ifstream in(request);
+    if (request.empty() || !in) {
+        log("NO REQUEST FILE GRIB\\USER\\" + std::string(argv[1]));
+        return 1;
+    }
+    int copied = 0, failed = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string file, sub;
+        int settingsLine = 0;
+        if (!(words >> file)) continue;
+        if (file.find("://") != std::string::npos) {
+            log(file + ": NO NETWORK");
+            ++failed;
+            continue;
+        }
+        if (!(words >> settingsLine) || settingsLine < 1 || !plainName(file)) {
+            log("UNREADABLE REQUEST LINE: " + line);
+            ++failed;
+            continue;
+        }
+        words >> sub;
+        std::replace(sub.begin(), sub.end(), '\\', '/');
+        const fs::path from = findAnyCase(home / "ARCHIVE", file);
+        fs::path target = kest::outside::settingsFolder(home, settingsLine);
+        if (sub.find("..") != std::string::npos) {
+            log("UNREADABLE REQUEST LINE: " + line);
+            ++failed;
+            continue;
+        }
+        if (!sub.empty()) target /= sub;
+        if (from.empty() || target.empty()) {
+            log(file + ": NOT IN ARCHIVE\\ OR NO SETTINGS LINE " + std::to_string(settingsLine));
+            ++failed;
+            continue;
+        }
+        std::error_code ec;
+        fs::create_directories(target, ec);
+        const fs::path temporary = target / (file + ".PART");
+        fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, ec);
+        if (!ec) fs::rename(temporary, target / from.filename(), ec);
+        if (ec) {
+            log(file + ": CANNOT COPY TO " + target.string() + " (" + ec.message() + ")");
+            fs::remove(temporary, ec);
+            ++failed;
+            continue;
+        }
+        log("COPIED " + file + " TO " + target.string());
+        ++copied;
+    }
+    log(std::to_string(copied) + " FILES COPIED, " + std::to_string(failed) + " NOT");
+    return failed == 0 && copied > 0 ? 0 : 1;
+}
