@@ -27,6 +27,7 @@
 // | PlanAreaServices         | maps/plan_area.h       | SUBSET and the platform's text prompt           |
 // | GraphicsArea             | output/graphics_area.h | the panels of the graphics area                 |
 // | platform::Printer        | platform/printing.h    | the Qt printer (a PDF file where there is none) |
+// | platform::ProgressDialog | platform/progress_dialog.h | the Qt progress window over the main window |
 // | Animations               | command/interfaces.h   | ANIMATION, the main program's animations        |
 // clang-format on
 #include "app/bindings.h"
@@ -61,10 +62,10 @@
 #include "maps/plan_area.h"
 #include "maps/projection_link.h"
 #include "maps/state.h"
-#include "output/label_draw.h"
 #include "observations/front_plot.h"
 #include "observations/station_plots.h"
 #include "output/graphics_area.h"
+#include "output/label_draw.h"
 #include "output/label_inputs.h"
 #include "output/label_lines.h"
 #include "output/page_recording.h"
@@ -74,6 +75,7 @@
 #include "platform/dialogs.h"
 #include "platform/menu_dialogs.h"
 #include "platform/printing.h"
+#include "platform/progress_dialog.h"
 #include "platform/shell_window.h"
 #include "platform/tabbed_dialog.h"
 #include "platform/user_input.h"
@@ -276,6 +278,7 @@ void bindInterfaces() {
     static PanelGraphicsArea graphicsArea;
     bindGraphicsArea(graphicsArea);
     platform::bindPrinter(platform::systemPrinter());
+    platform::bindProgressDialog(platform::windowProgressDialog());
     static ProgramAnimations animationsOfTheProgram;
     bindAnimations(animationsOfTheProgram);
 
