@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 
@@ -28,8 +29,11 @@ class QtProgressDialog final : public ProgressDialog {
         maximum_ = maximum;
         shown_ = true;
         if (!interactive()) return true;  // nobody to see it: the message rows carry the progress
+        // A window of its own, kept above the main window: as the main
+        // window's child it would not be painted while the command runs.
         QWidget* parent = mainWindowParent();
-        dialog_ = std::make_unique<QDialog>(parent, Qt::Tool | Qt::WindowTitleHint);
+        dialog_ =
+            std::make_unique<QDialog>(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
         dialog_->setObjectName(QString("dialog%1").arg(number));
         dialog_->setWindowTitle(QString::fromUtf8(title.data(), int(title.size())));
         dialog_->setModal(false);
@@ -48,7 +52,13 @@ class QtProgressDialog final : public ProgressDialog {
         bar_->setGeometry(rect(20, 40, 120, 12));
         bar_->setRange(minimum, maximum);
         bar_->setValue(minimum);
-        dialog_->setFixedSize(rect(0, 0, 160, 80).size());
+        // The text keeps its place; where the font is wider than the one the
+        // layout was made for, the dialog widens so that the text shows whole.
+        const int textWidth = fm.horizontalAdvance(label->text());
+        const QRect textRect = label->geometry();
+        if (textWidth > textRect.width()) label->resize(textWidth, textRect.height());
+        const QSize size = rect(0, 0, 160, 80).size();
+        dialog_->setFixedSize(std::max(size.width(), textRect.left() * 2 + textWidth), size.height());
         dialog_->move(parent ? parent->geometry().topLeft() : QPoint(0, 0));
         dialog_->show();
         if (!dialog_->isVisible()) {
@@ -57,7 +67,12 @@ class QtProgressDialog final : public ProgressDialog {
             bar_ = nullptr;
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // The calculation holds the program's thread: let the window be
+        // mapped and painted once before it starts (a tenth of a second at most).
+        QWindow* window = dialog_->windowHandle();
+        for (int k = 0; k < 10 && window && !window->isExposed(); ++k)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        dialog_->repaint();
         return true;
     }
     bool setProgress(int value, std::string& errorText) override {
@@ -68,6 +83,7 @@ class QtProgressDialog final : public ProgressDialog {
         value = std::clamp(value, minimum_, maximum_);
         if (bar_ && bar_->value() != value) {
             bar_->setValue(value);
+            bar_->repaint();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         return true;
