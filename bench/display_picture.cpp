@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "command/evaluator.h"
+#include "griddata/state.h"
+#include "maps/state.h"
 #include "qavwrite.h"
 #include "running_program.h"
 
@@ -98,11 +100,15 @@ BENCHMARK(BM_TwentyDisplaysWithPictures)->Unit(benchmark::kMillisecond);
 
 // A 1000 x 1000 grid: opened once (it stays the open file: this benchmark
 // runs last), then each iteration contours it at 20 levels at full
-// resolution (no thinning) and saves the picture.
+// resolution and saves the picture. Full resolution is as fine as the panel
+// allows, a quarter of its pixels: on a 1000 x 700 panel every fourth point
+// of this grid (the counters say what was contoured).
 void BM_LargeGridContouredAndSaved(benchmark::State& state) {
     if (!ready(state)) return;
-    static const bool opened = program->run("OPEN LARGE.QAV") == 0 && program->run("FULG") == 0;
-    if (!opened) {
+    // The benchmark runs this function more than once (a trial run first):
+    // each run asks for full resolution again, as the last one ended with "NRMG".
+    static const bool opened = program->run("OPEN LARGE.QAV") == 0;
+    if (!opened || program->run("FULG") != 0) {
         std::system(("tail -20 " + (program->home / "KESTOVARN.LOG").string()).c_str());
         state.SkipWithError("the large grid could not be opened");
         return;
@@ -111,6 +117,12 @@ void BM_LargeGridContouredAndSaved(benchmark::State& state) {
         benchmark::DoNotOptimize(program->run("HGHT  500 C030"));
         benchmark::DoNotOptimize(program->run("SAVS LARG"));
     }
+    // What was contoured: "full resolution" lifts the fixed point limit, but
+    // the retrieved grid still holds at most a quarter of the panel's pixels,
+    // and only the plan area's part of the file.
+    const auto& geometry = mapsState().gridGeometry;
+    state.counters["contoured_points"] = double(geometry.NX) * double(geometry.NY);
+    state.counters["thinning_step"] = double(griddataState().retrievalWindow.step);
     program->run("NRMG");
 }
 BENCHMARK(BM_LargeGridContouredAndSaved)->Unit(benchmark::kMillisecond);

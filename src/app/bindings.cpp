@@ -27,6 +27,7 @@
 // | PlanAreaServices         | maps/plan_area.h       | SUBSET and the platform's text prompt           |
 // | GraphicsArea             | output/graphics_area.h | the panels of the graphics area                 |
 // | platform::Printer        | platform/printing.h    | the Qt printer (a PDF file where there is none) |
+// | platform::ProgressDialog | platform/progress_dialog.h | the Qt progress window over the main window |
 // | Animations               | command/interfaces.h   | ANIMATION, the main program's animations        |
 // | SectionHost              | sections/section_host.h | DOIT and the menu states of the sections       |
 // clang-format on
@@ -79,6 +80,7 @@
 #include "platform/dialogs.h"
 #include "platform/menu_dialogs.h"
 #include "platform/printing.h"
+#include "platform/progress_dialog.h"
 #include "platform/shell_window.h"
 #include "platform/tabbed_dialog.h"
 #include "platform/user_input.h"
@@ -302,6 +304,7 @@ void app::bindInterfaces() {
     static PanelGraphicsArea graphicsArea;
     output::bindGraphicsArea(graphicsArea);
     platform::bindPrinter(platform::systemPrinter());
+    platform::bindProgressDialog(platform::windowProgressDialog());
     static ProgramAnimations animationsOfTheProgram;
     bindAnimations(animationsOfTheProgram);
     static ProgramSectionHost sectionHostOfTheProgram;

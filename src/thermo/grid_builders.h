@@ -34,6 +34,14 @@ void LCLTP(float t, float td, float p, float& tl, float& pl);
 // x at p by interpolation in ln p in a profile ordered bottom up; 9.9E31
 // outside it.
 float PVALUE(float p, const float* pr, int n, const float* x);
+// The LCL of a parcel (T, Td deg C at p hPa) lifted through a sounding of n
+// levels ordered bottom up (pr hPa, z m): its pressure pl, temperature tl
+// (deg C, Bolton), mixing ratio w (g/kg) and dew point tdl (deg C) there,
+// and its height zl, written only when pl lies 0.1 hPa or more from the
+// lowest level. With bit 0 of VirtualTemperatureCorrection set the parcel
+// rises with its virtual temperature. Its working values go to the log.
+void LCL(const float* pr, const float* z, float t, float td, float p, int n, float& pl, float& zl, float& tl,
+         float& w, float& tdl);
 
 // ---- Potential temperatures ----
 // "THTA" (K) at the level; 99 for an isentropic code without three digits.

@@ -14,6 +14,7 @@
 #include "thermo/grid_builders.h"
 #include "thermo/grid_fetch.h"
 #include "thermo/profile_utilities.h"
+#include "thermo/state.h"
 #include "thermo/thermo_constants.h"
 #include "thermo/thermo_functions.h"
 
@@ -356,6 +357,24 @@ float PVALUE(float p, const float* pr, int n, const float* x) {
     }
     core::traceEnd("PVALUE");
     return r;
+}
+
+void LCL(const float* pr, const float* z, float t, float td, float p, int n, float& pl, float& zl, float& tl,
+         float& w, float& tdl) {
+    traceStart("LCL");
+    logLine("LCL: PL 1 = " + freeValue(p));
+    if ((thermoState().parcelSettings.VirtualTemperatureCorrection & 1) != 0) t = TMKC(TVRK(t, td, p));
+    tl = TCON(t, td);
+    pl = PCON(p, t, tl);
+    logLine("LCL: TCB 2 = " + freeValue(tl));
+    logLine("LCL: PCB 1 = " + freeValue(pl));
+    logLine("LCL: P 1 = " + freeValue(pr[0]));
+    w = APXMIXR(pl, tl);
+    tdl = DEWPNT(w, pl);
+    if (std::fabs(pr[0] - pl) >= 0.1f) zl = PVALUE(pl, pr, n, z);
+    logLine("LCL: PLCL  = " + freeValue(pl));
+    logLine("LCL: ZLCL  = " + freeValue(zl));
+    traceEnd("LCL");
 }
 
 }  // namespace kest

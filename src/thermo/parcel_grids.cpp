@@ -13,6 +13,7 @@
 #include "griddata/level_order.h"
 #include "maps/state.h"
 #include "messages/message_rows.h"
+#include "platform/progress_dialog.h"
 #include "settings/state.h"
 #include "thermo/grid_builders.h"
 #include "thermo/grid_fetch.h"
@@ -285,7 +286,14 @@ void CALCCAPE(std::span<float> out, const ParcelProfiles& profiles, Word level, 
     auto& ps = thermoState().parcelSettings;
     const char mode = mapsState().sectionAndDisplayState.DisplayModeChar;
     if (mode == 'X' || mode == 'T') ps.ParcelChoice = 3;
-    WTQAVLN(5, core::fmtA("CALCULATING - PLEASE WAIT...", 80));
+    // The dialog is a window of its own over the panel, so the panel's
+    // picture needs no saving and restoring around it. Whether it could be
+    // shown does not matter to the calculation.
+    auto& dialog = platform::progressDialog();
+    std::string dialogError;
+    dialog.show(118, "Convective Parameter Progress", "Calculating Convective Parameters...Please Wait", 1,
+                100, dialogError);
+    WTQAVLN(5, fmtA("CALCULATING - PLEASE WAIT...", 80));
     const bool feet = settingsState().settingsStore.FeetUnitsFlag;
     const size_t n = profiles.n();
     const int levels = profiles.levels;
@@ -306,7 +314,9 @@ void CALCCAPE(std::span<float> out, const ParcelProfiles& profiles, Word level, 
             const int percent = int(100.0 * double(done) / double(n) + 0.1);
             if (percent != shown) {
                 shown = percent;
-                WTQAVLN(5, text + core::fmtI(percent, 3) + "% COMPLETED");
+                if (!dialog.setProgress(percent, dialogError))
+                    logLine("CALCCAPE: ERROR WDialogPutProgressBar = " + dialogError);
+                WTQAVLN(5, text + fmtI(percent, 3) + "% COMPLETED");
             }
             int index = 0;
             const int count = pointSounding(profiles, k, level, p, z, t, td, index);
@@ -329,6 +339,7 @@ void CALCCAPE(std::span<float> out, const ParcelProfiles& profiles, Word level, 
             out[k] = v;
         }
     }
+    dialog.hide();
     thermoState().parcelResultSet = r;
     core::traceEnd("CALCCAPE");
 }

@@ -1,6 +1,8 @@
 // Saturated adiabats: the OS family (Stipanuk 1973), the Wobus family, and
 // the pseudo-adiabatic lapse rate for numerical ascents.
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "thermo/adiabats.h"
 #include "thermo/thermo_constants.h"
@@ -30,12 +32,40 @@ inline double wsK(double tk, double p) {
 // was designed for; TSA runs it a dozen times per call and the parcel engine
 // calls TSA hundreds of times per sounding.
 constexpr float kLn10f = 2.3025851f;
-inline float wsKf(float tk, float p) {
+inline float esatKf(float tk) {
     const float log10e = 23.832241f - 5.02808f * std::log10(tk) -
                          1.3816e-7f * std::exp(kLn10f * (11.344f - 0.0303998f * tk)) +
                          8.1328e-3f * std::exp(kLn10f * (3.49149f - 1302.8844f / tk)) - 2949.076f / tk;
-    const float es = std::exp(kLn10f * log10e);
-    return 622.0f * es / (p - es);
+    return std::exp(kLn10f * log10e);
+}
+
+// TSA's search halves a bracket twelve times from the same start, so it only
+// ever tries the 4095 temperatures of one binary tree: node 1 is 253.16 K,
+// the children of node k are 2k (d colder) and 2k + 1 (d warmer), d halving
+// from 60 K at each depth. Their vapour pressures are worked out once, by
+// the same single-precision steps as the search would take, so that a search
+// reads them instead of computing them and finds exactly the same root.
+constexpr int kSearchPasses = 12;
+constexpr float kSearchStart = 253.16f, kSearchBracket = 120.0f;
+const std::array<float, size_t(1) << kSearchPasses>& searchTreeVapourPressures() {
+    static const auto table = [] {
+        std::array<float, size_t(1) << kSearchPasses> es{};
+        std::array<float, size_t(1) << kSearchPasses> tg{};
+        tg[1] = kSearchStart;
+        float d = kSearchBracket;
+        for (int depth = 0; depth < kSearchPasses; ++depth) {
+            d *= 0.5f;
+            for (size_t k = size_t(1) << depth; k < size_t(2) << depth; ++k) {
+                es[k] = esatKf(tg[k]);
+                if (depth + 1 < kSearchPasses) {
+                    tg[2 * k] = tg[k] + -d;
+                    tg[2 * k + 1] = tg[k] + d;
+                }
+            }
+        }
+        return es;
+    }();
+    return table;
 }
 }  // namespace
 
@@ -53,14 +83,19 @@ float OS(float t, float p) {
 // around 253.16 K; stops early when the residual is below 1e-7.
 float TSA(float os, float p) {
     if (p <= 0.0f) return kNoValue;
+    const auto& esOf = searchTreeVapourPressures();
     const float a = float(toKelvinBelow(os, 220.0));
     const float pf = std::pow(1000.0f / p, 0.286f);
-    float tg = 253.16f, d = 120.0f;
-    for (int pass = 0; pass < 12; ++pass) {
+    float tg = kSearchStart, d = kSearchBracket;
+    size_t node = 1;
+    for (int pass = 0; pass < kSearchPasses; ++pass) {
         d *= 0.5f;
-        const float x = a * std::exp(-2.6518986f * wsKf(tg, p) / tg) - tg * pf;
+        const float es = esOf[node];
+        const float ws = 622.0f * es / (p - es);
+        const float x = a * std::exp(-2.6518986f * ws / tg) - tg * pf;
         if (std::fabs(x) < 1.0e-7f) break;
         tg += x >= 0.0f ? d : -d;
+        node = 2 * node + (x >= 0.0f ? 1 : 0);
     }
     return float(double(tg) - kC2K16);
 }

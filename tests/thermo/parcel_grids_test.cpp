@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/progress_dialog_recorder.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "griddata/field_request.h"
@@ -238,6 +239,46 @@ TEST(ParcelGrids, FixtureColumnMatchesTheEngineOnItsSounding) {
     int32_t status = 0;
     EXPECT_GT(request("CPOS", " 500", status)[0], 100.0f);
     EXPECT_EQ(thermoState().parcelSettings.AglHeightFlag, 1);
+}
+
+TEST(ParcelGrids, ProgressShowsInTheDialogWhileTheGridIsWorkedOut) {
+    openUnstableColumn();
+    const size_t n = gridPoints();
+    struct Case {
+        const char* what;
+        bool refuse;  // the dialog cannot be shown
+    } cases[] = {{"dialog shown", false}, {"dialog that cannot be shown", true}};
+    for (const auto& c : cases) {
+        test::ProgressDialogRecorder dialog;
+        dialog.refuseShow = c.refuse;
+        const size_t logBefore = logContents().size();
+        int32_t status = 0;
+        const auto cape = request("CPOS", " 500", status);
+        ASSERT_EQ(status, 0) << c.what;
+        EXPECT_GT(cape[0], 100.0f) << c.what;  // the calculation runs either way
+        EXPECT_EQ(dialog.shows, 1) << c.what;
+        EXPECT_EQ(dialog.number, 118);
+        EXPECT_EQ(dialog.title, "Convective Parameter Progress");
+        EXPECT_EQ(dialog.text, "Calculating Convective Parameters...Please Wait");
+        EXPECT_EQ(dialog.minimum, 1);
+        EXPECT_EQ(dialog.maximum, 100);
+        EXPECT_EQ(dialog.hides, 1) << c.what;
+        EXPECT_FALSE(dialog.open) << c.what;
+        const std::string log = logContents().substr(logBefore);
+        if (c.refuse) {
+            EXPECT_TRUE(dialog.values.empty());
+            EXPECT_NE(log.find("CALCCAPE: ERROR WDialogPutProgressBar = NOT SHOWN"), std::string::npos);
+        } else {
+            // Each new percent once, in order, from the first point's
+            // int(100/n + 0.1) to 100 at the last point.
+            ASSERT_FALSE(dialog.values.empty());
+            EXPECT_EQ(dialog.values.front(), int(100.0 / double(n) + 0.1));
+            EXPECT_EQ(dialog.values.back(), 100);
+            for (size_t k = 1; k < dialog.values.size(); ++k)
+                EXPECT_GT(dialog.values[k], dialog.values[k - 1]);
+            EXPECT_EQ(log.find("WDialogPutProgressBar"), std::string::npos);
+        }
+    }
 }
 
 TEST(ParcelGrids, GivenLevelUnderTheGroundIsMissing) {
