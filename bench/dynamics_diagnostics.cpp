@@ -81,17 +81,17 @@ const fs::path& benchFolder() {
 }
 
 bool openFile(const char* name, int32_t& nx, int32_t& ny) {
-    setInstallRoot(benchFolder());
-    resetGlobals();
-    bindInterfaces();
+    core::setInstallRoot(benchFolder());
+    app::resetGlobals();
+    app::bindInterfaces();
     platform::setInteractive(false);
     for (const char* f : {"GRIDRCTY.DAT", "GRIDGDS.DAT", "EXTRA.GRD"}) fs::remove(benchFolder() / f);
-    openLog();
+    core::openLog();
     griddataState().openFileChoice.SelectedFileName = name;
     nx = ny = 0;
     if (GRDOPN(true, nx, ny) != 0) return false;
-    nx = retrievedColumns();
-    ny = retrievedRows();
+    nx = griddata::retrievedColumns();
+    ny = griddata::retrievedRows();
     griddataState().fieldSelection.ForecastHour = 0;
     return true;
 }

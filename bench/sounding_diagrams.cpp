@@ -33,8 +33,8 @@ BENCHMARK(BM_SkewDisplayOfTheSample)->Unit(benchmark::kMillisecond);
 
 void BM_DrawHodo(benchmark::State& state) {
     DrawSurface surface(1000, 700);
-    DrawSurface* kept = currentSurface();
-    setCurrentSurface(&surface);
+    DrawSurface* kept = platform::currentSurface();
+    platform::setCurrentSurface(&surface);
     auto& f = soundingsState().hodographFrame;
     f.left = 50;
     f.bottom = 50;
@@ -49,10 +49,10 @@ void BM_DrawHodo(benchmark::State& state) {
         spd.push_back(5.0f + 2.0f * float(k));
     }
     for (auto _ : state) {
-        surface.clear(rgbColour(255, 255, 255));
+        surface.clear(platform::rgbColour(255, 255, 255));
         DRAW_HODO(z.data(), dir.data(), spd.data(), 40, 250.0f, 12.0f, 200.0f, 8.0f, 240.0f, 20.0f, 83.0f);
     }
-    setCurrentSurface(kept);
+    platform::setCurrentSurface(kept);
 }
 BENCHMARK(BM_DrawHodo)->Unit(benchmark::kMillisecond);
 

@@ -67,7 +67,7 @@ const fs::path& benchFolder() {
         f.fields.push_back(field("HGHT", " SFC", [&](int i, int j) { return 200.0f + 150.0f * wave(i, j); }));
         for (int l = 0; l < kLevels; ++l) {
             const double p = 1000.0 - 50.0 * l;
-            const std::string code = fmtI(long(p), 4);
+            const std::string code = core::fmtI(long(p), 4);
             // A standard-atmosphere column, warmer and higher on the crests.
             const float t = float(std::max(216.65, 288.15 * std::pow(p / 1013.25, 0.190263)));
             const float z = float(44330.8 * (1.0 - std::pow(p / 1013.25, 0.190263)));
@@ -89,17 +89,17 @@ const fs::path& benchFolder() {
 }
 
 bool openColumn(int32_t& nx, int32_t& ny) {
-    setInstallRoot(benchFolder());
-    resetGlobals();
-    bindInterfaces();
+    core::setInstallRoot(benchFolder());
+    app::resetGlobals();
+    app::bindInterfaces();
     platform::setInteractive(false);
     for (const char* f : {"GRIDRCTY.DAT", "GRIDGDS.DAT", "EXTRA.GRD"}) fs::remove(benchFolder() / f);
-    openLog();
+    core::openLog();
     griddataState().openFileChoice.SelectedFileName = "COLUMN.QAV";
     nx = ny = 0;
     if (GRDOPN(true, nx, ny) != 0) return false;
-    nx = retrievedColumns();
-    ny = retrievedRows();
+    nx = griddata::retrievedColumns();
+    ny = griddata::retrievedRows();
     griddataState().fieldSelection.ForecastHour = 0;
     char written = ' ';
     SAVLVTM(written);

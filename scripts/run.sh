@@ -22,9 +22,7 @@ home=$(cd "$home" && pwd)
   [ -e "$home/$f" ] || install -D -m 0644 "$root/data/$f" "$home/$f"
 done
 # The folders of an installation.
-for d in DATA USER MACROS GRIB/USER OBS MAPFIL PRTFIL HELP DOC BATCH BIN ARCHIVE; do mkdir -p "$home/$d"; done
-
-for d in DATA USER MACROS GRIB/USER OBS MAPFIL PRTFIL HELP DOC BATCH BUFKIT; do mkdir -p "$home/$d"; done
+for d in DATA USER MACROS GRIB/USER OBS MAPFIL PRTFIL HELP DOC BATCH BUFKIT BIN ARCHIVE; do mkdir -p "$home/$d"; done
 # The print program of saved pages (BATCH\KOLVENT), always the one just built.
 install -m 0755 "$root/build/kolvent" "$home/BATCH/KOLVENT"
 # The outside programs of the File menu (BIN\: the downloader TARVELD, the

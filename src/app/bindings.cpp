@@ -44,9 +44,7 @@
 #include "app/panels.h"
 #include "app/state.h"
 #include "command/evaluator.h"
-#include "command/evaluator_hooks.h"
 #include "command/interfaces.h"
-#include "command/neighbour_routines.h"
 #include "command/words.h"
 #include "export/words.h"
 
@@ -198,14 +196,14 @@ class ProgramPlanDisplay final : public PlanDisplay {
 class ProgramSectionHost final : public SectionHost {
   public:
     int runSet(CommandSet& set, const CommandLineWords& line) override {
-        auto& stack = gridStack();
+        auto& stack = command::gridStack();
         EnsembleAccumulators acc;
         const auto& g = mapsState().gridGeometry;
         return DOIT(set, line, stack, g.NX, g.NY, acc, 0);
     }
     void enableCommand(int id, bool on) override { WMenuSetState(id, kMenuEnabled, on ? 1 : 0); }
-    void sectionEntered(int kind) override { menuStatesSectionEntered(kind); }
-    void sectionLeft(int kind) override { menuStatesSectionLeft(kind); }
+    void sectionEntered(int kind) override { app::menuStatesSectionEntered(kind); }
+    void sectionLeft(int kind) override { app::menuStatesSectionLeft(kind); }
 };
 
 class ProgramWindowPanels final : public WindowPanels {
@@ -306,7 +304,7 @@ void app::bindInterfaces() {
     platform::bindPrinter(platform::systemPrinter());
     platform::bindProgressDialog(platform::windowProgressDialog());
     static ProgramAnimations animationsOfTheProgram;
-    bindAnimations(animationsOfTheProgram);
+    command::bindAnimations(animationsOfTheProgram);
     static ProgramSectionHost sectionHostOfTheProgram;
     bindSectionHost(sectionHostOfTheProgram);
 
@@ -324,18 +322,15 @@ void app::bindInterfaces() {
     platform::bindMenuDialogs(platform::qtMenuDialogs());
 
     // The field builders of the folders that derive fields.
-    registerThermoFields();
+    thermo::registerThermoFields();
     registerDynamicsFields();
     dynamics::registerBruntVaisalaWords();
 
-    // Each folder's words, then the entries of the word classes not built
-    // yet, which a folder's own words come before.
+    // Each folder's words.
     command::registerWords();
+    sections::registerWords();
     soundings::registerWords();
     exports::registerWords();
-
-    sections::registerWords();
-    registerNotBuiltWords();
 }
 
 }  // namespace kest

@@ -8,9 +8,6 @@ namespace kest {
 namespace app {
 // Binds the interfaces and registers every folder's words in the word table.
 void bindInterfaces();
-
-// The word table's entries for the word classes not built yet (not_built.cpp).
-void registerNotBuiltWords();
 }  // namespace app
 
 }  // namespace kest

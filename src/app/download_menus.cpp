@@ -53,19 +53,19 @@ const DownloadMenu* menuOf(int commandId) {
     return nullptr;
 }
 
-bool tracing() { return (traceFlag() & 1) != 0; }
+bool tracing() { return (core::traceFlag() & 1) != 0; }
 
 bool isHeading(const std::string& line) {
-    return trimRight(line.substr(0, std::min<size_t>(4, line.size()))).empty();
+    return core::trimRight(line.substr(0, std::min<size_t>(4, line.size()))).empty();
 }
 
 // A download list: false when it cannot be opened. A list beyond 999 lines
 // is read to its 999th and the rest is logged as left out.
 bool readDownloadList(const std::string& name, std::vector<std::string>& lines) {
-    if (!readListFile76(mapPath("GRIB\\USER\\" + name), lines)) return false;
+    if (!app::readListFile76(core::mapPath("GRIB\\USER\\" + name), lines)) return false;
     if (lines.size() > kDownloadMaxLines) {
         lines.resize(kDownloadMaxLines);
-        logLine("DOWNLOAD LIST " + name + " HAS MORE THAN 999 LINES: ONLY THE FIRST 999 ARE SHOWN");
+        core::logLine("DOWNLOAD LIST " + name + " HAS MORE THAN 999 LINES: ONLY THE FIRST 999 ARE SHOWN");
     }
     return true;
 }
@@ -111,7 +111,7 @@ std::optional<int> chooseLine(int dialogId, const char* caption, int listId, int
 
 // A failed start is logged and shown.
 void reportNotStarted(const std::string& tag, const std::string& program, const std::string& error) {
-    logLine(tag + ": " + program + " ERROR = " + error);
+    core::logLine(tag + ": " + program + " ERROR = " + error);
     platform::messageBox(platform::MessageKind::Error, program, program + " WAS NOT STARTED: " + error);
 }
 
@@ -130,7 +130,7 @@ bool validRequestCode(const std::string& code) {
 }  // namespace app
 
 void CREATEDLMENU1(int commandId) {
-    if (tracing()) logLine("CreateDLMenu1 START " + std::to_string(commandId));
+    if (tracing()) core::logLine("CreateDLMenu1 START " + std::to_string(commandId));
     const DownloadMenu* menu = menuOf(commandId);
     std::vector<std::string> lines;
     if (menu && readDownloadList(menu->categoryList, lines)) {
@@ -138,36 +138,36 @@ void CREATEDLMENU1(int commandId) {
                                   menu->categoryOk, menu->categoryCancel, lines);
         if (k) CREATEDLMENU2(*k, commandId);
     }
-    if (tracing()) logLine("CreateDLMenu1 END");
+    if (tracing()) core::logLine("CreateDLMenu1 END");
 }
 
 void CREATEDLMENU2(int category, int commandId) {
-    if (tracing()) logLine("CreateDLMenu2 START");
+    if (tracing()) core::logLine("CreateDLMenu2 START");
     const DownloadMenu* menu = menuOf(commandId);
     if (!menu || category < 1 || category > int(kDownloadMaxLines)) return;
     char number[4];
     std::snprintf(number, sizeof number, "%03d", category);
     if (category >= 100)
-        logLine("CDLM2: CMDMNUNUM 3 = " + std::to_string(category));
+        core::logLine("CDLM2: CMDMNUNUM 3 = " + std::to_string(category));
     else if (category >= 10)
-        logLine("CDLM2: CMDMNUNUM 2 = " + std::to_string(category));
+        core::logLine("CDLM2: CMDMNUNUM 2 = " + std::to_string(category));
     std::vector<std::string> lines;
     if (!readDownloadList(std::string(menu->prefix) + number, lines)) lines.clear();
-    cutToLongest(lines);
+    app::cutToLongest(lines);
     const auto k = chooseLine(menu->selectionDialog, menu->selectionCaption, menu->selectionListId,
                               menu->selectionOk, menu->selectionCancel, lines);
     if (k) {
         const std::string& line = lines[size_t(*k - 1)];
-        const std::string code = trimRight(line.substr(0, std::min<size_t>(8, line.size())));
+        const std::string code = core::trimRight(line.substr(0, std::min<size_t>(8, line.size())));
         if (!app::validRequestCode(code)) {
-            logLine("CDLM2: INVALID DOWNLOAD REQUEST CODE \"" + code + "\"");
+            core::logLine("CDLM2: INVALID DOWNLOAD REQUEST CODE \"" + code + "\"");
             platform::messageBox(platform::MessageKind::Error, "Download", "INVALID DOWNLOAD REQUEST CODE");
         } else {
             const auto outcome = platform::startInstalledProgram("TARVELD", {code + ".DAT"});
             if (!outcome.started) reportNotStarted("CDLM2", "TARVELD", outcome.error);
         }
     }
-    if (tracing()) logLine("CreateDLMenu2 END");
+    if (tracing()) core::logLine("CreateDLMenu2 END");
 }
 
 }  // namespace kest

@@ -18,7 +18,7 @@ constexpr int kAreaIngest = 1023;
 constexpr int kAreaCancel = 1024;
 constexpr int kAreaList = 1025;
 
-bool tracing() { return (traceFlag() & 1) != 0; }
+bool tracing() { return (core::traceFlag() & 1) != 0; }
 
 // The chosen area code, or empty when the dialog was cancelled.
 std::string chooseWafsArea() {
@@ -56,7 +56,7 @@ std::string chooseWafsArea() {
         if (!ingest || chosen < 0 || chosen >= int(lines.size())) return {};
         const std::string& line = lines[size_t(chosen)];
         const std::string code = line.substr(0, std::min<size_t>(3, line.size()));
-        if (trimRight(code).empty()) continue;  // a heading or a blank line: the list again
+        if (core::trimRight(code).empty()) continue;  // a heading or a blank line: the list again
         return code;
     }
 }
@@ -64,7 +64,7 @@ std::string chooseWafsArea() {
 void start(const std::string& program, const std::vector<std::string>& args) {
     const auto outcome = platform::startInstalledProgram(program, args);
     if (outcome.started) return;
-    logLine("INGESTGRIB: " + program + " ERROR = " + outcome.error);
+    core::logLine("INGESTGRIB: " + program + " ERROR = " + outcome.error);
     platform::messageBox(platform::MessageKind::Error, program,
                          program + " WAS NOT STARTED: " + outcome.error);
 }
@@ -72,7 +72,7 @@ void start(const std::string& program, const std::vector<std::string>& args) {
 }  // namespace
 
 void INGESTGRIB(int kind) {
-    if (tracing()) logLine("INGESTGRIB start");
+    if (tracing()) core::logLine("INGESTGRIB start");
     if (kind == 1) {
         const std::string code = chooseWafsArea();
         if (!code.empty()) start("VOSTRANE32", {"OCTETS." + code});
@@ -81,7 +81,7 @@ void INGESTGRIB(int kind) {
     } else if (kind == 3) {
         start("NUSKETTAVI32", {});
     }
-    if (tracing()) logLine("INGESTGRIB end");
+    if (tracing()) core::logLine("INGESTGRIB end");
 }
 
 }  // namespace kest

@@ -40,7 +40,7 @@ enum : int {
 
 constexpr const char* kCaption = "Convert Observation Data";
 
-bool tracing() { return (traceFlag() & 1) != 0; }
+bool tracing() { return (core::traceFlag() & 1) != 0; }
 
 std::string twoDigits(int n) {
     char b[16];
@@ -115,7 +115,7 @@ platform::TabbedDialogSpec dialogSpec() {
 std::string observationFile() {
     const auto& flags = griddataState().flags;
     if (flags.ProfileSourceMode % 2 == 0) return {};
-    std::string name = trimRight(griddataState().currentGridFile.name);
+    std::string name = core::trimRight(griddataState().currentGridFile.name);
     const size_t slash = name.find_last_of("\\/");
     if (slash != std::string::npos) name = name.substr(slash + 1);
     name = name.substr(0, name.find('.'));
@@ -136,7 +136,7 @@ Proposal propose() {
     p.gridNumber = settingsState().settingsStore.ObsGridId;
     p.time = app::proposeObservationTime(platform::wallClock(), app::readHourOffset());
     p.file = observationFile();
-    if (!p.file.empty()) logLine("STATIONWX: = " + p.file);
+    if (!p.file.empty()) core::logLine("STATIONWX: = " + p.file);
     return p;
 }
 
@@ -208,7 +208,7 @@ ObservationProposal proposeObservationTime(const platform::ClockTime& now, int h
 }
 
 int readHourOffset() {
-    const auto path = mapPath("FTPCMD.DAT");
+    const auto path = core::mapPath("FTPCMD.DAT");
     std::ifstream in(path);
     if (!in) {
         std::ofstream make(path);
@@ -231,7 +231,8 @@ ObservationArguments observationArguments(const ObservationRequest& r) {
     }
     std::string letters;
     if (r.wafsGrid) {
-        for (char c : trimRight(r.octants)) letters += char(std::toupper(static_cast<unsigned char>(c)));
+        for (char c : core::trimRight(r.octants))
+            letters += char(std::toupper(static_cast<unsigned char>(c)));
         bool good = !letters.empty() && letters.size() <= 8;
         for (size_t i = 0; good && i < letters.size(); ++i)
             good = letters[i] >= 'I' && letters[i] <= 'P' && letters.find(letters[i]) == i;
@@ -257,7 +258,7 @@ ObservationArguments observationArguments(const ObservationRequest& r) {
 }  // namespace app
 
 void INGESTOBS() {
-    if (tracing()) logLine("INGESTOBS start");
+    if (tracing()) core::logLine("INGESTOBS start");
     Proposal p = propose();
     auto dialog = platform::dialogPlatform().openTabbedDialog(dialogSpec());
     if (dialog) {
@@ -271,7 +272,7 @@ void INGESTOBS() {
                     platform::messageBox(platform::MessageKind::Error, "File Error",
                                          "No Observation File to Open");
                 else
-                    platform::editTextFile("KESTOVARN Observation Data Editor", mapPath(p.file));
+                    platform::editTextFile("KESTOVARN Observation Data Editor", core::mapPath(p.file));
             } else if (m.id == kClear) {
                 p = propose();
                 putProposal(*dialog, p);
@@ -279,7 +280,7 @@ void INGESTOBS() {
                 const app::ObservationRequest request = readRequest(*dialog);
                 const app::ObservationArguments args = app::observationArguments(request);
                 if (!args.refusal.empty()) {
-                    logLine("INGESTOBS: " + args.refusal);
+                    core::logLine("INGESTOBS: " + args.refusal);
                     platform::messageBox(platform::MessageKind::Error, kCaption, args.refusal);
                     continue;
                 }
@@ -288,7 +289,7 @@ void INGESTOBS() {
                 if (request.nwsGrid) settingsState().settingsStore.ObsGridId = request.gridNumber;
                 const auto outcome = platform::startInstalledProgram("BRELLOK", args.args);
                 if (!outcome.started) {
-                    logLine("INGESTOBS: BRELLOK ERROR = " + outcome.error);
+                    core::logLine("INGESTOBS: BRELLOK ERROR = " + outcome.error);
                     platform::messageBox(platform::MessageKind::Error, "BRELLOK",
                                          "BRELLOK WAS NOT STARTED: " + outcome.error);
                 }
@@ -297,7 +298,7 @@ void INGESTOBS() {
         }
         if (dialog) dialog->close();
     }
-    if (tracing()) logLine("INGESTOBS end");
+    if (tracing()) core::logLine("INGESTOBS end");
 }
 
 }  // namespace kest

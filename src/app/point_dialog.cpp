@@ -122,7 +122,7 @@ char upperChar(const std::string& text) {
 }
 
 double leading(const std::string& text, int width) {
-    return readF(text.substr(0, std::min(text.size(), size_t(width))), 1, width).value_or(0.0);
+    return core::readF(text.substr(0, std::min(text.size(), size_t(width))), 1, width).value_or(0.0);
 }
 
 // What the dialog's fields hold.
@@ -144,7 +144,7 @@ class PointDialog {
 
     int run(std::string& commandLine) {
         readRememberedFile();
-        logLine("(MDSHBT): ITYPFLG = " + std::to_string(memory_.type));
+        core::logLine("(MDSHBT): ITYPFLG = " + std::to_string(memory_.type));
         takeGroupPoint();
         if (!present()) return 999;
         for (;;) {
@@ -262,7 +262,7 @@ class PointDialog {
         const Fields now = read();
         if (now.type != shown_.type && now.type != 0) {
             memory_.type = now.type;
-            logLine(kChoiceLog[now.type]);
+            core::logLine(kChoiceLog[now.type]);
             takeGroupPoint();
             putPoint();
             putType();
@@ -329,8 +329,8 @@ class PointDialog {
                 "Choose a display (Skew-T, Stuve, Telphigram, Hodograph, BUFKIT or Trajectory) first.");
             return -1;
         }
-        const std::string lat = trim(fmtF(dialog_->getReal(kPointLatitude), 10, 2));
-        const std::string lon = trim(fmtF(dialog_->getReal(kPointLongitude), 10, 2));
+        const std::string lat = core::trim(core::fmtF(dialog_->getReal(kPointLatitude), 10, 2));
+        const std::string lon = core::trim(core::fmtF(dialog_->getReal(kPointLongitude), 10, 2));
         const std::string latLetter(1, upperChar(dialog_->getText(kPointLatitudeLetter)));
         const std::string lonText = dialog_->getText(kPointLongitudeLetter);
         const std::string lonLetter = lonText.empty() ? std::string(" ") : lonText.substr(0, 1);
@@ -339,24 +339,24 @@ class PointDialog {
         if (memory_.type == 6) line += memory_.forward ? " FWD" : " BKW";
         dialog_->close();
         const std::string macro = "LOOP\n" + line + "\nENDL\n";
-        logLine("LOOP");
-        logLine(line);
-        logLine("ENDL");
-        const auto path = mapPath("MACROS\\0000.CMD");
+        core::logLine("LOOP");
+        core::logLine(line);
+        core::logLine("ENDL");
+        const auto path = core::mapPath("MACROS\\0000.CMD");
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
-        if (!writeFileAtomic(path, macro)) {
-            logLine("MENUDISPLAYSNDHDOBUFTRJENTRY: MACROS\\0000.CMD CANNOT BE WRITTEN");
+        if (!core::writeFileAtomic(path, macro)) {
+            core::logLine("MENUDISPLAYSNDHDOBUFTRJENTRY: MACROS\\0000.CMD CANNOT BE WRITTEN");
             messageBox(MessageKind::Error, kTitle, "The macro MACROS\\0000.CMD cannot be written.");
             return 999;
         }
-        commandLine = fmtA("0000.", int(std::max<size_t>(commandLine.size(), 90)));
+        commandLine = core::fmtA("0000.", int(std::max<size_t>(commandLine.size(), 90)));
         writeRememberedFile();
         return 0;
     }
 
     void readRememberedFile() {
-        const auto path = mapPath("GDPNT.INF");
+        const auto path = core::mapPath("GDPNT.INF");
         std::ifstream in(path);
         if (!in) return;
         std::string line;
@@ -375,15 +375,16 @@ class PointDialog {
     }
 
     void writeRememberedFile() {
-        const auto path = mapPath("GDPNT.INF");
+        const auto path = core::mapPath("GDPNT.INF");
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) return;
         std::string first;
         for (int g = 0; g < 4; ++g)
-            first += fmtF(memory_.latitude[size_t(g)], 9, 2) + fmtF(memory_.longitude[size_t(g)], 9, 2);
-        const std::string second = fmtI(memory_.type, 3) + fmtI(memory_.carried, 7);
-        if (!writeLinesAtomic(path, {first, second}))
-            logLine("MENUDISPLAYSNDHDOBUFTRJENTRY: GDPNT.INF CANNOT BE WRITTEN");
+            first += core::fmtF(memory_.latitude[size_t(g)], 9, 2) +
+                     core::fmtF(memory_.longitude[size_t(g)], 9, 2);
+        const std::string second = core::fmtI(memory_.type, 3) + core::fmtI(memory_.carried, 7);
+        if (!core::writeLinesAtomic(path, {first, second}))
+            core::logLine("MENUDISPLAYSNDHDOBUFTRJENTRY: GDPNT.INF CANNOT BE WRITTEN");
     }
 
     TabbedDialogSpec spec_;
@@ -406,10 +407,11 @@ int pointGroup(int type) { return type <= 3 ? 1 : type - 2; }
 }  // namespace app
 
 int MENUDISPLAYSNDHDOBUFTRJENTRY(std::string& commandLine) {
-    traceStart("MenuDisplaySndHdoBufTrjEntry (MDSHBT)");
+    core::traceStart("MenuDisplaySndHdoBufTrjEntry (MDSHBT)");
     app::PointDialog dialog;
     const int status = dialog.run(commandLine);
-    if (traceFlag() & 1) logLine("MenuDisplaySndHdoBufTrjEntry (MDSHBT) END " + std::to_string(status));
+    if (core::traceFlag() & 1)
+        core::logLine("MenuDisplaySndHdoBufTrjEntry (MDSHBT) END " + std::to_string(status));
     return status;
 }
 

@@ -143,7 +143,7 @@ char firstUpper(const std::string& t) {
 
 // A real from the first `width` characters of a table or station text.
 double leading(const std::string& t, int width) {
-    return readF(t.substr(0, std::min(t.size(), size_t(width))), 1, width).value_or(0.0);
+    return core::readF(t.substr(0, std::min(t.size(), size_t(width))), 1, width).value_or(0.0);
 }
 
 // Magnitudes and letters of a signed point (longitude wrapped into -180..180).
@@ -164,7 +164,7 @@ PointFields fieldsOf(float lat, float lon) {
 float signedValue(double magnitude, char letter, int width) {
     float v = 0.0f;
     char err = '0';
-    DEG2RL(int16_t(width), fmtF(magnitude, width, 2), letter, 1, v, err);
+    DEG2RL(int16_t(width), core::fmtF(magnitude, width, 2), letter, 1, v, err);
     return err == '1' ? 0.0f : v;
 }
 
@@ -201,7 +201,7 @@ std::string sectionLine(const char* word, std::initializer_list<float> values, b
     std::string line = word;
     bool lat = latitudeFirst;
     for (float v : values) {
-        line += " " + fmtF(v, lat ? 6 : 7, 2);
+        line += " " + core::fmtF(v, lat ? 6 : 7, 2);
         lat = !lat;
     }
     return line + "\n";
@@ -209,11 +209,11 @@ std::string sectionLine(const char* word, std::initializer_list<float> values, b
 
 // Writes the macro; false (with a box) when it cannot be written.
 bool writeMacro(const std::string& body, const char* caption) {
-    const auto path = mapPath("MACROS\\0000.CMD");
+    const auto path = core::mapPath("MACROS\\0000.CMD");
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    if (writeFileAtomic(path, body)) return true;
-    logLine(std::string(caption) + ": MACROS\\0000.CMD CANNOT BE WRITTEN");
+    if (core::writeFileAtomic(path, body)) return true;
+    core::logLine(std::string(caption) + ": MACROS\\0000.CMD CANNOT BE WRITTEN");
     messageBox(MessageKind::Error, caption, "The macro MACROS\\0000.CMD cannot be written.");
     return false;
 }
@@ -221,8 +221,8 @@ bool writeMacro(const std::string& body, const char* caption) {
 // A list name the macro will use: refused (with a box naming it) unless it
 // is one to four letters or digits.
 bool usableName(const std::string& name, const char* what, const char* caption) {
-    const std::string t = upper(name);
-    if (sections::isListWord(Word(fmtA(t, 4))) && t.size() <= 4) return true;
+    const std::string t = core::upper(name);
+    if (sections::isListWord(Word(core::fmtA(t, 4))) && t.size() <= 4) return true;
     messageBox(MessageKind::Warning, caption,
                std::string(what) + " \"" + name + "\" is no list name: use 1 to 4 letters or digits.");
     return false;
@@ -236,7 +236,7 @@ void putPoint(TabbedDialog& d, int lat, int latLetter, int lon, int lonLetter, c
 }
 
 void lineEnd(std::string& commandLine) {
-    commandLine = fmtA("0000.", int(std::max<size_t>(commandLine.size(), 90)));
+    commandLine = core::fmtA("0000.", int(std::max<size_t>(commandLine.size(), 90)));
 }
 
 }  // namespace
@@ -309,11 +309,11 @@ int MENUDISPLAYCROSSENTRY(std::string& commandLine) {
     using namespace platform;
     using namespace app;
     constexpr const char* kCaption = "Cross Section Setup";
-    traceStart("MenuDisplayCrossEntry (MDCE)");
+    core::traceStart("MenuDisplayCrossEntry (MDCE)");
     int status = 999;
     struct End {
         int& st;
-        ~End() { traceEnd("MenuDisplayCrossEntry (MDCE) " + std::to_string(st)); }
+        ~End() { core::traceEnd("MenuDisplayCrossEntry (MDCE) " + std::to_string(st)); }
     } end{status};
     auto& S = sectionsState();
     const auto& stored = mapsState().sectionAndDisplayState.CrossSectionEndPoints;
@@ -323,7 +323,7 @@ int MENUDISPLAYCROSSENTRY(std::string& commandLine) {
     int levelKind = kLevelsPreset;
     sections::CrossDefinition saved;
     saved.ends = stored;
-    saved.levelListWord = Word(fmtA(S.crossDialogLevelName, 4));
+    saved.levelListWord = Word(core::fmtA(S.crossDialogLevelName, 4));
     const int linesRead = sections::readCrossDefinition(saved);
     if (linesRead >= 1) ends = saved.ends;
     if (linesRead >= 2) {
@@ -407,7 +407,7 @@ int MENUDISPLAYCROSSENTRY(std::string& commandLine) {
                 return status;
             case kCrossOk: {
                 const char letter = firstUpper(dialog->getText(kCrossLevelLetter));
-                const std::string name = trimRight(dialog->getText(kCrossLevelName));
+                const std::string name = core::trimRight(dialog->getText(kCrossLevelName));
                 const auto chosen = levelKindOf(letter);
                 const int kind = chosen ? *chosen : levelKind;
                 if (!levelKindOf(levelLetterOf(kind, ' '))) {
@@ -428,8 +428,8 @@ int MENUDISPLAYCROSSENTRY(std::string& commandLine) {
                 hide();
                 S.SectionLevelChoice = int16_t(kind);
                 S.crossDialogLevelLetter = levelLetterOf(kind, letter);
-                S.crossDialogLevelName = fmtA(upper(name), 4);
-                if (!writeMacro(crossSectionMacro(kind, upper(name), lat1, lon1, lat2, lon2), kCaption))
+                S.crossDialogLevelName = core::fmtA(core::upper(name), 4);
+                if (!writeMacro(crossSectionMacro(kind, core::upper(name), lat1, lon1, lat2, lon2), kCaption))
                     return status;
                 lineEnd(commandLine);
                 status = 0;
@@ -445,11 +445,11 @@ int MENUDISPLAYTIMEENTRY(std::string& commandLine) {
     using namespace platform;
     using namespace app;
     constexpr const char* kCaption = "Time Section Setup";
-    traceStart("MenuDisplayTimeEntry (MDTE)");
+    core::traceStart("MenuDisplayTimeEntry (MDTE)");
     int status = 999;
     struct End {
         int& st;
-        ~End() { traceEnd("MenuDisplayTimeEntry (MDTE) " + std::to_string(st)); }
+        ~End() { core::traceEnd("MenuDisplayTimeEntry (MDTE) " + std::to_string(st)); }
     } end{status};
     auto& S = sectionsState();
 
@@ -458,8 +458,8 @@ int MENUDISPLAYTIMEENTRY(std::string& commandLine) {
     S.SectionHourChoice = kHoursPreset;
     int levelKind = kLevelsPreset;
     sections::TimeDefinition saved;
-    saved.levelListWord = Word(fmtA(S.timeDialogLevelName, 4));
-    saved.hourListWord = Word(fmtA(S.timeDialogHourName, 4));
+    saved.levelListWord = Word(core::fmtA(S.timeDialogLevelName, 4));
+    saved.hourListWord = Word(core::fmtA(S.timeDialogHourName, 4));
     PointFields shown;
     if (sections::readTimeDefinition(saved) >= 2) {
         levelKind = saved.levelChoice;
@@ -481,7 +481,7 @@ int MENUDISPLAYTIMEENTRY(std::string& commandLine) {
     const TabbedDialogSpec spec = timeSpec();
     std::unique_ptr<TabbedDialog> dialog;
     auto show = [&](bool withKinds) {
-        logLine("MDTE: STARTING LOOP");
+        core::logLine("MDTE: STARTING LOOP");
         dialog = dialogPlatform().openTabbedDialog(spec);
         if (!dialog) return false;
         putPoint(*dialog, kTimeLatitude, kTimeLatitudeLetter, kTimeLongitude, kTimeLongitudeLetter, kept);
@@ -546,8 +546,8 @@ int MENUDISPLAYTIMEENTRY(std::string& commandLine) {
             case kTimeOk: {
                 const char levelLetter = firstUpper(dialog->getText(kTimeLevelLetter));
                 const char timeLetter = firstUpper(dialog->getText(kTimeTimeLetter));
-                const std::string levelName = upper(trimRight(dialog->getText(kTimeLevelName)));
-                const std::string hourName = upper(trimRight(dialog->getText(kTimeHourName)));
+                const std::string levelName = core::upper(core::trimRight(dialog->getText(kTimeLevelName)));
+                const std::string hourName = core::upper(core::trimRight(dialog->getText(kTimeHourName)));
                 const auto lk = levelKindOf(levelLetter);
                 const auto tk = timeKindOf(timeLetter);
                 const int level = lk ? *lk : levelKind;
@@ -574,8 +574,8 @@ int MENUDISPLAYTIMEENTRY(std::string& commandLine) {
                 S.SectionHourChoice = int16_t(time);
                 S.timeDialogLevelLetter = levelLetterOf(level, levelLetter);
                 S.timeDialogTimeLetter = timeLetterOf(time, timeLetter);
-                S.timeDialogLevelName = fmtA(levelName, 4);
-                S.timeDialogHourName = fmtA(hourName, 4);
+                S.timeDialogLevelName = core::fmtA(levelName, 4);
+                S.timeDialogHourName = core::fmtA(hourName, 4);
                 if (!writeMacro(timeSectionMacro(level, levelName, time, hourName, lat, lon), kCaption))
                     return status;
                 S.TimeSectionChosenFlag = true;

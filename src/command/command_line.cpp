@@ -12,7 +12,6 @@
 #include "command/interfaces.h"
 #include "command/line_layout.h"
 #include "command/macro_files.h"
-#include "command/neighbour_routines.h"
 #include "command/setting_words.h"
 #include "command/spec_line.h"
 #include "command/state.h"

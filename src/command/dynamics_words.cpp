@@ -43,7 +43,7 @@ struct Stack {
 // box, nothing pushed, and the set goes on.
 O wrongLevels(const char* kind, const char* layers) {
     const std::string a = std::string("UNABLE TO CALCULATE ") + kind;
-    logLine(a + " POTENTIAL VORTICITY ON  " + layers);
+    core::logLine(a + " POTENTIAL VORTICITY ON  " + layers);
     platform::messageBox(platform::MessageKind::Error, "Error", a + "\nPOTENTIAL VORTICITY ON\n" + layers);
     return O::Next;
 }

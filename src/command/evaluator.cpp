@@ -460,9 +460,9 @@ void SetEvaluator::sectionStep(int hourPass, int levelPass) {
     // A set that reuses the last section field ("LAST", "LST2") samples
     // nothing: the field stays as it was drawn.
     if (!reuse_ && count_ >= 1 && gridSize_ > 0)
-        planDisplay().sectionColumn(slot(1), nx_, ny_, hourPass, levelPass, sv.data());
+        command::planDisplay().sectionColumn(slot(1), nx_, ny_, hourPass, levelPass, sv.data());
     if (!reuse_ && count_ >= 2 && gridSize_ > 0)
-        planDisplay().sectionColumn(slot(2), nx_, ny_, hourPass, levelPass, sv.data() + 1000);
+        command::planDisplay().sectionColumn(slot(2), nx_, ny_, hourPass, levelPass, sv.data() + 1000);
     sectionCount_ = count_;
     ++sectionPasses_;
     const auto& fs = griddataState().fieldSelection;

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "command/evaluator.h"
-#include "command/evaluator_hooks.h"
 #include "command/interfaces.h"
 #include "command/set_evaluator.h"
 #include "core/log.h"
@@ -240,8 +239,8 @@ std::optional<Flow> SetEvaluator::numberArgument(Word w, int i) {
 Flow SetEvaluator::sectionLevelRefused(Word op, const std::string& why) {
     const std::string text = why + " FOR " + op.str() + " - LEVEL " +
                              griddataState().fieldSelection.CurrentLevelCode.str() + " NOT EVALUATED";
-    logLine("DOIT: " + text);
-    WTQAVMSG(fmtA(text, 78), " ", 0, 0);
+    core::logLine("DOIT: " + text);
+    WTQAVMSG(core::fmtA(text, 78), " ", 0, 0);
     return Flow::Fail;
 }
 
@@ -287,8 +286,8 @@ Flow SetEvaluator::constantPrompt(Word op) {
     float x = 0.0f;
     // A reply that is no number (nobody answers in an unattended run) leaves
     // nothing to apply.
-    if (!readNumberWord(Word(std::string_view(ev().EvaluatorTextBuffer).substr(0, 4)), x)) {
-        logLine("DOIT: NO CONSTANT GIVEN FOR " + op.str() + " - SET NOT EVALUATED");
+    if (!command::readNumberWord(Word(std::string_view(ev().EvaluatorTextBuffer).substr(0, 4)), x)) {
+        core::logLine("DOIT: NO CONSTANT GIVEN FOR " + op.str() + " - SET NOT EVALUATED");
         if (sectionMode()) return sectionLevelRefused(op, "NO CONSTANT GIVEN");
         return Flow::Fail;
     }

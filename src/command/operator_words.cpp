@@ -13,7 +13,6 @@
 #include <cmath>
 #include <string>
 
-#include "command/evaluator_hooks.h"
 #include "command/interfaces.h"
 #include "command/state.h"
 #include "command/step_words.h"

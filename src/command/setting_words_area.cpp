@@ -340,13 +340,13 @@ bool sectionListWord(FlgsetCall& c) {
     const Word w = c.wordAt(2);
     if (!sections::isListWord(w)) {
         const std::string text =
-            f.str() + ": \"" + trimRight(w.str()) + "\" IS NO LIST NAME - 1 TO 4 LETTERS OR DIGITS";
-        logLine(text);
-        WTQAVMSG(fmtA(text, 78), " ", 0, 0);
+            f.str() + ": \"" + core::trimRight(w.str()) + "\" IS NO LIST NAME - 1 TO 4 LETTERS OR DIGITS";
+        core::logLine(text);
+        WTQAVMSG(core::fmtA(text, 78), " ", 0, 0);
         return true;
     }
     const std::string path = sections::listFileName(w, levels ? "LVL" : "HRS");
-    logLine(" " + f.str() + " RESET FILE=" + path);
+    core::logLine(" " + f.str() + " RESET FILE=" + path);
     bool read = false;
     if (levels) {
         std::vector<Word> codes;
@@ -388,7 +388,7 @@ bool hourIncrementWord(FlgsetCall& c) {
     return true;
 }
 
-bool areaPageListWord(FlgsetCall& c, int step) {
+bool command::areaPageListWord(FlgsetCall& c, int step) {
     switch (step) {
         case 8:
             return hourIncrementWord(c);

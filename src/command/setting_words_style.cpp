@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "command/interfaces.h"
-#include "command/neighbour_routines.h"
 #include "command/setting_words_internal.h"
 #include "command/state.h"
 #include "core/grid.h"

@@ -65,7 +65,7 @@ void CALCBVF(std::span<float> grids, int32_t nx, int32_t ny, int mode, int k, in
     if (nx < 1 || ny < 1 || k < 1 || grids.size() < size_t(k) * n) return;
     std::span<float> out = grids.subspan(size_t(k - 1) * n, n);
     auto allMissing = [&](const std::string& why) {
-        logLine("CALCBVF: " + why);
+        core::logLine("CALCBVF: " + why);
         if (mode >= 1 && mode <= 3) std::fill(out.begin(), out.end(), kMissing);
         fs = saved;
     };
@@ -118,7 +118,7 @@ void CALCBVF(std::span<float> grids, int32_t nx, int32_t ny, int mode, int k, in
         }
         const double thetaMean = 0.5 * (t1 + t2);
         for (size_t i = 0; i < n; ++i) {
-            if (isMissing(p1[i]) || isMissing(p2[i])) continue;
+            if (core::isMissing(p1[i]) || core::isMissing(p2[i])) continue;
             const double pm = 0.5 * (p1[i] + p2[i]), dp = std::fabs(double(p1[i]) - p2[i]);
             if (pm > 0.0) dz[i] = float(dp / pm * std::pow(0.001 * pm, kKappa) * kHypsometric * thetaMean);
         }
@@ -136,7 +136,7 @@ void CALCBVF(std::span<float> grids, int32_t nx, int32_t ny, int mode, int k, in
             if (fetch(Word("HGHT"), l1, z1, nx, ny, true) == 0 &&
                 fetch(Word("HGHT"), l2, z2, nx, ny, true) == 0) {
                 for (size_t i = 0; i < n; ++i) {
-                    if (isMissing(z1[i]) || isMissing(z2[i])) continue;
+                    if (core::isMissing(z1[i]) || core::isMissing(z2[i])) continue;
                     dz[i] = std::fabs(z1[i] - z2[i]);
                     upperSecond[i] = z2[i] > z1[i] ? 1.0f : z2[i] < z1[i] ? -1.0f : 0.0f;
                 }
@@ -147,7 +147,8 @@ void CALCBVF(std::span<float> grids, int32_t nx, int32_t ny, int mode, int k, in
                 fetch(Word("TMPK"), l1, t1, nx, ny, false);
                 fetch(Word("TMPK"), l2, t2, nx, ny, false);
                 for (size_t i = 0; i < n; ++i) {
-                    if (isMissing(p1[i]) || isMissing(p2[i]) || isMissing(t1[i]) || isMissing(t2[i]))
+                    if (core::isMissing(p1[i]) || core::isMissing(p2[i]) || core::isMissing(t1[i]) ||
+                        core::isMissing(t2[i]))
                         continue;
                     const double pm = 0.5 * (p1[i] + p2[i]), tm = 0.5 * (t1[i] + t2[i]);
                     if (pm > 0.0) dz[i] = float(kHypsometric * tm * std::fabs(double(p1[i]) - p2[i]) / pm);
@@ -160,7 +161,7 @@ void CALCBVF(std::span<float> grids, int32_t nx, int32_t ny, int mode, int k, in
         st = fetch(Word("THTA"), l2, th2, nx, ny, false);
         if (th1.size() == n && th2.size() == n) {
             for (size_t i = 0; i < n; ++i) {
-                if (isMissing(th1[i]) || isMissing(th2[i])) continue;
+                if (core::isMissing(th1[i]) || core::isMissing(th2[i])) continue;
                 meanTheta[i] = 0.5f * (th1[i] + th2[i]);
                 dTheta[i] = (th2[i] - th1[i]) * upperSecond[i];
             }
@@ -171,8 +172,8 @@ void CALCBVF(std::span<float> grids, int32_t nx, int32_t ny, int mode, int k, in
     long unusable = 0;
     for (size_t i = 0; i < n; ++i) {
         float r = kMissing;
-        if (!isMissing(dz[i]) && !isMissing(dTheta[i]) && !isMissing(meanTheta[i]) && dz[i] != 0.0f &&
-            meanTheta[i] != 0.0f) {
+        if (!core::isMissing(dz[i]) && !core::isMissing(dTheta[i]) && !core::isMissing(meanTheta[i]) &&
+            dz[i] != 0.0f && meanTheta[i] != 0.0f) {
             const double n2 = kGravity * dTheta[i] / (double(dz[i]) * meanTheta[i]);
             if (mode == 1)
                 r = float(n2);
@@ -184,8 +185,8 @@ void CALCBVF(std::span<float> grids, int32_t nx, int32_t ny, int mode, int k, in
         if (mode >= 1 && mode <= 3) out[i] = r;
     }
     if (unusable > 0)
-        logLine("CALCBVF: " + std::to_string(unusable) + " POINTS OF THE LAYER " + l1.str() + "/" + l2.str() +
-                " HAVE NO DEPTH OR NO MEAN POTENTIAL TEMPERATURE");
+        core::logLine("CALCBVF: " + std::to_string(unusable) + " POINTS OF THE LAYER " + l1.str() + "/" +
+                      l2.str() + " HAVE NO DEPTH OR NO MEAN POTENTIAL TEMPERATURE");
     status = st;
     fs = saved;
 }

@@ -66,8 +66,8 @@ int fieldAt(Word code, Word level, int32_t pressure, int16_t hour, std::vector<f
 // The pressure levels of the level list, from the bottom.
 bool listedPressureLevels(std::vector<Word>& codes, std::vector<int32_t>& pressures) {
     std::vector<Word> listed;
-    if (!readDisplayLevels(listed)) {
-        logLine(" ****ERROR OPENING CURRLEV.DSP");
+    if (!griddata::readDisplayLevels(listed)) {
+        core::logLine(" ****ERROR OPENING CURRLEV.DSP");
         return false;
     }
     std::vector<LevelCode> ordered(kLevelListSize);
@@ -108,7 +108,7 @@ int interpolateLayers(Word code, const std::vector<Word>& codes, const std::vect
         if (!coordinate(m, xLo) || !coordinate(m + 1, xUp)) return 301;
         for (size_t i = 0; i < n; ++i) {
             if (cls[i] != kBracketed || layerOf[i] != m) continue;
-            if (isMissing(fLo[i]) || isMissing(fUp[i])) {
+            if (core::isMissing(fLo[i]) || core::isMissing(fUp[i])) {
                 out[i] = kMissing;
                 continue;
             }
@@ -145,7 +145,7 @@ void GETCONSTHGHT(Word code, std::span<float> grids, int k, int32_t nx, int32_t 
         if (st != 0) return false;
         if (feet)
             for (float& v : z)
-                if (!isMissing(v)) v *= scale;
+                if (!core::isMissing(v)) v *= scale;
         return true;
     };
 
@@ -159,15 +159,15 @@ void GETCONSTHGHT(Word code, std::span<float> grids, int k, int32_t nx, int32_t 
     if (st == 0) {
         if (feet)
             for (float& v : zs)
-                if (!isMissing(v)) v *= scale;
+                if (!core::isMissing(v)) v *= scale;
     } else if (!heightAt(0, zs)) {
         zs.assign(n, kMissing);
     }
     for (size_t i = 0; i < n; ++i)
-        if (!isMissing(zs[i]) && H < zs[i]) cls[i] = kBelowGround;
+        if (!core::isMissing(zs[i]) && H < zs[i]) cls[i] = kBelowGround;
     if (heightAt(int(codes.size()) - 1, zTop))
         for (size_t i = 0; i < n; ++i)
-            if (cls[i] == kOpen && !isMissing(zTop[i]) && H > zTop[i]) cls[i] = kAboveTop;
+            if (cls[i] == kOpen && !core::isMissing(zTop[i]) && H > zTop[i]) cls[i] = kAboveTop;
 
     // 4. The layers.
     std::vector<bool> used(codes.size(), false);
@@ -185,7 +185,7 @@ void GETCONSTHGHT(Word code, std::span<float> grids, int k, int32_t nx, int32_t 
         haveUp = heightAt(m + 1, zUp);
         if (!haveLo || !haveUp) continue;  // a level without heights brackets nothing
         for (size_t i = 0; i < n; ++i) {
-            if (cls[i] != kOpen || isMissing(zLo[i]) || isMissing(zUp[i])) continue;
+            if (cls[i] != kOpen || core::isMissing(zLo[i]) || core::isMissing(zUp[i])) continue;
             if (zLo[i] < H && H < zUp[i]) {
                 cls[i] = kBracketed;
                 layerOf[i] = m;
@@ -200,7 +200,7 @@ void GETCONSTHGHT(Word code, std::span<float> grids, int k, int32_t nx, int32_t 
     st = interpolateLayers(code, codes, pressures, layerOf, cls, used, H, heightAt, hour, out, nx, ny);
     if (st == 0 && code == Word("HGHT") && feet)
         for (size_t i = 0; i < n; ++i)
-            if (!isMissing(out[i])) out[i] *= scale;
+            if (!core::isMissing(out[i])) out[i] *= scale;
     fs.CurrentLevelCode = savedLevel;
     if (st != 0) {
         status = st;
@@ -221,16 +221,16 @@ void GETCONSTSIGMA(Word code, std::span<float> grids, int k, int32_t nx, int32_t
         status = 301;
         return;
     }
-    if (!readDisplayLevels(listed)) {
-        logLine(" ****ERROR OPENING CURRLEV.DSP");
+    if (!griddata::readDisplayLevels(listed)) {
+        core::logLine(" ****ERROR OPENING CURRLEV.DSP");
         status = 301;
         return;
     }
     std::vector<LevelCode> ordered(kLevelListSize);
     int count = 0;
     ORDERLEVELSFC(listed, int(listed.size()), ordered, count);
-    for (int l = 0; l < count; ++l) logLine("LEVELS = " + ordered[size_t(l)].str());
-    logLine("getconstsigma: IGLVL 1 = " + fmtI(sigmaT, 4));
+    for (int l = 0; l < count; ++l) core::logLine("LEVELS = " + ordered[size_t(l)].str());
+    core::logLine("getconstsigma: IGLVL 1 = " + core::fmtI(sigmaT, 4));
     // The pressure levels, from the bottom.
     std::vector<Word> codes;
     std::vector<int32_t> pressures;
@@ -248,22 +248,22 @@ void GETCONSTSIGMA(Word code, std::span<float> grids, int k, int32_t nx, int32_t
     std::vector<float> ps(n);
     int32_t st = 0;
     GETIT(Word("PRES"), ps, Word(" SFC"), hour, st);
-    logLine("getconstsigma: IER = " + fmtI(st, 6));
+    core::logLine("getconstsigma: IER = " + core::fmtI(st, 6));
     if (st != 0) {
-        logLine("NO SURFACE PRESSURE FOUND...UNABLE TO CALCULATE ");
-        logLine("SIGMA LEVEL");
+        core::logLine("NO SURFACE PRESSURE FOUND...UNABLE TO CALCULATE ");
+        core::logLine("SIGMA LEVEL");
         fs.CurrentLevelCode = savedLevel;
         status = 1;
         return;
     }
-    logLine("getconstsigma: BOTTOM PRESSURE = " + codes[0].str());
+    core::logLine("getconstsigma: BOTTOM PRESSURE = " + codes[0].str());
 
     // Sigma of level m at every point: 1000 p / p_sfc.
     auto sigmaAt = [&](int m, std::vector<float>& s) {
         s.resize(n);
         const double p = pressures[size_t(m)];
         for (size_t i = 0; i < n; ++i)
-            s[i] = (isMissing(ps[i]) || !(ps[i] > 0.0f)) ? kMissing : float(1000.0 * p / ps[i]);
+            s[i] = (core::isMissing(ps[i]) || !(ps[i] > 0.0f)) ? kMissing : float(1000.0 * p / ps[i]);
         return true;
     };
     const double target = sigmaT;
@@ -274,7 +274,7 @@ void GETCONSTSIGMA(Word code, std::span<float> grids, int k, int32_t nx, int32_t
     std::vector<float> sLo, sUp;
     sigmaAt(0, sLo);
     for (size_t i = 0; i < n; ++i)
-        if (isMissing(sLo[i]) || sLo[i] < target) cls[i] = kBelowGround;
+        if (core::isMissing(sLo[i]) || sLo[i] < target) cls[i] = kBelowGround;
 
     // 5. The layers.
     std::vector<bool> used(codes.size(), false);

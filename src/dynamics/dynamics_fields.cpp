@@ -8,27 +8,27 @@
 namespace kest {
 
 void registerDynamicsFields() {
-    registerDerivedField(DerivedRoutine::MAKTHT, [](const DerivedFieldCall& c) {
+    griddata::registerDerivedField(DerivedRoutine::MAKTHT, [](const DerivedFieldCall& c) {
         int32_t st = 0;
         MAKTHT(c.parameter, c.grids, 1, c.level.str().substr(1, 3), c.hour, c.nx, c.ny, st);
         return int(st);
     });
-    registerDerivedField(DerivedRoutine::GETCONSTHGHT, [](const DerivedFieldCall& c) {
+    griddata::registerDerivedField(DerivedRoutine::GETCONSTHGHT, [](const DerivedFieldCall& c) {
         int32_t st = 0;
         GETCONSTHGHT(c.parameter, c.grids, 1, c.nx, c.ny, c.level, c.hour, st);
         return int(st);
     });
-    registerDerivedField(DerivedRoutine::GETCONSTSIGMA, [](const DerivedFieldCall& c) {
+    griddata::registerDerivedField(DerivedRoutine::GETCONSTSIGMA, [](const DerivedFieldCall& c) {
         int32_t st = 0;
         GETCONSTSIGMA(c.parameter, c.grids, 1, c.nx, c.ny, c.level, c.hour, st);
         return int(st);
     });
-    registerDerivedField(DerivedRoutine::HYBRIDB2PRES, [](const DerivedFieldCall& c) {
+    griddata::registerDerivedField(DerivedRoutine::HYBRIDB2PRES, [](const DerivedFieldCall& c) {
         int32_t st = 0;
         HYBRIDB2PRES(c.parameter, c.grids, c.nx, c.ny, c.level, c.hour, st);
         return int(st);
     });
-    registerDerivedField(DerivedRoutine::GETOMEGAVVEL, [](const DerivedFieldCall& c) {
+    griddata::registerDerivedField(DerivedRoutine::GETOMEGAVVEL, [](const DerivedFieldCall& c) {
         int32_t st = 1;
         GETOMEGAVVEL(c.grids, 1, c.nx, c.ny, c.level, c.hour, c.mode, st);
         return int(st);

@@ -277,14 +277,14 @@ void CALCERPV(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t slot, 
     std::vector<float> pressures;
     if (!dynamics::pressureLevels(levels, pressures)) return fail(1);
     const int levelCount = int(levels.size());
-    logLine("GETPARCEL: LEVEL COUNT = " + std::to_string(levelCount));
-    for (const Word& l : levels) logLine("GETPARCEL: LEVEL = " + l.str());
+    core::logLine("GETPARCEL: LEVEL COUNT = " + std::to_string(levelCount));
+    for (const Word& l : levels) core::logLine("GETPARCEL: LEVEL = " + l.str());
     if (levelCount < 5) return fail(2);
 
     const auto& fs = griddataState().fieldSelection;
     const int current = dynamics::indexOf(levels, fs.CurrentLevelCode);
     if (current < 0) {
-        logLine("ERPV: LEVEL " + fs.CurrentLevelCode.str() + " IS NOT A PRESSURE LEVEL OF THE FILE");
+        core::logLine("ERPV: LEVEL " + fs.CurrentLevelCode.str() + " IS NOT A PRESSURE LEVEL OF THE FILE");
         return fail(2);
     }
     auto& pvState = dynamicsState().potentialVorticity;

@@ -18,10 +18,10 @@ namespace kest::dynamics {
 namespace {
 
 int32_t notFound(Word code, Word level, int16_t hour) {
-    const std::string line = fmtA(
-        " ---- " + code.str() + " " + level.str() + " " + fmtI(hour, 3) + " NOT FOUND - TRY AGAIN  ----  ",
-        90);
-    logLine(line);
+    const std::string line = core::fmtA(" ---- " + code.str() + " " + level.str() + " " +
+                                            core::fmtI(hour, 3) + " NOT FOUND - TRY AGAIN  ----  ",
+                                        90);
+    core::logLine(line);
     WTQAVLN(2, line);
     return kFieldNotFound;
 }
@@ -58,8 +58,8 @@ bool pressureLevels(std::vector<Word>& levels, std::vector<float>& pressures) {
     char written = '0';
     SAVLVTM(written);
     std::vector<Word> codes;
-    if (!readDisplayLevels(codes)) {
-        logLine(" ****ERROR OPENING CURRLEV.DSP");
+    if (!griddata::readDisplayLevels(codes)) {
+        core::logLine(" ****ERROR OPENING CURRLEV.DSP");
         return false;
     }
     std::vector<LevelCode> list(size_t(std::max<size_t>(kLevelListSize, codes.size())));

@@ -71,16 +71,17 @@ void frontogenesisTwin(Twin twin, const float* u, const float* v, float* out, in
         return;
     }
     const int count = int(levels.size());
-    if (twin == Twin::Scalar) logLine("GETPARCEL: LEVEL COUNT = " + std::to_string(count));
+    if (twin == Twin::Scalar) core::logLine("GETPARCEL: LEVEL COUNT = " + std::to_string(count));
     if (count < 5) {
         status = 2;
         return;
     }
-    for (const Word& l : levels) logLine("GETPARCEL: LEVEL = " + l.str());
+    for (const Word& l : levels) core::logLine("GETPARCEL: LEVEL = " + l.str());
     const auto& fs = griddataState().fieldSelection;
     const int k = dynamics::indexOf(levels, fs.CurrentLevelCode);
     if (k < 0) {
-        logLine("FRONTOGENESIS: LEVEL " + fs.CurrentLevelCode.str() + " IS NOT A PRESSURE LEVEL OF THE FILE");
+        core::logLine("FRONTOGENESIS: LEVEL " + fs.CurrentLevelCode.str() +
+                      " IS NOT A PRESSURE LEVEL OF THE FILE");
         status = 2;
         return;
     }

@@ -78,19 +78,19 @@ void HYBRIDB2PRES(Word code, std::span<float> grid, int32_t nx, int32_t ny, Word
     if (std::string("SYHIZUMB").find(c0) != std::string::npos) return;
     const size_t n = size_t(nx) * size_t(ny);
     if (nx < 1 || ny < 1 || grid.size() < n) return;
-    const std::string digits = trim(level.str());
+    const std::string digits = core::trim(level.str());
     if (digits.empty() ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return;
     const double pt = std::stod(digits);
 
     BLQAVLN(5);
-    WTQAVLN(5, fmtA("INTERPOLATING FROM HYBRID-B LEVEL FOR ", 38) + fmtA(code.str(), 4));
+    WTQAVLN(5, core::fmtA("INTERPOLATING FROM HYBRID-B LEVEL FOR ", 38) + core::fmtA(code.str(), 4));
 
     // The hybrid levels, from the ground up.
     std::vector<Word> listed;
-    if (!readDisplayLevels(listed)) {
-        logLine(" ****ERROR OPENING CURRLEV.DSP");
+    if (!griddata::readDisplayLevels(listed)) {
+        core::logLine(" ****ERROR OPENING CURRLEV.DSP");
         return;
     }
     std::vector<HybridLevel> column;
@@ -128,7 +128,7 @@ void HYBRIDB2PRES(Word code, std::span<float> grid, int32_t nx, int32_t ny, Word
         if (ok) used.push_back(std::move(h));
     }
     if (used.empty()) {
-        logLine("HYBRIDB2PRES: NO HYBRID LEVEL HOLDS " + code.str());
+        core::logLine("HYBRIDB2PRES: NO HYBRID LEVEL HOLDS " + code.str());
         return;
     }
 
@@ -139,7 +139,7 @@ void HYBRIDB2PRES(Word code, std::span<float> grid, int32_t nx, int32_t ny, Word
         int lo = 0, upper = -1;
         for (int l = 1; l < m; ++l) {
             const float pl = used[size_t(l)].p[i];
-            if (isMissing(pl)) continue;
+            if (core::isMissing(pl)) continue;
             if (pl > pt) lo = l;
             if (pl < pt) {
                 upper = l;
@@ -147,7 +147,7 @@ void HYBRIDB2PRES(Word code, std::span<float> grid, int32_t nx, int32_t ny, Word
             }
         }
         const float pLo = used[size_t(lo)].p[i];
-        if (upper < 0 || isMissing(pLo) || pt > pLo) {
+        if (upper < 0 || core::isMissing(pLo) || pt > pLo) {
             grid[i] = kMissing;
             ++unbracketed;
             continue;
@@ -155,14 +155,15 @@ void HYBRIDB2PRES(Word code, std::span<float> grid, int32_t nx, int32_t ny, Word
         const HybridLevel &a = used[size_t(lo)], &b = used[size_t(upper)];
         const double w = (pt - pLo) / (double(b.p[i]) - pLo);
         auto lin = [&](const std::vector<float>& x, const std::vector<float>& y) {
-            return (isMissing(x[i]) || isMissing(y[i])) ? double(kMissing) : x[i] + w * (double(y[i]) - x[i]);
+            return (core::isMissing(x[i]) || core::isMissing(y[i])) ? double(kMissing)
+                                                                    : x[i] + w * (double(y[i]) - x[i]);
         };
         if (height) {
             const double z = lin(a.b, b.b);
-            grid[i] = isMissing(float(z)) ? kMissing : float(z);
+            grid[i] = core::isMissing(float(z)) ? kMissing : float(z);
         } else if (thermo) {
             const double thv = lin(a.a, b.a), mix = lin(a.b, b.b);
-            if (isMissing(float(thv)) || isMissing(float(mix))) {
+            if (core::isMissing(float(thv)) || core::isMissing(float(mix))) {
                 grid[i] = kMissing;
                 continue;
             }
@@ -180,12 +181,12 @@ void HYBRIDB2PRES(Word code, std::span<float> grid, int32_t nx, int32_t ny, Word
             }
         } else {
             const double f = lin(a.a, b.a);
-            grid[i] = isMissing(float(f)) ? kMissing : float(f);
+            grid[i] = core::isMissing(float(f)) ? kMissing : float(f);
         }
     }
     if (unbracketed > 0)
-        logLine("HYBRIDB2PRES: " + std::to_string(unbracketed) + " POINTS OUTSIDE THE HYBRID LEVELS AT " +
-                digits + " HPA");
+        core::logLine("HYBRIDB2PRES: " + std::to_string(unbracketed) +
+                      " POINTS OUTSIDE THE HYBRID LEVELS AT " + digits + " HPA");
     status = 0;
 }
 

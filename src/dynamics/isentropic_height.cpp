@@ -63,7 +63,7 @@ void THTAHGHT(std::span<float> result, std::span<const Word> levels, int count, 
             if (lc.at(0) == 'B' && haveGround) {
                 const double depth = 10.0 * std::atof(lc.str().substr(1, 3).c_str());
                 for (size_t i = 0; i < n; ++i)
-                    if (!isMissing(zs[i])) z[size_t(l)][i] = float(zs[i] + depth);
+                    if (!core::isMissing(zs[i])) z[size_t(l)][i] = float(zs[i] + depth);
             }
         }
         GETIT(Word("TEMP"), t[size_t(l)], lc, hour, st);
@@ -81,7 +81,7 @@ void THTAHGHT(std::span<float> result, std::span<const Word> levels, int count, 
     // 3. A gap of one or two levels without temperature between two levels
     // with one is filled by a linear ramp.
     if (repairT) {
-        logLine("THTAHGHT: FILLING DATA");
+        core::logLine("THTAHGHT: FILLING DATA");
         for (int l = 1; l < nl; ++l) {
             if (hasT[size_t(l)]) continue;
             int gap = 0;
@@ -95,7 +95,7 @@ void THTAHGHT(std::span<float> result, std::span<const Word> levels, int count, 
             for (int m = 1; m < gap; ++m) {
                 auto& g = t[size_t(l - 1 + m)];
                 for (size_t i = 0; i < n; ++i)
-                    g[i] = (isMissing(below[i]) || isMissing(above[i]))
+                    g[i] = (core::isMissing(below[i]) || core::isMissing(above[i]))
                                ? kMissing
                                : float(below[i] + m * (above[i] - below[i]) / gap);
                 hasT[size_t(l - 1 + m)] = true;
@@ -107,7 +107,7 @@ void THTAHGHT(std::span<float> result, std::span<const Word> levels, int count, 
     // virtual temperature of the dew point where the level has one.
     auto tvC = [&](int l, size_t i) {
         const float tk = t[size_t(l)][i];
-        if (hasTd[size_t(l)] && !isMissing(td[size_t(l)][i])) {
+        if (hasTd[size_t(l)] && !core::isMissing(td[size_t(l)][i])) {
             const float tdc = td[size_t(l)][i] > 120.0f ? td[size_t(l)][i] - 273.16f : td[size_t(l)][i];
             return double(TV(tk, tdc, p[size_t(l)][i]));
         }
@@ -117,10 +117,10 @@ void THTAHGHT(std::span<float> result, std::span<const Word> levels, int count, 
         auto& zl = z[size_t(l)];
         const auto& zb = z[size_t(l - 1)];
         for (size_t i = 0; i < n; ++i) {
-            if (!isMissing(zl[i]) || isMissing(zb[i])) continue;
+            if (!core::isMissing(zl[i]) || core::isMissing(zb[i])) continue;
             const float p1 = p[size_t(l - 1)][i], p2 = p[size_t(l)][i];
-            if (isMissing(p1) || isMissing(p2) || !(p1 > 0.0f) || !(p2 > 0.0f)) continue;
-            if (isMissing(t[size_t(l - 1)][i]) || isMissing(t[size_t(l)][i])) continue;
+            if (core::isMissing(p1) || core::isMissing(p2) || !(p1 > 0.0f) || !(p2 > 0.0f)) continue;
+            if (core::isMissing(t[size_t(l - 1)][i]) || core::isMissing(t[size_t(l)][i])) continue;
             zl[i] = float(zb[i] + thickness(tvC(l - 1, i), tvC(l, i), p1, p2));
         }
     }
@@ -134,7 +134,7 @@ void THTAHGHT(std::span<float> result, std::span<const Word> levels, int count, 
         int m = 0;
         for (int l = 0; l < nl; ++l) {
             const float pl = p[size_t(l)][i], zl = z[size_t(l)][i], tl = t[size_t(l)][i];
-            if (isMissing(pl) || isMissing(zl) || isMissing(tl) || !(pl > 0.0f)) continue;
+            if (core::isMissing(pl) || core::isMissing(zl) || core::isMissing(tl) || !(pl > 0.0f)) continue;
             th[size_t(m)] = THETAK(tl, pl);
             zz[size_t(m)] = zl;
             ++m;

@@ -37,7 +37,7 @@ constexpr double kMontgomery = 102.4473;     // cp/g (m/K)
 constexpr double kMontgomeryPi = 14.235005;  // 102.4473 / 1000^kappa
 constexpr float kUnsetBelow = 1.0e-20f;
 
-bool missingAt(float v) { return isMissing(v); }
+bool missingAt(float v) { return core::isMissing(v); }
 
 // Everything the search holds of one level of the column.
 struct ColumnLevel {
@@ -98,7 +98,7 @@ class Column {
     size_t n_;
 };
 
-std::string thetaText(double theta) { return fmtF(theta, 5, 1); }
+std::string thetaText(double theta) { return core::fmtF(theta, 5, 1); }
 
 }  // namespace
 
@@ -145,18 +145,18 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
     status = 0;
     auto finish = [&] { fs.CurrentLevelCode = savedLevel; };
     auto nothing = [&](int32_t st) {
-        logLine(" NO ISENTROPIC DATA CALCULATED ");
+        core::logLine(" NO ISENTROPIC DATA CALCULATED ");
         status = st;
         finish();
     };
     if (nx < 1 || ny < 1 || k < 1 || grids.size() < size_t(k) * n) {
-        logLine("MAKTHT: NO ROOM FOR THE RESULT GRID");
+        core::logLine("MAKTHT: NO ROOM FOR THE RESULT GRID");
         nothing(1);
         return;
     }
 
     if (!code.isOneOf({"PRES", "TEMP", "UGRD", "VGRD", "MIXR", "PSYM", "HGHT"})) {
-        logLine("MAKTHT: NO ISENTROPIC " + code.str());
+        core::logLine("MAKTHT: NO ISENTROPIC " + code.str());
         finish();
         return;
     }
@@ -165,10 +165,10 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
     char saved = ' ';
     SAVLVTM(saved);
     std::vector<Word> listed;
-    if (!readDisplayLevels(listed)) {
+    if (!griddata::readDisplayLevels(listed)) {
         const std::string text = " ****ERROR OPENING CURRLEV.DSP";
         WTQAVLN(1, text);
-        logLine(text);
+        core::logLine(text);
         TWAIT(-2);
         nothing(1);
         return;
@@ -184,7 +184,7 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
         std::all_of(theta3.begin(), theta3.end(), [](char c) { return c >= '0' && c <= '9'; }))
         thetaT = std::stoi(std::string(theta3));
     WTQAVLN(1, " PROCESSING ISENTROPIC DATA --" + std::to_string(thetaT));
-    logLine(" CREATING ISENTROPIC DATA FOR LEVEL " + std::to_string(thetaT));
+    core::logLine(" CREATING ISENTROPIC DATA FOR LEVEL " + std::to_string(thetaT));
     std::span<float> out = grids.subspan(size_t(k - 1) * n, n);
 
     // 6. Heights have their own routine.
@@ -196,14 +196,14 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
         std::vector<float> z(n);
         int npoints = 0;
         THTAHGHT(z, ordered, count, thetaT, npoints, nx, ny);
-        logLine(" - - - - WRITING ISENTROPIC DATA TO OUTPUT - - - - ");
+        core::logLine(" - - - - WRITING ISENTROPIC DATA TO OUTPUT - - - - ");
         std::copy(z.begin(), z.end(), out.begin());
         finish();
         return;
     }
     // 7. A surface outside the range is not searched for.
     if (thetaT < 220 || thetaT > 500) {
-        logLine(" ISENTROPIC LEVEL " + std::string(theta3) + " IS OUTSIDE 220 TO 500 K");
+        core::logLine(" ISENTROPIC LEVEL " + std::string(theta3) + " IS OUTSIDE 220 TO 500 K");
         nothing(1);
         return;
     }
@@ -223,16 +223,16 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
     }
     const int nUsed = int(usable.size());
     if (nUsed < 3) {
-        logLine(" NOT ENOUGH DATA AVAILABLE FOR CONVERSION");
+        core::logLine(" NOT ENOUGH DATA AVAILABLE FOR CONVERSION");
         nothing(2);
         return;
     }
     F = std::min(F, nUsed);
-    logLine("LEVELS USED=" + fmtI(nUsed, 4) + " FIRST MANDATORY=" + fmtI(F, 4));
+    core::logLine("LEVELS USED=" + core::fmtI(nUsed, 4) + " FIRST MANDATORY=" + core::fmtI(F, 4));
     for (int l = 0; l < nUsed; l += 15) {
         std::string line;
         for (int m = l; m < std::min(nUsed, l + 15); ++m) line += " " + usable[size_t(m)].str();
-        logLine(line);
+        core::logLine(line);
     }
     auto levelAt = [&](int l) { return usable[size_t(l - 1)]; };
     auto isSurface = [](Word w) { return w == Word(" SFC") || w == Word("0000"); };
@@ -243,7 +243,7 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
     if (!col.stored(Word("PRES"), levelAt(1), bottomP)) {
         from2 = true;
         if (!col.stored(Word("PRES"), levelAt(2), bottomP)) {
-            logLine(" PROCESSING TERMINATED - BOTTOM PRESSURE MISSING");
+            core::logLine(" PROCESSING TERMINATED - BOTTOM PRESSURE MISSING");
             nothing(3);
             return;
         }
@@ -257,7 +257,7 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
         bottom = levelAt(F);
         K0 = F + 1;
         if (!col.theta(bottom, lo.theta)) {
-            logLine(" PROCESSING TERMINATED - NO POTENTIAL TEMPERATURE AT " + bottom.str());
+            core::logLine(" PROCESSING TERMINATED - NO POTENTIAL TEMPERATURE AT " + bottom.str());
             nothing(3);
             return;
         }
@@ -273,25 +273,25 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
             bottom = levelAt(F);
             K0 = F + 1;
             if (!col.theta(bottom, lo.theta)) {
-                logLine(" PROCESSING TERMINATED - NO POTENTIAL TEMPERATURE AT " + bottom.str());
+                core::logLine(" PROCESSING TERMINATED - NO POTENTIAL TEMPERATURE AT " + bottom.str());
                 nothing(3);
                 return;
             }
         }
     }
     if (K0 > nUsed) {
-        logLine(" NOT ENOUGH DATA AVAILABLE FOR CONVERSION");
+        core::logLine(" NOT ENOUGH DATA AVAILABLE FOR CONVERSION");
         nothing(2);
         return;
     }
-    logLine(" INTERPOLATING TO THETA=" + thetaText(tt) + " - " + bottom.str() + " DATA READ AT" +
-            fmtI(hour, 4) + " HOURS - " + fmtI(0, 4) + "% COMPLETED");
+    core::logLine(" INTERPOLATING TO THETA=" + thetaText(tt) + " - " + bottom.str() + " DATA READ AT" +
+                  core::fmtI(hour, 4) + " HOURS - " + core::fmtI(0, 4) + "% COMPLETED");
 
     // 10.4 Pressure, winds and mixing ratio at the bottom; a field still
     // missing there takes the values of the first level above.
     lo.code = bottom;
     if (!col.stored(Word("PRES"), bottom, lo.p)) {
-        logLine(" PROCESSING TERMINATED - BOTTOM PRESSURE MISSING");
+        core::logLine(" PROCESSING TERMINATED - BOTTOM PRESSURE MISSING");
         nothing(3);
         return;
     }
@@ -373,8 +373,8 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
             for (size_t i = 0; i < n && !crossing; ++i)
                 crossing = !found[i] && !missingAt(look[i]) && look[i] > tt;
             if (!crossing) {
-                logLine(" LAYER BETWEEN " + levelAt(lastRead).str() + " AND " + levelAt(at).str() +
-                        " NOT USED" + "---LOCATED BELOW LEVEL" + fmtI(thetaT, 4));
+                core::logLine(" LAYER BETWEEN " + levelAt(lastRead).str() + " AND " + levelAt(at).str() +
+                              " NOT USED" + "---LOCATED BELOW LEVEL" + core::fmtI(thetaT, 4));
                 noCrossing[size_t(L)] = true;
                 continue;
             }
@@ -389,7 +389,7 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
             thetaOk = col.theta(lc, up.theta);
         if (!thetaOk || !col.stored(Word("PRES"), lc, up.p)) {
             if (L < F) continue;  // a level below the pressure levels is passed over
-            logLine(" NO POTENTIAL TEMPERATURE OR PRESSURE AT " + lc.str() + ": THE SEARCH ENDS THERE");
+            core::logLine(" NO POTENTIAL TEMPERATURE OR PRESSURE AT " + lc.str() + ": THE SEARCH ENDS THERE");
             break;
         }
         // 12.3 Winds and mixing ratio; a missing one takes the lower level's.
@@ -470,9 +470,9 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
         std::swap(lo, up);
         if (open == 0 || L == nUsed) {
             const long nFound = long(std::count(found.begin(), found.end(), uint8_t(1)));
-            logLine(" INTERPOLATING TO THETA=" + thetaText(tt) + " - " + lc.str() + " DATA READ AT" +
-                    fmtI(hour, 4) + " HOURS - " + fmtI(long(100.0001 * double(nFound) / double(n)), 4) +
-                    "% COMPLETED");
+            core::logLine(" INTERPOLATING TO THETA=" + thetaText(tt) + " - " + lc.str() + " DATA READ AT" +
+                          core::fmtI(hour, 4) + " HOURS - " +
+                          core::fmtI(long(100.0001 * double(nFound) / double(n)), 4) + "% COMPLETED");
             break;
         }
     }
@@ -481,7 +481,7 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
         if (found[i] && !missingAt(bottomP[i]) && pres[i] > bottomP[i]) pres[i] = bottomP[i];
 
     // 16. Output.
-    logLine(" - - - - WRITING ISENTROPIC DATA TO OUTPUT - - - - ");
+    core::logLine(" - - - - WRITING ISENTROPIC DATA TO OUTPUT - - - - ");
     const bool pressure = code == Word("PRES"), temperature = code == Word("TEMP");
     const std::vector<float>& chosen = code == Word("UGRD")   ? uRes
                                        : code == Word("VGRD") ? vRes

@@ -100,7 +100,7 @@ void CALCPV(std::span<float> gridStack, int32_t slot, int32_t nx, int32_t ny, Wo
     if (int32_t st = dynamics::fetchMapField(Word("FFFF"), f); st != 0) return fail(st);
     if (int32_t st = dynamics::fetchMapField(Word("DMAP"), d); st != 0) return fail(st);
     if (p1 == p2) {
-        logLine(word.str() + ": THE LAYER " + l1.str() + " TO " + l2.str() + " HAS NO THICKNESS");
+        core::logLine(word.str() + ": THE LAYER " + l1.str() + " TO " + l2.str() + " HAS NO THICKNESS");
         return fail(0);
     }
 
@@ -162,7 +162,8 @@ void CALCIPV(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t slot, W
     if (int32_t st = dynamics::fetchMapField(Word("FFFF"), f); st != 0) return fail(st);
     if (int32_t st = dynamics::fetchMapField(Word("DMAP"), d); st != 0) return fail(st);
     if (t1 == t2) {
-        logLine(word.str() + ": THE LAYER " + layer1.str() + " TO " + layer2.str() + " HAS NO THICKNESS");
+        core::logLine(word.str() + ": THE LAYER " + layer1.str() + " TO " + layer2.str() +
+                      " HAS NO THICKNESS");
         return fail(0);
     }
 

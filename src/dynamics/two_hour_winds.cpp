@@ -97,7 +97,7 @@ void CALCISAL(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t& count
             return missingPair(gridStack, n, c), void(status = st);
     const float dt = 3600.0f * float(h2 - h1);
     if (dt == 0.0f) {
-        logLine("ISAL: THE HOURS OF THE PAIR ARE THE SAME");
+        core::logLine("ISAL: THE HOURS OF THE PAIR ARE THE SAME");
         return missingPair(gridStack, n, c);
     }
     // The tendency of the geostrophic wind: ug = -(g/f) dZ/dy, vg = (g/f) dZ/dx.

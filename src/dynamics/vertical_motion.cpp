@@ -32,7 +32,7 @@ using Grid1 = std::vector<float>;
 
 bool anyMissing(std::initializer_list<float> v) {
     for (float x : v)
-        if (isMissing(x)) return true;
+        if (core::isMissing(x)) return true;
     return false;
 }
 
@@ -89,10 +89,11 @@ int fetchHere(Word code, Grid1& out, int32_t nx, int32_t ny) {
 bool readHourList(std::vector<int>& hours) {
     std::vector<uint8_t> bytes;
     hours.clear();
-    if (!readWholeFile(mapPath("CURRTIM.DSP"), bytes)) return false;
+    if (!core::readWholeFile(core::mapPath("CURRTIM.DSP"), bytes)) return false;
     const size_t count = std::min(bytes.size() / 4, size_t(1000));
     for (size_t k = 0; k < count; ++k) {
-        const std::string text = trim(std::string(reinterpret_cast<const char*>(bytes.data()) + 4 * k, 4));
+        const std::string text =
+            core::trim(std::string(reinterpret_cast<const char*>(bytes.data()) + 4 * k, 4));
         char* end = nullptr;
         const long h = std::strtol(text.c_str(), &end, 10);
         if (text.empty() || *end != '\0') return false;
@@ -103,7 +104,7 @@ bool readHourList(std::vector<int>& hours) {
 
 void errorLine(const std::string& text) {
     std::cerr << text << '\n';
-    logLine(text);
+    core::logLine(text);
 }
 
 }  // namespace
@@ -149,18 +150,18 @@ int OMEGAKEST(const float* f, const float* dmap, const float* ps, const float* u
     VDDELS(ps, u, v, W.data(), dmap, nx, ny, 1, int16_t(nx), 1, int16_t(ny));
     Grid1 omegaS(n, kMissing);
     for (size_t i = 0; i < n; ++i)
-        if (!isMissing(W[i])) omegaS[i] = S[i] + W[i];
+        if (!core::isMissing(W[i])) omegaS[i] = S[i] + W[i];
 
     Grid1 result(n, kMissing);
     if (code == Word(" SFC")) {
         // 11.
         for (size_t i = 0; i < n; ++i)
-            if (!isMissing(omegaS[i])) result[i] = 0.5f * (S[i] + omegaS[i]);
+            if (!core::isMissing(omegaS[i])) result[i] = 0.5f * (S[i] + omegaS[i]);
     } else {
         // 4. The potential temperature and its gradient.
         Grid1 theta;
         if (fetchHere(Word("THTA"), theta, nx, ny) != 0) {
-            logLine("OMEGAKEST: NO POTENTIAL TEMPERATURE AT " + code.str() + ": NO VERTICAL MOTION");
+            core::logLine("OMEGAKEST: NO POTENTIAL TEMPERATURE AT " + code.str() + ": NO VERTICAL MOTION");
             return 1;
         }
         const Grid1 tx = d.dx(theta.data()), ty = d.dy(theta.data());
@@ -201,7 +202,7 @@ int OMEGAKEST(const float* f, const float* dmap, const float* ps, const float* u
             qg = qDivergence(d, ug, vg, tx, ty);
             qw = qDivergence(d, U, V, tx, ty);
         } else {
-            logLine("OMEGAKEST: NO HEIGHTS AT " + code.str() + ": NO Q-VECTOR TERMS");
+            core::logLine("OMEGAKEST: NO HEIGHTS AT " + code.str() + ": NO Q-VECTOR TERMS");
         }
 
         // 10.
@@ -209,15 +210,15 @@ int OMEGAKEST(const float* f, const float* dmap, const float* ps, const float* u
         for (size_t i = 0; i < n; ++i) {
             if (anyMissing({divL[i], qg[i], fg[i], qw[i]})) continue;
             const double t = double(divL[i]) + qg[i] + fg[i] + 0.25 * qw[i];
-            if (!isMissing(ps[i]) && ps[i] <= half) {
-                if (!isMissing(omegaS[i])) result[i] = float(0.5 * (t + omegaS[i]));
+            if (!core::isMissing(ps[i]) && ps[i] <= half) {
+                if (!core::isMissing(omegaS[i])) result[i] = float(0.5 * (t + omegaS[i]));
             } else {
                 result[i] = float(t);
             }
         }
     }
     // 12.
-    for (size_t i = 0; i < n; ++i) omega[i] = isMissing(result[i]) ? kMissing : 100.0f * result[i];
+    for (size_t i = 0; i < n; ++i) omega[i] = core::isMissing(result[i]) ? kMissing : 100.0f * result[i];
     return 0;
 }
 
@@ -225,7 +226,7 @@ void GETOMEGAVVEL(std::span<float> grids, int k, int32_t nx, int32_t ny, Word le
                   int32_t& status) {
     const size_t n = size_t(nx) * size_t(ny);
     auto fail = [&](const std::string& a, const std::string& b) {
-        logLine(a + b);
+        core::logLine(a + b);
         status = 1;
     };
     if (nx < 1 || ny < 1 || k < 1 || grids.size() < size_t(k) * n) {
@@ -234,7 +235,7 @@ void GETOMEGAVVEL(std::span<float> grids, int k, int32_t nx, int32_t ny, Word le
     }
     // 1-2. The column.
     std::vector<Word> listed;
-    if (!readDisplayLevels(listed)) {
+    if (!griddata::readDisplayLevels(listed)) {
         errorLine(" ****ERROR OPENING CURRLEV.DSP");
         status = 1;
         return;
@@ -243,7 +244,7 @@ void GETOMEGAVVEL(std::span<float> grids, int k, int32_t nx, int32_t ny, Word le
     int nlev = 0;
     ORDERLEVELSFC(listed, int(listed.size()), ordered, nlev);
     ordered.resize(size_t(nlev));
-    for (Word w : ordered) logLine("LEVELS = " + w.str());
+    for (Word w : ordered) core::logLine("LEVELS = " + w.str());
 
     // 3.
     int ireq = 0;
@@ -302,7 +303,7 @@ void GETOMEGAVVEL(std::span<float> grids, int k, int32_t nx, int32_t ny, Word le
         GETIT(Word("UGRD"), us, Word(surfaces[s]), hour, su);
         if (su == 0) GETIT(Word("VGRD"), vs, Word(surfaces[s]), hour, sv);
         wind = su == 0 && sv == 0;
-        if (!wind && s < 3) logLine(errors[s]);
+        if (!wind && s < 3) core::logLine(errors[s]);
     }
     if (!wind) {
         fail("NO SURFACE WINDS FOUND...UNABLE TO CALCULATE ", "OMEGA/VVEL");
@@ -341,7 +342,7 @@ void GETOMEGAVVEL(std::span<float> grids, int k, int32_t nx, int32_t ny, Word le
     // 11-12.
     std::span<float> out = grids.subspan(size_t(k - 1) * n, n);
     for (size_t i = 0; i < n; ++i)
-        out[i] = isMissing(omega[i]) ? kMissing : (kind == 1 ? float(omega[i] * dt) : omega[i]);
+        out[i] = core::isMissing(omega[i]) ? kMissing : (kind == 1 ? float(omega[i] * dt) : omega[i]);
     status = 0;
 }
 

@@ -31,11 +31,11 @@ namespace exports {
 
 bool readDisplayHours(std::vector<int16_t>& hours) {
     hours.clear();
-    std::ifstream in(mapPath("CURRTIM.DSP"), std::ios::binary);
+    std::ifstream in(core::mapPath("CURRTIM.DSP"), std::ios::binary);
     if (!in) return false;
     char record[4];
     while (hours.size() < 1000 && in.read(record, 4)) {
-        const auto v = readI(std::string_view(record, 4), 1, 4);
+        const auto v = core::readI(std::string_view(record, 4), 1, 4);
         // An empty list is the record "????".
         if (!v || *v < -32768 || *v > 32767) break;
         hours.push_back(int16_t(*v));
@@ -70,7 +70,7 @@ class Export {
     // A message on a row of the message area and in the log.
     void show(int row, const std::string& text, const std::string& logText = "") {
         message_ = text;
-        logLine(logText.empty() ? text : logText);
+        core::logLine(logText.empty() ? text : logText);
         WTQAVLN(row, text);
     }
     void refuse(const std::string& text) {
@@ -114,7 +114,7 @@ bool Export::placePoint(float& latitude, float& longitude) {
             if (!inBounds(lat, lon)) return offGrid(), false;
             std::string id = "    ";
             STNIDINFO(1, id, "", info, lat, lon, st);
-            station_.identifier = st == 0 ? trim(info.foundIdentifier) : "N/A";
+            station_.identifier = st == 0 ? core::trim(info.foundIdentifier) : "N/A";
             station_.number.clear();
             break;
         }
@@ -127,9 +127,9 @@ bool Export::placePoint(float& latitude, float& longitude) {
                 return false;
             }
             station_.identifier = point_.identifier.empty()
-                                      ? trim(observations::displayIdentifier(info.foundIdentifier))
+                                      ? core::trim(observations::displayIdentifier(info.foundIdentifier))
                                       : point_.identifier;
-            station_.number = trim(info.foundWmo);
+            station_.number = core::trim(info.foundWmo);
             if (!inBounds(lat, lon)) return offGrid(), false;
             break;
         }
@@ -150,12 +150,12 @@ bool Export::placePoint(float& latitude, float& longitude) {
 // The pressure levels of "CURRLEV.DSP", highest pressure first.
 bool Export::profileLevels(std::vector<Word>& codes) {
     codes.clear();
-    std::ifstream in(mapPath("CURRLEV.DSP"), std::ios::binary);
+    std::ifstream in(core::mapPath("CURRLEV.DSP"), std::ios::binary);
     if (!in) return show(2, " ****ERROR OPENING CURRLEV.DSP"), false;
     std::vector<Word> records;
     char record[4];
     while (records.size() < 1000 && in.read(record, 4)) records.emplace_back(std::string(record, 4));
-    logLine("BUFKIT: ITNREC = " + std::to_string(records.size()));
+    core::logLine("BUFKIT: ITNREC = " + std::to_string(records.size()));
     if (records.size() < 6) return refuse("NOT ENOUGH LEVELS TO PLOT DISPLAY"), false;
     std::vector<Word> ordered(records.size());
     std::vector<int32_t> pressures(records.size(), 0);
@@ -172,18 +172,18 @@ bool Export::profileLevels(std::vector<Word>& codes) {
 
 bool Export::openFile() {
     const auto& cf = griddataState().currentGridFile;
-    std::string model = printableText(cf.modelId.str().substr(0, 3));
+    std::string model = core::printableText(cf.modelId.str().substr(0, 3));
     const std::string location = locationText(point_);
     const std::string name = model + "_" + location + ".buf";
-    std::string dir = trimRight(settingsState().settingsStore.BufkitDirectory);
+    std::string dir = core::trimRight(settingsState().settingsStore.BufkitDirectory);
     if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
     const std::string full = dir + name;
     const char* kind = point_.form == PointForm::LatitudeLongitude ? "LTLN"
                        : point_.form == PointForm::Station         ? "CSTID"
                                                                    : "X/Y";
-    logLine(std::string("BUFKIT: ") + kind + " BUFKIT NAME = " + name);
-    logLine("BUFKIT: STRING1 = " + full);
-    target_ = mapPathExact(full);
+    core::logLine(std::string("BUFKIT: ") + kind + " BUFKIT NAME = " + name);
+    core::logLine("BUFKIT: STRING1 = " + full);
+    target_ = core::mapPathExact(full);
     temporary_ = target_;
     temporary_ += ".tmp~";
     out_.open(temporary_, std::ios::binary | std::ios::trunc);
@@ -211,10 +211,10 @@ void Export::run(std::string_view argumentText) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != ' ')
             return refuse("BUFKIT - INVALID LOCATION TEXT");
     if (point_.form == PointForm::LatitudeLongitude) {
-        logLine("BUFKIT: CLAT = " + point_.latitudeText);
-        logLine("BUFKIT: CLON = " + point_.longitudeText);
+        core::logLine("BUFKIT: CLAT = " + point_.latitudeText);
+        core::logLine("BUFKIT: CLON = " + point_.longitudeText);
     } else if (point_.form == PointForm::Station) {
-        logLine("BUFKIT: CSTID = " + (point_.identifier.empty() ? point_.number : point_.identifier));
+        core::logLine("BUFKIT: CSTID = " + (point_.identifier.empty() ? point_.number : point_.identifier));
     }
 
     if (mapsState().sectionAndDisplayState.DisplayModeChar != 'M') return refuse("BUFKIT - PLAN VIEW ONLY");
@@ -229,7 +229,7 @@ void Export::run(std::string_view argumentText) {
         show(2, " ****ERROR READING PARMETERS FROM CURRTIM.DSP");
         return;
     }
-    for (int16_t h : hourList) logLine("BUFKIT: FHR = " + std::to_string(h));
+    for (int16_t h : hourList) core::logLine("BUFKIT: FHR = " + std::to_string(h));
     if (hourList.size() < 3) return refuse("NOT ENOUGH TIMES TO CREATE BUFKIT FILE");
     if (hourList.size() > kMaxHours) return refuse("TOO MANY TIMES TO CREATE BUFKIT FILE");
     if (!openFile()) return;
@@ -238,7 +238,7 @@ void Export::run(std::string_view argumentText) {
     auto& fs = griddataState().fieldSelection;
     std::vector<BufkitHour> hours;
     for (int16_t hour : hourList) {
-        std::string hourText = fmtI(hour, 3) + " ";
+        std::string hourText = core::fmtI(hour, 3) + " ";
         BLQAVLN(3);
         show(3, "PROCESSING BUFKIT DATA...PLEASE WAIT -  FORECAST HOUR " + hourText);
         fs.ForecastHour = hour;
@@ -262,7 +262,7 @@ void Export::run(std::string_view argumentText) {
         BufkitHour h;
         h.hour = hour;
         const std::string validTime = FMTDAT(0, hour, 90);
-        logLine("BUFKIT: VALID TIME = " + trimRight(validTime));
+        core::logLine("BUFKIT: VALID TIME = " + core::trimRight(validTime));
         h.timeStamp = timeStamp(validTime);
         h.latitude = latitude;
         h.eastLongitude = -longitude;

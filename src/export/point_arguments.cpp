@@ -27,7 +27,7 @@ char at(const std::string& s, long k) { return k >= 1 && size_t(k) <= s.size() ?
 
 // A real read from the text; false when the text holds no number.
 bool readReal(const std::string& text, float& value) {
-    const std::string t = trim(text);
+    const std::string t = core::trim(text);
     if (t.empty()) return false;
     char* end = nullptr;
     const double v = std::strtod(t.c_str(), &end);
@@ -39,15 +39,15 @@ bool readReal(const std::string& text, float& value) {
 }  // namespace
 
 std::string cutArgumentText(std::string_view text) {
-    std::string s = upper(text);
+    std::string s = core::upper(text);
     const size_t amp = s.find('&');
     if (amp != std::string::npos) s = s.substr(0, amp);
-    return trimRight(s);
+    return core::trimRight(s);
 }
 
 PointArguments readPointArguments(std::string_view cutText, bool trajectory) {
     PointArguments a;
-    const std::string s = trimRight(cutText);
+    const std::string s = core::trimRight(cutText);
     const long L = long(s.size());
     const size_t lat = find(s, "LAT"), lon = find(s, "LON"), stid = find(s, "STID"), x = find(s, "X"),
                  y = find(s, "Y");
@@ -79,12 +79,12 @@ PointArguments readPointArguments(std::string_view cutText, bool trajectory) {
         long end = L;
         if (trajectory && L >= 3 &&
             (s.compare(size_t(L - 3), 3, "FWD") == 0 || s.compare(size_t(L - 3), 3, "BKW") == 0) &&
-            long(trimRight(s.substr(0, size_t(L - 3))).size()) > o + 2)
-            end = long(trimRight(s.substr(0, size_t(L - 3))).size());
+            long(core::trimRight(s.substr(0, size_t(L - 3))).size()) > o + 2)
+            end = long(core::trimRight(s.substr(0, size_t(L - 3))).size());
         a.longitudeText = part(s, o + 3, end - 1);
         a.longitudeLetter = at(s, end);
-        a.latitudeText = trim(a.latitudeText.substr(0, std::min<size_t>(5, a.latitudeText.size())));
-        a.longitudeText = trim(a.longitudeText.substr(0, std::min<size_t>(6, a.longitudeText.size())));
+        a.latitudeText = core::trim(a.latitudeText.substr(0, std::min<size_t>(5, a.latitudeText.size())));
+        a.longitudeText = core::trim(a.longitudeText.substr(0, std::min<size_t>(6, a.longitudeText.size())));
         // A text that is no number is refused rather than taken as 0.
         if (!readReal(a.latitudeText, a.latitude) || std::fabs(a.latitude) > 90.0f)
             return a.refusal = "MISSING PROPER LATITUDE", a;
@@ -97,7 +97,7 @@ PointArguments readPointArguments(std::string_view cutText, bool trajectory) {
     if (stid) {
         a.form = PointForm::Station;
         std::string text = part(s, long(stid) + 4, L);
-        text = trimRight(text.substr(0, std::min<size_t>(6, text.size())));
+        text = core::trimRight(text.substr(0, std::min<size_t>(6, text.size())));
         if (text.size() == 3) a.identifier = "K" + text;
         if (text.size() == 4) a.identifier = text;
         if (text.size() == 5) {
@@ -111,10 +111,10 @@ PointArguments readPointArguments(std::string_view cutText, bool trajectory) {
     if (!x && !y) return a;
     a.columnText = part(s, long(x) + 1, long(y) - 1);
     a.rowText = part(s, long(y) + 1, L);
-    a.columnText = trim(a.columnText.substr(0, std::min<size_t>(5, a.columnText.size())));
-    a.rowText = trim(a.rowText.substr(0, std::min<size_t>(5, a.rowText.size())));
+    a.columnText = core::trim(a.columnText.substr(0, std::min<size_t>(5, a.columnText.size())));
+    a.rowText = core::trim(a.rowText.substr(0, std::min<size_t>(5, a.rowText.size())));
     auto number = [](const std::string& t) -> std::optional<long long> {
-        return t.empty() ? std::optional<long long>(0) : readI(t, 1, int(t.size()));
+        return t.empty() ? std::optional<long long>(0) : core::readI(t, 1, int(t.size()));
     };
     const auto c = number(a.columnText);
     const auto r = number(a.rowText);
@@ -130,7 +130,7 @@ std::string locationText(const PointArguments& a) {
         case PointForm::LatitudeLongitude:
             return a.latitudeText + a.latitudeLetter + " " + a.longitudeText + a.longitudeLetter;
         case PointForm::Station:
-            return trim(a.identifier.empty() ? a.number : a.identifier);
+            return core::trim(a.identifier.empty() ? a.number : a.identifier);
         default:
             return a.columnText + "X " + a.rowText + "Y";
     }

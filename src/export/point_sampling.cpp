@@ -88,11 +88,11 @@ BufkitProfileLevel levelQuantities(float p, float z, float t, float td, float om
     }
     if (!missing(omega)) l.verticalMotion = omega * float(intervalMinutes);
     if (!missing(u) && !missing(v)) {
-        logLine("BUFKIT: MAP COORD DIR = " + fmtF(std::atan2(u, v) * 57.29578 + 180.0, 10, 2));
+        core::logLine("BUFKIT: MAP COORD DIR = " + core::fmtF(std::atan2(u, v) * 57.29578 + 180.0, 10, 2));
         earthRelativeWind(u, v, turnDegrees, l.u, l.v);
         l.direction = float(std::atan2(double(l.u), double(l.v)) * 57.29578 + 180.0);
         l.speed = float(std::sqrt(double(l.u) * l.u + double(l.v) * l.v) * 1.9425);
-        logLine("BUFKIT: EARTH COORD DIR = " + fmtF(l.direction, 10, 2));
+        core::logLine("BUFKIT: EARTH COORD DIR = " + core::fmtF(l.direction, 10, 2));
     }
     return l;
 }
@@ -207,11 +207,12 @@ bool PointWindow::narrow(float latitude, float longitude, const char* logPrefix)
     ps.IYSTH = int16_t(gg.firstRow);
     ps.IYNTH = int16_t(gg.lastRow);
     ps.ThinningStep = 0;
-    logLine(std::string(logPrefix) + ": VALID DATA POINTS...");
-    logLine(" IXWST,IXEST,IYSTH,IYNTH,ISBSKP,RSCRN=" + fmtI(ps.IXWST, 5) + fmtI(ps.IXEST, 5) +
-            fmtI(ps.IYSTH, 5) + fmtI(ps.IYNTH, 5) + fmtI(s, 5) + fmtF(double(nx_) * ny_, 7, 1));
-    logLine(std::string(logPrefix) + ": IXWST,IXEST,IYSTH,IYNTH " + fmtI(ps.IXWST, 6) + fmtI(ps.IXEST, 6) +
-            fmtI(ps.IYSTH, 6) + fmtI(ps.IYNTH, 6));
+    core::logLine(std::string(logPrefix) + ": VALID DATA POINTS...");
+    core::logLine(" IXWST,IXEST,IYSTH,IYNTH,ISBSKP,RSCRN=" + core::fmtI(ps.IXWST, 5) +
+                  core::fmtI(ps.IXEST, 5) + core::fmtI(ps.IYSTH, 5) + core::fmtI(ps.IYNTH, 5) +
+                  core::fmtI(s, 5) + core::fmtF(double(nx_) * ny_, 7, 1));
+    core::logLine(std::string(logPrefix) + ": IXWST,IXEST,IYSTH,IYNTH " + core::fmtI(ps.IXWST, 6) +
+                  core::fmtI(ps.IXEST, 6) + core::fmtI(ps.IYSTH, 6) + core::fmtI(ps.IYNTH, 6));
     return true;
 }
 
@@ -338,17 +339,17 @@ SampleStatus sampleHour(float latitude, float longitude, const std::vector<Word>
                         int32_t intervalMinutes, SampledHour& out, int32_t& nx, int32_t& ny) {
     PointWindow window;
     if (!window.narrow(latitude, longitude, "BUFKIT")) {
-        logLine("BUFKIT: (SUBSET) .. POINT IS OFF THE GRID");
+        core::logLine("BUFKIT: (SUBSET) .. POINT IS OFF THE GRID");
         return SampleStatus::EmptyWindow;
     }
     nx = window.nx();
     ny = window.ny();
     float column = 0.0f, row = 0.0f;
     if (!window.position(latitude, longitude, column, row)) {
-        logLine("BUFKIT: .. POINT IS OFF THE GRID");
+        core::logLine("BUFKIT: .. POINT IS OFF THE GRID");
         return SampleStatus::OffWindow;
     }
-    logLine("BUFKIT - XGRDPT,YGRDPT = " + fmtF(column, 10, 3) + fmtF(row, 10, 3));
+    core::logLine("BUFKIT - XGRDPT,YGRDPT = " + core::fmtF(column, 10, 3) + core::fmtF(row, 10, 3));
     Sampler sampler(nx, ny, column, row);
     auto& level = griddataState().fieldSelection.CurrentLevelCode;
 
@@ -381,11 +382,13 @@ SampleStatus sampleHour(float latitude, float longitude, const std::vector<Word>
         out.levels.push_back(levelQuantities(p, z, t, td, omega, u, v, turn, intervalMinutes));
     }
     for (const auto& l : out.levels)
-        logLine(fmtF(l.pressure, 9, 2) + fmtF(l.height, 9, 2) + fmtF(l.temperature, 9, 2) +
-                fmtF(l.dewPoint, 9, 2) + fmtF(l.direction, 9, 2) + fmtF(l.speed, 9, 2));
+        core::logLine(core::fmtF(l.pressure, 9, 2) + core::fmtF(l.height, 9, 2) +
+                      core::fmtF(l.temperature, 9, 2) + core::fmtF(l.dewPoint, 9, 2) +
+                      core::fmtF(l.direction, 9, 2) + core::fmtF(l.speed, 9, 2));
     for (const auto& l : out.levels)
-        logLine(fmtF(l.pressure, 9, 2) + fmtF(l.height, 9, 2) + fmtF(l.virtualTemperature, 9, 2) +
-                fmtF(l.dewPoint, 9, 2) + fmtF(l.direction, 9, 2) + fmtF(l.speed, 9, 2));
+        core::logLine(core::fmtF(l.pressure, 9, 2) + core::fmtF(l.height, 9, 2) +
+                      core::fmtF(l.virtualTemperature, 9, 2) + core::fmtF(l.dewPoint, 9, 2) +
+                      core::fmtF(l.direction, 9, 2) + core::fmtF(l.speed, 9, 2));
     return SampleStatus::Done;
 }
 

@@ -32,11 +32,11 @@ std::string values(std::initializer_list<float> items) {
 
 std::string valueText(float v) {
     if (!std::isfinite(v) || v > 9999999.99f || v < -999999.99f) return std::string(10, '*');
-    return trim(fmtF(double(v), 10, 2));
+    return core::trim(core::fmtF(double(v), 10, 2));
 }
 
 std::string stationNumberText(std::string_view number) {
-    std::string n = trimRight(number);
+    std::string n = core::trimRight(number);
     if (n.size() == 5) n += '0';
     return n;
 }
@@ -49,11 +49,11 @@ std::string timeStamp(std::string_view validTimeText) {
     static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     int month = 0;
-    const std::string name = upper(w[4].substr(0, 3));
+    const std::string name = core::upper(w[4].substr(0, 3));
     for (int k = 0; k < 12; ++k)
         if (name == kMonths[k]) month = k + 1;
-    const auto day = readI(w[3], 1, int(w[3].size()));
-    const auto year = readI(w[5], 1, int(w[5].size()));
+    const auto day = core::readI(w[3], 1, int(w[3].size()));
+    const auto year = core::readI(w[5], 1, int(w[5].size()));
     if (month == 0 || !day || *day < 1 || *day > 31 || !year || *year < 0) return "";
     auto two = [](long long v) {
         std::string s = std::to_string(v % 100);
@@ -70,11 +70,11 @@ std::vector<std::string> headerLines() {
 std::vector<std::string> hourLines(const BufkitStation& station, const BufkitHour& h) {
     std::vector<std::string> out;
     out.push_back("");
-    out.push_back(fmtA("STID = " + trim(station.identifier) +
-                           " STNM = " + stationNumberText(trim(station.number)) + " TIME = " + h.timeStamp,
-                       44));
+    out.push_back(core::fmtA("STID = " + core::trim(station.identifier) + " STNM = " +
+                                 stationNumberText(core::trim(station.number)) + " TIME = " + h.timeStamp,
+                             44));
     out.push_back(pairs({{"SLAT", h.latitude}, {"SLON", h.eastLongitude}, {"SELV", h.elevation}}));
-    out.push_back("STIM = " + trim(fmtI(h.hour, 3)));
+    out.push_back("STIM = " + core::trim(core::fmtI(h.hour, 3)));
     out.push_back("");
     const auto& x = h.indices;
     out.push_back(pairs({{"SHOW", x.SHOW}, {"LIFT", x.LIFT}, {"SWET", x.SWET}, {"KINX", x.KINX}}));
@@ -101,7 +101,7 @@ std::vector<std::string> surfaceLines(const BufkitStation& station, const std::v
                                     "TD2M"};
     // Readers split the lines on blanks: a point without a station number
     // carries 999999 in the number's place.
-    std::string number = stationNumberText(trim(station.number));
+    std::string number = stationNumberText(core::trim(station.number));
     if (number.empty()) number = "999999";
     for (const auto& h : hours) {
         const auto& s = h.surface;

@@ -57,7 +57,7 @@ void toDevice(float latitude, float longitude, float& x, float& y) {
     float lon = longitude;
     while (lon > 180.0f) lon -= 360.0f;
     while (lon < -180.0f) lon += 360.0f;
-    earthGeometry().earthToDevice(1, &latitude, &lon, &x, &y, false);
+    graphics::earthGeometry().earthToDevice(1, &latitude, &lon, &x, &y, false);
 }
 
 void segment(float lat0, float lon0, float lat1, float lon1) {
@@ -90,9 +90,9 @@ void arrowhead(float latitude, float longitude, float u, float v, int hour, cons
     const int32_t ys[3] = {y0 + ty + ay, y0 + ty, y0 + ty + by};
     ILINE(3, xs, ys);
     GSSPCL(3.0f, 2);
-    const std::string hourText = trim(fmtI(hour, 5));
+    const std::string hourText = core::trim(core::fmtI(hour, 5));
     ITXSY(3, 0.0f, -1, -3, -10, 0.0f, float(xs[0]), float(ys[0]), hourText, int(hourText.size()));
-    const std::string level = trim(levelLabel);
+    const std::string level = core::trim(levelLabel);
     ITXSY(3, 0.0f, -1, -3, -10, 0.0f, float(xs[2]), float(ys[2]), level, int(level.size()));
 }
 
@@ -114,7 +114,7 @@ class Trajectory {
   private:
     void refuse(const std::string& text) {
         message_ = text;
-        logLine(text);
+        core::logLine(text);
         WTQAVLN(2, text);
         TWAIT(-1);
     }
@@ -139,12 +139,12 @@ bool Trajectory::wind(float latitude, float longitude, float& u, float& v, float
         int32_t status = 0;
         GRDGET(Word(code), work, nx_, ny_, status);
         if (status != 0) {
-            logLine(std::string("PLOTTRAJECTORY: ") + code + " NOT FETCHED - TRAJECTORY ENDS");
+            core::logLine(std::string("PLOTTRAJECTORY: ") + code + " NOT FETCHED - TRAJECTORY ENDS");
             return false;
         }
         GR_INTP(1, &x, &y, 1, nx_, ny_, work.data(), &value);
         if (!(std::fabs(value + 9999.0f) > 0.1f && std::fabs(value) < 1.0e30f)) {
-            logLine(std::string("PLOTTRAJECTORY: ") + code + " MISSING AT THE POINT - TRAJECTORY ENDS");
+            core::logLine(std::string("PLOTTRAJECTORY: ") + code + " MISSING AT THE POINT - TRAJECTORY ENDS");
             return false;
         }
         return true;
@@ -168,7 +168,7 @@ void Trajectory::run(std::string_view argumentText) {
     std::vector<int16_t> hours;
     if (!readDisplayHours(hours)) {
         message_ = " ****ERROR READING PARMETERS FROM CURRTIM.DSP";
-        logLine(message_);
+        core::logLine(message_);
         return;
     }
     if (hours.size() < 3) return refuse("NOT ENOUGH TIMES TO PLOT TRAJECTORY");
@@ -195,7 +195,7 @@ void Trajectory::run(std::string_view argumentText) {
         W3FB05(float(point.column) - mp.workPoleI, float(point.row) - mp.workPoleJ, mp.workXmeshl, mp.ORIENT,
                mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, lat, lon);
     }
-    for (int16_t h : hours) logLine("PLOTTRAJECTORY: FHR = " + std::to_string(h));
+    for (int16_t h : hours) core::logLine("PLOTTRAJECTORY: FHR = " + std::to_string(h));
     const int direction = point.backward ? -1 : 1;
     if (direction < 0) std::reverse(hours.begin(), hours.end());
 
@@ -220,7 +220,7 @@ void Trajectory::run(std::string_view argumentText) {
                 toDevice(lat, lon, x, y);
                 float ux = 0, uy = 0;
                 KitPixelsToUnits(int32_t(std::lround(x)), int32_t(std::lround(y)), ux, uy);
-                if (DrawSurface* s = currentSurface()) s->marker(ux, uy, MarkerKind::Circle, 7);
+                if (DrawSurface* s = platform::currentSurface()) s->marker(ux, uy, MarkerKind::Circle, 7);
                 first = false;
             }
             const float lat0 = lat, lon0 = lon;
@@ -229,7 +229,7 @@ void Trajectory::run(std::string_view argumentText) {
             const bool label = (k + 1 < n && j == 0) || (k + 1 == n && j + 1 == steps.size());
             if (label) {
                 const std::string levelLabel = fs.CurrentLevelCode.at(0) == 'I'
-                                                   ? fmtI(int(p), 5)
+                                                   ? core::fmtI(int(p), 5)
                                                    : entry.selection.CurrentLevelCode.str();
                 arrowhead(lat, lon, u, v, hours[k], levelLabel);
             }

@@ -47,10 +47,10 @@ StartOutcome startInstalledProgram(const std::string& name, const std::vector<st
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
     });
     if (!plainName) return {false, "BIN\\" + name + " NOT FOUND"};
-    const std::filesystem::path program = mapPath("BIN\\" + name);
+    const std::filesystem::path program = core::mapPath("BIN\\" + name);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(program, ec)) return {false, "BIN\\" + name + " NOT FOUND"};
-    return programStarter().start(program, args, installRoot());
+    return programStarter().start(program, args, core::installRoot());
 }
 
 }  // namespace kest::platform

@@ -17,12 +17,13 @@
 namespace kest::platform {
 
 bool saveEditedText(const std::filesystem::path& file, const std::string& text) {
-    return writeFileAtomic(file, text);
+    return core::writeFileAtomic(file, text);
 }
 
 void editTextFile(std::string_view title, const std::filesystem::path& file) {
     if (!interactive()) {
-        logLine("EDITOR (" + std::string(title) + "): " + file.string() + " not opened (no one to answer)");
+        core::logLine("EDITOR (" + std::string(title) + "): " + file.string() +
+                      " not opened (no one to answer)");
         return;
     }
     std::ifstream in(file, std::ios::binary);
@@ -48,7 +49,7 @@ void editTextFile(std::string_view title, const std::filesystem::path& file) {
         if (saveEditedText(file, edit->toPlainText().toStdString())) {
             edit->document()->setModified(false);
         } else {
-            logLine("EDITOR: " + file.string() + " could not be written");
+            core::logLine("EDITOR: " + file.string() + " could not be written");
             QMessageBox::warning(&dialog, "File Error", "The file could not be written.");
         }
     });

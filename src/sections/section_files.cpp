@@ -64,10 +64,12 @@ bool toInt(const std::string& t, int& v) {
     return true;
 }
 
-std::string real(float v) { return " " + trim(fmtF(v, 12, 4)); }
+std::string real(float v) { return " " + core::trim(core::fmtF(v, 12, 4)); }
 std::string quoted(Word w) { return " '" + w.str() + "'"; }
 
-bool readAll(const char* name, std::vector<std::string>& lines) { return readLines(mapPath(name), lines); }
+bool readAll(const char* name, std::vector<std::string>& lines) {
+    return core::readLines(core::mapPath(name), lines);
+}
 
 // Reads the level record (and, with hours, the hour record) after skipping
 // `skip` lines.
@@ -103,7 +105,7 @@ bool isListWord(Word w) {
     return true;
 }
 
-std::string listFileName(Word w, const char* ext) { return "USER\\" + trimRight(w.str()) + "." + ext; }
+std::string listFileName(Word w, const char* ext) { return "USER\\" + core::trimRight(w.str()) + "." + ext; }
 
 bool writeCrossDefinition(const CrossDefinition& d) {
     std::vector<std::string> lines;
@@ -111,7 +113,7 @@ bool writeCrossDefinition(const CrossDefinition& d) {
     lines.push_back(" " + std::to_string(d.levelChoice) + " " + std::to_string(d.levelCount) +
                     quoted(d.levelListWord));
     lines.push_back(quoted(d.stations[0]) + quoted(d.stations[1]));
-    return writeLinesAtomic(mapPath(kCrossFile), lines);
+    return core::writeLinesAtomic(core::mapPath(kCrossFile), lines);
 }
 
 bool writeTimeDefinition(const TimeDefinition& d) {
@@ -120,7 +122,7 @@ bool writeTimeDefinition(const TimeDefinition& d) {
     lines.push_back(" " + std::to_string(d.levelChoice) + " " + std::to_string(d.hourChoice) + " " +
                     std::to_string(d.levelCount) + quoted(d.levelListWord) + quoted(d.hourListWord));
     lines.push_back(quoted(d.station));
-    return writeLinesAtomic(mapPath(kTimeFile), lines);
+    return core::writeLinesAtomic(core::mapPath(kTimeFile), lines);
 }
 
 int readCrossDefinition(CrossDefinition& d) {
@@ -217,7 +219,7 @@ bool presetLevels(std::vector<Word>& codes) {
     if (!readRecords("USER\\INITGRID.SPC", 1, 1, codes, hours, inc)) return false;
     std::string text = "NPLVL,PLVL= " + std::to_string(codes.size());
     for (size_t k = 0; k < codes.size(); ++k) text += (k % 10 == 0 ? "\n " : " ") + codes[k].str();
-    logLine(text);
+    core::logLine(text);
     return true;
 }
 
@@ -241,7 +243,7 @@ bool allPressureLevels(std::vector<Word>& codes, int displayKind) {
     std::vector<Word> raw;
     char written = '0';
     SAVLVTM(written);  // the lists of the open file and hour
-    if (!readDisplayLevels(raw)) return false;
+    if (!griddata::readDisplayLevels(raw)) return false;
     std::vector<LevelCode> in(kLevelListSize), ordered(kLevelListSize);
     std::vector<int32_t> pressures(kLevelListSize, 0);
     const int n = std::min<int>(int(raw.size()), kLevelListSize);
@@ -250,7 +252,7 @@ bool allPressureLevels(std::vector<Word>& codes, int displayKind) {
     ORDERLEVELNONBL(in, n, ordered, pressures, count, displayKind);
     codes.clear();
     for (int k = 0; k < std::min(count, 100); ++k) {
-        const std::string t = trim(ordered[size_t(k)].str());
+        const std::string t = core::trim(ordered[size_t(k)].str());
         if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
             continue;
         if (std::stoi(t) > 29) codes.push_back(ordered[size_t(k)]);
@@ -263,14 +265,14 @@ bool allHours(std::vector<int16_t>& hours) {
     hours.clear();
     char written = '0';
     SAVLVTM(written);
-    if (!readWholeFile(mapPath("CURRTIM.DSP"), bytes)) return false;
+    if (!core::readWholeFile(core::mapPath("CURRTIM.DSP"), bytes)) return false;
     const size_t n = std::min(bytes.size() / 4, size_t(kDisplayListLimit));
     for (size_t k = 0; k < n; ++k) {
         const std::string text(reinterpret_cast<const char*>(bytes.data()) + 4 * k, 4);
-        const std::string t = trim(text);
+        const std::string t = core::trim(text);
         int v = 0;
         if (t.empty() || !toInt(t, v)) {
-            logLine(" ****ERROR READING PARMETERS FROM CURRTIM.DSP");
+            core::logLine(" ****ERROR READING PARMETERS FROM CURRTIM.DSP");
             return false;
         }
         hours.push_back(int16_t(v));
@@ -298,7 +300,7 @@ HourAxis timeAxis(const std::vector<int16_t>& L, int hourChoice, int levelCount)
         a.hours.clear();
         a.status = 2;
         a.message = text;
-        logLine("TIME SECTION: " + text);
+        core::logLine("TIME SECTION: " + text);
         return a;
     };
     if (L.empty()) return refuse("TIME SECTION HAS NO HOURS");

@@ -58,13 +58,13 @@ std::string pointText(const CommandSet& set) {
         text += set.words[size_t(k - 1)].str();
         text.push_back(set.delims[size_t(k - 1)]);
     }
-    return fmtA(text, 90);
+    return core::fmtA(text, 90);
 }
 
 // The message line asks; the line typed into the command bar (blank when
 // nobody can answer).
 std::string ask(const std::string& prompt) {
-    WTQAVMSG(fmtA(prompt, 78), "", 0, 0);
+    WTQAVMSG(core::fmtA(prompt, 78), "", 0, 0);
     int st = 0;
     return GETCOMMAND(st);
 }
@@ -76,7 +76,7 @@ std::vector<std::string> blankSeparated(const std::string& line) {
         while (k < line.size() && line[k] == ' ') ++k;
         size_t e = k;
         while (e < line.size() && line[e] != ' ') ++e;
-        if (e > k) out.push_back(upper(line.substr(k, e - k)));
+        if (e > k) out.push_back(core::upper(line.substr(k, e - k)));
         k = e;
     }
     return out;
@@ -139,7 +139,7 @@ bool chooseLevels(bool newDefinition, int fileSlot, bool messageRow, std::vector
         case kLevelsAll:
             if (!allPressureLevels(codes, ss().DisplayKind)) {
                 const std::string text = " ****ERROR OPENING CURRLEV.DSP";
-                logLine(text);
+                core::logLine(text);
                 if (messageRow) WTQAVLN(1, text);
                 return false;
             }
@@ -170,7 +170,7 @@ int drawFrame(bool timeSection, const CommandLineWords& line, int& lastWordCount
             if (set.words[0] == Word("SLIN")) {
                 // A contour line count for the whole frame ends it at once.
                 int v = 0;
-                const std::string t = trim(set.words[1].str());
+                const std::string t = core::trim(set.words[1].str());
                 char* end = nullptr;
                 const long n = std::strtol(t.c_str(), &end, 10);
                 if (!t.empty() && *end == '\0') v = int(n);
@@ -192,7 +192,7 @@ void disable(int id) { sectionHost().enableCommand(id, false); }
 }  // namespace
 
 CommandSet setFromRecord(const std::string& record) {
-    const std::string r = fmtA(record, 79);
+    const std::string r = core::fmtA(record, 79);
     CommandSet set;
     for (int k = 0; k < 16; ++k) {
         set.words[size_t(k)] = Word(r.substr(size_t(5 * k), 4));
@@ -205,9 +205,10 @@ CommandSet setFromRecord(const std::string& record) {
 std::vector<CommandSet> frameSets(bool timeSection) {
     std::vector<CommandSet> sets;
     std::vector<std::string> lines;
-    if (readLines(mapPath(timeSection ? "USER\\TIMESECTION.DAT" : "USER\\CROSSSECTION.DAT"), lines)) {
+    if (core::readLines(core::mapPath(timeSection ? "USER\\TIMESECTION.DAT" : "USER\\CROSSSECTION.DAT"),
+                        lines)) {
         for (const auto& l : lines)
-            if (!trim(l).empty()) sets.push_back(setFromRecord(l));
+            if (!core::trim(l).empty()) sets.push_back(setFromRecord(l));
         return sets;
     }
     if (timeSection)
@@ -277,7 +278,8 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
             return;
         }
         e = v;
-        logLine("XSCT LT/LN= " + fmtF(e[0], 9, 2) + fmtF(e[1], 9, 2) + fmtF(e[2], 9, 2) + fmtF(e[3], 9, 2));
+        core::logLine("XSCT LT/LN= " + core::fmtF(e[0], 9, 2) + core::fmtF(e[1], 9, 2) +
+                      core::fmtF(e[2], 9, 2) + core::fmtF(e[3], 9, 2));
     };
     auto lookUp = [&](Word id, float& lat, float& lon) {
         int32_t st = 1;
@@ -352,7 +354,7 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         if (insideWholeGrid(e[0], e[1])) break;
         float x = 0.0f, y = 0.0f;
         toWholeGrid(e[2], e[3], x, y);
-        logLine("2 XTSPNT,YTSPNT= " + fmtF(x, 10, 3) + fmtF(y, 10, 3));
+        core::logLine("2 XTSPNT,YTSPNT= " + core::fmtF(x, 10, 3) + core::fmtF(y, 10, 3));
         if (insideWholeGrid(e[2], e[3])) break;
         offGrid = true;
         inError = true;
@@ -387,7 +389,7 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     if (!chooseLevels(S.NewSectionFlag, 0, true, codes, S.SectionLevelValues)) return commonExit(false);
     if (codes.empty()) {
         const std::string text = " CROSS SECTION HAS NO LEVELS";
-        logLine(text);
+        core::logLine(text);
         WTQAVLN(1, text);
         status = 2;
         return commonExit(false);
@@ -415,7 +417,7 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     saved.levelCount = int(codes.size());
     saved.levelListWord = S.LevelListWord;
     saved.stations = ids;
-    if (!writeCrossDefinition(saved)) logLine(" ****ERROR WRITING XSCT.INF");
+    if (!writeCrossDefinition(saved)) core::logLine(" ****ERROR WRITING XSCT.INF");
     S.SectionStationIds[1] = ids[0];
     S.SectionStationIds[2] = ids[1];
 
@@ -437,8 +439,8 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     S.SectionLength = p.length;
     D.SectionColumns = p.C;
     D.SectionRows = p.R;
-    logLine("XSCT: " + std::to_string(p.P) + " POINTS, " + std::to_string(p.C) + " COLUMNS, " +
-            std::to_string(p.R) + " ROWS");
+    core::logLine("XSCT: " + std::to_string(p.P) + " POINTS, " + std::to_string(p.C) + " COLUMNS, " +
+                  std::to_string(p.R) + " ROWS");
     CLRSCRN();
     S.DisplayKind = 2;
     reached = true;
@@ -458,7 +460,7 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     PLOT(float(graphicsState().windowGeometry.width), 0.0f, 2);
     D.DisplayModeChar = 'X';
     S.DisplayKind = 2;
-    backgroundPictures().XFERMAP(1);
+    maps::backgroundPictures().XFERMAP(1);
     disable(kLevelStepButton);
     return commonExit(reached);
 }
@@ -514,7 +516,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
             return;
         }
         pt = v;
-        logLine("TSCT LT/LN= " + fmtF(pt[0], 9, 2) + fmtF(pt[1], 9, 2));
+        core::logLine("TSCT LT/LN= " + core::fmtF(pt[0], 9, 2) + core::fmtF(pt[1], 9, 2));
     };
     auto lookUp = [&](Word station) {
         int32_t st = 1;
@@ -585,9 +587,9 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
             const MapProjection& mp = mapsState().mapProjection;
             float x = 0.0f, y = 0.0f;
             toWholeGrid(pt[0], pt[1], x, y);
-            logLine(" IXSQ,IXEQ,JYSQ,JYEQ= " + std::to_string(mp.IXS) + " " + std::to_string(mp.IXE) + " " +
-                    std::to_string(mp.IYS) + " " + std::to_string(mp.IYE));
-            logLine(" XTSPNT,YTSPNT=" + fmtF(x, 10, 3) + fmtF(y, 10, 3));
+            core::logLine(" IXSQ,IXEQ,JYSQ,JYEQ= " + std::to_string(mp.IXS) + " " + std::to_string(mp.IXE) +
+                          " " + std::to_string(mp.IYS) + " " + std::to_string(mp.IYE));
+            core::logLine(" XTSPNT,YTSPNT=" + core::fmtF(x, 10, 3) + core::fmtF(y, 10, 3));
             if (!insideWholeGrid(pt[0], pt[1])) {
                 offGrid = true;
                 inError = true;
@@ -606,7 +608,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         if (!chooseLevels(S.NewSectionFlag, 1, false, codes, S.SectionLevelValues)) return endSetUp();
         if (codes.empty()) {
             const std::string text = " TIME SECTION HAS NO LEVELS";
-            logLine(text);
+            core::logLine(text);
             WTQAVLN(1, text);
             status = 2;
             return endSetUp();
@@ -650,7 +652,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
                     "NTIM,TINC,TIM=" + std::to_string(L.size()) + " " + std::to_string(increment);
                 for (size_t k = 0; k < L.size(); ++k)
                     text += (k % 10 == 0 ? "\n " : " ") + std::to_string(L[k]);
-                logLine(text);
+                core::logLine(text);
                 std::reverse(L.begin(), L.end());
                 break;
             }
@@ -658,7 +660,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         if (!listRead) return endSetUp();
         axis = timeAxis(L, S.SectionHourChoice, int(codes.size()));
         if (axis.status != 0) {
-            WTQAVMSG(fmtA(axis.message, 78), "", 0, 0);
+            WTQAVMSG(core::fmtA(axis.message, 78), "", 0, 0);
             status = 2;
             return endSetUp();
         }
@@ -688,19 +690,20 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         saved.levelListWord = S.LevelListWord;
         saved.hourListWord = S.HourListWord;
         saved.station = id;
-        if (!writeTimeDefinition(saved)) logLine(" ****ERROR WRITING TSCT.INF");
+        if (!writeTimeDefinition(saved)) core::logLine(" ****ERROR WRITING TSCT.INF");
 
         // The point on the held window.
         const auto& g = mapsState().gridGeometry;
         float x = 0.0f, y = 0.0f;
         toHeldGrid(pt[0], pt[1], x, y);
-        logLine("XGRDPT,YGRDPT,IXS,IXE,IYS,IYE = " + fmtF(std::fabs(x), 10, 3) + fmtF(std::fabs(y), 10, 3) +
-                " " + std::to_string(g.firstColumn) + " " + std::to_string(g.lastColumn) + " " +
-                std::to_string(g.firstRow) + " " + std::to_string(g.lastRow));
+        core::logLine("XGRDPT,YGRDPT,IXS,IXE,IYS,IYE = " + core::fmtF(std::fabs(x), 10, 3) +
+                      core::fmtF(std::fabs(y), 10, 3) + " " + std::to_string(g.firstColumn) + " " +
+                      std::to_string(g.lastColumn) + " " + std::to_string(g.firstRow) + " " +
+                      std::to_string(g.lastRow));
         if (std::fabs(y) <= float(g.lastRow) && y >= float(g.firstRow) && x >= float(g.firstColumn) &&
             std::fabs(x) <= float(g.lastColumn))
             break;
-        logLine("TSS: .. POINT IS OFF THE GRID");
+        core::logLine("TSS: .. POINT IS OFF THE GRID");
         offGrid = true;
         inError = true;
         if (reentry) return doCancel(false);
@@ -733,7 +736,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         PLOTMP(999.0f, 999.0f, 999);
         D.DisplayModeChar = 'T';
         S.DisplayKind = 3;
-        backgroundPictures().XFERMAP(1);
+        maps::backgroundPictures().XFERMAP(1);
     } else {
         D.DisplayModeChar = 'T';
         S.DisplayKind = 3;

@@ -13,7 +13,7 @@ void pixelToUnits(int32_t px, int32_t py, float& ux, float& uy) { KitPixelsToUni
 void unitsToPixel(float ux, float uy, int32_t& px, int32_t& py) { KitUnitsToPixels(ux, uy, px, py); }
 
 void setAreaUnits(float ux1, float uy1, float ux2, float uy2) {
-    DrawSurface* s = currentSurface();
+    DrawSurface* s = platform::currentSurface();
     if (!s) return;
     // The corners in the current plot units become fractions of the window.
     double px1, py1, px2, py2;
@@ -25,18 +25,18 @@ void setAreaUnits(float ux1, float uy1, float ux2, float uy2) {
 }
 
 void setWholeWindowArea() {
-    if (DrawSurface* s = currentSurface()) {
+    if (DrawSurface* s = platform::currentSurface()) {
         s->setArea(0.0, 0.0, 1.0, 1.0);
         s->setUnits(0.0, 0.0, 1.0, 1.0);
     }
 }
 
 void clipToArea(bool on) {
-    if (DrawSurface* s = currentSurface()) s->setClipToArea(on);
+    if (DrawSurface* s = platform::currentSurface()) s->setClipToArea(on);
 }
 
 void moveToPixel(int32_t px, int32_t py) {
-    DrawSurface* s = currentSurface();
+    DrawSurface* s = platform::currentSurface();
     if (!s) return;
     float ux, uy;
     pixelToUnits(px, py, ux, uy);
@@ -44,7 +44,7 @@ void moveToPixel(int32_t px, int32_t py) {
 }
 
 void lineToPixel(int32_t px, int32_t py) {
-    DrawSurface* s = currentSurface();
+    DrawSurface* s = platform::currentSurface();
     if (!s) return;
     float ux, uy;
     pixelToUnits(px, py, ux, uy);
@@ -55,7 +55,7 @@ void polylinePixels(const int32_t* px, const int32_t* py, int n) {
     if (n < 1) return;
     moveToPixel(px[0], py[0]);
     for (int i = 1; i < n; ++i) lineToPixel(px[i], py[i]);
-    if (DrawSurface* s = currentSurface()) s->flush();
+    if (DrawSurface* s = platform::currentSurface()) s->flush();
 }
 
 void rectanglePixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -64,38 +64,38 @@ void rectanglePixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     polylinePixels(xs, ys, 5);
 }
 
-void setColour(const RgbColour& c) { setColourValue(packRgb(c)); }
+void setColour(const RgbColour& c) { setColourValue(settings::packRgb(c)); }
 
 void setColourValue(int32_t packed) { IGrColourN(packed); }
 
 int32_t currentColourValue() {
-    const DrawSurface* s = currentSurface();
+    const DrawSurface* s = platform::currentSurface();
     return s ? int32_t(s->colour()) : 0;
 }
 
 void setLineType(int type) {
-    if (DrawSurface* s = currentSurface())
+    if (DrawSurface* s = platform::currentSurface())
         s->setLineStyle(type == 1 ? LineStyle::Dotted : type == 2 ? LineStyle::Dashed : LineStyle::Solid);
 }
 
 void setLineWidth(int pixels) {
-    if (DrawSurface* s = currentSurface()) s->setLineWidth(pixels);
+    if (DrawSurface* s = platform::currentSurface()) s->setLineWidth(pixels);
 }
 
 void clearWindow(const RgbColour& c) {
-    if (DrawSurface* s = currentSurface()) s->clear(Colour(packRgb(c)));
+    if (DrawSurface* s = platform::currentSurface()) s->clear(Colour(settings::packRgb(c)));
 }
 
 void fillArea(const RgbColour& c) {
-    DrawSurface* s = currentSurface();
+    DrawSurface* s = platform::currentSurface();
     if (!s) return;
     double x1, y1, x2, y2;
     s->units(x1, y1, x2, y2);
-    s->fillRect(x1, y1, x2, y2, Colour(packRgb(c)));
+    s->fillRect(x1, y1, x2, y2, Colour(settings::packRgb(c)));
 }
 
 void setFont(float /*widthFraction*/, float heightFraction) {
-    DrawSurface* s = currentSurface();
+    DrawSurface* s = platform::currentSurface();
     if (!s) return;
     double fx1, fy1, fx2, fy2;
     s->area(fx1, fy1, fx2, fy2);
@@ -114,7 +114,7 @@ void textAtPixel(int32_t px, int32_t py, std::string_view text) {
 }
 
 void textAtUnits(float ux, float uy, std::string_view text) {
-    if (DrawSurface* s = currentSurface()) s->text(ux, uy, text);
+    if (DrawSurface* s = platform::currentSurface()) s->text(ux, uy, text);
 }
 
 namespace {
@@ -147,7 +147,7 @@ void markerAtPixel(int symbol, int32_t px, int32_t py) {
 }
 
 void markerAtUnits(int symbol, float ux, float uy) {
-    if (DrawSurface* s = currentSurface()) s->marker(ux, uy, markerShape(symbol), kMarkerPixels);
+    if (DrawSurface* s = platform::currentSurface()) s->marker(ux, uy, markerShape(symbol), kMarkerPixels);
 }
 
 }  // namespace kest::soundings

@@ -25,7 +25,7 @@ float SOUNDINGDEFICIT(const float* P, const float* Z, const float* T, float conv
         }
     }
     if (top < 0) {
-        logLine(" Intersection of THETA and ENV not found");
+        core::logLine(" Intersection of THETA and ENV not found");
         return 8888.0f;
     }
     // The levels up to the intersection, then mid-height levels inserted

@@ -93,8 +93,8 @@ void HODO_TO_PIX(float direction, float speed, int32_t& x, int32_t& y) {
 
 void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float rmDir, float rmSpd,
                float lmDir, float lmSpd, float corfDir, float corfSpd, float outermostSpeed) {
-    const int keptTrace = traceFlag();
-    setTraceFlag(0);
+    const int keptTrace = core::traceFlag();
+    core::setTraceFlag(0);
     SoundingsState& st = soundingsState();
     HodographFrame& f = st.hodographFrame;
     HodographScale& scale = st.hodographScale;
@@ -112,7 +112,7 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
     scale = HodographScale{};
     if (f.speedRange <= 0) {
         // No positive speed: no scale to draw rings, trace or markers with.
-        setTraceFlag(keptTrace);
+        core::setTraceFlag(keptTrace);
         return;
     }
 
@@ -138,7 +138,7 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
     soundings::setDiagramFont(0.013333f, 0.04f);
     for (int k = 1; k <= rings; ++k) {
         const float speed = float(k * f.ringInterval);
-        const std::string label = fmtI(k * f.ringInterval, 3);
+        const std::string label = core::fmtI(k * f.ringInterval, 3);
         for (float d : {180.0f, 360.0f, 90.0f, 270.0f}) {
             int32_t x, y;
             HODO_TO_PIX(d, speed, x, y);
@@ -187,7 +187,7 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
     windMarker(32, lmDir, knots(lmSpd));
     windMarker(39, corfDir, knots(corfSpd));
 
-    setTraceFlag(keptTrace);
+    core::setTraceFlag(keptTrace);
 }
 
 void TRACE_HODO(const float* z, const float* dir, const float* spd, int n) {
@@ -203,7 +203,7 @@ void TRACE_HODO(const float* z, const float* dir, const float* spd, int n) {
     for (int i = 0; i < n; ++i) {
         const int b = band(z[i]);
         if (++counts[b] == 1) pending = true;
-        const int32_t colour = packRgb(display().WindLayerColours[size_t(b)]);
+        const int32_t colour = settings::packRgb(display().WindLayerColours[size_t(b)]);
         soundings::setColourValue(colour);
         label.HodographLayerColour = colour;
         if (dir[i] == kMissing || spd[i] == kMissing) continue;

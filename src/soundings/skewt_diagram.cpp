@@ -104,7 +104,7 @@ void ISOBAR(int /*mode*/) {
         soundings::moveToPixel(f.right, y);
         soundings::lineToPixel(f.left, y);
         const int value = int(p);
-        soundings::textAtPixel(f.left, y, fmtI(value, value >= 1000 ? 4 : 3));
+        soundings::textAtPixel(f.left, y, core::fmtI(value, value >= 1000 ? 4 : 3));
     }
 }
 
@@ -122,7 +122,7 @@ void ISOTHERM() {
         if (t >= -40) {
             soundings::setColour(display().SoundingInfoText);
             const int width = t == 0 ? 1 : t > 0 ? 2 : 3;
-            soundings::textAtPixel(x0, bottomRow, fmtI(t, width));
+            soundings::textAtPixel(x0, bottomRow, core::fmtI(t, width));
         }
     }
     elementColour(kTemperature);

@@ -34,7 +34,7 @@ constexpr int kWindowHalf = 3;  // the fetch block runs from trunc(x) - 3 to tru
 // message row 2; some wait a second.
 bool refuse(std::string& argumentText, const std::string& message, bool wait, int32_t& status, int32_t code) {
     argumentText = message;
-    logLine(message);
+    core::logLine(message);
     WTQAVLN(2, message);
     if (wait) TWAIT(-1);
     status = code;
@@ -47,15 +47,15 @@ const std::string kOffGrid = " ---- GRID POINT NOT FOUND - GRID LOCATION OFF GRI
 void setNotFoundTexts(SoundingPointRequest& pt) {
     pt.stationId = "N/A  ";
     pt.stationWmo = "N/A   ";
-    pt.stationName = fmtA("STATION NOT FOUND", 30);
+    pt.stationName = core::fmtA("STATION NOT FOUND", 30);
 }
 
 void takeStationTexts(SoundingPointRequest& pt, const std::string& identifier, const StationInfo& info) {
-    pt.stationId = fmtA(observations::displayIdentifier(fmtA(identifier, 4)), 5);
-    pt.stationWmo = fmtA(info.foundWmo, 6);
-    pt.stationName = fmtA(info.name, 30);
-    pt.stationState = fmtA(info.state, 2);
-    pt.stationCountry = fmtA(info.country, 2);
+    pt.stationId = core::fmtA(observations::displayIdentifier(core::fmtA(identifier, 4)), 5);
+    pt.stationWmo = core::fmtA(info.foundWmo, 6);
+    pt.stationName = core::fmtA(info.name, 30);
+    pt.stationState = core::fmtA(info.state, 2);
+    pt.stationCountry = core::fmtA(info.country, 2);
 }
 
 // The station at the point's exact position, for the panel texts.
@@ -140,12 +140,12 @@ float fetchAt(Word code, std::vector<float>& work, int32_t nx, int32_t ny, float
 }
 
 void logProfile(std::string_view routine, const SoundingProfile& pr) {
-    logLine(std::string(routine) + ": PROFILE OF " + std::to_string(pr.N) +
-            " LEVELS (P, Z, T, TD, DIR, SPD)");
+    core::logLine(std::string(routine) + ": PROFILE OF " + std::to_string(pr.N) +
+                  " LEVELS (P, Z, T, TD, DIR, SPD)");
     for (int k = 0; k < pr.N; ++k) {
         const size_t s = size_t(k);
-        logLine(fmtF(pr.P[s], 9, 2) + fmtF(pr.Z[s], 9, 2) + fmtF(pr.T[s], 9, 2) + fmtF(pr.TD[s], 9, 2) +
-                fmtF(pr.DIR[s], 9, 2) + fmtF(pr.SPD[s], 9, 2));
+        core::logLine(core::fmtF(pr.P[s], 9, 2) + core::fmtF(pr.Z[s], 9, 2) + core::fmtF(pr.T[s], 9, 2) +
+                      core::fmtF(pr.TD[s], 9, 2) + core::fmtF(pr.DIR[s], 9, 2) + core::fmtF(pr.SPD[s], 9, 2));
     }
 }
 
@@ -159,7 +159,7 @@ bool buildModelProfile(SoundingCommandStore& store, std::string& argumentText, s
     char written = '0';
     SAVLVTM(written);
     std::vector<Word> codes;
-    if (!readDisplayLevels(codes))
+    if (!griddata::readDisplayLevels(codes))
         return refuse(argumentText, " ****ERROR OPENING CURRLEV.DSP", false, status, 3);
     if (codes.size() <= 5) return refuse(argumentText, "NOT ENOUGH LEVELS TO PLOT DISPLAY", true, status, 3);
     std::vector<LevelCode> ordered(kLevelListSize);
@@ -183,7 +183,7 @@ bool buildModelProfile(SoundingCommandStore& store, std::string& argumentText, s
     const int32_t nx = i2 - i1 + 1, ny = j2 - j1 + 1;
     const float xw = pt.x - float(i1) + 1.0f, yw = pt.y - float(j1) + 1.0f;
     if (nx < 1 || ny < 1 || xw < 1.0f || yw < 1.0f || xw > float(nx) || yw > float(ny)) {
-        logLine("SKEWT: (SUBSET) .. POINT IS OFF THE GRID");
+        core::logLine("SKEWT: (SUBSET) .. POINT IS OFF THE GRID");
         return refuse(argumentText, kOffGrid, false, status, 1);
     }
     griddataState().retrievalWindow = RetrievalWindow{i1, i2, j1, j2, 1};
@@ -249,7 +249,7 @@ bool buildSoundingProfile(SoundingCommandStore& store, std::string& argumentText
     if (station && source > 1) {
         // S7: the observed report.
         const std::string file = observations::observationFileName();
-        if (!readObservedProfile(mapPath(file), pt, source, pr))
+        if (!readObservedProfile(core::mapPath(file), pt, source, pr))
             return refuse(argumentText, kStationNotFound, false, status, 2);
         pt.locationKind = 2;
         std::string id = pt.identifier;
@@ -291,8 +291,8 @@ bool buildSoundingProfile(SoundingCommandStore& store, std::string& argumentText
     }
     if (!std::isfinite(pt.x) || !std::isfinite(pt.y) || std::fabs(pt.x) > 1.0e6f || std::fabs(pt.y) > 1.0e6f)
         return refuse(argumentText, kOffGrid, false, status, 1);
-    pt.GRDX = fmtI(static_cast<long long>(pt.x), 5);
-    pt.GRDY = fmtI(static_cast<long long>(pt.y), 5);
+    pt.GRDX = core::fmtI(static_cast<long long>(pt.x), 5);
+    pt.GRDY = core::fmtI(static_cast<long long>(pt.y), 5);
     if (offGrid(pt.x, pt.y)) return refuse(argumentText, kOffGrid, false, status, 1);
     return buildModelProfile(store, argumentText, routineWord, status);
 }

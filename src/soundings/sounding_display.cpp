@@ -27,7 +27,9 @@ namespace {
 
 const SoundingDisplaySettings& display() { return settingsState().settingsStore.soundingDisplaySettings; }
 
-std::string validTitle() { return trimRight(FMTDAT(0, griddataState().fieldSelection.ForecastHour, 90)); }
+std::string validTitle() {
+    return core::trimRight(FMTDAT(0, griddataState().fieldSelection.ForecastHour, 90));
+}
 
 // The parcel analysis of the display: the most unstable parcel of the
 // virtual temperatures and the gap-filled dew points. The user's parcel

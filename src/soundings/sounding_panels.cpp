@@ -10,12 +10,12 @@
 namespace kest::soundings {
 namespace {
 
-std::string f102(float v) { return fmtF(v, 10, 2); }
+std::string f102(float v) { return core::fmtF(v, 10, 2); }
 std::string dashes() { return std::string(58, '-'); }
 
 std::string leftJustified(std::string s) {
-    const std::string t = trim(s);
-    return fmtA(t, int(std::max<size_t>(s.size(), 10)));
+    const std::string t = core::trim(s);
+    return core::fmtA(t, int(std::max<size_t>(s.size(), 10)));
 }
 
 PanelLine indexLine(const char* label, float value) { return {std::string(label) + f102(value)}; }
@@ -23,7 +23,7 @@ PanelLine indexLine(const char* label, float value) { return {std::string(label)
 // The direction/speed line of the hodograph panel: the speed after the "/"
 // with its leading blanks removed.
 PanelLine motionLine(const char* label, float dir, float spd, int marker = 0) {
-    return {std::string(label) + f102(dir) + " /" + trim(f102(spd)), 0, marker};
+    return {std::string(label) + f102(dir) + " /" + core::trim(f102(spd)), 0, marker};
 }
 
 const char* precipitationName(int type) {
@@ -50,16 +50,16 @@ std::vector<PanelLine> panelHeader(const SoundingPointRequest& point, const std:
     std::string first;
     if (point.stationKnown == 1) {
         const std::string base = std::filesystem::path(file.name).filename().string();
-        first = "OBS DATA   " + fmtA(base.size() > 7 ? base.substr(7) : std::string(), 6) + " " +
+        first = "OBS DATA   " + core::fmtA(base.size() > 7 ? base.substr(7) : std::string(), 6) + " " +
                 (title.size() > 2 ? title.substr(2) : std::string());
     } else {
-        first = "MODEL DATA " + printableText(file.modelId.str()) + " " +
+        first = "MODEL DATA " + core::printableText(file.modelId.str()) + " " +
                 title.substr(0, std::min<size_t>(title.size(), 74));
     }
-    out.push_back({trimRight(first)});
+    out.push_back({core::trimRight(first)});
     out.push_back({dashes()});
-    out.push_back({"STATION ID :  " + fmtA(point.stationId, 5) + "/" + fmtA(point.stationWmo, 6) + " - " +
-                   trimRight(point.stationName)});
+    out.push_back({"STATION ID :  " + core::fmtA(point.stationId, 5) + "/" + core::fmtA(point.stationWmo, 6) +
+                   " - " + core::trimRight(point.stationName)});
     const std::string lon = f102(-point.longitude);
     out.push_back(
         {"LAT/LON: " + f102(point.latitude) + " /" + (leftJustifiedLongitude ? leftJustified(lon) : lon)});

@@ -79,7 +79,7 @@ void SOUNDINGPARMS(const float* P, const float* T, const float* TD, const float*
                    const float* Z, int32_t N, const ParcelResultSet& parcel, SoundingIndexSet& out) {
     out = SoundingIndexSet{};
     if (N < 5) {
-        logLine("Not enough pressure levels for analysis.");
+        core::logLine("Not enough pressure levels for analysis.");
         return;
     }
     N = std::min<int32_t>(N, kProfileLevels);

@@ -32,7 +32,7 @@ std::string field(const std::string& text, int first, int last) {
 }
 
 bool readReal(const std::string& s, float& v) {
-    const std::string t = trim(s);
+    const std::string t = core::trim(s);
     if (t.empty()) return false;
     try {
         size_t used = 0;
@@ -44,7 +44,7 @@ bool readReal(const std::string& s, float& v) {
 }
 
 bool readInteger(const std::string& s, int& v) {
-    const std::string t = trim(s);
+    const std::string t = core::trim(s);
     if (t.empty() || t.size() > 5) return false;
     for (char c : t)
         if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-' && c != '+') return false;
@@ -68,10 +68,10 @@ PointText readPointText(std::string& text, std::string_view routineWord, Soundin
     point.tropopausePressure = kProfileMissing;
 
     // S2.
-    text = upper(text);
+    text = core::upper(text);
     if (const size_t amp = text.find('&'); amp != std::string::npos)
         std::fill(text.begin() + long(amp), text.end(), ' ');
-    const int L = int(trimRight(text).size());
+    const int L = int(core::trimRight(text).size());
     const int pLAT = position(text, "LAT"), pLON = position(text, "LON"), pSTID = position(text, "STID");
     const int pX = position(text, "X"), pY = position(text, "Y");
     const bool nl = position(text, "NL", 4) > 0 || position(text, "SL", 4) > 0;
@@ -103,17 +103,17 @@ PointText readPointText(std::string& text, std::string_view routineWord, Soundin
     }
     // S4.2 station identifier or WMO number.
     if (pSTID > 0) {
-        const std::string f = fmtA(field(text, pSTID + 4, L), 6);
-        const std::string id = trimRight(f);
+        const std::string f = core::fmtA(field(text, pSTID + 4, L), 6);
+        const std::string id = core::trimRight(f);
         if (id.size() == 3) {
-            point.identifier = fmtA("K" + id, 5);
+            point.identifier = core::fmtA("K" + id, 5);
             point.locationKind = 2;
         } else if (id.size() == 4) {
-            point.identifier = fmtA(id, 5);
+            point.identifier = core::fmtA(id, 5);
             point.locationKind = 2;
         } else if (id.size() == 5) {
             if (id == "99999") return {"UNABLE TO LOCATE STATION ID 99999", true};
-            point.wmo = fmtA(id, 6);
+            point.wmo = core::fmtA(id, 6);
             point.locationKind = 3;
         } else {
             return {std::string(routineWord) + " - NO LOCATION INFORMATION ENTERED", true};
@@ -196,12 +196,12 @@ struct ObsLevel {
 
 // A level line (1X,F3.0,1X,6F9.2).
 bool readLevelLine(const std::string& line, int& flag, ObsLevel& l) {
-    const auto f = readF(line, 2, 4);
+    const auto f = core::readF(line, 2, 4);
     if (!f) return false;
     flag = int(std::lround(*f));
     float* out[6] = {&l.p, &l.z, &l.t, &l.td, &l.dir, &l.spd};
     for (int k = 0; k < 6; ++k) {
-        const auto v = readF(line, 6 + 9 * k, 14 + 9 * k);
+        const auto v = core::readF(line, 6 + 9 * k, 14 + 9 * k);
         if (!v) return false;
         *out[k] = float(*v);
     }
@@ -213,7 +213,7 @@ bool readLevelLine(const std::string& line, int& flag, ObsLevel& l) {
 bool readSection(const std::vector<std::string>& lines, size_t& at,
                  std::vector<std::pair<int, ObsLevel>>& out) {
     if (at >= lines.size()) return false;
-    const auto count = readI(lines[at], 2, 12);
+    const auto count = core::readI(lines[at], 2, 12);
     ++at;
     if (!count || *count < 0) return false;
     for (long long k = 0; k < *count && at < lines.size(); ++k, ++at) {
@@ -230,12 +230,12 @@ bool readSection(const std::vector<std::string>& lines, size_t& at,
 bool readObservedProfile(const std::filesystem::path& file, SoundingPointRequest& point, int32_t sourceMode,
                          SoundingProfile& profile) {
     std::vector<std::string> lines;
-    if (!readLines(file, lines) || lines.empty()) return false;
+    if (!core::readLines(file, lines) || lines.empty()) return false;
     if (lines.size() > 1000000) lines.resize(1000000);
 
     // The "****" line that ends the surface section.
     size_t at = 0;
-    while (at < lines.size() && columns(lines[at], 2, 5) != "****") ++at;
+    while (at < lines.size() && core::columns(lines[at], 2, 5) != "****") ++at;
     if (at >= lines.size()) return false;
     ++at;
 
@@ -243,11 +243,11 @@ bool readObservedProfile(const std::filesystem::path& file, SoundingPointRequest
     bool matched = false;
     std::vector<std::pair<int, ObsLevel>> ttaa, ttbb, ppbb;
     while (!matched) {
-        while (at < lines.size() && columns(lines[at], 2, 11).find("FOUND") == std::string::npos) ++at;
+        while (at < lines.size() && core::columns(lines[at], 2, 11).find("FOUND") == std::string::npos) ++at;
         if (at + 3 >= lines.size()) return false;
         at += 2;  // the "FOUND" line and the one after it
-        fileId = columns(lines[at], 2, 5);
-        fileWmo = columns(lines[at], 7, 11);
+        fileId = core::columns(lines[at], 2, 5);
+        fileWmo = core::columns(lines[at], 7, 11);
         at += 2;  // the station line and the position line
         if (fileId.size() == 4 && fileId[0] == ' ' && fileId[1] != ' ') fileId[0] = 'K';
         if (point.locationKind == 2)
@@ -255,28 +255,28 @@ bool readObservedProfile(const std::filesystem::path& file, SoundingPointRequest
         else if (point.locationKind == 3)
             matched = fileWmo == point.wmo.substr(0, 5);
         if (!matched) continue;
-        if (at >= lines.size() || columns(lines[at], 2, 11).find("TTAA") == std::string::npos) {
+        if (at >= lines.size() || core::columns(lines[at], 2, 11).find("TTAA") == std::string::npos) {
             matched = false;  // the search for "FOUND" resumes with the next line
             continue;
         }
         ++at;
         if (!readSection(lines, at, ttaa)) break;
-        if (at < lines.size() && columns(lines[at], 2, 11).find("TTBB") != std::string::npos) {
+        if (at < lines.size() && core::columns(lines[at], 2, 11).find("TTBB") != std::string::npos) {
             ++at;
             if (!readSection(lines, at, ttbb)) break;
         } else if (at < lines.size()) {
             ++at;  // the section is skipped; the next line is read as the "PPBB" header
         }
-        if (at < lines.size() && columns(lines[at], 2, 11).find("PPBB") != std::string::npos) {
+        if (at < lines.size() && core::columns(lines[at], 2, 11).find("PPBB") != std::string::npos) {
             ++at;
             readSection(lines, at, ppbb);
         }
     }
     if (!matched) return false;
     if (point.locationKind == 2)
-        point.wmo = fmtA(fileWmo, 6);
+        point.wmo = core::fmtA(fileWmo, 6);
     else
-        point.identifier = fmtA(fileId, 5);
+        point.identifier = core::fmtA(fileId, 5);
 
     // Level 1 the surface, then the mandatory levels below it in file order.
     std::vector<ObsLevel> lv;
@@ -358,14 +358,14 @@ bool readObservedProfile(const std::filesystem::path& file, SoundingPointRequest
         for (size_t k = 0; k + 1 < lines.size(); k += 2) {
             const std::string& a = lines[k];
             const std::string& b = lines[k + 1];
-            const std::string id = columns(a, 2, 5), wmo = columns(a, 7, 11);
+            const std::string id = core::columns(a, 2, 5), wmo = core::columns(a, 7, 11);
             if (id == "****" || wmo == "99999") break;
             std::string sid = id;
             if (sid.size() == 4 && sid[0] == ' ' && sid[1] != ' ') sid[0] = 'K';
             if (sid != point.identifier.substr(0, 4)) continue;
-            const auto z = readF(a, 12 + 9 * 2, 20 + 9 * 2), t = readF(a, 12 + 9 * 3, 20 + 9 * 3);
-            const auto d = readF(b, 2 + 9 * 1, 10 + 9 * 1), s = readF(b, 2 + 9 * 2, 10 + 9 * 2),
-                       p = readF(b, 2 + 9 * 3, 10 + 9 * 3);
+            const auto z = core::readF(a, 12 + 9 * 2, 20 + 9 * 2), t = core::readF(a, 12 + 9 * 3, 20 + 9 * 3);
+            const auto d = core::readF(b, 2 + 9 * 1, 10 + 9 * 1), s = core::readF(b, 2 + 9 * 2, 10 + 9 * 2),
+                       p = core::readF(b, 2 + 9 * 3, 10 + 9 * 3);
             if (!z || !t || !d || !s || !p) break;
             profile.Z[0] = float(*z);
             profile.T[0] = float(*t);

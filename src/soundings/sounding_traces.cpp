@@ -73,7 +73,7 @@ void windColumn(const float* p, const float* z, const float* dir, const float* s
     int32_t& windColour = settingsState().colourTable.SymbolColours[7];
     const int32_t saved = windColour;
     for (int i = 0; i < n; ++i) {
-        windColour = packRgb(display().WindLayerColours[size_t(soundings::windLayer(z[i]))]);
+        windColour = settings::packRgb(display().WindLayerColours[size_t(soundings::windLayer(z[i]))]);
         if (p[i] == kMissing || dir[i] == kMissing || missingSpeed(spd[i])) continue;
         soundings::windSymbol(column, rowOf(p[i]), spd[i], dir[i]);
     }
@@ -95,7 +95,7 @@ int windLayer(float z) {
 }
 
 void windSymbol(float x, float y, float spd, float dir) {
-    if (upper(trim(settingsState().settingsStore.WindSymbolType)) == "BARB")
+    if (core::upper(core::trim(settingsState().settingsStore.WindSymbolType)) == "BARB")
         DBARB(1, &x, &y, &spd, &dir);
     else
         DARRW(1, &x, &y, &spd, &dir);

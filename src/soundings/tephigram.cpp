@@ -219,9 +219,9 @@ void DRAW_TEPHI() {
             }
             elementColour(kPressure);
             drawCm(lx, ly, 24);
-            labelCm(lx[0], ly[0], fmtI(p, p == 1000 ? 4 : 3));
+            labelCm(lx[0], ly[0], core::fmtI(p, p == 1000 ? 4 : 3));
         }
-        logLine("Pressure lines plotted");
+        core::logLine("Pressure lines plotted");
     }
 
     if (switchedOn(kTemperature)) {
@@ -237,9 +237,9 @@ void DRAW_TEPHI() {
             clipEnds(x, y, tf.XMin, tf.XMax);
             elementColour(kTemperature);
             drawCm(x, y, 2);
-            labelCm(x[0], y[0], fmtI(first + 10 * k, 3));
+            labelCm(x[0], y[0], core::fmtI(first + 10 * k, 3));
         }
-        logLine("Temperature lines plotted");
+        core::logLine("Temperature lines plotted");
     }
 
     if (switchedOn(kDryAdiabats)) {
@@ -260,7 +260,7 @@ void DRAW_TEPHI() {
             elementColour(kDryAdiabats);
             drawCm(x, y, 2);
         }
-        logLine("Theta lines plotted");
+        core::logLine("Theta lines plotted");
     }
 
     if (switchedOn(kMixingRatios)) {
@@ -282,7 +282,7 @@ void DRAW_TEPHI() {
             soundings::setLineType(2);
             drawCm(lx, ly, nout);
         }
-        logLine("Mixing ratio lines plotted");
+        core::logLine("Mixing ratio lines plotted");
     }
 
     if (switchedOn(kSaturatedAdiabats)) {
@@ -314,7 +314,7 @@ void DRAW_TEPHI() {
                 drawCm(lx, ly, nout);
             }
         }
-        logLine("Sat. adiabats plotted.");
+        core::logLine("Sat. adiabats plotted.");
     }
 
     soundings::setColourValue(saved);

@@ -361,20 +361,20 @@ float PVALUE(float p, const float* pr, int n, const float* x) {
 
 void LCL(const float* pr, const float* z, float t, float td, float p, int n, float& pl, float& zl, float& tl,
          float& w, float& tdl) {
-    traceStart("LCL");
-    logLine("LCL: PL 1 = " + freeValue(p));
+    core::traceStart("LCL");
+    core::logLine("LCL: PL 1 = " + freeValue(p));
     if ((thermoState().parcelSettings.VirtualTemperatureCorrection & 1) != 0) t = TMKC(TVRK(t, td, p));
     tl = TCON(t, td);
     pl = PCON(p, t, tl);
-    logLine("LCL: TCB 2 = " + freeValue(tl));
-    logLine("LCL: PCB 1 = " + freeValue(pl));
-    logLine("LCL: P 1 = " + freeValue(pr[0]));
+    core::logLine("LCL: TCB 2 = " + freeValue(tl));
+    core::logLine("LCL: PCB 1 = " + freeValue(pl));
+    core::logLine("LCL: P 1 = " + freeValue(pr[0]));
     w = APXMIXR(pl, tl);
     tdl = DEWPNT(w, pl);
     if (std::fabs(pr[0] - pl) >= 0.1f) zl = PVALUE(pl, pr, n, z);
-    logLine("LCL: PLCL  = " + freeValue(pl));
-    logLine("LCL: ZLCL  = " + freeValue(zl));
-    traceEnd("LCL");
+    core::logLine("LCL: PLCL  = " + freeValue(pl));
+    core::logLine("LCL: ZLCL  = " + freeValue(zl));
+    core::traceEnd("LCL");
 }
 
 }  // namespace kest

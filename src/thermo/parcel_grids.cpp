@@ -293,7 +293,7 @@ void CALCCAPE(std::span<float> out, const ParcelProfiles& profiles, Word level, 
     std::string dialogError;
     dialog.show(118, "Convective Parameter Progress", "Calculating Convective Parameters...Please Wait", 1,
                 100, dialogError);
-    WTQAVLN(5, fmtA("CALCULATING - PLEASE WAIT...", 80));
+    WTQAVLN(5, core::fmtA("CALCULATING - PLEASE WAIT...", 80));
     const bool feet = settingsState().settingsStore.FeetUnitsFlag;
     const size_t n = profiles.n();
     const int levels = profiles.levels;
@@ -315,8 +315,8 @@ void CALCCAPE(std::span<float> out, const ParcelProfiles& profiles, Word level, 
             if (percent != shown) {
                 shown = percent;
                 if (!dialog.setProgress(percent, dialogError))
-                    logLine("CALCCAPE: ERROR WDialogPutProgressBar = " + dialogError);
-                WTQAVLN(5, text + fmtI(percent, 3) + "% COMPLETED");
+                    core::logLine("CALCCAPE: ERROR WDialogPutProgressBar = " + dialogError);
+                WTQAVLN(5, text + core::fmtI(percent, 3) + "% COMPLETED");
             }
             int index = 0;
             const int count = pointSounding(profiles, k, level, p, z, t, td, index);

@@ -54,7 +54,7 @@ Step seeing(Seen& seen, Step step) {
     };
 }
 
-std::string logSince(size_t from) { return logContents().substr(from); }
+std::string logSince(size_t from) { return core::logContents().substr(from); }
 
 // A program file in BIN\ of the installation (its content does not matter:
 // the recorder starts nothing).
@@ -66,7 +66,7 @@ class Outside : public ::testing::Test {
         platform::setInteractive(false);
         for (const char* p : {"TARVELD", "VOSTRANE32", "NELMARIK32", "NUSKETTAVI32", "BRELLOK"})
             installProgram(p);
-        logStart = logContents().size();
+        logStart = core::logContents().size();
     }
     std::string log() const { return logSince(logStart); }
     FakeDialogPlatform dialogs;
@@ -209,7 +209,7 @@ TEST_F(Downloads, RefusesACodeThatIsNotLettersDigitsOrDashes) {
         writeText("GRIB/USER/OBSDL.LST", "category\n");
         writeText("GRIB/USER/OBSDL.001", std::string(c.line) + "\n");
         programs.started.clear();
-        const size_t from = logContents().size();
+        const size_t from = core::logContents().size();
         dialogs.script = {pick(1113, 0, 1114), pick(1116, 0, 1117)};
         CREATEDLMENU1(40034);
         EXPECT_EQ(programs.started.size(), c.starts ? 1u : 0u) << c.line;
@@ -472,7 +472,7 @@ TEST_F(ObservationConversion, RefusesNoGridAndBadOctantsAndStaysOpen) {
         {{5, true, 0, false, 0, false, true, 3, "A&B", false}, badOctants},
     };
     for (const auto& c : cases) {
-        const size_t from = logContents().size();
+        const size_t from = core::logContents().size();
         dialogs.script = {fill(c.form), press(1112)};
         INGESTOBS();
         EXPECT_TRUE(programs.started.empty()) << c.form.octants;

@@ -371,24 +371,6 @@ TEST_F(MenuCommands, SetUpDialogsRunTheirTemporaryMacroOnlyAfterOk) {
     EXPECT_TRUE(received.empty());
 }
 
-TEST_F(MenuCommands, FunctionsOfLaterPartsSayTheyAreNotAvailableYet) {
-    struct Case {
-        int id;
-        const char* text;
-    };
-                          {kDisplayPoint, "Sounding/Hodograph/Bufkit/Trajectory"}};
-
-    const Case cases[] = {{kDisplayPoint, "Sounding/Hodograph/Bufkit/Trajectory"},
-    for (const Case& c : cases) {
-        command(c.id);
-        EXPECT_TRUE(logged("MENU COMMAND " + std::to_string(c.id) + " (" + std::string(c.text) +
-                           "): NOT AVAILABLE YET"))
-            << c.id;
-        EXPECT_TRUE(logged("\"" + std::string(c.text) + "\" is not available yet")) << c.id;
-    }
-    EXPECT_TRUE(received.empty());
-}
-
 // The File menu's conversions and downloads open their dialogs and start
 // their programs from BIN\.
 TEST_F(MenuCommands, ConversionsAndDownloadsOpenTheirDialogsAndStartTheirPrograms) {
@@ -422,7 +404,6 @@ TEST_F(MenuCommands, ConversionsAndDownloadsOpenTheirDialogsAndStartTheirProgram
     EXPECT_TRUE(received.empty());
 }
 
-
 // The point dialog opens; a run without anyone to answer cancels it at once
 // and nothing runs.
 TEST_F(MenuCommands, PointSetupOpensItsDialog) {
@@ -430,6 +411,9 @@ TEST_F(MenuCommands, PointSetupOpensItsDialog) {
     EXPECT_TRUE(
         logged("DIALOG (Sounding/Hodograph/Bufkit/Trajectory Point Setup): CANCEL (no one to answer)"));
     EXPECT_FALSE(logged("(Sounding/Hodograph/Bufkit/Trajectory): NOT AVAILABLE YET"));
+    EXPECT_TRUE(received.empty());
+}
+
 // Properties reads the settings file and opens its dialog, which a run
 // without anyone to answer cancels at once: the file stays as it was.
 TEST_F(MenuCommands, PropertiesOpensTheSettingsDialog) {

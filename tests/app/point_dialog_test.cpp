@@ -112,8 +112,8 @@ TEST_F(PointDialog, OkWritesTheMacroOfEachDisplay) {
         dialogs.script.push_back(FakeDialog::press(app::kPointOk));
         EXPECT_EQ(run(), 0) << c.line;
         EXPECT_EQ(macro(), "LOOP\n" + std::string(c.line) + "\nENDL\n");
-        EXPECT_EQ(commandLine, fmtA("0000.", 90));
-        EXPECT_NE(logContents().find(c.line), std::string::npos);
+        EXPECT_EQ(commandLine, core::fmtA("0000.", 90));
+        EXPECT_NE(core::logContents().find(c.line), std::string::npos);
     }
 }
 
@@ -168,7 +168,7 @@ TEST_F(PointDialog, RemembersThroughGdpntInfOnlyWhenItExists) {
     EXPECT_EQ(shown[0].texts[app::kPointLongitudeLetter], "E");
     EXPECT_EQ(macro(), "LOOP\nSTUV LAT10.00N LON170.00E\nENDL\n");
     std::vector<std::string> lines;
-    ASSERT_TRUE(readLines(scratchDir() / "GDPNT.INF", lines));
+    ASSERT_TRUE(core::readLines(scratchDir() / "GDPNT.INF", lines));
     ASSERT_EQ(lines.size(), 2u);
     std::istringstream first(lines[0]), second(lines[1]);
     float v[8];
@@ -192,9 +192,9 @@ TEST_F(PointDialog, RemembersThroughGdpntInfOnlyWhenItExists) {
 TEST_F(PointDialog, OkWithoutADisplayIsRefused) {
     writeText("MACROS/0000.CMD", "LOOP\nHGHT\nENDL\n");
     dialogs.script = {FakeDialog::press(app::kPointOk), FakeDialog::press(app::kPointCancel)};
-    const size_t before = logContents().size();
+    const size_t before = core::logContents().size();
     EXPECT_EQ(run(), 999);
-    EXPECT_NE(logContents().find("Choose a display", before), std::string::npos);
+    EXPECT_NE(core::logContents().find("Choose a display", before), std::string::npos);
     EXPECT_EQ(macro(), "LOOP\nHGHT\nENDL\n");  // the earlier macro is not run again
     EXPECT_EQ(commandLine, std::string(90, ' '));
 }
@@ -203,9 +203,9 @@ TEST_F(PointDialog, AnUnwritableMacroGivesABoxAndStatus999) {
     std::filesystem::remove_all(scratchDir() / "MACROS");
     writeText("MACROS", "a file where the folder should be\n");
     dialogs.script = {choose(1), FakeDialog::press(app::kPointOk)};
-    const size_t before = logContents().size();
+    const size_t before = core::logContents().size();
     EXPECT_EQ(run(), 999);
-    EXPECT_NE(logContents().find("cannot be written", before), std::string::npos);
+    EXPECT_NE(core::logContents().find("cannot be written", before), std::string::npos);
     EXPECT_EQ(commandLine, std::string(90, ' '));
 }
 

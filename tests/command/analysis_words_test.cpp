@@ -158,25 +158,6 @@ TEST_F(Words, IsentropicVorticityOnPressureLevelsSaysSoAndGoesOn) {
     EXPECT_EQ(scalar[0].grid, field("HGHT"));
 }
 
-TEST_F(Words, WordsOfUnbuiltPartsSaySoAndFailTheirSet) {
-    struct Case {
-        std::vector<std::string> set;
-        int status;
-        std::string word;  // the word named on message row 1
-    };
-    const Case cases[] = {
-        // As the first word, a whole-set word ends its set quietly.
-    };
-    for (const auto& c : cases) {
-        clearCalls();
-        const auto modes = mapsState().sectionAndDisplayState;
-        EXPECT_EQ(doit(c.set), c.status) << c.set[0];
-        EXPECT_EQ(core::trimRight(row(1)), c.word + " IS NOT AVAILABLE YET");
-        EXPECT_TRUE(scalar.empty()) << c.set[0];
-        EXPECT_EQ(mapsState().sectionAndDisplayState.CrossSectionMode, modes.CrossSectionMode);
-    }
-}
-
 // As the first word, "SKEW" takes its whole set: the sounding command
 // refuses a set that names no point, and nothing is drawn.
 TEST_F(Words, SoundingWordTakesItsWholeSet) {

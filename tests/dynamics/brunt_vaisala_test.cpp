@@ -117,16 +117,16 @@ TEST_F(BruntVaisala, UnstableLayer) {
         for (float v : r) ASSERT_NEAR(v, g * -10 / (4097.9959 * 295), 1e-8);
     }
     for (int mode : {2, 3})
-        for (float v : bvf(mode, " 850", " 500")) ASSERT_TRUE(isMissing(v)) << mode;
+        for (float v : bvf(mode, " 850", " 500")) ASSERT_TRUE(core::isMissing(v)) << mode;
 }
 
 // Layers that cannot be measured: two kinds of level, a section level
 // without a level above it, no depth.
 TEST_F(BruntVaisala, LayersWithoutAValue) {
     open(3, 3, column());
-    for (float v : bvf(1, "I300", " 500")) ASSERT_TRUE(isMissing(v));
+    for (float v : bvf(1, "I300", " 500")) ASSERT_TRUE(core::isMissing(v));
     EXPECT_TRUE(logged("JOINS LEVELS OF TWO KINDS"));
-    for (float v : bvf(1, "H030", "H030")) ASSERT_TRUE(isMissing(v));
+    for (float v : bvf(1, "H030", "H030")) ASSERT_TRUE(core::isMissing(v));
     EXPECT_TRUE(logged("HAVE NO DEPTH OR NO MEAN POTENTIAL TEMPERATURE"));
 
     auto& sd = mapsState().sectionAndDisplayState;
@@ -135,7 +135,7 @@ TEST_F(BruntVaisala, LayersWithoutAValue) {
     std::vector<float> grids(2 * n(), -7.0f);
     int32_t st = 0;
     CALCBVF(grids, nx, ny, 1, 2, 2, st);
-    for (size_t k = n(); k < 2 * n(); ++k) ASSERT_TRUE(isMissing(grids[k]));
+    for (size_t k = n(); k < 2 * n(); ++k) ASSERT_TRUE(core::isMissing(grids[k]));
     EXPECT_TRUE(logged("SECTION LEVEL 3 IS NOT IN THE SECTION'S LEVEL LIST"));
     // The first pair of the list is a layer.
     CALCBVF(grids, nx, ny, 1, 2, 1, st);

@@ -32,8 +32,8 @@ class DynamicsFile : public ::testing::Test {
     void open(int columns, int rows, const std::vector<StoredField>& fields, int16_t hour = 0) {
         // Each file of a test case has a name of its own.
         openRetrievalFile(retrievalFile(columns, rows, fields), "DYN" + std::to_string(++opened) + ".QAV");
-        nx = retrievedColumns();
-        ny = retrievedRows();
+        nx = griddata::retrievedColumns();
+        ny = griddata::retrievedRows();
         auto& fs = griddataState().fieldSelection;
         fs.ForecastHour = hour;
         fs.LevelMode = 0;
@@ -56,7 +56,9 @@ class DynamicsFile : public ::testing::Test {
         field.assign(slots.begin(), slots.begin() + long(n()));
         return st;
     }
-    static bool logged(const std::string& text) { return logContents().find(text) != std::string::npos; }
+    static bool logged(const std::string& text) {
+        return core::logContents().find(text) != std::string::npos;
+    }
     static std::string row(int r) {
         const auto& rows = messagesState().messageArea.rows;
         return size_t(r) <= rows.size() ? rows[size_t(r - 1)] : std::string();

@@ -126,10 +126,10 @@ TEST_F(ErtelPV, ShortListsAndOtherLevelsLeaveMissing) {
         SCOPED_TRACE(c.name);
         openColumn(Column{}, c.levels);
         at(c.current, 0);
-        const size_t mark = logContents().size();
+        const size_t mark = core::logContents().size();
         std::fill(stack.begin(), stack.end(), 5.0f);
         EXPECT_EQ(erpv(), c.status);
-        const std::string log = logContents().substr(mark);
+        const std::string log = core::logContents().substr(mark);
         const size_t countLine = log.find("GETPARCEL: LEVEL COUNT = " + std::to_string(c.levels.size()));
         EXPECT_NE(countLine, std::string::npos);
         EXPECT_NE(log.find("GETPARCEL: LEVEL =  500", countLine), std::string::npos);

@@ -175,12 +175,12 @@ TEST_F(Frontogenesis, LevelListAndVerticalMotion) {
         openTheta(northward, c.levels);
         winds(stretchU, stretchV);
         at(c.current, 0);
-        const size_t mark = logContents().size();
+        const size_t mark = core::logContents().size();
         int32_t st = -1;
         CALCESCALARFRNTG(uu.data(), vv.data(), out.data(), nx, ny, c.mode, st);
         EXPECT_EQ(st, c.status);
         if (c.logged) {
-            EXPECT_NE(logContents().find(c.logged, mark), std::string::npos);
+            EXPECT_NE(core::logContents().find(c.logged, mark), std::string::npos);
         }
     }
 }
@@ -190,7 +190,7 @@ TEST_F(Frontogenesis, LevelListAndVerticalMotion) {
 // 28704) and d(theta)/dp = -20 K / 300 hPa from the levels on either side.
 TEST_F(Frontogenesis, TiltingTermOfAVerticalMotionSlope) {
     constexpr double q = 1.0e-6;
-    registerDerivedField(DerivedRoutine::GETOMEGAVVEL, [](const DerivedFieldCall& call) {
+    griddata::registerDerivedField(DerivedRoutine::GETOMEGAVVEL, [](const DerivedFieldCall& call) {
         if (call.parameter != Word("VVEL")) return 301;
         for (int j = 1; j <= call.ny; ++j)
             for (int i = 1; i <= call.nx; ++i)

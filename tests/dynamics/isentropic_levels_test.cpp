@@ -109,7 +109,7 @@ TEST_F(IsentropicLevels, OutOfRangeIsNotFound) {
 TEST_F(IsentropicLevels, SurfaceAboveTheColumnIsMissing) {
     std::vector<float> g;
     ASSERT_EQ(request("PRES", "I400", g), 0);
-    for (float v : g) ASSERT_TRUE(isMissing(v));
+    for (float v : g) ASSERT_TRUE(core::isMissing(v));
 }
 
 // A wind of exactly 0 on the surface is a result like any other: it is not
@@ -147,7 +147,7 @@ TEST_F(IsentropicLevels, NoHeightsNoStreamFunction) {
     open(3, 3, columnFields(false));
     std::vector<float> g;
     ASSERT_EQ(request("PSYM", "I305", g), 0);
-    for (float v : g) ASSERT_TRUE(isMissing(v));
+    for (float v : g) ASSERT_TRUE(core::isMissing(v));
     ASSERT_EQ(request("PRES", "I305", g), 0);
     for (float v : g) ASSERT_NEAR(v, 772.40, 0.01);
 }
@@ -215,7 +215,7 @@ TEST_F(IsentropicLevels, LevelAndDisplayFilesAreKept) {
     EXPECT_EQ(st, 0);
     EXPECT_EQ(griddataState().fieldSelection.CurrentLevelCode, Word(" 850"));
     std::vector<Word> levels;
-    ASSERT_TRUE(readDisplayLevels(levels));
+    ASSERT_TRUE(griddata::readDisplayLevels(levels));
     EXPECT_EQ(levels.size(), 5u);  // " SFC" and the four pressure levels
 }
 

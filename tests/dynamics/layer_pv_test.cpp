@@ -132,7 +132,7 @@ TEST_F(LayerPV, MissingFieldsEqualLevelsAndNonPressureLayers) {
         EXPECT_EQ(pv("PVTA"), c.status);
         for (size_t p = 0; p < points(); ++p) ASSERT_GT(slot(3)[p], 1e30f);
         if (c.logLine) {
-            EXPECT_NE(logContents().find(c.logLine), std::string::npos);
+            EXPECT_NE(core::logContents().find(c.logLine), std::string::npos);
         }
     }
 }
@@ -158,10 +158,10 @@ TEST_F(LayerPV, WordsRefuseLayersThatAreNotPressuresOncePerWord) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.set);
-        const std::string before = logContents();
+        const std::string before = core::logContents();
         at(" 850", 0);
         run(c.set);
-        const std::string log = logContents().substr(before.size());
+        const std::string log = core::logContents().substr(before.size());
         EXPECT_EQ(count(log, box), c.refusals);
         EXPECT_EQ(count(log, line), c.refusals);
         EXPECT_EQ(commandState().evaluator.LastStackCount, c.count);
@@ -187,9 +187,9 @@ TEST_F(LayerPV, IsentropicWordsOnlyOnIsentropicLevels) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.set);
-        const std::string before = logContents();
+        const std::string before = core::logContents();
         run(c.set);
-        const std::string log = logContents().substr(before.size());
+        const std::string log = core::logContents().substr(before.size());
         EXPECT_EQ(log.find(line) != std::string::npos, c.refused);
     }
 }
@@ -203,7 +203,7 @@ TEST_F(LayerPV, IsentropicLayerValuesAgainstHandValues) {
     };
     Surface surfaces{600.0, 560.0};
     double shear = 0.0;  // u = -shear y on both surfaces
-    registerDerivedField(DerivedRoutine::MAKTHT, [&](const DerivedFieldCall& call) {
+    griddata::registerDerivedField(DerivedRoutine::MAKTHT, [&](const DerivedFieldCall& call) {
         const bool lower = call.level == Word("I300");
         if (!lower && call.level != Word("I310")) return 301;
         for (int j = 1; j <= call.ny; ++j)

@@ -68,7 +68,7 @@ TEST_F(ConstantLevels, HeightLevels) {
         ASSERT_EQ(request(c.code, c.level, g), 0) << c.name;
         for (size_t k = 0; k < n(); ++k) {
             if (c.groundHeights && k == at(3, 3)) {
-                EXPECT_TRUE(isMissing(g[k])) << c.name << ": below the ground";
+                EXPECT_TRUE(core::isMissing(g[k])) << c.name << ": below the ground";
                 continue;
             }
             ASSERT_NEAR(g[k], c.expected, 0.01) << c.name << " point " << k;
@@ -82,13 +82,13 @@ TEST_F(ConstantLevels, HeightOfALevelExactlyIsMissing) {
     open(3, 3, pressureColumn(true));
     std::vector<float> g;
     ASSERT_EQ(request("TEMP", "H015", g), 0);
-    for (float v : g) ASSERT_TRUE(isMissing(v));
+    for (float v : g) ASSERT_TRUE(core::isMissing(v));
     std::vector<float> p(n());
     int32_t st = 0;
     GETCONSTHGHT(Word("PRES"), p, 1, nx, ny, Word("H050"), 0, st);
     ASSERT_EQ(st, 0);
     EXPECT_NEAR(p[at(1, 1)], 700.0 - 200.0 * 2000.0 / 2600.0, 0.01);
-    EXPECT_TRUE(isMissing(p[at(3, 3)]));
+    EXPECT_TRUE(core::isMissing(p[at(3, 3)]));
 }
 
 // Sigma is 1000 p / p_sfc: S982 lies at 0.982 p_sfc, between 1000 hPa
@@ -105,8 +105,8 @@ TEST_F(ConstantLevels, SigmaLevels) {
     ASSERT_EQ(st, 0);
     for (size_t k = 0; k < n(); ++k) {
         if (k == at(1, 1)) {
-            EXPECT_TRUE(isMissing(t[k]));
-            EXPECT_TRUE(isMissing(p[k]));
+            EXPECT_TRUE(core::isMissing(t[k]));
+            EXPECT_TRUE(core::isMissing(p[k]));
             continue;
         }
         ASSERT_NEAR(t[k], 294.6995 - 273.16, 0.01);
@@ -185,9 +185,9 @@ TEST_F(HybridLevels, PressureLevelsFromHybridLevels) {
 TEST_F(HybridLevels, BelowTheLowestLevelIsMissing) {
     std::vector<float> g;
     ASSERT_EQ(request("UGRD", "1050", g), 0);
-    for (float v : g) ASSERT_TRUE(isMissing(v));
+    for (float v : g) ASSERT_TRUE(core::isMissing(v));
     ASSERT_EQ(request("UGRD", " 950", g), 0);
-    EXPECT_TRUE(isMissing(g[at(1, 1)]));
+    EXPECT_TRUE(core::isMissing(g[at(1, 1)]));
     EXPECT_NEAR(g[at(2, 1)], 1.5, 0.001);
 }
 

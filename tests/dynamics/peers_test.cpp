@@ -48,7 +48,7 @@ class Peers : public ::testing::Test {
               "GRIB/GRIBLEVL.DAT", "USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT", "SAMPLE.QAV"})
             test::installShipped(f);
         ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
-        initCommandFiles();
+        command::initCommandFiles();
         ASSERT_EQ(test::openNew("SAMPLE.QAV"), 0);
         nx = mapsState().gridGeometry.NX;
         ny = mapsState().gridGeometry.NY;

@@ -53,11 +53,11 @@ class PolarFile : public ::testing::Test {
             installShipped(f);
         ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
         LOADCOLOR();
-        initCommandFiles();
+        command::initCommandFiles();
         fakeSleeper([](double) {});
     }
     void TearDown() override {
-        setCurrentSurface(nullptr);
+        platform::setCurrentSurface(nullptr);
         fakeSleeper({});
     }
 
@@ -125,13 +125,13 @@ class PolarFile : public ::testing::Test {
             surface = std::make_unique<DrawSurface>(600, 400);
             surface->setUnits(0.0, 0.0, 1.0, 1.0);
             surface->setRecording(true);
-            setCurrentSurface(surface.get());
+            platform::setCurrentSurface(surface.get());
             auto& m = settingsState().windowMetrics;
             m.width = surface->width();
             m.height = surface->height();
             SETGRAPHICSPARMS();
         }
-        std::string line = fmtA(typed, 90);
+        std::string line = core::fmtA(typed, 90);
         int status = 0;
         DUFELMAR32(stack, nx, ny, line, status);
         return status;

@@ -127,7 +127,7 @@ TEST_F(TwoHourWinds, IsallobaricWindOfARisingSlope) {
         EXPECT_GT(slot(1)[0], 1e30f);
         EXPECT_GT(slot(2)[0], 1e30f);
     }
-    EXPECT_NE(logContents().find(" ---- HGHT  500  48 NOT FOUND - TRY AGAIN"), std::string::npos);
+    EXPECT_NE(core::logContents().find(" ---- HGHT  500  48 NOT FOUND - TRY AGAIN"), std::string::npos);
 
     // Through the command line: the hour pair from "SFHS", two grids.
     at(" 500", 0);

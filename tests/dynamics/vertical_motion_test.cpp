@@ -167,8 +167,8 @@ TEST_F(Supply, OmegaIsTheEstimateTimesTheSecondsToTheNextHour) {
         ASSERT_EQ(request("VVEL", " 850", w), 0);
         int finite = 0;
         for (size_t k = 0; k < n(); ++k) {
-            if (isMissing(w[k])) {
-                ASSERT_TRUE(isMissing(omega[k]));
+            if (core::isMissing(w[k])) {
+                ASSERT_TRUE(core::isMissing(omega[k]));
                 continue;
             }
             ++finite;
@@ -247,8 +247,8 @@ TEST_F(Supply, NoPotentialTemperatureNoEstimate) {
 TEST_F(Supply, SampleWithoutSurfaceWinds) {
     test::installShipped("SAMPLE.QAV");
     ASSERT_EQ(test::openNew("SAMPLE.QAV"), 0);
-    nx = retrievedColumns();
-    ny = retrievedRows();
+    nx = griddata::retrievedColumns();
+    ny = griddata::retrievedRows();
     char written = ' ';
     SAVLVTM(written);
     std::vector<float> g;

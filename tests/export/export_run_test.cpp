@@ -42,15 +42,15 @@ class ExportOnPanel : public ::testing::Test {
         fs::create_directories(scratchDir() / "BUFKIT");
         ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
         LOADCOLOR();
-        initCommandFiles();
+        command::initCommandFiles();
         fakeSleeper([](double) {});
     }
     void open(const std::string& name) {
-        ASSERT_EQ(openNew(name), 0) << logContents();
-        surface = std::make_unique<DrawSurface>(1000, 700, rgbColour(255, 255, 255));
+        ASSERT_EQ(openNew(name), 0) << core::logContents();
+        surface = std::make_unique<DrawSurface>(1000, 700, platform::rgbColour(255, 255, 255));
         surface->setUnits(0.0, 0.0, 1.0, 1.0);
         surface->setRecording(true);
-        setCurrentSurface(surface.get());
+        platform::setCurrentSurface(surface.get());
         auto& m = settingsState().windowMetrics;
         m.width = surface->width();
         m.height = surface->height();
@@ -59,11 +59,11 @@ class ExportOnPanel : public ::testing::Test {
         griddataState().fieldSelection.CurrentLevelCode = Word(" 500");
     }
     void TearDown() override {
-        setCurrentSurface(nullptr);
+        platform::setCurrentSurface(nullptr);
         fakeSleeper({});
     }
     int run(const std::string& typed) {
-        std::string line = fmtA(typed, 90);
+        std::string line = core::fmtA(typed, 90);
         int nx = mapsState().gridGeometry.NX, ny = mapsState().gridGeometry.NY;
         int status = 0;
         DUFELMAR32(stack, nx, ny, line, status);
@@ -97,7 +97,7 @@ TEST_F(ExportOnPanel, KounOnTheUniformFileWritesEveryHourWithItsOwnValues) {
     // 3 header lines, 4 hours of 12 lines and 6 levels of 2, the surface
     // section's 6 header lines and 6 a hour, 2 closing lines: 131 (101 for
     // the three hours 6, 12 and 18).
-    ASSERT_EQ(l.size(), 131u) << logContents();
+    ASSERT_EQ(l.size(), 131u) << core::logContents();
     const char* stamps[] = {"050103/0000", "050103/0600", "050103/1200", "050103/1800"};
     for (size_t h = 0; h < 4; ++h) {
         const size_t b = 4 + 24 * h;
@@ -167,7 +167,7 @@ TEST_F(ExportOnPanel, PointFormsNameTheirFiles) {
         run(c.line);
         ASSERT_TRUE(fs::exists(bufkit(c.file))) << c.line;
         const auto l = lines(bufkit(c.file));
-        EXPECT_EQ(l[4], fmtA(c.stid, 44)) << c.line;
+        EXPECT_EQ(l[4], core::fmtA(c.stid, 44)) << c.line;
         if (std::string(c.stid).find("N/A") != std::string::npos) {
             EXPECT_EQ(l[l.size() - 8].substr(0, 7), "999999 ") << c.line;
         }
@@ -192,9 +192,9 @@ TEST_F(ExportOnPanel, RefusalsWriteNoFileAndKeepAnEarlierOne) {
         {"BUFK STIDK_UN", "BUFKIT - INVALID LOCATION TEXT"},
     };
     for (const auto& c : cases) {
-        const size_t before = logContents().size();
+        const size_t before = core::logContents().size();
         run(c.line);
-        EXPECT_NE(logContents().find(c.message, before), std::string::npos) << c.line;
+        EXPECT_NE(core::logContents().find(c.message, before), std::string::npos) << c.line;
     }
     EXPECT_EQ(readText(bufkit("ETA_KOUN.buf")), earlier);
     size_t files = 0;
@@ -236,17 +236,17 @@ TEST_F(ExportOnPanel, TwoHoursAreNotEnough) {
     writeFileOfHours("TWOHOURS.QAV", 2);
     open("TWOHOURS.QAV");
     run("BUFK STIDOUN");
-    EXPECT_NE(logContents().find("NOT ENOUGH TIMES TO CREATE BUFKIT FILE"), std::string::npos);
+    EXPECT_NE(core::logContents().find("NOT ENOUGH TIMES TO CREATE BUFKIT FILE"), std::string::npos);
     EXPECT_FALSE(fs::exists(bufkit("ETA_KOUN.buf")));
     run("TRAJ LAT35.00N LON97.50W FWD");
-    EXPECT_NE(logContents().find("NOT ENOUGH TIMES TO PLOT TRAJECTORY"), std::string::npos);
+    EXPECT_NE(core::logContents().find("NOT ENOUGH TIMES TO PLOT TRAJECTORY"), std::string::npos);
 }
 
 TEST_F(ExportOnPanel, MoreThanTwoHundredHoursAreRefused) {
     writeFileOfHours("MANYHOURS.QAV", 201);
     open("MANYHOURS.QAV");
     run("BUFK STIDOUN");
-    EXPECT_NE(logContents().find("TOO MANY TIMES TO CREATE BUFKIT FILE"), std::string::npos);
+    EXPECT_NE(core::logContents().find("TOO MANY TIMES TO CREATE BUFKIT FILE"), std::string::npos);
     EXPECT_FALSE(fs::exists(bufkit("ETA_KOUN.buf")));
 }
 
@@ -254,7 +254,8 @@ TEST_F(ExportOnPanel, AMissingDirectoryIsReportedWithThePath) {
     open("ETAPOINT.QAV");
     fs::remove_all(scratchDir() / "BUFKIT");
     run("BUFK STIDOUN");
-    EXPECT_NE(logContents().find("UNABLE TO CREATE BUFKIT FILE BUFKIT\\ETA_KOUN.buf"), std::string::npos);
+    EXPECT_NE(core::logContents().find("UNABLE TO CREATE BUFKIT FILE BUFKIT\\ETA_KOUN.buf"),
+              std::string::npos);
 }
 
 TEST_F(ExportOnPanel, OutsideThePlanViewNothingIsWritten) {
@@ -262,16 +263,16 @@ TEST_F(ExportOnPanel, OutsideThePlanViewNothingIsWritten) {
     mapsState().sectionAndDisplayState.DisplayModeChar = 'X';
     run("BUFK STIDOUN");
     EXPECT_FALSE(fs::exists(bufkit("ETA_KOUN.buf")));
-    EXPECT_NE(logContents().find("BUFKIT - PLAN VIEW ONLY"), std::string::npos);
-    EXPECT_EQ(logContents().find("PROCESSING BUFKIT DATA COMPLETE"), std::string::npos);
+    EXPECT_NE(core::logContents().find("BUFKIT - PLAN VIEW ONLY"), std::string::npos);
+    EXPECT_EQ(core::logContents().find("PROCESSING BUFKIT DATA COMPLETE"), std::string::npos);
 }
 
 TEST_F(ExportOnPanel, TheSampleAt35N97W) {
     open("SAMPLE.QAV");
     run("BUFK LAT35.00N LON97.50W");
     const auto l = lines(bufkit("GLB_35.00N 97.50W.buf"));
-    ASSERT_EQ(l.size(), 171u) << logContents();
-    EXPECT_EQ(l[4], fmtA("STID = N/A STNM =  TIME = 870102/0000", 44));
+    ASSERT_EQ(l.size(), 171u) << core::logContents();
+    EXPECT_EQ(l[4], core::fmtA("STID = N/A STNM =  TIME = 870102/0000", 44));
     EXPECT_EQ(l[6], "STIM = 0");
     std::vector<int> stims;
     for (const auto& s : l)
@@ -294,12 +295,13 @@ TEST_F(ExportOnPanel, TrajectoryRunsOnTheUniformWindAndLeavesTheSelectionAsItWas
     run("TRAJ LAT40.00N LON100.00W FWD");
     // u = v = -10 m/s: the point drifts south-west; three intervals of six
     // hours, each 36 steps; an arrowhead labelled at hours 6, 12 and 18.
-    EXPECT_NE(logContents().find("PLOTTRAJECTORY: FHR = 18"), std::string::npos);
+    EXPECT_NE(core::logContents().find("PLOTTRAJECTORY: FHR = 18"), std::string::npos);
     EXPECT_EQ(griddataState().fieldSelection.CurrentLevelCode, Word(" 850"));
     EXPECT_EQ(griddataState().fieldSelection.ForecastHour, 6);
     int drawn = 0;
     for (int y = 0; y < surface->height(); ++y)
-        for (int x = 0; x < surface->width(); ++x) drawn += surface->pixel(x, y) != rgbColour(255, 255, 255);
+        for (int x = 0; x < surface->width(); ++x)
+            drawn += surface->pixel(x, y) != platform::rgbColour(255, 255, 255);
     EXPECT_GT(drawn, 100);
 }
 
@@ -314,9 +316,9 @@ TEST_F(ExportOnPanel, ATrajectoryEndsWhereItsWindCannotBeHad) {
     };
     for (const auto& c : cases) {
         griddataState().fieldSelection.CurrentLevelCode = Word(c.level);
-        const size_t before = logContents().size();
+        const size_t before = core::logContents().size();
         run("TRAJ LAT40.00N LON100.00W FWD");
-        EXPECT_NE(logContents().find(c.logged, before), std::string::npos) << c.level;
+        EXPECT_NE(core::logContents().find(c.logged, before), std::string::npos) << c.level;
         EXPECT_EQ(griddataState().fieldSelection.CurrentLevelCode, Word(c.level));
     }
 }

@@ -336,17 +336,18 @@ TEST_F(FieldRequests, DerivedLevelsOfOtherCoordinates) {
     sel().CurrentLevelCode = Word("I300");
     // The isentropic builder reports too few levels: its own message, then
     // the field's not-found line (which takes the rows of the message).
-    registerDerivedField(DerivedRoutine::MAKTHT, [](const DerivedFieldCall&) { return 2; });
+    griddata::registerDerivedField(DerivedRoutine::MAKTHT, [](const DerivedFieldCall&) { return 2; });
     sel().HourMode = 3;
     EXPECT_EQ(get("HGHT"), 301);
-    EXPECT_NE(logContents().find(" NO ISENTROPIC DATA CALCULATED - NOT ENOUGH DATA"), std::string::npos);
+    EXPECT_NE(core::logContents().find(" NO ISENTROPIC DATA CALCULATED - NOT ENOUGH DATA"),
+              std::string::npos);
     EXPECT_EQ(row(2), " ---- HGHT I300  12 NOT FOUND - TRY AGAIN  ----");
     EXPECT_EQ(sel().HourMode, 0);
     EXPECT_EQ(sel().CurrentLevelCode, Word("I300"));
 
     // A height level: without a builder, not found; a builder that fails
     // reports for itself, and the request is logged with its status.
-    registerDerivedField(DerivedRoutine::GETCONSTHGHT, nullptr);
+    griddata::registerDerivedField(DerivedRoutine::GETCONSTHGHT, nullptr);
     sel().CurrentLevelCode = Word("H050");
     EXPECT_EQ(get("UGRD"), 301);
     EXPECT_EQ(row(2), " ---- UGRD H050  12 NOT FOUND - TRY AGAIN  ----");

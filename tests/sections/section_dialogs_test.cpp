@@ -70,9 +70,9 @@ class SectionDialogs : public ::testing::Test {
     void SetUp() override {
         std::filesystem::create_directories(scratchDir() / "MACROS");
         commandLine = std::string(90, ' ');
-        start = logContents().size();
+        start = core::logContents().size();
     }
-    std::string logSince() const { return logContents().substr(start); }
+    std::string logSince() const { return core::logContents().substr(start); }
     // Types the end points and the level fields, then presses a button.
     static Step crossFields(double lat1, const char* l1, double lon1, const char* o1, double lat2,
                             const char* l2, double lon2, const char* o2, const char* kind, const char* name,

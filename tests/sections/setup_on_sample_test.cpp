@@ -39,13 +39,13 @@ class SectionsOnSample : public SampleOnPanel {
             answers.pop_front();
             return platform::BarMessage{platform::BarEvent::Go, a};
         });
-        mark = logContents().size();
+        mark = core::logContents().size();
     }
     void TearDown() override {
         fakeCommandBar({});
         SampleOnPanel::TearDown();
     }
-    std::string logSince() const { return logContents().substr(mark); }
+    std::string logSince() const { return core::logContents().substr(mark); }
     bool logged(const std::string& text) const { return logSince().find(text) != std::string::npos; }
     SectionAndDisplayState& sd() { return mapsState().sectionAndDisplayState; }
     // Cell (i, j) of the first (k = 0) or second component of the section field.

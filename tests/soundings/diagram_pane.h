@@ -17,12 +17,12 @@ namespace kest::test {
 
 // Distinct colours of the diagram elements (element k: red 10 + k).
 inline RgbColour elementColour(int k) { return {10 + k, 20, 30}; }
-inline Colour packed(const RgbColour& c) { return Colour(packRgb(c)); }
+inline Colour packed(const RgbColour& c) { return Colour(settings::packRgb(c)); }
 
 class DiagramPane {
   public:
     explicit DiagramPane(int w = 1000, int h = 700) : surface(w, h) {
-        setCurrentSurface(&surface);
+        platform::setCurrentSurface(&surface);
         graphicsState().windowGeometry = {w, h};
         HINIT();
         auto& kernel = graphicsState().kernel;
@@ -46,7 +46,7 @@ class DiagramPane {
         for (int k = 0; k < 5; ++k) s.WindLayerColours[size_t(k)] = {100 + k, 50, 50};
         s.HodoAutoRangeFlag = 1;
     }
-    ~DiagramPane() { setCurrentSurface(nullptr); }
+    ~DiagramPane() { platform::setCurrentSurface(nullptr); }
 
     std::vector<DrawnPrimitive> drawn(DrawnPrimitive::Kind kind, Colour colour) {
         std::vector<DrawnPrimitive> out;

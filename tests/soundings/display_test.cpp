@@ -143,7 +143,7 @@ TEST(HodographDisplay, TwiceGivesTheSamePicture) {
     DiagramPane pane;
     pane.surface.setUnits(0.0, 0.0, 1.0, 1.0);  // the units a panel has, as the display leaves them
     SoundingCommandStore s = column(false);
-    setTraceFlag(0);
+    core::setTraceFlag(0);
     int32_t status = -1;
     soundings::drawHodographDisplay(s, status);
     EXPECT_EQ(status, 0);
@@ -159,7 +159,7 @@ TEST(HodographDisplay, TwiceGivesTheSamePicture) {
         EXPECT_EQ(first[i].y, second[i].y) << i;
         EXPECT_EQ(first[i].text, second[i].text) << i;
     }
-    EXPECT_EQ(traceFlag(), 0);
+    EXPECT_EQ(core::traceFlag(), 0);
     const auto texts = pane.drawn(DrawnPrimitive::Text);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back().text.substr(0, 11), "STP:       ");

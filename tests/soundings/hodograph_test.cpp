@@ -16,8 +16,8 @@ namespace {
 using test::DiagramPane;
 using test::packed;
 
-const Colour kRings = rgbColour(201, 2, 2);
-Colour layerColour(int k) { return rgbColour(100 + k, 50, 50); }
+const Colour kRings = platform::rgbColour(201, 2, 2);
+Colour layerColour(int k) { return platform::rgbColour(100 + k, 50, 50); }
 
 struct Profile {
     std::vector<float> z, dir, spd;

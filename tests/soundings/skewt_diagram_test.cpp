@@ -156,12 +156,12 @@ TEST(SkewTBackground, AllSwitchesOffDrawsNothing) {
     DiagramPane pane;
     layOut();
     for (int& s : settingsState().settingsStore.soundingDisplaySettings.ElementSwitches) s = 0;
-    pane.surface.setColour(rgbColour(1, 2, 3));
+    pane.surface.setColour(platform::rgbColour(1, 2, 3));
     soundings::setLineType(2);
     DRAW_SKEWT();
     EXPECT_TRUE(pane.surface.recorded().empty());
     EXPECT_EQ(pane.surface.lineStyle(), LineStyle::Solid);
-    EXPECT_EQ(pane.surface.colour(), rgbColour(1, 2, 3));
+    EXPECT_EQ(pane.surface.colour(), platform::rgbColour(1, 2, 3));
 }
 
 }  // namespace

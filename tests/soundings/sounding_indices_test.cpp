@@ -334,7 +334,7 @@ TEST(EnergyIndices, Deficit) {
     EXPECT_EQ(SOUNDINGDEFICIT(P, Z, T, 20.0f, 3), 0.0f);
     // Never reached: 8888 and the line in the log.
     EXPECT_EQ(SOUNDINGDEFICIT(P, Z, T, 60.0f, 3), 8888.0f);
-    EXPECT_NE(logContents().find(" Intersection of THETA and ENV not found"), std::string::npos);
+    EXPECT_NE(core::logContents().find(" Intersection of THETA and ENV not found"), std::string::npos);
 }
 
 // 199 levels within 10 m and one gap of 10 km: the densified copy would need
@@ -362,7 +362,7 @@ TEST(SoundingParms, TooFewLevelsKeepThePresets) {
     const SoundingIndexSet s = c.indices();
     for (float x : {s.PWATER, s.KINDEX, s.TOTAL, s.FRZP, s.FRZLVL, s.CORFSPD, s.DVALZ[0], s.AVGSPD})
         EXPECT_EQ(x, M);
-    EXPECT_NE(logContents().find("Not enough pressure levels for analysis."), std::string::npos);
+    EXPECT_NE(core::logContents().find("Not enough pressure levels for analysis."), std::string::npos);
 }
 
 // No level carries a wind: every wind value keeps its preset (the mean wind

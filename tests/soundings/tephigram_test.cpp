@@ -71,7 +71,7 @@ TEST(TephigramBackground, FamiliesDrawn) {
     // found by truncation toward zero.
     EXPECT_EQ(pane.drawn(DrawnPrimitive::Polyline, packed(elementColour(1))).size(), 13u);
     std::vector<std::string> isothermLabels;
-    for (int t = -80; t <= 40; t += 10) isothermLabels.push_back(fmtI(t, 3));
+    for (int t = -80; t <= 40; t += 10) isothermLabels.push_back(core::fmtI(t, 3));
     EXPECT_EQ(pane.texts(packed(elementColour(1))), isothermLabels);
 
     // Dry adiabats 250 to 420 K (240 K is computed, not drawn).

@@ -73,7 +73,7 @@ TEST(LiftingCondensationLevel, ParcelsLiftedThroughASounding) {
 TEST(LiftingCondensationLevel, WritesItsWorkingValuesToTheLog) {
     float pl = 0, zl = kUnwritten, tl = 0, w = 0, tdl = 0;
     LCL(kP, kZ, 20.0f, 10.0f, 1000.0f, 3, pl, zl, tl, w, tdl);
-    const std::string& log = logContents();
+    const std::string& log = core::logContents();
     size_t at = 0;
     for (const char* line : {"LCL: PL 1 = ", "LCL: TCB 2 = ", "LCL: PCB 1 = ", "LCL: P 1 = ", "LCL: PLCL  = ",
                              "LCL: ZLCL  = "}) {

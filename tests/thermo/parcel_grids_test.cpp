@@ -251,7 +251,7 @@ TEST(ParcelGrids, ProgressShowsInTheDialogWhileTheGridIsWorkedOut) {
     for (const auto& c : cases) {
         test::ProgressDialogRecorder dialog;
         dialog.refuseShow = c.refuse;
-        const size_t logBefore = logContents().size();
+        const size_t logBefore = core::logContents().size();
         int32_t status = 0;
         const auto cape = request("CPOS", " 500", status);
         ASSERT_EQ(status, 0) << c.what;
@@ -264,7 +264,7 @@ TEST(ParcelGrids, ProgressShowsInTheDialogWhileTheGridIsWorkedOut) {
         EXPECT_EQ(dialog.maximum, 100);
         EXPECT_EQ(dialog.hides, 1) << c.what;
         EXPECT_FALSE(dialog.open) << c.what;
-        const std::string log = logContents().substr(logBefore);
+        const std::string log = core::logContents().substr(logBefore);
         if (c.refuse) {
             EXPECT_TRUE(dialog.values.empty());
             EXPECT_NE(log.find("CALCCAPE: ERROR WDialogPutProgressBar = NOT SHOWN"), std::string::npos);
