@@ -306,7 +306,7 @@ void app::bindInterfaces() {
     static ProgramAnimations animationsOfTheProgram;
     command::bindAnimations(animationsOfTheProgram);
     static ProgramSectionHost sectionHostOfTheProgram;
-    bindSectionHost(sectionHostOfTheProgram);
+    sections::bindSectionHost(sectionHostOfTheProgram);
 
     static WindowWaits waits;
     static PanelPictures pictures;
@@ -323,7 +323,7 @@ void app::bindInterfaces() {
 
     // The field builders of the folders that derive fields.
     thermo::registerThermoFields();
-    registerDynamicsFields();
+    dynamics::registerDynamicsFields();
     dynamics::registerBruntVaisalaWords();
 
     // Each folder's words.

@@ -7,7 +7,7 @@
 
 namespace kest {
 
-void registerDynamicsFields() {
+void dynamics::registerDynamicsFields() {
     griddata::registerDerivedField(DerivedRoutine::MAKTHT, [](const DerivedFieldCall& c) {
         int32_t st = 0;
         MAKTHT(c.parameter, c.grids, 1, c.level.str().substr(1, 3), c.hour, c.nx, c.ny, st);

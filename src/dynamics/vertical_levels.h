@@ -83,6 +83,8 @@ void TV2TQ(float tv, float w, float p, float& t, float& q, float& rh);
 
 // Registers the builders of this folder in the field request's derived-field
 // table.
+namespace dynamics {
 void registerDynamicsFields();
+}  // namespace dynamics
 
 }  // namespace kest

@@ -5,7 +5,7 @@ namespace {
 SectionHost* g_host = nullptr;
 }
 
-void bindSectionHost(SectionHost& host) { g_host = &host; }
-SectionHost& sectionHost() { return *g_host; }
+void sections::bindSectionHost(SectionHost& host) { g_host = &host; }
+SectionHost& sections::sectionHost() { return *g_host; }
 
 }  // namespace kest

@@ -30,7 +30,9 @@ class SectionHost {
     virtual void sectionLeft(int kind) = 0;
 };
 
+namespace sections {
 void bindSectionHost(SectionHost& host);
 SectionHost& sectionHost();
+}  // namespace sections
 
 }  // namespace kest

@@ -85,14 +85,14 @@ float SOUNDINGHAILSIZ(float vvmax) {
     return vvmax == kProfileMissing ? kProfileMissing : 0.0046923044f * vvmax * vvmax;
 }
 
-float soundingDValue(float t, float td) { return std::max(-(t + 8.0f * (t - td)), -14.9f); }
+float soundings::soundingDValue(float t, float td) { return std::max(-(t + 8.0f * (t - td)), -14.9f); }
 
 void SOUNDINGDVALUE(float zsfc, const float* Z, const float* T, const float* TD, int32_t N, float* dvalz) {
     std::vector<float> d(size_t(std::max(N, 0)));
     std::vector<bool> ok(size_t(std::max(N, 0)));
     for (int k = 0; k < N; ++k) {
         ok[size_t(k)] = T[k] != kProfileMissing && TD[k] != kProfileMissing;
-        d[size_t(k)] = ok[size_t(k)] ? soundingDValue(T[k], TD[k]) : 0.0f;
+        d[size_t(k)] = ok[size_t(k)] ? soundings::soundingDValue(T[k], TD[k]) : 0.0f;
     }
     int found = 0;
     int i = 0;

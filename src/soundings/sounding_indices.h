@@ -140,7 +140,9 @@ float SOUNDINGVVEL(float elP, const float* P, const float* Z, const float* T, fl
                    float* w);
 float SOUNDINGHAILSIZ(float vvmax);
 // D value -(T + 8 (T - TD)), limited below at -14.9.
+namespace soundings {
 float soundingDValue(float t, float td);
+}  // namespace soundings
 // Heights above zsfc where the D value changes sign, in dvalz (at most N).
 void SOUNDINGDVALUE(float zsfc, const float* Z, const float* T, const float* TD, int32_t N, float* dvalz);
 // Freezing level: pressure and height above zsfc; unwritten when every level

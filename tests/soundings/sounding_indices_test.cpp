@@ -262,7 +262,8 @@ TEST(EnergyIndices, HailSizeAndDValues) {
     struct Case {
         float t, td, d;
     } cases[] = {{-10.0f, -12.0f, -6.0f}, {-15.0f, -15.5f, 11.0f}, {20.0f, 5.0f, -14.9f}};
-    for (const auto& c : cases) EXPECT_NEAR(soundingDValue(c.t, c.td), c.d, 1e-4f) << c.t << " " << c.td;
+    for (const auto& c : cases)
+        EXPECT_NEAR(soundings::soundingDValue(c.t, c.td), c.d, 1e-4f) << c.t << " " << c.td;
 
     // Sign changes between levels 2 and 3 (-6 -> 11) and 3 and 4 (11 -> -14.9).
     const float Z[] = {0.0f, 1000.0f, 2000.0f, 3000.0f};
