@@ -150,10 +150,12 @@ class LineProcessor {
         const Word w1 = L().words[0];
         if (command::isExitWord(w1)) return Next::Prompt;
 
-        // 6. Journal; 7. reformat free typing.
+        // 6. Journal; 7. reformat free typing. The section words keep their
+        // numbers as typed, as they do in a macro: broken into four-character
+        // words, "XSCI  45.00  100.50" would lose its end points.
         command::journalCommandLine(L());
         if (L().delims[0] != ':' && L().delims[0] != '.' && !isTextWord(w1) &&
-            !w1.isOneOf({"BSMP", "TSCT", "XSCT", "OPEN", "AREA"}))
+            !w1.isOneOf({"BSMP", "TSCH", "XSCH", "TSCI", "XSCI", "TSCT", "XSCT", "OPEN", "AREA"}))
             CHSTRP(L());
 
         // 8. History.

@@ -63,6 +63,17 @@ TEST_F(Cmd, JournalHoldsTheLineUpperCasedBeforeReformatting) {
     EXPECT_EQ(core::trimRight(fileLines("CMDS.LST").at(0)), "TEMP  850&DWPT");
 }
 
+// Section set-ups typed with their end points reach the history as typed,
+// not broken into four-character words.
+TEST_F(Cmd, TypedSectionLinesKeepTheirNumbers) {
+    for (const char* line :
+         {"XSCT  40.00  125.00  40.00   70.00", "XSCI  45.00  100.50  30.25   85.00",
+          "XSCH  45.00  100.50  30.25   85.00", "TSCI  40.00  100.00", "TSCH  40.00  100.00"}) {
+        run(line);
+        EXPECT_EQ(core::trimRight(fileLines("CMDS.LST").at(0)), line);
+    }
+}
+
 TEST_F(Cmd, HistoryKeeps21LinesNewestFirstWithItsCopy) {
     EXPECT_EQ(fileLines("CMDS.LST").size(), 22u);
     for (int i = 1; i <= 22; ++i) run("L" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "Z");
