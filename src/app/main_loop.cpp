@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
+#include "sections/state.h"
 #include "settings/colour_table.h"
 #include "settings/settings_loader.h"
 #include "settings/state.h"
@@ -96,6 +97,7 @@ bool MainLoop::beginPass() {
     }
     app.CommandLine = std::string(90, ' ');
     app::selectCurrentPanel();
+    if (sectionsState().TimeSectionChosenFlag) app::menuStatesTimeSectionChosen();
     return true;
 }
 

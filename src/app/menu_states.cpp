@@ -86,6 +86,8 @@ void app::menuStatesOverlayAvailable() {
     enable(kEraseMap);
 }
 
+void app::menuStatesTimeSectionChosen() { enable(kChooseTime); }
+
 void app::menuStatesFourPanels() {
     check(kPanelSwitch);
     check(kWindow1);

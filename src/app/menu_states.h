@@ -31,6 +31,9 @@ void menuStatesAtStart(bool fourPanels);
 void menuStatesGridFileOpened(int profileSourceMode, bool frontBulletinFound);
 // After a Products entry and after every dialog button: "Overlay with
 // Previous Display" and "Erase Map" enabled.
+// While a time section has been chosen in its dialog: "Choose Time Section
+// Display" stays available (every pass of the main loop).
+void menuStatesTimeSectionChosen();
 void menuStatesOverlayAvailable();
 // The panel layout was switched.
 void menuStatesFourPanels();

@@ -5,6 +5,7 @@
 #include "graphics/state.h"
 #include "maps/state.h"
 #include "menu_fixture.h"
+#include "sections/state.h"
 
 namespace kest::test {
 namespace {
@@ -61,6 +62,18 @@ TEST_F(States, DialogButtonsMakeOverlayAndEraseAvailable) {
     loop.commandBarStop();
     EXPECT_TRUE(enabled(kOverlay));
     EXPECT_TRUE(enabled(kEraseMap));
+}
+
+// A time section chosen in its dialog keeps "Choose Time Section Display"
+// available from the next pass of the main loop on.
+TEST_F(States, AChosenTimeSectionMakesItsButtonAvailable) {
+    startWithMenus();
+    EXPECT_FALSE(enabled(kChooseTime));
+    loop.commandBarGo("");
+    EXPECT_FALSE(enabled(kChooseTime));
+    sectionsState().TimeSectionChosenFlag = true;
+    loop.commandBarGo("");
+    EXPECT_TRUE(enabled(kChooseTime));
 }
 
 TEST_F(States, TheDisplayModeMovesTheChecksBetweenPlanAndSections) {
