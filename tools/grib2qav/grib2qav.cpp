@@ -493,7 +493,10 @@ std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::fil
     }();
     const double southLat = south.empty() ? 0.0 : -90.0;
     std::map<GroupKey, Group> groups;
-    for (auto& [fk, parts] : octantFields) {
+    for (auto& field : octantFields) {
+        // Named copies of the pair: the octant lambda below captures them.
+        const auto& fk = field.first;
+        auto& parts = field.second;
         if (parts.size() != octants.size()) {
             log(fk.param + " " + fk.level + " HOUR " + std::to_string(fk.forecastHour) + ": " +
                 std::to_string(parts.size()) + " OF " + std::to_string(octants.size()) + " OCTANTS, SKIPPED");
