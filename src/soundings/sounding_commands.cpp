@@ -139,6 +139,11 @@ float fetchAt(Word code, std::vector<float>& work, int32_t nx, int32_t ny, float
     return std::fabs(v) > 1.0e20f ? kProfileMissing : v;
 }
 
+// The routine name a command's log lines carry ("SKEW" and "STUV" log as SKEWT).
+std::string_view logName(std::string_view routineWord) {
+    return routineWord == "SKEW" ? "SKEWT" : routineWord == "TEPH" ? "TEPHIGRAM" : "HODOGRAPH";
+}
+
 void logProfile(std::string_view routine, const SoundingProfile& pr) {
     core::logLine(std::string(routine) + ": PROFILE OF " + std::to_string(pr.N) +
                   " LEVELS (P, Z, T, TD, DIR, SPD)");
@@ -218,7 +223,7 @@ bool buildModelProfile(SoundingCommandStore& store, std::string& argumentText, s
         pr.TVIR[s] = levelVirtualTemperature(pr.T[s], pr.TD[s], pr.P[s]);
         pr.TDX[s] = pr.TD[s];
     }
-    logProfile(routine == "SKEW" ? "SKEWT" : routine == "TEPH" ? "TEPHIGRAM" : "HODOGRAPH", pr);
+    logProfile(logName(routine), pr);
     return true;
 }
 
@@ -267,7 +272,7 @@ bool buildSoundingProfile(SoundingCommandStore& store, std::string& argumentText
         }
         pt.GRDX = "N/A  ";
         pt.GRDY = "N/A  ";
-        logProfile(routineWord == "SKEW" ? "SKEWT" : routineWord == "TEPH" ? "TEPHIGRAM" : "HODOGRAPH", pr);
+        logProfile(logName(routineWord), pr);
         return true;
     }
 
