@@ -300,7 +300,7 @@ class Builder {
         if (!w1.startsWith("TXT") && !w1.startsWith("LTX")) {
             UPRCAS(line.words.data(), 16);
             for (char& c : line.delims) c = char(std::toupper(static_cast<unsigned char>(c)));
-            if (!w1.isOneOf({"TSCI", "XSCI", "TSCT", "XSCT", "AREA", "BSMP"})) CHSTRP(line);
+            if (!w1.isOneOf({"TSCH", "XSCH", "TSCI", "XSCI", "TSCT", "XSCT", "AREA", "BSMP"})) CHSTRP(line);
         }
         return true;
     }

@@ -14,6 +14,7 @@
 #include "griddata/level_lists.h"
 #include "messages/state.h"
 #include "platform/dialogs.h"
+#include "sections/state.h"
 
 namespace kest::test {
 namespace {
@@ -143,6 +144,20 @@ TEST_F(AnimationOnSample, AFrameThatCannotBeSavedEndsBuildingNamingIt) {
     EXPECT_EQ(row(1), "ANIMATION: FRAME 002.BMP CANNOT BE SAVED");
     EXPECT_TRUE(fs::exists(frame("001.BMP")));
     EXPECT_FALSE(fs::exists(frame("003.BMP")));
+}
+
+// A section line keeps its fixed columns in an animation macro as it does in
+// any macro: the section runs between the points it names. (Reformatted as
+// free typing, the numbers fall apart and no section is set up.)
+TEST_F(AnimationOnSample, ASectionLineOfAMacroKeepsItsPoints) {
+    run("XSCH  40.00  125.00  40.00   70.00");
+    const auto typed = sectionsState().PathEndsGrid;
+    ASSERT_GT(sectionsState().PathPointCount, 1);
+    run("PLAN");
+    sectionsState().PathEndsGrid = {};
+    writeText("MACROS/ANX.CMD", "ANFA\nLOOP\nXSCH  40.00  125.00  40.00   70.00\nENDL\n");
+    run("ANX.");
+    EXPECT_EQ(sectionsState().PathEndsGrid, typed);
 }
 
 TEST_F(AnimationOnSample, AllWindowsOnOnePanelSavesThatPanel) {
