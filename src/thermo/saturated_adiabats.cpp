@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "thermo/adiabats.h"
 #include "thermo/thermo_constants.h"
@@ -42,31 +43,43 @@ inline float esatKf(float tk) {
 // TSA's search halves a bracket twelve times from the same start, so it only
 // ever tries the 4095 temperatures of one binary tree: node 1 is 253.16 K,
 // the children of node k are 2k (d colder) and 2k + 1 (d warmer), d halving
-// from 60 K at each depth. Their vapour pressures are worked out once, by
-// the same single-precision steps as the search would take, so that a search
-// reads them instead of computing them and finds exactly the same root.
+// from 60 K at each depth. Their vapour pressures (and the logarithms of the
+// temperatures) are worked out once, by the same single-precision steps as
+// the search would take, so that a search reads them instead of computing
+// them and finds exactly the same root.
 constexpr int kSearchPasses = 12;
 constexpr float kSearchStart = 253.16f, kSearchBracket = 120.0f;
-const std::array<float, size_t(1) << kSearchPasses>& searchTreeVapourPressures() {
-    static const auto table = [] {
-        std::array<float, size_t(1) << kSearchPasses> es{};
-        std::array<float, size_t(1) << kSearchPasses> tg{};
+constexpr size_t kSearchNodes = size_t(1) << kSearchPasses;
+struct SearchTree {
+    std::array<float, kSearchNodes> es{};
+    std::array<double, kSearchNodes> lnT{};
+};
+const SearchTree& searchTree() {
+    static const SearchTree table = [] {
+        SearchTree tree;
+        std::array<float, kSearchNodes> tg{};
         tg[1] = kSearchStart;
         float d = kSearchBracket;
         for (int depth = 0; depth < kSearchPasses; ++depth) {
             d *= 0.5f;
             for (size_t k = size_t(1) << depth; k < size_t(2) << depth; ++k) {
-                es[k] = esatKf(tg[k]);
+                tree.es[k] = esatKf(tg[k]);
+                tree.lnT[k] = std::log(double(tg[k]));
                 if (depth + 1 < kSearchPasses) {
                     tg[2 * k] = tg[k] + -d;
                     tg[2 * k + 1] = tg[k] + d;
                 }
             }
         }
-        return es;
+        return tree;
     }();
     return table;
 }
+
+// How far apart (as a difference of logarithms) the two sides of the search
+// equation must be for their order to be that of the single-precision
+// values: expf and the two products round by at most 2.4e-7 together.
+constexpr double kSignMargin = 1.0e-6;
 }  // namespace
 
 // Stipanuk (1973): OS = theta exp(2.6518986 ws/TK) - 273.16 (deg C), theta =
@@ -81,21 +94,41 @@ float OS(float t, float p) {
 // Stipanuk (1973): temperature (deg C) at p on the saturated adiabat of OS
 // value os (below 220 gets 273.16). Twelve halvings of a 120 K bracket
 // around 253.16 K; stops early when the residual is below 1e-7.
+//
+// Each step asks only for the sign of x = a exp(e) - tg pf (single
+// precision, e = -2.6518986 ws/tg). Where the logarithms of the two sides,
+// e + ln a and ln tg + ln pf, differ by more than kSignMargin their order
+// decides it without the exponential; only a step that close to the root
+// works x out, so the search takes the same steps and ends on the same
+// temperature as one that works x out every time. Outside the range where
+// the margin holds (pf beyond 0.01..100, a not a positive ordinary number)
+// every step works x out.
 float TSA(float os, float p) {
     if (p <= 0.0f) return kNoValue;
-    const auto& esOf = searchTreeVapourPressures();
+    const SearchTree& tree = searchTree();
     const float a = float(toKelvinBelow(os, 220.0));
     const float pf = std::pow(1000.0f / p, 0.286f);
+    const double lnRatio = a > 0.0f && a < 1.0e30f && pf >= 0.01f && pf <= 100.0f
+                               ? std::log(double(pf) / double(a))
+                               : std::numeric_limits<double>::quiet_NaN();
     float tg = kSearchStart, d = kSearchBracket;
     size_t node = 1;
     for (int pass = 0; pass < kSearchPasses; ++pass) {
         d *= 0.5f;
-        const float es = esOf[node];
+        const float es = tree.es[node];
         const float ws = 622.0f * es / (p - es);
-        const float x = a * std::exp(-2.6518986f * ws / tg) - tg * pf;
-        if (std::fabs(x) < 1.0e-7f) break;
-        tg += x >= 0.0f ? d : -d;
-        node = 2 * node + (x >= 0.0f ? 1 : 0);
+        const float e = -2.6518986f * ws / tg;
+        const double apart = double(e) - tree.lnT[node] - lnRatio;  // NaN: work x out
+        bool warmer;
+        if (std::fabs(apart) > kSignMargin) {
+            warmer = apart > 0.0;
+        } else {
+            const float x = a * std::exp(e) - tg * pf;
+            if (std::fabs(x) < 1.0e-7f) break;
+            warmer = x >= 0.0f;
+        }
+        tg += warmer ? d : -d;
+        node = 2 * node + (warmer ? 1 : 0);
     }
     return float(double(tg) - kC2K16);
 }
