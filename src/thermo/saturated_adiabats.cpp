@@ -43,32 +43,32 @@ inline float esatKf(float tk) {
 // TSA's search halves a bracket twelve times from the same start, so it only
 // ever tries the 4095 temperatures of one binary tree: node 1 is 253.16 K,
 // the children of node k are 2k (d colder) and 2k + 1 (d warmer), d halving
-// from 60 K at each depth. Their vapour pressures (and the logarithms of the
-// temperatures) are worked out once, by the same single-precision steps as
-// the search would take, so that a search reads them instead of computing
-// them and finds exactly the same root.
+// from 60 K at each depth; where the search ends is a node one depth further
+// down. The temperatures, their vapour pressures and logarithms are worked
+// out once, by the same single-precision steps as the search would take, so
+// that a search reads them instead of computing them and finds exactly the
+// same root.
 constexpr int kSearchPasses = 12;
 constexpr float kSearchStart = 253.16f, kSearchBracket = 120.0f;
 constexpr size_t kSearchNodes = size_t(1) << kSearchPasses;
+static_assert(kSearchPasses % 2 == 0, "the search takes its steps in pairs");
 struct SearchTree {
+    std::array<float, 2 * kSearchNodes> t{};  // down to where a search ends
     std::array<float, kSearchNodes> es{};
     std::array<double, kSearchNodes> lnT{};
 };
 const SearchTree& searchTree() {
     static const SearchTree table = [] {
         SearchTree tree;
-        std::array<float, kSearchNodes> tg{};
-        tg[1] = kSearchStart;
+        tree.t[1] = kSearchStart;
         float d = kSearchBracket;
         for (int depth = 0; depth < kSearchPasses; ++depth) {
             d *= 0.5f;
             for (size_t k = size_t(1) << depth; k < size_t(2) << depth; ++k) {
-                tree.es[k] = esatKf(tg[k]);
-                tree.lnT[k] = std::log(double(tg[k]));
-                if (depth + 1 < kSearchPasses) {
-                    tg[2 * k] = tg[k] + -d;
-                    tg[2 * k + 1] = tg[k] + d;
-                }
+                tree.es[k] = esatKf(tree.t[k]);
+                tree.lnT[k] = std::log(double(tree.t[k]));
+                tree.t[2 * k] = tree.t[k] + -d;
+                tree.t[2 * k + 1] = tree.t[k] + d;
             }
         }
         return tree;
@@ -78,8 +78,15 @@ const SearchTree& searchTree() {
 
 // How far apart (as a difference of logarithms) the two sides of the search
 // equation must be for their order to be that of the single-precision
-// values: expf and the two products round by at most 2.4e-7 together.
+// values: expf, powf and the two products round by at most 3.6e-7 together.
 constexpr double kSignMargin = 1.0e-6;
+
+// One step of TSA's search at one node: the exponent of its equation and
+// how far apart the logarithms of its two sides lie.
+struct SearchProbe {
+    float e;
+    double apart;
+};
 }  // namespace
 
 // Stipanuk (1973): OS = theta exp(2.6518986 ws/TK) - 273.16 (deg C), theta =
@@ -96,41 +103,52 @@ float OS(float t, float p) {
 // around 253.16 K; stops early when the residual is below 1e-7.
 //
 // Each step asks only for the sign of x = a exp(e) - tg pf (single
-// precision, e = -2.6518986 ws/tg). Where the logarithms of the two sides,
-// e + ln a and ln tg + ln pf, differ by more than kSignMargin their order
-// decides it without the exponential; only a step that close to the root
-// works x out, so the search takes the same steps and ends on the same
-// temperature as one that works x out every time. Outside the range where
-// the margin holds (pf beyond 0.01..100, a not a positive ordinary number)
-// every step works x out.
+// precision, e = -2.6518986 ws/tg, pf = (1000/p)^0.286). Where the
+// logarithms of the two sides, e + ln a and ln tg + ln pf, differ by more
+// than kSignMargin their order decides it without the exponential; only a
+// step that close to the root works x out, so the search takes the same steps
+// and ends on the same temperature as one that works x out every time.
+// Outside the range where the margin holds (pf beyond 0.02..50, a not a
+// positive ordinary number) every step works x out. The steps are taken two
+// at a time: a node and both its children are looked at together, the three
+// divisions of one side independent of each other.
 float TSA(float os, float p) {
     if (p <= 0.0f) return kNoValue;
     const SearchTree& tree = searchTree();
     const float a = float(toKelvinBelow(os, 220.0));
-    const float pf = std::pow(1000.0f / p, 0.286f);
-    const double lnRatio = a > 0.0f && a < 1.0e30f && pf >= 0.01f && pf <= 100.0f
-                               ? std::log(double(pf) / double(a))
-                               : std::numeric_limits<double>::quiet_NaN();
-    float tg = kSearchStart, d = kSearchBracket;
-    size_t node = 1;
-    for (int pass = 0; pass < kSearchPasses; ++pass) {
-        d *= 0.5f;
-        const float es = tree.es[node];
+    const float q = 1000.0f / p;
+    const double lnRatio = a > 0.0f && a < 1.0e30f && q >= 1.0e-6f && q <= 1.0e6f
+                               ? double(0.286f) * std::log(double(q)) - std::log(double(a))
+                               : std::numeric_limits<double>::quiet_NaN();  // NaN: work x out
+    float pf = -1.0f;  // worked out when a step first needs it
+    auto probe = [&](size_t k) {
+        const float es = tree.es[k];
         const float ws = 622.0f * es / (p - es);
-        const float e = -2.6518986f * ws / tg;
-        const double apart = double(e) - tree.lnT[node] - lnRatio;  // NaN: work x out
-        bool warmer;
-        if (std::fabs(apart) > kSignMargin) {
-            warmer = apart > 0.0;
-        } else {
-            const float x = a * std::exp(e) - tg * pf;
-            if (std::fabs(x) < 1.0e-7f) break;
-            warmer = x >= 0.0f;
-        }
-        tg += warmer ? d : -d;
-        node = 2 * node + (warmer ? 1 : 0);
+        const float e = -2.6518986f * ws / tree.t[k];
+        return SearchProbe{e, double(e) - tree.lnT[k] - lnRatio};
+    };
+    // 1 when the root lies above node k, 0 below, -1 when x is zero there.
+    auto warmer = [&](const SearchProbe& s, size_t k) {
+        if (std::fabs(s.apart) > kSignMargin) [[likely]]
+            return int(s.apart > 0.0);
+        if (pf < 0.0f) pf = std::pow(q, 0.286f);
+        const float x = a * std::exp(s.e) - tree.t[k] * pf;
+        if (std::fabs(x) < 1.0e-7f) return -1;
+        return int(x >= 0.0f);
+    };
+    size_t node = 1;
+    for (int depth = 0; depth < kSearchPasses; depth += 2) {
+        const SearchProbe here = probe(node);
+        const SearchProbe children[2] = {probe(2 * node), probe(2 * node + 1)};
+        int w = warmer(here, node);
+        if (w < 0) break;
+        node = 2 * node + size_t(w);
+        const SearchProbe& next = children[w];
+        w = warmer(next, node);
+        if (w < 0) break;
+        node = 2 * node + size_t(w);
     }
-    return float(double(tg) - kC2K16);
+    return float(double(tree.t[node]) - kC2K16);
 }
 
 // The saturated parcel at (p, T deg C) lifted (or lowered) to p2 (deg C).
