@@ -6,6 +6,7 @@
 
 #include "thermo/adiabats.h"
 #include "thermo/profile_utilities.h"
+#include "thermo/saturated_adiabat.h"
 #include "thermo/thermo_constants.h"
 
 namespace kest {
@@ -82,9 +83,10 @@ float POSAREA(float lfcP, float elP, float lfcT, float elT, float lfcZ, float el
         w.refine((topZ - lfcZ) * 0.04f);
     }
     double sum = 0.0;
-    double thP0 = O(TSA(os, w.p[0]), w.p[0]), thE0 = O(w.t[0], w.p[0]);
+    thermo::SaturatedAdiabat parcel(os);
+    double thP0 = O(parcel.temperatureAt(w.p[0]), w.p[0]), thE0 = O(w.t[0], w.p[0]);
     for (int k = 1; k < w.n; ++k) {
-        const double thP1 = O(TSA(os, w.p[size_t(k)]), w.p[size_t(k)]);
+        const double thP1 = O(parcel.temperatureAt(w.p[size_t(k)]), w.p[size_t(k)]);
         const double thE1 = O(w.t[size_t(k)], w.p[size_t(k)]);
         const double mp = 0.5 * (thP0 + thP1), me = 0.5 * (thE0 + thE1);
         if (mp > me) sum += (mp - me) / (me + kC2K15) * (double(w.z[size_t(k)]) - w.z[size_t(k - 1)]);
@@ -131,10 +133,11 @@ float NEGAREA(float lclP, float lclZ, float lfcP, float lfcZ, float lfcT, float 
     }
     // Moist part: the parcel follows its saturated adiabat above the LCL.
     double sum2 = 0.0;
+    thermo::SaturatedAdiabat parcel(os);
     double thPprev = O(TDA(parcelTheta, w.p[size_t(m - 1)]), w.p[size_t(m - 1)]);
     for (int k = m + 1; k <= w.n; ++k) {
         const float pk = w.p[size_t(k - 1)];
-        const double thP = O(TSA(os, pk), pk);
+        const double thP = O(parcel.temperatureAt(pk), pk);
         const double mp = 0.5 * (thPprev + thP), me = 0.5 * (thE[size_t(k - 1)] + thE[size_t(k)]);
         if (mp < me) sum2 += (mp - me) / (me + kC2K15) * (double(w.z[size_t(k - 1)]) - w.z[size_t(k - 2)]);
         thPprev = thP;

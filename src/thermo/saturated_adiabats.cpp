@@ -1,11 +1,13 @@
 // Saturated adiabats: the OS family (Stipanuk 1973), the Wobus family, and
 // the pseudo-adiabatic lapse rate for numerical ascents.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 
 #include "thermo/adiabats.h"
+#include "thermo/saturated_adiabat.h"
 #include "thermo/thermo_constants.h"
 #include "thermo/thermo_functions.h"
 
@@ -56,7 +58,23 @@ struct SearchTree {
     std::array<float, 2 * kSearchNodes> t{};  // down to where a search ends
     std::array<float, kSearchNodes> es{};
     std::array<double, kSearchNodes> lnT{};
+    // The same 4095 nodes in order of temperature (1 coldest, 4095 warmest),
+    // and where a search ends when the root lies between the nodes g and
+    // g + 1 of that order (g 0 to 4095) and every step's sign is sure.
+    std::array<float, kSearchNodes> tByRank{}, esByRank{};
+    std::array<double, kSearchNodes> lnTByRank{};
+    std::array<float, kSearchNodes> endOfGap{};
+    bool ordered = true;  // vapour pressure rises with the rank, as a sure step needs
 };
+
+// The rank of the node k (heap order) among the nodes by temperature: the
+// node m of depth d (k = 2^d + m) has rank (2m + 1) 2^(11 - d).
+size_t rankOf(size_t k) {
+    int depth = 0;
+    while ((size_t(2) << depth) <= k) ++depth;
+    const size_t m = k - (size_t(1) << depth);
+    return (2 * m + 1) << (kSearchPasses - 1 - depth);
+}
 const SearchTree& searchTree() {
     static const SearchTree table = [] {
         SearchTree tree;
@@ -70,6 +88,20 @@ const SearchTree& searchTree() {
                 tree.t[2 * k] = tree.t[k] + -d;
                 tree.t[2 * k + 1] = tree.t[k] + d;
             }
+        }
+        for (size_t k = 1; k < kSearchNodes; ++k) {
+            const size_t r = rankOf(k);
+            tree.tByRank[r] = tree.t[k];
+            tree.esByRank[r] = tree.es[k];
+            tree.lnTByRank[r] = tree.lnT[k];
+        }
+        for (size_t r = 2; r < kSearchNodes; ++r)
+            if (!(tree.esByRank[r] > tree.esByRank[r - 1]) || !(tree.tByRank[r] > tree.tByRank[r - 1]))
+                tree.ordered = false;
+        for (size_t g = 0; g < kSearchNodes; ++g) {
+            size_t k = 1;
+            for (int pass = 0; pass < kSearchPasses; ++pass) k = 2 * k + size_t(rankOf(k) <= g);
+            tree.endOfGap[g] = tree.t[k];
         }
         return tree;
     }();
@@ -98,9 +130,10 @@ float OS(float t, float p) {
     return float(theta * std::exp(2.6518986 * wsK(tk, p) / tk) - kC2K16);
 }
 
-// Stipanuk (1973): temperature (deg C) at p on the saturated adiabat of OS
-// value os (below 220 gets 273.16). Twelve halvings of a 120 K bracket
-// around 253.16 K; stops early when the residual is below 1e-7.
+namespace {
+// TSA's whole search for the adiabat a (K) at p: the temperature (K) where
+// it ends. Twelve halvings of a 120 K bracket around 253.16 K; stops early
+// when the residual is below 1e-7.
 //
 // Each step asks only for the sign of x = a exp(e) - tg pf (single
 // precision, e = -2.6518986 ws/tg, pf = (1000/p)^0.286). Where the
@@ -112,10 +145,8 @@ float OS(float t, float p) {
 // positive ordinary number) every step works x out. The steps are taken two
 // at a time: a node and both its children are looked at together, the three
 // divisions of one side independent of each other.
-float TSA(float os, float p) {
-    if (p <= 0.0f) return kNoValue;
+float fullSearch(float a, float p) {
     const SearchTree& tree = searchTree();
-    const float a = float(toKelvinBelow(os, 220.0));
     const float q = 1000.0f / p;
     const double lnRatio = a > 0.0f && a < 1.0e30f && q >= 1.0e-6f && q <= 1.0e6f
                                ? double(0.286f) * std::log(double(q)) - std::log(double(a))
@@ -148,7 +179,102 @@ float TSA(float os, float p) {
         if (w < 0) break;
         node = 2 * node + size_t(w);
     }
-    return float(double(tree.t[node]) - kC2K16);
+    return tree.t[node];
+}
+
+}  // namespace
+
+thermo::SaturatedAdiabat::SaturatedAdiabat(float os)
+    : a_(float(toKelvinBelow(os, 220.0))),
+      lnA_(a_ > 0.0f && a_ < 1.0e30f ? std::log(double(a_)) : std::numeric_limits<double>::quiet_NaN()) {}
+
+void thermo::SaturatedAdiabat::remember(double lnQ, double t) {
+    lnQ_[1] = lnQ_[0];
+    t_[1] = t_[0];
+    lnQ_[0] = lnQ;
+    t_[0] = t;
+    known_ = known_ < 2 ? known_ + 1 : 2;
+}
+
+// Where TSA's search ends can be read off once two neighbouring nodes by
+// temperature, g and g + 1, are known surely to lie on either side of the
+// root: every node at or below g then sends the search warmer and every node
+// at or above g + 1 colder (the vapour pressure rises with the temperature,
+// so the logarithms of the search equation fall monotonically across the
+// nodes by far more than the margin), and the search ends at endOfGap[g].
+// That holds while the pressure stays above the vapour pressure of every
+// node the search may try above the root (the first one, 253.16 K, and
+// then nodes within 60 K of the root). The pair is found by chord steps from a first guess: the previous
+// results on this adiabat carried on in ln p, or the dry adiabat. Anything
+// unsure (a step within the margin, an unusual range, no pair after a few
+// tries) runs the whole search.
+float thermo::SaturatedAdiabat::temperatureAt(float p) {
+    if (p <= 0.0f) return kNoValue;
+    const SearchTree& tree = searchTree();
+    const float q = 1000.0f / p;
+    if (!(q >= 1.0e-6f && q <= 1.0e6f) || std::isnan(lnA_) || !tree.ordered) {
+        const float t = fullSearch(a_, p);
+        return float(double(t) - kC2K16);
+    }
+    const double lnQ = std::log(double(q));
+    const double lnRatio = double(0.286f) * lnQ - lnA_;
+    constexpr double kStep = 2.0 * double(kSearchBracket) / double(kSearchNodes);  // between nodes
+    constexpr int kLastRank = int(kSearchNodes) - 1;
+    auto gapOf = [&](double t) {
+        const double g = std::floor((t - double(kSearchStart)) / kStep) + double(kSearchNodes / 2);
+        return std::isfinite(g) ? int(std::clamp(g, 0.0, double(kLastRank))) : int(kSearchNodes / 2);
+    };
+    auto apart = [&](int r) {
+        const float es = tree.esByRank[size_t(r)];
+        const float ws = 622.0f * es / (p - es);
+        const float e = -2.6518986f * ws / tree.tByRank[size_t(r)];
+        return double(e) - tree.lnTByRank[size_t(r)] - lnRatio;
+    };
+    double guess;
+    if (known_ == 2 && lnQ_[0] != lnQ_[1])
+        guess = t_[0] + (t_[0] - t_[1]) * (lnQ - lnQ_[0]) / (lnQ_[0] - lnQ_[1]);
+    else if (known_ >= 1)
+        guess = t_[0] * (1.0 - 0.2 * (lnQ - lnQ_[0]));
+    else
+        guess = std::exp(-lnRatio) - 10.0;  // the dry adiabat, a little colder
+    int g = gapOf(guess);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        // The nodes g and g + 1; none below the coldest or above the warmest.
+        const double below = g >= 1 ? apart(g) : std::numeric_limits<double>::infinity();
+        const double above = g < kLastRank ? apart(g + 1) : -std::numeric_limits<double>::infinity();
+        if (!(std::fabs(below) > kSignMargin) || !(std::fabs(above) > kSignMargin)) break;
+        if (below > 0.0 && above < 0.0) {
+            // The warmest node the search may try: the first one, or one within
+            // 60 K (1024 nodes) above the root.
+            const int top =
+                std::min(std::max(g + 1 + int(kSearchNodes / 4), int(kSearchNodes / 2)), kLastRank);
+            if (!(p - tree.esByRank[size_t(top)] > 0.0f)) break;
+            const float t = tree.endOfGap[size_t(g)];
+            remember(lnQ, double(t));
+            return float(double(t) - kC2K16);
+        }
+        // Both on one side: a chord step, at least one node on.
+        int next = below > 0.0 ? g + 1 : g - 1;
+        if (g >= 1 && g < kLastRank) {
+            const double slope =
+                (above - below) / (double(tree.tByRank[size_t(g + 1)]) - tree.tByRank[size_t(g)]);
+            if (slope < 0.0) {
+                const int chord = gapOf(double(tree.tByRank[size_t(g)]) - below / slope);
+                next = below > 0.0 ? std::max(chord, g + 1) : std::min(chord, g - 1);
+            }
+        }
+        g = next;
+    }
+    const float t = fullSearch(a_, p);
+    remember(lnQ, double(t));
+    return float(double(t) - kC2K16);
+}
+
+// Stipanuk (1973): temperature (deg C) at p on the saturated adiabat of OS
+// value os (below 220 gets 273.16), by the search above.
+float TSA(float os, float p) {
+    if (p <= 0.0f) return kNoValue;
+    return thermo::SaturatedAdiabat(os).temperatureAt(p);
 }
 
 // The saturated parcel at (p, T deg C) lifted (or lowered) to p2 (deg C).
