@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "thermo/adiabats.h"
+#include "thermo/poisson.h"
 #include "thermo/profile_utilities.h"
 #include "thermo/saturated_adiabat.h"
 #include "thermo/thermo_constants.h"
@@ -84,10 +85,12 @@ float POSAREA(float lfcP, float elP, float lfcT, float elT, float lfcZ, float el
     }
     double sum = 0.0;
     thermo::SaturatedAdiabat parcel(os);
-    double thP0 = O(parcel.temperatureAt(w.p[0]), w.p[0]), thE0 = O(w.t[0], w.p[0]);
+    const PoissonAt bottom(w.p[0]);
+    double thP0 = bottom.theta(parcel.temperatureAt(w.p[0])), thE0 = bottom.theta(w.t[0]);
     for (int k = 1; k < w.n; ++k) {
-        const double thP1 = O(parcel.temperatureAt(w.p[size_t(k)]), w.p[size_t(k)]);
-        const double thE1 = O(w.t[size_t(k)], w.p[size_t(k)]);
+        const PoissonAt level(w.p[size_t(k)]);
+        const double thP1 = level.theta(parcel.temperatureAt(w.p[size_t(k)]));
+        const double thE1 = level.theta(w.t[size_t(k)]);
         const double mp = 0.5 * (thP0 + thP1), me = 0.5 * (thE0 + thE1);
         if (mp > me) sum += (mp - me) / (me + kC2K15) * (double(w.z[size_t(k)]) - w.z[size_t(k - 1)]);
         thP0 = thP1;
