@@ -221,8 +221,9 @@ float thermo::SaturatedAdiabat::temperatureAt(float p) {
     constexpr double kStep = 2.0 * double(kSearchBracket) / double(kSearchNodes);  // between nodes
     constexpr int kLastRank = int(kSearchNodes) - 1;
     auto gapOf = [&](double t) {
-        const double g = std::floor((t - double(kSearchStart)) / kStep) + double(kSearchNodes / 2);
-        return std::isfinite(g) ? int(std::clamp(g, 0.0, double(kLastRank))) : int(kSearchNodes / 2);
+        const double x = (t - double(kSearchStart)) / kStep + double(kSearchNodes / 2);
+        if (std::isnan(x)) return int(kSearchNodes / 2);
+        return x <= 0.0 ? 0 : x >= double(kLastRank) ? kLastRank : int(x);  // x > 0: truncation is floor
     };
     auto apart = [&](int r) {
         const float es = tree.esByRank[size_t(r)];
