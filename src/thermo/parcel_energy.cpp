@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "thermo/adiabats.h"
@@ -50,8 +51,8 @@ void INTPOS(float step, float* a, float* b, float* c, int& n, int capacity) {
     // look at wait on a stack, the nearest on top. When the capacity is
     // reached, the rest goes out as it is.
     const size_t room = size_t(capacity);
-    std::vector<float> work(6 * room);
-    float* oa = work.data();
+    const std::unique_ptr<float[]> work(new float[6 * room]);  // every value is written before it is read
+    float* oa = work.get();
     float* ob = oa + room;
     float* oc = ob + room;
     float* sa = oc + room;
