@@ -15,9 +15,9 @@ class SaturatedAdiabat {
   private:
     float a_;          // the adiabat's OS value in kelvin, as TSA takes it
     double lnA_;       // its logarithm; NaN when a_ is not a positive ordinary number
-    int known_ = 0;    // earlier results kept (at most two, the latest first)
-    double lnQ_[2]{};  // ln(1000/p) of each
-    double t_[2]{};    // its temperature (K)
+    int known_ = 0;    // earlier results kept (at most three, the latest first)
+    double lnQ_[3]{};  // ln(1000/p) of each
+    double t_[3]{};    // its temperature (K)
     void remember(double lnQ, double t);
 };
 

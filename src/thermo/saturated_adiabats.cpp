@@ -189,11 +189,13 @@ thermo::SaturatedAdiabat::SaturatedAdiabat(float os)
       lnA_(a_ > 0.0f && a_ < 1.0e30f ? std::log(double(a_)) : std::numeric_limits<double>::quiet_NaN()) {}
 
 void thermo::SaturatedAdiabat::remember(double lnQ, double t) {
+    lnQ_[2] = lnQ_[1];
+    t_[2] = t_[1];
     lnQ_[1] = lnQ_[0];
     t_[1] = t_[0];
     lnQ_[0] = lnQ;
     t_[0] = t;
-    known_ = known_ < 2 ? known_ + 1 : 2;
+    known_ = known_ < 3 ? known_ + 1 : 3;
 }
 
 // Where TSA's search ends can be read off once two neighbouring nodes by
@@ -205,7 +207,8 @@ void thermo::SaturatedAdiabat::remember(double lnQ, double t) {
 // That holds while the pressure stays above the vapour pressure of every
 // node the search may try above the root (the first one, 253.16 K, and
 // then nodes within 60 K of the root). The pair is found by chord steps from a first guess: the previous
-// results on this adiabat carried on in ln p, or the dry adiabat. Anything
+// results on this adiabat carried on in ln p (a parabola through the last
+// three), or the dry adiabat. Anything
 // unsure (a step within the margin, an unusual range, no pair after a few
 // tries) runs the whole search.
 float thermo::SaturatedAdiabat::temperatureAt(float p) {
@@ -232,12 +235,25 @@ float thermo::SaturatedAdiabat::temperatureAt(float p) {
         return double(e) - tree.lnTByRank[size_t(r)] - lnRatio;
     };
     double guess;
-    if (known_ == 2 && lnQ_[0] != lnQ_[1])
-        guess = t_[0] + (t_[0] - t_[1]) * (lnQ - lnQ_[0]) / (lnQ_[0] - lnQ_[1]);
-    else if (known_ >= 1)
+    const double d01 = lnQ_[0] - lnQ_[1], d02 = lnQ_[0] - lnQ_[2], d12 = lnQ_[1] - lnQ_[2];
+    if (known_ == 3 && d01 != 0.0 && d02 != 0.0 && d12 != 0.0) {
+        // The parabola through the last three, in ln p.
+        const double s01 = (t_[0] - t_[1]) / d01, s12 = (t_[1] - t_[2]) / d12;
+        guess = t_[0] + (lnQ - lnQ_[0]) * (s01 + (lnQ - lnQ_[1]) * (s01 - s12) / d02);
+    } else if (known_ >= 2 && d01 != 0.0) {
+        guess = t_[0] + (t_[0] - t_[1]) * (lnQ - lnQ_[0]) / d01;
+    } else if (known_ >= 1)
         guess = t_[0] * (1.0 - 0.2 * (lnQ - lnQ_[0]));
-    else
-        guess = std::exp(-lnRatio) - 10.0;  // the dry adiabat, a little colder
+    else {
+        // One Newton step from the dry adiabat (where the logarithms differ
+        // by the exponent alone), with the Clausius-Clapeyron slope of the
+        // vapour pressure, L/Rv = 5417 K.
+        const double dry = std::exp(-lnRatio);
+        const float es = tree.esByRank[size_t(std::max(gapOf(dry), 1))];
+        const double ws = 622.0 * es / (p - es), e = -2.6518986 * ws / dry;
+        const double slope = e * (5417.0 / (dry * dry) * p / (p - es) - 1.0 / dry) - 1.0 / dry;
+        guess = p - es > 0.0f && slope < 0.0 ? dry - e / slope : dry - 10.0;
+    }
     int g = gapOf(guess);
     for (int attempt = 0; attempt < 8; ++attempt) {
         // The nodes g and g + 1; none below the coldest or above the warmest.
@@ -251,7 +267,12 @@ float thermo::SaturatedAdiabat::temperatureAt(float p) {
                 std::min(std::max(g + 1 + int(kSearchNodes / 4), int(kSearchNodes / 2)), kLastRank);
             if (!(p - tree.esByRank[size_t(top)] > 0.0f)) break;
             const float t = tree.endOfGap[size_t(g)];
-            remember(lnQ, double(t));
+            // The next guess starts from where the root lies between the
+            // two nodes, not from where the search ends.
+            const double lo = tree.tByRank[size_t(g)], hi = g < kLastRank ? tree.tByRank[size_t(g + 1)] : lo;
+            remember(lnQ, std::isfinite(below) && std::isfinite(above)
+                              ? lo + (hi - lo) * below / (below - above)
+                              : double(t));
             return float(double(t) - kC2K16);
         }
         // Both on one side: a chord step, at least one node on.
