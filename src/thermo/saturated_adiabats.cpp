@@ -2,8 +2,10 @@
 // the pseudo-adiabatic lapse rate for numerical ascents.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 
 #include "thermo/adiabats.h"
@@ -64,6 +66,8 @@ struct SearchTree {
     std::array<float, kSearchNodes> tByRank{}, esByRank{};
     std::array<double, kSearchNodes> lnTByRank{};
     std::array<float, kSearchNodes> endOfGap{};
+    // ln(1 + k/128) and 1/(1 + k/128), k = 0 to 127, for lnOfFloat.
+    std::array<double, 128> lnHead{}, invHead{};
     bool ordered = true;  // vapour pressure rises with the rank, as a sure step needs
 };
 
@@ -98,6 +102,10 @@ const SearchTree& searchTree() {
         for (size_t r = 2; r < kSearchNodes; ++r)
             if (!(tree.esByRank[r] > tree.esByRank[r - 1]) || !(tree.tByRank[r] > tree.tByRank[r - 1]))
                 tree.ordered = false;
+        for (size_t k = 0; k < 128; ++k) {
+            tree.lnHead[k] = std::log(1.0 + double(k) / 128.0);
+            tree.invHead[k] = 1.0 / (1.0 + double(k) / 128.0);
+        }
         for (size_t g = 0; g < kSearchNodes; ++g) {
             size_t k = 1;
             for (int pass = 0; pass < kSearchPasses; ++pass) k = 2 * k + size_t(rankOf(k) <= g);
@@ -108,9 +116,24 @@ const SearchTree& searchTree() {
     return table;
 }
 
+// ln q of a positive normal float to about 4e-14: the exponent's share and
+// that of the first seven bits of the mantissa from the table, the rest by
+// five terms of the series of ln(1 + u), 0 <= u < 1/128.
+double lnOfFloat(float q, const SearchTree& tree) {
+    const uint32_t bits = std::bit_cast<uint32_t>(q);
+    const int exponent = int(bits >> 23) - 127;
+    const uint32_t mantissa = bits & 0x7fffffu;
+    const size_t head = mantissa >> 16;
+    const double m = 1.0 + double(mantissa) * 0x1.0p-23;
+    const double u = (m - (1.0 + double(head) / 128.0)) * tree.invHead[head];
+    const double series = u * (1.0 - u * (0.5 - u * (1.0 / 3.0 - u * (0.25 - u * 0.2))));
+    return double(exponent) * 0.69314718055994530942 + tree.lnHead[head] + series;
+}
+
 // How far apart (as a difference of logarithms) the two sides of the search
 // equation must be for their order to be that of the single-precision
-// values: expf, powf and the two products round by at most 3.6e-7 together.
+// values: expf, powf and the two products round by at most 3.6e-7 together
+// (a logarithm worked out by lnOfFloat adds 1e-14).
 constexpr double kSignMargin = 1.0e-6;
 
 // One step of TSA's search at one node: the exponent of its equation and
@@ -219,7 +242,7 @@ float thermo::SaturatedAdiabat::temperatureAt(float p) {
         const float t = fullSearch(a_, p);
         return float(double(t) - kC2K16);
     }
-    const double lnQ = std::log(double(q));
+    const double lnQ = lnOfFloat(q, tree);  // q is a positive normal float here
     const double lnRatio = double(0.286f) * lnQ - lnA_;
     constexpr double kStep = 2.0 * double(kSearchBracket) / double(kSearchNodes);  // between nodes
     constexpr int kLastRank = int(kSearchNodes) - 1;
