@@ -13,11 +13,14 @@ class SaturatedAdiabat {
     float temperatureAt(float p);
 
   private:
-    float a_;          // the adiabat's OS value in kelvin, as TSA takes it
-    double lnA_;       // its logarithm; NaN when a_ is not a positive ordinary number
-    int known_ = 0;    // earlier results kept (at most three, the latest first)
-    double lnQ_[3]{};  // ln(1000/p) of each
-    double t_[3]{};    // its temperature (K)
+    float a_;     // the adiabat's OS value in kelvin, as TSA takes it
+    double lnA_;  // its logarithm; NaN when a_ is not a positive ordinary number
+    // The parabola in ln(1000/p) through the last three roots found:
+    // t0 + (x - x0)(slope + (x - x1) curve).
+    int known_ = 0;    // roots that went into it (at most three count)
+    double lnQ_[2]{};  // x0 (the latest) and x1
+    double t0_ = 0.0;  // the latest root (K)
+    double slope_ = 0.0, curve_ = 0.0;
     void remember(double lnQ, double t);
 };
 

@@ -65,6 +65,7 @@ struct SearchTree {
     // g + 1 of that order (g 0 to 4095) and every step's sign is sure.
     std::array<float, kSearchNodes> tByRank{}, esByRank{};
     std::array<double, kSearchNodes> lnTByRank{};
+    std::array<double, kSearchNodes> kOverTByRank{};  // 2.6518986/t
     std::array<float, kSearchNodes> endOfGap{};
     // ln(1 + k/128) and 1/(1 + k/128), k = 0 to 127, for lnOfFloat.
     std::array<double, 128> lnHead{}, invHead{};
@@ -98,6 +99,7 @@ const SearchTree& searchTree() {
             tree.tByRank[r] = tree.t[k];
             tree.esByRank[r] = tree.es[k];
             tree.lnTByRank[r] = tree.lnT[k];
+            tree.kOverTByRank[r] = double(2.6518986f) / double(tree.t[k]);
         }
         for (size_t r = 2; r < kSearchNodes; ++r)
             if (!(tree.esByRank[r] > tree.esByRank[r - 1]) || !(tree.tByRank[r] > tree.tByRank[r - 1]))
@@ -141,6 +143,12 @@ constexpr double kSignMargin = 1.0e-6;
 struct SearchProbe {
     float e;
     double apart;
+};
+
+// The same at a node by rank, and whether its sign is sure.
+struct RankProbe {
+    double apart;
+    bool sure;
 };
 }  // namespace
 
@@ -212,13 +220,24 @@ thermo::SaturatedAdiabat::SaturatedAdiabat(float os)
       lnA_(a_ > 0.0f && a_ < 1.0e30f ? std::log(double(a_)) : std::numeric_limits<double>::quiet_NaN()) {}
 
 void thermo::SaturatedAdiabat::remember(double lnQ, double t) {
-    lnQ_[2] = lnQ_[1];
-    t_[2] = t_[1];
+    // Divided differences, worked out here rather than where the next guess
+    // is wanted; a repeated pressure starts the parabola again.
+    if (known_ >= 1 && lnQ != lnQ_[0]) {
+        const double slope = (t - t0_) / (lnQ - lnQ_[0]);
+        if (known_ >= 2 && lnQ != lnQ_[1]) {
+            curve_ = (slope - slope_) / (lnQ - lnQ_[1]);
+            known_ = 3;
+        } else {
+            curve_ = 0.0;
+            known_ = 2;
+        }
+        slope_ = slope;
+    } else {
+        known_ = 1;
+    }
     lnQ_[1] = lnQ_[0];
-    t_[1] = t_[0];
     lnQ_[0] = lnQ;
-    t_[0] = t;
-    known_ = known_ < 3 ? known_ + 1 : 3;
+    t0_ = t;
 }
 
 // Where TSA's search ends can be read off once two neighbouring nodes by
@@ -247,26 +266,25 @@ float thermo::SaturatedAdiabat::temperatureAt(float p) {
     constexpr double kStep = 2.0 * double(kSearchBracket) / double(kSearchNodes);  // between nodes
     constexpr int kLastRank = int(kSearchNodes) - 1;
     auto gapOf = [&](double t) {
-        const double x = (t - double(kSearchStart)) / kStep + double(kSearchNodes / 2);
+        const double x = (t - double(kSearchStart)) * (1.0 / kStep) + double(kSearchNodes / 2);
         if (std::isnan(x)) return int(kSearchNodes / 2);
         return x <= 0.0 ? 0 : x >= double(kLastRank) ? kLastRank : int(x);  // x > 0: truncation is floor
     };
-    auto apart = [&](int r) {
-        const float es = tree.esByRank[size_t(r)];
-        const float ws = 622.0f * es / (p - es);
-        const float e = -2.6518986f * ws / tree.tByRank[size_t(r)];
-        return double(e) - tree.lnTByRank[size_t(r)] - lnRatio;
+    // How far apart the logarithms lie at the node of rank r, worked out in
+    // double precision: the search's single-precision exponent may differ
+    // from it by five roundings, 3e-7 of its size, which the test for a
+    // sure step allows for.
+    auto probe = [&](int r) {
+        const double es = tree.esByRank[size_t(r)];
+        const double e = -622.0 * es / (double(p) - es) * tree.kOverTByRank[size_t(r)];
+        const double apart = e - tree.lnTByRank[size_t(r)] - lnRatio;
+        return RankProbe{apart, std::fabs(apart) > kSignMargin + 3.5e-7 * std::fabs(e)};
     };
     double guess;
-    const double d01 = lnQ_[0] - lnQ_[1], d02 = lnQ_[0] - lnQ_[2], d12 = lnQ_[1] - lnQ_[2];
-    if (known_ == 3 && d01 != 0.0 && d02 != 0.0 && d12 != 0.0) {
-        // The parabola through the last three, in ln p.
-        const double s01 = (t_[0] - t_[1]) / d01, s12 = (t_[1] - t_[2]) / d12;
-        guess = t_[0] + (lnQ - lnQ_[0]) * (s01 + (lnQ - lnQ_[1]) * (s01 - s12) / d02);
-    } else if (known_ >= 2 && d01 != 0.0) {
-        guess = t_[0] + (t_[0] - t_[1]) * (lnQ - lnQ_[0]) / d01;
-    } else if (known_ >= 1)
-        guess = t_[0] * (1.0 - 0.2 * (lnQ - lnQ_[0]));
+    if (known_ >= 2)  // on the parabola (a line, from two roots)
+        guess = t0_ + (lnQ - lnQ_[0]) * (slope_ + (lnQ - lnQ_[1]) * curve_);
+    else if (known_ == 1)
+        guess = t0_ * (1.0 - 0.2 * (lnQ - lnQ_[0]));
     else {
         // One Newton step from the dry adiabat (where the logarithms differ
         // by the exponent alone), with the Clausius-Clapeyron slope of the
@@ -280,9 +298,11 @@ float thermo::SaturatedAdiabat::temperatureAt(float p) {
     int g = gapOf(guess);
     for (int attempt = 0; attempt < 8; ++attempt) {
         // The nodes g and g + 1; none below the coldest or above the warmest.
-        const double below = g >= 1 ? apart(g) : std::numeric_limits<double>::infinity();
-        const double above = g < kLastRank ? apart(g + 1) : -std::numeric_limits<double>::infinity();
-        if (!(std::fabs(below) > kSignMargin) || !(std::fabs(above) > kSignMargin)) break;
+        constexpr double kInf = std::numeric_limits<double>::infinity();
+        const RankProbe lower = g >= 1 ? probe(g) : RankProbe{kInf, true};
+        const RankProbe upper = g < kLastRank ? probe(g + 1) : RankProbe{-kInf, true};
+        if (!lower.sure || !upper.sure) break;
+        const double below = lower.apart, above = upper.apart;
         if (below > 0.0 && above < 0.0) {
             // The warmest node the search may try: the first one, or one within
             // 60 K (1024 nodes) above the root.
