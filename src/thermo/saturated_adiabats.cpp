@@ -109,8 +109,14 @@ const SearchTree& searchTree() {
             tree.invHead[k] = 1.0 / (1.0 + double(k) / 128.0);
         }
         for (size_t g = 0; g < kSearchNodes; ++g) {
-            size_t k = 1;
-            for (int pass = 0; pass < kSearchPasses; ++pass) k = 2 * k + size_t(rankOf(k) <= g);
+            // Down the tree with the rank of each node: the children of a node
+            // of depth d lie 2^(10 - d) ranks below and above it.
+            size_t k = 1, rank = kSearchNodes / 2, step = kSearchNodes / 4;
+            for (int pass = 0; pass < kSearchPasses; ++pass, step /= 2) {
+                const bool warmer = rank <= g;
+                k = 2 * k + size_t(warmer);
+                rank = warmer ? rank + step : rank - step;
+            }
             tree.endOfGap[g] = tree.t[k];
         }
         return tree;
