@@ -229,9 +229,11 @@ void thermo::SaturatedAdiabat::remember(double lnQ, double t) {
     // Divided differences, worked out here rather than where the next guess
     // is wanted; a repeated pressure starts the parabola again.
     if (known_ >= 1 && lnQ != lnQ_[0]) {
-        const double slope = (t - t0_) / (lnQ - lnQ_[0]);
+        // The two reciprocals do not wait for each other.
+        const double across = 1.0 / (lnQ - lnQ_[0]), across2 = 1.0 / (lnQ - lnQ_[1]);
+        const double slope = (t - t0_) * across;
         if (known_ >= 2 && lnQ != lnQ_[1]) {
-            curve_ = (slope - slope_) / (lnQ - lnQ_[1]);
+            curve_ = (slope - slope_) * across2;
             known_ = 3;
         } else {
             curve_ = 0.0;
