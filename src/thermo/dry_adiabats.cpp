@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "thermo/adiabats.h"
+#include "thermo/poisson.h"
 #include "thermo/thermo_constants.h"
 #include "thermo/thermo_functions.h"
 
@@ -34,10 +35,7 @@ float THTA(float t, float p) {
 }
 
 // Poisson with kappa 0.286: TK (1000/p)^0.286 - 273.16 (deg C); T add-below-120.
-float O(float t, float p) {
-    if (p <= 0.0f) return kNoValue;
-    return float(toKelvinBelow(t) * std::pow(1000.0 / p, 0.286) - kC2K16);
-}
+float O(float t, float p) { return PoissonAt(p).theta(t); }
 
 // Poisson to p0 with kappa = Rd/cp = 2/7: TK (p0/p)^kappa - 273.15 (deg C);
 // T below 120 gets 273.15.

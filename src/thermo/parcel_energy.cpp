@@ -1,11 +1,15 @@
 // Parcel energy integrals: CAPE, CIN and the maximum parcel level.
 #include "thermo/parcel_energy.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "thermo/adiabats.h"
+#include "thermo/poisson.h"
 #include "thermo/profile_utilities.h"
+#include "thermo/saturated_adiabat.h"
 #include "thermo/thermo_constants.h"
 
 namespace kest {
@@ -39,25 +43,65 @@ struct WorkProfile {
 }  // namespace
 
 void INTPOS(float step, float* a, float* b, float* c, int& n, int capacity) {
-    if (!(step > 0.0f) || !std::isfinite(step)) return;
-    int i = 2;
-    while (i <= n) {
-        if (a[i - 1] - a[i - 2] > step) {
-            if (n >= capacity) return;
-            for (int j = n; j >= i; --j) {
-                a[j] = a[j - 1];
-                b[j] = b[j - 1];
-                c[j] = c[j - 1];
+    if (!(step > 0.0f) || !std::isfinite(step) || n < 2 || capacity <= n) return;
+    // A layer deeper than the step is halved, and its lower half looked at
+    // again before its upper half, until no part is too deep: the points come
+    // out in order, so they are written once into a copy instead of moving
+    // the rest of the profile up for every insertion. The halves still to
+    // look at wait on a stack, the nearest on top. When the capacity is
+    // reached, the rest goes out as it is.
+    const size_t room = size_t(capacity);
+    const std::unique_ptr<float[]> work(new float[6 * room]);  // every value is written before it is read
+    float* oa = work.get();
+    float* ob = oa + room;
+    float* oc = ob + room;
+    float* sa = oc + room;
+    float* sb = sa + room;
+    float* sc = sb + room;
+    int m = 0, total = n;
+    auto put = [&](float x, float y, float w) {
+        oa[m] = x;
+        ob[m] = y;
+        oc[m] = w;
+        ++m;
+    };
+    put(a[0], b[0], c[0]);
+    int j = 1;
+    bool full = false;
+    for (; j < n && !full; ++j) {
+        int top = 0;
+        sa[0] = a[j];
+        sb[0] = b[j];
+        sc[0] = c[j];
+        top = 1;
+        while (top > 0) {
+            const float lo = oa[m - 1], hi = sa[top - 1];
+            if (!(hi - lo > step)) {
+                --top;
+                put(sa[top], sb[top], sc[top]);
+                continue;
             }
-            ++n;
-            a[i - 1] = 0.5f * (a[i - 2] + a[i]);
-            b[i - 1] = INTERP(b[i - 2], b[i], a[i - 2], a[i - 1], a[i]);
-            c[i - 1] = INTERP(c[i - 2], c[i], a[i - 2], a[i - 1], a[i]);
-            // Search again from the same point: the first half may still be too deep.
-        } else {
-            ++i;
+            if (total >= capacity) {
+                while (top > 0) {
+                    --top;
+                    put(sa[top], sb[top], sc[top]);
+                }
+                full = true;
+                break;
+            }
+            const float mid = 0.5f * (lo + hi);
+            sa[top] = mid;
+            sb[top] = INTERP(ob[m - 1], sb[top - 1], lo, mid, hi);
+            sc[top] = INTERP(oc[m - 1], sc[top - 1], lo, mid, hi);
+            ++top;
+            ++total;
         }
     }
+    for (; j < n; ++j) put(a[j], b[j], c[j]);
+    std::copy_n(oa, m, a);
+    std::copy_n(ob, m, b);
+    std::copy_n(oc, m, c);
+    n = m;
 }
 
 float POSAREA(float lfcP, float elP, float lfcT, float elT, float lfcZ, float elZ, float os,
@@ -82,10 +126,13 @@ float POSAREA(float lfcP, float elP, float lfcT, float elT, float lfcZ, float el
         w.refine((topZ - lfcZ) * 0.04f);
     }
     double sum = 0.0;
-    double thP0 = O(TSA(os, w.p[0]), w.p[0]), thE0 = O(w.t[0], w.p[0]);
+    thermo::SaturatedAdiabat parcel(os);
+    const PoissonAt bottom(w.p[0]);
+    double thP0 = bottom.theta(parcel.temperatureAt(w.p[0])), thE0 = bottom.theta(w.t[0]);
     for (int k = 1; k < w.n; ++k) {
-        const double thP1 = O(TSA(os, w.p[size_t(k)]), w.p[size_t(k)]);
-        const double thE1 = O(w.t[size_t(k)], w.p[size_t(k)]);
+        const PoissonAt level(w.p[size_t(k)]);
+        const double thP1 = level.theta(parcel.temperatureAt(w.p[size_t(k)]));
+        const double thE1 = level.theta(w.t[size_t(k)]);
         const double mp = 0.5 * (thP0 + thP1), me = 0.5 * (thE0 + thE1);
         if (mp > me) sum += (mp - me) / (me + kC2K15) * (double(w.z[size_t(k)]) - w.z[size_t(k - 1)]);
         thP0 = thP1;
@@ -131,10 +178,11 @@ float NEGAREA(float lclP, float lclZ, float lfcP, float lfcZ, float lfcT, float 
     }
     // Moist part: the parcel follows its saturated adiabat above the LCL.
     double sum2 = 0.0;
+    thermo::SaturatedAdiabat parcel(os);
     double thPprev = O(TDA(parcelTheta, w.p[size_t(m - 1)]), w.p[size_t(m - 1)]);
     for (int k = m + 1; k <= w.n; ++k) {
         const float pk = w.p[size_t(k - 1)];
-        const double thP = O(TSA(os, pk), pk);
+        const double thP = O(parcel.temperatureAt(pk), pk);
         const double mp = 0.5 * (thPprev + thP), me = 0.5 * (thE[size_t(k - 1)] + thE[size_t(k)]);
         if (mp < me) sum2 += (mp - me) / (me + kC2K15) * (double(w.z[size_t(k - 1)]) - w.z[size_t(k - 2)]);
         thPprev = thP;

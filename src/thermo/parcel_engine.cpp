@@ -10,6 +10,7 @@
 #include "thermo/adiabats.h"
 #include "thermo/parcel_energy.h"
 #include "thermo/profile_utilities.h"
+#include "thermo/saturated_adiabat.h"
 #include "thermo/state.h"
 #include "thermo/thermo_constants.h"
 #include "thermo/thermo_functions.h"
@@ -63,6 +64,7 @@ void walkUp(const float* p, const float* t, const float* td, int n, float from, 
     }
     const bool vt = virtualCorrection();
     const double top = p[n - 1];
+    thermo::SaturatedAdiabat parcel(osParcel);
     for (int m = k; m <= n - 1; ++m) {
         const double pl = p[m - 1], pu = p[m];
         if (!(pl > pu) || !(pu > 0.0)) continue;  // no depth to interpolate across
@@ -85,7 +87,7 @@ void walkUp(const float* p, const float* t, const float* td, int n, float from, 
             const double f = (std::log(pp) - lnl) / span;
             const double te = tl + f * (tu - tl);
             const double tde = td[m - 1] + f * (double(td[m]) - td[m - 1]);
-            const double tp = TSA(osParcel, float(pp));
+            const double tp = parcel.temperatureAt(float(pp));
             const double miss = level == Level::kLfc ? te - tp : tp - te;
             if (miss <= 0.0) {
                 outP = float(pp);

@@ -1,5 +1,7 @@
 // Profile search and interpolation and the maximum parcel level.
 #include "thermo/profile_utilities.h"
+#include "thermo/poisson.h"
+#include "thermo/saturated_adiabat.h"
 
 #include <cmath>
 #include <vector>
@@ -44,11 +46,14 @@ float EMPL(const float* p, const float* z, const float* t, int n, float os, floa
     INTPOS((z[n - 1] - z0) * 0.04f, wz.data(), wp.data(), wt.data(), m, capacity);
     // Buoyancy in potential temperature: parcel on its saturated adiabat.
     double sum = 0.0;
-    double thP0 = O(TSA(os, wp[0]), wp[0]);
-    double thE0 = O(wt[0], wp[0]);
+    thermo::SaturatedAdiabat parcel(os);
+    const PoissonAt start(wp[0]);
+    double thP0 = start.theta(parcel.temperatureAt(wp[0]));
+    double thE0 = start.theta(wt[0]);
     for (int j = 1; j < m; ++j) {
-        const double thP1 = O(TSA(os, wp[size_t(j)]), wp[size_t(j)]);
-        const double thE1 = O(wt[size_t(j)], wp[size_t(j)]);
+        const PoissonAt level(wp[size_t(j)]);
+        const double thP1 = level.theta(parcel.temperatureAt(wp[size_t(j)]));
+        const double thE1 = level.theta(wt[size_t(j)]);
         const double mp = 0.5 * (thP0 + thP1), me = 0.5 * (thE0 + thE1);
         sum += 9.81 * (double(wz[size_t(j)]) - wz[size_t(j - 1)]) * (mp - me) / (me + kC2K15);
         if (sum + e0 <= 0.0) return float(0.5 * (double(wz[size_t(j - 1)]) + wz[size_t(j)]));

@@ -55,6 +55,38 @@ TEST(ParcelEnergy, IntposHalvesDeepLayers) {
     EXPECT_EQ(n, 3);
 }
 
+TEST(ParcelEnergy, IntposHalvesTheLowerPartFirstAndStopsAtItsCapacity) {
+    // Heights 0, 1000, 1100 with a 300 m step: the first layer is halved
+    // (500), its lower half again (250), then its upper half (750); the
+    // 100 m layer above is left alone. With less room the insertions stop
+    // where the room runs out, in that order, and the rest stays as it was.
+    struct Case {
+        int capacity;
+        std::vector<float> heights;
+    };
+    for (const Case& k :
+         {Case{16, {0, 250, 500, 750, 1000, 1100}}, Case{6, {0, 250, 500, 750, 1000, 1100}},
+          Case{5, {0, 250, 500, 1000, 1100}}, Case{4, {0, 500, 1000, 1100}}, Case{3, {0, 1000, 1100}}}) {
+        std::vector<float> a = {0.0f, 1000.0f, 1100.0f}, b = {1000.0f, 900.0f, 890.0f},
+                           c = {20.0f, 10.0f, 9.0f};
+        a.resize(16);
+        b.resize(16);
+        c.resize(16);
+        int n = 3;
+        INTPOS(300.0f, a.data(), b.data(), c.data(), n, k.capacity);
+        ASSERT_EQ(n, int(k.heights.size())) << k.capacity;
+        for (int i = 0; i < n; ++i) {
+            const float h = k.heights[size_t(i)];
+            EXPECT_FLOAT_EQ(a[size_t(i)], h) << k.capacity << " " << i;
+            // b and c are linear in the height on each original layer.
+            EXPECT_NEAR(b[size_t(i)], h <= 1000.0f ? 1000.0f - 0.1f * h : 890.0f, 1e-3f)
+                << k.capacity << " " << i;
+            EXPECT_NEAR(c[size_t(i)], h <= 1000.0f ? 20.0f - 0.01f * h : 9.0f, 1e-4f)
+                << k.capacity << " " << i;
+        }
+    }
+}
+
 // A lower segment from 1000 to 900 hPa in 30 equal height steps over depth
 // h, the environment's theta delta above the parcel's theta of 20 C; the LCL
 // and LFC at the top point. CIN = -g delta/(theta_e + 273.15) h.
