@@ -344,6 +344,9 @@ SampleStatus sampleHour(float latitude, float longitude, const std::vector<Word>
     }
     nx = window.nx();
     ny = window.ny();
+    // No point is selected while the hour is sampled (the window puts the
+    // selection back).
+    mapsState().planWindow = GridWindow();
     float column = 0.0f, row = 0.0f;
     if (!window.position(latitude, longitude, column, row)) {
         core::logLine("BUFKIT: .. POINT IS OFF THE GRID");
