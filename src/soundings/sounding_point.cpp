@@ -10,6 +10,7 @@
 
 #include "core/textio.h"
 #include "maps/state.h"
+#include "maps/wind_turn.h"
 #include "thermo/profile_utilities.h"
 #include "thermo/thermo_functions.h"
 
@@ -174,27 +175,10 @@ void fillAnalysisColumn(const ProfileColumn& P, ProfileColumn& c, int32_t N) {
 
 void earthRelativeWind(float lon, float& u, float& v) {
     const MapProjection& mp = mapsState().mapProjection;
-    double a = 0.0;  // degrees from the grid's y axis to local north, clockwise positive
-    if (mp.ProjectionCode == Word("NPST") || mp.ProjectionCode == Word("    ")) {
-        a = double(mp.workOrient) - lon;
-        if (mp.workXmeshl < 0.0f) {  // southern grid: the pole below, its axes turned
-            const double r = (double(lon) - mp.workOrient) * M_PI / 180.0;
-            const double ue = -u * std::cos(r) - v * std::sin(r), ve = u * std::sin(r) - v * std::cos(r);
-            u = float(ue);
-            v = float(ve);
-            return;
-        }
-    } else if (mp.ProjectionCode == Word("NLCC")) {
-        double d = double(mp.workOrient) - lon;
-        d -= 360.0 * std::nearbyint(d / 360.0);
-        a = std::sin(double(mp.workTrulat) * M_PI / 180.0) * d;
-    } else {
-        return;
-    }
-    const double r = a * M_PI / 180.0;
-    const double ue = u * std::cos(r) + v * std::sin(r), ve = v * std::cos(r) - u * std::sin(r);
-    u = float(ue);
-    v = float(ve);
+    const float turn =
+        maps::gridToEarthTurn(mp.ProjectionCode, mp.workOrient, mp.workTrulat, mp.workXmeshl, lon);
+    if (turn == 0.0f) return;
+    maps::turnWind(u, v, turn, u, v);
 }
 
 // ---- The observation file ----
