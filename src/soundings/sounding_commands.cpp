@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "core/log.h"
@@ -228,6 +229,8 @@ constexpr DiagnosticText kDiagnosticTexts[] = {
     {"EARTH COORD DIR = ", nullptr},
 };
 // clang-format on
+static_assert(std::size(kDiagnosticTexts) == size_t(Diagnostic::EarthDirection) + 1,
+              "one text pair for every diagnostic line");
 
 // The diagnostic log of one command.
 class DiagnosticLog {
