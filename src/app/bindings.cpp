@@ -46,7 +46,6 @@
 #include "command/evaluator.h"
 #include "command/interfaces.h"
 #include "command/words.h"
-#include "export/words.h"
 
 #include "dynamics/brunt_vaisala.h"
 #include "dynamics/vertical_levels.h"
@@ -83,7 +82,6 @@
 #include "platform/tabbed_dialog.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
-#include "soundings/words.h"
 
 #include "sections/sampling.h"
 #include "sections/section_host.h"
@@ -329,8 +327,6 @@ void app::bindInterfaces() {
     // Each folder's words.
     command::registerWords();
     sections::registerWords();
-    soundings::registerWords();
-    exports::registerWords();
 }
 
 }  // namespace kest

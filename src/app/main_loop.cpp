@@ -125,8 +125,9 @@ void MainLoop::commandBarGo(const std::string& fieldText) {
     else if (first == Word("1PNL") && graphicsState().FourPanelFlag)
         app::switchToOnePanel();
 
+    // The toggle holds through the line (a trajectory reads it); the command
+    // processor clears it at the end of the line.
     if (commandState().OverlayToggle) {
-        commandState().OverlayToggle = false;
         const size_t end = core::trimRight(line).size();
         if (end < line.size()) line[end] = '&';
         line = (" " + line).substr(0, 90);

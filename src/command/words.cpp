@@ -11,6 +11,7 @@
 #include "command/flgset.h"
 #include "command/operator_words.h"
 #include "command/page_words.h"
+#include "command/point_words.h"
 #include "command/stack_commands.h"
 #include "command/thermo_words.h"
 #include "command/whole_set_words.h"
@@ -44,6 +45,7 @@ void registerWords() {
     registerDynamicsWords();
     registerWholeSetWords();
     registerPageWords();
+    registerPointWords();
 }
 
 }  // namespace kest::command

@@ -62,9 +62,9 @@ constexpr size_t kMaxLevels = 100;
 
 class Export {
   public:
-    Export(int32_t& nx, int32_t& ny, std::string& message, int32_t& status)
-        : nx_(nx), ny_(ny), message_(message), status_(status) {}
-    void run(std::string_view argumentText);
+    Export(int32_t& nx, int32_t& ny, std::string& message, int32_t& status, BufkitSelectionCopy& copy)
+        : nx_(nx), ny_(ny), message_(message), status_(status), copy_(copy) {}
+    void run(std::string& argumentText);
 
   private:
     // A message on a row of the message area and in the log.
@@ -86,11 +86,17 @@ class Export {
     bool openFile();
     void discardFile();
     void write(const std::vector<std::string>& lines) { out_ << crlf(lines); }
+    // The level and hour of the selection copied aside for the caller.
+    void copySelection() {
+        const auto& fs = griddataState().fieldSelection;
+        copy_ = {true, fs.CurrentLevelCode, fs.ForecastHour};
+    }
 
     int32_t& nx_;
     int32_t& ny_;
     std::string& message_;
     int32_t& status_;
+    BufkitSelectionCopy& copy_;
     PointArguments point_;
     BufkitStation station_;
     std::filesystem::path target_, temporary_;
@@ -165,6 +171,7 @@ bool Export::profileLevels(std::vector<Word>& codes) {
         if (pressures[size_t(k)] < 100) break;
         codes.push_back(ordered[size_t(k)]);
     }
+    // The first entries of the section level list; its count stays.
     auto& section = griddataState().sectionLevelList.levels;
     for (size_t k = 0; k < codes.size() && k < section.size(); ++k) section[k] = codes[k];
     return true;
@@ -202,8 +209,9 @@ void Export::discardFile() {
     std::filesystem::remove(temporary_, ec);
 }
 
-void Export::run(std::string_view argumentText) {
-    const std::string text = cutArgumentText(argumentText);
+void Export::run(std::string& argumentText) {
+    cutArgumentTextInPlace(argumentText);
+    const std::string text = core::trimRight(argumentText);
     point_ = readPointArguments(text, false);
     if (!point_.refusal.empty()) return refuse(point_.refusal);
     // The location names the file: only letters, digits, ".", "-" and blanks.
@@ -219,6 +227,7 @@ void Export::run(std::string_view argumentText) {
 
     if (mapsState().sectionAndDisplayState.DisplayModeChar != 'M') return refuse("BUFKIT - PLAN VIEW ONLY");
     show(3, "PROCESSING BUFKIT DATA...PLEASE WAIT");
+    copySelection();
 
     // The display-state lists of the open file as they stand now (an
     // unattended run has not listed the file).
@@ -229,6 +238,8 @@ void Export::run(std::string_view argumentText) {
         show(2, " ****ERROR READING PARMETERS FROM CURRTIM.DSP");
         return;
     }
+    // The number of hours becomes the count of the forecast-hour list.
+    griddataState().forecastHourList.hours.resize(hourList.size(), 0);
     for (int16_t h : hourList) core::logLine("BUFKIT: FHR = " + std::to_string(h));
     if (hourList.size() < 3) return refuse("NOT ENOUGH TIMES TO CREATE BUFKIT FILE");
     if (hourList.size() > kMaxHours) return refuse("TOO MANY TIMES TO CREATE BUFKIT FILE");
@@ -242,6 +253,7 @@ void Export::run(std::string_view argumentText) {
         BLQAVLN(3);
         show(3, "PROCESSING BUFKIT DATA...PLEASE WAIT -  FORECAST HOUR " + hourText);
         fs.ForecastHour = hour;
+        copySelection();
 
         float latitude = 0.0f, longitude = 0.0f;
         std::vector<Word> codes;
@@ -326,10 +338,12 @@ void Export::run(std::string_view argumentText) {
 
 }  // namespace
 
-void BUFKIT(std::string_view argumentText, int32_t& nx, int32_t& ny, std::string& message, int32_t& status) {
+void BUFKIT(std::string& argumentText, int32_t& nx, int32_t& ny, std::string& message, int32_t& status,
+            BufkitSelectionCopy& selectionCopy) {
     auto& pause = griddataState().fieldRequestControl.NotFoundPauseSwitch;
     pause = 0;
-    Export(nx, ny, message, status).run(argumentText);
+    selectionCopy = BufkitSelectionCopy();
+    Export(nx, ny, message, status, selectionCopy).run(argumentText);
     pause = 1;
 }
 

@@ -6,12 +6,25 @@
 #include <string_view>
 #include <vector>
 
+#include "core/word.h"
+
 namespace kest {
 
-// Runs the export for the command's argument text. nx, ny receive the last
-// retrieval window's dimensions; message the text of the last message shown;
-// status 99 after an empty retrieval window.
-void BUFKIT(std::string_view argumentText, int32_t& nx, int32_t& ny, std::string& message, int32_t& status);
+// What an export leaves for its caller's own state: the level code and the
+// forecast hour it last copied aside (copied is false when the export ended
+// before it copied them: a refused point or a display that is not a plan view).
+struct BufkitSelectionCopy {
+    bool copied = false;
+    Word levelCode;
+    int16_t forecastHour = 0;
+};
+
+// Runs the export for the command's argument text, which is left upper-cased
+// and cut at its first "&". nx, ny receive the last retrieval window's
+// dimensions; message the text of the last message shown; status 99 after an
+// empty retrieval window.
+void BUFKIT(std::string& argumentText, int32_t& nx, int32_t& ny, std::string& message, int32_t& status,
+            BufkitSelectionCopy& selectionCopy);
 
 namespace exports {
 // The forecast hours of "CURRTIM.DSP" (at most 1000); false when the file

@@ -1,6 +1,7 @@
 // Reading the point of "BUFK" and "TRAJ".
 #include "export/point_arguments.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -43,6 +44,12 @@ std::string cutArgumentText(std::string_view text) {
     const size_t amp = s.find('&');
     if (amp != std::string::npos) s = s.substr(0, amp);
     return core::trimRight(s);
+}
+
+void cutArgumentTextInPlace(std::string& text) {
+    text = core::upper(text);
+    if (const size_t amp = text.find('&'); amp != std::string::npos)
+        std::fill(text.begin() + std::ptrdiff_t(amp), text.end(), ' ');
 }
 
 PointArguments readPointArguments(std::string_view cutText, bool trajectory) {

@@ -30,6 +30,9 @@ struct PointArguments {
 
 // The argument text upper-cased and cut at its first "&".
 std::string cutArgumentText(std::string_view text);
+// The same in place: the characters from the "&" on become blanks, so the
+// text keeps its length.
+void cutArgumentTextInPlace(std::string& text);
 
 // Reads the point. trajectory: the text may end in "FWD" or "BKW" after the
 // longitude and its letter, and the first refusal names "PLOTTRAJECTORY".

@@ -13,6 +13,7 @@
 #include "griddata/state.h"
 #include "maps/grid_to_plot.h"
 #include "maps/projections.h"
+#include "maps/wind_turn.h"
 #include "thermo/adiabats.h"
 #include "thermo/grid_builders.h"
 #include "thermo/parcel_engine.h"
@@ -26,13 +27,6 @@ constexpr float kMissing = kBufkitMissing;
 
 bool missing(float v) { return !(std::fabs(v) < 1.0e30f) || std::fabs(v - kMissing) < 0.1f; }
 
-float wrap180(float a) {
-    float w = std::fmod(a, 360.0f);
-    if (w > 180.0f) w -= 360.0f;
-    if (w < -180.0f) w += 360.0f;
-    return w;
-}
-
 int32_t toIndex(float v) {
     if (!std::isfinite(v)) return 0;
     return int32_t(std::trunc(std::clamp(v, -1.0e6f, 1.0e6f)));
@@ -43,19 +37,11 @@ int32_t toIndex(float v) {
 float coneFactor(float trueLatitude) { return float(std::sin(double(trueLatitude) * kDegToRad)); }
 
 float gridToEarthTurn(const MapProjection& mp, float longitude) {
-    // East of the orientation meridian true north leans towards the grid's
-    // west (anticlockwise from the grid's y axis) on a north-pole cone or
-    // plane; longitudes are held west-positive, hence orientation minus point.
-    const float east = wrap180(mp.ORIENT - longitude);
-    if (mp.ProjectionCode == Word("NLCC")) return coneFactor(mp.TRULAT) * east;
-    if (mp.ProjectionCode == Word("NPST")) return east;
-    return 0.0f;
+    return maps::gridToEarthTurn(mp.ProjectionCode, mp.ORIENT, mp.TRULAT, mp.XMESHL, longitude);
 }
 
 void earthRelativeWind(float u, float v, float turnDegrees, float& ue, float& ve) {
-    const double a = double(turnDegrees) * kDegToRad;
-    ue = float(u * std::cos(a) + v * std::sin(a));
-    ve = float(v * std::cos(a) - u * std::sin(a));
+    maps::turnWind(u, v, turnDegrees, ue, ve);
 }
 
 float relativeHumidity(float t, float td) {
@@ -344,6 +330,9 @@ SampleStatus sampleHour(float latitude, float longitude, const std::vector<Word>
     }
     nx = window.nx();
     ny = window.ny();
+    // No point is selected while the hour is sampled (the window puts the
+    // selection back).
+    mapsState().planWindow = GridWindow();
     float column = 0.0f, row = 0.0f;
     if (!window.position(latitude, longitude, column, row)) {
         core::logLine("BUFKIT: .. POINT IS OFF THE GRID");

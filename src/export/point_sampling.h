@@ -22,7 +22,9 @@ namespace kest::exports {
 // longitude (west-positive): u' = u cos a + v sin a, v' = v cos a - u sin a.
 // Lambert conformal grids turn by the cone factor sin(true latitude) times
 // the longitude's distance east of the orientation longitude; polar
-// stereographic grids by that distance; other grids not at all.
+// stereographic grids by that distance (a southern one by 180 less it);
+// other grids not at all (maps::gridToEarthTurn with the projection's
+// orientation, true latitude and mesh length).
 float gridToEarthTurn(const MapProjection& mp, float longitude);
 // The cone factor of a Lambert conformal grid tangent at trueLatitude.
 float coneFactor(float trueLatitude);

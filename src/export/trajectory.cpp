@@ -109,7 +109,7 @@ struct Entry {
 class Trajectory {
   public:
     Trajectory(int32_t& nx, int32_t& ny, std::string& message) : nx_(nx), ny_(ny), message_(message) {}
-    void run(std::string_view argumentText);
+    void run(std::string& argumentText);
 
   private:
     void refuse(const std::string& text) {
@@ -155,11 +155,12 @@ bool Trajectory::wind(float latitude, float longitude, float& u, float& v, float
     return true;
 }
 
-void Trajectory::run(std::string_view argumentText) {
+void Trajectory::run(std::string& argumentText) {
     DINIT();
     GINIT();
     HINIT();
-    const PointArguments point = readPointArguments(cutArgumentText(argumentText), true);
+    cutArgumentTextInPlace(argumentText);
+    const PointArguments point = readPointArguments(core::trimRight(argumentText), true);
     if (!point.refusal.empty()) return refuse(point.refusal);
     if (mapsState().sectionAndDisplayState.DisplayModeChar != 'M') return;
 
@@ -239,7 +240,7 @@ void Trajectory::run(std::string_view argumentText) {
 
 }  // namespace
 
-void PLOTTRAJECTORY(std::string_view argumentText, int32_t& nx, int32_t& ny, std::string& message) {
+void PLOTTRAJECTORY(std::string& argumentText, int32_t& nx, int32_t& ny, std::string& message) {
     Trajectory(nx, ny, message).run(argumentText);
 }
 

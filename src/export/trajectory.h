@@ -10,9 +10,10 @@
 
 namespace kest {
 
-// Runs the trajectory of the command's argument text; message receives the
-// text of a refusal.
-void PLOTTRAJECTORY(std::string_view argumentText, int32_t& nx, int32_t& ny, std::string& message);
+// Runs the trajectory of the command's argument text, which is left
+// upper-cased and cut at its first "&"; message receives the text of a
+// refusal.
+void PLOTTRAJECTORY(std::string& argumentText, int32_t& nx, int32_t& ny, std::string& message);
 
 namespace exports {
 

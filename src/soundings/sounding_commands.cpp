@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "core/log.h"
@@ -58,8 +61,9 @@ void takeStationTexts(SoundingPointRequest& pt, const std::string& identifier, c
     pt.stationCountry = core::fmtA(info.country, 2);
 }
 
-// The station at the point's exact position, for the panel texts.
-void lookUpPosition(SoundingPointRequest& pt) {
+// The station at the point's exact position, for the panel texts; true when
+// one stands there.
+bool lookUpPosition(SoundingPointRequest& pt) {
     std::string id = "     ";
     StationInfo info;
     float lat = pt.latitude, lon = pt.longitude;
@@ -69,6 +73,7 @@ void lookUpPosition(SoundingPointRequest& pt) {
         takeStationTexts(pt, info.foundIdentifier, info);
     else
         setNotFoundTexts(pt);
+    return st == 0;
 }
 
 // The whole grid of the open file: first and last column and row.
@@ -144,6 +149,117 @@ std::string_view logName(std::string_view routineWord) {
     return routineWord == "SKEW" ? "SKEWT" : routineWord == "TEPH" ? "TEPHIGRAM" : "HODOGRAPH";
 }
 
+// A number in the log's free format.
+std::string freeNumber(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.7g", v);
+    return b;
+}
+
+// The fixed lines the tephigram and hodograph commands always write while
+// they read the point and build the profile. The Skew-T writes none of them.
+enum class Diagnostic {
+    LatitudeText,
+    LongitudeText,
+    StationId,
+    LookingForUpperAir,
+    LookupStation,
+    LookupObserved,
+    LookupPosition,
+    MandatoryLoop,
+    SignificantLoop,
+    WindLoop,
+    ObservedCount,
+    SurfaceUpdate,
+    GriddedFile,
+    LatLonFlag,
+    StationFlag,
+    GridPointFlag,
+    Latitude,
+    Longitude,
+    StationForGridPoint,
+    StationIdAgain,
+    StationWmo,
+    GridX,
+    GridY,
+    CollectLevels,
+    LevelRecords,
+    SectionColumn,
+    Going666,
+    MapDirection,
+    EarthDirection,
+};
+
+// The text of each line after "<routine>: ", for the tephigram and for the
+// hodograph; nullptr where the command does not write the line.
+struct DiagnosticText {
+    const char* tephigram;
+    const char* hodograph;
+};
+// clang-format off
+constexpr DiagnosticText kDiagnosticTexts[] = {
+    {"CLAT = ", "CLAT = "},
+    {"CLON = ", "CLON = "},
+    {"CSTID = ", "CSTID = "},
+    {"LOOKING FOR UPPER AIR DATA ", "LOOKING FOR UPPER AIR DATA "},
+    {"CALL STNIDINFO 1", "CALL STNIDINFO 1"},
+    {"CALL STNIDINFO 3", "CALL STNIDINFO 2"},
+    {"CALL STNIDINFO 4", "CALL STNIDINFO 4"},
+    {"TTAA LOOP = ", "TTAA LOOP = "},
+    {"TTBB LOOP = ", "TTBB LOOP = "},
+    {"PPBB LOOP = ", "PPBB LOOP = "},
+    {"IFNLCNT 3 = ", "IFNLCNT 3 = "},
+    {"GOT SURFACE STATION UPDATE!!", "GOT SURFACE STATION UPDATE!!"},
+    {"FILE IS REGULAR GRIDDED FILE", "FILE IS REGULAR GRIDDED FILE"},
+    {"INDXLAT = ", "INDXLAT = "},
+    {"INDXSTD = ", "INDXSTD = "},
+    {"INDXGRD = ", "INDXGRD = "},
+    {"RLAT = ", "RLAT = "},
+    {"RLON = ", "RLON = "},
+    {"STATION FOUND FOR GRID-POINT EXTRACTION", nullptr},
+    {"CSTID = ", nullptr},
+    {"CSTIDWMO = ", nullptr},
+    {"XTSPNT = ", nullptr},
+    {"YTSPNT = ", nullptr},
+    {"COLLECT ALL (FULL) MODEL PRESSURE LEVELS", nullptr},
+    {"ITNREC = ", nullptr},
+    {"IXSCT = ", nullptr},
+    {"GOING TO 666 #1", nullptr},
+    {"MAP COORD DIR = ", nullptr},
+    {"EARTH COORD DIR = ", nullptr},
+};
+// clang-format on
+static_assert(std::size(kDiagnosticTexts) == size_t(Diagnostic::EarthDirection) + 1,
+              "one text pair for every diagnostic line");
+
+// The diagnostic log of one command.
+class DiagnosticLog {
+  public:
+    explicit DiagnosticLog(std::string_view routineWord)
+        : routine_(routineWord == "TEPH"   ? 1
+                   : routineWord == "HODO" ? 2
+                                           : 0),
+          name_(logName(routineWord)) {}
+
+    // The routine's name, which starts every line it logs.
+    const std::string& name() const { return name_; }
+
+    void operator()(Diagnostic d, const std::string& values = std::string()) const {
+        const DiagnosticText& t = kDiagnosticTexts[size_t(d)];
+        const char* text = routine_ == 1 ? t.tephigram : routine_ == 2 ? t.hodograph : nullptr;
+        if (text) core::logLine(name_ + ": " + text + values);
+    }
+    void operator()(Diagnostic d, std::initializer_list<double> values) const {
+        std::string s;
+        for (double v : values) s += (s.empty() ? "" : " ") + freeNumber(v);
+        (*this)(d, s);
+    }
+
+  private:
+    int routine_;  // 0 Skew-T, 1 tephigram, 2 hodograph
+    std::string name_;
+};
+
 void logProfile(std::string_view routine, const SoundingProfile& pr) {
     core::logLine(std::string(routine) + ": PROFILE OF " + std::to_string(pr.N) +
                   " LEVELS (P, Z, T, TD, DIR, SPD)");
@@ -155,17 +271,19 @@ void logProfile(std::string_view routine, const SoundingProfile& pr) {
 }
 
 // Step S6: the profile of the grid point (x, y) from the model grids.
-bool buildModelProfile(SoundingCommandStore& store, std::string& argumentText, std::string_view routine,
+bool buildModelProfile(SoundingCommandStore& store, std::string& argumentText, const DiagnosticLog& log,
                        int32_t& status) {
     SoundingProfile& pr = store.profile;
     SoundingPointRequest& pt = store.point;
 
     // The level list of the open file at the current hour, written afresh.
+    log(Diagnostic::CollectLevels);
     char written = '0';
     SAVLVTM(written);
     std::vector<Word> codes;
     if (!griddata::readDisplayLevels(codes))
         return refuse(argumentText, " ****ERROR OPENING CURRLEV.DSP", false, status, 3);
+    log(Diagnostic::LevelRecords, {double(codes.size())});
     if (codes.size() <= 5) return refuse(argumentText, "NOT ENOUGH LEVELS TO PLOT DISPLAY", true, status, 3);
     std::vector<LevelCode> ordered(kLevelListSize);
     std::vector<int32_t> pressures(kLevelListSize);
@@ -176,21 +294,26 @@ bool buildModelProfile(SoundingCommandStore& store, std::string& argumentText, s
         if (pressures[size_t(k)] < 100) break;
         store.levelCodes.push_back(ordered[size_t(k)]);
     }
+    // The first entries of the section level list; its count stays.
     auto& sectionLevels = griddataState().sectionLevelList.levels;
-    if (sectionLevels.size() < store.levelCodes.size()) sectionLevels.resize(store.levelCodes.size());
-    std::copy(store.levelCodes.begin(), store.levelCodes.end(), sectionLevels.begin());
+    std::copy_n(store.levelCodes.begin(), std::min(store.levelCodes.size(), sectionLevels.size()),
+                sectionLevels.begin());
 
     SavedFetchState saved;
     const GridBounds g = wholeGrid();
     const int32_t cx = int32_t(pt.x), cy = int32_t(pt.y);
+    log(Diagnostic::SectionColumn, {double(cx)});
     const int32_t i1 = std::max(g.i1, cx - kWindowHalf), i2 = std::min(g.i2, cx + kWindowHalf + 1);
     const int32_t j1 = std::max(g.j1, cy - kWindowHalf), j2 = std::min(g.j2, cy + kWindowHalf + 1);
     const int32_t nx = i2 - i1 + 1, ny = j2 - j1 + 1;
     const float xw = pt.x - float(i1) + 1.0f, yw = pt.y - float(j1) + 1.0f;
     if (nx < 1 || ny < 1 || xw < 1.0f || yw < 1.0f || xw > float(nx) || yw > float(ny)) {
-        core::logLine("SKEWT: (SUBSET) .. POINT IS OFF THE GRID");
+        core::logLine(log.name() + ": (SUBSET) .. POINT IS OFF THE GRID");
         return refuse(argumentText, kOffGrid, false, status, 1);
     }
+    core::logLine((log.name() == "SKEWT" ? std::string("SUBSET") : log.name()) +
+                  ": IXWST,IXEST,IYSTH,IYNTH " + core::fmtI(i1, 6) + core::fmtI(i2, 6) + core::fmtI(j1, 6) +
+                  core::fmtI(j2, 6));
     griddataState().retrievalWindow = RetrievalWindow{i1, i2, j1, j2, 1};
     MapProjection& mp = mapsState().mapProjection;
     mapsState().gridGeometry = GridGeometry{int16_t(nx), int16_t(ny), i1, i2, j1, j2, 1};
@@ -217,14 +340,50 @@ bool buildModelProfile(SoundingCommandStore& store, std::string& argumentText, s
         float v = u == kProfileMissing ? kProfileMissing : fetchAt(Word("VGRD"), work, nx, ny, xw, yw);
         if (u != kProfileMissing && v != kProfileMissing && std::fabs(u) < 100.0f && std::fabs(v) < 100.0f) {
             pr.SPD[s] = std::sqrt(u * u + v * v) * 1.9425f;
+            log(Diagnostic::MapDirection, {std::atan2(u, v) * 57.2958 + 180.0});
             earthRelativeWind(pt.longitude, u, v);
             pr.DIR[s] = std::atan2(u, v) * 57.2958f + 180.0f;
+            log(Diagnostic::EarthDirection, {pr.DIR[s]});
         }
         pr.TVIR[s] = levelVirtualTemperature(pr.T[s], pr.TD[s], pr.P[s]);
         pr.TDX[s] = pr.TD[s];
     }
-    logProfile(logName(routine), pr);
+    logProfile(log.name(), pr);
+    log(Diagnostic::Going666);
     return true;
+}
+
+// The observed report's sections and the profile built from them, for the
+// diagnostic log.
+void logObservedReport(const DiagnosticLog& log, const ObservedReport& report, const SoundingProfile& pr,
+                       bool perLine) {
+    const std::pair<Diagnostic, const std::vector<ObservedReport::Line>*> sections[] = {
+        {Diagnostic::MandatoryLoop, &report.ttaa},
+        {Diagnostic::SignificantLoop, &report.ttbb},
+        {Diagnostic::WindLoop, &report.ppbb}};
+    for (const auto& [d, lines] : sections) {
+        if (!perLine) {
+            log(d, {double(lines->size())});
+            continue;
+        }
+        for (size_t k = 0; k < lines->size(); ++k)
+            log(d, {double(k + 1), (*lines)[k].pressure, (*lines)[k].height});
+    }
+    if (perLine) {
+        for (int k = 0; k < pr.N; ++k) {
+            const size_t s = size_t(k);
+            log(Diagnostic::ObservedCount, {double(pr.N), pr.P[s], pr.Z[s], pr.T[s], pr.TD[s]});
+        }
+    } else {
+        log(Diagnostic::ObservedCount, {double(pr.N)});
+        for (int k = 0; k < pr.N; ++k) {
+            const size_t s = size_t(k);
+            core::logLine(core::fmtF(pr.P[s], 9, 2) + core::fmtF(pr.Z[s], 9, 2) + core::fmtF(pr.T[s], 9, 2) +
+                          core::fmtF(pr.TD[s], 9, 2) + core::fmtF(pr.DIR[s], 9, 2) +
+                          core::fmtF(pr.SPD[s], 9, 2));
+        }
+    }
+    if (report.surfaceUpdate) log(Diagnostic::SurfaceUpdate);
 }
 
 }  // namespace
@@ -233,6 +392,7 @@ bool buildSoundingProfile(SoundingCommandStore& store, std::string& argumentText
                           std::string_view routineWord, std::string_view commandWord, int32_t& status) {
     SoundingProfile& pr = store.profile;
     SoundingPointRequest& pt = store.point;
+    const DiagnosticLog log(routineWord);
 
     // S1: every column missing, no levels.
     for (ProfileColumn* c : {&pr.P, &pr.Z, &pr.TD, &pr.TDX, &pr.TVIR, &pr.T, &pr.DIR, &pr.SPD})
@@ -242,25 +402,38 @@ bool buildSoundingProfile(SoundingCommandStore& store, std::string& argumentText
     // S2 to S4.
     const PointText read = readPointText(argumentText, routineWord, pt);
     if (!read.message.empty()) return refuse(argumentText, read.message, read.wait, status, 3);
+    const bool station = pt.locationKind == 2 || pt.locationKind == 3;
+    if (pt.byLatLon) {
+        log(Diagnostic::LatitudeText, read.latitudeField);
+        log(Diagnostic::LongitudeText, read.longitudeField);
+    } else if (station) {
+        log(Diagnostic::StationId, pt.locationKind == 2 ? pt.identifier : pt.wmo);
+    }
+    log(Diagnostic::LatLonFlag, {pt.byLatLon ? 1.0 : 0.0});
+    log(Diagnostic::StationFlag, {station ? 1.0 : 0.0});
+    log(Diagnostic::GridPointFlag, {pt.byGridPoint ? 1.0 : 0.0});
 
     // S5.
     if (mapsState().sectionAndDisplayState.DisplayModeChar != 'M')
         return refuse(argumentText, std::string(commandWord) + " - RETURN TO PLAN VIEW FIRST", true, status,
                       3);
     const int32_t source = griddataState().flags.ProfileSourceMode;
-    const bool station = pt.locationKind == 2 || pt.locationKind == 3;
     pt.stationKnown = 0;
 
     if (station && source > 1) {
         // S7: the observed report.
+        log(Diagnostic::LookingForUpperAir, pt.locationKind == 2 ? pt.identifier : pt.wmo);
         const std::string file = observations::observationFileName();
-        if (!readObservedProfile(core::mapPath(file), pt, source, pr))
+        ObservedReport report;
+        if (!readObservedProfile(core::mapPath(file), pt, source, pr, &report))
             return refuse(argumentText, kStationNotFound, false, status, 2);
+        logObservedReport(log, report, pr, routineWord == "TEPH");
         pt.locationKind = 2;
         std::string id = pt.identifier;
         StationInfo info;
         float lat = 0.0f, lon = 0.0f;
         int32_t st = 0;
+        log(Diagnostic::LookupObserved);
         STNIDINFO(2, id, pt.wmo, info, lat, lon, st);
         if (st == 0) {
             takeStationTexts(pt, pt.identifier, info);
@@ -272,34 +445,45 @@ bool buildSoundingProfile(SoundingCommandStore& store, std::string& argumentText
         }
         pt.GRDX = "N/A  ";
         pt.GRDY = "N/A  ";
-        logProfile(logName(routineWord), pr);
+        logProfile(log.name(), pr);
         return true;
     }
 
+    log(Diagnostic::GriddedFile);
     if (station) {
         std::string id = pt.identifier;
         StationInfo info;
         float lat = 0.0f, lon = 0.0f;
         int32_t st = 0;
+        log(Diagnostic::LookupStation);
         STNIDINFO(pt.locationKind, id, pt.wmo, info, lat, lon, st);
         if (st != 0) return refuse(argumentText, kStationNotFound, false, status, 2);
         pt.latitude = lat;
         pt.longitude = lon;
         takeStationTexts(pt, pt.locationKind == 2 ? pt.identifier : info.foundIdentifier, info);
         toGrid(lat, lon, pt.x, pt.y);
-    } else if (pt.byLatLon) {
-        toGrid(pt.latitude, pt.longitude, pt.x, pt.y);
-        lookUpPosition(pt);
     } else {
-        toEarth(pt.x, pt.y, pt.latitude, pt.longitude);
-        lookUpPosition(pt);
+        if (pt.byLatLon)
+            toGrid(pt.latitude, pt.longitude, pt.x, pt.y);
+        else
+            toEarth(pt.x, pt.y, pt.latitude, pt.longitude);
+        log(Diagnostic::LookupPosition);
+        if (lookUpPosition(pt)) {
+            log(Diagnostic::StationForGridPoint);
+            log(Diagnostic::StationIdAgain, pt.stationId);
+            log(Diagnostic::StationWmo, pt.stationWmo);
+        }
     }
+    log(Diagnostic::Latitude, {pt.latitude});
+    log(Diagnostic::Longitude, {pt.longitude});
     if (!std::isfinite(pt.x) || !std::isfinite(pt.y) || std::fabs(pt.x) > 1.0e6f || std::fabs(pt.y) > 1.0e6f)
         return refuse(argumentText, kOffGrid, false, status, 1);
+    log(Diagnostic::GridX, {pt.x});
+    log(Diagnostic::GridY, {pt.y});
     pt.GRDX = core::fmtI(static_cast<long long>(pt.x), 5);
     pt.GRDY = core::fmtI(static_cast<long long>(pt.y), 5);
     if (offGrid(pt.x, pt.y)) return refuse(argumentText, kOffGrid, false, status, 1);
-    return buildModelProfile(store, argumentText, routineWord, status);
+    return buildModelProfile(store, argumentText, log, status);
 }
 
 }  // namespace soundings
@@ -309,19 +493,19 @@ void SKEWT(std::string& argumentText, int32_t kind, int32_t& status) {
     s.DiagramKind = kind;
     if (!soundings::buildSoundingProfile(s.skewt, argumentText, "SKEW", kind == 2 ? "STUV" : "SKEW", status))
         return;
-    soundings::drawSoundingDisplay(s.skewt, kind, status);
+    soundings::drawSoundingDisplay(s.skewt, kind, argumentText, status);
 }
 
 void TEPHIGRAM(std::string& argumentText, int32_t& status) {
     auto& s = soundingsState();
     if (!soundings::buildSoundingProfile(s.tephigram, argumentText, "TEPH", "TEPH", status)) return;
-    soundings::drawTephigramDisplay(s.tephigram, status);
+    soundings::drawTephigramDisplay(s.tephigram, argumentText, status);
 }
 
 void HODOGRAPH(std::string& argumentText, int32_t& status) {
     auto& s = soundingsState();
     if (!soundings::buildSoundingProfile(s.hodograph, argumentText, "HODO", "HODO", status)) return;
-    soundings::drawHodographDisplay(s.hodograph, status);
+    soundings::drawHodographDisplay(s.hodograph, argumentText, status);
 }
 
 }  // namespace kest

@@ -12,9 +12,10 @@
 
 namespace kest {
 
-// argumentText: the command's argument text (upper-cased in place; a refusal
-// writes its message into it). kind: 1 Skew-T, 2 Stuve. Status: 0 drawn, 1
-// point off the grid, 2 station not found, 3 any other refusal.
+// argumentText: the command's argument text. It is upper-cased and cut at
+// its first "&" in place, then serves as the message and panel line buffer:
+// afterwards it holds the last panel line, or the message of a refusal. kind: 1 Skew-T, 2 Stuve. Status: 0
+// drawn, 1 point off the grid, 2 station not found, 3 any other refusal.
 void SKEWT(std::string& argumentText, int32_t kind, int32_t& status);
 void TEPHIGRAM(std::string& argumentText, int32_t& status);
 void HODOGRAPH(std::string& argumentText, int32_t& status);
@@ -29,10 +30,11 @@ bool buildSoundingProfile(SoundingCommandStore& store, std::string& argumentText
                           std::string_view routineWord, std::string_view commandWord, int32_t& status);
 
 // The display steps of each command, run on a built profile; status 0 when
-// the display is drawn.
-void drawSoundingDisplay(SoundingCommandStore& store, int32_t kind, int32_t& status);
-void drawTephigramDisplay(SoundingCommandStore& store, int32_t& status);
-void drawHodographDisplay(SoundingCommandStore& store, int32_t& status);
+// the display is drawn. Each panel line is composed in lineBuffer, which
+// keeps the last one.
+void drawSoundingDisplay(SoundingCommandStore& store, int32_t kind, std::string& lineBuffer, int32_t& status);
+void drawTephigramDisplay(SoundingCommandStore& store, std::string& lineBuffer, int32_t& status);
+void drawHodographDisplay(SoundingCommandStore& store, std::string& lineBuffer, int32_t& status);
 
 }  // namespace soundings
 }  // namespace kest

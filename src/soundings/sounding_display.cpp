@@ -3,6 +3,7 @@
 // markers, wind column and text panel.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/textio.h"
 #include "griddata/state.h"
@@ -77,9 +78,16 @@ void wholeWindowForThePanel() {
     setFont(g.fontWidth, g.fontHeight > 0.0f ? g.fontHeight : 0.02f);
 }
 
+// The panel lines are composed one after another in the command's buffer,
+// which keeps the last.
+void keepLastLine(const std::vector<PanelLine>& lines, std::string& lineBuffer) {
+    lineBuffer = lines.empty() ? std::string() : lines.back().text;
+}
+
 // Everything the Skew-T and the tephigram share, around their own drawing.
 template <class Diagram>
-void drawThermoDisplay(SoundingCommandStore& store, bool tephigram, Diagram& diagram, int32_t& status) {
+void drawThermoDisplay(SoundingCommandStore& store, bool tephigram, Diagram& diagram, std::string& lineBuffer,
+                       int32_t& status) {
     SoundingProfile& pr = store.profile;
     PanelFacts facts;
     facts.title = validTitle();
@@ -117,7 +125,9 @@ void drawThermoDisplay(SoundingCommandStore& store, bool tephigram, Diagram& dia
     facts.cin = parcel.cin;
     setColour(display().SoundingInfoText);
     const DiagramFrame& f = soundingsState().diagramFrame;
-    writePanel(soundingPanelLines(store.point, facts, idx), f.right, f.top, tephigram ? 3 : 2);
+    const std::vector<PanelLine> lines = soundingPanelLines(store.point, facts, idx);
+    writePanel(lines, f.right, f.top, tephigram ? 3 : 2);
+    keepLastLine(lines, lineBuffer);
     status = 0;
 }
 
@@ -151,23 +161,24 @@ struct TephigramDiagram {
 
 }  // namespace
 
-void drawSoundingDisplay(SoundingCommandStore& store, int32_t kind, int32_t& status) {
+void drawSoundingDisplay(SoundingCommandStore& store, int32_t kind, std::string& lineBuffer,
+                         int32_t& status) {
     soundingsState().DiagramKind = kind;
     SkewTDiagram diagram;
-    drawThermoDisplay(store, false, diagram, status);
+    drawThermoDisplay(store, false, diagram, lineBuffer, status);
 }
 
-void drawTephigramDisplay(SoundingCommandStore& store, int32_t& status) {
+void drawTephigramDisplay(SoundingCommandStore& store, std::string& lineBuffer, int32_t& status) {
     SoundingsState& st = soundingsState();
     st.DiagramKind = 0;
     st.tephigramFrame.LeftEdgeTemperature = 233.16f;
     st.tephigramFrame.RightEdgeTemperature = 318.16f;
     st.tephigramFrame.edgeFlag = 1;
     TephigramDiagram diagram;
-    drawThermoDisplay(store, true, diagram, status);
+    drawThermoDisplay(store, true, diagram, lineBuffer, status);
 }
 
-void drawHodographDisplay(SoundingCommandStore& store, int32_t& status) {
+void drawHodographDisplay(SoundingCommandStore& store, std::string& lineBuffer, int32_t& status) {
     SoundingProfile& pr = store.profile;
     PanelFacts facts;
     facts.title = validTitle();
@@ -185,8 +196,10 @@ void drawHodographDisplay(SoundingCommandStore& store, int32_t& status) {
     facts.cin = parcel.cin;
     setColour(display().HodoInfoText);
     const HodographFrame& f = soundingsState().hodographFrame;
-    writePanel(hodographPanelLines(store.point, facts, idx, soundingsState().hodographScale), f.right, f.top,
-               3);
+    const std::vector<PanelLine> lines =
+        hodographPanelLines(store.point, facts, idx, soundingsState().hodographScale);
+    writePanel(lines, f.right, f.top, 3);
+    keepLastLine(lines, lineBuffer);
     status = 0;
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/textio.h"
 #include "maps/state.h"
+#include "maps/wind_turn.h"
 #include "thermo/profile_utilities.h"
 #include "thermo/thermo_functions.h"
 
@@ -56,6 +57,14 @@ bool readInteger(const std::string& s, int& v) {
     }
 }
 
+// A refusal that waits a second after its message.
+PointText refusal(std::string message) {
+    PointText r;
+    r.message = std::move(message);
+    r.wait = true;
+    return r;
+}
+
 }  // namespace
 
 PointText readPointText(std::string& text, std::string_view routineWord, SoundingPointRequest& point) {
@@ -77,11 +86,11 @@ PointText readPointText(std::string& text, std::string_view routineWord, Soundin
     const bool nl = position(text, "NL", 4) > 0 || position(text, "SL", 4) > 0;
 
     // S3: the command word alone (with at most its delimiter) names no point.
-    if (L <= 5) return {std::string(routineWord) + " - NO LOCATION INFORMATION ENTERED", true};
-    if (pLAT > 0 && pLON == 0) return {"MISSING PROPER LONGITUDE", true};
-    if (pLAT == 0 && pLON > 0) return {"MISSING PROPER LATITUDE", true};
-    if (pX > 0 && pY == 0) return {"MISSING PROPER Y GRID POINT", true};
-    if (pY > 0 && pX == 0) return {"MISSING PROPER X GRID POINT", true};
+    if (L <= 5) return refusal(std::string(routineWord) + " - NO LOCATION INFORMATION ENTERED");
+    if (pLAT > 0 && pLON == 0) return refusal("MISSING PROPER LONGITUDE");
+    if (pLAT == 0 && pLON > 0) return refusal("MISSING PROPER LATITUDE");
+    if (pX > 0 && pY == 0) return refusal("MISSING PROPER Y GRID POINT");
+    if (pY > 0 && pX == 0) return refusal("MISSING PROPER X GRID POINT");
 
     // S4.1 latitude and longitude, each read whole up to its hemisphere letter.
     if (pLAT > 0 && pLON > 0) {
@@ -90,8 +99,8 @@ PointText readPointText(std::string& text, std::string_view routineWord, Soundin
             nl ? field(text, pLON - 1, pLON - 1)[0] : field(text, pLON - 2, pLON - 2)[0];
         float lat = 0.0f, lon = 0.0f;
         if (pLON <= pLAT || !readReal(field(text, pLAT + 3, latEnd), lat))
-            return {"MISSING PROPER LATITUDE", true};
-        if (!readReal(field(text, pLON + 3, L - 1), lon)) return {"MISSING PROPER LONGITUDE", true};
+            return refusal("MISSING PROPER LATITUDE");
+        if (!readReal(field(text, pLON + 3, L - 1), lon)) return refusal("MISSING PROPER LONGITUDE");
         const char lonHemisphere = text[size_t(L - 1)];
         if (latHemisphere == 'S') lat = -lat;
         if (lonHemisphere == 'E') lon = -lon;
@@ -99,7 +108,10 @@ PointText readPointText(std::string& text, std::string_view routineWord, Soundin
         point.longitude = lon;
         point.locationKind = 1;
         point.byLatLon = true;
-        return {};
+        PointText read;
+        read.latitudeField = field(text, pLAT + 3, latEnd);
+        read.longitudeField = field(text, pLON + 3, L - 1);
+        return read;
     }
     // S4.2 station identifier or WMO number.
     if (pSTID > 0) {
@@ -112,11 +124,11 @@ PointText readPointText(std::string& text, std::string_view routineWord, Soundin
             point.identifier = core::fmtA(id, 5);
             point.locationKind = 2;
         } else if (id.size() == 5) {
-            if (id == "99999") return {"UNABLE TO LOCATE STATION ID 99999", true};
+            if (id == "99999") return refusal("UNABLE TO LOCATE STATION ID 99999");
             point.wmo = core::fmtA(id, 6);
             point.locationKind = 3;
         } else {
-            return {std::string(routineWord) + " - NO LOCATION INFORMATION ENTERED", true};
+            return refusal(std::string(routineWord) + " - NO LOCATION INFORMATION ENTERED");
         }
         return {};
     }
@@ -124,15 +136,15 @@ PointText readPointText(std::string& text, std::string_view routineWord, Soundin
     int i = 0, j = 0;
     if (pX > 0 && pY > 0) {
         if (pY <= pX || !readInteger(field(text, pX + 1, pY - 1), i))
-            return {"MISSING PROPER X GRID POINT", true};
-        if (!readInteger(field(text, pY + 1, L), j)) return {"MISSING PROPER Y GRID POINT", true};
+            return refusal("MISSING PROPER X GRID POINT");
+        if (!readInteger(field(text, pY + 1, L), j)) return refusal("MISSING PROPER Y GRID POINT");
         point.x = float(i);
         point.y = float(j);
         point.locationKind = 1;
         point.byGridPoint = true;
         return {};
     }
-    return {std::string(routineWord) + " - NO LOCATION INFORMATION ENTERED", true};
+    return refusal(std::string(routineWord) + " - NO LOCATION INFORMATION ENTERED");
 }
 
 float levelVirtualTemperature(float t, float td, float p) {
@@ -163,27 +175,10 @@ void fillAnalysisColumn(const ProfileColumn& P, ProfileColumn& c, int32_t N) {
 
 void earthRelativeWind(float lon, float& u, float& v) {
     const MapProjection& mp = mapsState().mapProjection;
-    double a = 0.0;  // degrees from the grid's y axis to local north, clockwise positive
-    if (mp.ProjectionCode == Word("NPST") || mp.ProjectionCode == Word("    ")) {
-        a = double(mp.workOrient) - lon;
-        if (mp.workXmeshl < 0.0f) {  // southern grid: the pole below, its axes turned
-            const double r = (double(lon) - mp.workOrient) * M_PI / 180.0;
-            const double ue = -u * std::cos(r) - v * std::sin(r), ve = u * std::sin(r) - v * std::cos(r);
-            u = float(ue);
-            v = float(ve);
-            return;
-        }
-    } else if (mp.ProjectionCode == Word("NLCC")) {
-        double d = double(mp.workOrient) - lon;
-        d -= 360.0 * std::nearbyint(d / 360.0);
-        a = std::sin(double(mp.workTrulat) * M_PI / 180.0) * d;
-    } else {
-        return;
-    }
-    const double r = a * M_PI / 180.0;
-    const double ue = u * std::cos(r) + v * std::sin(r), ve = v * std::cos(r) - u * std::sin(r);
-    u = float(ue);
-    v = float(ve);
+    const float turn =
+        maps::gridToEarthTurn(mp.ProjectionCode, mp.workOrient, mp.workTrulat, mp.workXmeshl, lon);
+    if (turn == 0.0f) return;
+    maps::turnWind(u, v, turn, u, v);
 }
 
 // ---- The observation file ----
@@ -228,7 +223,7 @@ bool readSection(const std::vector<std::string>& lines, size_t& at,
 }  // namespace
 
 bool readObservedProfile(const std::filesystem::path& file, SoundingPointRequest& point, int32_t sourceMode,
-                         SoundingProfile& profile) {
+                         SoundingProfile& profile, ObservedReport* report) {
     std::vector<std::string> lines;
     if (!core::readLines(file, lines) || lines.empty()) return false;
     if (lines.size() > 1000000) lines.resize(1000000);
@@ -273,6 +268,16 @@ bool readObservedProfile(const std::filesystem::path& file, SoundingPointRequest
         }
     }
     if (!matched) return false;
+    if (report) {
+        auto sectionLines = [](const std::vector<std::pair<int, ObsLevel>>& section) {
+            std::vector<ObservedReport::Line> out;
+            for (const auto& [flag, l] : section) out.push_back({l.p, l.z});
+            return out;
+        };
+        report->ttaa = sectionLines(ttaa);
+        report->ttbb = sectionLines(ttbb);
+        report->ppbb = sectionLines(ppbb);
+    }
     if (point.locationKind == 2)
         point.wmo = core::fmtA(fileWmo, 6);
     else
@@ -372,6 +377,7 @@ bool readObservedProfile(const std::filesystem::path& file, SoundingPointRequest
             profile.DIR[0] = float(*d);
             profile.SPD[0] = float(*s) * kKnotsPerMs;
             profile.P[0] = float(*p);
+            if (report) report->surfaceUpdate = true;
             break;
         }
     }

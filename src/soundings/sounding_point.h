@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "soundings/state.h"
 
@@ -15,6 +16,9 @@ namespace kest::soundings {
 struct PointText {
     std::string message;
     bool wait = false;  // the refusal waits a second after its message
+    // The latitude and longitude fields as written, for a latitude/longitude
+    // point.
+    std::string latitudeField, longitudeField;
 };
 
 // Upper-cases text in place, cuts it at the first "&", and reads the point
@@ -22,13 +26,24 @@ struct PointText {
 // row) into point. routineWord starts the no-location message.
 PointText readPointText(std::string& text, std::string_view routineWord, SoundingPointRequest& point);
 
+// What was read of an observed report, for the diagnostic log: pressure and
+// height of each line of the three upper-air sections, and whether the
+// surface section replaced level 1.
+struct ObservedReport {
+    struct Line {
+        float pressure, height;
+    };
+    std::vector<Line> ttaa, ttbb, ppbb;
+    bool surfaceUpdate = false;
+};
+
 // The observed sounding of the station (point.locationKind 2 by identifier,
 // 3 by WMO number) in the observation file, into profile; the station's
 // identifier or WMO number taken from the file into point. False when the
 // file holds no block of the station. sourceMode 3 also takes level 1 from
 // the file's surface section.
 bool readObservedProfile(const std::filesystem::path& file, SoundingPointRequest& point, int32_t sourceMode,
-                         SoundingProfile& profile);
+                         SoundingProfile& profile, ObservedReport* report = nullptr);
 
 // Virtual temperature (deg C) of a level: TVRK at its own pressure, the
 // temperature itself when the level has no dew point; -9999 without a

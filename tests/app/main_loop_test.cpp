@@ -79,6 +79,21 @@ TEST_F(MainLoopTest, OverlayToggleAppendsTheAmpersandToTheNextTypedLineOnly) {
     EXPECT_FALSE(commandState().OverlayToggle);
 }
 
+// The toggle holds while its line runs (the trajectory word reads it there)
+// and is cleared when the line is done.
+TEST_F(MainLoopTest, OverlayToggleHoldsWhileItsLineRuns) {
+    std::vector<bool> duringLine;
+    onSet = [&](const std::string&) {
+        duringLine.push_back(commandState().OverlayToggle);
+        return 0;
+    };
+    commandState().OverlayToggle = true;
+    type("HGHT TEMP");
+    type("HGHT TEMP");
+    EXPECT_EQ(duringLine, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(commandState().OverlayToggle);
+}
+
 TEST_F(MainLoopTest, CommandHistoryRecallsTheLinesOneByOne) {
     for (int i = 0; i < 3; ++i) loop.commandBarHistory();
     EXPECT_EQ(commandState().processor.HistoryRecallCounter, 3);

@@ -10,12 +10,15 @@
 #include <sstream>
 
 #include "command/command_line.h"
+#include "command/evaluator.h"
 #include "command/history.h"
+#include "command/state.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "graphics/state.h"
+#include "griddata/derived_fields.h"
 #include "griddata/fixtures.h"
 #include "griddata/state.h"
 #include "maps/state.h"
@@ -68,6 +71,18 @@ class ExportOnPanel : public ::testing::Test {
         int status = 0;
         DUFELMAR32(stack, nx, ny, line, status);
         return status;
+    }
+    // A set whose first word is `first` straight to the dispatcher, with the
+    // command's argument text as the command processor keeps it.
+    int dispatch(const char* first, const std::string& argumentText) {
+        commandState().processor.CommandArgumentText = core::fmtA(argumentText, 90);
+        CommandSet set;
+        set.words[0] = Word(first);
+        set.count = 1;
+        CommandLineWords line;
+        line.words[0] = set.words[0];
+        EnsembleAccumulators acc;
+        return DOIT(set, line, stack, mapsState().gridGeometry.NX, mapsState().gridGeometry.NY, acc, 0);
     }
     static std::vector<std::string> lines(const fs::path& p) {
         const std::string text = readText(p);
@@ -321,6 +336,94 @@ TEST_F(ExportOnPanel, ATrajectoryEndsWhereItsWindCannotBeHad) {
         EXPECT_NE(core::logContents().find(c.logged, before), std::string::npos) << c.level;
         EXPECT_EQ(griddataState().fieldSelection.CurrentLevelCode, Word(c.level));
     }
+}
+
+// What "BUFK" leaves for the other parts: its argument text upper-cased and
+// cut at "&" in place, the level and the last hour copied aside, the hour
+// count of the forecast-hour list, its profile levels in the first entries
+// of the section level list (whose count stays), the last hour selected, and
+// the plan window (the selected point) as it was, though no point is selected
+// while a hour is sampled.
+TEST_F(ExportOnPanel, BufkitLeavesItsValuesForTheOtherParts) {
+    open("ETAPOINT.QAV");
+    auto& fsel = griddataState().fieldSelection;
+    fsel.ForecastHour = 6;
+    auto& cmd = commandState();
+    cmd.settingWords.SavedLevelCode = Word("XXXX");
+    cmd.processor.forecastHourCopy = -1;
+    griddataState().forecastHourList.hours = {0, 3};
+    griddataState().sectionLevelList.levels = {Word("AAAA"), Word("BBBB"), Word("CCCC")};
+    const GridWindow selected{2.5f, 3.5f, 40.5f, 45.5f};
+    mapsState().planWindow = selected;
+    std::vector<float> windowWhileSampled;
+    // The fields the fixture does not hold go to the builders of derived
+    // fields: these note the plan window they are asked under.
+    for (int r = 0; r < int(DerivedRoutine::Count); ++r)
+        griddata::registerDerivedField(DerivedRoutine(r), [&](const DerivedFieldCall&) {
+            windowWhileSampled.push_back(mapsState().planWindow.XLLFT);
+            return 301;
+        });
+
+    dispatch("BUFK", "bufk stidoun&hght");
+    ASSERT_TRUE(fs::exists(bufkit("ETA_KOUN.buf"))) << core::logContents();
+    EXPECT_EQ(cmd.processor.CommandArgumentText, core::fmtA("BUFK STIDOUN", 90));
+    EXPECT_EQ(cmd.settingWords.SavedLevelCode, Word(" 500"));
+    EXPECT_EQ(cmd.processor.forecastHourCopy, 18);  // hours 0, 6, 12, 18
+    EXPECT_EQ(fsel.ForecastHour, 18);
+    EXPECT_EQ(fsel.CurrentLevelCode, Word(" 500"));
+    EXPECT_EQ(griddataState().forecastHourList.hours.size(), 4u);
+    // The fixture's pressure levels 1000, 850, 700, 500, 300, 200, highest
+    // pressure first.
+    EXPECT_EQ(griddataState().sectionLevelList.levels,
+              (std::vector<Word>{Word("1000"), Word(" 850"), Word(" 700")}));
+    const GridWindow& w = mapsState().planWindow;
+    EXPECT_EQ(w.XLLFT, selected.XLLFT);
+    EXPECT_EQ(w.YLLFT, selected.YLLFT);
+    EXPECT_EQ(w.XURHT, selected.XURHT);
+    EXPECT_EQ(w.YURHT, selected.YURHT);
+    ASSERT_FALSE(windowWhileSampled.empty());
+    for (float x : windowWhileSampled) EXPECT_GE(x, 1.0e29f);
+
+    // A refused export, and one outside the plan view, copy nothing aside.
+    for (const char* line : {"BUFK LAT45.00N", "BUFK STIDOUN"}) {
+        cmd.settingWords.SavedLevelCode = Word("XXXX");
+        cmd.processor.forecastHourCopy = -1;
+        if (std::string(line) == "BUFK STIDOUN") mapsState().sectionAndDisplayState.DisplayModeChar = 'X';
+        dispatch("BUFK", line);
+        EXPECT_EQ(cmd.processor.CommandArgumentText, core::fmtA(line, 90));
+        EXPECT_EQ(cmd.settingWords.SavedLevelCode, Word("XXXX")) << line;
+        EXPECT_EQ(cmd.processor.forecastHourCopy, -1) << line;
+    }
+}
+
+// "TRAJ" and the overlay: with "Overlay with Previous Display" pressed the
+// trajectory takes the next overlay colour, the plot count goes up and the
+// toggle is used up; without it the plot starts afresh. Its argument text is
+// left upper-cased and cut at "&"; the plan window is as it was.
+TEST_F(ExportOnPanel, TrajectoryTakesTheOverlayToggleAndLeavesItsTextCut) {
+    open("ETAPOINT.QAV");
+    griddataState().fieldSelection.CurrentLevelCode = Word(" 850");
+    auto& plot = graphicsState().plotState;
+    auto& cmd = commandState();
+    const GridWindow selected{2.5f, 3.5f, 40.5f, 45.5f};
+    struct Case {
+        bool toggle;
+        int countBefore;
+        int overlayAfter, countAfter;
+    } cases[] = {{true, 2, 1, 3}, {false, 2, 0, 1}, {true, 5, 1, 6}};
+    for (const Case& c : cases) {
+        cmd.OverlayToggle = c.toggle;
+        plot.PlotCount = c.countBefore;
+        mapsState().planWindow = selected;
+        dispatch("TRAJ", "traj lat40.00n lon100.00w fwd & hght");
+        EXPECT_EQ(plot.OverlayColourIndex, c.overlayAfter) << c.toggle;
+        EXPECT_EQ(plot.PlotCount, c.countAfter) << c.toggle;
+        EXPECT_FALSE(cmd.OverlayToggle);
+        EXPECT_EQ(cmd.processor.CommandArgumentText, core::fmtA("TRAJ LAT40.00N LON100.00W FWD", 90));
+        EXPECT_EQ(mapsState().planWindow.XLLFT, selected.XLLFT);
+        EXPECT_EQ(mapsState().planWindow.YURHT, selected.YURHT);
+    }
+    EXPECT_NE(core::logContents().find("PLOTTRAJECTORY: FHR = 18"), std::string::npos);
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ using test::DiagramPane;
 
 constexpr float M = kProfileMissing;
 
+// The command's argument text, which the display steps use as their line
+// buffer.
+std::string lineBuffer(90, ' ');
+
 // A moist tropical column (deg C, m, knots); `dry` makes it a cold, dry,
 // stable one without a level of free convection.
 SoundingCommandStore column(bool dry, bool with500 = true) {
@@ -64,7 +68,7 @@ TEST(SoundingDisplay, MostUnstableParcelThenTheUsersChoiceAgain) {
     thermoState().parcelSettings.ParcelChoice = 2;
     SoundingCommandStore s = column(false);
     int32_t status = -1;
-    soundings::drawSoundingDisplay(s, 1, status);
+    soundings::drawSoundingDisplay(s, 1, lineBuffer, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(thermoState().parcelSettings.ParcelChoice, 2);
     EXPECT_EQ(textsStarting(pane, "--MULPL").size(), 1u);
@@ -80,7 +84,7 @@ TEST(SoundingDisplay, MarkersOfMissingLevelsAreLeftOut) {
     SoundingCommandStore s = column(true);
     s.point.tropopausePressure = 200.0f;  // an observed report's tropopause
     int32_t status = -1;
-    soundings::drawSoundingDisplay(s, 1, status);
+    soundings::drawSoundingDisplay(s, 1, lineBuffer, status);
     EXPECT_TRUE(textsStarting(pane, "--MULFC").empty());
     EXPECT_TRUE(textsStarting(pane, "--MUEQL").empty());
     const auto trop = textsStarting(pane, "--TROP");
@@ -92,12 +96,12 @@ TEST(SoundingDisplay, AThicknessOfAnAbsentLevelIsMissingNotTheLastOne) {
     DiagramPane pane;
     int32_t status = -1;
     SoundingCommandStore first = column(false);
-    soundings::drawSoundingDisplay(first, 2, status);
+    soundings::drawSoundingDisplay(first, 2, lineBuffer, status);
     ASSERT_EQ(textsStarting(pane, "1000-500 THKNS:").size(), 1u);
     EXPECT_EQ(textsStarting(pane, "1000-500 THKNS:")[0].text, "1000-500 THKNS:    5740.00");
     pane.surface.clearRecorded();
     SoundingCommandStore second = column(false, false);
-    soundings::drawSoundingDisplay(second, 2, status);
+    soundings::drawSoundingDisplay(second, 2, lineBuffer, status);
     EXPECT_EQ(textsStarting(pane, "1000-500 THKNS:")[0].text, "1000-500 THKNS:   -9999.00");
     EXPECT_EQ(textsStarting(pane, "1000-700 THKNS:")[0].text, "1000-700 THKNS:    3040.00");
 }
@@ -107,7 +111,7 @@ TEST(SoundingDisplay, SkewTAndStuveShareRowsAndPanel) {
         DiagramPane pane;
         SoundingCommandStore s = column(false);
         int32_t status = -1;
-        soundings::drawSoundingDisplay(s, kind, status);
+        soundings::drawSoundingDisplay(s, kind, lineBuffer, status);
         temperature = pane.drawn(DrawnPrimitive::Polyline, test::packed(test::elementColour(5)));
         for (const auto& t : pane.drawn(DrawnPrimitive::Text, test::packed(RgbColour{200, 1, 1})))
             panel.push_back(t.text);
@@ -129,10 +133,10 @@ TEST(SoundingDisplay, TephigramPanelStartsALineLower) {
     settingsState().graphicsParameters.cellHeight = 0.02f;
     int32_t status = -1;
     SoundingCommandStore s = column(false);
-    soundings::drawSoundingDisplay(s, 1, status);
+    soundings::drawSoundingDisplay(s, 1, lineBuffer, status);
     const double skewTop = textsStarting(pane, "MODEL DATA")[0].y[0];
     pane.surface.clearRecorded();
-    soundings::drawTephigramDisplay(s, status);
+    soundings::drawTephigramDisplay(s, lineBuffer, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(soundingsState().DiagramKind, 0);
     const double tephiTop = textsStarting(pane, "MODEL DATA")[0].y[0];
@@ -145,11 +149,11 @@ TEST(HodographDisplay, TwiceGivesTheSamePicture) {
     SoundingCommandStore s = column(false);
     core::setTraceFlag(0);
     int32_t status = -1;
-    soundings::drawHodographDisplay(s, status);
+    soundings::drawHodographDisplay(s, lineBuffer, status);
     EXPECT_EQ(status, 0);
     const std::vector<DrawnPrimitive> first = pane.surface.recorded();
     pane.surface.clearRecorded();
-    soundings::drawHodographDisplay(s, status);
+    soundings::drawHodographDisplay(s, lineBuffer, status);
     const std::vector<DrawnPrimitive>& second = pane.surface.recorded();
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) {
@@ -174,7 +178,7 @@ TEST(HodographDisplay, PanelColumnBesideTheFrame) {
         DiagramPane pane(1200, c.height);
         SoundingCommandStore s = column(false);
         int32_t status = -1;
-        soundings::drawHodographDisplay(s, status);
+        soundings::drawHodographDisplay(s, lineBuffer, status);
         const auto header = textsStarting(pane, "MODEL DATA");
         ASSERT_EQ(header.size(), 1u) << c.height;
         EXPECT_EQ(std::lround(header[0].x[0]), c.column) << c.height;

@@ -499,5 +499,69 @@ TEST(SoundingCommand, StationFromTheObservationFile) {
     EXPECT_EQ(store.point.stationId, "N/A  ");
 }
 
+// The observed path's diagnostic lines: the hodograph logs each section's
+// line count (10, 5 and 4 in the KOUN report) and the built profile's level
+// count (12, as the reading above gives); the tephigram a line per section
+// line (counter, pressure, height) and a line per level (count, pressure,
+// height, temperature, dew point). With the surface section the update is
+// logged.
+TEST(SoundingCommand, ObservedPathDiagnosticLines) {
+    openAnalyticGrid({1000, 925, 850, 700, 500, 300});
+    griddataState().flags.ProfileSourceMode = 3;
+    std::filesystem::create_directories(test::scratchDir() / "OBS");
+    std::filesystem::copy_file(ounFile(), test::scratchDir() / "OBS" / "SND.DAT");
+    auto logSince = [](size_t from) { return core::logContents().substr(from); };
+    auto has = [](const std::string& log, const std::string& line) {
+        return log.find("\n" + line + "\n") != std::string::npos || log.rfind(line + "\n", 0) == 0;
+    };
+
+    size_t from = core::logContents().size();
+    std::string text = argument("HODO STIDOUN");
+    int32_t status = 0;
+    SoundingCommandStore store;
+    ASSERT_TRUE(soundings::buildSoundingProfile(store, text, "HODO", "HODO", status));
+    std::string log = logSince(from);
+    for (const char* line : {"HODOGRAPH: CSTID = KOUN ", "HODOGRAPH: INDXLAT = 0", "HODOGRAPH: INDXSTD = 1",
+                             "HODOGRAPH: INDXGRD = 0", "HODOGRAPH: LOOKING FOR UPPER AIR DATA KOUN ",
+                             "HODOGRAPH: TTAA LOOP = 10", "HODOGRAPH: TTBB LOOP = 5",
+                             "HODOGRAPH: PPBB LOOP = 4", "HODOGRAPH: IFNLCNT 3 = 12",
+                             "HODOGRAPH: GOT SURFACE STATION UPDATE!!", "HODOGRAPH: CALL STNIDINFO 2"})
+        EXPECT_TRUE(has(log, line)) << line << "\n" << log;
+    EXPECT_EQ(log.find("HODOGRAPH: FILE IS REGULAR GRIDDED FILE"), std::string::npos);
+
+    from = core::logContents().size();
+    text = argument("TEPH STIDOUN");
+    ASSERT_TRUE(soundings::buildSoundingProfile(store, text, "TEPH", "TEPH", status));
+    log = logSince(from);
+    for (const char* line : {"TEPHIGRAM: TTAA LOOP = 1 965 357", "TEPHIGRAM: TTAA LOOP = 10 100 16500",
+                             "TEPHIGRAM: TTBB LOOP = 2 900 -9999", "TEPHIGRAM: PPBB LOOP = 4 -9999 9000",
+                             "TEPHIGRAM: IFNLCNT 3 = 12 968 357 24 18", "TEPHIGRAM: CALL STNIDINFO 3",
+                             "TEPHIGRAM: GOT SURFACE STATION UPDATE!!"})
+        EXPECT_TRUE(has(log, line)) << line << "\n" << log;
+}
+
+// A model profile writes its levels into the entries the section level list
+// already holds, from the first on; the list keeps its count.
+TEST(SoundingCommand, SectionLevelListKeepsItsCount) {
+    openAnalyticGrid({1000, 925, 850, 700, 500, 300});
+    struct Case {
+        std::vector<Word> before, after;
+    } cases[] = {
+        {{Word("AAAA"), Word("BBBB")}, {Word("1000"), Word(" 925")}},
+        {{}, {}},
+        {std::vector<Word>(8, Word("CCCC")),
+         {Word("1000"), Word(" 925"), Word(" 850"), Word(" 700"), Word(" 500"), Word(" 300"), Word("CCCC"),
+          Word("CCCC")}},
+    };
+    for (const Case& c : cases) {
+        griddataState().sectionLevelList.levels = c.before;
+        std::string text = argument("SKEW X 5 Y 5");
+        int32_t status = 0;
+        SoundingCommandStore store;
+        ASSERT_TRUE(soundings::buildSoundingProfile(store, text, "SKEW", "SKEW", status));
+        EXPECT_EQ(griddataState().sectionLevelList.levels, c.after) << c.before.size();
+    }
+}
+
 }  // namespace
 }  // namespace kest

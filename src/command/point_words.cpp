@@ -1,0 +1,103 @@
+// The point words. Each takes the whole set: it reads its point from the
+// command's argument text, which it hands to the command routine as the
+// buffer itself, and the set ends without drawing the grid stack. What the
+// export leaves for the command processor's own state is written here from
+// what the export returns.
+#include "command/point_words.h"
+
+#include <cstddef>
+
+#include "command/state.h"
+#include "core/textio.h"
+#include "export/bufkit.h"
+#include "export/trajectory.h"
+#include "graphics/state.h"
+#include "griddata/state.h"
+#include "language/word_classes.h"
+#include "language/word_registry.h"
+#include "maps/map_background.h"
+#include "soundings/sounding_commands.h"
+
+namespace kest::command {
+namespace {
+
+constexpr size_t kArgumentTextLength = 90;
+
+// The argument text as the command routines take it: the 90-character copy
+// of the line the command processor keeps.
+std::string& argumentText() {
+    std::string& text = commandState().processor.CommandArgumentText;
+    text = core::fmtA(text, kArgumentTextLength);
+    return text;
+}
+
+// What a routine left in the argument text, kept at its 90 characters.
+void keepArgumentText() {
+    std::string& text = commandState().processor.CommandArgumentText;
+    text = core::fmtA(text, kArgumentTextLength);
+}
+
+WordOutcome soundingWord(WholeSetCall& call) {
+    const Word w = call.set.words[0];
+    std::string& text = argumentText();
+    int32_t status = call.status;
+    if (w == Word("SKEW"))
+        SKEWT(text, 1, status);
+    else if (w == Word("STUV"))
+        SKEWT(text, 2, status);
+    else if (w == Word("TEPH"))
+        TEPHIGRAM(text, status);
+    else
+        HODOGRAPH(text, status);
+    keepArgumentText();
+    auto& fs = griddataState().fieldSelection;
+    fs.LevelMode = 0;
+    fs.HourMode = 0;
+    call.status = status;
+    return WordOutcome::EndQuietly;
+}
+
+WordOutcome bufkitWord(WholeSetCall& call) {
+    // The set goes on to its end whatever the export's status says.
+    CommandState& cmd = commandState();
+    int32_t nx = call.nx, ny = call.ny, status = 0;
+    BufkitSelectionCopy copy;
+    BUFKIT(argumentText(), nx, ny, cmd.evaluator.EvaluatorTextBuffer, status, copy);
+    keepArgumentText();
+    if (copy.copied) {
+        cmd.settingWords.SavedLevelCode = copy.levelCode;
+        cmd.processor.forecastHourCopy = copy.forecastHour;
+    }
+    return WordOutcome::EndQuietly;
+}
+
+WordOutcome trajectoryWord(WholeSetCall& call) {
+    // "Overlay with Previous Display" lays the trajectory over the picture
+    // in the next overlay colour and is used up; otherwise the map
+    // background is drawn afresh.
+    CommandState& cmd = commandState();
+    auto& plot = graphicsState().plotState;
+    const bool overlay = cmd.OverlayToggle;
+    if (overlay) ++plot.OverlayColourIndex;
+    plot.PlotCount = plot.OverlayColourIndex == 0 ? 1 : plot.PlotCount + 1;
+    if (overlay)
+        cmd.OverlayToggle = false;
+    else
+        DUMPMP();
+    int32_t nx = call.nx, ny = call.ny;
+    PLOTTRAJECTORY(argumentText(), nx, ny, cmd.evaluator.EvaluatorTextBuffer);
+    keepArgumentText();
+    return WordOutcome::EndQuietly;
+}
+
+}  // namespace
+
+void registerPointWords() {
+    auto& r = language::wordRegistry();
+    for (const char* w : {"SKEW", "STUV", "TEPH", "HODO"})
+        r.wholeSetSecond.add(language::WordKey::word(w), soundingWord);
+    r.wholeSetSecond.add(language::WordKey::word("BUFK"), bufkitWord);
+    r.wholeSetSecond.add(language::WordKey::word("TRAJ"), trajectoryWord);
+}
+
+}  // namespace kest::command
