@@ -166,35 +166,51 @@ PanelSet::PendingPlanBackground deferPlanBackground(DrawSurface& s) {
     return pending;
 }
 
-// Draws the waiting map background into its own picture, as it would have
-// been drawn on the panel at open, and keeps it as "PLAN.BMP". The panel,
-// the pen and page recording are left as they are.
+// Draws the waiting map background on target as it would have been drawn
+// on the panel at open. Its attributes, the pen and page recording are left
+// as they were.
+void drawPendingOn(DrawSurface& target, const PanelSet::PendingPlanBackground& pending) {
+    double area[4], units[4];
+    target.area(area[0], area[1], area[2], area[3]);
+    target.units(units[0], units[1], units[2], units[3]);
+    const Colour colour = target.colour();
+    const LineStyle style = target.lineStyle();
+    const int lineWidth = target.lineWidth();
+    target.setArea(pending.area[0], pending.area[1], pending.area[2], pending.area[3]);
+    target.setUnits(pending.units[0], pending.units[1], pending.units[2], pending.units[3]);
+    target.setColour(pending.colour);
+    target.setLineStyle(pending.lineStyle);
+    target.setLineWidth(pending.lineWidth);
+    DrawSurface* const current = platform::currentSurface();
+    const auto pen = graphicsState().penState;
+    auto& recording = outputState().pages.PageRecordingSwitch;
+    const int16_t wasRecording = recording;
+    recording = 0;
+    platform::setCurrentSurface(&target);
+    for (const auto& set : pending.lineSets) {
+        target.setLineStyle(lineStyleOf(set.pattern));
+        if (set.present) maps::replayMapCache(set.cacheMode, set.colour, set.bytes);
+        target.setLineStyle(LineStyle::Solid);
+    }
+    platform::setCurrentSurface(current);
+    recording = wasRecording;
+    graphicsState().penState = pen;
+    target.setArea(area[0], area[1], area[2], area[3]);
+    target.setUnits(units[0], units[1], units[2], units[3]);
+    target.setColour(colour);
+    target.setLineStyle(style);
+    target.setLineWidth(lineWidth);
+}
+
+// Draws the waiting map background into its own picture and keeps it as
+// "PLAN.BMP".
 void drawPendingPlanBackground() {
     auto& p = panels();
     if (!p.pendingPlanBackground) return;
     const PanelSet::PendingPlanBackground pending = std::move(*p.pendingPlanBackground);
     p.pendingPlanBackground.reset();
     DrawSurface picture(pending.width, pending.height, pending.background);
-    picture.setArea(pending.area[0], pending.area[1], pending.area[2], pending.area[3]);
-    picture.setUnits(pending.units[0], pending.units[1], pending.units[2], pending.units[3]);
-    picture.setColour(pending.colour);
-    picture.setLineStyle(pending.lineStyle);
-    picture.setLineWidth(pending.lineWidth);
-    DrawSurface* const panel = platform::currentSurface();
-    const auto pen = graphicsState().penState;
-    auto& recording = outputState().pages.PageRecordingSwitch;
-    const int16_t wasRecording = recording;
-    recording = 0;
-    platform::setCurrentSurface(&picture);
-    for (const auto& set : pending.lineSets) {
-        picture.setLineStyle(lineStyleOf(set.pattern));
-        if (set.present) maps::replayMapCache(set.cacheMode, set.colour, set.bytes);
-        picture.setLineStyle(LineStyle::Solid);
-    }
-    platform::setCurrentSurface(panel);
-    recording = wasRecording;
-    graphicsState().penState = pen;
-    picture.setArea(0.0, 0.0, 1.0, 1.0);
+    drawPendingOn(picture, pending);
     p.workPictures.insert_or_assign("PLAN.BMP", std::move(picture));
 }
 
@@ -556,6 +572,19 @@ void DMPXYMAP() {
             // Cleared first, so that the previous picture is erased even where
             // the background picture is missing or smaller than the panel.
             s->clear(app::panelBackground());
+            auto& pending = p.pendingPlanBackground;
+            if (p.lastMapImage == mapImageOf(1) && pending && !pending->drawnOnPanel &&
+                pending->width == s->width() && pending->height == s->height() &&
+                pending->background == app::panelBackground()) {
+                // The first display of a map that waited: drawn straight onto
+                // the panel, so that no picture of it is held beside the
+                // panel. Its own picture is made when a later display asks.
+                drawPendingOn(*s, *pending);
+                pending->drawnOnPanel = true;
+                contentOf(app::currentPanel()).restarted = true;
+                if (tracing()) core::logLine("dmpxymap end");
+                return;
+            }
             const DrawSurface* kept = app::workPicture(p.lastMapImage);
             const bool otherSize = kept && (kept->width() != s->width() || kept->height() != s->height());
             if (otherSize && p.lastMapImage == "PLAN.BMP") {

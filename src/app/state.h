@@ -34,7 +34,9 @@ struct PanelSet {
     // first read, not at open: nobody sees it then, and a run may never draw
     // a map. It keeps what the drawing at open would have used (the panel's
     // size and pen, the line colours and patterns, the map caches as they
-    // were), so that the picture is the same whenever it is drawn.
+    // were), so that the picture is the same whenever it is drawn. The
+    // first display draws it straight onto its panel; the picture itself is
+    // made only when a later display reads it.
     struct PendingPlanBackground {
         int width = 1, height = 1;
         Colour background = 0;
@@ -49,6 +51,7 @@ struct PanelSet {
             std::vector<uint8_t> bytes;
         };
         std::vector<LineSet> lineSets;
+        bool drawnOnPanel = false;  // the first display drew it straight onto its panel
     };
     std::optional<PendingPlanBackground> pendingPlanBackground;
     std::string lastMapImage;  // the background picture the last DMPXYMAP loaded
