@@ -5,6 +5,7 @@
 //   kestovarn                          interactive (without a display: the sample run)
 //   kestovarn --open FILE ...          interactive, with grid file FILE open
 //   kestovarn [GRIDFILE ...] MACRO     unattended: opens the grid files, runs MACRO, ends
+//                                      (without a display no window is built)
 #include <memory>
 
 #include "app/bindings.h"
@@ -12,6 +13,7 @@
 #include "app/panels.h"
 #include "app/startup.h"
 #include "platform/gui_session.h"
+#include "platform/headless_window.h"
 
 int main(int argc, char** argv) {
     kest::platform::GuiSession gui(argc, argv);
@@ -24,7 +26,12 @@ int main(int argc, char** argv) {
     int status = kest::KESTOVARN(
         start,
         [&]() {
-            window = gui.createMainWindow(loop);
+            // An unattended run without a display: nobody would see the
+            // window, so none is built; the panels draw just the same.
+            if (!start.arguments.empty() && !start.displayAvailable)
+                window = std::make_unique<kest::platform::HeadlessWindow>();
+            else
+                window = gui.createMainWindow(loop);
             return window.get();
         },
         loop);

@@ -2,6 +2,7 @@
 #include "maps/state.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/menu_commands.h"
 #include "app/menu_states.h"
@@ -20,6 +21,7 @@
 #include "maps/map_background.h"
 #include "messages/state.h"
 #include "messages/waits.h"
+#include "output/state.h"
 #include "planview/external_words.h"
 #include "planview/state.h"
 #include "platform/dialogs.h"
@@ -106,15 +108,110 @@ void drawLineSet(int lineSet, int32_t colour, int32_t pattern) {
     if (DrawSurface* s = platform::currentSurface()) s->setLineStyle(LineStyle::Solid);
 }
 
-// The background marker for a page being recorded and the plan view's three
-// line sets.
-void drawPlanBackground() {
+// The plan view's line sets in drawing order: the map outlines, the
+// latitude/longitude net and, while sections are marked, their marks.
+struct PlanLineSet {
+    int cacheMode;
+    int32_t colour, pattern;
+};
+
+std::vector<PlanLineSet> planLineSets() {
     const auto& t = settingsState().colourTable;
+    std::vector<PlanLineSet> sets = {{1, t.BoundaryColour, t.BoundaryLinePattern},
+                                     {0, t.LatLonLineColour, t.LatLonLinePattern}};
+    if (planview::mapPlotMode() > 2) sets.push_back({2, t.SectionPointColour, t.SectionLinePattern});
+    return sets;
+}
+
+// The background marker for a page being recorded and the plan view's line
+// sets.
+void drawPlanBackground() {
     if (DrawSurface* s = platform::currentSurface())
         PLOTPX(float(s->width() + 1), float(s->height() + 1), 18);
-    drawLineSet(1, t.BoundaryColour, t.BoundaryLinePattern);
-    drawLineSet(0, t.LatLonLineColour, t.LatLonLinePattern);
-    if (planview::mapPlotMode() > 2) drawLineSet(2, t.SectionPointColour, t.SectionLinePattern);
+    for (const PlanLineSet& set : planLineSets()) drawLineSet(set.cacheMode, set.colour, set.pattern);
+}
+
+// The map background of an unattended run waits until it is read: no wait
+// shows it at open, and a run that draws no map never needs it. A page being
+// recorded takes the background's pen calls at open, so it is drawn then.
+bool planBackgroundCanWait() {
+    return griddataState().openFileChoice.AutomaticModeFlag != 0 &&
+           outputState().pages.PageRecordingSwitch != 1;
+}
+
+// What drawPlanBackground does on the current panel s (cleared just before),
+// except the drawing itself: the marker, and the colour and line style the
+// line sets leave. The picture is drawn later from what is kept here.
+PanelSet::PendingPlanBackground deferPlanBackground(DrawSurface& s) {
+    PanelSet::PendingPlanBackground pending;
+    pending.width = s.width();
+    pending.height = s.height();
+    pending.background = app::panelBackground();
+    s.area(pending.area[0], pending.area[1], pending.area[2], pending.area[3]);
+    s.units(pending.units[0], pending.units[1], pending.units[2], pending.units[3]);
+    pending.colour = s.colour();
+    pending.lineStyle = s.lineStyle();
+    pending.lineWidth = s.lineWidth();
+    PLOTPX(float(s.width() + 1), float(s.height() + 1), 18);
+    for (const PlanLineSet& set : planLineSets()) {
+        PanelSet::PendingPlanBackground::LineSet kept;
+        kept.cacheMode = set.cacheMode;
+        kept.colour = set.colour;
+        kept.pattern = set.pattern;
+        kept.present = maps::readMapCache(set.cacheMode, kept.bytes);
+        if (kept.present) s.setColour(Colour(uint32_t(set.colour) & 0xFFFFFFu));
+        pending.lineSets.push_back(std::move(kept));
+    }
+    s.setLineStyle(LineStyle::Solid);
+    return pending;
+}
+
+// Draws the waiting map background on target as it would have been drawn
+// on the panel at open. Its attributes, the pen and page recording are left
+// as they were.
+void drawPendingOn(DrawSurface& target, const PanelSet::PendingPlanBackground& pending) {
+    double area[4], units[4];
+    target.area(area[0], area[1], area[2], area[3]);
+    target.units(units[0], units[1], units[2], units[3]);
+    const Colour colour = target.colour();
+    const LineStyle style = target.lineStyle();
+    const int lineWidth = target.lineWidth();
+    target.setArea(pending.area[0], pending.area[1], pending.area[2], pending.area[3]);
+    target.setUnits(pending.units[0], pending.units[1], pending.units[2], pending.units[3]);
+    target.setColour(pending.colour);
+    target.setLineStyle(pending.lineStyle);
+    target.setLineWidth(pending.lineWidth);
+    DrawSurface* const current = platform::currentSurface();
+    const auto pen = graphicsState().penState;
+    auto& recording = outputState().pages.PageRecordingSwitch;
+    const int16_t wasRecording = recording;
+    recording = 0;
+    platform::setCurrentSurface(&target);
+    for (const auto& set : pending.lineSets) {
+        target.setLineStyle(lineStyleOf(set.pattern));
+        if (set.present) maps::replayMapCache(set.cacheMode, set.colour, set.bytes);
+        target.setLineStyle(LineStyle::Solid);
+    }
+    platform::setCurrentSurface(current);
+    recording = wasRecording;
+    graphicsState().penState = pen;
+    target.setArea(area[0], area[1], area[2], area[3]);
+    target.setUnits(units[0], units[1], units[2], units[3]);
+    target.setColour(colour);
+    target.setLineStyle(style);
+    target.setLineWidth(lineWidth);
+}
+
+// Draws the waiting map background into its own picture and keeps it as
+// "PLAN.BMP".
+void drawPendingPlanBackground() {
+    auto& p = panels();
+    if (!p.pendingPlanBackground) return;
+    const PanelSet::PendingPlanBackground pending = std::move(*p.pendingPlanBackground);
+    p.pendingPlanBackground.reset();
+    DrawSurface picture(pending.width, pending.height, pending.background);
+    drawPendingOn(picture, pending);
+    p.workPictures.insert_or_assign("PLAN.BMP", std::move(picture));
 }
 
 const char* mapImageOf(int kind) {
@@ -162,16 +259,21 @@ void panel1ShowsTheMap() {
 std::string app::backingImageName(int panel) { return "DA" + std::to_string(panel) + ".BMP"; }
 
 void app::keepWorkPicture(const std::string& name, const DrawSurface& surface) {
+    if (name == mapImageOf(1)) panels().pendingPlanBackground.reset();
     panels().workPictures.insert_or_assign(name, surface.copy());
 }
 
 const DrawSurface* app::workPicture(const std::string& name) {
+    if (name == mapImageOf(1)) drawPendingPlanBackground();
     const auto& held = panels().workPictures;
     const auto it = held.find(name);
     return it == held.end() ? nullptr : &it->second;
 }
 
-void app::forgetWorkPictures() { panels().workPictures.clear(); }
+void app::forgetWorkPictures() {
+    panels().workPictures.clear();
+    panels().pendingPlanBackground.reset();
+}
 
 namespace {
 
@@ -470,6 +572,19 @@ void DMPXYMAP() {
             // Cleared first, so that the previous picture is erased even where
             // the background picture is missing or smaller than the panel.
             s->clear(app::panelBackground());
+            auto& pending = p.pendingPlanBackground;
+            if (p.lastMapImage == mapImageOf(1) && pending && !pending->drawnOnPanel &&
+                pending->width == s->width() && pending->height == s->height() &&
+                pending->background == app::panelBackground()) {
+                // The first display of a map that waited: drawn straight onto
+                // the panel, so that no picture of it is held beside the
+                // panel. Its own picture is made when a later display asks.
+                drawPendingOn(*s, *pending);
+                pending->drawnOnPanel = true;
+                contentOf(app::currentPanel()).restarted = true;
+                if (tracing()) core::logLine("dmpxymap end");
+                return;
+            }
             const DrawSurface* kept = app::workPicture(p.lastMapImage);
             const bool otherSize = kept && (kept->width() != s->width() || kept->height() != s->height());
             if (otherSize && p.lastMapImage == "PLAN.BMP") {
@@ -497,15 +612,20 @@ void XFERMAP(int mode) {
     app::selectCurrentPanel();
     DrawSurface* s = platform::currentSurface();
     if (s && mode == 1) {
+        std::optional<PanelSet::PendingPlanBackground> pending;
         if (kind == 1) {
             s->clear(app::panelBackground());
-            drawPlanBackground();
+            if (planBackgroundCanWait())
+                pending = deferPlanBackground(*s);
+            else
+                drawPlanBackground();
         }
         s->setArea(0.0, 0.0, 1.0, 1.0);
         fitKernelToPanel(*s);
         settingsState().graphicsParameters.width = s->width();
         settingsState().graphicsParameters.height = s->height();
         if (const char* name = mapImageOf(kind)) app::keepWorkPicture(name, *s);
+        if (pending) panels().pendingPlanBackground = std::move(pending);
         contentOf(app::currentPanel()).restarted = true;
         if (!griddataState().openFileChoice.AutomaticModeFlag != 0) TWAIT(-2);
     } else if (s && mode == 2) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,30 @@ struct PanelSet {
     // Only the program reads them again, so they are held in memory for the
     // run and never written to disk.
     std::map<std::string, DrawSurface> workPictures;
+    // The plan-view map background of an unattended run, drawn when it is
+    // first read, not at open: nobody sees it then, and a run may never draw
+    // a map. It keeps what the drawing at open would have used (the panel's
+    // size and pen, the line colours and patterns, the map caches as they
+    // were), so that the picture is the same whenever it is drawn. The
+    // first display draws it straight onto its panel; the picture itself is
+    // made only when a later display reads it.
+    struct PendingPlanBackground {
+        int width = 1, height = 1;
+        Colour background = 0;
+        double area[4] = {0, 0, 1, 1}, units[4] = {0, 0, 1, 1};
+        Colour colour = 0;
+        LineStyle lineStyle = LineStyle::Solid;
+        int lineWidth = 1;
+        struct LineSet {
+            int cacheMode = 0;  // DMPMAP mode
+            int32_t colour = 0, pattern = 0;
+            bool present = false;  // the cache could be read
+            std::vector<uint8_t> bytes;
+        };
+        std::vector<LineSet> lineSets;
+        bool drawnOnPanel = false;  // the first display drew it straight onto its panel
+    };
+    std::optional<PendingPlanBackground> pendingPlanBackground;
     std::string lastMapImage;  // the background picture the last DMPXYMAP loaded
     int BackgroundRedrawFlag = 0;
     // What panel k shows, at [k - 1], so that a resize can draw it again at

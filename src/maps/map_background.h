@@ -19,6 +19,7 @@
 // line to (x, y); x + 1000 moves there with the pen up; x + 4000 (4000 to
 // 5050) is a dot; (9.9E20, 9.9E20) ends the cache.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,13 @@ void writeEmptyMapCache(int plotMode);
 
 // The cache file name of a DMPMAP mode (0 to 4); empty for another mode.
 std::string mapCacheFileName(int dmpmapMode);
+
+// DMPMAP in two steps, for a replay that must draw the caches as they are
+// now even if they are rewritten before it: readMapCache reads the cache of
+// a DMPMAP mode (false, bytes empty, when there is none); replayMapCache
+// draws those bytes as DMPMAP draws the file.
+bool readMapCache(int dmpmapMode, std::vector<uint8_t>& bytes);
+void replayMapCache(int dmpmapMode, int colour, const std::vector<uint8_t>& bytes);
 }  // namespace maps
 
 }  // namespace kest

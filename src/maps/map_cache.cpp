@@ -140,11 +140,18 @@ void maps::writeEmptyMapCache(int plotMode) {
     if (const char* name = fileOfPlotMode(plotMode)) writeRecords(name, {kEndValue, kEndValue});
 }
 
-void DMPMAP(int mode, int colour) {
+bool maps::readMapCache(int mode, std::vector<uint8_t>& bytes) {
+    bytes.clear();
     const std::string name = maps::mapCacheFileName(mode);
-    if (name.empty()) return;
+    return !name.empty() && core::readWholeFile(core::mapPath(name), bytes);
+}
+
+void DMPMAP(int mode, int colour) {
     std::vector<uint8_t> bytes;
-    if (!core::readWholeFile(core::mapPath(name), bytes)) return;
+    if (maps::readMapCache(mode, bytes)) maps::replayMapCache(mode, colour, bytes);
+}
+
+void maps::replayMapCache(int mode, int colour, const std::vector<uint8_t>& bytes) {
     IGrColourN(colour);
     // The net cache holds dots and the strokes of the degree labels. The
     // strokes are drawn solid whatever line pattern the net is drawn in: a

@@ -74,6 +74,13 @@ struct TextFace {
 
 struct DrawSurface::Impl {
     QImage image;
+    // The colour of every pixel while the surface is one colour (made or
+    // cleared, nothing drawn since).
+    std::optional<Colour> plain;
+    // A copy of a one-colour surface holds no pixels until it is drawn on
+    // or read: a kept blank panel costs nothing. Its size is lazySize.
+    bool lazy = false;
+    QSize lazySize;
     std::optional<QPainter> painter;
     // Plot area in device pixels and the user units spread over it.
     double areaF[4] = {0, 0, 1, 1};
@@ -100,15 +107,35 @@ struct DrawSurface::Impl {
         return it->second;
     }
 
-    int w() const { return image.width(); }
-    int h() const { return image.height(); }
+    int w() const { return lazy ? lazySize.width() : image.width(); }
+    int h() const { return lazy ? lazySize.height() : image.height(); }
+
+    // The pixels, made now for a copy that has none yet.
+    QImage& pixels() {
+        if (lazy) {
+            image = QImage(lazySize, QImage::Format_RGB32);
+            image.fill(toQColor(plain.value_or(0)));
+            lazy = false;
+        }
+        return image;
+    }
+    // Turns the surface into one of the given size and colour, without
+    // pixels.
+    void makeLazy(QSize size, Colour c) {
+        endPaint();
+        image = QImage();
+        lazy = true;
+        lazySize = size;
+        plain = c;
+    }
 
     QPainter& paint() {
         if (!painter) {
-            painter.emplace(&image);
+            painter.emplace(&pixels());
             painter->setRenderHint(QPainter::Antialiasing, antialias);
             applyClip();
         }
+        plain.reset();
         return *painter;
     }
     // Painting kept inside the plot area's whole pixels while clipping is on.
@@ -229,13 +256,14 @@ struct DrawSurface::Impl {
 QImage& platform::surfaceImage(DrawSurface& s) {
     s.d_->flush();
     s.d_->endPaint();
-    return s.d_->image;
+    return s.d_->pixels();
 }
 
 DrawSurface::DrawSurface(int widthPixels, int heightPixels, Colour background)
     : d_(std::make_unique<Impl>()) {
     d_->image = QImage(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32);
     d_->image.fill(toQColor(background));
+    d_->plain = background;
     d_->unitsR[0] = -0.5;
     d_->unitsR[1] = -0.5;
     d_->unitsR[2] = d_->w() - 0.5;
@@ -262,10 +290,15 @@ int DrawSurface::height() const { return d_->h(); }
 void DrawSurface::clear(Colour c) {
     d_->pending.clear();
     d_->endPaint();
+    if (d_->lazy) {
+        d_->plain = c;
+        return;
+    }
     // Pixels shared with a copy are left to it: filling them would copy
     // them all first.
     if (!d_->image.isDetached()) d_->image = QImage(d_->w(), d_->h(), d_->image.format());
     d_->image.fill(toQColor(c));
+    d_->plain = c;
 }
 
 void DrawSurface::fillRect(double x1, double y1, double x2, double y2, Colour c) {
@@ -496,6 +529,7 @@ Colour DrawSurface::pixel(int px, int py) const {
     d_->endPaint();
     const int iy = d_->h() - 1 - py;
     if (px < 0 || px >= d_->w() || iy < 0 || iy >= d_->h()) return 0;
+    if (d_->lazy) return *d_->plain;
     return fromQRgb(d_->image.pixel(px, iy));
 }
 
@@ -505,20 +539,25 @@ int DrawSurface::save(const std::filesystem::path& file) {
     d_->flush();
     d_->endPaint();
     if (fmt == std::string_view("PNG")) {
-        const QImage& img = d_->image;
+        const QImage& img = d_->pixels();
         return platform::writePng(file, reinterpret_cast<const uint32_t*>(img.constBits()), img.width(),
                                   img.height(), int(img.bytesPerLine() / 4))
                    ? 0
                    : 2;
     }
-    return d_->image.save(QString::fromStdString(file.string()), fmt) ? 0 : 2;
+    return d_->pixels().save(QString::fromStdString(file.string()), fmt) ? 0 : 2;
 }
 
 DrawSurface DrawSurface::copy() const {
     d_->flush();
     d_->endPaint();
     DrawSurface c(1, 1);
-    c.d_->image = d_->image;  // shared until either is drawn on
+    if (d_->plain)
+        c.d_->makeLazy(QSize(d_->w(), d_->h()), *d_->plain);
+    else {
+        c.d_->image = d_->image;  // shared until either is drawn on
+        c.d_->plain.reset();
+    }
     c.d_->unitsR[2] = c.d_->w() - 0.5;
     c.d_->unitsR[3] = c.d_->h() - 0.5;
     return c;
@@ -529,13 +568,20 @@ void DrawSurface::drawPicture(const DrawSurface& picture, std::string_view name)
     picture.d_->endPaint();
     d_->flush();
     d_->record(DrawnPrimitive::Image, {}, std::string(name));
-    const QImage& other = picture.d_->image;
-    if (other.size() == d_->image.size() && other.format() == d_->image.format() &&
-        other.format() == QImage::Format_RGB32) {
+    if (picture.d_->plain && picture.d_->w() == d_->w() && picture.d_->h() == d_->h()) {
+        // One colour over every pixel.
+        d_->makeLazy(QSize(d_->w(), d_->h()), *picture.d_->plain);
+        return;
+    }
+    const QImage& other = picture.d_->pixels();
+    if (other.size() == QSize(d_->w(), d_->h()) && other.format() == QImage::Format_RGB32 &&
+        (d_->lazy || d_->image.format() == QImage::Format_RGB32)) {
         // An opaque picture of the surface's size covers every pixel: the
         // surface shares its pixels until the next drawing.
         d_->endPaint();
         d_->image = other;
+        d_->lazy = false;
+        d_->plain.reset();
         return;
     }
     d_->paint().drawImage(QPointF(0, 0), other);

@@ -79,18 +79,20 @@ PanelWidget* GraphicsArea::panel(int number) const {
     return number >= 1 && number <= panelCount() ? panels_[size_t(number - 1)] : nullptr;
 }
 
+std::vector<PanelRect> panelRects(int count, int w, int h) {
+    if (count == 1) return {PanelRect{0, 0, w, h}};
+    if (count != 4) return {};
+    const int w1 = std::max((w - kGap) / 2, 1), h1 = std::max((h - kGap) / 2, 1);
+    const int w2 = std::max(w - kGap - w1, 1), h2 = std::max(h - kGap - h1, 1);
+    return {PanelRect{0, 0, w1, h1}, PanelRect{w1 + kGap, 0, w2, h1}, PanelRect{0, h1 + kGap, w1, h2},
+            PanelRect{w1 + kGap, h1 + kGap, w2, h2}};
+}
+
 void GraphicsArea::placePanels() {
-    const int w = width(), h = height();
-    if (panels_.size() == 1) {
-        panels_[0]->setGeometry(0, 0, w, h);
-    } else if (panels_.size() == 4) {
-        const int w1 = std::max((w - kGap) / 2, 1), h1 = std::max((h - kGap) / 2, 1);
-        const int w2 = std::max(w - kGap - w1, 1), h2 = std::max(h - kGap - h1, 1);
-        panels_[0]->setGeometry(0, 0, w1, h1);
-        panels_[1]->setGeometry(w1 + kGap, 0, w2, h1);
-        panels_[2]->setGeometry(0, h1 + kGap, w1, h2);
-        panels_[3]->setGeometry(w1 + kGap, h1 + kGap, w2, h2);
-    }
+    const std::vector<PanelRect> rects = panelRects(panelCount(), width(), height());
+    if (rects.size() != panels_.size()) return;
+    for (size_t k = 0; k < rects.size(); ++k)
+        panels_[k]->setGeometry(rects[k].x, rects[k].y, rects[k].width, rects[k].height);
 }
 
 void GraphicsArea::resizeEvent(QResizeEvent*) {

@@ -13,6 +13,13 @@ class QLabel;
 
 namespace kest::platform {
 
+// Where the panels of a layout of count panels (1 or 4) lie in a graphics
+// area of w x h pixels, each with its caption; another count places none.
+struct PanelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+std::vector<PanelRect> panelRects(int count, int w, int h);
+
 class PanelWidget : public QWidget {
   public:
     PanelWidget(int number, QWidget* parent);

@@ -42,27 +42,45 @@ class Palette {
     std::vector<uint32_t> colours_;
 };
 
-// The palette indices of every pixel, rows top to bottom; false when the
-// picture has more than 256 colours.
-bool indexPixels(const uint32_t* pixels, int width, int height, int stride, Palette& palette,
-                 std::vector<uint8_t>& indices) {
-    indices.resize(size_t(width) * size_t(height));
-    uint8_t* out = indices.data();
+// Whether the picture has at most 256 colours; the palette then holds them
+// in the order they are first met, rows top to bottom.
+bool fitsPalette(const uint32_t* pixels, int width, int height, int stride, Palette& palette) {
     for (int y = 0; y < height; ++y) {
         const uint32_t* row = pixels + size_t(y) * size_t(stride);
+        uint32_t last = 0;
+        bool known = false;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t c = row[x] & 0xFFFFFFu;
+            if (known && c == last) continue;
+            if (palette.indexOf(c) < 0) return false;
+            last = c;
+            known = true;
+        }
+    }
+    return true;
+}
+
+// One row of the picture as the file holds it: palette indices, or red,
+// green and blue bytes.
+void packRow(const uint32_t* row, int width, Palette* palette, uint8_t* out) {
+    if (palette) {
         uint32_t last = 0;
         int lastIndex = -1;
         for (int x = 0; x < width; ++x) {
             const uint32_t c = row[x] & 0xFFFFFFu;
             if (c != last || lastIndex < 0) {
-                lastIndex = palette.indexOf(c);
-                if (lastIndex < 0) return false;
+                lastIndex = palette->indexOf(c);
                 last = c;
             }
             *out++ = uint8_t(lastIndex);
         }
+        return;
     }
-    return true;
+    for (int x = 0; x < width; ++x) {
+        *out++ = uint8_t(row[x] >> 16);
+        *out++ = uint8_t(row[x] >> 8);
+        *out++ = uint8_t(row[x]);
+    }
 }
 
 struct PngFile {
@@ -75,22 +93,24 @@ struct PngFile {
     }
 };
 
-// Writes the rows; false on any failure of libpng or of the file. Kept free
-// of objects with destructors between setjmp and longjmp.
-bool encode(PngFile& f, int width, int height, const std::vector<uint32_t>* paletteColours,
-            const std::vector<png_bytep>& rows) {
+// Writes the picture one row at a time through rowBuffer (one packed row),
+// so that no second copy of the whole picture is ever held; false on any
+// failure of libpng or of the file. Kept free of objects with destructors
+// between setjmp and longjmp.
+bool encode(PngFile& f, const uint32_t* pixels, int width, int height, int stride, Palette* palette,
+            uint8_t* rowBuffer) {
     if (setjmp(png_jmpbuf(f.png))) return false;
     png_init_io(f.png, f.file);
     png_set_compression_level(f.png, 1);
-    if (paletteColours) {
+    if (palette) {
         // Palette rows gain nothing from filtering.
         png_set_filter(f.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
         png_set_IHDR(f.png, f.info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_PALETTE,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
         png_color entries[256];
-        const int n = int(paletteColours->size());
+        const int n = int(palette->colours().size());
         for (int k = 0; k < n; ++k) {
-            const uint32_t c = (*paletteColours)[size_t(k)];
+            const uint32_t c = palette->colours()[size_t(k)];
             entries[k].red = png_byte((c >> 16) & 255);
             entries[k].green = png_byte((c >> 8) & 255);
             entries[k].blue = png_byte(c & 255);
@@ -102,7 +122,10 @@ bool encode(PngFile& f, int width, int height, const std::vector<uint32_t>* pale
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     }
     png_write_info(f.png, f.info);
-    png_write_image(f.png, const_cast<png_bytepp>(rows.data()));
+    for (int y = 0; y < height; ++y) {
+        packRow(pixels + size_t(y) * size_t(stride), width, palette, rowBuffer);
+        png_write_row(f.png, rowBuffer);
+    }
     png_write_end(f.png, f.info);
     return true;
 }
@@ -112,25 +135,8 @@ bool encode(PngFile& f, int width, int height, const std::vector<uint32_t>* pale
 bool writePng(const std::filesystem::path& file, const uint32_t* pixels, int width, int height, int stride) {
     if (width < 1 || height < 1 || !pixels) return false;
     Palette palette;
-    std::vector<uint8_t> indices;
-    const bool indexed = indexPixels(pixels, width, height, stride, palette, indices);
-    std::vector<uint8_t> rgb;
-    std::vector<png_bytep> rows(static_cast<size_t>(height));
-    if (indexed) {
-        for (int y = 0; y < height; ++y) rows[size_t(y)] = indices.data() + size_t(y) * size_t(width);
-    } else {
-        rgb.resize(size_t(width) * size_t(height) * 3);
-        uint8_t* out = rgb.data();
-        for (int y = 0; y < height; ++y) {
-            rows[size_t(y)] = out;
-            const uint32_t* row = pixels + size_t(y) * size_t(stride);
-            for (int x = 0; x < width; ++x) {
-                *out++ = uint8_t(row[x] >> 16);
-                *out++ = uint8_t(row[x] >> 8);
-                *out++ = uint8_t(row[x]);
-            }
-        }
-    }
+    const bool indexed = fitsPalette(pixels, width, height, stride, palette);
+    std::vector<uint8_t> rowBuffer(size_t(width) * (indexed ? 1 : 3));
 
     std::filesystem::path temporary = file;
     temporary += ".tmp";
@@ -141,7 +147,8 @@ bool writePng(const std::filesystem::path& file, const uint32_t* pixels, int wid
         if (!f.file) return false;
         f.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         if (f.png) f.info = png_create_info_struct(f.png);
-        written = f.png && f.info && encode(f, width, height, indexed ? &palette.colours() : nullptr, rows);
+        written = f.png && f.info &&
+                  encode(f, pixels, width, height, stride, indexed ? &palette : nullptr, rowBuffer.data());
         if (written) written = std::fflush(f.file) == 0 && !std::ferror(f.file);
     }
     std::error_code ec;

@@ -20,9 +20,12 @@
 #include "command/evaluator.h"
 #include "common/test_support.h"
 #include "core/textio.h"
+#include "griddata/state.h"
+#include "maps/map_background.h"
 #include "output/pictures.h"
 #include "platform/draw_surface.h"
 #include "platform/main_window.h"
+#include "settings/state.h"
 
 namespace kest {
 namespace {
@@ -139,6 +142,58 @@ TEST_F(ProductPictures, SavedPicturesDecodeToThePanelAndToThePicturesOfBefore) {
         EXPECT_EQ(differingPixels(decoded, *panel), 0);
         EXPECT_EQ(hex(pixelChecksum(decoded)), p.checksum);
     }
+}
+
+// An unattended run opens the grid file in automatic mode: its map
+// background is drawn when the first display needs it, not at open. The
+// pictures are those of the interactive program.
+class UnattendedProductPictures : public ProductPictures {
+  protected:
+    void SetUp() override {
+        installSample();
+        ProgramStart start;
+        start.displayAvailable = true;
+        ASSERT_EQ(KESTOVARN(
+                      start,
+                      [this]() -> platform::ShellWindow* {
+                          window_ = std::make_unique<platform::MainWindow>(loop_, false);
+                          return window_.get();
+                      },
+                      loop_),
+                  kEnterMainLoop);
+        // As the run of a grid file and a macro on the command line opens it.
+        griddataState().openFileChoice.AutomaticModeFlag = -1;
+        griddataState().openFileChoice.AutoFileName = "SAMPLE.QAV";
+        ASSERT_EQ(run("OPEN SAMPLE.QAV"), 0);
+    }
+};
+
+TEST_F(UnattendedProductPictures, SavedPicturesAreThePicturesOfBefore) {
+    for (const Product& p : kProducts) {
+        SCOPED_TRACE(p.line);
+        EXPECT_EQ(run(p.line), 0);
+        ASSERT_EQ(SAVEBMP(p.name), 0);
+        const QImage decoded(QString::fromStdString(
+            (test::scratchDir() / "PRTFIL" / (std::string(p.name) + ".PNG")).string()));
+        ASSERT_FALSE(decoded.isNull());
+        EXPECT_EQ(hex(pixelChecksum(decoded)), p.checksum);
+    }
+}
+
+// The map drawn at the first display is the map of the open: map caches
+// emptied and line colours changed in between change nothing.
+TEST_F(UnattendedProductPictures, TheFirstDisplayDrawsTheMapAsItWasAtOpen) {
+    for (int plotMode : {1, 2, 3}) maps::writeEmptyMapCache(plotMode);
+    auto& colours = settingsState().colourTable;
+    colours.BoundaryColour = int32_t(platform::rgbColour(255, 0, 255));
+    colours.LatLonLineColour = int32_t(platform::rgbColour(255, 0, 255));
+    const Product& z500 = kProducts[0];
+    EXPECT_EQ(run(z500.line), 0);
+    ASSERT_EQ(SAVEBMP(z500.name), 0);
+    const QImage decoded(
+        QString::fromStdString((test::scratchDir() / "PRTFIL" / (std::string(z500.name) + ".PNG")).string()));
+    ASSERT_FALSE(decoded.isNull());
+    EXPECT_EQ(hex(pixelChecksum(decoded)), z500.checksum);
 }
 
 // The unattended run of the shipped S500 macro: its picture is the one the

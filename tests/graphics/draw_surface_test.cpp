@@ -171,6 +171,58 @@ TEST(Surface, CopiesKeepThePictureAsItStood) {
     EXPECT_EQ(larger.recorded()[0].text, "KEPT");
 }
 
+// Copies of a surface of one colour (just made or cleared) and copies of a
+// surface drawn on since: each reads back, draws on and is drawn exactly as
+// the pixels it was taken from.
+TEST(Surface, CopiesOfBlankAndOfDrawnSurfacesHoldTheirPictures) {
+    const Colour grey = platform::rgbColour(7, 8, 9), red = platform::rgbColour(200, 0, 0),
+                 blue = platform::rgbColour(0, 0, 250);
+    struct Case {
+        const char* what;
+        bool clearFirst, drawBeforeCopy;
+        Colour atCorner, atMiddle;  // pixels (1, 1) and (15, 10) of the copy
+    };
+    const Case cases[] = {
+        {"as made", false, false, grey, grey},
+        {"cleared", true, false, blue, blue},
+        {"drawn on after the clear", true, true, red, blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawSurface s(30, 20, grey);
+        if (c.clearFirst) s.clear(blue);
+        if (c.drawBeforeCopy) s.fillRect(0, 0, 4, 4, red);
+        DrawSurface kept = s.copy();
+        s.clear(platform::rgbColour(1, 1, 1));  // the surface moves on
+        s.fillRect(10, 5, 20, 15, platform::rgbColour(2, 2, 2));
+        EXPECT_EQ(kept.width(), 30);
+        EXPECT_EQ(kept.height(), 20);
+        EXPECT_EQ(kept.pixel(1, 1), c.atCorner);
+        EXPECT_EQ(kept.pixel(15, 10), c.atMiddle);
+        EXPECT_EQ(kept.pixel(30, 10), 0u);  // outside
+        // The copy put back over a drawn surface of its size covers it all.
+        s.drawPicture(kept, "KEPT");
+        EXPECT_EQ(s.pixel(1, 1), c.atCorner);
+        EXPECT_EQ(s.pixel(15, 10), c.atMiddle);
+        // Drawing on the surface after that leaves the copy as it was.
+        s.fillRect(12, 8, 18, 12, red);
+        EXPECT_EQ(s.pixel(15, 10), red);
+        EXPECT_EQ(kept.pixel(15, 10), c.atMiddle);
+        // Drawn on itself, the copy keeps the rest of its picture.
+        kept.fillRect(25, 15, 29, 19, red);
+        EXPECT_EQ(kept.pixel(27, 17), red);
+        EXPECT_EQ(kept.pixel(1, 1), c.atCorner);
+        EXPECT_EQ(kept.pixel(15, 10), c.atMiddle);
+        // Saved, it decodes to its pixels.
+        const auto file = test::scratchDir() / "KEPT.PNG";
+        ASSERT_EQ(kept.save(file), 0);
+        const QImage decoded(QString::fromStdString(file.string()));
+        ASSERT_EQ(decoded.width(), 30);
+        EXPECT_EQ(decoded.pixel(15, 20 - 1 - 10),
+                  qRgb(int(c.atMiddle & 255), int((c.atMiddle >> 8) & 255), int((c.atMiddle >> 16) & 255)));
+    }
+}
+
 TEST(Surface, TextAndMarkersDrawInTheCurrentColour) {
     DrawSurface s(120, 40);
     s.setRecording(true);
