@@ -8,10 +8,14 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QString>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -70,6 +74,86 @@ struct TextFace {
     explicit TextFace(const QFont& f) : font(f), metrics(f) {}
 };
 
+// The pixels of a new picture. A panel's picture is a few megabytes that
+// are all written at once (filled, then drawn on); in small pages that is
+// one page fault per 4 KiB, which on a virtual machine costs more than the
+// drawing. Pictures of 2 MiB and more therefore start on a 2 MiB boundary
+// and ask the kernel for large pages: each whole 2 MiB stretch then takes
+// one fault. The memory is exactly the picture's (the stretch past the
+// last whole 2 MiB stays in small pages), and where large pages are not
+// to be had it behaves as ordinary memory.
+constexpr size_t kLargePage = size_t(2) << 20;
+
+// Pixels given back are kept for the next picture of the same size (a panel
+// drawn again takes fresh pixels while its old ones are kept as a work
+// picture): two at most, the rest go back to the system.
+struct PixelSpan {
+    void* start;
+    size_t length;
+};
+std::mutex g_spareMutex;
+std::vector<PixelSpan> g_spare;
+
+void releasePixels(void* info) {
+    auto* span = static_cast<PixelSpan*>(info);
+    void* const start = span->start;
+    const size_t length = span->length;
+    delete span;
+    {
+        std::lock_guard<std::mutex> lock(g_spareMutex);
+        if (g_spare.size() < 2) {
+            g_spare.emplace_back(start, length);
+            return;
+        }
+    }
+    ::munmap(start, length);
+}
+
+void* spareOrNewPixels(size_t length) {
+    {
+        std::lock_guard<std::mutex> lock(g_spareMutex);
+        for (auto it = g_spare.begin(); it != g_spare.end(); ++it)
+            if (it->length == length) {
+                void* start = it->start;
+                g_spare.erase(it);
+                return start;
+            }
+    }
+    // Mapped with a large page to spare, then cut to the aligned part.
+    void* whole = ::mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (whole == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(whole);
+    const uintptr_t aligned = (start + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
+    if (aligned > start) ::munmap(whole, aligned - start);
+    const uintptr_t end = aligned + length, wholeEnd = start + length + kLargePage;
+    if (wholeEnd > end) ::munmap(reinterpret_cast<void*>(end), wholeEnd - end);
+    void* pixels = reinterpret_cast<void*>(aligned);
+#ifdef MADV_HUGEPAGE
+    ::madvise(pixels, length, MADV_HUGEPAGE);
+#endif
+    return pixels;
+}
+
+QImage newPixels(QSize size, Colour fill) {
+    const size_t bytesPerLine = size_t(size.width()) * 4;
+    const size_t bytes = bytesPerLine * size_t(size.height());
+    QImage image;
+    if (bytes >= kLargePage) {
+        const long pageSize = ::sysconf(_SC_PAGESIZE);
+        const size_t page = pageSize > 0 ? size_t(pageSize) : 4096;
+        const size_t length = (bytes + page - 1) / page * page;
+        if (void* pixels = spareOrNewPixels(length)) {
+            auto* span = new PixelSpan{pixels, length};
+            image = QImage(static_cast<uchar*>(pixels), size.width(), size.height(), qsizetype(bytesPerLine),
+                           QImage::Format_RGB32, releasePixels, span);
+            if (image.isNull()) releasePixels(span);
+        }
+    }
+    if (image.isNull()) image = QImage(size, QImage::Format_RGB32);
+    image.fill(toQColor(fill));
+    return image;
+}
+
 }  // namespace
 
 struct DrawSurface::Impl {
@@ -77,8 +161,9 @@ struct DrawSurface::Impl {
     // The colour of every pixel while the surface is one colour (made or
     // cleared, nothing drawn since).
     std::optional<Colour> plain;
-    // A copy of a one-colour surface holds no pixels until it is drawn on
-    // or read: a kept blank panel costs nothing. Its size is lazySize.
+    // A new surface, and a copy of a one-colour one, holds no pixels until
+    // it is drawn on or read: a kept blank panel costs nothing. Its size is
+    // lazySize.
     bool lazy = false;
     QSize lazySize;
     std::optional<QPainter> painter;
@@ -113,8 +198,7 @@ struct DrawSurface::Impl {
     // The pixels, made now for a copy that has none yet.
     QImage& pixels() {
         if (lazy) {
-            image = QImage(lazySize, QImage::Format_RGB32);
-            image.fill(toQColor(plain.value_or(0)));
+            image = newPixels(lazySize, plain.value_or(0));
             lazy = false;
         }
         return image;
@@ -261,9 +345,10 @@ QImage& platform::surfaceImage(DrawSurface& s) {
 
 DrawSurface::DrawSurface(int widthPixels, int heightPixels, Colour background)
     : d_(std::make_unique<Impl>()) {
-    d_->image = QImage(std::max(widthPixels, 1), std::max(heightPixels, 1), QImage::Format_RGB32);
-    d_->image.fill(toQColor(background));
-    d_->plain = background;
+    // No pixels until the surface is drawn on or read: a panel that is laid
+    // out but never drawn (an unattended run that draws nothing, a panel of
+    // four left empty) costs nothing.
+    d_->makeLazy(QSize(std::max(widthPixels, 1), std::max(heightPixels, 1)), background);
     d_->unitsR[0] = -0.5;
     d_->unitsR[1] = -0.5;
     d_->unitsR[2] = d_->w() - 0.5;
@@ -296,8 +381,10 @@ void DrawSurface::clear(Colour c) {
     }
     // Pixels shared with a copy are left to it: filling them would copy
     // them all first.
-    if (!d_->image.isDetached()) d_->image = QImage(d_->w(), d_->h(), d_->image.format());
-    d_->image.fill(toQColor(c));
+    if (!d_->image.isDetached() || d_->image.format() != QImage::Format_RGB32)
+        d_->image = newPixels(QSize(d_->w(), d_->h()), c);
+    else
+        d_->image.fill(toQColor(c));
     d_->plain = c;
 }
 
@@ -556,6 +643,7 @@ DrawSurface DrawSurface::copy() const {
         c.d_->makeLazy(QSize(d_->w(), d_->h()), *d_->plain);
     else {
         c.d_->image = d_->image;  // shared until either is drawn on
+        c.d_->lazy = false;
         c.d_->plain.reset();
     }
     c.d_->unitsR[2] = c.d_->w() - 0.5;

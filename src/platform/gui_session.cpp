@@ -9,6 +9,8 @@ namespace kest::platform {
 namespace {
 
 bool g_loopRunning = false;
+// The application object of a run without a display, not taken down.
+QApplication* g_leftForExit = nullptr;
 QtMessageHandler previousHandler = nullptr;
 
 bool setInEnvironment(const char* name) {
@@ -35,7 +37,15 @@ GuiSession::GuiSession(int& argc, char** argv) {
     app_ = std::make_unique<QApplication>(argc, argv);
 }
 
-GuiSession::~GuiSession() = default;
+GuiSession::~GuiSession() {
+    // Without a display there is nothing of the platform's to give back at
+    // the end (no windows, no clipboard), and taking it down would cost the
+    // run more than all its work: the offscreen platform's font database
+    // starts the whole font configuration at its teardown only to discard
+    // it, when the run drew no text. The application object is left for the
+    // process's end; our own files are closed by then.
+    if (app_ && !displayAvailable()) g_leftForExit = app_.release();
+}
 
 bool GuiSession::displayAvailable() const {
     const QString p = QGuiApplication::platformName();

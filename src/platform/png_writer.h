@@ -2,7 +2,9 @@
 // most 256 colours (the usual case: a chart is drawn in the few colours of
 // the colour table and their antialiased blends) is written as a palette
 // image, any other as 8-bit RGB with one fixed row filter; both at a fast
-// deflate level. Decoding the file gives back exactly the pixels given.
+// deflate level. A large picture is cut into strips of rows that are
+// counted and compressed side by side. Decoding the file gives back exactly
+// the pixels given.
 #pragma once
 #include <cstdint>
 #include <filesystem>

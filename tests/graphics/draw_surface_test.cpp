@@ -5,6 +5,9 @@
 #include <QImage>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "common/test_support.h"
 #include "platform/draw_surface.h"
@@ -106,6 +109,24 @@ TEST(Surface, PicturesSavedAndLoadedByExtension) {
     EXPECT_EQ(other.load(test::scratchDir() / "panel.txt"), 1);
 }
 
+// The PNG file decodes (through Qt's reader) to a picture of w x h pixels,
+// a palette picture or not, whose pixel at column x, row y from the top is
+// expected(x, y).
+void expectDecodesTo(const std::filesystem::path& file, int w, int h, bool palette,
+                     const std::function<Colour(int, int)>& expected) {
+    const QImage decoded(QString::fromStdString(file.string()));
+    ASSERT_EQ(decoded.width(), w);
+    ASSERT_EQ(decoded.height(), h);
+    EXPECT_EQ(decoded.format() == QImage::Format_Indexed8, palette);
+    long wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = decoded.pixel(x, y);
+            wrong += platform::rgbColour(qRed(p), qGreen(p), qBlue(p)) != expected(x, y);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 // A PNG picture decodes to exactly the pixels it was saved from: a palette
 // image up to 256 colours, 8-bit RGB beyond. Each case paints n distinct
 // colours (colour k = (k mod 256, k / 256, 77)), one a pixel row by row,
@@ -124,19 +145,39 @@ TEST(Surface, PngPicturesDecodeToThePixelsSaved) {
         const auto file = test::scratchDir() / "round.png";
         ASSERT_EQ(s.save(file), 0);
         EXPECT_FALSE(std::filesystem::exists(test::scratchDir() / "round.png.tmp"));
-        const QImage decoded(QString::fromStdString(file.string()));
-        ASSERT_EQ(decoded.width(), w);
-        ASSERT_EQ(decoded.height(), h);
-        EXPECT_EQ(decoded.format() == QImage::Format_Indexed8, c.palette);
-        long wrong = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const int k = x + w * (h - 1 - y);  // the surface counts rows from the bottom
-                const Colour expected = k < c.colours ? colourOf(k) : colourOf(0);
-                const QRgb p = decoded.pixel(x, y);
-                wrong += platform::rgbColour(qRed(p), qGreen(p), qBlue(p)) != expected;
-            }
-        EXPECT_EQ(wrong, 0);
+        expectDecodesTo(file, w, h, c.palette, [&](int x, int y) {
+            const int k = x + w * (h - 1 - y);  // the surface counts rows from the bottom
+            return k < c.colours ? colourOf(k) : colourOf(0);
+        });
+    }
+}
+
+// A picture of a panel's size is cut into strips of rows that are counted
+// and compressed side by side: its colours, spread over every strip, still
+// make one palette (up to 256 between all strips) or, past that, an RGB
+// picture, even where each strip alone has fewer than 256; either way it
+// decodes to exactly its pixels. Colour k = (k mod 256, k / 256, 77) is
+// painted at pixel (7k mod w, row k h / n) over colour 0.
+TEST(Surface, LargePngPicturesDecodeToThePixelsSaved) {
+    struct Case {
+        int colours;
+        bool palette;
+    } const cases[] = {{200, true}, {256, true}, {300, false}};
+    const int w = 1024, h = 661;
+    auto colourOf = [](int k) { return platform::rgbColour(k % 256, k / 256, 77); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colours);
+        DrawSurface s(w, h, colourOf(0));
+        std::vector<Colour> expected(size_t(w) * size_t(h), colourOf(0));  // rows from the top
+        for (int k = 0; k < c.colours; ++k) {
+            const int x = (7 * k) % w, row = int(int64_t(k) * h / c.colours);
+            s.fillRect(x, h - 1 - row, x, h - 1 - row, colourOf(k));
+            expected[size_t(row) * size_t(w) + size_t(x)] = colourOf(k);
+        }
+        const auto file = test::scratchDir() / "LARGE.PNG";
+        ASSERT_EQ(s.save(file), 0);
+        expectDecodesTo(file, w, h, c.palette,
+                        [&](int x, int y) { return expected[size_t(y) * size_t(w) + size_t(x)]; });
     }
 }
 
@@ -187,19 +228,27 @@ TEST(Surface, CopiesOfBlankAndOfDrawnSurfacesHoldTheirPictures) {
         {"cleared", true, false, blue, blue},
         {"drawn on after the clear", true, true, red, blue},
     };
+    // A small surface, and one of a panel's size (its pixels are kept for
+    // reuse once let go: the second pass draws on pixels the first gave back).
+    struct Size {
+        int w, h, passes;
+    } const sizes[] = {{30, 20, 1}, {1100, 700, 2}};
+    for (const Size& size : sizes)
+    for (int pass = 0; pass < size.passes; ++pass)
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        DrawSurface s(30, 20, grey);
+        SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(size.w) + " x " + std::to_string(size.h));
+        DrawSurface s(size.w, size.h, grey);
         if (c.clearFirst) s.clear(blue);
         if (c.drawBeforeCopy) s.fillRect(0, 0, 4, 4, red);
         DrawSurface kept = s.copy();
         s.clear(platform::rgbColour(1, 1, 1));  // the surface moves on
         s.fillRect(10, 5, 20, 15, platform::rgbColour(2, 2, 2));
-        EXPECT_EQ(kept.width(), 30);
-        EXPECT_EQ(kept.height(), 20);
+        EXPECT_EQ(kept.width(), size.w);
+        EXPECT_EQ(kept.height(), size.h);
         EXPECT_EQ(kept.pixel(1, 1), c.atCorner);
         EXPECT_EQ(kept.pixel(15, 10), c.atMiddle);
-        EXPECT_EQ(kept.pixel(30, 10), 0u);  // outside
+        EXPECT_EQ(kept.pixel(size.w, 10), 0u);  // outside
+        EXPECT_EQ(kept.pixel(size.w - 1, size.h - 1), c.atMiddle);  // the far corner
         // The copy put back over a drawn surface of its size covers it all.
         s.drawPicture(kept, "KEPT");
         EXPECT_EQ(s.pixel(1, 1), c.atCorner);
@@ -217,8 +266,8 @@ TEST(Surface, CopiesOfBlankAndOfDrawnSurfacesHoldTheirPictures) {
         const auto file = test::scratchDir() / "KEPT.PNG";
         ASSERT_EQ(kept.save(file), 0);
         const QImage decoded(QString::fromStdString(file.string()));
-        ASSERT_EQ(decoded.width(), 30);
-        EXPECT_EQ(decoded.pixel(15, 20 - 1 - 10),
+        ASSERT_EQ(decoded.width(), size.w);
+        EXPECT_EQ(decoded.pixel(15, size.h - 1 - 10),
                   qRgb(int(c.atMiddle & 255), int((c.atMiddle >> 8) & 255), int((c.atMiddle >> 16) & 255)));
     }
 }
