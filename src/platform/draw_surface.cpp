@@ -374,18 +374,10 @@ int DrawSurface::height() const { return d_->h(); }
 
 void DrawSurface::clear(Colour c) {
     d_->pending.clear();
-    d_->endPaint();
-    if (d_->lazy) {
-        d_->plain = c;
-        return;
-    }
-    // Pixels shared with a copy are left to it: filling them would copy
-    // them all first.
-    if (!d_->image.isDetached() || d_->image.format() != QImage::Format_RGB32)
-        d_->image = newPixels(QSize(d_->w(), d_->h()), c);
-    else
-        d_->image.fill(toQColor(c));
-    d_->plain = c;
+    // The pixels are let go (to a copy that shares them, or for reuse) and
+    // made again, filled, when next drawn on or read: a clear followed by a
+    // picture that covers the surface fills nothing.
+    d_->makeLazy(QSize(d_->w(), d_->h()), c);
 }
 
 void DrawSurface::fillRect(double x1, double y1, double x2, double y2, Colour c) {
