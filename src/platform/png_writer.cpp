@@ -120,8 +120,9 @@ struct Strip {
 bool deflateStrip(Strip& s, const uint32_t* pixels, int width, int stride, Palette* palette, bool last) {
     z_stream z{};
     // Level 1: the fastest deflate that still finds matches; raw, as the
-    // strips share one stream header.
-    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    // strips share one stream header. Memory level 7 (192 KiB a compressor)
+    // was as fast as the default on charts, and as small.
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 7, Z_DEFAULT_STRATEGY) != Z_OK) return false;
     const size_t rowBytes = 1 + size_t(width) * (palette ? 1 : 3);
     std::vector<uint8_t> row(rowBytes);
     // Charts compress to a tenth or less; the buffer grows if not.
@@ -206,11 +207,13 @@ std::string_view bytes(const uint8_t* p, size_t n) { return {reinterpret_cast<co
 // The picture encoded into the open file.
 bool encode(std::FILE* f, const uint32_t* pixels, int width, int height, int stride) {
     // A picture of some size is cut into strips that are counted and
-    // compressed side by side; a small one is one strip.
+    // compressed side by side; a small one is one strip. Two strips take
+    // most of what more would gain, and each costs its compressor's memory.
     constexpr size_t kPixelsAStrip = 128 * 1024;
+    constexpr unsigned kMostStrips = 2;
     const size_t total = size_t(width) * size_t(height);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int n = int(std::clamp<size_t>(total / kPixelsAStrip, 1, std::min(4u, cores)));
+    const int n = int(std::clamp<size_t>(total / kPixelsAStrip, 1, std::min(kMostStrips, cores)));
     std::vector<Strip> strips(size_t(std::min(n, height)));
     const int count = int(strips.size());
     for (int k = 0; k < count; ++k) {
