@@ -88,6 +88,7 @@ constexpr size_t kLargePage = size_t(2) << 20;
 // drawn again takes fresh pixels while its old ones are kept as a work
 // picture): two at most, the rest go back to the system.
 struct PixelSpan {
+    PixelSpan(void* s, size_t n) : start(s), length(n) {}
     void* start;
     size_t length;
 };
