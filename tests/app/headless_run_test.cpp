@@ -11,6 +11,7 @@
 #include "app/main_loop.h"
 #include "app/panels.h"
 #include "app/startup.h"
+#include "app/sample_pictures.h"
 #include "common/test_support.h"
 #include "platform/headless_window.h"
 #include "platform/main_window.h"
@@ -18,13 +19,8 @@
 namespace kest {
 namespace {
 
-void installSample() {
-    for (const char* f :
-         {"DATA/MESSAGES.FTN", "DATA/MAPTYPE.DAT", "DATA/WORLD.MAP", "DATA/ALIAS.DAT", "GRIB/GRID.DAT",
-          "GRIB/GRIBLEVL.DAT", "USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT", "USER/INITGRID.SPC",
-          "USER/KESTLBL.USR", "MACROS/S500.CMD", "SAMPLE.QAV"})
-        test::installShipped(f);
-}
+using test::installSample;
+using test::pixelChecksum;
 
 // The window as the program builds it without a display, with its menus and
 // toolbars, against the shell that builds none.
@@ -62,27 +58,6 @@ TEST(HeadlessWindow, PanelsHaveTheSizesOfTheWindowWithoutADisplay) {
         EXPECT_EQ(headless.panelSizes().size(), drawn.size());
     }
     app::releasePanels();
-}
-
-// FNV-1a over the size and the red, green and blue of every pixel, rows top
-// to bottom (as the picture tests record them).
-uint64_t pixelChecksum(const QImage& picture) {
-    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
-    uint64_t h = 1469598103934665603ull;
-    auto add = [&](uint8_t b) {
-        h ^= b;
-        h *= 1099511628211ull;
-    };
-    for (int v : {img.width(), img.height()})
-        for (int k = 0; k < 4; ++k) add(uint8_t(v >> (8 * k)));
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const QRgb p = img.pixel(x, y);
-            add(uint8_t(qRed(p)));
-            add(uint8_t(qGreen(p)));
-            add(uint8_t(qBlue(p)));
-        }
-    return h;
 }
 
 // The shipped S500 macro without a window: the picture the program saved in

@@ -18,6 +18,7 @@
 #include "app/state.h"
 #include "command/command_line.h"
 #include "command/evaluator.h"
+#include "app/sample_pictures.h"
 #include "common/test_support.h"
 #include "core/textio.h"
 #include "griddata/state.h"
@@ -30,34 +31,8 @@
 namespace kest {
 namespace {
 
-void installSample() {
-    for (const char* f :
-         {"DATA/MESSAGES.FTN", "DATA/MAPTYPE.DAT", "DATA/WORLD.MAP", "DATA/ALIAS.DAT", "GRIB/GRID.DAT",
-          "GRIB/GRIBLEVL.DAT", "USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT", "USER/INITGRID.SPC",
-          "USER/KESTLBL.USR", "MACROS/S500.CMD", "SAMPLE.QAV"})
-        test::installShipped(f);
-}
-
-// FNV-1a over the size and the red, green and blue of every pixel, rows top
-// to bottom.
-uint64_t pixelChecksum(const QImage& picture) {
-    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
-    uint64_t h = 1469598103934665603ull;
-    auto add = [&](uint8_t b) {
-        h ^= b;
-        h *= 1099511628211ull;
-    };
-    for (int v : {img.width(), img.height()})
-        for (int k = 0; k < 4; ++k) add(uint8_t(v >> (8 * k)));
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const QRgb p = img.pixel(x, y);
-            add(uint8_t(qRed(p)));
-            add(uint8_t(qGreen(p)));
-            add(uint8_t(qBlue(p)));
-        }
-    return h;
-}
+using test::installSample;
+using test::pixelChecksum;
 
 std::string hex(uint64_t v) {
     char text[24];
@@ -101,9 +76,17 @@ const Product kProducts[] = {
 class ProductPictures : public ::testing::Test {
   protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        ASSERT_EQ(run("OPEN SAMPLE.QAV"), 0);
+    }
+    void TearDown() override { app::releasePanels(); }
+
+    // The program as the interactive start leaves it, without entering the
+    // loop, in a fresh installation with the sample.
+    void startProgram() {
         installSample();
         ProgramStart start;
-        start.displayAvailable = true;  // the interactive start, without entering the loop
+        start.displayAvailable = true;
         const int st = KESTOVARN(
             start,
             [this]() -> platform::ShellWindow* {
@@ -112,9 +95,12 @@ class ProductPictures : public ::testing::Test {
             },
             loop_);
         ASSERT_EQ(st, kEnterMainLoop);
-        ASSERT_EQ(run("OPEN SAMPLE.QAV"), 0);
     }
-    void TearDown() override { app::releasePanels(); }
+
+    // The picture "SAVS" saved under the name, decoded.
+    static QImage savedPicture(const char* name) {
+        return QImage(QString::fromStdString((test::scratchDir() / "PRTFIL" / (std::string(name) + ".PNG")).string()));
+    }
 
     int run(const std::string& line) {
         auto& app = appState();
@@ -134,8 +120,7 @@ TEST_F(ProductPictures, SavedPicturesDecodeToThePanelAndToThePicturesOfBefore) {
         EXPECT_EQ(run(p.line), 0);
         // Saved as "SAVS" saves it, with the panel as the line left it.
         ASSERT_EQ(SAVEBMP(p.name), 0);
-        const QImage decoded(QString::fromStdString(
-            (test::scratchDir() / "PRTFIL" / (std::string(p.name) + ".PNG")).string()));
+        const QImage decoded = savedPicture(p.name);
         ASSERT_FALSE(decoded.isNull());
         DrawSurface* panel = app::panelSurface(app::currentPanel());
         ASSERT_NE(panel, nullptr);
@@ -150,17 +135,7 @@ TEST_F(ProductPictures, SavedPicturesDecodeToThePanelAndToThePicturesOfBefore) {
 class UnattendedProductPictures : public ProductPictures {
   protected:
     void SetUp() override {
-        installSample();
-        ProgramStart start;
-        start.displayAvailable = true;
-        ASSERT_EQ(KESTOVARN(
-                      start,
-                      [this]() -> platform::ShellWindow* {
-                          window_ = std::make_unique<platform::MainWindow>(loop_, false);
-                          return window_.get();
-                      },
-                      loop_),
-                  kEnterMainLoop);
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         // As the run of a grid file and a macro on the command line opens it.
         griddataState().openFileChoice.AutomaticModeFlag = -1;
         griddataState().openFileChoice.AutoFileName = "SAMPLE.QAV";
@@ -173,8 +148,7 @@ TEST_F(UnattendedProductPictures, SavedPicturesAreThePicturesOfBefore) {
         SCOPED_TRACE(p.line);
         EXPECT_EQ(run(p.line), 0);
         ASSERT_EQ(SAVEBMP(p.name), 0);
-        const QImage decoded(QString::fromStdString(
-            (test::scratchDir() / "PRTFIL" / (std::string(p.name) + ".PNG")).string()));
+        const QImage decoded = savedPicture(p.name);
         ASSERT_FALSE(decoded.isNull());
         EXPECT_EQ(hex(pixelChecksum(decoded)), p.checksum);
     }
@@ -190,8 +164,7 @@ TEST_F(UnattendedProductPictures, TheFirstDisplayDrawsTheMapAsItWasAtOpen) {
     const Product& z500 = kProducts[0];
     EXPECT_EQ(run(z500.line), 0);
     ASSERT_EQ(SAVEBMP(z500.name), 0);
-    const QImage decoded(
-        QString::fromStdString((test::scratchDir() / "PRTFIL" / (std::string(z500.name) + ".PNG")).string()));
+    const QImage decoded = savedPicture(z500.name);
     ASSERT_FALSE(decoded.isNull());
     EXPECT_EQ(hex(pixelChecksum(decoded)), z500.checksum);
 }

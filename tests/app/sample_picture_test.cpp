@@ -11,6 +11,7 @@
 #include "app/panels.h"
 #include "app/startup.h"
 #include "common/label_rows_recorder.h"
+#include "app/sample_pictures.h"
 #include "common/test_support.h"
 #include "output/state.h"
 #include "planview/state.h"
@@ -19,13 +20,7 @@
 namespace kest {
 namespace {
 
-void installSample() {
-    for (const char* f :
-         {"DATA/MESSAGES.FTN", "DATA/MAPTYPE.DAT", "DATA/WORLD.MAP", "DATA/ALIAS.DAT", "GRIB/GRID.DAT",
-          "GRIB/GRIBLEVL.DAT", "USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT", "USER/INITGRID.SPC",
-          "USER/KESTLBL.USR", "MACROS/S500.CMD", "SAMPLE.QAV"})
-        test::installShipped(f);
-}
+using test::installSample;
 
 TEST(SamplePicture, UnattendedRunDrawsTheHeightsAndSavesThePicture) {
     installSample();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command/command_line.h"
+#include "command/history.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
 #include "core/textio.h"

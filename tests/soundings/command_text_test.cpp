@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "command/command_line.h"
+#include "command/sample_fixture.h"
 #include "command/history.h"
 #include "command/state.h"
 #include "common/platform_fakes.h"
@@ -31,37 +32,15 @@
 namespace kest::test {
 namespace {
 
-class SoundingCommandText : public ::testing::Test {
+class SoundingCommandText : public SampleOnPanel {
   protected:
     void SetUp() override {
-        for (const char* f : {"DATA/MESSAGES.FTN", "DATA/MAPTYPE.DAT", "DATA/WORLD.MAP", "DATA/ALIAS.DAT",
-                              "DATA/STNID.DAT", "DATA/spclpatntbl.dat", "GRIB/GRID.DAT", "GRIB/GRIBLEVL.DAT",
-                              "USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT", "SAMPLE.QAV"})
-            installShipped(f);
-        ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
-        LOADCOLOR();
-        command::initCommandFiles();
-        fakeSleeper([](double) {});
-        ASSERT_EQ(openNew("SAMPLE.QAV"), 0) << core::logContents();
-        surface = std::make_unique<DrawSurface>(1000, 700, platform::rgbColour(255, 255, 255));
-        surface->setUnits(0.0, 0.0, 1.0, 1.0);
-        platform::setCurrentSurface(surface.get());
-        auto& m = settingsState().windowMetrics;
-        m.width = surface->width();
-        m.height = surface->height();
-        SETGRAPHICSPARMS();
+        // The station table and the special patterns, besides the sample.
+        for (const char* f : {"DATA/STNID.DAT", "DATA/spclpatntbl.dat"}) installShipped(f);
+        SampleOnPanel::SetUp();
+        if (HasFatalFailure()) return;
+        surface->setRecording(false);
         graphicsState().windowGeometry = {surface->width(), surface->height()};
-        stack.assign(20 * size_t(mapsState().gridGeometry.NX) * size_t(mapsState().gridGeometry.NY), 0.0f);
-    }
-    void TearDown() override {
-        platform::setCurrentSurface(nullptr);
-        fakeSleeper({});
-    }
-    void run(const std::string& typed) {
-        std::string line = core::fmtA(typed, 90);
-        int nx = mapsState().gridGeometry.NX, ny = mapsState().gridGeometry.NY;
-        int status = 0;
-        DUFELMAR32(stack, nx, ny, line, status);
     }
     static const std::string& argumentText() { return commandState().processor.CommandArgumentText; }
     // The log written since `from`, line by line.
@@ -81,8 +60,6 @@ class SoundingCommandText : public ::testing::Test {
         return std::string();
     }
 
-    std::unique_ptr<DrawSurface> surface;
-    std::vector<float> stack;
 };
 
 // A number in the form (F10.2): ten characters, right-justified, two
