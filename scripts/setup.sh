@@ -5,7 +5,7 @@
 set -euo pipefail
 pkgs=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
       clang libclang-rt-14-dev xvfb xauth python3 pkg-config libproj-dev ccache zlib1g-dev
-      hyperfine libeccodes-dev)
+      libfontconfig-dev hyperfine libeccodes-dev)
 # --look adds what a developer uses to drive the window under Xvfb and look
 # at it (xdotool, xwd, ImageMagick); the build and the tests do not need them.
 if [ "${1:-}" = "--look" ]; then

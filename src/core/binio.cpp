@@ -1,7 +1,10 @@
 #include "core/binio.h"
 
 #include <cstdio>
+#include <cstring>
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace kest {
 
@@ -39,13 +42,40 @@ bool DirectAccessFile::readRecord(int64_t rec, std::vector<uint8_t>& out) {
 bool core::readWholeFile(const std::filesystem::path& p, std::vector<uint8_t>& out) {
     std::FILE* f = std::fopen(p.c_str(), "rb");
     if (!f) return false;
+    // Read straight into a buffer of the file's size: growing it as the
+    // chunks come would touch about twice the memory, and on a large file
+    // the page faults cost more than the reading.
     out.clear();
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) {
+        out.resize(size_t(st.st_size));
+        out.resize(std::fread(out.data(), 1, out.size(), f));
+    }
+    // The rest, should the file have grown since.
     uint8_t buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
     bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
+}
+
+bool core::fileHolds(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(p.c_str(), "rb");
+    if (!f) return false;
+    struct stat st {};
+    bool same = ::fstat(::fileno(f), &st) == 0 && uint64_t(st.st_size) == bytes.size();
+    uint8_t piece[16384];
+    size_t at = 0;
+    while (same) {
+        const size_t n = std::fread(piece, 1, sizeof piece, f);
+        if (n == 0) break;
+        same = at + n <= bytes.size() && std::memcmp(piece, bytes.data() + at, n) == 0;
+        at += n;
+    }
+    same = same && at == bytes.size() && !std::ferror(f);
+    std::fclose(f);
+    return same;
 }
 
 }  // namespace kest

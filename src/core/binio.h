@@ -123,6 +123,10 @@ class DirectAccessFile {
 namespace core {
 // Whole-file helpers.
 bool readWholeFile(const std::filesystem::path& p, std::vector<uint8_t>& out);
+
+// Whether the file holds exactly these bytes. Read in small pieces, so
+// that the check costs no memory of the file's size.
+bool fileHolds(const std::filesystem::path& p, const std::vector<uint8_t>& bytes);
 }  // namespace core
 
 }  // namespace kest

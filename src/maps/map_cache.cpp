@@ -2,6 +2,8 @@
 // start of a new plot on the saved background, DUMPMP.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,12 +57,36 @@ bool opensCache(int mode, int ipen) {
     }
 }
 
-void writeRecords(const std::string& fileName, const std::vector<float>& records) {
-    ByteWriter w;
-    w.bytes.reserve(records.size() * 4);
-    for (float v : records) w.f32(v);
-    core::writeFileAtomic(core::mapPathExact(fileName),
-                          std::string_view(reinterpret_cast<const char*>(w.bytes.data()), w.bytes.size()));
+// One record value as the file holds it: a little-endian 4-byte real.
+void appendReal(std::vector<uint8_t>& out, float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    const uint8_t b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+    out.insert(out.end(), b, b + 4);
+}
+
+// Replaces the cache file by these records and keeps them for the first
+// reader.
+void writeRecords(const std::string& fileName, std::vector<uint8_t> records) {
+    auto& written = mapsState().mapCacheWriter.written;
+    written.erase(fileName);
+    if (core::writeFileAtomic(core::mapPathExact(fileName),
+                              std::string_view(reinterpret_cast<const char*>(records.data()), records.size())))
+        written.emplace(fileName, std::move(records));
+}
+
+// The records kept when this run wrote the file, handed over once, if the
+// file still holds them: comparing costs far less than a buffer of the
+// file's size filled afresh.
+bool takeWrittenRecords(const std::string& fileName, const std::filesystem::path& file,
+                        std::vector<uint8_t>& bytes) {
+    auto& written = mapsState().mapCacheWriter.written;
+    const auto it = written.find(fileName);
+    if (it == written.end()) return false;
+    const bool same = core::fileHolds(file, it->second);
+    if (same) bytes = std::move(it->second);
+    written.erase(it);
+    return same;
 }
 
 // Without the shell (a tool or a benchmark that only draws) no background
@@ -111,6 +137,9 @@ void PLOTMP(float x, float y, int ipen) {
         if (!name || !opensCache(mode, ipen)) return;
         w.fileName = name;
         w.records.clear();
+        // Room for the world map over a usual plan area (some 32,000
+        // points) and more, so that the records are not copied as they grow.
+        w.records.reserve(size_t(1) << 19);
         w.count = 0;
         // The old cache goes at once, so that it is never replayed for a new
         // area even when this one is not finished.
@@ -126,24 +155,31 @@ void PLOTMP(float x, float y, int ipen) {
     } else if (code == 999) {
         xr = yr = kEndValue;
     }
-    w.records.push_back(xr);
-    w.records.push_back(yr);
+    appendReal(w.records, xr);
+    appendReal(w.records, yr);
     ++w.count;
     if (code == 999) {
-        writeRecords(w.fileName, w.records);
+        writeRecords(w.fileName, std::move(w.records));
         w.records.clear();
         w.count = -1;
     }
 }
 
 void maps::writeEmptyMapCache(int plotMode) {
-    if (const char* name = fileOfPlotMode(plotMode)) writeRecords(name, {kEndValue, kEndValue});
+    if (const char* name = fileOfPlotMode(plotMode)) {
+        std::vector<uint8_t> end;
+        appendReal(end, kEndValue);
+        appendReal(end, kEndValue);
+        writeRecords(name, std::move(end));
+    }
 }
 
 bool maps::readMapCache(int mode, std::vector<uint8_t>& bytes) {
     bytes.clear();
     const std::string name = maps::mapCacheFileName(mode);
-    return !name.empty() && core::readWholeFile(core::mapPath(name), bytes);
+    if (name.empty()) return false;
+    const std::filesystem::path file = core::mapPath(name);
+    return takeWrittenRecords(name, file, bytes) || core::readWholeFile(file, bytes);
 }
 
 void DMPMAP(int mode, int colour) {

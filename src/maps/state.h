@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,12 +75,17 @@ struct PlotOriginOffset {
 };
 
 // The pen writer of the map segment caches: the cache being written (its
-// records of x, y in plot units, pen code folded into x) and the number of
-// records since it was opened, -1 when none is open.
+// records of x, y in plot units, pen code folded into x, as the file holds
+// them) and the number of records since it was opened, -1 when none is open.
 struct MapCacheWriter {
     int32_t count = -1;
     std::string fileName;
-    std::vector<float> records;
+    std::vector<uint8_t> records;
+    // The caches last written, by file name, kept for their first reader:
+    // a new plan area's background reads them straight after they are
+    // written. A kept cache is handed over only while its file still holds
+    // exactly those records.
+    std::map<std::string, std::vector<uint8_t>> written;
 };
 
 // The geometry with which one block of the map-factor work file was last

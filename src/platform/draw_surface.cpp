@@ -132,6 +132,12 @@ void* spareOrNewPixels(size_t length) {
 #ifdef MADV_HUGEPAGE
     ::madvise(pixels, length, MADV_HUGEPAGE);
 #endif
+    // The picture is filled at once: its pages are made in one call rather
+    // than one fault each (about half the time here). A kernel without this
+    // (before Linux 5.14) leaves them to the faults.
+#ifdef MADV_POPULATE_WRITE
+    ::madvise(pixels, length, MADV_POPULATE_WRITE);
+#endif
     return pixels;
 }
 

@@ -1,7 +1,10 @@
 #include "platform/gui_session.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <cstdlib>
+#include <system_error>
 
 #include "platform/main_window.h"
 
@@ -30,6 +33,18 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
 bool eventLoopRunning() { return g_loopRunning; }
 
 GuiSession::GuiSession(int& argc, char** argv) {
+    // The first text drawn waits for the system's font configuration: some
+    // fifty files of rules parsed and the font caches read, about 5 ms here
+    // and most of what a run that saves one picture spends on text. It is
+    // read on a thread of its own, beside the start-up, the opening of the
+    // grid file and the map; the platform's font database then finds it
+    // ready. The font configuration library is thread-safe: should both ask
+    // at once, each reads its own and one is kept.
+    try {
+        fontConfiguration_ = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the font database reads it when first asked.
+    }
     if (!setInEnvironment("QT_QPA_PLATFORM") && !setInEnvironment("DISPLAY") &&
         !setInEnvironment("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -38,6 +53,7 @@ GuiSession::GuiSession(int& argc, char** argv) {
 }
 
 GuiSession::~GuiSession() {
+    if (fontConfiguration_.joinable()) fontConfiguration_.join();
     // Without a display there is nothing of the platform's to give back at
     // the end (no windows, no clipboard), and taking it down would cost the
     // run more than all its work: the offscreen platform's font database

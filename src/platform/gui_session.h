@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/shell_window.h"
@@ -37,6 +38,8 @@ class GuiSession {
     int exec();
 
   private:
+    // Reads the system's font configuration while the program starts.
+    std::thread fontConfiguration_;
     std::unique_ptr<QApplication> app_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -476,6 +477,41 @@ TEST(MapCache, WriterAndReplay) {
     DMPMAP(1, 0);
     EXPECT_TRUE(s.recorded().empty());
     platform::setCurrentSurface(nullptr);
+}
+
+TEST(MapCache, AReaderGetsWhatTheFileHoldsNow) {
+    const auto writeNet = [] {
+        planview::mapPlotMode() = 2;
+        PLOTMP(0.5f, 0.6f, 0);
+        PLOTMP(0.7f, 0.8f, 2);
+        PLOTMP(0.0f, 0.0f, 999);
+    };
+    const std::filesystem::path file = core::mapPath("QCONLTLN.OUT");
+
+    // The first reader after the writer, and every later one, get the file.
+    writeNet();
+    std::vector<uint8_t> written, read;
+    ASSERT_TRUE(core::readWholeFile(file, written));
+    ASSERT_EQ(written.size(), 3u * 8u);
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(maps::readMapCache(0, read));
+        EXPECT_EQ(read, written);
+    }
+
+    // Written again, then changed in place straight away, to the same size
+    // (as a copy over it would): the reader gets the new bytes.
+    writeNet();
+    std::string changed(written.begin(), written.end());
+    changed[9] = char(changed[9] ^ 0x40);
+    test::writeText("QCONLTLN.OUT", changed);
+    ASSERT_TRUE(maps::readMapCache(0, read));
+    EXPECT_EQ(std::string(read.begin(), read.end()), changed);
+
+    // Written again and then removed: there is no cache.
+    writeNet();
+    std::filesystem::remove(file);
+    EXPECT_FALSE(maps::readMapCache(0, read));
+    EXPECT_TRUE(read.empty());
 }
 
 TEST(DegreeLabels, Texts) {
