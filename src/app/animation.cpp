@@ -173,12 +173,10 @@ void play(int frames) {
 // Builds the frames and plays them.
 class Builder {
   public:
-    Builder(std::vector<float>& stack, const CommandLineWords& line, int nx, int ny, int macroMode, int kind,
+    Builder(std::vector<float>& stack, const CommandLineWords& line, int macroMode, int kind,
             EnsembleAccumulators& acc, int lineCount, const std::filesystem::path& macroFile)
         : stack_(stack),
           typed_(line),
-          nx_(nx),
-          ny_(ny),
           macroMode_(macroMode),
           kind_(kind),
           acc_(acc),
@@ -389,7 +387,6 @@ class Builder {
 
     std::vector<float>& stack_;
     CommandLineWords typed_;
-    int nx_, ny_;
     int macroMode_;
     int kind_;
     EnsembleAccumulators& acc_;
@@ -405,12 +402,13 @@ class Builder {
 }  // namespace
 }  // namespace app
 
-void ANIMATION(std::vector<float>& gridStack, const CommandLineWords& line, int nx, int ny, int macroModeFlag,
-               int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
+// The grid size is not needed: every frame's command set fetches its own
+// grids.
+void ANIMATION(std::vector<float>& gridStack, const CommandLineWords& line, int /*nx*/, int /*ny*/,
+               int macroModeFlag, int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
                const std::filesystem::path& macroFile) {
     app::Trace trace;
-    app::Builder(gridStack, line, nx, ny, macroModeFlag, animationKind, acc, lineRepeatCount, macroFile)
-        .run();
+    app::Builder(gridStack, line, macroModeFlag, animationKind, acc, lineRepeatCount, macroFile).run();
 }
 
 }  // namespace kest

@@ -627,7 +627,7 @@ void XFERMAP(int mode) {
         if (const char* name = mapImageOf(kind)) app::keepWorkPicture(name, *s);
         if (pending) panels().pendingPlanBackground = std::move(pending);
         contentOf(app::currentPanel()).restarted = true;
-        if (!griddataState().openFileChoice.AutomaticModeFlag != 0) TWAIT(-2);
+        if (griddataState().openFileChoice.AutomaticModeFlag == 0) TWAIT(-2);
     } else if (s && mode == 2) {
         drawPlanBackground();
     }

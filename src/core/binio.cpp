@@ -1,10 +1,13 @@
 #include "core/binio.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kest {
 
@@ -14,8 +17,8 @@ bool DirectAccessFile::open(const std::filesystem::path& p, size_t recordLength)
     close();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(p, ec)) return false;
-    f_ = std::fopen(p.c_str(), "rb");
-    if (!f_) return false;
+    fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
     len_ = recordLength;
     auto sz = std::filesystem::file_size(p, ec);
     size_ = ec ? 0 : uint64_t(sz);
@@ -23,20 +26,43 @@ bool DirectAccessFile::open(const std::filesystem::path& p, size_t recordLength)
 }
 
 void DirectAccessFile::close() {
-    if (f_) std::fclose(f_);
-    f_ = nullptr;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 bool DirectAccessFile::readAt(uint64_t offset, size_t count, std::vector<uint8_t>& out) {
-    if (!f_ || offset > size_ || count > size_ - offset) return false;
+    if (fd_ < 0 || offset > size_ || count > size_ - offset) return false;
     out.resize(count);
-    if (std::fseek(f_, long(offset), SEEK_SET) != 0) return false;
-    return std::fread(out.data(), 1, count, f_) == count;
+    return core::readFullyAt(fd_, out.data(), count, offset);
 }
 
 bool DirectAccessFile::readRecord(int64_t rec, std::vector<uint8_t>& out) {
     if (rec < 1 || len_ == 0) return false;
     return readAt(uint64_t(rec - 1) * len_, len_, out);
+}
+
+bool core::readFullyAt(int fd, uint8_t* data, size_t n, uint64_t offset) {
+    while (n > 0) {
+        const ssize_t got = ::pread(fd, data, n, off_t(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        data += got;
+        n -= size_t(got);
+        offset += uint64_t(got);
+    }
+    return true;
+}
+
+bool core::writeFullyAt(int fd, const uint8_t* data, size_t n, uint64_t offset) {
+    while (n > 0) {
+        const ssize_t put = ::pwrite(fd, data, n, off_t(offset));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        data += put;
+        n -= size_t(put);
+        offset += uint64_t(put);
+    }
+    return true;
 }
 
 bool core::readWholeFile(const std::filesystem::path& p, std::vector<uint8_t>& out) {

@@ -105,7 +105,7 @@ class DirectAccessFile {
 
     bool open(const std::filesystem::path& p, size_t recordLength);  // never creates
     void close();
-    bool isOpen() const { return f_ != nullptr; }
+    bool isOpen() const { return fd_ >= 0; }
     void setRecordLength(size_t n) { len_ = n; }
     size_t recordLength() const { return len_; }
     uint64_t fileSize() const { return size_; }
@@ -115,7 +115,9 @@ class DirectAccessFile {
     bool readAt(uint64_t offset, size_t count, std::vector<uint8_t>& out);
 
   private:
-    std::FILE* f_ = nullptr;
+    // Each read is one call at its place, with no buffer of ours between:
+    // what it gives is what the file holds at that moment.
+    int fd_ = -1;
     size_t len_ = 0;
     uint64_t size_ = 0;
 };
@@ -123,6 +125,11 @@ class DirectAccessFile {
 namespace core {
 // Whole-file helpers.
 bool readWholeFile(const std::filesystem::path& p, std::vector<uint8_t>& out);
+
+// All of n bytes at a byte offset of an open file descriptor, through as
+// many calls as it takes; false at an error or the end of the file.
+bool readFullyAt(int fd, uint8_t* data, size_t n, uint64_t offset);
+bool writeFullyAt(int fd, const uint8_t* data, size_t n, uint64_t offset);
 
 // Whether the file holds exactly these bytes. Read in small pieces, so
 // that the check costs no memory of the file's size.

@@ -1,55 +1,59 @@
 #include "griddata/record_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <system_error>
 
-namespace kest {
+#include "core/binio.h"
 
+namespace kest {
 bool RecordFile::openOrCreate(const std::filesystem::path& p, size_t recordLength) {
     close();
     if (recordLength == 0) return false;
     std::error_code ec;
     if (std::filesystem::is_directory(p, ec)) return false;
-    f_ = std::fopen(p.c_str(), "r+b");
-    if (!f_) f_ = std::fopen(p.c_str(), "w+b");
-    if (!f_) return false;
+    fd_ = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) return false;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        close();
+        return false;
+    }
     len_ = recordLength;
-    std::fseek(f_, 0, SEEK_END);
-    long end = std::ftell(f_);
-    size_ = end > 0 ? uint64_t(end) : 0;
+    size_ = st.st_size > 0 ? uint64_t(st.st_size) : 0;
     return true;
 }
 
 void RecordFile::close() {
-    if (f_) std::fclose(f_);
-    f_ = nullptr;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     size_ = 0;
 }
 
 int64_t RecordFile::recordCount() const { return len_ ? int64_t(size_ / len_) : 0; }
 
 bool RecordFile::read(int64_t rec, std::vector<uint8_t>& out) {
-    if (!f_ || rec < 1) return false;
+    if (fd_ < 0 || rec < 1) return false;
     uint64_t off = uint64_t(rec - 1) * len_;
     if (off > size_ || len_ > size_ - off) return false;
     out.resize(len_);
-    if (std::fseek(f_, long(off), SEEK_SET) != 0) return false;
-    return std::fread(out.data(), 1, len_, f_) == len_;
+    return core::readFullyAt(fd_, out.data(), len_, off);
 }
 
 bool RecordFile::write(int64_t rec, const uint8_t* data, size_t n) {
-    if (!f_ || rec < 1) return false;
+    if (fd_ < 0 || rec < 1) return false;
     n = std::min(n, len_);
     uint64_t off = uint64_t(rec - 1) * len_;
     if (off > size_) {
         // Fill the gap so that every record before this one exists.
-        if (std::fseek(f_, long(size_), SEEK_SET) != 0) return false;
-        std::vector<uint8_t> zeros(size_t(off - size_), 0);
-        if (std::fwrite(zeros.data(), 1, zeros.size(), f_) != zeros.size()) return false;
+        const std::vector<uint8_t> zeros(size_t(off - size_), 0);
+        if (!core::writeFullyAt(fd_, zeros.data(), zeros.size(), size_)) return false;
         size_ = off;
     }
-    if (std::fseek(f_, long(off), SEEK_SET) != 0) return false;
-    if (std::fwrite(data, 1, n, f_) != n) return false;
+    if (!core::writeFullyAt(fd_, data, n, off)) return false;
     size_ = std::max<uint64_t>(size_, off + n);
     return true;
 }

@@ -1,9 +1,10 @@
 // A read-write file of fixed-length records numbered from 1, for the work
 // files the program itself keeps (the inventory caches). Reads are checked:
-// a record not wholly in the file is not read.
+// a record not wholly in the file is not read. Each read or write is one
+// call at the record's place: opening a file writes its hundred table
+// records one by one.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -19,7 +20,7 @@ class RecordFile {
     // Opens the file for reading and writing, creating it when missing.
     bool openOrCreate(const std::filesystem::path& p, size_t recordLength);
     void close();
-    bool isOpen() const { return f_ != nullptr; }
+    bool isOpen() const { return fd_ >= 0; }
     size_t recordLength() const { return len_; }
     // Number of whole records in the file.
     int64_t recordCount() const;
@@ -31,7 +32,7 @@ class RecordFile {
     bool write(int64_t rec, const std::vector<uint8_t>& data) { return write(rec, data.data(), data.size()); }
 
   private:
-    std::FILE* f_ = nullptr;
+    int fd_ = -1;
     size_t len_ = 0;
     uint64_t size_ = 0;
 };

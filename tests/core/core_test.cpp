@@ -103,6 +103,11 @@ TEST(BinIo, DirectAccessRecordsAndShortFiles) {
     EXPECT_EQ(std::string(out.begin(), out.end()), "efgh");
     EXPECT_FALSE(f.readRecord(3, out));  // only 2 bytes left
     EXPECT_FALSE(f.readRecord(0, out));
+    // Each read gives what the file holds then, even next to the last one.
+    ASSERT_TRUE(f.readRecord(1, out));
+    test::writeText("rec.bin", "ABCDEFGHIJ");
+    ASSERT_TRUE(f.readRecord(2, out));
+    EXPECT_EQ(std::string(out.begin(), out.end()), "EFGH");
     DirectAccessFile g;
     EXPECT_FALSE(g.open(test::scratchDir() / "missing.bin", 4));
     EXPECT_FALSE(std::filesystem::exists(test::scratchDir() / "missing.bin"));
