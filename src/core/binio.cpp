@@ -41,28 +41,31 @@ bool DirectAccessFile::readRecord(int64_t rec, std::vector<uint8_t>& out) {
     return readAt(uint64_t(rec - 1) * len_, len_, out);
 }
 
-bool core::readFullyAt(int fd, uint8_t* data, size_t n, uint64_t offset) {
+namespace {
+
+// All of n bytes at offset through pread or pwrite, as many calls as it
+// takes; false at an error or the end of the file.
+template <class Byte, class Transfer>
+bool wholeAt(int fd, Byte* data, size_t n, uint64_t offset, Transfer transfer) {
     while (n > 0) {
-        const ssize_t got = ::pread(fd, data, n, off_t(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        data += got;
-        n -= size_t(got);
-        offset += uint64_t(got);
+        const ssize_t done = transfer(fd, data, n, off_t(offset));
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        data += done;
+        n -= size_t(done);
+        offset += uint64_t(done);
     }
     return true;
 }
 
+}  // namespace
+
+bool core::readFullyAt(int fd, uint8_t* data, size_t n, uint64_t offset) {
+    return wholeAt(fd, data, n, offset, ::pread);
+}
+
 bool core::writeFullyAt(int fd, const uint8_t* data, size_t n, uint64_t offset) {
-    while (n > 0) {
-        const ssize_t put = ::pwrite(fd, data, n, off_t(offset));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        data += put;
-        n -= size_t(put);
-        offset += uint64_t(put);
-    }
-    return true;
+    return wholeAt(fd, data, n, offset, ::pwrite);
 }
 
 bool core::readWholeFile(const std::filesystem::path& p, std::vector<uint8_t>& out) {

@@ -10,6 +10,7 @@
 #include "core/binio.h"
 
 namespace kest {
+
 bool RecordFile::openOrCreate(const std::filesystem::path& p, size_t recordLength) {
     close();
     if (recordLength == 0) return false;

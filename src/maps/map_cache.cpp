@@ -2,7 +2,6 @@
 // start of a new plot on the saved background, DUMPMP.
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,14 +54,6 @@ bool opensCache(int mode, int ipen) {
         default:
             return false;
     }
-}
-
-// One record value as the file holds it: a little-endian 4-byte real.
-void appendReal(std::vector<uint8_t>& out, float v) {
-    uint32_t u;
-    std::memcpy(&u, &v, 4);
-    const uint8_t b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
-    out.insert(out.end(), b, b + 4);
 }
 
 // Replaces the cache file by these records and keeps them for the first
@@ -136,10 +127,10 @@ void PLOTMP(float x, float y, int ipen) {
         // to go and is dropped.
         if (!name || !opensCache(mode, ipen)) return;
         w.fileName = name;
-        w.records.clear();
+        w.records.bytes.clear();
         // Room for the world map over a usual plan area (some 32,000
         // points) and more, so that the records are not copied as they grow.
-        w.records.reserve(size_t(1) << 19);
+        w.records.bytes.reserve(size_t(1) << 19);
         w.count = 0;
         // The old cache goes at once, so that it is never replayed for a new
         // area even when this one is not finished.
@@ -155,22 +146,22 @@ void PLOTMP(float x, float y, int ipen) {
     } else if (code == 999) {
         xr = yr = kEndValue;
     }
-    appendReal(w.records, xr);
-    appendReal(w.records, yr);
+    w.records.f32(xr);
+    w.records.f32(yr);
     ++w.count;
     if (code == 999) {
-        writeRecords(w.fileName, std::move(w.records));
-        w.records.clear();
+        writeRecords(w.fileName, std::move(w.records.bytes));
+        w.records.bytes.clear();
         w.count = -1;
     }
 }
 
 void maps::writeEmptyMapCache(int plotMode) {
     if (const char* name = fileOfPlotMode(plotMode)) {
-        std::vector<uint8_t> end;
-        appendReal(end, kEndValue);
-        appendReal(end, kEndValue);
-        writeRecords(name, std::move(end));
+        ByteWriter end;
+        end.f32(kEndValue);
+        end.f32(kEndValue);
+        writeRecords(name, std::move(end.bytes));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/binio.h"
 #include "core/word.h"
 
 namespace kest {
@@ -80,7 +81,7 @@ struct PlotOriginOffset {
 struct MapCacheWriter {
     int32_t count = -1;
     std::string fileName;
-    std::vector<uint8_t> records;
+    ByteWriter records;
     // The caches last written, by file name, kept for their first reader:
     // a new plan area's background reads them straight after they are
     // written. A kept cache is handed over only while its file still holds
