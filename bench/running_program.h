@@ -19,7 +19,8 @@
 #include "command/command_line.h"
 #include "core/paths.h"
 #include "core/textio.h"
-#include "platform/main_window.h"
+#include "platform/window/main_window.h"
+#include "platform/window_kit.h"
 
 namespace kest::bench {
 
@@ -39,6 +40,8 @@ class RunningProgram {
         if (prepare && !prepare(home)) return;
         core::setInstallRoot(home);
         app::bindInterfaces();  // as the program's main does
+        // The window kit is linked into the benchmarks, not loaded.
+        platform::bindWindowKit(*kestovarn_window_kit());
         ProgramStart start;
         start.displayAvailable = true;  // the interactive start, without entering the loop
         const int st = KESTOVARN(

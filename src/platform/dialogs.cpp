@@ -1,11 +1,10 @@
 #include "platform/dialogs.h"
 
-#include <QApplication>
-#include <QInputDialog>
-#include <QMessageBox>
+#include <QGuiApplication>
 #include <QString>
 
 #include "core/log.h"
+#include "platform/window_kit.h"
 
 namespace kest::platform {
 namespace {
@@ -25,10 +24,12 @@ const char* answerName(Answer a) {
     return "?";
 }
 
+// A person can see the program's windows: the application has widgets (the
+// window kit made it) and the platform is a real display.
 bool displayPresent() {
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app) return false;
-    QString p = QGuiApplication::platformName();
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !app->inherits("QApplication")) return false;
+    const QString p = QGuiApplication::platformName();
     return p != "offscreen" && p != "minimal";
 }
 }  // namespace
@@ -38,50 +39,27 @@ void setInteractive(bool on) { g_interactive = on; }
 
 Answer messageBox(MessageKind kind, std::string_view title, std::string_view text, Answer defaultAnswer,
                   bool withCancel) {
-    if (!interactive()) {
+    WindowKit* kit = interactive() ? windowKit() : nullptr;
+    if (!kit) {
         core::logLine("MESSAGE BOX (" + std::string(title) + "): " + std::string(text) + " -> " +
                       answerName(defaultAnswer) + " (no one to answer)");
         return defaultAnswer;
     }
-    QString t = QString::fromStdString(std::string(title));
-    QString m = QString::fromStdString(std::string(text));
-    if (kind == MessageKind::Question) {
-        auto buttons = QMessageBox::Yes | QMessageBox::No;
-        if (withCancel) buttons |= QMessageBox::Cancel;
-        auto def = defaultAnswer == Answer::No       ? QMessageBox::No
-                   : defaultAnswer == Answer::Cancel ? QMessageBox::Cancel
-                                                     : QMessageBox::Yes;
-        auto r = QMessageBox::question(nullptr, t, m, buttons, def);
-        Answer a = r == QMessageBox::Yes ? Answer::Yes : r == QMessageBox::No ? Answer::No : Answer::Cancel;
+    const Answer a = kit->messageBox(kind, title, text, defaultAnswer, withCancel);
+    if (kind == MessageKind::Question)
         core::logLine("MESSAGE BOX (" + std::string(title) + "): " + std::string(text) + " -> " +
                       answerName(a));
-        return a;
-    }
-    switch (kind) {
-        case MessageKind::Warning:
-            QMessageBox::warning(nullptr, t, m);
-            break;
-        case MessageKind::Error:
-            QMessageBox::critical(nullptr, t, m);
-            break;
-        default:
-            QMessageBox::information(nullptr, t, m);
-            break;
-    }
-    return Answer::Ok;
+    return a;
 }
 
 std::string askText(std::string_view title, std::string_view prompt, std::string_view defaultText) {
-    if (!interactive()) {
+    WindowKit* kit = interactive() ? windowKit() : nullptr;
+    if (!kit) {
         core::logLine("QUESTION (" + std::string(title) + "): " + std::string(prompt) + " -> \"" +
                       std::string(defaultText) + "\" (no one to answer)");
         return std::string(defaultText);
     }
-    bool ok = false;
-    QString r = QInputDialog::getText(nullptr, QString::fromStdString(std::string(title)),
-                                      QString::fromStdString(std::string(prompt)), QLineEdit::Normal,
-                                      QString::fromStdString(std::string(defaultText)), &ok);
-    return ok ? r.toStdString() : std::string(defaultText);
+    return kit->askText(title, prompt, defaultText).value_or(std::string(defaultText));
 }
 
 }  // namespace kest::platform

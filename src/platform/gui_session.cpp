@@ -2,18 +2,21 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <QApplication>
+#include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
-#include "platform/main_window.h"
+#include "platform/headless_window.h"
+#include "platform/window_kit.h"
 
 namespace kest::platform {
 namespace {
 
 bool g_loopRunning = false;
 // The application object of a run without a display, not taken down.
-QApplication* g_leftForExit = nullptr;
+QGuiApplication* g_leftForExit = nullptr;
 QtMessageHandler previousHandler = nullptr;
 
 bool setInEnvironment(const char* name) {
@@ -26,6 +29,30 @@ bool setInEnvironment(const char* name) {
 void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message.startsWith("This plugin does not support")) return;
     if (previousHandler) previousHandler(type, context, message);
+}
+
+// Whether the run needs the window kit: a display, a window asked for
+// without a display (only "--open FILE" arguments), or an option that only
+// the platform reads. A run without a display whose arguments make it
+// unattended (a macro, or nothing at all: the sample run) builds no window,
+// asks nobody and does without the widget libraries.
+bool windowsWanted(int argc, char** argv) {
+    // The platform's name, without the options that may follow a colon.
+    const QByteArray named = qgetenv("QT_QPA_PLATFORM");
+    const qsizetype colon = named.indexOf(':');
+    const QByteArray platform = colon < 0 ? named : named.left(colon);
+    if (platform != "offscreen" && platform != "minimal") return true;
+    bool unattended = argc <= 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a(argv[i]);
+        if (a == "--open" && i + 1 < argc) {
+            ++i;
+            continue;
+        }
+        if (a.size() > 1 && a[0] == '-' && a != "--open") return true;
+        unattended = true;
+    }
+    return !unattended;
 }
 
 }  // namespace
@@ -49,7 +76,17 @@ GuiSession::GuiSession(int& argc, char** argv) {
         !setInEnvironment("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     previousHandler = qInstallMessageHandler(quietOffscreen);
-    app_ = std::make_unique<QApplication>(argc, argv);
+    if (!windowsWanted(argc, argv)) {
+        app_ = std::make_unique<QGuiApplication>(argc, argv);
+        return;
+    }
+    WindowKit* kit = windowKit();
+    if (!kit) {
+        if (fontConfiguration_.joinable()) fontConfiguration_.join();
+        std::fprintf(stderr, "KESTOVARN: the windows cannot be shown: %s\n", windowKitError().c_str());
+        std::exit(EXIT_FAILURE);
+    }
+    app_ = kit->makeApplication(argc, argv);
 }
 
 GuiSession::~GuiSession() {
@@ -76,14 +113,16 @@ std::vector<std::string> GuiSession::arguments() const {
 }
 
 std::unique_ptr<ShellWindow> GuiSession::createMainWindow(ShellListener& listener) {
-    auto w = std::make_unique<MainWindow>(listener, displayAvailable());
-    w->show();
-    return w;
+    // Without the kit's application (an unattended run without a display)
+    // there is no window to open: the panels draw as they do there.
+    WindowKit* kit = app_ && app_->inherits("QApplication") ? windowKit() : nullptr;
+    if (!kit) return std::make_unique<HeadlessWindow>();
+    return kit->openMainWindow(listener, displayAvailable());
 }
 
 int GuiSession::exec() {
     g_loopRunning = true;
-    const int status = QApplication::exec();
+    const int status = QGuiApplication::exec();
     g_loopRunning = false;
     return status;
 }

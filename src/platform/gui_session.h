@@ -9,7 +9,7 @@
 
 #include "platform/shell_window.h"
 
-class QApplication;
+class QGuiApplication;
 
 namespace kest::platform {
 
@@ -40,7 +40,7 @@ class GuiSession {
   private:
     // Reads the system's font configuration while the program starts.
     std::thread fontConfiguration_;
-    std::unique_ptr<QApplication> app_;
+    std::unique_ptr<QGuiApplication> app_;
 };
 
 }  // namespace kest::platform

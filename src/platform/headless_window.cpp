@@ -1,18 +1,19 @@
 #include "platform/headless_window.h"
 
-#include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
-#include "platform/panel_widget.h"
+#include "platform/panel_layout.h"
 
 namespace kest::platform {
 
 std::vector<PanelSize> HeadlessWindow::layOutPanels(int count, bool captions) {
     // The caption is a label in the application's font, as on a panel of
     // the window.
-    const int captionHeight = captions ? QFontMetrics(QApplication::font()).height() + 4 : 0;
+    const int captionHeight = captions ? QFontMetrics(QGuiApplication::font()).height() + 4 : 0;
     sizes_.clear();
     for (const PanelRect& r : panelRects(count, kHeadlessGraphicsArea.width, kHeadlessGraphicsArea.height))
         sizes_.push_back(PanelSize{std::max(r.width, 1), std::max(r.height - captionHeight, 1)});

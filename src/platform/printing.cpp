@@ -2,62 +2,36 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <algorithm>
-#include <memory>
 
 #include "platform/draw_surface_qt.h"
+#include "platform/window_kit.h"
 
 namespace kest::platform {
 namespace {
 
-class QtPrinter final : public Printer {
+// The printer of the window kit, which is loaded when first asked. Without
+// the kit there is no printer and no document can be started.
+class KitPrinter final : public Printer {
   public:
     std::string defaultPrinterName() override {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        return info.isNull() ? std::string() : info.printerName().toStdString();
+        WindowKit* kit = windowKit();
+        return kit ? kit->printer().defaultPrinterName() : std::string();
     }
     bool startDocument(const std::string& printerName, const std::string& document,
                        const std::filesystem::path& pdf, int& width, int& height) override {
-        painter_.reset();
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        if (printerName.empty()) {
-            printer_->setOutputFormat(QPrinter::PdfFormat);
-            printer_->setOutputFileName(QString::fromStdString(pdf.string()));
-        } else {
-            printer_->setPrinterName(QString::fromStdString(printerName));
-        }
-        printer_->setDocName(QString::fromStdString(document));
-        painter_ = std::make_unique<QPainter>();
-        if (!painter_->begin(printer_.get())) {
-            painter_.reset();
-            printer_.reset();
-            return false;
-        }
-        width = printer_->width();
-        height = printer_->height();
-        return true;
+        WindowKit* kit = windowKit();
+        return kit && kit->printer().startDocument(printerName, document, pdf, width, height);
     }
     bool drawPicture(const std::filesystem::path& picture, int left, int top, int width,
                      int height) override {
-        if (!painter_) return false;
-        QImage image;
-        if (!image.load(QString::fromStdString(picture.string()))) return false;
-        painter_->drawImage(QRect(left, top, width, height), image);
-        return true;
+        WindowKit* kit = windowKit();
+        return kit && kit->printer().drawPicture(picture, left, top, width, height);
     }
     bool endDocument() override {
-        if (!painter_) return false;
-        const bool ok = painter_->end();
-        painter_.reset();
-        printer_.reset();
-        return ok;
+        WindowKit* kit = windowKit();
+        return kit && kit->printer().endDocument();
     }
-
-  private:
-    std::unique_ptr<QPrinter> printer_;
-    std::unique_ptr<QPainter> painter_;
 };
 
 Printer* g_printer = nullptr;
@@ -65,7 +39,7 @@ Printer* g_printer = nullptr;
 }  // namespace
 
 Printer& systemPrinter() {
-    static QtPrinter p;
+    static KitPrinter p;
     return p;
 }
 

@@ -1,18 +1,9 @@
 #include "platform/text_editor.h"
 
-#include <QDialog>
-#include <QFontDatabase>
-#include <QHBoxLayout>
-#include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
-#include <fstream>
-#include <sstream>
-
 #include "core/log.h"
 #include "core/textio.h"
 #include "platform/dialogs.h"
+#include "platform/window_kit.h"
 
 namespace kest::platform {
 
@@ -21,40 +12,13 @@ bool saveEditedText(const std::filesystem::path& file, const std::string& text) 
 }
 
 void editTextFile(std::string_view title, const std::filesystem::path& file) {
-    if (!interactive()) {
+    WindowKit* kit = interactive() ? windowKit() : nullptr;
+    if (!kit) {
         core::logLine("EDITOR (" + std::string(title) + "): " + file.string() +
                       " not opened (no one to answer)");
         return;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-
-    QDialog dialog;
-    dialog.setWindowTitle(QString::fromStdString(std::string(title)));
-    auto* edit = new QPlainTextEdit(QString::fromStdString(text.str()));
-    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    auto* save = new QPushButton("Save");
-    auto* close = new QPushButton("Close");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(edit);
-    layout->addLayout(buttons);
-    dialog.resize(720, 480);
-    QObject::connect(save, &QPushButton::clicked, &dialog, [&] {
-        if (saveEditedText(file, edit->toPlainText().toStdString())) {
-            edit->document()->setModified(false);
-        } else {
-            core::logLine("EDITOR: " + file.string() + " could not be written");
-            QMessageBox::warning(&dialog, "File Error", "The file could not be written.");
-        }
-    });
-    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
-    dialog.exec();
+    kit->editTextFile(title, file);
 }
 
 }  // namespace kest::platform

@@ -1,11 +1,11 @@
 #include "platform/waits.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <chrono>
 #include <thread>
 
 #include "platform/dialogs.h"
+#include "platform/window_kit.h"
 
 namespace kest::platform {
 namespace {
@@ -45,7 +45,8 @@ void sleepSeconds(double seconds) {
 ClockTime wallClock() { return timeSource().now(); }
 
 void beep() {
-    if (interactive()) QApplication::beep();
+    if (!interactive()) return;
+    if (WindowKit* kit = windowKit()) kit->beep();
 }
 
 }  // namespace kest::platform

@@ -20,7 +20,7 @@
 #include "core/textio.h"
 #include "griddata/state.h"
 #include "planview/state.h"
-#include "platform/main_window.h"
+#include "platform/window/main_window.h"
 
 namespace kest {
 namespace {

@@ -16,9 +16,9 @@
 #include "common/command_fakes.h"
 
 #include "app_fixture.h"
-#include "platform/command_bar_dialog.h"
-#include "platform/main_window.h"
-#include "platform/panel_widget.h"
+#include "platform/window/command_bar_dialog.h"
+#include "platform/window/main_window.h"
+#include "platform/window/panel_widget.h"
 
 namespace kest::test {
 namespace {

@@ -10,11 +10,11 @@
 
 #include "app/main_loop.h"
 #include "app/panels.h"
-#include "app/startup.h"
 #include "app/sample_pictures.h"
+#include "app/startup.h"
 #include "common/test_support.h"
 #include "platform/headless_window.h"
-#include "platform/main_window.h"
+#include "platform/window/main_window.h"
 
 namespace kest {
 namespace {

@@ -17,9 +17,9 @@
 #include "common/command_fakes.h"
 #include "griddata/state.h"
 #include "menu_fixture.h"
-#include "platform/main_window.h"
-#include "platform/panel_widget.h"
 #include "platform/svg_icon.h"
+#include "platform/window/main_window.h"
+#include "platform/window/panel_widget.h"
 
 namespace kest::test {
 namespace {

@@ -14,18 +14,18 @@
 
 #include "app/main_loop.h"
 #include "app/panels.h"
+#include "app/sample_pictures.h"
 #include "app/startup.h"
 #include "app/state.h"
 #include "command/command_line.h"
 #include "command/evaluator.h"
-#include "app/sample_pictures.h"
 #include "common/test_support.h"
 #include "core/textio.h"
 #include "griddata/state.h"
 #include "maps/map_background.h"
 #include "output/pictures.h"
 #include "platform/draw_surface.h"
-#include "platform/main_window.h"
+#include "platform/window/main_window.h"
 #include "settings/state.h"
 
 namespace kest {
@@ -99,7 +99,8 @@ class ProductPictures : public ::testing::Test {
 
     // The picture "SAVS" saved under the name, decoded.
     static QImage savedPicture(const char* name) {
-        return QImage(QString::fromStdString((test::scratchDir() / "PRTFIL" / (std::string(name) + ".PNG")).string()));
+        return QImage(
+            QString::fromStdString((test::scratchDir() / "PRTFIL" / (std::string(name) + ".PNG")).string()));
     }
 
     int run(const std::string& line) {

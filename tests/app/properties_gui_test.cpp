@@ -19,8 +19,8 @@
 
 #include "app/bindings.h"
 #include "menu_fixture.h"
-#include "platform/main_window.h"
 #include "platform/tabbed_dialog.h"
+#include "platform/window/main_window.h"
 #include "settings/properties_dialog.h"
 
 namespace kest::test {

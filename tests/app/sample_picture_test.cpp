@@ -9,13 +9,13 @@
 
 #include "app/main_loop.h"
 #include "app/panels.h"
+#include "app/sample_pictures.h"
 #include "app/startup.h"
 #include "common/label_rows_recorder.h"
-#include "app/sample_pictures.h"
 #include "common/test_support.h"
 #include "output/state.h"
 #include "planview/state.h"
-#include "platform/main_window.h"
+#include "platform/window/main_window.h"
 
 namespace kest {
 namespace {

@@ -27,8 +27,8 @@
 #include "maps/state.h"
 #include "menu_fixture.h"
 #include "platform/dialogs.h"
-#include "platform/main_window.h"
 #include "platform/tabbed_dialog.h"
+#include "platform/window/main_window.h"
 
 namespace kest::test {
 namespace {

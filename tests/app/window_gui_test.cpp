@@ -30,9 +30,9 @@
 #include "core/textio.h"
 #include "maps/state.h"
 #include "platform/draw_surface_qt.h"
-#include "platform/main_window.h"
 #include "platform/menu_dialogs.h"
-#include "platform/panel_widget.h"
+#include "platform/window/main_window.h"
+#include "platform/window/panel_widget.h"
 #include "settings/state.h"
 
 namespace kest::test {

@@ -16,6 +16,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "platform/dialogs.h"
+#include "platform/window_kit.h"
 
 namespace kest::test {
 void setScratchDir(const std::filesystem::path& p);
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
     const QByteArray platform = qgetenv("KEST_TEST_PLATFORM");
     qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     QApplication app(argc, argv);
+    // The window kit is linked into the tests, not loaded from its library.
+    kest::platform::bindWindowKit(*kestovarn_window_kit());
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshState);
     return RUN_ALL_TESTS();

@@ -1,4 +1,4 @@
-#include "platform/main_window.h"
+#include "platform/window/main_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,10 +17,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/command_bar_dialog.h"
 #include "platform/gui_session.h"
-#include "platform/panel_widget.h"
 #include "platform/svg_icon.h"
+#include "platform/window/command_bar_dialog.h"
+#include "platform/window/panel_widget.h"
 
 namespace kest::platform {
 namespace {

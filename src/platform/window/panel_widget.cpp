@@ -1,4 +1,4 @@
-#include "platform/panel_widget.h"
+#include "platform/window/panel_widget.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -8,7 +8,6 @@
 
 namespace kest::platform {
 namespace {
-constexpr int kGap = 2;                // pixels between the four panels
 const QColor kAreaColour(96, 96, 96);  // behind and between the pictures
 }  // namespace
 
@@ -77,15 +76,6 @@ void GraphicsArea::setLayoutMode(int count, bool captions) {
 
 PanelWidget* GraphicsArea::panel(int number) const {
     return number >= 1 && number <= panelCount() ? panels_[size_t(number - 1)] : nullptr;
-}
-
-std::vector<PanelRect> panelRects(int count, int w, int h) {
-    if (count == 1) return {PanelRect{0, 0, w, h}};
-    if (count != 4) return {};
-    const int w1 = std::max((w - kGap) / 2, 1), h1 = std::max((h - kGap) / 2, 1);
-    const int w2 = std::max(w - kGap - w1, 1), h2 = std::max(h - kGap - h1, 1);
-    return {PanelRect{0, 0, w1, h1}, PanelRect{w1 + kGap, 0, w2, h1}, PanelRect{0, h1 + kGap, w1, h2},
-            PanelRect{w1 + kGap, h1 + kGap, w2, h2}};
 }
 
 void GraphicsArea::placePanels() {

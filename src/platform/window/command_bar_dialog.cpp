@@ -1,4 +1,4 @@
-#include "platform/command_bar_dialog.h"
+#include "platform/window/command_bar_dialog.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

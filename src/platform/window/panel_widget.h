@@ -8,17 +8,11 @@
 #include <vector>
 
 #include "platform/draw_surface.h"
+#include "platform/panel_layout.h"
 
 class QLabel;
 
 namespace kest::platform {
-
-// Where the panels of a layout of count panels (1 or 4) lie in a graphics
-// area of w x h pixels, each with its caption; another count places none.
-struct PanelRect {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-std::vector<PanelRect> panelRects(int count, int w, int h);
 
 class PanelWidget : public QWidget {
   public:

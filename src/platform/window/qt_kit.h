@@ -1,0 +1,33 @@
+// The pieces of the window kit, each made in its own file of this folder and
+// handed out by the kit (window_kit_qt.cpp).
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dialogs.h"
+
+namespace kest::platform {
+class DialogPlatform;
+class MenuDialogs;
+class Printer;
+class ProgressDialog;
+}  // namespace kest::platform
+
+namespace kest::platform::qt {
+
+// A message box with OK only, or Yes/No(/Cancel) for a question.
+Answer messageBox(MessageKind kind, std::string_view title, std::string_view text, Answer defaultAnswer,
+                  bool withCancel);
+// One line of text; nullopt when cancelled.
+std::optional<std::string> askText(std::string_view title, std::string_view prompt,
+                                   std::string_view defaultText);
+void editTextFile(std::string_view title, const std::filesystem::path& file);
+
+MenuDialogs& menuDialogs();
+DialogPlatform& dialogPlatform();
+ProgressDialog& progressDialog();
+Printer& printer();
+
+}  // namespace kest::platform::qt

@@ -1,0 +1,467 @@
+#include "platform/tabbed_dialog.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <deque>
+#include <functional>
+#include <map>
+
+#include "core/log.h"
+#include "platform/dialogs.h"
+#include "platform/draw_surface_qt.h"
+#include "platform/window/qt_kit.h"
+
+namespace kest::platform {
+namespace {
+
+QString q(std::string_view s) { return QString::fromStdString(std::string(s)); }
+
+QWidget* topLevel(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name) return w;
+    return nullptr;
+}
+
+QString swatchStyle(Colour c) {
+    return QString("background-color: rgb(%1, %2, %3); border: 1px solid black;")
+        .arg(colourRed(c))
+        .arg(colourGreen(c))
+        .arg(colourBlue(c));
+}
+
+// A picture with a band over it that reports the mouse in picture units.
+class Canvas final : public QWidget {
+  public:
+    using Report = std::function<void(DialogMessage::Type, double, double, int)>;
+    Canvas(QWidget* parent, int width, int height, Report report)
+        : QWidget(parent), report_(std::move(report)) {
+        setFixedSize(width, height);
+        setMouseTracking(true);
+        setCursor(Qt::CrossCursor);
+    }
+    void setPicture(const QImage& image) {
+        picture_ = image;
+        update();
+    }
+    void setBand(const CanvasBand& band) {
+        band_ = band;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::black);
+        if (!picture_.isNull()) p.drawImage(rect(), picture_);
+        p.setPen(QPen(QColor(255, 255, 0), 1));
+        const QPointF a = toPixels(band_.x0, band_.y0), b = toPixels(band_.x1, band_.y1);
+        switch (band_.kind) {
+            case CanvasBand::Kind::Rectangle:
+                p.drawRect(QRectF(a, b).normalized());
+                break;
+            case CanvasBand::Kind::Line:
+                p.drawLine(a, b);
+                break;
+            case CanvasBand::Kind::Marker:
+                p.drawLine(a + QPointF(-6, 0), a + QPointF(6, 0));
+                p.drawLine(a + QPointF(0, -6), a + QPointF(0, 6));
+                p.drawEllipse(a, 4, 4);
+                break;
+            case CanvasBand::Kind::None:
+                break;
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override { send(DialogMessage::Type::MouseDown, e); }
+    void mouseMoveEvent(QMouseEvent* e) override { send(DialogMessage::Type::MouseMove, e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { send(DialogMessage::Type::MouseUp, e); }
+
+  private:
+    QPointF toPixels(double x, double y) const { return {x * width(), (1.0 - y) * height()}; }
+    void send(DialogMessage::Type type, QMouseEvent* e) {
+        const QPointF p = e->position();
+        const int button = e->button() == Qt::LeftButton    ? 1
+                           : e->button() == Qt::RightButton ? 2
+                           : e->button() == Qt::NoButton    ? 0
+                                                            : 3;
+        report_(type, p.x() / std::max(1, width()), 1.0 - p.y() / std::max(1, height()), button);
+    }
+    Report report_;
+    QImage picture_;
+    CanvasBand band_;
+};
+
+class QtTabbedDialog final : public TabbedDialog {
+  public:
+    explicit QtTabbedDialog(const TabbedDialogSpec& spec) : spec_(spec) {
+        dialog_ = new QDialog(topLevel("mainWindow"));
+        dialog_->setObjectName(QString("dialog%1").arg(spec.id));
+        dialog_->setWindowTitle(q(spec.caption));
+        dialog_->setWindowModality(Qt::ApplicationModal);
+        auto* column = new QVBoxLayout(dialog_);
+        tabs_ = new QTabWidget(dialog_);
+        tabs_->setObjectName(QString("field%1").arg(spec.tabId));
+        for (const PageSpec& page : spec.pages) tabs_->addTab(buildPage(page), q(page.title));
+        tabs_->tabBar()->setVisible(spec.pages.size() > 1);
+        column->addWidget(tabs_, 1);
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        QPushButton* ok = pushButton(q(spec.okText), spec.okId, dialog_);
+        ok->setDefault(true);
+        row->addWidget(ok);
+        row->addWidget(pushButton(q(spec.cancelText), spec.cancelId, dialog_));
+        column->addLayout(row);
+        QObject::connect(tabs_, &QTabWidget::currentChanged, dialog_, [this](int index) {
+            if (index >= 0 && size_t(index) < spec_.pages.size())
+                post({DialogMessage::Type::TabChanged, spec_.pages[size_t(index)].id});
+        });
+        // Closing the window or Escape means Cancel.
+        QObject::connect(dialog_, &QDialog::rejected, dialog_, [this] {
+            post({DialogMessage::Type::Button, spec_.cancelId});
+        });
+        filling_ = false;
+        dialog_->adjustSize();
+        dialog_->show();
+        dialog_->raise();
+        dialog_->activateWindow();
+    }
+    ~QtTabbedDialog() override { delete dialog_; }
+
+    void putInteger(int id, int value) override {
+        Filling f(*this);
+        if (auto* s = find<QSpinBox>(id)) s->setValue(value);
+    }
+    int getInteger(int id) override {
+        auto* s = find<QSpinBox>(id);
+        return s ? s->value() : 0;
+    }
+    void putReal(int id, double value) override {
+        Filling f(*this);
+        if (auto* s = find<QDoubleSpinBox>(id)) s->setValue(value);
+    }
+    double getReal(int id) override {
+        auto* s = find<QDoubleSpinBox>(id);
+        return s ? s->value() : 0.0;
+    }
+    void putText(int id, const std::string& text) override {
+        Filling f(*this);
+        if (auto* e = find<QLineEdit>(id)) {
+            e->setText(q(text));
+            e->setCursorPosition(0);
+        }
+    }
+    std::string getText(int id) override {
+        auto* e = find<QLineEdit>(id);
+        return e ? e->text().toStdString() : std::string();
+    }
+    void putChecked(int id, bool on) override {
+        Filling f(*this);
+        if (auto* b = find<QAbstractButton>(id)) b->setChecked(on);
+    }
+    bool getChecked(int id) override {
+        auto* b = find<QAbstractButton>(id);
+        return b && b->isChecked();
+    }
+    void paintSwatch(int id, Colour colour) override {
+        if (auto* w = find<QLabel>(id)) w->setStyleSheet(swatchStyle(colour));
+    }
+    void putList(int id, const std::vector<std::string>& lines, int selected) override {
+        Filling f(*this);
+        auto* l = find<QListWidget>(id);
+        if (!l) return;
+        l->clear();
+        for (const auto& line : lines) l->addItem(q(line));
+        l->setCurrentRow(selected);
+        if (selected < 0) l->clearSelection();
+    }
+    int getSelected(int id) override {
+        auto* l = find<QListWidget>(id);
+        if (!l || l->selectedItems().isEmpty()) return -1;
+        return l->currentRow();
+    }
+    void putPicture(int id, DrawSurface& picture) override {
+        if (auto* c = canvases_.count(id) ? canvases_[id] : nullptr)
+            c->setPicture(surfaceImage(picture).copy());
+    }
+    void putBand(int id, const CanvasBand& band) override {
+        if (auto* c = canvases_.count(id) ? canvases_[id] : nullptr) c->setBand(band);
+    }
+    void selectPage(int pageId) override {
+        Filling f(*this);
+        for (size_t i = 0; i < spec_.pages.size(); ++i)
+            if (spec_.pages[i].id == pageId) tabs_->setCurrentIndex(int(i));
+    }
+    DialogMessage waitMessage() override {
+        while (queue_.empty()) {
+            QEventLoop loop;
+            loop_ = &loop;
+            loop.exec();
+            loop_ = nullptr;
+        }
+        const DialogMessage m = queue_.front();
+        queue_.pop_front();
+        return m;
+    }
+    void close() override {
+        filling_ = true;
+        dialog_->hide();
+        if (QWidget* bar = topLevel("dialog101"); bar && bar->isVisible()) {
+            bar->raise();
+            bar->activateWindow();
+        }
+    }
+
+  private:
+    // Values put by the caller raise no messages.
+    struct Filling {
+        explicit Filling(QtTabbedDialog& d) : d_(d), was_(d.filling_) { d_.filling_ = true; }
+        ~Filling() { d_.filling_ = was_; }
+        QtTabbedDialog& d_;
+        bool was_;
+    };
+
+    template <class W>
+    W* find(int id) {
+        auto it = controls_.find(id);
+        return it == controls_.end() ? nullptr : qobject_cast<W*>(it->second);
+    }
+
+    void post(DialogMessage m) {
+        if (filling_) return;
+        queue_.push_back(m);
+        if (loop_) loop_->quit();
+    }
+
+    QPushButton* pushButton(const QString& text, int id, QWidget* parent) {
+        auto* b = new QPushButton(text, parent);
+        b->setObjectName(QString("button%1").arg(id));
+        b->setAutoDefault(false);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        QObject::connect(b, &QPushButton::clicked, dialog_, [this, id] {
+            post({DialogMessage::Type::Button, id});
+        });
+        controls_[id] = b;
+        return b;
+    }
+
+    QWidget* buildPage(const PageSpec& page) {
+        auto* w = new QWidget;
+        w->setObjectName(QString("page%1").arg(page.id));
+        auto* grid = new QGridLayout(w);
+        grid->setContentsMargins(8, 6, 8, 6);
+        grid->setVerticalSpacing(4);
+        int lastRow = 0;
+        for (const BoxSpec& box : page.boxes) {
+            QWidget* holder;
+            if (box.framed) {
+                holder = new QGroupBox(q(box.title), w);
+            } else {
+                holder = new QWidget(w);
+            }
+            auto* inner = new QGridLayout(holder);
+            if (!box.framed) inner->setContentsMargins(0, 0, 0, 0);
+            inner->setVerticalSpacing(3);
+            // A text field takes the box's spare width, a heading stands in
+            // its middle; other boxes keep their controls together on the left.
+            bool widens = false;
+            for (const ControlSpec& c : box.controls) {
+                widens |= (c.kind == ControlKind::TextField && !(c.maxLength > 0 && c.maxLength <= 8)) ||
+                          c.kind == ControlKind::Heading || c.kind == ControlKind::List;
+                if (QWidget* cw = buildControl(c, holder)) {
+                    const Qt::Alignment align =
+                        c.kind == ControlKind::Heading ? Qt::AlignHCenter : Qt::Alignment();
+                    inner->addWidget(cw, c.row, c.column, 1, c.columnSpan, align);
+                }
+            }
+            if (!widens) inner->setColumnStretch(inner->columnCount(), 1);
+            grid->addWidget(holder, box.row, box.column, box.rowSpan, box.columnSpan, Qt::AlignTop);
+            lastRow = std::max(lastRow, box.row + box.rowSpan);
+        }
+        grid->setRowStretch(lastRow, 1);
+        return w;
+    }
+
+    QWidget* buildControl(const ControlSpec& c, QWidget* parent) {
+        const QString name = QString("field%1").arg(c.id);
+        QWidget* made = nullptr;
+        switch (c.kind) {
+            case ControlKind::Label:
+            case ControlKind::Heading:
+            case ControlKind::FixedText: {
+                auto* l = new QLabel(q(c.text), parent);
+                if (c.kind == ControlKind::Heading) {
+                    QFont f = l->font();
+                    f.setBold(true);
+                    l->setFont(f);
+                }
+                if (c.kind == ControlKind::FixedText)
+                    l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+                return l;
+            }
+            case ControlKind::IntegerSpin: {
+                auto* s = new QSpinBox(parent);
+                s->setRange(c.minimum, c.maximum);
+                s->setFixedWidth(c.maximum > 999 ? 90 : 64);
+                s->setReadOnly(c.readOnly);
+                if (c.readOnly) s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+                QObject::connect(s, &QSpinBox::valueChanged, dialog_, [this] {
+                    post({DialogMessage::Type::FieldChanged, 0});
+                });
+                made = s;
+                break;
+            }
+            case ControlKind::RealField: {
+                auto* s = new QDoubleSpinBox(parent);
+                s->setDecimals(4);
+                s->setRange(c.realMinimum, c.realMaximum);
+                s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+                s->setFixedWidth(120);
+                QObject::connect(s, &QDoubleSpinBox::valueChanged, dialog_, [this] {
+                    post({DialogMessage::Type::FieldChanged, 0});
+                });
+                made = s;
+                break;
+            }
+            case ControlKind::TextField: {
+                auto* e = new QLineEdit(parent);
+                if (c.maxLength > 0) e->setMaxLength(c.maxLength);
+                e->setMinimumWidth(c.maxLength > 0 && c.maxLength <= 8 ? 64 : 330);
+                e->setReadOnly(c.readOnly);
+                QObject::connect(e, &QLineEdit::textEdited, dialog_, [this] {
+                    post({DialogMessage::Type::FieldChanged, 0});
+                });
+                made = e;
+                break;
+            }
+            case ControlKind::Radio:
+            case ControlKind::CheckBox: {
+                QAbstractButton* b;
+                if (c.kind == ControlKind::Radio) {
+                    b = new QRadioButton(q(c.text), parent);
+                    QButtonGroup*& g = groups_[c.group];
+                    if (!g) g = new QButtonGroup(dialog_);
+                    g->addButton(b);
+                } else {
+                    b = new QCheckBox(q(c.text), parent);
+                }
+                QObject::connect(b, &QAbstractButton::clicked, dialog_, [this] {
+                    post({DialogMessage::Type::FieldChanged, 0});
+                });
+                made = b;
+                break;
+            }
+            case ControlKind::Button:
+                return pushButton(q(c.text), c.id, parent);
+            case ControlKind::List: {
+                auto* l = new QListWidget(parent);
+                l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+                l->setMinimumSize(c.maximum > 0 ? c.maximum : 120, c.minimum > 0 ? c.minimum : 160);
+                QObject::connect(l, &QListWidget::currentRowChanged, dialog_, [this] {
+                    post({DialogMessage::Type::FieldChanged, 0});
+                });
+                made = l;
+                break;
+            }
+            case ControlKind::Canvas: {
+                const int id = c.id;
+                auto* canvas =
+                    new Canvas(parent, c.maximum > 0 ? c.maximum : 400, c.minimum > 0 ? c.minimum : 300,
+                               [this, id](DialogMessage::Type t, double x, double y, int button) {
+                                   DialogMessage m{t, id};
+                                   m.x = x;
+                                   m.y = y;
+                                   m.mouseButton = button;
+                                   post(m);
+                               });
+                canvases_[c.id] = canvas;
+                made = canvas;
+                break;
+            }
+            case ControlKind::Swatch: {
+                auto* l = new QLabel(parent);
+                l->setFixedSize(34, 20);
+                l->setStyleSheet(swatchStyle(0));
+                made = l;
+                break;
+            }
+        }
+        made->setObjectName(name);
+        controls_[c.id] = made;
+        return made;
+    }
+
+    TabbedDialogSpec spec_;
+    QDialog* dialog_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    std::map<int, QWidget*> controls_;
+    std::map<int, QButtonGroup*> groups_;
+    std::map<int, Canvas*> canvases_;
+    std::deque<DialogMessage> queue_;
+    QEventLoop* loop_ = nullptr;
+    bool filling_ = true;  // nothing is reported while the dialog is built
+};
+
+class QtDialogPlatform final : public DialogPlatform {
+  public:
+    std::unique_ptr<TabbedDialog> openTabbedDialog(const TabbedDialogSpec& spec) override {
+        if (!interactive()) {
+            core::logLine("DIALOG (" + spec.caption + "): CANCEL (no one to answer)");
+            return nullptr;
+        }
+        return showQtTabbedDialog(spec);
+    }
+    std::optional<Colour> chooseColour(std::string_view title, Colour start) override {
+        if (!interactive()) {
+            core::logLine("COLOUR CHOOSER (" + std::string(title) + "): nothing chosen (no one to answer)");
+            return std::nullopt;
+        }
+        const QColor c =
+            QColorDialog::getColor(QColor(colourRed(start), colourGreen(start), colourBlue(start)),
+                                   QApplication::activeModalWidget(), q(title));
+        if (!c.isValid()) return std::nullopt;
+        return rgbColour(c.red(), c.green(), c.blue());
+    }
+    std::optional<std::string> chooseFolder(std::string_view title, const std::string& start) override {
+        if (!interactive()) {
+            core::logLine("FOLDER CHOOSER (" + std::string(title) + "): nothing chosen (no one to answer)");
+            return std::nullopt;
+        }
+        const QString chosen =
+            QFileDialog::getExistingDirectory(QApplication::activeModalWidget(), q(title), q(start));
+        if (chosen.isEmpty()) return std::nullopt;
+        return chosen.toStdString();
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<TabbedDialog> showQtTabbedDialog(const TabbedDialogSpec& spec) {
+    return std::make_unique<QtTabbedDialog>(spec);
+}
+
+DialogPlatform& qt::dialogPlatform() {
+    static QtDialogPlatform platform;
+    return platform;
+}
+
+}  // namespace kest::platform

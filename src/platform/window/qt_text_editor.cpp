@@ -1,0 +1,49 @@
+#include <QDialog>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <fstream>
+#include <sstream>
+
+#include "core/log.h"
+#include "platform/text_editor.h"
+#include "platform/window/qt_kit.h"
+
+namespace kest::platform {
+
+void qt::editTextFile(std::string_view title, const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+
+    QDialog dialog;
+    dialog.setWindowTitle(QString::fromStdString(std::string(title)));
+    auto* edit = new QPlainTextEdit(QString::fromStdString(text.str()));
+    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* save = new QPushButton("Save");
+    auto* close = new QPushButton("Close");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(edit);
+    layout->addLayout(buttons);
+    dialog.resize(720, 480);
+    QObject::connect(save, &QPushButton::clicked, &dialog, [&] {
+        if (saveEditedText(file, edit->toPlainText().toStdString())) {
+            edit->document()->setModified(false);
+        } else {
+            core::logLine("EDITOR: " + file.string() + " could not be written");
+            QMessageBox::warning(&dialog, "File Error", "The file could not be written.");
+        }
+    });
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
+    dialog.exec();
+}
+
+}  // namespace kest::platform

@@ -1,0 +1,46 @@
+// The window kit made of Qt widgets, and the entry the program looks up
+// when it loads this library.
+#include <QApplication>
+
+#include "platform/window/main_window.h"
+#include "platform/window/qt_kit.h"
+#include "platform/window_kit.h"
+
+namespace kest::platform {
+namespace {
+
+class QtWindowKit final : public WindowKit {
+  public:
+    std::unique_ptr<QGuiApplication> makeApplication(int& argc, char** argv) override {
+        return std::make_unique<QApplication>(argc, argv);
+    }
+    std::unique_ptr<ShellWindow> openMainWindow(ShellListener& listener, bool displayAvailable) override {
+        auto w = std::make_unique<MainWindow>(listener, displayAvailable);
+        w->show();
+        return w;
+    }
+    Answer messageBox(MessageKind kind, std::string_view title, std::string_view text, Answer defaultAnswer,
+                      bool withCancel) override {
+        return qt::messageBox(kind, title, text, defaultAnswer, withCancel);
+    }
+    std::optional<std::string> askText(std::string_view title, std::string_view prompt,
+                                       std::string_view defaultText) override {
+        return qt::askText(title, prompt, defaultText);
+    }
+    void beep() override { QApplication::beep(); }
+    void editTextFile(std::string_view title, const std::filesystem::path& file) override {
+        qt::editTextFile(title, file);
+    }
+    MenuDialogs& menuDialogs() override { return qt::menuDialogs(); }
+    DialogPlatform& dialogPlatform() override { return qt::dialogPlatform(); }
+    ProgressDialog& progressDialog() override { return qt::progressDialog(); }
+    Printer& printer() override { return qt::printer(); }
+};
+
+}  // namespace
+}  // namespace kest::platform
+
+extern "C" __attribute__((visibility("default"))) kest::platform::WindowKit* kestovarn_window_kit() {
+    static kest::platform::QtWindowKit kit;
+    return &kit;
+}
