@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <memory>
 #include <cstdio>
+#include <cstring>
+#include <latch>
+#include <memory>
+#include <new>
 #include <string_view>
 #include <system_error>
-#include <new>
 #include <thread>
 #include <vector>
 
@@ -49,11 +50,13 @@ class Palette {
     std::vector<uint32_t> colours_;
 };
 
-// Whether rows [y0, y1) have at most 256 colours between them (with those
-// already in the palette); the palette gains them in the order they are
-// first met, rows top to bottom.
-bool fitsPalette(const uint32_t* pixels, int width, int y0, int y1, int stride, Palette& palette) {
-    for (int y = y0; y < y1; ++y) {
+// Whether the picture's rows have at most 256 colours between them; the
+// palette gains them in the order they are first met, rows bottom to top.
+// The count starts at the bottom because a chart's colour bar lies there
+// with most of the chart's colours: a picture of more than 256 (the usual
+// antialiased chart) is then known after a few rows rather than at its end.
+bool fitsPalette(const uint32_t* pixels, int width, int height, int stride, Palette& palette) {
+    for (int y = height - 1; y >= 0; --y) {
         const uint32_t* row = pixels + size_t(y) * size_t(stride);
         uint32_t last = 0;
         bool known = false;
@@ -98,8 +101,6 @@ void packRow(const uint32_t* row, int width, Palette* palette, uint8_t* out) {
 // stream. A strip starts with an empty window, which costs a few bytes.
 struct Strip {
     int y0 = 0, y1 = 0;
-    Palette palette;  // the strip's own colours, while they are counted
-    bool fits = true;
     // The compressed bytes; the buffer is not cleared beforehand, so that
     // only the part written is ever touched.
     std::unique_ptr<uint8_t[]> deflated;
@@ -206,9 +207,9 @@ std::string_view bytes(const uint8_t* p, size_t n) { return {reinterpret_cast<co
 
 // The picture encoded into the open file.
 bool encode(std::FILE* f, const uint32_t* pixels, int width, int height, int stride) {
-    // A picture of some size is cut into strips that are counted and
-    // compressed side by side; a small one is one strip. Two strips take
-    // most of what more would gain, and each costs its compressor's memory.
+    // A picture of some size is cut into strips that are compressed side by
+    // side; a small one is one strip. Two strips take most of what more would
+    // gain, and each costs its compressor's memory.
     constexpr size_t kPixelsAStrip = 128 * 1024;
     constexpr unsigned kMostStrips = 2;
     const size_t total = size_t(width) * size_t(height);
@@ -221,25 +222,23 @@ bool encode(std::FILE* f, const uint32_t* pixels, int width, int height, int str
         strips[size_t(k)].y1 = int(int64_t(height) * (k + 1) / count);
     }
 
-    // The palette of the whole picture: the strips' colours in the order of
-    // the strips, which is the order a scan top to bottom meets them.
-    runTogether(count, [&](int k) {
-        Strip& s = strips[size_t(k)];
-        s.fits = fitsPalette(pixels, width, s.y0, s.y1, stride, s.palette);
-    });
+    // The colours are counted on this thread while the other strips' threads
+    // start (starting a thread can take as long as the count); they wait for
+    // the palette, then every strip is compressed.
     Palette palette;
-    bool indexed = true;
-    for (Strip& s : strips) {
-        indexed = indexed && s.fits;
-        for (size_t c = 0; indexed && c < s.palette.colours().size(); ++c)
-            indexed = palette.indexOf(s.palette.colours()[c]) >= 0;
-        if (!indexed) break;
-    }
+    bool indexed = false;
+    std::latch counted(1);
     runTogether(count, [&](int k) {
+        if (k == 0) {
+            indexed = fitsPalette(pixels, width, height, stride, palette);
+            counted.count_down();
+        } else {
+            counted.wait();
+        }
         Strip& s = strips[size_t(k)];
-        // Each strip looks colours up in its own copy of the palette.
-        Palette own = palette;
         try {
+            // Each strip looks colours up in its own copy of the palette.
+            Palette own = palette;
             s.ok = deflateStrip(s, pixels, width, stride, indexed ? &own : nullptr, k + 1 == count);
         } catch (const std::bad_alloc&) {
             s.ok = false;
@@ -256,10 +255,10 @@ bool encode(std::FILE* f, const uint32_t* pixels, int width, int height, int str
     uint8_t header[13];
     putBigEndian(header, uint32_t(width));
     putBigEndian(header + 4, uint32_t(height));
-    header[8] = 8;                  // bits a sample (or a palette index)
-    header[9] = indexed ? 3 : 2;    // palette, or red-green-blue
-    header[10] = header[11] = 0;    // deflate; the five row filters
-    header[12] = 0;                 // not interlaced
+    header[8] = 8;                // bits a sample (or a palette index)
+    header[9] = indexed ? 3 : 2;  // palette, or red-green-blue
+    header[10] = header[11] = 0;  // deflate; the five row filters
+    header[12] = 0;               // not interlaced
     if (!writeChunk(f, "IHDR", {bytes(header, 13)})) return false;
     if (indexed) {
         std::vector<uint8_t> entries;

@@ -181,6 +181,31 @@ TEST(Surface, LargePngPicturesDecodeToThePixelsSaved) {
     }
 }
 
+// A chart's colour bar: 300 colours in three rows, at the bottom of the
+// picture (where the count of colours starts) or at its top, below and above
+// 100 greys spread over the rest. Either way the picture has more than 256
+// colours, is written as RGB and decodes to exactly its pixels.
+TEST(Surface, PngPictureWithAColourBarDecodesToThePixelsSaved) {
+    const int w = 1024, h = 661;
+    for (const bool barAtBottom : {true, false}) {
+        SCOPED_TRACE(barAtBottom ? "bar at the bottom" : "bar at the top");
+        DrawSurface s(w, h, platform::rgbColour(255, 255, 255));
+        std::vector<Colour> expected(size_t(w) * size_t(h), platform::rgbColour(255, 255, 255));
+        auto put = [&](int x, int row, Colour c) {  // row from the top
+            s.fillRect(x, h - 1 - row, x, h - 1 - row, c);
+            expected[size_t(row) * size_t(w) + size_t(x)] = c;
+        };
+        const int barTop = barAtBottom ? h - 3 : 0;
+        for (int k = 0; k < 300; ++k) put(3 * k, barTop + k % 3, platform::rgbColour(k % 256, k / 256, 200));
+        for (int k = 0; k < 100; ++k)
+            put((11 * k) % w, 10 + k * (h - 20) / 100, platform::rgbColour(k, k, k));
+        const auto file = test::scratchDir() / "BAR.PNG";
+        ASSERT_EQ(s.save(file), 0);
+        expectDecodesTo(file, w, h, false,
+                        [&](int x, int y) { return expected[size_t(y) * size_t(w) + size_t(x)]; });
+    }
+}
+
 // A picture that cannot be written leaves neither the file nor its
 // temporary beside it.
 TEST(Surface, PngPictureNotWrittenLeavesNothing) {
@@ -234,42 +259,44 @@ TEST(Surface, CopiesOfBlankAndOfDrawnSurfacesHoldTheirPictures) {
         int w, h, passes;
     } const sizes[] = {{30, 20, 1}, {1100, 700, 2}};
     for (const Size& size : sizes)
-    for (int pass = 0; pass < size.passes; ++pass)
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(size.w) + " x " + std::to_string(size.h));
-        DrawSurface s(size.w, size.h, grey);
-        if (c.clearFirst) s.clear(blue);
-        if (c.drawBeforeCopy) s.fillRect(0, 0, 4, 4, red);
-        DrawSurface kept = s.copy();
-        s.clear(platform::rgbColour(1, 1, 1));  // the surface moves on
-        s.fillRect(10, 5, 20, 15, platform::rgbColour(2, 2, 2));
-        EXPECT_EQ(kept.width(), size.w);
-        EXPECT_EQ(kept.height(), size.h);
-        EXPECT_EQ(kept.pixel(1, 1), c.atCorner);
-        EXPECT_EQ(kept.pixel(15, 10), c.atMiddle);
-        EXPECT_EQ(kept.pixel(size.w, 10), 0u);  // outside
-        EXPECT_EQ(kept.pixel(size.w - 1, size.h - 1), c.atMiddle);  // the far corner
-        // The copy put back over a drawn surface of its size covers it all.
-        s.drawPicture(kept, "KEPT");
-        EXPECT_EQ(s.pixel(1, 1), c.atCorner);
-        EXPECT_EQ(s.pixel(15, 10), c.atMiddle);
-        // Drawing on the surface after that leaves the copy as it was.
-        s.fillRect(12, 8, 18, 12, red);
-        EXPECT_EQ(s.pixel(15, 10), red);
-        EXPECT_EQ(kept.pixel(15, 10), c.atMiddle);
-        // Drawn on itself, the copy keeps the rest of its picture.
-        kept.fillRect(25, 15, 29, 19, red);
-        EXPECT_EQ(kept.pixel(27, 17), red);
-        EXPECT_EQ(kept.pixel(1, 1), c.atCorner);
-        EXPECT_EQ(kept.pixel(15, 10), c.atMiddle);
-        // Saved, it decodes to its pixels.
-        const auto file = test::scratchDir() / "KEPT.PNG";
-        ASSERT_EQ(kept.save(file), 0);
-        const QImage decoded(QString::fromStdString(file.string()));
-        ASSERT_EQ(decoded.width(), size.w);
-        EXPECT_EQ(decoded.pixel(15, size.h - 1 - 10),
-                  qRgb(int(c.atMiddle & 255), int((c.atMiddle >> 8) & 255), int((c.atMiddle >> 16) & 255)));
-    }
+        for (int pass = 0; pass < size.passes; ++pass)
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(size.w) + " x " +
+                             std::to_string(size.h));
+                DrawSurface s(size.w, size.h, grey);
+                if (c.clearFirst) s.clear(blue);
+                if (c.drawBeforeCopy) s.fillRect(0, 0, 4, 4, red);
+                DrawSurface kept = s.copy();
+                s.clear(platform::rgbColour(1, 1, 1));  // the surface moves on
+                s.fillRect(10, 5, 20, 15, platform::rgbColour(2, 2, 2));
+                EXPECT_EQ(kept.width(), size.w);
+                EXPECT_EQ(kept.height(), size.h);
+                EXPECT_EQ(kept.pixel(1, 1), c.atCorner);
+                EXPECT_EQ(kept.pixel(15, 10), c.atMiddle);
+                EXPECT_EQ(kept.pixel(size.w, 10), 0u);                      // outside
+                EXPECT_EQ(kept.pixel(size.w - 1, size.h - 1), c.atMiddle);  // the far corner
+                // The copy put back over a drawn surface of its size covers it all.
+                s.drawPicture(kept, "KEPT");
+                EXPECT_EQ(s.pixel(1, 1), c.atCorner);
+                EXPECT_EQ(s.pixel(15, 10), c.atMiddle);
+                // Drawing on the surface after that leaves the copy as it was.
+                s.fillRect(12, 8, 18, 12, red);
+                EXPECT_EQ(s.pixel(15, 10), red);
+                EXPECT_EQ(kept.pixel(15, 10), c.atMiddle);
+                // Drawn on itself, the copy keeps the rest of its picture.
+                kept.fillRect(25, 15, 29, 19, red);
+                EXPECT_EQ(kept.pixel(27, 17), red);
+                EXPECT_EQ(kept.pixel(1, 1), c.atCorner);
+                EXPECT_EQ(kept.pixel(15, 10), c.atMiddle);
+                // Saved, it decodes to its pixels.
+                const auto file = test::scratchDir() / "KEPT.PNG";
+                ASSERT_EQ(kept.save(file), 0);
+                const QImage decoded(QString::fromStdString(file.string()));
+                ASSERT_EQ(decoded.width(), size.w);
+                EXPECT_EQ(
+                    decoded.pixel(15, size.h - 1 - 10),
+                    qRgb(int(c.atMiddle & 255), int((c.atMiddle >> 8) & 255), int((c.atMiddle >> 16) & 255)));
+            }
 }
 
 TEST(Surface, TextAndMarkersDrawInTheCurrentColour) {
