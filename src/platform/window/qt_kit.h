@@ -15,7 +15,13 @@ class Printer;
 class ProgressDialog;
 }  // namespace kest::platform
 
+class QWidget;
+
 namespace kest::platform::qt {
+
+// The top-level widget of that object name: the main window ("mainWindow"),
+// the command bar ("dialog101"); null when there is none.
+QWidget* topLevelWidget(const char* objectName);
 
 // A message box with OK only, or Yes/No(/Cancel) for a question.
 Answer messageBox(MessageKind kind, std::string_view title, std::string_view text, Answer defaultAnswer,

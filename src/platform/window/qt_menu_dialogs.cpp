@@ -25,12 +25,6 @@ namespace {
 
 QString q(std::string_view s) { return QString::fromStdString(std::string(s)); }
 
-QWidget* mainWindowParent() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "mainWindow") return w;
-    return nullptr;
-}
-
 // "All files|*.*|" in Qt's form "All files (*)"; "*.*" matches every name
 // here, as it does on the system the filters were written for.
 QString qtFilter(std::string_view filter) {
@@ -75,8 +69,9 @@ std::optional<std::string> QtMenuDialogs::chooseFile(std::string_view title, std
         core::logLine("FILE CHOOSER (" + std::string(title) + "): nothing chosen (no one to answer)");
         return std::nullopt;
     }
-    const QString chosen = QFileDialog::getOpenFileName(
-        mainWindowParent(), q(title), QString::fromStdString(initialDir.string()), qtFilter(filter));
+    const QString chosen =
+        QFileDialog::getOpenFileName(qt::topLevelWidget("mainWindow"), q(title),
+                                     QString::fromStdString(initialDir.string()), qtFilter(filter));
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();
 }
@@ -88,7 +83,7 @@ ListChoice QtMenuDialogs::chooseFromList(std::string_view title, const std::vect
         core::logLine("LIST (" + std::string(title) + "): nothing chosen (no one to answer)");
         return {};
     }
-    QDialog d(mainWindowParent());
+    QDialog d(qt::topLevelWidget("mainWindow"));
     d.setObjectName("dialog114");
     d.setWindowTitle(q(title));
     auto* col = new QVBoxLayout(&d);
@@ -126,7 +121,7 @@ void QtMenuDialogs::runMacroHelpDialog(const HelpSearch& search, const HelpMessa
         core::logLine("DIALOG (Command Macro Help): closed at once (no one to answer)");
         return;
     }
-    QDialog d(mainWindowParent());
+    QDialog d(qt::topLevelWidget("mainWindow"));
     d.setObjectName("dialog119");
     d.setWindowTitle("Command Macro Help");
     d.setModal(false);
@@ -196,7 +191,7 @@ void QtMenuDialogs::showGridFileContents(const std::string& text) {
         core::logLine("DIALOG (Grid File Contents): not shown (no one to answer)");
         return;
     }
-    QDialog d(mainWindowParent());
+    QDialog d(qt::topLevelWidget("mainWindow"));
     d.setObjectName("dialog102");
     d.setWindowTitle("Grid File Contents");
     auto* col = new QVBoxLayout(&d);

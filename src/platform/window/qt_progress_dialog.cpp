@@ -15,12 +15,6 @@
 namespace kest::platform {
 namespace {
 
-QWidget* mainWindowParent() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "mainWindow") return w;
-    return nullptr;
-}
-
 class QtProgressDialog final : public ProgressDialog {
   public:
     bool show(int number, std::string_view title, std::string_view text, int minimum, int maximum,
@@ -32,7 +26,7 @@ class QtProgressDialog final : public ProgressDialog {
         if (!interactive()) return true;  // nobody to see it: the message rows carry the progress
         // A window of its own, kept above the main window: as the main
         // window's child it would not be painted while the command runs.
-        QWidget* parent = mainWindowParent();
+        QWidget* parent = qt::topLevelWidget("mainWindow");
         dialog_ =
             std::make_unique<QDialog>(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
         dialog_->setObjectName(QString("dialog%1").arg(number));

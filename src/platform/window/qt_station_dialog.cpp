@@ -10,15 +10,10 @@
 
 #include "core/log.h"
 #include "platform/dialogs.h"
+#include "platform/window/qt_kit.h"
 
 namespace kest::platform {
 namespace {
-
-QWidget* mainWindowParent() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "mainWindow") return w;
-    return nullptr;
-}
 
 QLineEdit* idField(int number, const std::string& text, QWidget* parent) {
     auto* f = new QLineEdit(QString::fromStdString(text), parent);
@@ -42,7 +37,7 @@ std::optional<StationIds> showStationIdDialog(int count, const StationIds& curre
         return std::nullopt;
     }
     const bool two = count == 2;
-    QDialog d(mainWindowParent());
+    QDialog d(qt::topLevelWidget("mainWindow"));
     d.setObjectName(two ? "dialog111" : "dialog110");
     d.setWindowTitle("Station ID Entry");
     auto* col = new QVBoxLayout(&d);

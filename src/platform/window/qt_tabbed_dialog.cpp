@@ -37,12 +37,6 @@ namespace {
 
 QString q(std::string_view s) { return QString::fromStdString(std::string(s)); }
 
-QWidget* topLevel(const char* name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name) return w;
-    return nullptr;
-}
-
 QString swatchStyle(Colour c) {
     return QString("background-color: rgb(%1, %2, %3); border: 1px solid black;")
         .arg(colourRed(c))
@@ -114,7 +108,7 @@ class Canvas final : public QWidget {
 class QtTabbedDialog final : public TabbedDialog {
   public:
     explicit QtTabbedDialog(const TabbedDialogSpec& spec) : spec_(spec) {
-        dialog_ = new QDialog(topLevel("mainWindow"));
+        dialog_ = new QDialog(qt::topLevelWidget("mainWindow"));
         dialog_->setObjectName(QString("dialog%1").arg(spec.id));
         dialog_->setWindowTitle(q(spec.caption));
         dialog_->setWindowModality(Qt::ApplicationModal);
@@ -225,7 +219,7 @@ class QtTabbedDialog final : public TabbedDialog {
     void close() override {
         filling_ = true;
         dialog_->hide();
-        if (QWidget* bar = topLevel("dialog101"); bar && bar->isVisible()) {
+        if (QWidget* bar = qt::topLevelWidget("dialog101"); bar && bar->isVisible()) {
             bar->raise();
             bar->activateWindow();
         }

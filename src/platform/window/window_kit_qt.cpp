@@ -38,6 +38,13 @@ class QtWindowKit final : public WindowKit {
 };
 
 }  // namespace
+
+QWidget* qt::topLevelWidget(const char* objectName) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == objectName) return w;
+    return nullptr;
+}
+
 }  // namespace kest::platform
 
 extern "C" __attribute__((visibility("default"))) kest::platform::WindowKit* kestovarn_window_kit() {
