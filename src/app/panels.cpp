@@ -305,6 +305,8 @@ void app::layOutPanels(int count) {
     p.content = {};
     for (const auto& s : sizes) {
         auto surface = std::make_unique<DrawSurface>(s.width, s.height, app::panelBackground());
+        // Its pixels are made beside what comes before its first drawing.
+        DrawSurface::preparePixels(s.width, s.height);
         // The drawing of every panel is in plot units 0 to 1 of the whole panel.
         surface->setArea(0.0, 0.0, 1.0, 1.0);
         surface->setUnits(0.0, 0.0, 1.0, 1.0);

@@ -13,10 +13,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "platform/draw_surface_qt.h"
@@ -94,12 +97,15 @@ struct PixelSpan {
 };
 std::mutex g_spareMutex;
 std::vector<PixelSpan> g_spare;
+// Pixels being made on a thread of their own (preparePixels), and their
+// length; they join the spare ones when made. Declared after the spare
+// ones, so that at the program's end it is waited for before they go.
+std::future<void> g_preparing;
+size_t g_preparingLength = 0;
 
-void releasePixels(void* info) {
-    auto* span = static_cast<PixelSpan*>(info);
-    void* const start = span->start;
-    const size_t length = span->length;
-    delete span;
+// Keeps pixels given back, or made ahead, for the next picture of their
+// length; two at most.
+void keepSpare(void* start, size_t length) {
     {
         std::lock_guard<std::mutex> lock(g_spareMutex);
         if (g_spare.size() < 2) {
@@ -110,16 +116,16 @@ void releasePixels(void* info) {
     ::munmap(start, length);
 }
 
-void* spareOrNewPixels(size_t length) {
-    {
-        std::lock_guard<std::mutex> lock(g_spareMutex);
-        for (auto it = g_spare.begin(); it != g_spare.end(); ++it)
-            if (it->length == length) {
-                void* start = it->start;
-                g_spare.erase(it);
-                return start;
-            }
-    }
+void releasePixels(void* info) {
+    auto* span = static_cast<PixelSpan*>(info);
+    void* const start = span->start;
+    const size_t length = span->length;
+    delete span;
+    keepSpare(start, length);
+}
+
+// New pixels of that length, mapped from a large-page boundary.
+void* mapPixels(size_t length) {
     // Mapped with a large page to spare, then cut to the aligned part.
     void* whole = ::mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (whole == MAP_FAILED) return nullptr;
@@ -141,14 +147,41 @@ void* spareOrNewPixels(size_t length) {
     return pixels;
 }
 
+void* spareOrNewPixels(size_t length) {
+    // Pixels of this length being made are waited for: they are most likely
+    // this picture's.
+    std::future<void> preparing;
+    {
+        std::lock_guard<std::mutex> lock(g_spareMutex);
+        if (g_preparing.valid() && g_preparingLength == length) preparing = std::move(g_preparing);
+    }
+    if (preparing.valid()) preparing.wait();
+    {
+        std::lock_guard<std::mutex> lock(g_spareMutex);
+        for (auto it = g_spare.begin(); it != g_spare.end(); ++it)
+            if (it->length == length) {
+                void* start = it->start;
+                g_spare.erase(it);
+                return start;
+            }
+    }
+    return mapPixels(length);
+}
+
+// The length of the pixels of a picture of that size when they are mapped
+// on their own (0 for a picture too small for that).
+size_t spanLength(QSize size) {
+    const size_t bytes = size_t(size.width()) * 4 * size_t(size.height());
+    if (bytes < kLargePage) return 0;
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    const size_t page = pageSize > 0 ? size_t(pageSize) : 4096;
+    return (bytes + page - 1) / page * page;
+}
+
 QImage newPixels(QSize size, Colour fill) {
     const size_t bytesPerLine = size_t(size.width()) * 4;
-    const size_t bytes = bytesPerLine * size_t(size.height());
     QImage image;
-    if (bytes >= kLargePage) {
-        const long pageSize = ::sysconf(_SC_PAGESIZE);
-        const size_t page = pageSize > 0 ? size_t(pageSize) : 4096;
-        const size_t length = (bytes + page - 1) / page * page;
+    if (const size_t length = spanLength(size)) {
         if (void* pixels = spareOrNewPixels(length)) {
             auto* span = new PixelSpan{pixels, length};
             image = QImage(static_cast<uchar*>(pixels), size.width(), size.height(), qsizetype(bytesPerLine),
@@ -683,6 +716,26 @@ int DrawSurface::load(const std::filesystem::path& file) {
     d_->record(DrawnPrimitive::Image, {}, file.string());
     d_->paint().drawImage(QPointF(0, 0), pic);
     return 0;
+}
+
+void DrawSurface::preparePixels(int widthPixels, int heightPixels) {
+    const size_t length = spanLength(QSize(std::max(widthPixels, 1), std::max(heightPixels, 1)));
+    if (!length) return;
+    std::lock_guard<std::mutex> lock(g_spareMutex);
+    if (g_preparing.valid()) {
+        if (g_preparing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        g_preparing = {};  // made: its pixels are among the spare ones
+    }
+    for (const PixelSpan& s : g_spare)
+        if (s.length == length) return;
+    try {
+        g_preparing = std::async(std::launch::async, [length] {
+            if (void* pixels = mapPixels(length)) keepSpare(pixels, length);
+        });
+        g_preparingLength = length;
+    } catch (const std::system_error&) {
+        // No thread: the picture makes its pixels when first drawn, as ever.
+    }
 }
 
 bool DrawSurface::pictureSize(const std::filesystem::path& file, int& width, int& height) {

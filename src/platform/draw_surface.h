@@ -130,6 +130,12 @@ class DrawSurface {
     // The size in pixels of a picture file, read from its header; false when
     // the file is missing or no picture.
     static bool pictureSize(const std::filesystem::path& file, int& width, int& height);
+    // Makes the pixels of a picture of this size on a thread of their own,
+    // for the next new picture of that size to take: a panel just laid out,
+    // whose first drawing would otherwise wait while the system makes a few
+    // megabytes of memory. Only for pictures large enough to be worth it;
+    // nothing while such pixels are spare or already being made.
+    static void preparePixels(int widthPixels, int heightPixels);
 
     // Work pictures held in memory (pictures the program keeps only to draw
     // them again itself): copy gives a surface of the same size and pixels

@@ -206,6 +206,34 @@ TEST(Surface, PngPictureWithAColourBarDecodesToThePixelsSaved) {
     }
 }
 
+// Pixels made ahead for a panel of a size go to one new picture of that
+// size, whether they are still being made or ready: two pictures made at
+// once each hold their own pixels, filled with their own background, and
+// pixels made for a size nobody uses change nothing.
+TEST(Surface, PixelsMadeAheadGoToOnePictureOnly) {
+    const int w = 1024, h = 661;  // a panel's size: large enough to be made ahead
+    const Colour red = platform::rgbColour(200, 0, 0), blue = platform::rgbColour(0, 0, 200);
+    for (const bool waitFirst : {false, true}) {
+        SCOPED_TRACE(waitFirst ? "made before the pictures" : "still being made");
+        DrawSurface::preparePixels(w, h);
+        DrawSurface::preparePixels(w, h);      // once is enough
+        DrawSurface::preparePixels(800, 700);  // another size, never used
+        if (waitFirst) {
+            DrawSurface warm(w, h);
+            warm.fillRect(0, 0, 0, 0, red);  // takes the pixels, waiting if need be
+        }
+        DrawSurface a(w, h, red), b(w, h, blue);
+        a.fillRect(10, 10, 20, 20, blue);
+        b.fillRect(500, 300, 510, 310, red);
+        EXPECT_EQ(a.pixel(15, 15), blue);
+        EXPECT_EQ(a.pixel(505, 305), red);
+        EXPECT_EQ(a.pixel(w - 1, h - 1), red);
+        EXPECT_EQ(b.pixel(15, 15), blue);
+        EXPECT_EQ(b.pixel(505, 305), red);
+        EXPECT_EQ(b.pixel(0, h - 1), blue);
+    }
+}
+
 // A picture that cannot be written leaves neither the file nor its
 // temporary beside it.
 TEST(Surface, PngPictureNotWrittenLeavesNothing) {
