@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/paths.h"
+
 namespace kest {
 
 DirectAccessFile::~DirectAccessFile() { close(); }
@@ -39,6 +41,34 @@ bool DirectAccessFile::readAt(uint64_t offset, size_t count, std::vector<uint8_t
 bool DirectAccessFile::readRecord(int64_t rec, std::vector<uint8_t>& out) {
     if (rec < 1 || len_ == 0) return false;
     return readAt(uint64_t(rec - 1) * len_, len_, out);
+}
+
+KeptFile::~KeptFile() { close(); }
+
+int KeptFile::fd(bool create) {
+    const std::string as = core::mapPathExact(name_).string();
+    if (fd_ >= 0) {
+        struct stat st {};
+        if (as == openedAs_ && ::fstat(fd_, &st) == 0 && st.st_nlink > 0) return fd_;
+        close();
+    }
+    errno = 0;
+    fd_ = ::open(core::mapPath(name_).c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+    if (fd_ >= 0) openedAs_ = as;
+    return fd_;
+}
+
+bool KeptFile::size(uint64_t& out) const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+    out = uint64_t(st.st_size);
+    return true;
+}
+
+void KeptFile::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    openedAs_.clear();
 }
 
 namespace {

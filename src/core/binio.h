@@ -122,6 +122,34 @@ class DirectAccessFile {
     uint64_t size_ = 0;
 };
 
+// A work file of the program's that is read and written many times a
+// display (the label store, the request log), kept open for the run rather
+// than opened for every access. It is opened afresh when its name comes to
+// mean another file: another installation folder, or a file removed or
+// replaced since (the open one then has no name left), so that a removed
+// file is missing as before. Reads and writes are positioned, with no
+// buffer of ours between: what a read gives is what the file holds.
+class KeptFile {
+  public:
+    explicit KeptFile(std::string name) : name_(std::move(name)) {}
+    ~KeptFile();
+    KeptFile(const KeptFile&) = delete;
+    KeptFile& operator=(const KeptFile&) = delete;
+
+    // The file, open for reading and writing (made when create is set and
+    // it is missing); -1 with errno set when it cannot be opened.
+    int fd(bool create = false);
+    // Its size in bytes now; false when it is not open.
+    bool size(uint64_t& out) const;
+    // Closed, for the program to remove or remake the file.
+    void close();
+
+  private:
+    std::string name_;
+    std::string openedAs_;  // the name as it was resolved when opened
+    int fd_ = -1;
+};
+
 namespace core {
 // Whole-file helpers.
 bool readWholeFile(const std::filesystem::path& p, std::vector<uint8_t>& out);

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/word.h"
 
@@ -30,6 +31,8 @@ bool parseFieldRequestLine(std::string_view line, FieldRequest& r);
 bool restartRequestLog();
 // Appends one request; false when it cannot be written.
 bool appendFieldRequestLine(const FieldRequest& r);
+// The log's lines, the "--START" line first; false when it cannot be read.
+bool readRequestLogLines(std::vector<std::string>& lines);
 }  // namespace griddata
 
 }  // namespace kest

@@ -39,29 +39,28 @@ std::string blanks(size_t n) { return std::string(n, ' '); }
 
 int trimmedLength(std::string_view s) { return int(core::trimRight(s).size()); }
 
-// The store file, opened for reading and writing for one routine's accesses.
+// The store file, kept open for the run.
+KeptFile& storeFile() {
+    static KeptFile f("KESTLBL.DAT");
+    return f;
+}
+
+// One routine's accesses to the store.
 class StoreFile {
   public:
     StoreFile() {
-        errno = 0;
-        f_ = std::fopen(core::mapPath("KESTLBL.DAT").string().c_str(), "r+b");
-        if (!f_) error_ = ioError();
-    }
-    ~StoreFile() {
-        if (f_) std::fclose(f_);
+        fd_ = storeFile().fd();
+        if (fd_ < 0) error_ = ioError();
     }
     StoreFile(const StoreFile&) = delete;
     StoreFile& operator=(const StoreFile&) = delete;
 
-    bool ok() const { return f_ != nullptr; }
+    bool ok() const { return fd_ >= 0; }
     int error() const { return error_; }
     long recordCount() const {
-        if (!f_) return 0;
-        long here = std::ftell(f_);
-        std::fseek(f_, 0, SEEK_END);
-        long n = std::ftell(f_) / kRecordLength;
-        std::fseek(f_, here, SEEK_SET);
-        return n;
+        uint64_t bytes = 0;
+        if (!storeFile().size(bytes)) return 0;
+        return long(bytes / kRecordLength);
     }
 
     // Record of three 32-bit integers after the tag (store or group header).
@@ -123,36 +122,36 @@ class StoreFile {
     }
 
   private:
-    bool seek(long rec) {
+    // Byte offset of a record; false for a record number no store holds.
+    bool offsetOf(long rec, uint64_t& offset) {
         if (rec < 1 || rec > kMaxRecord) {
             error_ = -2;
             return false;
         }
-        if (std::fseek(f_, (rec - 1) * long(kRecordLength), SEEK_SET) != 0) {
-            error_ = ioError();
-            return false;
-        }
+        offset = uint64_t(rec - 1) * kRecordLength;
         return true;
     }
     bool readRecord(long rec, uint8_t* b) {
-        if (!f_ || !seek(rec)) return false;
-        if (std::fread(b, 1, kRecordLength, f_) != size_t(kRecordLength)) {
-            error_ = -1;  // end of file: the record was never written
+        uint64_t at = 0;
+        if (fd_ < 0 || !offsetOf(rec, at)) return false;
+        if (!core::readFullyAt(fd_, b, kRecordLength, at)) {
+            error_ = -1;  // the end of the file: the record was never written
             return false;
         }
         return true;
     }
     bool writeRecord(long rec, const uint8_t* b) {
-        if (!f_ || !seek(rec)) return false;
+        uint64_t at = 0;
+        if (fd_ < 0 || !offsetOf(rec, at)) return false;
         errno = 0;
-        if (std::fwrite(b, 1, kRecordLength, f_) != size_t(kRecordLength) || std::fflush(f_) != 0) {
+        if (!core::writeFullyAt(fd_, b, kRecordLength, at)) {
             error_ = ioError();
             return false;
         }
         return true;
     }
 
-    std::FILE* f_ = nullptr;
+    int fd_ = -1;
     int error_ = 0;
 };
 
@@ -288,7 +287,7 @@ std::string readUserLabelFile(LabelState& ls) {
 std::vector<FieldRequest> output::readRequestLog() {
     std::vector<FieldRequest> out;
     std::vector<std::string> lines;
-    if (!core::readLines(core::mapPath("KESTLBL.GRD"), lines)) return out;
+    if (!griddata::readRequestLogLines(lines)) return out;
     for (size_t i = 1; i < lines.size(); ++i) {
         FieldRequest r;
         if (!griddata::parseFieldRequestLine(lines[i], r)) {
@@ -333,6 +332,7 @@ int LBINIT() {
         messagesState().hemisphereLetters[size_t(i)] = letters[i].empty() ? ' ' : letters[i][0];
 
     {
+        storeFile().close();
         auto p = core::mapPath("KESTLBL.DAT");
         std::error_code ec;
         std::filesystem::remove(p, ec);

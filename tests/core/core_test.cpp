@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "common/test_support.h"
 #include "core/binio.h"
 #include "core/grid.h"
@@ -111,6 +113,47 @@ TEST(BinIo, DirectAccessRecordsAndShortFiles) {
     DirectAccessFile g;
     EXPECT_FALSE(g.open(test::scratchDir() / "missing.bin", 4));
     EXPECT_FALSE(std::filesystem::exists(test::scratchDir() / "missing.bin"));
+}
+
+// A kept file stays open while its name means the same file, and follows
+// the name once the file is replaced or removed or the installation folder
+// changes. A missing file is made only when asked.
+TEST(BinIo, KeptFileFollowsTheFileItsNameMeans) {
+    namespace fs = std::filesystem;
+    auto text = [](int fd) {
+        char b[16] = {};
+        const ssize_t n = fd >= 0 ? ::pread(fd, b, sizeof b, 0) : -1;
+        return n < 0 ? std::string("(unreadable)") : std::string(b, size_t(n));
+    };
+    const fs::path p = test::scratchDir() / "KEPT.DAT";
+    KeptFile f("KEPT.DAT");
+    EXPECT_LT(f.fd(), 0);
+    EXPECT_FALSE(fs::exists(p));
+    const int fd = f.fd(true);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(core::writeFullyAt(fd, reinterpret_cast<const uint8_t*>("abc"), 3, 0));
+    EXPECT_EQ(test::readText(p), "abc");
+    EXPECT_EQ(f.fd(), fd);
+    uint64_t size = 0;
+    ASSERT_TRUE(f.size(size));
+    EXPECT_EQ(size, 3u);
+
+    test::writeText("new.tmp", "replaced");
+    fs::rename(test::scratchDir() / "new.tmp", p);
+    EXPECT_EQ(text(f.fd()), "replaced");
+
+    const fs::path other = test::scratchDir() / "other-home";
+    fs::create_directories(other);
+    test::writeText("other-home/KEPT.DAT", "other");
+    const fs::path home = core::installRoot();
+    core::setInstallRoot(other);
+    EXPECT_EQ(text(f.fd()), "other");
+    core::setInstallRoot(home);
+    EXPECT_EQ(text(f.fd()), "replaced");
+
+    fs::remove(p);
+    EXPECT_LT(f.fd(), 0);
+    EXPECT_FALSE(f.size(size));
 }
 
 TEST(Paths, WindowsNamesMapBelowInstallFolderWithCaseFallback) {
