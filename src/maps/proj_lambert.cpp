@@ -24,7 +24,10 @@
 #define KEST_INLINE inline
 #endif
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+// The AVX2 clone is chosen by a resolver the loader runs before the
+// sanitizers' runtimes start, which crashes their builds: they get one version.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__)
 #define KEST_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define KEST_CLONES
