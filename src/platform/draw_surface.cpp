@@ -244,10 +244,8 @@ struct DrawSurface::Impl {
         return image;
     }
     // Turns the surface into one of the given size and colour, without
-    // pixels. Strokes not yet drawn would be covered: they are dropped.
+    // pixels.
     void makeLazy(QSize size, Colour c) {
-        strokes.clear();
-        haveStrokes = false;
         endPaint();
         image = QImage();
         lazy = true;
@@ -255,13 +253,7 @@ struct DrawSurface::Impl {
         plain = c;
     }
 
-    // The painter, for anything but a stroke: the strokes gathered so far
-    // go first.
     QPainter& paint() {
-        drawStrokes();
-        return painterNow();
-    }
-    QPainter& painterNow() {
         if (!painter) {
             painter.emplace(&pixels());
             painter->setRenderHint(QPainter::Antialiasing, antialias);
@@ -283,28 +275,7 @@ struct DrawSurface::Impl {
         const double b = std::min(ay1, ay2), t = std::max(ay1, ay2);
         painter->setClipRect(QRectF(l, double(h()) - 1.0 - t, r - l + 1.0, t - b + 1.0));
     }
-    void endPaint() {
-        drawStrokes();
-        painter.reset();
-    }
-
-    // One-pixel solid strokes of one pen are gathered into one path and
-    // drawn at once, when the pen changes or anything else is drawn: the
-    // digits of a contour label are a dozen short strokes, and a drawing
-    // call costs far more than its few pixels. The cosmetic pen lights each
-    // piece of a path as it lights a polyline of its own.
-    QPainterPath strokes;
-    bool haveStrokes = false;
-    bool gathers() const { return width <= 1 && style == LineStyle::Solid; }
-    void drawStrokes() {
-        if (!haveStrokes) return;
-        haveStrokes = false;
-        QPainter& p = painterNow();
-        p.setPen(pen());
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(strokes);
-        strokes.clear();
-    }
+    void endPaint() { painter.reset(); }
 
     // Device pixel (y up) to a point of the image (y down). Antialiased
     // painting puts pixel centres at half-integer coordinates, aliased
@@ -372,10 +343,10 @@ struct DrawSurface::Impl {
     void paintPolyline(const std::vector<QPointF>& pts) {
         if (pts.size() < 2) return;
         record(DrawnPrimitive::Polyline, pts);
+        QPainter& p = paint();
         const bool dot =
             std::all_of(pts.begin(), pts.end(), [&](const QPointF& q) { return q == pts.front(); });
         if (dot) {
-            QPainter& p = paint();
             const QPointF c = toImageFill(pts.front().x(), pts.front().y());
             p.setPen(Qt::NoPen);
             p.setBrush(toQColor(colour));
@@ -395,27 +366,14 @@ struct DrawSurface::Impl {
             const QPointF ip = toImage(q.x(), q.y());
             if (poly.isEmpty() || poly.back() != ip) poly << ip;  // no zero-length pieces
         }
-        if (gathers()) {
-            strokes.moveTo(poly.front());
-            for (qsizetype i = 1; i < poly.size(); ++i) strokes.lineTo(poly[i]);
-            haveStrokes = true;
-            return;
-        }
-        QPainter& p = paint();
         p.setPen(pen());
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(poly);
     }
 
-    // The pending polyline ends: it joins the strokes.
-    void endStroke() {
+    void flush() {
         if (pending.size() >= 2) paintPolyline(pending);
         if (!pending.empty()) pending.erase(pending.begin(), pending.end() - 1);
-    }
-    // Everything drawn so far reaches the pixels.
-    void flush() {
-        endStroke();
-        drawStrokes();
     }
 };
 
@@ -547,7 +505,7 @@ void DrawSurface::setAntialiasing(bool on) {
 }
 
 void DrawSurface::moveTo(double ux, double uy) {
-    d_->endStroke();
+    d_->flush();
     double px, py;
     d_->toPixels(ux, uy, px, py);
     d_->pending.assign(1, QPointF(px, py));

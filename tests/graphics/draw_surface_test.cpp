@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
-#include <QPolygonF>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -13,7 +11,6 @@
 
 #include "common/test_support.h"
 #include "platform/draw_surface.h"
-#include "platform/draw_surface_qt.h"
 
 namespace kest {
 namespace {
@@ -60,63 +57,6 @@ TEST(Surface, PenCallsAreGatheredIntoPolylines) {
     EXPECT_EQ(s.pixel(15, 10), platform::rgbColour(0, 0, 0));
     EXPECT_EQ(s.pixel(60, 55), platform::rgbColour(255, 0, 0));
     EXPECT_EQ(s.pixel(15, 11), platform::rgbColour(255, 255, 255));
-}
-
-// One-pixel strokes are drawn together, later than they are made: the
-// picture must still be the one the strokes give drawn one by one, in their
-// order with what else is drawn, on the colour the surface had. The
-// reference draws the same polylines with Qt's own painter, each on its own
-// (image rows run downward, antialiased pixel centres at half pixels).
-TEST(Surface, StrokesDrawnTogetherLightThePixelsEachWouldAlone) {
-    const int w = 60, h = 40;
-    const Colour ground = platform::rgbColour(250, 240, 200), ink = platform::rgbColour(20, 40, 160);
-    const Colour fill = platform::rgbColour(0, 180, 0), red = platform::rgbColour(220, 0, 0);
-    // Strokes of a digit-like shape that cross and touch one another.
-    const std::vector<std::vector<QPointF>> strokes = {
-        {{10, 10}, {30, 30}}, {{10, 30}, {30, 10}}, {{20, 5}, {20, 35}, {25.3, 35}},
-        {{5, 20}, {35, 20.4}}, {{12, 12}, {28, 12}, {28, 28}, {12, 28}, {12, 12}}};
-    const std::vector<QPointF> after = {{22, 2}, {40, 30}, {55, 8}};
-
-    DrawSurface s(w, h);
-    s.clear(ground);
-    s.setColour(ink);
-    for (const auto& st : strokes) {
-        s.moveTo(st[0].x(), st[0].y());
-        for (size_t i = 1; i < st.size(); ++i) s.lineTo(st[i].x(), st[i].y());
-    }
-    s.fillRect(26, 0, 33, 8, fill);  // over part of the strokes
-    s.setColour(red);
-    s.moveTo(after[0].x(), after[0].y());
-    for (size_t i = 1; i < after.size(); ++i) s.lineTo(after[i].x(), after[i].y());
-    const QImage got = platform::surfaceImage(s).convertToFormat(QImage::Format_RGB32);
-
-    QImage want(w, h, QImage::Format_RGB32);
-    want.fill(QColor(250, 240, 200));
-    {
-        QPainter p(&want);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        auto draw = [&](const std::vector<QPointF>& pts, QColor c) {
-            QPen pen(c);
-            pen.setWidth(0);
-            pen.setCapStyle(Qt::RoundCap);
-            pen.setJoinStyle(Qt::RoundJoin);
-            p.setPen(pen);
-            QPolygonF poly;
-            for (const auto& q : pts) poly << QPointF(q.x() + 0.5, h - 1 - q.y() + 0.5);
-            p.drawPolyline(poly);
-        };
-        for (const auto& st : strokes) draw(st, QColor(20, 40, 160));
-        p.fillRect(QRect(QPoint(26, h - 1 - 8), QPoint(33, h - 1)), QColor(0, 180, 0));
-        draw(after, QColor(220, 0, 0));
-    }
-    int differing = 0, inked = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            differing += got.pixel(x, y) != want.pixel(x, y);
-            inked += want.pixel(x, y) != QColor(250, 240, 200).rgb();
-        }
-    EXPECT_EQ(differing, 0);
-    EXPECT_GT(inked, 150);  // the strokes are there at all
 }
 
 TEST(Surface, DotsFillsAndClearing) {
