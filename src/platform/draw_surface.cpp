@@ -1,7 +1,7 @@
 #include "platform/draw_surface.h"
 
-#include <QFont>
-#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -19,11 +19,13 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <system_error>
 #include <utility>
 
 #include "platform/draw_surface_qt.h"
 #include "platform/png_writer.h"
+#include "platform/program_fonts.h"
 
 namespace kest {
 
@@ -62,19 +64,38 @@ const char* formatOf(const std::filesystem::path& file) {
 
 DrawSurface* g_current = nullptr;
 
-QFont makeFont(int height, bool fixed) {
-    QFont f(fixed ? QStringLiteral("Monospace") : QStringLiteral("Sans Serif"));
-    f.setStyleHint(fixed ? QFont::TypeWriter : QFont::SansSerif);
-    f.setFixedPitch(fixed);
-    f.setPixelSize(height);
-    return f;
-}
-
-// A text face at one pixel height and its metrics.
+// A text face at one pixel height: the program's own sans-serif or
+// monospaced face, read from the copy built into the program.
 struct TextFace {
-    QFont font;
-    QFontMetricsF metrics;
-    explicit TextFace(const QFont& f) : font(f), metrics(f) {}
+    QRawFont font;
+    TextFace(int height, bool fixed) : font(platform::rawFace(fixed ? platform::Face::Mono : platform::Face::Sans, height)) {}
+
+    // The glyphs of a line of text and where each starts, from the line's
+    // start on the baseline; the advance of the whole line.
+    QGlyphRun layOut(const QString& s, double* width) const {
+        QList<quint32> glyphs = font.glyphIndexesForString(s);
+        const QList<QPointF> advances =
+            font.advancesForGlyphIndexes(glyphs, QRawFont::LayoutFlags(QRawFont::SeparateAdvances | QRawFont::KernedAdvances));
+        QList<QPointF> positions;
+        positions.reserve(glyphs.size());
+        double x = 0.0;
+        for (const QPointF& a : advances) {
+            positions.append(QPointF(x, 0.0));
+            x += a.x();
+        }
+        if (width) *width = x;
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        return run;
+    }
+    double width(const QString& s) const {
+        double w = 0.0;
+        layOut(s, &w);
+        return w;
+    }
+    double lineHeight() const { return font.ascent() + font.descent(); }
 };
 
 // The pixels of a new picture. A panel's picture is a few megabytes that
@@ -228,7 +249,7 @@ struct DrawSurface::Impl {
     const TextFace& face() {
         const auto key = std::make_pair(textHeight, textFixed);
         auto it = faces.find(key);
-        if (it == faces.end()) it = faces.emplace(key, TextFace(makeFont(textHeight, textFixed))).first;
+        if (it == faces.end()) it = faces.emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(textHeight, textFixed)).first;
         return it->second;
     }
 
@@ -622,26 +643,26 @@ void DrawSurface::text(double ux, double uy, std::string_view s, double angleDeg
     d_->record(DrawnPrimitive::Text, {QPointF(px, py)}, std::string(s));
     const QString qs = QString::fromLatin1(s.data(), qsizetype(s.size()));
     const TextFace& face = d_->face();
-    const double wpx = face.metrics.horizontalAdvance(qs);
+    double wpx = 0.0;
+    const QGlyphRun run = face.layOut(qs, &wpx);
     double dx = 0.0;
     if (align == TextAlign::Centre) dx = -wpx / 2;
     if (align == TextAlign::Right) dx = -wpx;
     QPainter& p = d_->paint();
     p.save();
-    p.setFont(face.font);
     p.setPen(toQColor(d_->colour));
     p.translate(d_->toImage(px, py));
     p.rotate(-angleDegrees);
-    p.drawText(QPointF(dx, 0.0), qs);
+    p.drawGlyphRun(QPointF(dx, 0.0), run);
     p.restore();
 }
 
 double DrawSurface::textWidthPixels(std::string_view s) const {
     const QString qs = QString::fromLatin1(s.data(), qsizetype(s.size()));
-    return d_->face().metrics.horizontalAdvance(qs);
+    return d_->face().width(qs);
 }
 
-double DrawSurface::textLineHeightPixels() const { return d_->face().metrics.height(); }
+double DrawSurface::textLineHeightPixels() const { return d_->face().lineHeight(); }
 
 Colour DrawSurface::pixel(int px, int py) const {
     d_->flush();

@@ -1,19 +1,18 @@
 #include "platform/headless_window.h"
 
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "platform/panel_layout.h"
+#include "platform/program_fonts.h"
 
 namespace kest::platform {
 
 std::vector<PanelSize> HeadlessWindow::layOutPanels(int count, bool captions) {
-    // The caption is a label in the application's font, as on a panel of
-    // the window.
-    const int captionHeight = captions ? QFontMetrics(QGuiApplication::font()).height() + 4 : 0;
+    // The caption is a line of the program's own face, as on a panel of the
+    // window.
+    const int captionHeight = captions ? platform::captionHeight() : 0;
     sizes_.clear();
     for (const PanelRect& r : panelRects(count, kHeadlessGraphicsArea.width, kHeadlessGraphicsArea.height))
         sizes_.push_back(PanelSize{std::max(r.width, 1), std::max(r.height - captionHeight, 1)});

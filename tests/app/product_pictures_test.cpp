@@ -67,7 +67,7 @@ const Product kProducts[] = {
     {"TEMP  SFC C005", "TSFC", "e18727eab1e02c94"},
     {"PRES  SFC C020", "SFCP", "8cc3ec5ba9461ec1"},
     {"SPFH  850", "Q850", "c70088cab887618a"},
-    {"CTFC TEMP  850 C004", "T8FC", "65c4181ac49c0e1c"},
+    {"CTFC TEMP  850 C004", "T8FC", "7d4f6fe0bfaeb8ef"},
     {"CTFC TPCP  SFC", "RAIN", "d63024649e2bd8f6"},
     {"TEMP  850 C004 DASH&HGHT  500 C060", "ZT85", "77a8ca94dec3f9f1"},
     {"HGHT  500 C060 F048", "Z548", "5c3b514bf71c81c9"},

@@ -16,6 +16,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "platform/dialogs.h"
+#include "platform/window/qt_kit.h"
 #include "platform/window_kit.h"
 
 namespace kest::test {
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The window kit is linked into the tests, not loaded from its library.
     kest::platform::bindWindowKit(*kestovarn_window_kit());
+    kest::platform::qt::applyProgramLook();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshState);
     return RUN_ALL_TESTS();

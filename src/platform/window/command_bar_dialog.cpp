@@ -1,6 +1,6 @@
 #include "platform/window/command_bar_dialog.h"
+#include "platform/program_fonts.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +16,7 @@ CommandBarDialog::CommandBarDialog(QWidget* parent) : QWidget(parent) {
     field_ = new QLineEdit(this);
     field_->setObjectName("field1001");
     field_->setMaxLength(90);  // the command line's length
-    field_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    field_->setFont(widgetFont(Face::Mono));
     label->setBuddy(field_);
     go_ = new QPushButton("GO", this);
     go_->setObjectName("button1");

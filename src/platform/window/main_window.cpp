@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +17,7 @@
 #include <algorithm>
 
 #include "platform/gui_session.h"
+#include "platform/program_fonts.h"
 #include "platform/svg_icon.h"
 #include "platform/window/command_bar_dialog.h"
 #include "platform/window/panel_widget.h"
@@ -52,7 +52,7 @@ MainWindow::MainWindow(ShellListener& listener, bool displayAvailable) : listene
     rowsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     messageRows_ = new QLabel(rowsArea);
     messageRows_->setObjectName("messageRows");
-    messageRows_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    messageRows_->setFont(widgetFont(Face::Mono));
     messageRows_->setAutoFillBackground(true);
     messageRows_->setContentsMargins(6, 2, 6, 2);
     messageRows_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -76,7 +76,7 @@ MainWindow::MainWindow(ShellListener& listener, bool displayAvailable) : listene
 
     statusField_ = new QLabel(this);
     statusField_->setObjectName("statusField1");
-    statusField_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    statusField_->setFont(widgetFont(Face::Mono));
     statusField_->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(statusField_, 1);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/draw_surface_qt.h"
+#include "platform/program_fonts.h"
 
 namespace kest::platform {
 namespace {
@@ -16,6 +17,7 @@ PanelWidget::PanelWidget(int number, QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     caption_ = new QLabel(this);
     caption_->setAlignment(Qt::AlignCenter);
+    caption_->setFont(widgetFont(Face::Sans));
     caption_->setAutoFillBackground(true);
     QPalette pal = caption_->palette();
     pal.setColor(QPalette::Window, QColor(225, 225, 225));
@@ -37,7 +39,7 @@ void PanelWidget::setCaption(const QString& caption) {
 }
 
 int PanelWidget::captionHeight() const {
-    return caption_->text().isEmpty() ? 0 : caption_->fontMetrics().height() + 4;
+    return caption_->text().isEmpty() ? 0 : platform::captionHeight();
 }
 
 QSize PanelWidget::drawingSize() const {

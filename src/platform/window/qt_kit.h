@@ -19,6 +19,10 @@ class QWidget;
 
 namespace kest::platform::qt {
 
+// The style and faces of every window of the program (set on the
+// application once it is made).
+void applyProgramLook();
+
 // The top-level widget of that object name: the main window ("mainWindow"),
 // the command bar ("dialog101"); null when there is none.
 QWidget* topLevelWidget(const char* objectName);

@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 
 #include "core/log.h"
 #include "platform/dialogs.h"
+#include "platform/program_fonts.h"
 #include "platform/station_dialog.h"
 #include "platform/window/qt_kit.h"
 
@@ -89,7 +89,7 @@ ListChoice QtMenuDialogs::chooseFromList(std::string_view title, const std::vect
     auto* col = new QVBoxLayout(&d);
     auto* list = new QListWidget(&d);
     list->setObjectName("list1081");
-    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list->setFont(widgetFont(Face::Mono));
     for (const std::string& l : lines) list->addItem(q(l));
     list->setCurrentRow(-1);
     list->clearSelection();
@@ -141,7 +141,7 @@ void QtMenuDialogs::runMacroHelpDialog(const HelpSearch& search, const HelpMessa
     auto* text = new QPlainTextEdit(&d);
     text->setObjectName("field1095");
     text->setReadOnly(true);
-    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text->setFont(widgetFont(Face::Mono));
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     text->setMinimumSize(text->fontMetrics().horizontalAdvance(QString(74, 'M')), 300);
     col->addWidget(text, 1);
@@ -198,7 +198,7 @@ void QtMenuDialogs::showGridFileContents(const std::string& text) {
     auto* field = new QPlainTextEdit(&d);
     field->setObjectName("field1122");
     field->setReadOnly(true);
-    field->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    field->setFont(widgetFont(Face::Mono));
     field->setLineWrapMode(QPlainTextEdit::NoWrap);
     field->setPlainText(QString::fromLatin1(text.data(), qsizetype(text.size())));
     field->setMinimumSize(field->fontMetrics().horizontalAdvance(QString(74, 'M')), 420);

@@ -8,7 +8,6 @@
 #include <QDoubleSpinBox>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +29,7 @@
 #include "core/log.h"
 #include "platform/dialogs.h"
 #include "platform/draw_surface_qt.h"
+#include "platform/program_fonts.h"
 #include "platform/window/qt_kit.h"
 
 namespace kest::platform {
@@ -309,7 +309,7 @@ class QtTabbedDialog final : public TabbedDialog {
                     l->setFont(f);
                 }
                 if (c.kind == ControlKind::FixedText)
-                    l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+                    l->setFont(widgetFont(Face::Mono));
                 return l;
             }
             case ControlKind::IntegerSpin: {
@@ -368,7 +368,7 @@ class QtTabbedDialog final : public TabbedDialog {
                 return pushButton(q(c.text), c.id, parent);
             case ControlKind::List: {
                 auto* l = new QListWidget(parent);
-                l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+                l->setFont(widgetFont(Face::Mono));
                 l->setMinimumSize(c.maximum > 0 ? c.maximum : 120, c.minimum > 0 ? c.minimum : 160);
                 QObject::connect(l, &QListWidget::currentRowChanged, dialog_, [this] {
                     post({DialogMessage::Type::FieldChanged, 0});

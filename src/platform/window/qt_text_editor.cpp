@@ -1,5 +1,4 @@
 #include <QDialog>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -10,6 +9,7 @@
 
 #include "core/log.h"
 #include "platform/text_editor.h"
+#include "platform/program_fonts.h"
 #include "platform/window/qt_kit.h"
 
 namespace kest::platform {
@@ -22,7 +22,7 @@ void qt::editTextFile(std::string_view title, const std::filesystem::path& file)
     QDialog dialog;
     dialog.setWindowTitle(QString::fromStdString(std::string(title)));
     auto* edit = new QPlainTextEdit(QString::fromStdString(text.str()));
-    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    edit->setFont(widgetFont(Face::Mono));
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* save = new QPushButton("Save");
     auto* close = new QPushButton("Close");

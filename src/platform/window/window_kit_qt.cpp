@@ -1,7 +1,10 @@
 // The window kit made of Qt widgets, and the entry the program looks up
 // when it loads this library.
 #include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
 
+#include "platform/program_fonts.h"
 #include "platform/window/main_window.h"
 #include "platform/window/qt_kit.h"
 #include "platform/window_kit.h"
@@ -12,7 +15,9 @@ namespace {
 class QtWindowKit final : public WindowKit {
   public:
     std::unique_ptr<QGuiApplication> makeApplication(int& argc, char** argv) override {
-        return std::make_unique<QApplication>(argc, argv);
+        auto app = std::make_unique<QApplication>(argc, argv);
+        qt::applyProgramLook();
+        return app;
     }
     std::unique_ptr<ShellWindow> openMainWindow(ShellListener& listener, bool displayAvailable) override {
         auto w = std::make_unique<MainWindow>(listener, displayAvailable);
@@ -38,6 +43,15 @@ class QtWindowKit final : public WindowKit {
 };
 
 }  // namespace
+
+// One style and the program's own faces: the window's bars, rows and
+// panels take the same room on every machine, whatever desktop theme and
+// fonts it has, so that its panels have the sizes of the pictures of a run
+// without a display.
+void qt::applyProgramLook() {
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    QApplication::setFont(widgetFont(Face::Sans));
+}
 
 QWidget* qt::topLevelWidget(const char* objectName) {
     for (QWidget* w : QApplication::topLevelWidgets())
