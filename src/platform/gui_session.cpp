@@ -1,7 +1,5 @@
 #include "platform/gui_session.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <system_error>
 
 #include "platform/headless_window.h"
+#include "platform/program_fonts.h"
 #include "platform/window_kit.h"
 
 namespace kest::platform {
@@ -64,11 +63,10 @@ GuiSession::GuiSession(int& argc, char** argv) {
     // fifty files of rules parsed and the font caches read, about 5 ms here
     // and most of what a run that saves one picture spends on text. It is
     // read on a thread of its own, beside the start-up, the opening of the
-    // grid file and the map; the platform's font database then finds it
-    // ready. The font configuration library is thread-safe: should both ask
-    // at once, each reads its own and one is kept.
+    // grid file and the map, with the program's rules for its own faces; the
+    // first face asked for waits for it.
     try {
-        fontConfiguration_ = std::thread([] { FcInit(); });
+        fontConfiguration_ = std::thread([] { prepareFontConfiguration(); });
     } catch (const std::system_error&) {
         // No thread to be had: the font database reads it when first asked.
     }

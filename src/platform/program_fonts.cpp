@@ -1,5 +1,7 @@
 #include "platform/program_fonts.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QFontDatabase>
 #include <QResource>
 #include <QStringList>
@@ -19,6 +21,48 @@ QByteArray loadFace(Face face) {
     const QResource r(QString::fromLatin1(resourceOf(face)));
     if (!r.isValid() || r.compressionAlgorithm() != QResource::NoCompression) return {};
     return QByteArray::fromRawData(reinterpret_cast<const char*>(r.data()), qsizetype(r.size()));
+}
+
+// Rules for whatever asks first for one of the program's faces: the
+// rendering settings a machine's rules may have set (user settings, a
+// desktop's) are put back to the program's own. They are tested on the
+// family asked for, so that they hold even where the font configuration
+// offers another font under that name or none at all.
+constexpr const char kFaceRules[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <match target="font">
+    <test target="pattern" qual="first" name="family" compare="eq"><string>DejaVu Sans</string></test>
+    <edit name="antialias" mode="assign"><bool>true</bool></edit>
+    <edit name="hinting" mode="assign"><bool>true</bool></edit>
+    <edit name="hintstyle" mode="assign"><const>hintslight</const></edit>
+    <edit name="autohint" mode="assign"><bool>false</bool></edit>
+    <edit name="rgba" mode="assign"><const>none</const></edit>
+    <edit name="lcdfilter" mode="assign"><const>lcdnone</const></edit>
+    <edit name="embeddedbitmap" mode="assign"><bool>false</bool></edit>
+  </match>
+  <match target="font">
+    <test target="pattern" qual="first" name="family" compare="eq"><string>DejaVu Sans Mono</string></test>
+    <edit name="antialias" mode="assign"><bool>true</bool></edit>
+    <edit name="hinting" mode="assign"><bool>true</bool></edit>
+    <edit name="hintstyle" mode="assign"><const>hintslight</const></edit>
+    <edit name="autohint" mode="assign"><bool>false</bool></edit>
+    <edit name="rgba" mode="assign"><const>none</const></edit>
+    <edit name="lcdfilter" mode="assign"><const>lcdnone</const></edit>
+    <edit name="embeddedbitmap" mode="assign"><bool>false</bool></edit>
+  </match>
+</fontconfig>
+)";
+
+std::once_flag g_configured;
+
+void configure() {
+    // The machine's configuration and fonts, then the program's rules.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return;
+    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFaceRules), FcFalse))
+        FcConfigSetCurrent(config);
+    FcConfigDestroy(config);  // the current configuration keeps its own reference
 }
 
 // The family names the application's font database gave the two faces.
@@ -42,6 +86,8 @@ const Registered& registered() {
 
 }  // namespace
 
+void prepareFontConfiguration() { std::call_once(g_configured, configure); }
+
 const QByteArray& faceData(Face face) {
     static const QByteArray sans = loadFace(Face::Sans);
     static const QByteArray mono = loadFace(Face::Mono);
@@ -51,10 +97,12 @@ const QByteArray& faceData(Face face) {
 // Vertical hinting only (the light hinting most desktops use): stems stay
 // crisp along the lines of text, and the advances stay those of the design.
 QRawFont rawFace(Face face, double pixelHeight) {
+    prepareFontConfiguration();
     return QRawFont(faceData(face), pixelHeight, QFont::PreferVerticalHinting);
 }
 
 QFont widgetFont(Face face) {
+    prepareFontConfiguration();
     const Registered& names = registered();
     QFont f(face == Face::Mono ? names.mono : names.sans);
     f.setFamilies({f.family()});

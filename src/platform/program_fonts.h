@@ -15,6 +15,13 @@ enum class Face { Sans, Mono };
 // The pixel height of the window's texts (menus, message rows, captions).
 inline constexpr int kWidgetTextPixels = 12;
 
+// The font configuration of the process: the machine's own, with rules of
+// the program's added last, so that its two faces are drawn alike whatever
+// the machine's rules say (antialiased, lightly hinted, no subpixel colours,
+// no autohinter). Made once; a second caller waits for the first. Every face
+// below makes sure of it; a start-up may make it early on a thread of its own.
+void prepareFontConfiguration();
+
 // The face's font file as built into the program.
 const QByteArray& faceData(Face face);
 

@@ -1,8 +1,8 @@
 // The pictures and the window's layout do not depend on the machine's fonts.
 // The test programs run these cases a second time under a font configuration
 // of their own (tests/fixtures/fonts/other-fonts.conf: Liberation fonts
-// preferred, the system's DejaVu fonts rejected, full hinting on a subpixel
-// display); the picture checksums and panel sizes of those cases are then
+// preferred, the system's DejaVu fonts rejected, other rendering settings);
+// the picture checksums and panel sizes of those cases are then
 // compared with the very values recorded on an ordinary machine. This case
 // makes sure the second run really sees the other fonts.
 #include <gtest/gtest.h>
