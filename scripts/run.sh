@@ -10,7 +10,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Only what an installation folder holds is built (the program, its window
+# kit, the print program and the outside programs with their archive); the
+# tests and benchmarks are built by scripts/test.sh, in the same build tree
+# with the same options.
+. "$root/scripts/plain_options.sh"
+"$root/scripts/build.sh" "$root/build" "${plain_options[@]}" -- installation
 home=${1:-$root/run}
 shift || true
 mkdir -p "$home"
