@@ -353,6 +353,8 @@ O operatorWord(OperatorWordCall& call) {
                   op.slot(c + 1));
             std::copy_n(op.slot(c + 1), n, op.slot(c - 1));
             std::copy_n(op.slot(c + 4), n, op.slot(c));
+            op.labels()[size_t(c - 2)] = w;
+            op.labels()[size_t(c - 1)] = w;
             call.count = c;
             return O::Next;
         }
@@ -360,6 +362,7 @@ O operatorWord(OperatorWordCall& call) {
         G2G9(op.slot(c - 1), op.slot(c), op.slot(c + 4), op.slot(c + 2), op.slot(c + 3), nx, ny,
              op.slot(c + 1));
         std::copy_n(op.slot(c + 1), n, op.slot(c - 1));
+        op.labels()[size_t(c - 2)] = w;
         call.count = c - 1;
         return O::Next;
     }
