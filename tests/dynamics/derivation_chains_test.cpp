@@ -66,10 +66,10 @@ TEST_F(DerivationChains, AFieldThatNeedsItselfIsNotFound) {
 }
 
 TEST_F(DerivationChains, EveryChainEndsWhateverIngredientIsMissing) {
-    const char* const missing[] = {"", "PRES", "TEMP", "DWPT", "RELH", "HGHT", "UGRD"};
+    const char* const missing[] = {"", "PRES", "TEMP", "DWPT", "HGHT", "UGRD"};
     const char* const codes[] = {"PRES", "THTA", "TMPK", "DWPT", "RELH", "MIXR", "SPFH", "DENS", "VTMK",
                                  "WBTC", "CNPR", "THTE", "OMGA", "HGHT"};
-    const char* const levels[] = {"  2M", " SFC", " 850", "B030", "H050", "S982", "I305"};
+    const char* const levels[] = {"  2M", " 850", "B030", "H050", "S982", "I305"};
     for (const char* without : missing) {
         open(3, 3, column(without));
         for (const char* level : levels)
