@@ -183,9 +183,13 @@ int runUnattended(const std::vector<std::string>& args) {
         explicit WatchedEvaluator(CommandSetEvaluator& inner) : inner_(inner) {}
         int evaluate(CommandSet& set, const CommandLineWords& line, std::vector<float>& stack, int nx, int ny,
                      EnsembleAccumulators& acc, int statusIn) override {
+            const int fileBefore = command::gridFiles().view().CurrentFileNumber;
             const int st = inner_.evaluate(set, line, stack, nx, ny, acc, statusIn);
             ++setsRun;
-            if (st != 0 && setsFailed++ == 0) firstFailure = st;
+            // Status 99 of a set that made another file current tells the
+            // caller that the grid changed size or type: the change worked.
+            const bool fileChanged = st == 99 && command::gridFiles().view().CurrentFileNumber != fileBefore;
+            if (st != 0 && !fileChanged && setsFailed++ == 0) firstFailure = st;
             return st;
         }
         int setsRun = 0, setsFailed = 0, firstFailure = 0;

@@ -310,9 +310,13 @@ int SetEvaluator::endQuietly() {
         fs.CurrentLevelCode = sections().PlanLevelCopy;
         fs.ForecastHour = int16_t(sections().PlanHourCopy);
     }
+    // The pen ends the set at the window's bottom right in plot colour 0.
+    // It moves there without drawing: a stroke along the bottom edge in the
+    // background colour would only blend into the last pixel row (the line
+    // is antialiased and half of it lies outside), darkening it set by set.
     PLOT(0.0f, 0.0f, 3);
     SETCOLR(0);
-    PLOT(float(windowWidth()), 0.0f, 2);
+    PLOT(float(windowWidth()), 0.0f, 3);
     return finish();
 }
 

@@ -10,6 +10,7 @@
 // fails with the evaluator's full-stack message.
 #include "command/operator_words.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,6 +34,7 @@
 #include "maps/state.h"
 #include "messages/message_rows.h"
 #include "platform/dialogs.h"
+#include "settings/state.h"
 
 namespace kest::command {
 namespace {
@@ -341,15 +343,26 @@ O operatorWord(OperatorWordCall& call) {
         if (!op.mapField(Word("DMAP"), c + 2)) return O::Fail;
         CALGRIDINT(op.slot(c + 2), op.slot(c + 2), op.slot(c + 3), nx, ny);
         if (!op.mapField(Word("FFFF"), c + 4)) return O::Fail;
+        // The results are made in free slots above the stack, never over
+        // the wind they are made from (the routines preset the border of
+        // their outputs), and then take the wind's place.
+        const size_t n = size_t(nx) * size_t(ny);
         if (w == Word("DFCP")) {
             ev.ShapeMode = 10;
             G2G10(op.slot(c - 1), op.slot(c), op.slot(c + 4), op.slot(c + 2), op.slot(c + 3), nx, ny,
                   op.slot(c + 1));
+            std::copy_n(op.slot(c + 1), n, op.slot(c - 1));
+            std::copy_n(op.slot(c + 4), n, op.slot(c));
+            op.labels()[size_t(c - 2)] = w;
+            op.labels()[size_t(c - 1)] = w;
+            call.count = c;
             return O::Next;
         }
         ev.ShapeMode = 9;
         G2G9(op.slot(c - 1), op.slot(c), op.slot(c + 4), op.slot(c + 2), op.slot(c + 3), nx, ny,
-             op.slot(c - 1));
+             op.slot(c + 1));
+        std::copy_n(op.slot(c + 1), n, op.slot(c - 1));
+        op.labels()[size_t(c - 2)] = w;
         call.count = c - 1;
         return O::Next;
     }
@@ -439,6 +452,7 @@ O operatorWord(OperatorWordCall& call) {
         if (!op.fits(c + 2)) return op.full(c + 2);
         if (!op.mapField(Word("ALAT"), c + 1) || !op.mapField(Word("ALON"), c + 2)) return O::Fail;
         const auto& ends = mapsState().sectionAndDisplayState.CrossSectionEndPoints;
+        westPositiveLongitudes(op.slot(c + 2), size_t(nx) * size_t(ny));
         HDIST(op.slot(c + 1), op.slot(c + 2), ends[0], ends[1], op.slot(c + 1), nx, ny);
         op.labels()[size_t(c)] = w;
         call.count = c + 1;
@@ -449,6 +463,12 @@ O operatorWord(OperatorWordCall& call) {
 }
 
 }  // namespace
+
+void westPositiveLongitudes(float* lons, size_t n) {
+    if (!settingsState().settingsStore.LongitudeSignFlag) return;
+    for (size_t k = 0; k < n; ++k)
+        if (std::abs(lons[k]) <= 1.0e30f) lons[k] = -lons[k];
+}
 
 void registerOperatorWords() {
     language::wordRegistry().operatorWords.add(language::WordKey::wholeClass(), operatorWord);

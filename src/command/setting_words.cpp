@@ -84,9 +84,12 @@ void loadLevelNames() {
 
 // Level words: " SFC", a named level, the height-above-ground forms ("  2M",
 // " 10M") and the numeric and coordinate forms (" 500", "1000", "I300",
-// "S982", "B015", "H050"). A word with "F" first or second is never a level.
+// "S982", "B015", "H050"). A word with "F" first or second is never a level,
+// nor is the base-10 logarithm "LG10" of the stack commands, which has the
+// shape of a layer code.
 bool isLevelWord(const FlgsetCall& c) {
     const Word w = c.current;
+    if (w == Word("LG10")) return false;
     if (w == Word(" SFC")) return true;
     for (Word name : sw().GribLevelNames)
         if (w == name) return true;

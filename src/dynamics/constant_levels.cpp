@@ -10,6 +10,7 @@
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "dynamics/field_access.h"
 #include "dynamics/vertical_levels.h"
 #include "griddata/field_reader.h"
 #include "griddata/level_lists.h"
@@ -66,7 +67,7 @@ int fieldAt(Word code, Word level, int32_t pressure, int16_t hour, std::vector<f
 // The pressure levels of the level list, from the bottom.
 bool listedPressureLevels(std::vector<Word>& codes, std::vector<int32_t>& pressures) {
     std::vector<Word> listed;
-    if (!griddata::readDisplayLevels(listed)) {
+    if (!dynamics::fileLevels(listed)) {
         core::logLine(" ****ERROR OPENING CURRLEV.DSP");
         return false;
     }
@@ -221,7 +222,7 @@ void GETCONSTSIGMA(Word code, std::span<float> grids, int k, int32_t nx, int32_t
         status = 301;
         return;
     }
-    if (!griddata::readDisplayLevels(listed)) {
+    if (!dynamics::fileLevels(listed)) {
         core::logLine(" ****ERROR OPENING CURRLEV.DSP");
         status = 301;
         return;

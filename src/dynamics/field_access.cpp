@@ -51,14 +51,17 @@ float rowInterval() {
     return d >= 1.0e-20f ? d : 0.0f;
 }
 
+bool fileLevels(std::vector<Word>& levels) {
+    char written = '0';
+    SAVLVTM(written);
+    return griddata::readDisplayLevels(levels);
+}
+
 bool pressureLevels(std::vector<Word>& levels, std::vector<float>& pressures) {
     levels.clear();
     pressures.clear();
-    // The list of the open file at the current hour, written afresh.
-    char written = '0';
-    SAVLVTM(written);
     std::vector<Word> codes;
-    if (!griddata::readDisplayLevels(codes)) {
+    if (!fileLevels(codes)) {
         core::logLine(" ****ERROR OPENING CURRLEV.DSP");
         return false;
     }

@@ -42,6 +42,11 @@ float rowInterval();
 // line " ****ERROR OPENING CURRLEV.DSP" is written).
 bool pressureLevels(std::vector<Word>& levels, std::vector<float>& pressures);
 
+// The level codes of "CURRLEV.DSP", rewritten first for the open file and
+// the current hour, so that a list left by another file or hour is never
+// read. false when the file cannot be read.
+bool fileLevels(std::vector<Word>& levels);
+
 // The place (0-based) of level in levels, or -1.
 int indexOf(const std::vector<Word>& levels, Word level);
 

@@ -11,6 +11,7 @@
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "dynamics/field_access.h"
 #include "dynamics/vertical_levels.h"
 #include "griddata/field_reader.h"
 #include "griddata/level_lists.h"
@@ -89,7 +90,7 @@ void HYBRIDB2PRES(Word code, std::span<float> grid, int32_t nx, int32_t ny, Word
 
     // The hybrid levels, from the ground up.
     std::vector<Word> listed;
-    if (!griddata::readDisplayLevels(listed)) {
+    if (!dynamics::fileLevels(listed)) {
         core::logLine(" ****ERROR OPENING CURRLEV.DSP");
         return;
     }

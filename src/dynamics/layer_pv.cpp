@@ -74,9 +74,10 @@ void CALCPV(std::span<float> gridStack, int32_t slot, int32_t nx, int32_t ny, Wo
     auto& pv = dynamicsState().potentialVorticity;
     if (word.isOneOf({"PVTA", "PVTE", "PVTS"})) pv.PVForm = 1;
     if (word.isOneOf({"PVAA", "PVEA", "PVSA"})) pv.PVForm = 2;
-    // The third letter names the potential temperature: 'T' and 'A' theta,
-    // 'E' theta-e, 'S' saturated theta-e.
-    const char kind = word.at(2);
+    // The letter that is not 'T' or 'A' names the potential temperature: the
+    // fourth of "PVTE" and "PVTS", the third of "PVEA" and "PVSA"; 'E'
+    // theta-e, 'S' saturated theta-e, none of them theta.
+    const char kind = word.at(2) == 'T' ? word.at(3) : word.at(2);
     const int thetaEForm = kind == 'E' ? 1 : kind == 'S' ? 2 : 0;
 
     const auto& fs = griddataState().fieldSelection;

@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "dynamics/field_access.h"
 #include "griddata/field_reader.h"
 #include "griddata/field_request.h"
 #include "griddata/level_lists.h"
@@ -235,7 +236,7 @@ void GETOMEGAVVEL(std::span<float> grids, int k, int32_t nx, int32_t ny, Word le
     }
     // 1-2. The column.
     std::vector<Word> listed;
-    if (!griddata::readDisplayLevels(listed)) {
+    if (!dynamics::fileLevels(listed)) {
         errorLine(" ****ERROR OPENING CURRLEV.DSP");
         status = 1;
         return;

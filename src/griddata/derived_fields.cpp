@@ -1,10 +1,13 @@
 // The registry of field builders and the one call through it.
 #include "griddata/derived_fields.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/log.h"
+#include "core/textio.h"
 
 namespace kest {
 namespace {
@@ -16,6 +19,31 @@ std::array<DerivedFieldFunction, size_t(DerivedRoutine::Count)>& registry() {
 }
 
 bool known(DerivedRoutine r) { return int(r) >= 0 && int(r) < int(DerivedRoutine::Count); }
+
+// The derivations under way, outermost first. A builder asks the field
+// request for its ingredients, which may be derived in turn; a chain that
+// comes back to a derivation already under way (pressure from potential
+// temperature from pressure, on a file that holds neither) would never end.
+struct Derivation {
+    DerivedRoutine routine;
+    Word parameter, level;
+    int16_t hour;
+    int32_t mode;
+    bool operator==(const Derivation&) const = default;
+};
+std::vector<Derivation>& underWay() {
+    thread_local std::vector<Derivation> calls;
+    return calls;
+}
+// A bound on chains that never repeat a call exactly but never end either.
+constexpr size_t kMaxDerivationDepth = 64;
+
+struct UnderWay {
+    explicit UnderWay(const Derivation& d) { underWay().push_back(d); }
+    ~UnderWay() { underWay().pop_back(); }
+    UnderWay(const UnderWay&) = delete;
+    UnderWay& operator=(const UnderWay&) = delete;
+};
 
 }  // namespace
 
@@ -48,6 +76,16 @@ int griddata::deriveField(DerivedRoutine r, const DerivedFieldCall& call) {
         core::logLine(std::string(derivedRoutineName(r)) + ": NO ROOM FOR THE RESULT GRID");
         return 301;
     }
+    const Derivation d{r, call.parameter, call.level, call.hour, call.mode};
+    auto& calls = underWay();
+    const bool repeated = std::find(calls.begin(), calls.end(), d) != calls.end();
+    if (repeated || calls.size() >= kMaxDerivationDepth) {
+        core::logLine(std::string(derivedRoutineName(r)) + ": " + call.parameter.str() + " " +
+                      call.level.str() + " " + core::fmtI(call.hour, 3) +
+                      (repeated ? " NEEDS ITSELF - NOT DERIVED" : " NEEDS TOO LONG A CHAIN - NOT DERIVED"));
+        return 301;
+    }
+    UnderWay mark(d);
     return fn(call);
 }
 

@@ -13,6 +13,7 @@
 #include "griddata/field_reader.h"
 #include "griddata/geometry.h"
 #include "griddata/inventory_cache.h"
+#include "griddata/level_lists.h"
 #include "griddata/qav_format.h"
 #include "griddata/state.h"
 #include "griddata/subset.h"
@@ -260,6 +261,10 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     std::string active;
     int16_t nent = 0;
     if (griddata::readFileTableName(cf.CurrentFileNumber, active, nent)) cf.name = core::trimRight(active);
+    // The level and hour lists are those of the file now in use, whoever
+    // opened it: a list left by another file is never read.
+    char written = '0';
+    SAVLVTM(written);
     return finish(status);
 }
 

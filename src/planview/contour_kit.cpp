@@ -333,12 +333,15 @@ int hatchSpacingPixels(int density) {
 
 bool onHatchLine(const HatchStyle& h, int px, int py) {
     const int d = hatchSpacingPixels(h.density);
+    // Angles are counted anticlockwise from east, and py counts up from the
+    // bottom of the surface: 45 degrees rises to the right ("/"), 135
+    // degrees falls to the right ("\").
     auto line = [&](int angle) {
         switch (angle) {
             case 1:  // 45 degrees
-                return (px + py) % d == 0;
-            case 2:  // 135 degrees
                 return ((px - py) % d + d) % d == 0;
+            case 2:  // 135 degrees
+                return (px + py) % d == 0;
             case 3:  // horizontal
                 return py % d == 0;
             default:  // vertical

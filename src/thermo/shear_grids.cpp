@@ -230,40 +230,57 @@ int GETSHEAR(Word word, std::span<float> out, int32_t nx, int32_t ny, Word level
     // The layer.
     ShearLayer layer = chooseShearLayer(word, level1, level2, sh.ShearLayerFlag, sh.ShearLayerDepths);
     sh.ShearLayerDepths = {int32_t(layer.bottom), int32_t(layer.top)};
+    ParcelProfiles pr;
     if (layer.kind == ShearLayer::Kind::Isentropic) {
         if (stormMotionWord(word)) {
             platform::messageBox(platform::MessageKind::Error, "Error",
                                  "UNABLE TO CALCULATE SHEAR \nPARAMETER ON ISENTROPIC LEVELS");
             return 301;
         }
-        // The profiles on potential-temperature surfaces come from the
-        // isentropic level builder.
-        DerivedFieldCall call;
-        call.parameter = Word("PRES");
-        std::vector<float> g = grid(nx, ny);
-        call.grids = g;
-        call.nx = nx;
-        call.ny = ny;
-        call.level = Word("I" + core::fmtI(int(layer.bottom), 3));
-        call.hour = hour;
-        const int st = griddata::deriveField(DerivedRoutine::MAKTHT, call);
-        core::logLine("GETSHEAR: ISENTROPIC LAYER " + std::to_string(int(layer.bottom)) + " TO " +
-                      std::to_string(int(layer.top)) + " NEEDS THE ISENTROPIC LEVELS, STATUS " +
-                      std::to_string(st));
-        return st == 0 ? 301 : st;
-    }
-
-    ParcelProfiles pr;
-    const int st = GETPARCEL(pr, nx, ny, hour, 2);
-    if (st != 0) {
-        core::logLine("UNABLE TO CALCULATE PARAMETER - ");
-        core::logLine(st == 1 ? "UNABLE TO OPEN FILE" : "NOT ENOUGH LEVELS");
-        return st;
-    }
-    if (word == Word("BRSH")) {
-        CALCBRSH(out, pr);
-        core::traceEnd("GETSHEAR");
-        return 0;
+        // The profiles on the potential-temperature surfaces of the layer,
+        // built by the isentropic level builder: pressure, height and wind
+        // of every surface, bottom up.
+        const std::vector<int> thetas = isentropicShearLevels(level1, level2);
+        if (thetas.empty()) {
+            core::logLine("GETSHEAR: ISENTROPIC LAYER " + level1.str() + " TO " + level2.str() +
+                          " HOLDS NO LEVEL");
+            return 301;
+        }
+        pr.nx = nx;
+        pr.ny = ny;
+        pr.levels = int(thetas.size());
+        pr.values.assign(size_t(pr.levels) * 10 * n, kMissing);
+        pr.surfaceHeight.assign(n, 0.0f);
+        for (int k = 1; k <= pr.levels; ++k) {
+            const Word level("I" + core::fmtI(thetas[size_t(k - 1)], 3));
+            for (auto [code, variable] : {std::pair{"PRES", 1}, std::pair{"HGHT", 2}, std::pair{"UGRD", 5},
+                                          std::pair{"VGRD", 6}}) {
+                DerivedFieldCall call;
+                call.parameter = Word(code);
+                call.grids = std::span<float>(pr.field(k, variable), n);
+                call.nx = nx;
+                call.ny = ny;
+                call.level = level;
+                call.hour = hour;
+                if (const int st = griddata::deriveField(DerivedRoutine::MAKTHT, call); st != 0) {
+                    core::logLine("GETSHEAR: " + std::string(code) + " " + level.str() +
+                                  " NOT BUILT ON THE ISENTROPIC LEVEL, STATUS " + std::to_string(st));
+                    return st;
+                }
+            }
+        }
+    } else {
+        const int st = GETPARCEL(pr, nx, ny, hour, 2);
+        if (st != 0) {
+            core::logLine("UNABLE TO CALCULATE PARAMETER - ");
+            core::logLine(st == 1 ? "UNABLE TO OPEN FILE" : "NOT ENOUGH LEVELS");
+            return st;
+        }
+        if (word == Word("BRSH")) {
+            CALCBRSH(out, pr);
+            core::traceEnd("GETSHEAR");
+            return 0;
+        }
     }
 
     const bool vector = shearWordIsVector(word);
@@ -330,7 +347,9 @@ int GETSHEAR(Word word, std::span<float> out, int32_t nx, int32_t ny, Word level
                 bool started = false;
                 for (size_t l = 0; l < c.p.size(); ++l) {
                     bool take;
-                    if (layer.kind == ShearLayer::Kind::Pressure) {
+                    if (layer.kind == ShearLayer::Kind::Isentropic) {
+                        take = true;  // every surface of the layer
+                    } else if (layer.kind == ShearLayer::Kind::Pressure) {
                         if (!started && c.p[l] == layer.bottom) started = true;
                         take = started && c.p[l] >= layer.top;
                         if (started && !take) break;

@@ -250,6 +250,35 @@ TEST_F(Startup, AFailingMacroEndsTheRunWithItsOwnStatus) {
     }
 }
 
+// A set that makes another file current answers 99 when the new file's grid
+// differs from the old one's: the change worked, and the run does too. A 99
+// that changed no file is a failure like any other.
+TEST_F(Startup, AFileChangeToAnotherGridIsNoFailure) {
+    struct Case {
+        const char* what;
+        bool changesFile;
+        int exitStatus;
+    };
+    const Case cases[] = {{"the file changes", true, kExitDone},
+                          {"no file changes", false, kExitMacroFailed}};
+    for (const Case& c : cases) {
+        app::resetGlobals();
+        SetUp();
+        received.clear();
+        file = GridFileView{};
+        writeText("MACROS/TWO.CMD", "HGHT  500\nFIL2\nHGHT  500\nFIL1\nHGHT  500\n");
+        onSet = [&](const std::string& set) {
+            if (set != "FIL1" && set != "FIL2") return 0;
+            if (c.changesFile) file.CurrentFileNumber = set == "FIL1" ? 1 : 2;
+            return 99;
+        };
+        const int status = start({"SAMPLE.QAV", "TWO."}, /*display=*/false, /*withWindow=*/false);
+        EXPECT_EQ(status, c.exitStatus) << c.what << "\n" << core::logContents();
+        EXPECT_EQ(received.size(), 5u) << c.what;
+        EXPECT_EQ(logged("COMMAND SET(S) FAILED"), !c.changesFile) << c.what;
+    }
+}
+
 TEST_F(Startup, AMissingSettingsFileEndsBeforeAnyWindowOpens) {
     struct Case {
         const char* file;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dynamics/vertical_levels.h"
+#include "thermo/grid_builders.h"
 #include "dynamics_fixtures.h"
 
 namespace kest {
@@ -239,6 +240,29 @@ TEST(IsentropicInterpolators, MontgomeryBetweenLevelsOfTheSameTheta) {
     VINTSY(m1, m2, p1, p2, pt, nullptr, th, th, 300.0f, out, 1);
     // d_lo = 25, d_up = 75: (3100 * 25 + 3000 * 75) / 100.
     EXPECT_FLOAT_EQ(out[0], 3025.0f);
+}
+
+// The bulk shear over an isentropic layer takes the winds of the surfaces
+// from the start (the first level's theta rounded to ten kelvin) to the end
+// in steps of 5 K: on the column u = theta - 290 and v = -u, so the shear is
+// the difference of theta between the end surfaces times the square root
+// of two.
+TEST_F(IsentropicLevels, BulkShearOverAnIsentropicLayer) {
+    struct Case {
+        const char *level1, *level2;
+        double expected;
+    };
+    const Case cases[] = {
+        {"I305", "I315", 15.0 * std::sqrt(2.0)},  // surfaces 300, 305, 310, 315 K
+        {"I300", "I310", 10.0 * std::sqrt(2.0)},
+        {"I296", "I315", 15.0 * std::sqrt(2.0)},  // starts at 300 K
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level1) + " " + c.level2);
+        std::vector<float> g(n(), -7.0f);
+        ASSERT_EQ(GETSHEAR(Word("BLKS"), g, nx, ny, Word(c.level1), Word(c.level2), 0), 0);
+        for (size_t k = 0; k < n(); ++k) ASSERT_NEAR(g[k], c.expected, 1e-3) << k;
+    }
 }
 
 }  // namespace

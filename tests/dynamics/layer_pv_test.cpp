@@ -3,7 +3,9 @@
 // d(theta)/dy - dv/dp d(theta)/dx], scaled by 1e4 (1 PVU reads 0.01).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command/state.h"
@@ -77,6 +79,55 @@ TEST_F(LayerPV, IsobaricLayerValuesAgainstHandValues) {
         for (size_t p = 0; p < points(); ++p) ASSERT_NEAR(slot(3)[p], c.expected, 2e-6) << p;
         EXPECT_EQ(griddataState().fieldSelection.CurrentLevelCode, Word(" 850"));
     }
+}
+
+// Theta rises 30 K across the layer, a stored theta-e 20 K: the words whose
+// fourth letter is 'E' or 'S' use the equivalent potential temperature.
+// Without a stored theta-e, "PVTS" builds the saturated one from the
+// temperature and pressure by Bolton's formulas.
+std::vector<AnalyticField> equivalentLayer(bool storedThetaE, double t850, double t500) {
+    std::vector<AnalyticField> fields = {
+        {"THTA", " 850", 0, constant(290.0)}, {"THTA", " 500", 0, constant(320.0)},
+        {"UGRD", " 850", 0, constant(0.0)},   {"UGRD", " 500", 0, constant(0.0)},
+        {"VGRD", " 850", 0, constant(0.0)},   {"VGRD", " 500", 0, constant(0.0)},
+        {"TEMP", " 850", 0, constant(t850)},  {"TEMP", " 500", 0, constant(t500)},
+        {"PRES", " 850", 0, constant(850.0)}, {"PRES", " 500", 0, constant(500.0)}};
+    if (storedThetaE) {
+        fields.push_back({"THTE", " 850", 0, constant(300.0)});
+        fields.push_back({"THTE", " 500", 0, constant(320.0)});
+    }
+    return fields;
+}
+
+constexpr double kPerKelvin = 1e4 * test::kGravity * test::kCoriolis / 35000.0;
+
+TEST_F(LayerPV, EquivalentPotentialTemperatureWords) {
+    open(equivalentLayer(true, 280.0, 255.0));
+    for (auto [word, expected] : {std::pair{"PVTA", 30.0}, std::pair{"PVTE", 20.0}}) {
+        SCOPED_TRACE(word);
+        at(" 850", 0);
+        ASSERT_EQ(run(std::string(word) + " SLYR  850  500"), 0);
+        EXPECT_NEAR(stack[at(5, 5)], kPerKelvin * expected, 1e-4 * kPerKelvin * expected);
+    }
+}
+
+TEST_F(LayerPV, SaturatedEquivalentPotentialTemperatureWord) {
+    // Saturated theta-e of T (K) and p (hPa), Bolton (1980) eqs. 10, 22, 43:
+    // at saturation the temperature at the condensation level is T itself.
+    auto thetaES = [](double T, double p) {
+        const double tc = T - 273.15;
+        const double e = 6.112 * std::exp(17.67 * tc / (tc + 243.5)) * (1.0006223 + 3.777778e-6 * p);
+        const double w = 621.97 * e / (p - e);
+        const double tl = 1.0 / (1.0 / (T - 56.0)) + 56.0;
+        return T * std::pow(1000.0 / p, 0.2857143 - 0.00008 * w) *
+               std::exp((3.376 / tl - 0.00254) * w * (1.0 + 0.00081 * w));
+    };
+    const double t850 = 280.0, t500 = 255.0;
+    open(equivalentLayer(false, t850, t500));
+    at(" 850", 0);
+    ASSERT_EQ(run("PVTS SLYR  850  500"), 0);
+    const double expected = kPerKelvin * (thetaES(t500, 500.0) - thetaES(t850, 850.0));
+    EXPECT_NEAR(stack[at(5, 5)], expected, 0.05 * kPerKelvin);
 }
 
 TEST_F(LayerPV, AdvectionInsideAndTheLayerValueOnTheBorder) {

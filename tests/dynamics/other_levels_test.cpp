@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/textio.h"
 #include "dynamics/vertical_levels.h"
 #include "dynamics_fixtures.h"
 #include "settings/state.h"
@@ -221,6 +223,40 @@ TEST(VirtualTemperature, ConvertsBackToTheTemperature) {
         EXPECT_NEAR(t * (1.0 + 0.6078 * q), c.tv, 0.02) << c.tv;
         EXPECT_LT(t, c.tv);
         EXPECT_NEAR(t, c.tv / (1.0 + 0.6078 * c.w / (1.0 + c.w)), 0.5) << c.tv;
+    }
+}
+
+// The builders read the level list of the file in use, at the current hour:
+// one that is missing (a fresh installation folder) or left by another file
+// (here the list of a file with levels " SFC", " 850" and " 500") is written
+// afresh for the open file before it is read.
+class LevelList : public test::DynamicsFile {};
+
+TEST_F(LevelList, TheBuildersUseTheOpenFilesOwnList) {
+    struct Case {
+        const char* name;
+        bool hybrid;
+        const char *code, *level;
+        double expected;  // at point (2, 2)
+    };
+    const Case cases[] = {
+        {"height level", false, "TEMP", "H050", 266.536 - 273.16},
+        {"sigma level", false, "TEMP", "S982", 294.6995 - 273.16},
+        {"pressure level of a hybrid file", true, "HGHT", " 850", 1475.0},
+    };
+    for (const auto& c : cases) {
+        for (bool stale : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (stale ? ", a stale list" : ", no list"));
+            open(3, 3, c.hybrid ? hybridColumn() : pressureColumn(true));
+            const auto list = test::scratchDir() / "CURRLEV.DSP";
+            std::filesystem::remove(list);
+            if (stale) {
+                ASSERT_TRUE(core::writeFileAtomic(list, " SFC 850 500"));
+            }
+            std::vector<float> g;
+            ASSERT_EQ(request(c.code, c.level, g), 0);
+            EXPECT_NEAR(g[at(2, 2)], c.expected, 0.15);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/textio.h"
 #include "dynamics/vertical_motion.h"
 #include "dynamics_fixtures.h"
 #include "griddata/fixtures.h"
@@ -201,14 +202,23 @@ TEST_F(Supply, FailuresSayWhy) {
     }
 }
 
-TEST_F(Supply, NoLevelListNoVerticalMotion) {
-    std::filesystem::remove(test::scratchDir() / "CURRLEV.DSP");
-    std::vector<float> g(n(), -7.0f);
-    int32_t st = 0;
-    GETOMEGAVVEL(g, 1, nx, ny, Word(" 850"), 0, 2, st);
-    EXPECT_EQ(st, 1);
-    EXPECT_TRUE(logged(" ****ERROR OPENING CURRLEV.DSP"));
-    for (float v : g) ASSERT_EQ(v, -7.0f);
+// A missing level list, or one left by another file, is written afresh for
+// the open file: the vertical motion is the same as with the file's own.
+TEST_F(Supply, TheLevelListIsTheOpenFilesOwn) {
+    std::vector<float> own;
+    ASSERT_EQ(request("VVEL", " 850", own), 0);
+    for (bool stale : {false, true}) {
+        SCOPED_TRACE(stale ? "a stale list" : "no list");
+        const auto list = test::scratchDir() / "CURRLEV.DSP";
+        std::filesystem::remove(list);
+        if (stale) {
+            ASSERT_TRUE(core::writeFileAtomic(list, " SFC 700 300"));
+        }
+        std::vector<float> g;
+        ASSERT_EQ(request("VVEL", " 850", g), 0);
+        EXPECT_EQ(g, own);
+        EXPECT_FALSE(logged(" ****ERROR OPENING CURRLEV.DSP"));
+    }
 }
 
 // A file of one hour: omega is the estimate itself (a time step of 1).

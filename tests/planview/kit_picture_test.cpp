@@ -289,5 +289,34 @@ TEST_F(KitPictures, KeyBelowThePlot) {
     EXPECT_GE(labels, 2);
 }
 
+// Hatch angles are counted anticlockwise from east: 45 degrees rises to the
+// right, 135 degrees falls to the right. On a band that covers the surface
+// every hatch pixel inside it has its neighbour along the named diagonal.
+TEST(KitHatching, LinesFollowTheAngleTheyName) {
+    const Colour ink = platform::rgbColour(200, 0, 0);
+    const std::vector<float> g(4, 5.0f);
+    const KitGrid kg{g.data(), 2, 2};
+    struct Case {
+        int angle;
+        int dx, dy;  // the neighbour along the line, device pixels (y up)
+    };
+    const Case cases[] = {{1, 1, 1}, {2, 1, -1}, {3, 1, 0}, {4, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        DrawSurface s(48, 48, kCleared);
+        planview::paintHatching(s, kg, planview::GridPlacement{0.0, 0.0, 47.0, 47.0}, {0.0},
+                                {planview::HatchStyle{1, 5, c.angle}}, ink);
+        int on = 0;
+        for (int py = 2; py < 46; ++py)
+            for (int px = 2; px < 46; ++px) {
+                if (s.pixel(px, py) != ink) continue;
+                ++on;
+                ASSERT_EQ(s.pixel(px + c.dx, py + c.dy), ink) << px << "," << py;
+                ASSERT_EQ(s.pixel(px - c.dx, py - c.dy), ink) << px << "," << py;
+            }
+        EXPECT_GT(on, 100);
+    }
+}
+
 }  // namespace
 }  // namespace kest
