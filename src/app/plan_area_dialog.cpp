@@ -76,7 +76,9 @@ TabbedDialogSpec planAreaSpec() {
                        real(kPlanLongitude, 1, 180.0),
                        letter(kPlanLongitudeLetter, 1),
                        label("North-South display distance (degrees):", 2),
-                       real(kPlanDistance, 2, 180.0)};
+                       // The area of a whole-globe grid spans more than 180
+                       // degrees (the sample's 236): OK must not cut it.
+                       real(kPlanDistance, 2, 360.0)};
     BoxSpec buttons{"", false, 1, 0, 1, 1, {}};
     buttons.controls = {button(kPlanFullGrid, "Full Grid", 0), button(kPlanLookup, "Lookup", 1),
                         button(kPlanStation, "Station ID", 2), button(kPlanMapSelect, "Map Select", 3)};
@@ -224,6 +226,16 @@ int MENUDISPLAYPLANENTRY(std::string& commandLine) {
             case kPlanOk: {
                 const char latLetter = firstUpper(dialog->getText(kPlanLatitudeLetter));
                 const char lonLetter = firstUpper(dialog->getText(kPlanLongitudeLetter));
+                // OK on the area as it stands changes nothing: the macro's
+                // numbers would round it.
+                const PlanFields now = fromPlanArea();
+                auto same = [&](int id, double v) { return std::fabs(dialog->getReal(id) - v) < 5e-4; };
+                if (same(kPlanLatitude, now.latitude) && same(kPlanLongitude, now.longitude) &&
+                    same(kPlanDistance, now.distance) && latLetter == now.latitudeLetter &&
+                    lonLetter == now.longitudeLetter) {
+                    dialog->close();
+                    return 999;
+                }
                 const auto lat = signedValue(dialog->getReal(kPlanLatitude), latLetter, 5);
                 if (!lat) {
                     messageBox(MessageKind::Warning, "Plan Area Setup",
