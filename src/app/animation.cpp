@@ -164,6 +164,8 @@ void play(int frames) {
     for (int id = kAnimationStop; id <= kAnimationFaster; ++id) WMenuSetState(id, kMenuEnabled, 1);
     AnimationPlayer player(frames);
     const ControlShown shown;
+    BLQAVLN(0);
+    WTQAVLN(1, "ANIMATION PLAYING: STOP, ESCAPE OR THE ANIMATION CONTROL BUTTONS END IT");
     int delay = player.delay();
     while (player.state() != AnimationPlayer::State::Stopped) {
         showFrame(player.frame());
@@ -186,6 +188,7 @@ void play(int frames) {
         }
     }
     core::logLine("ANIMATION: STOPPED AT FRAME " + std::to_string(player.frame()));
+    messages::clearMessageArea();
 }
 
 // Builds the frames and plays them.

@@ -226,16 +226,6 @@ int MENUDISPLAYPLANENTRY(std::string& commandLine) {
             case kPlanOk: {
                 const char latLetter = firstUpper(dialog->getText(kPlanLatitudeLetter));
                 const char lonLetter = firstUpper(dialog->getText(kPlanLongitudeLetter));
-                // OK on the area as it stands changes nothing: the macro's
-                // numbers would round it.
-                const PlanFields now = fromPlanArea();
-                auto same = [&](int id, double v) { return std::fabs(dialog->getReal(id) - v) < 5e-4; };
-                if (same(kPlanLatitude, now.latitude) && same(kPlanLongitude, now.longitude) &&
-                    same(kPlanDistance, now.distance) && latLetter == now.latitudeLetter &&
-                    lonLetter == now.longitudeLetter) {
-                    dialog->close();
-                    return 999;
-                }
                 const auto lat = signedValue(dialog->getReal(kPlanLatitude), latLetter, 5);
                 if (!lat) {
                     messageBox(MessageKind::Warning, "Plan Area Setup",

@@ -282,7 +282,7 @@ class LineProcessor {
         if (p().AnimationKind >= 1 && p().AnimationKind <= 3) {
             command::animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_,
                                           lineRepeatCount, macro_.path);
-            return Next::Finish;
+            return Next::End;  // as after any line: the prompt follows
         }
 
         // 11. Line loop.
@@ -377,7 +377,7 @@ class LineProcessor {
             graphicsState().plotState.OverlayColourIndex -= 1;
             command::animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_,
                                           lineRepeatCount_, macro_.path);
-            return Next::Finish;
+            return Next::End;  // as after any line: the prompt follows
         }
         // 5. STOP COMMAND ends the macro.
         if (w1 == Word("STOP") && (w2 == Word("COMM") || w3 == Word("MAND"))) return Next::End;

@@ -58,7 +58,9 @@ bool planAreaWord(FlgsetCall& c) {
     float lat = 99.0f, lon = 99.0f, extent = 99.0f;
     bool ok = false;
     if (c.first == Word("AREA")) {
-        std::string text = wordsWithDelimiters(c, 2, 5);
+        // Five words hold the three numbers as the plan area dialog writes
+        // them ("AREA  40.00  100.00 236.17" reaches column 26).
+        std::string text = wordsWithDelimiters(c, 2, 6);
         std::array<float, 3> v{99.0f, 99.0f, 99.0f};
         if (IN2RL(text, 3, v.data()) == '0') {
             // Numbers that name no area are refused with the reason; the

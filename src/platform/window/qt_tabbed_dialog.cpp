@@ -120,8 +120,10 @@ class QtTabbedDialog final : public TabbedDialog {
         tabs_->setObjectName(QString("field%1").arg(spec.tabId));
         for (const PageSpec& page : spec.pages) tabs_->addTab(buildPage(page), q(page.title));
         tabs_->tabBar()->setVisible(spec.pages.size() > 1);
-        // Every page's tab in view: the dialog is made wide enough for them.
-        tabs_->setUsesScrollButtons(false);
+        // Every page's tab in view: long titles are shortened where the
+        // dialog is too narrow for them all, and shown whole as tooltips.
+        tabs_->setElideMode(Qt::ElideRight);
+        for (int i = 0; i < tabs_->count(); ++i) tabs_->setTabToolTip(i, tabs_->tabText(i));
         column->addWidget(tabs_, 1);
         auto* row = new QHBoxLayout;
         row->addStretch(1);
