@@ -141,16 +141,32 @@ void showFrame(int frame) {
 }
 
 // One button pressed within the wait (negative: until one is), 0 for none.
+// The command bar's STOP or GO, Escape and closing the window stop.
 int nextPress(double seconds) {
     auto* w = appState().window;
     if (!w) return kAnimationStop;
-    return w->waitForCommand(seconds).value_or(0);
+    const int id = w->waitForCommand(seconds).value_or(0);
+    return id == platform::ShellWindow::kStopAsked ? kAnimationStop : id;
 }
+
+// The "Animation Control" window shows while the frames play.
+struct ControlShown {
+    ControlShown() {
+        if (auto* w = appState().window) w->showAnimationWindow(true);
+    }
+    ~ControlShown() {
+        if (auto* w = appState().window) w->showAnimationWindow(false);
+    }
+};
 
 void play(int frames) {
     core::logLine("ANIMATION: EXECUTE THE ANIMATION LOOP");
     for (int id = kAnimationStop; id <= kAnimationFaster; ++id) WMenuSetState(id, kMenuEnabled, 1);
     AnimationPlayer player(frames);
+    const ControlShown shown;
+    BLQAVLN(0);
+    WTQAVLN(1, "ANIMATION PLAYING: STOP, ESCAPE OR THE ANIMATION CONTROL BUTTONS END IT");
+    int delay = player.delay();
     while (player.state() != AnimationPlayer::State::Stopped) {
         showFrame(player.frame());
         switch (player.state()) {
@@ -166,8 +182,13 @@ void play(int frames) {
             case AnimationPlayer::State::Stopped:
                 break;
         }
+        if (player.delay() != delay) {
+            delay = player.delay();
+            core::logLine("ANIMATION: DELAY " + std::to_string(delay) + " MS");
+        }
     }
     core::logLine("ANIMATION: STOPPED AT FRAME " + std::to_string(player.frame()));
+    messages::clearMessageArea();
 }
 
 // Builds the frames and plays them.
@@ -202,8 +223,15 @@ class Builder {
             report("ANIMATION: THE FRAME FOLDER " + animationFolder().string() + " CANNOT BE MADE");
             return;
         }
-        if (!build()) return;
+        // An animation that shows nothing leaves the hour where it was.
+        auto& hour = griddataState().fieldSelection.ForecastHour;
+        const int16_t entryHour = hour;
+        if (!build()) {
+            hour = entryHour;
+            return;
+        }
         if (stored_ == 0) {
+            hour = entryHour;
             report("NO ANIMATION BUILT");
             return;
         }
@@ -280,7 +308,7 @@ class Builder {
                 --frame;
             }
             if (p == Pass::BuildEnds) break;
-            if (appState().window && appState().window->waitForCommand(0.0) == kAnimationStop) return false;
+            if (appState().window && nextPress(0.0) == kAnimationStop) return false;
         }
         return true;
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/outside_programs.h"
 #include "app/products_menu.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -163,8 +164,8 @@ void CREATEDLMENU2(int category, int commandId) {
             core::logLine("CDLM2: INVALID DOWNLOAD REQUEST CODE \"" + code + "\"");
             platform::messageBox(platform::MessageKind::Error, "Download", "INVALID DOWNLOAD REQUEST CODE");
         } else {
-            const auto outcome = platform::startInstalledProgram("TARVELD", {code + ".DAT"});
-            if (!outcome.started) reportNotStarted("CDLM2", "TARVELD", outcome.error);
+            if (const auto error = app::runMenuProgram("TARVELD", {code + ".DAT"}))
+                reportNotStarted("CDLM2", "TARVELD", *error);
         }
     }
     if (tracing()) core::logLine("CreateDLMenu2 END");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/outside_programs.h"
 #include "app/wafs_areas.h"
 #include "core/log.h"
 #include "core/textio.h"
@@ -62,11 +63,10 @@ std::string chooseWafsArea() {
 }
 
 void start(const std::string& program, const std::vector<std::string>& args) {
-    const auto outcome = platform::startInstalledProgram(program, args);
-    if (outcome.started) return;
-    core::logLine("INGESTGRIB: " + program + " ERROR = " + outcome.error);
-    platform::messageBox(platform::MessageKind::Error, program,
-                         program + " WAS NOT STARTED: " + outcome.error);
+    const auto error = app::runMenuProgram(program, args);
+    if (!error) return;
+    core::logLine("INGESTGRIB: " + program + " ERROR = " + *error);
+    platform::messageBox(platform::MessageKind::Error, program, program + " WAS NOT STARTED: " + *error);
 }
 
 }  // namespace

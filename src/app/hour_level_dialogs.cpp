@@ -10,6 +10,7 @@
 #include "core/textio.h"
 #include "griddata/level_lists.h"
 #include "griddata/state.h"
+#include "messages/message_rows.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/tabbed_dialog.h"
@@ -90,16 +91,28 @@ TabbedDialogSpec levelSpec() {
     return s;
 }
 
-// Reads the list; a record that cannot be read is reported in a box.
+// Reads the list; a record that cannot be read is reported in a box, a list
+// that is missing or empty on the message rows.
 bool listOrReport(const char* file, int width, const char* logTag, const char* failure,
                   std::vector<std::string>& items) {
-    if (!fileExists(core::mapPath(file))) return false;
+    const std::string missing = std::string(" NO LIST ") + file + ": OPEN OR LIST A GRID FILE FIRST";
+    if (!fileExists(core::mapPath(file))) {
+        core::logLine(std::string(logTag) + missing);
+        BLQAVLN(0);
+        WTQAVLN(1, missing);
+        return false;
+    }
     if (!readDisplayList(file, width, items)) {
         core::logLine(failure);
         messageBox(MessageKind::Error, "Error", std::string(failure) + "\n(" + file + ")");
         return false;
     }
     for (const auto& item : items) core::logLine(std::string(logTag) + "TIME 1 = " + item);
+    if (items.empty()) {
+        core::logLine(std::string(logTag) + missing);
+        BLQAVLN(0);
+        WTQAVLN(1, missing);
+    }
     return !items.empty();
 }
 

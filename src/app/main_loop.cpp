@@ -15,10 +15,12 @@
 #include "core/paths.h"
 #include "core/textio.h"
 #include "graphics/state.h"
+#include "griddata/state.h"
 #include "messages/message_rows.h"
 #include "messages/state.h"
 #include "messages/text_utils.h"
 #include "platform/dialogs.h"
+#include "platform/menu_dialogs.h"
 #include "platform/user_input.h"
 #include "platform/waits.h"
 #include "sections/state.h"
@@ -136,7 +138,13 @@ void MainLoop::commandBarGo(const std::string& fieldText) {
     app.CommandLine = line;
     // The rows under the command bar belong to the previous command.
     messages::clearMessageArea();
+    // A listing typed is shown in its window, as from the menu.
+    const std::string whole = core::trim(line);
+    const bool listing = whole == "LIST" || whole == "L";
+    auto& contents = griddataState().GridFileContentsText;
+    if (listing) contents.clear();
     app::runPanelCommandLine();
+    if (listing && !contents.empty()) platform::showGridFileContents(contents);
     if (DrawSurface* s = platform::currentSurface()) s->setArea(0.0, 0.0, 1.0, 1.0);
     afterDialogButton();
     endOfMessage();

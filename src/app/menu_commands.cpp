@@ -532,14 +532,18 @@ void app::menuCommandEntry(int id) {
         case kPanNorth:
         case kPanSouth: {
             // The new area gets its map; then the chart the panel showed is
-            // drawn again over it.
-            const std::vector<std::string> chart = panelLines(currentPanel());
+            // drawn again over it, each line at the level and hour it ran
+            // at. The level and hour stay as they were.
+            const std::vector<ShownLine> chart = panelLines(currentPanel());
+            const app::LevelAndHour now = app::currentLevelAndHour();
             ADJMAP(a.CommandLine, id - kZoomOut + 1);
             runCommandLine();
-            for (const std::string& line : chart) {
-                a.CommandLine = core::fmtA(line, 90);
+            for (const ShownLine& line : chart) {
+                app::restoreLevelAndHour(line.at);
+                a.CommandLine = core::fmtA(line.text, 90);
                 runCommandLine();
             }
+            app::restoreLevelAndHour(now);
             return;
         }
         case kStationPlot:

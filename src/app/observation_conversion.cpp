@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/outside_programs.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -287,11 +288,10 @@ void INGESTOBS() {
                 dialog->close();
                 dialog.reset();
                 if (request.nwsGrid) settingsState().settingsStore.ObsGridId = request.gridNumber;
-                const auto outcome = platform::startInstalledProgram("BRELLOK", args.args);
-                if (!outcome.started) {
-                    core::logLine("INGESTOBS: BRELLOK ERROR = " + outcome.error);
+                if (const auto error = app::runMenuProgram("BRELLOK", args.args)) {
+                    core::logLine("INGESTOBS: BRELLOK ERROR = " + *error);
                     platform::messageBox(platform::MessageKind::Error, "BRELLOK",
-                                         "BRELLOK WAS NOT STARTED: " + outcome.error);
+                                         "BRELLOK WAS NOT STARTED: " + *error);
                 }
                 break;
             }

@@ -446,6 +446,7 @@ void redrawPanelContents() {
     const int32_t current = handles.current;
     const int currentNumber = app::currentPanel();
     const bool wasInteractive = platform::interactive();
+    const app::LevelAndHour savedAt = app::currentLevelAndHour();
     const std::string savedLine = app.CommandLine;
     const int savedStatus = app.CommandStatus;
     const MessageArea savedRows = messagesState().messageArea;
@@ -466,8 +467,9 @@ void redrawPanelContents() {
             app::panelSurface(k)->clear(app::panelBackground());
             drawPlanBackground();
         }
-        for (const std::string& line : c.lines) {
-            app.CommandLine = core::fmtA(line, 90);
+        for (const ShownLine& line : c.lines) {
+            app::restoreLevelAndHour(line.at);
+            app.CommandLine = core::fmtA(line.text, 90);
             DUFELMAR32(command::gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
         }
         contentOf(k) = c;
@@ -478,6 +480,7 @@ void redrawPanelContents() {
         core::writeFileAtomic(
             core::mapPathExact("CMDS.LST"),
             std::string_view(reinterpret_cast<const char*>(history.data()), history.size()));
+    app::restoreLevelAndHour(savedAt);
     app.CommandLine = savedLine;
     app.CommandStatus = savedStatus;
     handles.current = current;
@@ -487,17 +490,29 @@ void redrawPanelContents() {
 
 }  // namespace
 
-std::vector<std::string> app::panelLines(int panel) {
-    return panel >= 1 && panel <= app::panelCount() ? contentOf(panel).lines : std::vector<std::string>{};
+std::vector<ShownLine> app::panelLines(int panel) {
+    return panel >= 1 && panel <= app::panelCount() ? contentOf(panel).lines : std::vector<ShownLine>{};
+}
+
+app::LevelAndHour app::currentLevelAndHour() {
+    const auto& sd = mapsState().sectionAndDisplayState;
+    return LevelAndHour{griddataState().fieldSelection, sd.PlanLevelCopy, sd.PlanHourCopy};
+}
+
+void app::restoreLevelAndHour(const LevelAndHour& at) {
+    auto& sd = mapsState().sectionAndDisplayState;
+    griddataState().fieldSelection = at.selection;
+    sd.PlanLevelCopy = at.planLevel;
+    sd.PlanHourCopy = at.planHour;
 }
 
 void app::runPanelCommandLine() {
     auto& app = appState();
     auto& p = panels();
     for (auto& c : p.content) c.restarted = false;
-    const std::string line = app.CommandLine;
+    const ShownLine line{app.CommandLine, app::currentLevelAndHour()};
     DUFELMAR32(command::gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
-    const bool again = replayable(line);
+    const bool again = replayable(line.text);
     bool restarted = false;
     for (int k = 1; k <= app::panelCount(); ++k) {
         PanelSet::Content& c = contentOf(k);

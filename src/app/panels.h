@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/state.h"
 #include "platform/draw_surface.h"
 
 namespace kest {
@@ -82,8 +83,9 @@ void repaintPanels();
 // Runs appState().CommandLine through the command processor and remembers
 // it as what the panel it drew on shows (see repaintPanels).
 void runPanelCommandLine();
-// The command lines that drew what panel k shows, first to last.
-std::vector<std::string> panelLines(int panel);
+// The command lines that drew what panel k shows, first to last, each with
+// the level and hour it ran at.
+std::vector<ShownLine> panelLines(int panel);
 
 // Rebuilds the panels from their backing images when the window's panels
 // have another size than their pictures (a resize the shell did not see).

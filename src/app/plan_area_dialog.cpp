@@ -76,7 +76,9 @@ TabbedDialogSpec planAreaSpec() {
                        real(kPlanLongitude, 1, 180.0),
                        letter(kPlanLongitudeLetter, 1),
                        label("North-South display distance (degrees):", 2),
-                       real(kPlanDistance, 2, 180.0)};
+                       // The area of a whole-globe grid spans more than 180
+                       // degrees (the sample's 236): OK must not cut it.
+                       real(kPlanDistance, 2, 360.0)};
     BoxSpec buttons{"", false, 1, 0, 1, 1, {}};
     buttons.controls = {button(kPlanFullGrid, "Full Grid", 0), button(kPlanLookup, "Lookup", 1),
                         button(kPlanStation, "Station ID", 2), button(kPlanMapSelect, "Map Select", 3)};

@@ -22,6 +22,7 @@
 #include "graphics/device.h"
 #include "graphics/hardware.h"
 #include "graphics/state.h"
+#include "griddata/level_lists.h"
 #include "griddata/state.h"
 #include "messages/message_rows.h"
 #include "messages/text_utils.h"
@@ -306,6 +307,12 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
             }
         }
         griddataState().openFileChoice.AutomaticModeFlag = 0;
+        // The open wrote no listing, so the level and hour lists that the
+        // dialogs and the steps read are written here, as a listing would.
+        if (opened) {
+            char result = '0';
+            SAVLVTM(result);
+        }
     }
     if (!start.displayAvailable) {
         // Nobody could type a command: the interactive loop would wait forever.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/level_and_hour.h"
 #include "core/word.h"
 #include "platform/draw_surface.h"
 #include "settings/initgrid.h"
@@ -19,6 +20,13 @@ class ShellWindow;
 }
 
 namespace kest {
+
+// A command line with the level and hour it ran at: run again from there,
+// it draws the same chart (a step word steps from the same level or hour).
+struct ShownLine {
+    std::string text;
+    app::LevelAndHour at;
+};
 
 // The panels of the graphics area: one, or four while FourPanelFlag is set.
 // Each has its drawing surface; the picture of panel k is kept as its
@@ -59,10 +67,10 @@ struct PanelSet {
     // What panel k shows, at [k - 1], so that a resize can draw it again at
     // the new size: the plan-view map background, and the command lines run
     // on it since its last new picture (the first one started the picture,
-    // the others overlaid it).
+    // the others overlaid it), each with the level and hour it ran at.
     struct Content {
         bool background = false;
-        std::vector<std::string> lines;
+        std::vector<ShownLine> lines;
         bool restarted = false;  // a new picture was started during the line now running
     };
     std::array<Content, 4> content{};

@@ -2,6 +2,7 @@
 #include "maps/state.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <filesystem>
 #include <initializer_list>
@@ -26,12 +27,48 @@
 #include "output/print_screen.h"
 #include "planview/state.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/names.h"
 #include "platform/user_input.h"
 #include "settings/graphics_parameters.h"
 #include "thermo/state.h"
 
 namespace kest {
+namespace {
+
+// The name of "NAMEOFMACRO." or "NAMEOFMACRO:" typed first on a line, when
+// it is longer than a word (letters and digits only); empty otherwise.
+std::string longMacroName(const std::string& line) {
+    const std::string t = core::trim(line);
+    const std::string first = t.substr(0, t.find(' '));
+    if (first.size() < 6 || (first.back() != '.' && first.back() != ':')) return {};
+    std::string name = first.substr(0, first.size() - 1);
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return {};
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return name;
+}
+
+// A contour interval typed longer than a word ("C999999"): broken into
+// words it would be taken for a field. The word, or empty when none.
+std::string longIntervalWord(const std::string& line) {
+    size_t start = 0;
+    while (start < line.size()) {
+        const size_t from = line.find_first_not_of(' ', start);
+        if (from == std::string::npos) break;
+        size_t to = line.find(' ', from);
+        if (to == std::string::npos) to = line.size();
+        const std::string w = line.substr(from, to - from);
+        if (w.size() > 4 && (w[0] == 'C' || w[0] == 'c') &&
+            w.find_first_not_of("0123456789.+-", 1) == std::string::npos)
+            return w;
+        start = to;
+    }
+    return {};
+}
+
+}  // namespace
 namespace {
 
 // Where a step of the call goes on: the next member or pass, the pause
@@ -154,6 +191,15 @@ class LineProcessor {
         // numbers as typed, as they do in a macro: broken into four-character
         // words, "XSCI  45.00  100.50" would lose its end points.
         command::journalCommandLine(L());
+        if (const std::string word = isTextWord(w1) ? std::string() : longIntervalWord(commandLine_);
+            !word.empty()) {
+            const std::string text = " CONTOUR INTERVAL " + word +
+                                     " IS UNUSABLE: A WORD HOLDS 4 CHARACTERS (C250, C5+3 FOR 5000)";
+            core::logLine(text);
+            WTQAVLN(2, text);
+            status_ = 2;
+            return Next::End;
+        }
         if (L().delims[0] != ':' && L().delims[0] != '.' && !isTextWord(w1) &&
             !w1.isOneOf({"BSMP", "TSCH", "XSCH", "TSCI", "XSCI", "TSCT", "XSCT", "OPEN", "AREA"}))
             CHSTRP(L());
@@ -169,6 +215,19 @@ class LineProcessor {
         lineRepeatCount = 1;
         p().MacroModeFlag = 0;
         const Word word2 = L().words[1];
+        // A macro name longer than a word would be cut into words and taken
+        // for a field: say which file it names instead.
+        if (const std::string longName = longMacroName(commandLine_); !longName.empty()) {
+            const std::string file = "MACROS\\" + longName + ".CMD";
+            const std::string text = platform::fileExists(core::mapPath(file))
+                                         ? " MACRO NAME " + longName + " IS LONGER THAN 4 CHARACTERS: " + file +
+                                               " CANNOT BE RUN"
+                                         : " MACRO FILE " + file + " NOT FOUND (A MACRO NAME HAS 1 TO 4 CHARACTERS)";
+            core::logLine(text);
+            WTQAVLN(2, text);
+            status_ = 10;
+            return Next::End;
+        }
         if (word2 == Word("CMD ") || word2 == Word(" CMD") || L().delims[0] == ':' || L().delims[0] == '.') {
             p().MacroDelimiter = L().delims[0] == ' ' ? '.' : L().delims[0];
             p().MacroModeFlag = 1;
@@ -223,7 +282,7 @@ class LineProcessor {
         if (p().AnimationKind >= 1 && p().AnimationKind <= 3) {
             command::animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_,
                                           lineRepeatCount, macro_.path);
-            return Next::Finish;
+            return Next::End;  // as after any line: the prompt follows
         }
 
         // 11. Line loop.
@@ -318,7 +377,7 @@ class LineProcessor {
             graphicsState().plotState.OverlayColourIndex -= 1;
             command::animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_,
                                           lineRepeatCount_, macro_.path);
-            return Next::Finish;
+            return Next::End;  // as after any line: the prompt follows
         }
         // 5. STOP COMMAND ends the macro.
         if (w1 == Word("STOP") && (w2 == Word("COMM") || w3 == Word("MAND"))) return Next::End;
@@ -444,8 +503,10 @@ class LineProcessor {
             auto m = platform::nextCommandBarMessage("macro pause");
             if (!m) return Next::Member;  // nobody to ask: the macro goes on
             if (m->event == platform::BarEvent::Expose) continue;
-            if (m->event == platform::BarEvent::Stop || m->event == platform::BarEvent::History)
+            if (m->event == platform::BarEvent::Stop || m->event == platform::BarEvent::History) {
+                messages::clearMessageArea();  // the question is answered
                 return Next::End;
+            }
             return Next::Member;
         }
     }

@@ -54,6 +54,14 @@ int REOPEN(Word word, int& nx, int& ny) {
         return 999;
     }
     if (target == before.CurrentFileNumber) return 0;
+    if (target > before.OpenFileCount) {
+        const std::string text = " NO FILE " + std::to_string(target) + " IN THE LIST OF OPEN FILES (" +
+                                 std::to_string(before.OpenFileCount) + " OPEN): " + word.str() +
+                                 " CHANGES NOTHING";
+        core::logLine("REOPEN:" + text);
+        WTQAVLN(1, text);
+        return 999;
+    }
 
     files.makeCurrent(target);
     int x = 0, y = 0;

@@ -339,11 +339,14 @@ void dispatch(FlgsetCall& c) {
     command::colourWord(c);
 }
 
-void writeBack() {
+void writeBack(Word entryLevel, int16_t entryHour) {
     auto& s = sw();
     auto& sd = mapsState().sectionAndDisplayState;
-    sd.PlanLevelCopy = s.IGLCUR;
-    sd.PlanHourCopy = s.IFHCUR;
+    // In a section the level and hour are those of the section's pass: the
+    // plan view's own follow them only when a word set them.
+    const bool section = sd.TimeSectionMode != 1 || sd.CrossSectionMode != 1;
+    if (!section || s.IGLCUR != entryLevel) sd.PlanLevelCopy = s.IGLCUR;
+    if (!section || s.IFHCUR != entryHour) sd.PlanHourCopy = s.IFHCUR;
     if (sd.TimeSectionMode == 1) {
         sel().ForecastHour = s.IFHCUR;
         if (sd.CrossSectionMode == 1) sel().CurrentLevelCode = s.IGLCUR;
@@ -367,6 +370,8 @@ void FLGSET(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t gridCoun
     }
     s.IGLCUR = sel().CurrentLevelCode;
     s.IFHCUR = sel().ForecastHour;
+    const Word entryLevel = s.IGLCUR;
+    const int16_t entryHour = s.IFHCUR;
 
     // An index outside the set names no word.
     if (index >= 1 && size_t(index) <= words.size()) {
@@ -387,7 +392,7 @@ void FLGSET(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t gridCoun
         dispatch(c);
         consumed = c.consumed;
         status = c.status;
-        if (status == 999 || status == 1000) writeBack();
+        if (status == 999 || status == 1000) writeBack(entryLevel, entryHour);
     }
     core::traceEnd("flgset");
 }

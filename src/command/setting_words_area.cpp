@@ -58,9 +58,27 @@ bool planAreaWord(FlgsetCall& c) {
     float lat = 99.0f, lon = 99.0f, extent = 99.0f;
     bool ok = false;
     if (c.first == Word("AREA")) {
-        std::string text = wordsWithDelimiters(c, 2, 5);
+        // Five words hold the three numbers as the plan area dialog writes
+        // them ("AREA  40.00  100.00 236.17" reaches column 26).
+        std::string text = wordsWithDelimiters(c, 2, 6);
         std::array<float, 3> v{99.0f, 99.0f, 99.0f};
         if (IN2RL(text, 3, v.data()) == '0') {
+            // Numbers that name no area are refused with the reason; the
+            // area stays as it was.
+            std::string why;
+            if (std::fabs(v[0]) > 90.0f)
+                why = "LATITUDE " + core::trim(core::fmtF(v[0], 10, 2)) + " LIES BEYOND 90";
+            else if (std::fabs(v[1]) > 360.0f)
+                why = "LONGITUDE " + core::trim(core::fmtF(v[1], 10, 2)) + " LIES BEYOND 360";
+            else if (v[2] < 0.0f || v[2] > 360.0f)
+                why = "EXTENT " + core::trim(core::fmtF(v[2], 10, 2)) + " IS NOT 0 TO 360 DEGREES";
+            if (!why.empty()) {
+                const std::string refusal = " AREA REFUSED: " + why;
+                core::logLine(refusal);
+                WTQAVLN(1, refusal);
+                c.handled(999);
+                return true;
+            }
             lat = v[0];
             lon = v[1];
             extent = v[2];

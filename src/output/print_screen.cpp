@@ -152,16 +152,22 @@ void SETPOPT(Word word, int mode, Word commandWord) {
     if (cmnd && l == letter(2)) l = letter(5);
     if (menu && l == letter(5)) l = letter(2);
     // 4.
-    bool changed = false;
+    bool changed = false, known = l == ' ';
     if (l != ' ') {
         for (int k = 1; k <= 5; ++k) {
             if ((k == 2 && !menu) || (k == 5 && !cmnd)) continue;
             if (l == letter(k)) {
                 o.currentOption = l;
                 changed = l != old;
+                known = true;
                 break;
             }
         }
+    }
+    if (!known) {
+        std::string letters;
+        for (int k = 1; k <= 5; ++k) letters += std::string(k == 1 ? "" : ", ") + letter(k);
+        show(" PLOT OUTPUT OPTION " + core::trim(w) + " IS UNKNOWN: GIVE ONE OF " + letters);
     }
     // 5.
     if (changed) {

@@ -1,5 +1,6 @@
 #include "platform/program_start.h"
 
+#include <QEventLoop>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,29 @@ class SystemProgramStarter final : public ProgramStarter {
         if (p.startDetached(&pid)) return {true, {}};
         return {false, p.errorString().toStdString()};
     }
+    RunOutcome run(const std::filesystem::path& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& workDir) override {
+        QStringList qargs;
+        for (const auto& a : args) qargs << QString::fromStdString(a);
+        QProcess p;
+        p.setProgram(QString::fromStdString(program.string()));
+        p.setArguments(qargs);
+        p.setWorkingDirectory(QString::fromStdString(workDir.string()));
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        QEventLoop loop;
+        QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&p, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        p.start();
+        if (!p.waitForStarted()) return {false, -1, {}, p.errorString().toStdString()};
+        if (p.state() != QProcess::NotRunning) loop.exec();
+        p.waitForFinished();
+        RunOutcome r;
+        r.started = true;
+        r.output = p.readAll().left(64 * 1024).toStdString();
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return r;
+    }
 };
 
 ProgramStarter* g_bound = nullptr;
@@ -42,15 +66,29 @@ void bindProgramStarter(ProgramStarter& starter) { g_bound = &starter; }
 
 ProgramStarter& programStarter() { return g_bound ? *g_bound : systemProgramStarter(); }
 
-StartOutcome startInstalledProgram(const std::string& name, const std::vector<std::string>& args) {
+namespace {
+// BIN\<name> of the installation; empty when it is not there.
+std::filesystem::path installedProgram(const std::string& name) {
     const bool plainName = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
     });
-    if (!plainName) return {false, "BIN\\" + name + " NOT FOUND"};
+    if (!plainName) return {};
     const std::filesystem::path program = core::mapPath("BIN\\" + name);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(program, ec)) return {false, "BIN\\" + name + " NOT FOUND"};
+    return std::filesystem::is_regular_file(program, ec) ? program : std::filesystem::path();
+}
+}  // namespace
+
+StartOutcome startInstalledProgram(const std::string& name, const std::vector<std::string>& args) {
+    const std::filesystem::path program = installedProgram(name);
+    if (program.empty()) return {false, "BIN\\" + name + " NOT FOUND"};
     return programStarter().start(program, args, core::installRoot());
+}
+
+RunOutcome runInstalledProgram(const std::string& name, const std::vector<std::string>& args) {
+    const std::filesystem::path program = installedProgram(name);
+    if (program.empty()) return {false, -1, {}, "BIN\\" + name + " NOT FOUND"};
+    return programStarter().run(program, args, core::installRoot());
 }
 
 }  // namespace kest::platform

@@ -89,6 +89,9 @@ class ShellWindow {
     virtual void setCommandField(std::string_view text) = 0;
     // Places the "Animation Control" window at a pixel position of the screen.
     virtual void moveAnimationWindow(int x, int y) = 0;
+    // Shows the "Animation Control" window while an animation plays, hides
+    // it again afterwards.
+    virtual void showAnimationWindow(bool /*shown*/) {}
 
     // Waits of the shell's own, running the window's events meanwhile: the
     // next command-bar button (nullopt when the window is being closed), the
@@ -101,8 +104,11 @@ class ShellWindow {
     // Runs the window's events for at most `seconds` (a negative value: until
     // a command comes) and returns the command id of the menu item or
     // toolbar button chosen meanwhile, which the listener does not get;
-    // nullopt when none was chosen or the window is being closed. A window
-    // without menus (a test's) has none to give.
+    // kStopAsked when the user asked to stop what runs (the command bar's
+    // STOP or GO, Escape, or closing the window: a close stays held back for
+    // the listener); nullopt when nothing was chosen. A window without menus
+    // (a test's) has none to give.
+    static constexpr int kStopAsked = -1;
     virtual std::optional<int> waitForCommand(double /*seconds*/) { return std::nullopt; }
 
     // Ends the event loop with the program's exit status.

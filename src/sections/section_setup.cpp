@@ -345,9 +345,19 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         e[1] = nearPlanCentre(e[1]);
         e[3] = nearPlanCentre(e[3]);
         if (!inError && e[0] < kCancelled - 0.001f) {
-            if (std::fabs(e[1]) > 720.0f || std::fabs(e[3]) > 720.0f || std::fabs(e[0]) > 90.0f ||
-                std::fabs(e[2]) > 90.0f || (e[0] == e[2] && e[1] == e[3]))
+            std::string why;
+            if (std::fabs(e[0]) > 90.0f || std::fabs(e[2]) > 90.0f)
+                why = "A LATITUDE LIES BEYOND 90";
+            else if (std::fabs(e[1]) > 720.0f || std::fabs(e[3]) > 720.0f)
+                why = "A LONGITUDE LIES BEYOND 720";
+            else if (e[0] == e[2] && e[1] == e[3])
+                why = "BOTH ENDS ARE ONE POINT";
+            if (!why.empty()) {
                 inError = true;
+                const std::string text = " CROSS SECTION ENDS REFUSED: " + why;
+                core::logLine(text);
+                WTQAVLN(1, text);
+            }
         }
         if (inError) return offGrid ? doCancel(false) : commonExit(false);
         if (e[0] >= 99.9f) return doCancel(false);
@@ -648,6 +658,15 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
                 break;
             default: {
                 L = presetHourSelection(preset, increment);
+                // Only the hours the file holds: a preset hour past them
+                // would stand on the axis with no fields behind it.
+                std::vector<int16_t> inFile;
+                if (allHours(inFile) && !inFile.empty()) {
+                    std::erase_if(L, [&](int16_t h) {
+                        return std::find(inFile.begin(), inFile.end(), h) == inFile.end();
+                    });
+                    if (L.empty()) L = inFile;
+                }
                 std::string text =
                     "NTIM,TINC,TIM=" + std::to_string(L.size()) + " " + std::to_string(increment);
                 for (size_t k = 0; k < L.size(); ++k)

@@ -83,9 +83,11 @@ class AnimationOnSample : public SampleOnPanel {
         ASSERT_EQ(result, '0');
     }
     static fs::path frame(const std::string& name) { return scratchDir() / "KESTOVARN" / "ANIMATE" / name; }
-    std::string row(int r) const {
-        const auto& rows = messagesState().messageArea.rows;
-        return r >= 1 && size_t(r) <= rows.size() ? core::trimRight(rows[size_t(r - 1)]) : std::string();
+    // The message shows on one of the rows (under the prompt).
+    bool shows(const std::string& text) const {
+        for (const auto& r : messagesState().messageArea.rows)
+            if (core::trimRight(r) == text) return true;
+        return false;
     }
     static std::vector<std::string> frames() {
         std::vector<std::string> out;
@@ -105,7 +107,7 @@ TEST_F(AnimationOnSample, AMacroOverFiveHoursLeavesFiveFramesOneAnHour) {
     writeText("MACROS/ANI.CMD", "ANIM\nLOOP\nHGHT  500\nENDL\n");
     run("ANI.");
     EXPECT_EQ(frames(), (std::vector<std::string>{"001.BMP", "002.BMP", "003.BMP", "004.BMP", "005.BMP"}));
-    EXPECT_EQ(row(1), "ANIMATION: 5 FRAMES SAVED, NOT PLAYED");
+    EXPECT_TRUE(shows("ANIMATION: 5 FRAMES SAVED, NOT PLAYED"));
     EXPECT_EQ(griddataState().fieldSelection.ForecastHour, 96);
     // Frame k is the chart of hour 24 (k - 1), as the line draws it alone.
     std::vector<QImage> pictures;
@@ -134,14 +136,14 @@ TEST_F(AnimationOnSample, BlocksOfAnAnfaMacroAreTheFramesAndTheHourStays) {
 TEST_F(AnimationOnSample, TypedAnimBuildsNothing) {
     run("ANIM");
     EXPECT_TRUE(frames().empty());
-    EXPECT_EQ(row(1), "NO ANIMATION BUILT");
+    EXPECT_TRUE(shows("NO ANIMATION BUILT"));
 }
 
 TEST_F(AnimationOnSample, AFrameThatCannotBeSavedEndsBuildingNamingIt) {
     fs::create_directories(frame("002.BMP"));  // a folder where frame 2 goes
     writeText("MACROS/ANI.CMD", "ANIM\nLOOP\nHGHT  500\nENDL\n");
     run("ANI.");
-    EXPECT_EQ(row(1), "ANIMATION: FRAME 002.BMP CANNOT BE SAVED");
+    EXPECT_TRUE(shows("ANIMATION: FRAME 002.BMP CANNOT BE SAVED"));
     EXPECT_TRUE(fs::exists(frame("001.BMP")));
     EXPECT_FALSE(fs::exists(frame("003.BMP")));
 }

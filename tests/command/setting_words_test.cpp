@@ -253,10 +253,22 @@ TEST_F(SettingWordsTest, WriteBackOutsideAndInsideSections) {
     sd.TimeSectionMode = 1;
     sd.CrossSectionMode = 12;
     call({" 300"}, 1);
+    EXPECT_EQ(sd.PlanLevelCopy, Word(" 300"));
     call({"F024"}, 1);
     EXPECT_EQ(sel().CurrentLevelCode, Word(" 500"));
-    EXPECT_EQ(sd.PlanLevelCopy, Word(" 500"));  // the working level starts from the current one
+    // A word that sets no level leaves the plan view's level alone: the
+    // section's own level is not the plan view's.
+    EXPECT_EQ(sd.PlanLevelCopy, Word(" 300"));
     EXPECT_EQ(sel().ForecastHour, 24);
+
+    // Time section: a word that sets no hour leaves the plan view's hour,
+    // whatever hour the section's pass stands at.
+    sd.CrossSectionMode = 1;
+    sd.TimeSectionMode = 5;
+    sd.PlanHourCopy = 0;
+    sel().ForecastHour = 96;
+    call({" 850"}, 1);
+    EXPECT_EQ(sd.PlanHourCopy, 0);
 }
 
 // ---------------------------------------------------------------------------

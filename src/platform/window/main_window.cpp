@@ -342,6 +342,11 @@ void MainWindow::button(int number) {
         if (waitLoop_) waitLoop_->quit();
         return;
     }
+    if (waiting_ == Waiting::Command && number != CommandBarDialog::kHistoryButton) {
+        stopAsked_ = true;  // GO or STOP ends what runs (an animation)
+        if (waitLoop_) waitLoop_->quit();
+        return;
+    }
     if (waiting_ == Waiting::Key && number == CommandBarDialog::kGoButton) {
         keys_.push_back(13);  // GO answers a question for a key like Enter
         if (waitLoop_) waitLoop_->quit();
@@ -451,24 +456,34 @@ void MainWindow::pause(double seconds) {
 }
 
 std::optional<int> MainWindow::waitForCommand(double seconds) {
-    if (ending_ || closeHeld_) return std::nullopt;
+    if (ending_ || closeHeld_) return kStopAsked;
     refreshPanels();
     commandAnswer_.reset();
+    stopAsked_ = false;
     QEventLoop loop;
     waitLoop_ = &loop;
     waiting_ = Waiting::Command;
+    qApp->installEventFilter(this);  // Escape
     if (seconds >= 0.0) QTimer::singleShot(int(seconds * 1000.0 + 0.5), &loop, &QEventLoop::quit);
     // A zero wait still takes the events that are waiting.
     if (seconds == 0.0)
         QCoreApplication::processEvents();
     else
         loop.exec();
+    qApp->removeEventFilter(this);
     waiting_ = Waiting::None;
     waitLoop_ = nullptr;
+    if (stopAsked_ || ending_ || closeHeld_) return kStopAsked;
     return commandAnswer_;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (waiting_ == Waiting::Command && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        stopAsked_ = true;
+        if (waitLoop_) waitLoop_->quit();
+        return true;
+    }
     if (waiting_ == Waiting::Key && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const std::vector<int> codes = rawKeyCharacters(k->key(), k->text());

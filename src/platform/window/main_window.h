@@ -60,7 +60,7 @@ class MainWindow : public QMainWindow, public ShellWindow {
     // Shows or hides the "Animation Control" window. It is hidden at start:
     // its buttons only act while an animation plays, and it would cover
     // part of the main window. An empty one is never shown.
-    void showAnimationWindow(bool shown);
+    void showAnimationWindow(bool shown) override;
 
     // For the window's tests.
     CommandBarDialog* commandBar() const { return commandBar_; }
@@ -118,6 +118,7 @@ class MainWindow : public QMainWindow, public ShellWindow {
     enum class Waiting { None, Bar, Key, Pause, Command } waiting_ = Waiting::None;
     std::optional<BarMessage> barAnswer_;
     std::optional<int> commandAnswer_;
+    bool stopAsked_ = false;  // STOP, GO, Escape or a close during a command wait
     std::deque<int> keys_;
 };
 

@@ -101,6 +101,7 @@ ListChoice QtMenuDialogs::chooseFromList(std::string_view title, const std::vect
     row->addStretch(1);
     QPushButton* ok = numberedButton("OK", 1082, &d);
     QPushButton* cancel = numberedButton("Cancel", 1083, &d);
+    ok->setDefault(true);  // Enter means OK
     row->addWidget(ok);
     row->addWidget(cancel);
     col->addLayout(row);

@@ -22,9 +22,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "core/log.h"
 #include "platform/dialogs.h"
@@ -117,14 +120,26 @@ class QtTabbedDialog final : public TabbedDialog {
         tabs_->setObjectName(QString("field%1").arg(spec.tabId));
         for (const PageSpec& page : spec.pages) tabs_->addTab(buildPage(page), q(page.title));
         tabs_->tabBar()->setVisible(spec.pages.size() > 1);
+        // Every page's tab in view: long titles are shortened where the
+        // dialog is too narrow for them all, and shown whole as tooltips.
+        tabs_->setElideMode(Qt::ElideRight);
+        for (int i = 0; i < tabs_->count(); ++i) tabs_->setTabToolTip(i, tabs_->tabText(i));
         column->addWidget(tabs_, 1);
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         QPushButton* ok = pushButton(q(spec.okText), spec.okId, dialog_);
         ok->setDefault(true);
         row->addWidget(ok);
-        row->addWidget(pushButton(q(spec.cancelText), spec.cancelId, dialog_));
+        QPushButton* cancel = pushButton(q(spec.cancelText), spec.cancelId, dialog_);
+        row->addWidget(cancel);
         column->addLayout(row);
+        // Tab goes through a page's fields in reading order, then to OK and
+        // Cancel; a single page opens with its first field focused.
+        for (auto& fields : pageFields_) {
+            fields.push_back(ok);
+            fields.push_back(cancel);
+            for (size_t i = 1; i < fields.size(); ++i) QWidget::setTabOrder(fields[i - 1], fields[i]);
+        }
         QObject::connect(tabs_, &QTabWidget::currentChanged, dialog_, [this](int index) {
             if (index >= 0 && size_t(index) < spec_.pages.size())
                 post({DialogMessage::Type::TabChanged, spec_.pages[size_t(index)].id});
@@ -138,6 +153,13 @@ class QtTabbedDialog final : public TabbedDialog {
         dialog_->show();
         dialog_->raise();
         dialog_->activateWindow();
+        if (spec.pages.size() == 1 && pageFields_.front().size() > 2) {
+            QWidget* first = pageFields_.front().front();
+            first->setFocus(Qt::TabFocusReason);
+            // What is typed replaces the value shown.
+            if (auto* spin = qobject_cast<QAbstractSpinBox*>(first)) spin->selectAll();
+            if (auto* edit = qobject_cast<QLineEdit*>(first)) edit->selectAll();
+        }
     }
     ~QtTabbedDialog() override { delete dialog_; }
 
@@ -265,6 +287,8 @@ class QtTabbedDialog final : public TabbedDialog {
         grid->setContentsMargins(8, 6, 8, 6);
         grid->setVerticalSpacing(4);
         int lastRow = 0;
+        // The fields that take the keyboard, by box and place in the box.
+        std::vector<std::pair<std::array<int, 4>, QWidget*>> fields;
         for (const BoxSpec& box : page.boxes) {
             QWidget* holder;
             if (box.framed) {
@@ -285,6 +309,8 @@ class QtTabbedDialog final : public TabbedDialog {
                     const Qt::Alignment align =
                         c.kind == ControlKind::Heading ? Qt::AlignHCenter : Qt::Alignment();
                     inner->addWidget(cw, c.row, c.column, 1, c.columnSpan, align);
+                    if (cw->focusPolicy() & Qt::TabFocus)
+                        fields.push_back({{box.row, box.column, c.row, c.column}, cw});
                 }
             }
             if (!widens) inner->setColumnStretch(inner->columnCount(), 1);
@@ -292,6 +318,10 @@ class QtTabbedDialog final : public TabbedDialog {
             lastRow = std::max(lastRow, box.row + box.rowSpan);
         }
         grid->setRowStretch(lastRow, 1);
+        std::stable_sort(fields.begin(), fields.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        auto& order = pageFields_.emplace_back();
+        for (const auto& f : fields) order.push_back(f.second);
         return w;
     }
 
@@ -413,6 +443,7 @@ class QtTabbedDialog final : public TabbedDialog {
     std::deque<DialogMessage> queue_;
     QEventLoop* loop_ = nullptr;
     bool filling_ = true;  // nothing is reported while the dialog is built
+    std::vector<std::vector<QWidget*>> pageFields_;  // per page, in tab order
 };
 
 class QtDialogPlatform final : public DialogPlatform {

@@ -1,0 +1,506 @@
+// The interactive window as a forecaster meets it, from the interactive
+// start on the bundled sample (the program opened with "--open SAMPLE.QAV"):
+// lines typed into the command bar and sent with GO, toolbar buttons and
+// menu entries clicked, dialogs answered through their own widgets, keys
+// sent to the focused widget. With KEST_SCREENSHOT_FORECASTER set to a
+// folder, the window and the dialogs are saved there as pictures.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <memory>
+
+#include "app/animation.h"
+#include "app/main_loop.h"
+#include "app/menu_table.h"
+#include "app/panels.h"
+#include "app/startup.h"
+#include "app/state.h"
+#include "common/menu_dialogs_fake.h"
+#include "common/platform_fakes.h"
+#include "common/test_support.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "griddata/state.h"
+#include "maps/state.h"
+#include "platform/dialogs.h"
+#include "platform/draw_surface_qt.h"
+#include "platform/window/main_window.h"
+#include "platform/window/panel_widget.h"
+
+namespace kest::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+QWidget* shownWindow(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible()) return w;
+    return nullptr;
+}
+
+void shot(QWidget& w, const char* name) {
+    if (const char* dir = std::getenv("KEST_SCREENSHOT_FORECASTER"))
+        w.grab().save(QString("%1/%2.png").arg(dir, name));
+}
+
+void click(QWidget& d, const QString& name) {
+    auto* b = d.findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name.toStdString();
+    b->click();
+}
+
+void key(QWidget* target, int k, const QString& text = {}) {
+    ASSERT_NE(target, nullptr);
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+class GuiForecaster : public ::testing::Test {
+  protected:
+    MenuDialogsFake menuDialogs;
+    void SetUp() override {
+        const auto data = sourceDir() / "data";
+        for (const auto& e : fs::recursive_directory_iterator(data))
+            if (e.is_regular_file()) installShipped(e.path().lexically_relative(data).generic_string());
+        ProgramStart s;
+        s.displayAvailable = true;
+        s.openFirst = {"SAMPLE.QAV"};
+        ASSERT_EQ(KESTOVARN(
+                      s,
+                      [this]() -> platform::ShellWindow* {
+                          main = std::make_unique<platform::MainWindow>(loop, false);
+                          main->show();
+                          return main.get();
+                      },
+                      loop),
+                  kEnterMainLoop);
+        settle();
+    }
+    void TearDown() override {
+        platform::setInteractive(false);
+        clearPlatformFakes();
+        app::releasePanels();
+        main.reset();
+    }
+    static void settle() {
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QLineEdit* field() const { return main->findChild<QLineEdit*>("field1001"); }
+    // Types the line into the command bar and clicks GO.
+    void type(const QString& text) {
+        field()->setText(text);
+        main->findChild<QPushButton*>("button1")->click();
+        settle();
+    }
+    // Clicks the button of the main toolbar (or, where the toolbar has none,
+    // chooses the menu item) of the command id.
+    void press(int id) {
+        QAction* a = main->commandAction(id);
+        ASSERT_NE(a, nullptr) << id;
+        ASSERT_TRUE(a->isEnabled()) << id;
+        if (auto* b = qobject_cast<QToolButton*>(main->mainToolBar()->widgetForAction(a)))
+            b->click();
+        else
+            a->trigger();
+        settle();
+    }
+    // Chooses the menu entry; each step runs once the dialog of its name is
+    // up.
+    struct Step {
+        QString dialog;
+        std::function<void(QWidget&)> act;
+    };
+    void withDialogs(int command, std::vector<Step> steps) {
+        size_t next = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (next >= steps.size()) return;
+            if (QWidget* d = shownWindow(steps[next].dialog)) steps[next++].act(*d);
+        });
+        poll.start(20);
+        press(command);
+        poll.stop();
+        EXPECT_EQ(next, steps.size()) << "not every dialog came up";
+    }
+    // Dialogs, list windows and the animation player show only where a
+    // person could answer: on a display. Waits then take no time.
+    static bool personAtTheScreen() {
+        platform::setInteractive(true);
+        fakeSleeper([](double) {});
+        return platform::interactive();
+    }
+    std::string rows() const { return main->messageRows()->text().toStdString(); }
+    std::string status() const { return main->statusField()->text().toStdString(); }
+    static Word level() { return griddataState().fieldSelection.CurrentLevelCode; }
+
+    MainLoop loop;
+    std::unique_ptr<platform::MainWindow> main;
+};
+
+// ---------------------------------------------------------------------------
+// The animation plays under its "Animation Control" window, whose buttons
+// step and change the speed; its Stop button, the command bar's STOP,
+// Escape and closing the main window each end it.
+
+TEST_F(GuiForecaster, AnAnimationPlaysUnderItsControlWindowUntilStopped) {
+    if (!personAtTheScreen()) GTEST_SKIP() << "playing needs a display (the xvfb run)";
+    writeText("MACROS/ANI.CMD", "ANIM\nLOOP\nHGHT  500\nENDL\n");
+    auto animationButton = [this](int id) {
+        return qobject_cast<QToolButton*>(main->animationToolBar()->widgetForAction(main->commandAction(id)));
+    };
+    auto panelShows = [](int frame) {
+        QImage file(QString::fromStdString(app::animationFramePath(frame).string()));
+        const QImage shown = platform::surfaceImage(*app::panelSurface(1));
+        return !file.isNull() && file.convertToFormat(QImage::Format_RGB32) ==
+                                     shown.convertToFormat(QImage::Format_RGB32);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> stop;
+    };
+    const Case cases[] = {
+        {"the Stop Animation button", [&] { animationButton(kAnimationStop)->click(); }},
+        {"STOP of the command bar", [&] { main->findChild<QPushButton*>("button2")->click(); }},
+        {"Escape", [&] { key(field(), Qt::Key_Escape); }},
+        {"closing the main window", [&] { main->close(); }},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int ticks = 0, step = 0, paused = 0;
+        bool acted = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            ++ticks;
+            if (acted) return;
+            if (ticks > 400) {  // never shown: end it the only way left
+                acted = true;
+                main->commandAction(kAnimationStop)->trigger();
+                return;
+            }
+            QWidget* control = shownWindow("animationControl");
+            if (!control) return;
+            // One step a tick: each click is taken once the tick returns.
+            ++step;
+            if (first) {
+                switch (step) {
+                    case 1:
+                        shot(*control, "animation-control");
+                        shot(*main, "animation-playing");
+                        animationButton(kAnimationFaster)->click();
+                        return;
+                    case 2:
+                        animationButton(kAnimationPause)->click();
+                        return;
+                    case 3:
+                        for (int f = 1; f <= 5 && paused == 0; ++f)
+                            if (panelShows(f)) paused = f;
+                        EXPECT_GT(paused, 0) << "the panel shows no frame";
+                        animationButton(kAnimationStepForward)->click();
+                        return;
+                    case 4:
+                        EXPECT_TRUE(panelShows(paused % 5 + 1)) << "step forward from " << paused;
+                        animationButton(kAnimationStepBack)->click();
+                        return;
+                    case 5:
+                        EXPECT_TRUE(panelShows(paused)) << "step back to " << paused;
+                        break;
+                    default:
+                        return;
+                }
+            }
+            acted = true;
+            c.stop();
+        });
+        poll.start(20);
+        type("ANI.");
+        poll.stop();
+        EXPECT_TRUE(acted);
+        EXPECT_LE(ticks, 400) << "the Animation Control window never showed";
+        EXPECT_FALSE(main->animationWindow()->isVisible());
+        if (first) {
+            EXPECT_TRUE(fs::exists(scratchDir() / "KESTOVARN" / "ANIMATE" / "005.BMP"));
+            std::ifstream in(core::mapPath("KESTOVARN.LOG"));
+            const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NE(log.find("ANIMATION: DELAY 240 MS"), std::string::npos);  // one step faster
+        }
+        first = false;
+    }
+    EXPECT_TRUE(appState().ended) << "the close request was not carried out";
+}
+
+// "ANIM" first on a typed line builds no frame (the line is not run): the
+// message says so, no frame is left, and the hour is where it was.
+TEST_F(GuiForecaster, AnAnimationThatBuildsNoFrameLeavesTheHour) {
+    fakeSleeper([](double) {});
+    type("HGHT  500");
+    const int16_t hour = griddataState().fieldSelection.ForecastHour;
+    type("ANIM ANIM");
+    EXPECT_NE(rows().find("NO ANIMATION BUILT"), std::string::npos) << rows();
+    EXPECT_FALSE(fs::exists(scratchDir() / "KESTOVARN" / "ANIMATE" / "001.BMP"));
+    EXPECT_EQ(griddataState().fieldSelection.ForecastHour, hour);
+    type("HGHT  500");
+    EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+}
+
+// ---------------------------------------------------------------------------
+// The GRIB converters of the File menu: the message rows say how each ended
+// and name its log.
+
+TEST_F(GuiForecaster, ConvertingGribFilesSaysHowTheConverterEnded) {
+    struct Case {
+        int id;
+        const char* program;
+    };
+    for (const Case& c : {Case{kConvertRegular, "NELMARIK32"}, Case{kConvertMos, "NUSKETTAVI32"}}) {
+        SCOPED_TRACE(c.program);
+        const std::string name = c.program;
+        writeText("BIN/" + name, "#!/bin/sh\necho \"" + name + ": NO GRIB FOLDER /nowhere\"\nexit 1\n");
+        fs::permissions(scratchDir() / "BIN" / name, fs::perms::owner_all);
+        press(c.id);
+        EXPECT_NE(rows().find(name + " FAILED (EXIT STATUS 1): NO GRIB FOLDER /nowhere"), std::string::npos)
+            << rows();
+        EXPECT_NE(rows().find(name + ".LOG"), std::string::npos) << rows();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A time section's axis holds the file's hours, and back in the plan view
+// the hour is the one the plan view had.
+
+TEST_F(GuiForecaster, ATimeSectionKeepsToTheFilesHoursAndGivesTheHourBack) {
+    type("HGHT  500");
+    const int16_t planHour = griddataState().fieldSelection.ForecastHour;
+    type("TSCT  40.00  100.00");
+    type("TEMP");
+    const auto hours = griddataState().forecastHourList.hours;
+    ASSERT_FALSE(hours.empty());
+    for (int16_t h : hours) EXPECT_TRUE(h % 24 == 0 && h >= 0 && h <= 96) << h;  // the sample's 0 .. 96
+    type("PLAN");
+    type("HGHT  500");
+    EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+    EXPECT_EQ(griddataState().fieldSelection.ForecastHour, planHour);
+}
+
+// ---------------------------------------------------------------------------
+// Refusals say what was wrong.
+
+TEST_F(GuiForecaster, RefusalsSayWhatWasWrong) {
+    type("OPEN DEC1505S12.QAV");
+    ASSERT_EQ(griddataState().currentGridFile.OpenFileCount, 2) << rows();
+    struct Case {
+        const char* line;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"NOSUCHMACRO.", "MACRO FILE MACROS\\NOSUCHMACRO.CMD NOT FOUND"},
+        {"CTFC TEMP  850 C999999", "CONTOUR INTERVAL C999999 IS UNUSABLE"},
+        {"FI+9", "NO FILE 11 IN THE LIST OF OPEN FILES (2 OPEN)"},
+        {"AREA 999 999 999", "AREA REFUSED: LATITUDE 999.00 LIES BEYOND 90"},
+        {"XSCT 91 0 -91 0", "CROSS SECTION ENDS REFUSED: A LATITUDE LIES BEYOND 90"},
+        {"POPT X", "PLOT OUTPUT OPTION X IS UNKNOWN"},
+    };
+    for (const Case& c : cases) {
+        type(c.line);
+        EXPECT_NE(rows().find(c.said), std::string::npos) << c.line << ": " << rows();
+        EXPECT_EQ(rows().find("ERROR OPENING"), std::string::npos) << c.line << ": " << rows();
+        EXPECT_EQ(rows().find(" NOT FOUND -"), std::string::npos) << c.line << ": " << rows();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A zoom or pan draws the chart on the panel again, at its level and hour,
+// and leaves the level and hour as they were.
+
+TEST_F(GuiForecaster, AZoomAfterALevelStepDrawsTheChartShownAndKeepsTheLevel) {
+    type("HGHT");  // the level of the sample's start: 500 hPa
+    ASSERT_EQ(level(), Word(" 500"));
+    ASSERT_NE(status().find("LEVEL= 500"), std::string::npos) << status();
+    press(kLevelUp);  // "Incriment Grid Level": the next chart is at 300 hPa
+    ASSERT_EQ(level(), Word(" 300"));
+    for (int id : {kZoomIn, kZoomIn, kPanWest}) {
+        SCOPED_TRACE(id);
+        press(id);
+        EXPECT_EQ(level(), Word(" 300"));
+        EXPECT_EQ(griddataState().requestedFieldRecord.level1, Word(" 500"));  // the chart drawn
+        EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+    }
+    shot(*main, "zoom-after-level-step");
+    type("HGHT");
+    EXPECT_EQ(griddataState().requestedFieldRecord.level1, Word(" 300"));
+}
+
+// ---------------------------------------------------------------------------
+// Right after the interactive start the Forecast Hour and Vertical Level
+// dialogs list the file's hours and levels.
+
+TEST_F(GuiForecaster, HourAndLevelDialogsListTheFileRightAfterTheStart) {
+    if (!personAtTheScreen()) GTEST_SKIP() << "dialogs need a display (the xvfb run)";
+    withDialogs(kSpecsForecastHour, {{"dialog105", [](QWidget& d) {
+                                          auto* list = d.findChild<QListWidget*>("field1013");
+                                          ASSERT_NE(list, nullptr);
+                                          EXPECT_EQ(list->count(), 5);  // 0, 24 ... 96
+                                          shot(d, "forecast-hour-at-start");
+                                          click(d, "button2");
+                                      }}});
+    withDialogs(kSpecsVerticalLevel, {{"dialog106", [](QWidget& d) {
+                                           auto* list = d.findChild<QListWidget*>("field1026");
+                                           ASSERT_NE(list, nullptr);
+                                           EXPECT_GT(list->count(), 0);
+                                           click(d, "button2");
+                                       }}});
+}
+
+TEST_F(GuiForecaster, AnHourDialogWithoutItsListSaysWhy) {
+    if (!personAtTheScreen()) GTEST_SKIP() << "dialogs need a display (the xvfb run)";
+    fs::remove(core::mapPath("CURRTIM.DSP"));
+    press(kSpecsForecastHour);
+    EXPECT_EQ(shownWindow("dialog105"), nullptr);
+    EXPECT_NE(rows().find("NO LIST CURRTIM.DSP"), std::string::npos) << rows();
+}
+
+// ---------------------------------------------------------------------------
+// The single-page dialogs open with their first field focused; Tab moves
+// through the fields in reading order, and what is typed goes into them.
+
+TEST_F(GuiForecaster, DialogsOpenWithTheirFirstFieldFocusedAndTabInReadingOrder) {
+    if (!personAtTheScreen()) GTEST_SKIP() << "dialogs need a display (the xvfb run)";
+    auto focusName = [](QWidget& d) {
+        QWidget* f = d.focusWidget();
+        return f ? f->objectName().toStdString() : std::string("(none)");
+    };
+    auto tab = [](QWidget& d) {
+        key(d.focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    };
+    std::vector<std::string> planOrder, hourOrder;
+    bool lookupFocused = false;
+    withDialogs(kDisplayPlan, {{"dialog109",
+                                [&](QWidget& d) {
+                                    for (int i = 0; i < 6; ++i) {
+                                        planOrder.push_back(focusName(d));
+                                        if (d.focusWidget()) tab(d);
+                                    }
+                                    click(d, "button1037");  // Lookup
+                                }},
+                               {"dialog108",
+                                [&](QWidget& d) {
+                                    lookupFocused = focusName(d) == "field1014";
+                                    click(d, "button2");
+                                }},
+                               {"dialog109", [](QWidget& d) { click(d, "button1040"); }}});
+    EXPECT_EQ(planOrder, (std::vector<std::string>{"field1031", "field1032", "field1033", "field1034",
+                                                   "field1035", "button1036"}));
+    EXPECT_TRUE(lookupFocused);
+    withDialogs(kSpecsForecastHour, {{"dialog105", [&](QWidget& d) {
+                                          hourOrder.push_back(focusName(d));
+                                          // Typed into the focused field, then Enter for OK.
+                                          if (QWidget* f = d.focusWidget()) {
+                                              key(f, Qt::Key_4, "4");
+                                              key(f, Qt::Key_8, "8");
+                                          }
+                                          tab(d);
+                                          hourOrder.push_back(focusName(d));
+                                          click(d, "button1016");
+                                      }}});
+    EXPECT_EQ(hourOrder, (std::vector<std::string>{"field1008", "field1010"}));
+    EXPECT_EQ(griddataState().fieldSelection.ForecastHour, 48);
+}
+
+// ---------------------------------------------------------------------------
+// A typed LIST shows the listing in its window, as the menu entry does.
+
+TEST_F(GuiForecaster, ATypedListShowsTheListingWindow) {
+    if (!personAtTheScreen()) GTEST_SKIP() << "the listing window needs a display (the xvfb run)";
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* d = shownWindow("dialog102")) {
+            shown = true;
+            click(*d, "button1003");
+        }
+    });
+    poll.start(20);
+    type("LIST");
+    poll.stop();
+    EXPECT_TRUE(shown);
+}
+
+// ---------------------------------------------------------------------------
+// A Products sequence: Enter in its "Command Window" chooses the line; STOP
+// in the pause between its charts ends it and takes the question away.
+
+TEST_F(GuiForecaster, AProductsSequenceStartsWithEnterAndStopClearsItsQuestion) {
+    if (!personAtTheScreen()) GTEST_SKIP() << "the command window needs a display (the xvfb run)";
+    bool chosen = false, stopped = false;
+    int ticks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ++ticks;
+        if (QWidget* d = shownWindow("dialog114")) {
+            auto* list = d->findChild<QListWidget*>("list1081");
+            ASSERT_NE(list, nullptr);
+            if (ticks < 100) {
+                list->setCurrentRow(1);  // Z5SQ
+                key(list, Qt::Key_Return);
+            } else {
+                click(*d, "button1083");  // Enter did nothing: cancel
+            }
+            chosen = !shownWindow("dialog114");
+        } else if (!stopped && rows().find("PRESS [Enter]") != std::string::npos) {
+            stopped = true;
+            main->findChild<QPushButton*>("button2")->click();
+        }
+    });
+    poll.start(20);
+    press(50500);
+    poll.stop();
+    EXPECT_TRUE(chosen) << "Enter did not choose the line";
+    EXPECT_TRUE(stopped) << "the sequence never paused";
+    EXPECT_EQ(rows().find("PRESS [Enter]"), std::string::npos) << rows();
+}
+
+// OK in Plan View without a change leaves the area as it was.
+TEST_F(GuiForecaster, PlanViewOkWithoutAChangeKeepsTheArea) {
+    if (!personAtTheScreen()) GTEST_SKIP() << "dialogs need a display (the xvfb run)";
+    const PlanArea before = mapsState().planArea;
+    ASSERT_GT(before.BLOWUP, 180.0f);  // the sample's whole globe
+    withDialogs(kDisplayPlan, {{"dialog109", [](QWidget& d) { click(d, "button1039"); }}});
+    EXPECT_NEAR(mapsState().planArea.BLOWUP, before.BLOWUP, 0.051);
+    EXPECT_NEAR(mapsState().planArea.FLAT, before.FLAT, 0.051);
+}
+
+// The Properties dialog shows all eight tabs at its opening size.
+TEST_F(GuiForecaster, PropertiesShowsAllEightTabs) {
+    if (!personAtTheScreen()) GTEST_SKIP() << "dialogs need a display (the xvfb run)";
+    int inView = 0;
+    withDialogs(kProperties, {{"dialog125", [&](QWidget& d) {
+                                   auto* bar = d.findChild<QTabBar*>();
+                                   ASSERT_NE(bar, nullptr);
+                                   for (int i = 0; i < bar->count(); ++i)
+                                       if (bar->rect().contains(bar->tabRect(i))) ++inView;
+                                   shot(d, "properties");
+                                   click(d, "button1467");
+                               }}});
+    EXPECT_EQ(inView, 8);
+}
+
+}  // namespace
+}  // namespace kest::test
