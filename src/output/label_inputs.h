@@ -1,8 +1,8 @@
 // What the label lines and date texts read from, and write to, the storage
 // areas and services of other folders. Every access goes through one of these
-// small functions, so that connecting the labels to the grid file, field
-// selection, section, contour and page storage is a change of these bodies
-// only. Until then they serve the values of outputState().labelInputs.
+// small functions, each reading the value where its owner keeps it: the grid
+// file, the field selection, the sections' display state, the drawn grid,
+// the window's text geometry.
 #pragma once
 #include <string>
 #include <string_view>
