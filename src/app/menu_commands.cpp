@@ -203,14 +203,7 @@ const std::vector<DeleteRow>& deleteRows() {
     static const std::vector<DeleteRow> rows = {
         {kDeleteWafs,
          &SettingsFileValues::WafsGribDirectory,
-         {{"OctantI\\*.*", "Failed to delete WAFS\\OctantI files"},
-          {"OctantJ\\*.*", "Failed to delete WAFS\\OctantJ files"},
-          {"OctantK\\*.*", "Failed to delete WAFS\\OctantK files"},
-          {"OctantL\\*.*", "Failed to delete WAFS\\OctantL files"},
-          {"OctantM\\*.*", "Failed to delete WAFS\\OctantM files"},
-          {"OctantN\\*.*", "Failed to delete WAFS\\OctantN files"},
-          {"OctantO\\*.*", "Failed to delete WAFS\\OctantO files"},
-          {"OctantP\\*.*", "Failed to delete WAFS\\OctantP files"}},
+         {{"*.*", "Failed to delete WAFS GRIB files"}},  // the octant files, where the download puts them
          "All WAFS GRIB files delete",
          "WAFS GRIB Files Delete"},
         {kDeleteRegular,

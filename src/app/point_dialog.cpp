@@ -223,6 +223,9 @@ class PointDialog {
         if (memory_.type == 6) memory_.forward = true;
         dialog_->putChecked(kPointForward, memory_.forward);
         dialog_->putChecked(kPointBackward, !memory_.forward);
+        // The direction means something for a trajectory only.
+        dialog_->putEnabled(kPointForward, memory_.type == 6);
+        dialog_->putEnabled(kPointBackward, memory_.type == 6);
     }
 
     bool present() {

@@ -355,14 +355,15 @@ bool sectionListWord(FlgsetCall& c) {
         return true;
     }
     const bool levels = f == Word("XLVL");
-    const Word w = c.wordAt(2);
-    if (!sections::isListWord(w)) {
+    const Word typed = c.wordAt(2);
+    if (!sections::isListWord(typed)) {
         const std::string text =
-            f.str() + ": \"" + core::trimRight(w.str()) + "\" IS NO LIST NAME - 1 TO 4 LETTERS OR DIGITS";
+            f.str() + ": \"" + core::trimRight(typed.str()) + "\" IS NO LIST NAME - 1 TO 4 LETTERS OR DIGITS";
         core::logLine(text);
         WTQAVMSG(core::fmtA(text, 78), " ", 0, 0);
         return true;
     }
+    const Word w = sections::listWord(typed);
     const std::string path = sections::listFileName(w, levels ? "LVL" : "HRS");
     core::logLine(" " + f.str() + " RESET FILE=" + path);
     bool read = false;

@@ -277,7 +277,9 @@ void Export::run(std::string& argumentText) {
         core::logLine("BUFKIT: VALID TIME = " + core::trimRight(validTime));
         h.timeStamp = timeStamp(validTime);
         h.latitude = latitude;
-        h.eastLongitude = -longitude;
+        // East longitude in -180..180 whatever range the grid keeps.
+        h.eastLongitude = std::remainder(-longitude, 360.0f);
+        if (h.eastLongitude == -180.0f) h.eastLongitude = 180.0f;
         h.elevation = sampled.levels.empty() ? kBufkitMissing : sampled.levels.front().height;
         h.levels = sampled.levels;
         h.surface = sampled.surface;

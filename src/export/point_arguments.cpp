@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/textio.h"
+#include "soundings/sounding_point.h"
 
 namespace kest::exports {
 namespace {
@@ -24,7 +25,6 @@ std::string part(const std::string& s, long first, long last) {
     if (last < first || size_t(first) > s.size()) return "";
     return s.substr(size_t(first - 1), size_t(std::min<long>(last, long(s.size())) - first + 1));
 }
-char at(const std::string& s, long k) { return k >= 1 && size_t(k) <= s.size() ? s[size_t(k - 1)] : ' '; }
 
 // A real read from the text; false when the text holds no number.
 bool readReal(const std::string& text, float& value) {
@@ -59,9 +59,8 @@ PointArguments readPointArguments(std::string_view cutText, bool trajectory) {
     const size_t lat = find(s, "LAT"), lon = find(s, "LON"), stid = find(s, "STID"), x = find(s, "X"),
                  y = find(s, "Y");
     a.backward = find(s, "BKW") != 0;
-    const bool compact = find(s, "NL", 5) != 0 || find(s, "SL", 5) != 0;
 
-    if (L == 5) {
+    if (L <= 5) {
         a.refusal = trajectory ? "PLOTTRAJECTORY - NO LOCATION INFORMATION ENTERED"
                                : "BUFKIT - NO LOCATION INFORMATION ENTERED";
         return a;
@@ -74,24 +73,23 @@ PointArguments readPointArguments(std::string_view cutText, bool trajectory) {
     if (lat && lon) {
         a.form = PointForm::LatitudeLongitude;
         const long o = long(lon), la = long(lat);
-        if (compact) {
-            a.latitudeText = part(s, la + 3, o - 2);
-            a.latitudeLetter = at(s, o - 1);
-        } else {
-            a.latitudeText = part(s, la + 3, o - 3);
-            a.latitudeLetter = at(s, o - 2);
-        }
         // A trajectory's direction word ("FWD", "BKW") ends the text after
-        // one or more blanks; the longitude letter stands before them.
+        // one or more blanks.
         long end = L;
         if (trajectory && L >= 3 &&
             (s.compare(size_t(L - 3), 3, "FWD") == 0 || s.compare(size_t(L - 3), 3, "BKW") == 0) &&
-            long(core::trimRight(s.substr(0, size_t(L - 3))).size()) > o + 2)
-            end = long(core::trimRight(s.substr(0, size_t(L - 3))).size());
-        a.longitudeText = part(s, o + 3, end - 1);
-        a.longitudeLetter = at(s, end);
-        a.latitudeText = core::trim(a.latitudeText.substr(0, std::min<size_t>(5, a.latitudeText.size())));
-        a.longitudeText = core::trim(a.longitudeText.substr(0, std::min<size_t>(6, a.longitudeText.size())));
+            L - 3 > o + 2 && s[size_t(L - 4)] == ' ')
+            end = L - 3;
+        // Each a number and its hemisphere letter, wherever the blanks fall.
+        soundings::DegreeField latitude, longitude;
+        if (o <= la || !soundings::splitDegreeField(part(s, la + 3, o - 1), "NS", latitude))
+            return a.refusal = "MISSING PROPER LATITUDE", a;
+        if (!soundings::splitDegreeField(part(s, o + 3, end), "EW", longitude))
+            return a.refusal = "MISSING PROPER LONGITUDE", a;
+        a.latitudeText = latitude.number.substr(0, std::min<size_t>(5, latitude.number.size()));
+        a.longitudeText = longitude.number.substr(0, std::min<size_t>(6, longitude.number.size()));
+        a.latitudeLetter = latitude.letter;
+        a.longitudeLetter = longitude.letter;
         // A text that is no number is refused rather than taken as 0.
         if (!readReal(a.latitudeText, a.latitude) || std::fabs(a.latitude) > 90.0f)
             return a.refusal = "MISSING PROPER LATITUDE", a;
@@ -103,8 +101,7 @@ PointArguments readPointArguments(std::string_view cutText, bool trajectory) {
     }
     if (stid) {
         a.form = PointForm::Station;
-        std::string text = part(s, long(stid) + 4, L);
-        text = core::trimRight(text.substr(0, std::min<size_t>(6, text.size())));
+        const std::string text = soundings::stationText(part(s, long(stid) + 4, L));
         if (text.size() == 3) a.identifier = "K" + text;
         if (text.size() == 4) a.identifier = text;
         if (text.size() == 5) {

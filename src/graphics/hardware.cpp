@@ -84,8 +84,11 @@ void KitPixelsToUnits(int32_t px, int32_t py, float& ux, float& uy) {
 void KitUnitsToPixels(float ux, float uy, int32_t& px, int32_t& py) {
     double dx = ux, dy = uy;
     if (DrawSurface* s = platform::currentSurface()) s->unitsToPixels(ux, uy, dx, dy);
-    px = int32_t(std::lround(dx));
-    py = int32_t(std::lround(dy));
+    // The surface puts the edge of the plot area half a pixel before the
+    // centre of its first pixel: halves round upwards, so that the corner
+    // (0, 0) of a plot area is its first pixel, not the one before it.
+    px = int32_t(std::floor(dx + 0.5));
+    py = int32_t(std::floor(dy + 0.5));
 }
 
 void HUNITS(float& x1, float& y1, float& x2, float& y2) {

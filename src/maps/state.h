@@ -126,6 +126,10 @@ struct SectionAndDisplayState {
     // section set-ups, cleared by their cancel).
     bool CrossSectionDefined = false;
     bool TimeSectionDefined = false;
+    // Station ids of the sections given by station (blank when given by
+    // latitude and longitude): time-section point, left and right
+    // cross-section ends.
+    std::array<Word, 3> SectionStationIds{};
     // The section size words: columns and rows of the section arrays.
     int32_t SectionColumns = 0;
     int32_t SectionRows = 0;

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "messages/keyboard.h"
 #include "messages/message_rows.h"
 #include "messages/state.h"
 
@@ -74,11 +75,20 @@ void WRTMSG(int row, int n, int colour, int beep, int wait, std::string_view app
     if (!core::trimRight(buf).empty()) {
         WTQAVLN(r, buf.substr(0, 77));
         if (beep == 1) BEEP();
-        if (wait == 1) WTQAVLN(r + 1, GETMSG(24));
+        if (wait == 1) {
+            // The prompt asks for Enter: other keys are passed over.
+            WTQAVLN(r + 1, GETMSG(24));
+            int code = 0, extended = 0;
+            do {
+                DIRIKEYS(code, extended);
+            } while (code != 13 || extended != 0);
+        }
     } else {
         WTQAVLN(r, "Message file /DATA/MESSAGES.FTN is in error");
-        WTQAVLN(r + 1, "Message #=" + core::fmtI(n, 4) + "  Error=" + core::fmtI(readStatus, 4));
+        WTQAVLN(r + 1, "Message #=" + core::fmtI(n, 4) + "  Error=" + core::fmtI(readStatus, 4) +
+                           " - Hit any key to continue");
         BEEP();
+        GETCHAR(0);
     }
     GETMSG(999);
 }

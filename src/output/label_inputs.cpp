@@ -1,6 +1,5 @@
 // Connection points of the label routines to other folders' storage areas
-// and services. The bodies below serve outputState().labelInputs until the
-// areas they name are connected.
+// and services: each reads the value where its owner keeps it.
 #include "output/label_inputs.h"
 #include "maps/state.h"
 
@@ -19,6 +18,7 @@
 #include "messages/state.h"
 #include "messages/text_utils.h"
 #include "output/state.h"
+#include "settings/state.h"
 
 namespace kest {
 
@@ -27,89 +27,66 @@ LabelInputs& in() { return outputState().labelInputs; }
 }  // namespace
 
 RunTime output::labelRunTime() {
-    const auto& g = griddataState();
-    if (g.flags.FileOpenFlag != 0) {
-        const auto& cf = g.currentGridFile;
-        return {cf.runYear, cf.runMonth, cf.runDay, cf.runHour};
-    }
-    return {in().runYear, in().runMonth, in().runDay, in().runHour};
+    const auto& cf = griddataState().currentGridFile;
+    return {cf.runYear, cf.runMonth, cf.runDay, cf.runHour};
 }
-// While a grid file is open the label routines read the real storage areas;
-// before that (and in the label routines' own tests) the values of
-// LabelInputs stand in.
-bool gridFileOpen() { return griddataState().flags.FileOpenFlag != 0; }
 
-int output::labelCurrentFileNumber() {
-    return gridFileOpen() ? griddataState().currentGridFile.CurrentFileNumber : in().currentFileNumber;
-}
-Word output::labelModelId() {
-    return gridFileOpen() ? griddataState().currentGridFile.modelId : in().modelId;
-}
+int output::labelCurrentFileNumber() { return griddataState().currentGridFile.CurrentFileNumber; }
+Word output::labelModelId() { return griddataState().currentGridFile.modelId; }
 
 std::string output::labelGridFileName(int fileNumber) {
-    if (gridFileOpen()) {
-        std::string name;
-        int16_t nent = 0;
-        if (!griddata::readFileTableName(fileNumber, name, nent)) name.clear();
-        return core::fmtA(name, 45);
-    }
-    const auto& names = in().gridFileNames;
     std::string name;
-    if (fileNumber >= 0 && size_t(fileNumber) < names.size()) name = names[size_t(fileNumber)];
+    int16_t nent = 0;
+    if (griddataState().flags.FileOpenFlag == 0 || !griddata::readFileTableName(fileNumber, name, nent))
+        name.clear();
     return core::fmtA(name, 45);
 }
 
 LabelFieldSelection output::labelFieldSelection() {
     LabelFieldSelection s;
-    if (gridFileOpen()) {
-        const auto& fs = griddataState().fieldSelection;
-        s.forecastHour = fs.ForecastHour;
-        s.hourPair[0] = fs.HourPair[0];
-        s.hourPair[1] = fs.HourPair[1];
-        s.currentLevel = fs.CurrentLevelCode;
-        s.layerLevels[0] = fs.LayerLevels[0];
-        s.layerLevels[1] = fs.LayerLevels[1];
-        return s;
-    }
-    s.forecastHour = in().forecastHour;
-    s.hourPair[0] = in().hourPair[0];
-    s.hourPair[1] = in().hourPair[1];
-    s.currentLevel = in().currentLevel;
-    s.layerLevels[0] = in().layerLevels[0];
-    s.layerLevels[1] = in().layerLevels[1];
+    const auto& fs = griddataState().fieldSelection;
+    s.forecastHour = fs.ForecastHour;
+    s.hourPair[0] = fs.HourPair[0];
+    s.hourPair[1] = fs.HourPair[1];
+    s.currentLevel = fs.CurrentLevelCode;
+    s.layerLevels[0] = fs.LayerLevels[0];
+    s.layerLevels[1] = fs.LayerLevels[1];
     return s;
 }
 
 LabelSectionState labelSectionState() {
-    if (gridFileOpen()) {
-        const auto& sec = mapsState().sectionAndDisplayState;
-        return {sec.CrossSectionMode, sec.TimeSectionMode, in().sectionStations[0], in().sectionStations[1]};
+    const auto& sec = mapsState().sectionAndDisplayState;
+    LabelSectionState s{sec.CrossSectionMode, sec.TimeSectionMode, Word(), Word()};
+    if (s.timeSectionMode >= 2) {
+        s.station1 = sec.SectionStationIds[0];
+    } else {
+        s.station1 = sec.SectionStationIds[1];
+        s.station2 = sec.SectionStationIds[2];
     }
-    return {in().crossSectionMode, in().timeSectionMode, in().sectionStations[0], in().sectionStations[1]};
+    return s;
 }
 
 namespace {
 DrawnGridStatistics* g_drawnStatistics = nullptr;
+// The version tag the status line ends in.
+constexpr const char* kStatusTag = "V:KSN-V30    ";
 }  // namespace
 
 void output::bindDrawnGridStatistics(DrawnGridStatistics& statistics) { g_drawnStatistics = &statistics; }
 
 LabelGridStatistics output::labelGridStatistics() {
-    if (gridFileOpen()) {
-        if (!g_drawnStatistics) {
-            std::fputs("internal error: the drawn grid statistics are not bound\n", stderr);
-            std::abort();
-        }
-        return g_drawnStatistics->lastDrawn();
+    if (!g_drawnStatistics) {
+        std::fputs("internal error: the drawn grid statistics are not bound\n", stderr);
+        std::abort();
     }
-    return {in().gridMinimum, in().gridMaximum, in().gridMean, in().gridStdDev};
+    return g_drawnStatistics->lastDrawn();
 }
 
-bool output::labelEnsembleProbabilityFlag() { return in().ensembleProbabilityFlag; }
+bool output::labelEnsembleProbabilityFlag() { return griddataState().flags.EnsembleProbabilityFlag; }
 int output::labelStatusTagOn() { return in().statusTagOn; }
-std::string output::labelStatusTag() { return core::fmtA(in().statusTag, 13); }
+std::string output::labelStatusTag() { return kStatusTag; }
 int output::labelPageRecordingSwitch() { return outputState().pages.PageRecordingSwitch; }
-int output::labelTextRows() { return in().textRows; }
+int output::labelTextRows() { return settingsState().graphicsParameters.rows; }
 
 int output::labelSetFirstWord() { return in().setFirstWord; }
 int output::labelSetLastWord() { return in().setLastWord; }

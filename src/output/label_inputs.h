@@ -1,8 +1,8 @@
 // What the label lines and date texts read from, and write to, the storage
 // areas and services of other folders. Every access goes through one of these
-// small functions, so that connecting the labels to the grid file, field
-// selection, section, contour and page storage is a change of these bodies
-// only. Until then they serve the values of outputState().labelInputs.
+// small functions, each reading the value where its owner keeps it: the grid
+// file, the field selection, the sections' display state, the drawn grid,
+// the window's text geometry.
 #pragma once
 #include <string>
 #include <string_view>
@@ -83,24 +83,23 @@ bool labelLastGridUsed();
 void setLabelLastGridUsed(bool on);
 void setLabelCurrentRequest(const FieldRequest& r);
 
-// Message N of "DATA\MESSAGES.FTN" (77 characters, blank-padded). This reader
-// stands in for the command processor's message reader and is to be replaced
-// by it; message 999 (close the file) is accepted and does nothing here.
+// Message N of "DATA\MESSAGES.FTN" (77 characters, blank-padded), read by
+// the message file's reader; 999 closes the file.
 std::string labelMessage(int n);
 
 // Splits text at commas into count fields of at most width characters
 // (blanks before a field skipped). Returns '0' when exactly count fields were
 // read and none was cut, otherwise '1' (a field cut), '2'/'4' (too few),
-// '3'/'5' (too many). Stands in for the command processor's comma splitter.
+// '3'/'5' (too many). The message folder's comma splitter does the work.
 char labelSplitFields(std::string_view text, int count, int width, std::string* fields);
 
 // Report of a failed file access: a log line naming the routine, the file and
-// the I/O status. Stands in for the command processor's read-error report.
+// the I/O status, in the form of the message folder's read-error report.
 void labelReadError(std::string_view routine, std::string_view file, int status);
 
 // Degree text of a latitude (len 5) or longitude (len 6; negative len: signed
 // text without letter) with its hemisphere letter, and the longitude brought
-// into -180..180. Stand in for the projection folder's degree-text routines.
+// into -180..180.
 std::string labelDegreeText(float value, int len, int kind, char& hemisphere);
 float labelLongitudeLimit(float longitude);
 }  // namespace output

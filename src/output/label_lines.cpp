@@ -288,7 +288,9 @@ void writeEnsembleLine(Word parameter) {
         }
         std::string text = output::ensembleLineText(int(*kind), float(*v1), float(*v2));
         if (!text.empty()) {
-            int row = output::labelTextRows() - 2;
+            // Two rows above the window's last; the first row of a window
+            // too low for that.
+            const int row = std::max(output::labelTextRows() - 2, 1);
             BLQAVLN(row);
             WTQAVLN(row, core::fmtA(text, 100));
         }

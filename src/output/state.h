@@ -81,29 +81,11 @@ struct DateTextState {
     std::string unavailableText;               // shown when no date can be made
 };
 
-// Values the label lines read from the storage areas of other folders. The
-// accessor functions of output/label_inputs.h return these until they are
-// connected to the real areas; tests fill them.
+// What the label lines keep of the words that steer them: the status-tag
+// switch (set by its setting word), and the first and last word index of
+// the current command set and the last-grid flag (set by the evaluator).
 struct LabelInputs {
-    int runYear = 0, runMonth = 0, runDay = 0, runHour = 0;
-    int currentFileNumber = 1;
-    // Grid file names by number in the open-file table (index 0 unused).
-    std::vector<std::string> gridFileNames;
-    Word modelId;
-    int forecastHour = 0;
-    std::array<int, 2> hourPair{0, 0};
-    Word currentLevel;
-    std::array<Word, 2> layerLevels{};
-    int crossSectionMode = 1;
-    int timeSectionMode = 1;
-    std::array<Word, 2> sectionStations{};  // blank when given by position
-    float gridMinimum = 0, gridMaximum = 0, gridMean = 0, gridStdDev = 0;
-    bool ensembleProbabilityFlag = false;
     int statusTagOn = 1;
-    std::string statusTag = "V:KSN-V30    ";
-    int textRows = 30;
-    // The field request record: first and last word index of the current
-    // command set and the last-grid flag.
     int setFirstWord = 1;
     int setLastWord = 1;
     bool lastGridUsed = false;

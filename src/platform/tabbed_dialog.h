@@ -105,6 +105,8 @@ class TabbedDialog {
     // Radio buttons and check boxes.
     virtual void putChecked(int id, bool on) = 0;
     virtual bool getChecked(int id) = 0;
+    // A control that means nothing for the current choice is greyed out.
+    virtual void putEnabled(int id, bool on) = 0;
     virtual void paintSwatch(int id, Colour colour) = 0;
     // A list's lines and the selected one (-1: none); the selected line
     // (from 0), -1 when none is.

@@ -93,19 +93,17 @@ bool readRecords(const std::string& name, int skip, int mode, std::vector<Word>&
 
 }  // namespace
 
+Word listWord(Word w) { return Word(core::fmtA(core::trim(w.str()), 4)); }
+
 bool isListWord(Word w) {
-    const std::string t = w.str();
-    size_t n = t.size();
-    while (n > 0 && t[n - 1] == ' ') --n;
-    if (n == 0) return false;
-    for (size_t k = 0; k < n; ++k) {
-        const char c = t[k];
+    const std::string t = core::trim(w.str());
+    if (t.empty()) return false;
+    for (const char c : t)
         if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-    }
     return true;
 }
 
-std::string listFileName(Word w, const char* ext) { return "USER\\" + core::trimRight(w.str()) + "." + ext; }
+std::string listFileName(Word w, const char* ext) { return "USER\\" + core::trim(w.str()) + "." + ext; }
 
 bool writeCrossDefinition(const CrossDefinition& d) {
     std::vector<std::string> lines;

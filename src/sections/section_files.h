@@ -15,9 +15,12 @@
 namespace kest::sections {
 
 // A list word names USER\<word>.LVL or USER\<word>.HRS: one to four of
-// A-Z and 0-9, left-justified, blanks after. Anything else (a path, a
-// point, a blank word) is refused.
+// A-Z and 0-9, with blanks before or after them (the command line sets a
+// short word to the right of its place). Anything else (a path, a point, a
+// blank word) is refused.
 bool isListWord(Word w);
+// The list word left-justified ("HR6 " for " HR6").
+Word listWord(Word w);
 // "USER\<word>.<ext>" for a list word ("USER\SMPL.LVL").
 std::string listFileName(Word w, const char* ext);
 

@@ -230,7 +230,7 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     D.MapPlotMode = 4;
     S.NewSectionFlag = w1 != Word("CROS");
     S.SectionLevelCodes.clear();
-    S.SectionStationIds[1] = S.SectionStationIds[2] = Word();
+    sd().SectionStationIds[1] = sd().SectionStationIds[2] = Word();
     const Word entryLevel = fs().CurrentLevelCode;
     const int16_t entryHour = fs().ForecastHour;
     if (D.CrossSectionMode == 1 && D.TimeSectionMode == 1) {
@@ -261,7 +261,7 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         D.CrossSectionEndPoints[0] = kCancelled;
         D.CrossSectionEndPoints[1] = kCancelled;
         S.SectionLength = -9999.0f;
-        S.SectionStationIds[1] = S.SectionStationIds[2] = Word();
+        sd().SectionStationIds[1] = sd().SectionStationIds[2] = Word();
         D.CrossSectionDefined = false;
         D.CrossSectionMode = 0;
         S.PlanBackgroundRequest = true;
@@ -316,7 +316,7 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         ids = d.stations;
     } else {
         e = D.CrossSectionEndPoints;
-        ids = {S.SectionStationIds[1], S.SectionStationIds[2]};
+        ids = {sd().SectionStationIds[1], sd().SectionStationIds[2]};
     }
 
     for (int round = 0;; ++round) {
@@ -428,8 +428,8 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     saved.levelListWord = S.LevelListWord;
     saved.stations = ids;
     if (!writeCrossDefinition(saved)) core::logLine(" ****ERROR WRITING XSCT.INF");
-    S.SectionStationIds[1] = ids[0];
-    S.SectionStationIds[2] = ids[1];
+    sd().SectionStationIds[1] = ids[0];
+    sd().SectionStationIds[2] = ids[1];
 
     // The path across the held window.
     const auto& g = mapsState().gridGeometry;
@@ -482,7 +482,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     lastWordCount = 0;
     D.MapPlotMode = 5;
     S.NewSectionFlag = w1 != Word("TIME");
-    S.SectionStationIds[0] = Word();
+    sd().SectionStationIds[0] = Word();
     const Word entryLevel = fs().CurrentLevelCode;
     const int16_t entryHour = fs().ForecastHour;
     if (D.CrossSectionMode == 1 && D.TimeSectionMode == 1) {
@@ -512,7 +512,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     auto doCancel = [&](bool disableButton) {
         D.TimeSectionPoint = {kCancelled, kCancelled};
         D.TimeSectionDefined = false;
-        S.SectionStationIds[0] = Word();
+        sd().SectionStationIds[0] = Word();
         D.TimeSectionMode = 0;
         S.PlanBackgroundRequest = true;
         if (disableButton) disable(kTimeSectionButton);
@@ -566,7 +566,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         id = d.station;
     } else {
         pt = D.TimeSectionPoint;
-        id = S.SectionStationIds[0];
+        id = sd().SectionStationIds[0];
     }
 
     std::vector<Word> codes;
@@ -691,7 +691,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         D.TimeSectionPoint = pt;
         D.CrossSectionMode = int16_t(codes.size());
         D.TimeSectionMode = int16_t(axis.hours.size());
-        S.SectionStationIds[0] = id;
+        sd().SectionStationIds[0] = id;
         D.SectionChangeSwitch = 1;
         D.InteractiveSectionFlag = S.NewSectionFlag;
         {

@@ -54,8 +54,6 @@ struct SectionsState {
     // The list files of the current sections: cross-section levels,
     // time-section levels, time-section hours.
     std::array<std::string, 3> SectionListFileNames{};
-    // Station ids: time-section point, left and right cross-section ends.
-    std::array<Word, 3> SectionStationIds{};
     // The level codes of the current cross section and, for isentropic and
     // height sections, the value of each level's vertical coordinate.
     std::vector<Word> SectionLevelCodes;

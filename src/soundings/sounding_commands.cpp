@@ -446,6 +446,11 @@ bool buildSoundingProfile(SoundingCommandStore& store, std::string& argumentText
         pt.GRDX = "N/A  ";
         pt.GRDY = "N/A  ";
         logProfile(log.name(), pr);
+        // A report without two levels to draw between is no sounding.
+        if (pr.N < 2)
+            return refuse(argumentText,
+                          " ---- NO USABLE LEVELS IN THE REPORT OF " + core::trim(pt.identifier) + " ----  ",
+                          true, status, 2);
         return true;
     }
 

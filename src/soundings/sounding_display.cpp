@@ -114,7 +114,7 @@ void drawThermoDisplay(SoundingCommandStore& store, bool tephigram, Diagram& dia
     levelMarker("--WBZ", wbzP, column, rowOf);
 
     SoundingIndexSet idx;
-    SOUNDINGPARMS(pr.P.data(), pr.TVIR.data(), pr.TDX.data(), pr.DIR.data(), pr.SPD.data(), pr.Z.data(), pr.N,
+    SOUNDINGPARMS(pr.P.data(), pr.T.data(), pr.TDX.data(), pr.DIR.data(), pr.SPD.data(), pr.Z.data(), pr.N,
                   parcel, idx);
     standardThicknesses(pr, facts.thickness);
     levelMarker("--FRZLVL", idx.FRZP, column, rowOf);
@@ -187,7 +187,7 @@ void drawHodographDisplay(SoundingCommandStore& store, std::string& lineBuffer, 
     const float outermost = hodographOutermostSpeed(pr.SPD.data(), pr.N);
     const ParcelResultSet parcel = mostUnstableParcel(pr);
     SoundingIndexSet idx;
-    SOUNDINGPARMS(pr.P.data(), pr.TVIR.data(), pr.TDX.data(), pr.DIR.data(), pr.SPD.data(), pr.Z.data(), pr.N,
+    SOUNDINGPARMS(pr.P.data(), pr.T.data(), pr.TDX.data(), pr.DIR.data(), pr.SPD.data(), pr.Z.data(), pr.N,
                   parcel, idx);
     DRAW_HODO(pr.Z.data(), pr.DIR.data(), pr.SPD.data(), pr.N, idx.RMDIR, idx.RMSPD, idx.LMDIR, idx.LMSPD,
               idx.CORFDIR, idx.CORFSPD, outermost);

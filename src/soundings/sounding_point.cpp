@@ -11,6 +11,7 @@
 #include "core/textio.h"
 #include "maps/state.h"
 #include "maps/wind_turn.h"
+#include "observations/observation_file.h"
 #include "thermo/profile_utilities.h"
 #include "thermo/thermo_functions.h"
 
@@ -67,6 +68,25 @@ PointText refusal(std::string message) {
 
 }  // namespace
 
+bool splitDegreeField(std::string_view field, std::string_view letters, DegreeField& out) {
+    std::string t = core::trim(field);
+    out = {};
+    if (t.empty()) return false;
+    const char last = t.back();
+    if (std::isalpha(static_cast<unsigned char>(last))) {
+        if (letters.find(last) == std::string_view::npos) return false;
+        out.letter = last;
+        t = core::trim(t.substr(0, t.size() - 1));
+    }
+    out.number = t;
+    return !t.empty();
+}
+
+std::string stationText(std::string_view afterStid) {
+    const std::string t = core::trim(afterStid);
+    return t.substr(0, t.find(' '));
+}
+
 PointText readPointText(std::string& text, std::string_view routineWord, SoundingPointRequest& point) {
     // S1: the request starts blank.
     point.identifier = "     ";
@@ -83,7 +103,6 @@ PointText readPointText(std::string& text, std::string_view routineWord, Soundin
     const int L = int(core::trimRight(text).size());
     const int pLAT = position(text, "LAT"), pLON = position(text, "LON"), pSTID = position(text, "STID");
     const int pX = position(text, "X"), pY = position(text, "Y");
-    const bool nl = position(text, "NL", 4) > 0 || position(text, "SL", 4) > 0;
 
     // S3: the command word alone (with at most its delimiter) names no point.
     if (L <= 5) return refusal(std::string(routineWord) + " - NO LOCATION INFORMATION ENTERED");
@@ -92,31 +111,30 @@ PointText readPointText(std::string& text, std::string_view routineWord, Soundin
     if (pX > 0 && pY == 0) return refusal("MISSING PROPER Y GRID POINT");
     if (pY > 0 && pX == 0) return refusal("MISSING PROPER X GRID POINT");
 
-    // S4.1 latitude and longitude, each read whole up to its hemisphere letter.
+    // S4.1 latitude and longitude: each a number and its hemisphere letter,
+    // wherever the blanks fall.
     if (pLAT > 0 && pLON > 0) {
-        const int latEnd = nl ? pLON - 2 : pLON - 3;
-        const char latHemisphere =
-            nl ? field(text, pLON - 1, pLON - 1)[0] : field(text, pLON - 2, pLON - 2)[0];
+        DegreeField la, lo;
         float lat = 0.0f, lon = 0.0f;
-        if (pLON <= pLAT || !readReal(field(text, pLAT + 3, latEnd), lat))
+        if (pLON <= pLAT || !splitDegreeField(field(text, pLAT + 3, pLON - 1), "NS", la) ||
+            !readReal(la.number, lat))
             return refusal("MISSING PROPER LATITUDE");
-        if (!readReal(field(text, pLON + 3, L - 1), lon)) return refusal("MISSING PROPER LONGITUDE");
-        const char lonHemisphere = text[size_t(L - 1)];
-        if (latHemisphere == 'S') lat = -lat;
-        if (lonHemisphere == 'E') lon = -lon;
+        if (!splitDegreeField(field(text, pLON + 3, L), "EW", lo) || !readReal(lo.number, lon))
+            return refusal("MISSING PROPER LONGITUDE");
+        if (la.letter == 'S') lat = -lat;
+        if (lo.letter == 'E') lon = -lon;
         point.latitude = lat;
         point.longitude = lon;
         point.locationKind = 1;
         point.byLatLon = true;
         PointText read;
-        read.latitudeField = field(text, pLAT + 3, latEnd);
-        read.longitudeField = field(text, pLON + 3, L - 1);
+        read.latitudeField = la.number;
+        read.longitudeField = lo.number;
         return read;
     }
     // S4.2 station identifier or WMO number.
     if (pSTID > 0) {
-        const std::string f = core::fmtA(field(text, pSTID + 4, L), 6);
-        const std::string id = core::trimRight(f);
+        const std::string id = stationText(field(text, pSTID + 4, L));
         if (id.size() == 3) {
             point.identifier = core::fmtA("K" + id, 5);
             point.locationKind = 2;
@@ -189,17 +207,17 @@ struct ObsLevel {
     float dir = kProfileMissing, spd = kProfileMissing;
 };
 
-// A level line (1X,F3.0,1X,6F9.2).
+// A level line, in the observation file's own layout.
 bool readLevelLine(const std::string& line, int& flag, ObsLevel& l) {
-    const auto f = core::readF(line, 2, 4);
-    if (!f) return false;
-    flag = int(std::lround(*f));
-    float* out[6] = {&l.p, &l.z, &l.t, &l.td, &l.dir, &l.spd};
-    for (int k = 0; k < 6; ++k) {
-        const auto v = core::readF(line, 6 + 9 * k, 14 + 9 * k);
-        if (!v) return false;
-        *out[k] = float(*v);
-    }
+    observations::LevelLine read;
+    if (!observations::readLevelLine(line, read)) return false;
+    flag = read.flag;
+    l.p = read.pressure;
+    l.z = read.height;
+    l.t = read.temperature;
+    l.td = read.dewPoint;
+    l.dir = read.direction;
+    l.spd = read.speed;
     return true;
 }
 

@@ -21,6 +21,21 @@ struct PointText {
     std::string latitudeField, longitudeField;
 };
 
+// A latitude or longitude as typed after "LAT" or "LON": the number and its
+// hemisphere letter (blank when none was typed), blanks around either
+// ignored ("12.25S", "  5.00E", " 97.50 W").
+struct DegreeField {
+    std::string number;
+    char letter = ' ';
+};
+// Splits field into number and letter. False when the field is empty or ends
+// in a letter other than those of letters ("NS" or "EW").
+bool splitDegreeField(std::string_view field, std::string_view letters, DegreeField& out);
+
+// The station text after "STID": the first word of what follows, wherever
+// the blanks fall ("OUN", "KOUN", "72357").
+std::string stationText(std::string_view afterStid);
+
 // Upper-cases text in place, cuts it at the first "&", and reads the point
 // (latitude/longitude, station identifier, WMO number or grid column and
 // row) into point. routineWord starts the no-location message.

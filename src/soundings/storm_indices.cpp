@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kGridHeights = 33;        // 500 ... 16500 m
 constexpr float kGridSpacing = 500.0f;  // m
+constexpr float kLeastShear = 1.0e-3f;   // m/s
 constexpr float kDeviation = 7.5f;      // m/s
 
 void ddff(float u, float v, float& direction, float& speed) { DDFF(&u, &v, &direction, &speed, 1); }
@@ -92,7 +93,10 @@ void SOUNDINGHLCYBRS(float zsfc, const float* PW, const float* U, const float* V
         sv = upV / float(m - 2) - lowV;
     }
     const float s = std::sqrt(su * su + sv * sv);
-    if (!(s > 0.0f)) return;  // no shear: no storm motion, helicity or composite
+    // No shear (a wind that does not change with height leaves only the
+    // round-off of the means, far below a millimetre per second): no storm
+    // motion, helicity or composite.
+    if (!(s >= kLeastShear)) return;
 
     const float cxR = um + kDeviation * sv / s, cyR = vm - kDeviation * su / s;
     const float cxL = um - kDeviation * sv / s, cyL = vm + kDeviation * su / s;

@@ -272,6 +272,21 @@ TEST_F(DeleteFiles, AConfirmedDeletionEmptiesTheFolderAndSaysSo) {
     EXPECT_TRUE(logged("MESSAGE BOX (NWS GRIB Files Delete): All NWS GRIB files delete"));
 }
 
+// The download puts the octant files into the WAFS folder itself, where the
+// converter reads them; the deletion empties that folder.
+TEST_F(DeleteFiles, TheDownloadedWafsOctantsAreDeleted) {
+    answer(true);
+    for (const char* f : {"GRIB/WAFS/WAFS_I.GRB", "GRIB/WAFS/WAFS_J.GRB", "GRIB/WAFS/WAFS_K.GRB",
+                          "GRIB/WAFS/WAFS_L.GRB"})
+        put(f);
+    command(kDeleteWafs);
+    for (const char* f : {"GRIB/WAFS/WAFS_I.GRB", "GRIB/WAFS/WAFS_J.GRB", "GRIB/WAFS/WAFS_K.GRB",
+                          "GRIB/WAFS/WAFS_L.GRB"})
+        EXPECT_FALSE(has(f)) << f;
+    EXPECT_FALSE(logged("Failed to delete"));
+    EXPECT_TRUE(logged("MESSAGE BOX (WAFS GRIB Files Delete): All WAFS GRIB files delete"));
+}
+
 TEST_F(DeleteFiles, AMissingFolderIsReportedAndTheOthersAreStillEmptied) {
     answer(true);
     for (const char* f : {"OBS/RAW/SURFACE/Buoy/b1", "OBS/RAW/SURFACE/METAR/m1", "OBS/RAW/SURFACE/Syn/s1",

@@ -117,6 +117,29 @@ TEST_F(PointDialog, OkWritesTheMacroOfEachDisplay) {
     }
 }
 
+// Forward and backward mean something for a trajectory only: the buttons
+// are greyed out for the soundings, the hodograph and BUFKIT.
+TEST_F(PointDialog, TheDirectionIsOfferedForATrajectoryOnly) {
+    std::vector<std::pair<bool, bool>> seen;
+    auto look = [&seen](FakeDialog& d) {
+        seen.push_back({d.enabled.count(app::kPointForward) && d.enabled[app::kPointForward],
+                        d.enabled.count(app::kPointBackward) && d.enabled[app::kPointBackward]});
+        return DialogMessage{DialogMessage::Type::FieldChanged, 0};
+    };
+    dialogs.script.clear();
+    for (int type = 1; type <= 6; ++type) {
+        dialogs.script.push_back(choose(type));
+        dialogs.script.push_back(look);
+    }
+    dialogs.script.push_back(FakeDialog::press(app::kPointCancel));
+    run();
+    ASSERT_EQ(seen.size(), 6u);
+    for (int type = 1; type <= 6; ++type) {
+        EXPECT_EQ(seen[size_t(type - 1)].first, type == 6) << type;
+        EXPECT_EQ(seen[size_t(type - 1)].second, type == 6) << type;
+    }
+}
+
 TEST_F(PointDialog, SoundingsShareAPointAndTheHodographHasItsOwn) {
     dialogs.script = {choose(1),
                       typePoint(45.3, "N", 100.5, "W"),

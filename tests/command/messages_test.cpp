@@ -80,11 +80,18 @@ TEST_F(Messages, MessageModesWaitOrAskForAKey) {
 }
 
 TEST_F(Messages, WrtmsgShowsTheMessageAndTheAppendedText) {
+    // The prompt asks for Enter: the keys before it are passed over, the
+    // ones after it are left for later.
+    keys = {'a', 0, 72, 13, 'b'};
     WRTMSG(3, 2, 12, 1, 1, "TEMP MGRDLST   29", 17);
     EXPECT_EQ(row(3), "ERROR OPENING WORK FILE: TEMP MGRDLST   29");
     EXPECT_EQ(row(4), "PRESS [Enter] TO CONTINUE");
+    EXPECT_EQ(keys, std::deque<int>{'b'});
+    keys.clear();
+    keys = {'c'};
     WRTMSG(6, 0, 12, 0, 0, "SAVLVTM READ/OPEN ERROR", 23);  // message 0: the text alone
     EXPECT_EQ(row(6), "SAVLVTM READ/OPEN ERROR");
+    EXPECT_EQ(keys, std::deque<int>{'c'});  // no wait asked for
     EXPECT_FALSE(messagesState().messageFile.open);
 }
 

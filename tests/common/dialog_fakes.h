@@ -34,6 +34,7 @@ class FakeDialog final : public platform::TabbedDialog {
     std::string getText(int id) override { return texts[id]; }
     void putChecked(int id, bool on) override { checks[id] = on; }
     bool getChecked(int id) override { return checks[id]; }
+    void putEnabled(int id, bool on) override { enabled[id] = on; }
     void paintSwatch(int, Colour) override {}
     void putList(int id, const std::vector<std::string>& l, int selected) override {
         lists[id] = l;
@@ -77,6 +78,7 @@ class FakeDialog final : public platform::TabbedDialog {
     std::map<int, double> reals;
     std::map<int, std::string> texts;
     std::map<int, bool> checks;
+    std::map<int, bool> enabled;  // what putEnabled last set; absent: never set
     std::map<int, std::vector<std::string>> lists;
     std::map<int, int> pictures;
     std::map<int, std::vector<platform::CanvasBand>> bands;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -301,6 +302,72 @@ TEST_F(ExportOnPanel, TheSampleAt35N97W) {
     //   (0.75 x 5615.30 + 0.25 x 5508.05 + 0.75 x 5570.68 + 0.25 x 5459.00) / 2 = 5565.63
     ASSERT_EQ(numbers(l[21])[0], 500.0f);
     EXPECT_NEAR(numbers(l[22])[1], 5565.63f, 1.0f);
+}
+
+// A wind that does not change with height has no shear: the panel leaves
+// the storm motion, the helicity and the composites that rest on them
+// missing rather than showing values of the round-off.
+TEST_F(ExportOnPanel, AWindWithoutShearHasNoStormMotion) {
+    open("ETAPOINT.QAV");
+    surface->clearRecorded();
+    ASSERT_EQ(run("SKEW LAT40.00N LON100.00W"), 0) << core::logContents();
+    std::map<std::string, std::string> panel;
+    for (const auto& p : surface->recorded())
+        if (p.kind == DrawnPrimitive::Text) {
+            const size_t colon = p.text.find(':');
+            if (colon != std::string::npos) panel[p.text.substr(0, colon)] = core::trim(p.text.substr(colon + 1));
+        }
+    EXPECT_EQ(panel["BRSHEAR"], "0.00");
+    EXPECT_EQ(panel["STORM MOTION (DIR/SPD)"], "-9999.00/  -9999.00");
+    EXPECT_EQ(panel["STORM REL HELICITY"], "-9999.00");
+    EXPECT_EQ(panel["EHI"], "-9999.00");
+}
+
+// The point typed is the point written, in either hemisphere and with a
+// longitude of one digit; the file is named as the compact form names it.
+// A grid position on the 0-360 sample writes its longitude in -180..180.
+TEST_F(ExportOnPanel, ThePointTypedIsThePointWritten) {
+    open("SAMPLE.QAV");
+    struct Case {
+        const char* line;
+        const char* file;
+        const char* position;  // the start of line 6
+    } cases[] = {
+        {"BUFK LAT12.25S LON5.00E", "GLB_12.25S 5.00E.buf", "SLAT = -12.25 SLON = 5.00 "},
+        {"BUFK LAT12.25SLON5.00E", "GLB_12.25S 5.00E.buf", "SLAT = -12.25 SLON = 5.00 "},
+        {"BUFK LAT 5.00N LON 5.00W", "GLB_5.00N 5.00W.buf", "SLAT = 5.00 SLON = -5.00 "},
+        {"BUFK LAT0.00N LON0.00E", "GLB_0.00N 0.00E.buf", "SLAT = 0.00 SLON = 0.00 "},
+        {"BUFK X55Y19", "GLB_55X 19Y.buf", "SLAT = 0.00 SLON = -90.00 "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.line), 0) << c.line;
+        ASSERT_TRUE(fs::exists(bufkit(c.file))) << c.line << "\n" << core::logContents();
+        const auto l = lines(bufkit(c.file));
+        EXPECT_EQ(l[5].substr(0, std::string(c.position).size()), c.position) << c.line;
+        fs::remove(bufkit(c.file));
+    }
+    run("BUFK");
+    EXPECT_NE(core::logContents().find("BUFKIT - NO LOCATION INFORMATION ENTERED"), std::string::npos);
+}
+
+// A trajectory starts where it was asked to: the southern and eastern point
+// typed with blanks starts where the compact form starts, not at its mirror
+// in the north.
+TEST_F(ExportOnPanel, ATrajectoryStartsAtThePointTyped) {
+    open("SAMPLE.QAV");
+    auto start = [&](const std::string& line) {
+        surface->clearRecorded();
+        run(line);
+        for (const auto& p : surface->recorded())
+            if (p.kind == DrawnPrimitive::Marker) return std::make_pair(p.x[0], p.y[0]);
+        ADD_FAILURE() << line << ": no start marker\n" << core::logContents();
+        return std::make_pair(0.0, 0.0);
+    };
+    const auto spaced = start("TRAJ LAT12.25S LON5.00E FWD");
+    const auto compact = start("TRAJ LAT12.25SLON5.00E FWD");
+    const auto north = start("TRAJ LAT12.25N LON5.00E FWD");
+    EXPECT_EQ(spaced, compact);
+    EXPECT_NE(spaced.second, north.second);
 }
 
 TEST_F(ExportOnPanel, TrajectoryRunsOnTheUniformWindAndLeavesTheSelectionAsItWas) {

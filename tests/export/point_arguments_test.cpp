@@ -24,7 +24,11 @@ TEST(PointArguments, FormsOfTheExport) {
         {"BUFK STIDOUN", PointForm::Station, 0, 0, "KOUN", "KOUN", ""},
         {"BUFK STIDKOUN", PointForm::Station, 0, 0, "KOUN", "KOUN", ""},
         {"BUFK STID72357", PointForm::Station, 0, 0, "72357", "", "72357"},
-        {"BUFK STID KOUN", PointForm::Station, 0, 0, " KOUN", "", " KOUN"},
+        {"BUFK STID KOUN", PointForm::Station, 0, 0, "KOUN", "KOUN", ""},
+        {"BUFK  STID   OKC", PointForm::Station, 0, 0, "KOKC", "KOKC", ""},
+        {"BUFK LAT    12.25S  LON     5.00E", PointForm::LatitudeLongitude, -12.25f, -5.0f, "12.25S 5.00E", "",
+         ""},
+        {"BUFK LAT 5.00N LON 175.00E", PointForm::LatitudeLongitude, 5.0f, -175.0f, "5.00N 175.00E", "", ""},
         {"BUFK X35Y41", PointForm::GridPosition, 0, 0, "35X 41Y", "", ""},
     };
     for (const auto& c : cases) {
@@ -60,7 +64,10 @@ TEST(PointArguments, Refusals) {
         bool trajectory;
         const char* refusal;
     } cases[] = {
-        {"BUFK ", false, ""},  // four characters after trimming: not the five of an empty dialog line
+        {"BUFK ", false, "BUFKIT - NO LOCATION INFORMATION ENTERED"},
+        {"TRAJ", true, "PLOTTRAJECTORY - NO LOCATION INFORMATION ENTERED"},
+        {"BUFK LAT12.25Q LON5.00E", false, "MISSING PROPER LATITUDE"},
+        {"BUFK LAT12.25S LON5.00N", false, "MISSING PROPER LONGITUDE"},
         {"BUFK1", false, "BUFKIT - NO LOCATION INFORMATION ENTERED"},
         {"TRAJ1", true, "PLOTTRAJECTORY - NO LOCATION INFORMATION ENTERED"},
         {"BUFK LAT45.00N", false, "MISSING PROPER LONGITUDE"},

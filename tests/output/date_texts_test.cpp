@@ -7,6 +7,7 @@
 #include "command/state.h"
 #include "common/test_support.h"
 #include "core/textio.h"
+#include "griddata/state.h"
 #include "messages/state.h"
 #include "output/date_texts.h"
 #include "output/state.h"
@@ -135,11 +136,11 @@ class DateTextTest : public ::testing::Test {
   protected:
     void SetUp() override { test::installShipped("DATA/MESSAGES.FTN"); }
     void setRun(int y, int m, int d, int h) {
-        auto& in = outputState().labelInputs;
-        in.runYear = y;
-        in.runMonth = m;
-        in.runDay = d;
-        in.runHour = h;
+        auto& cf = griddataState().currentGridFile;
+        cf.runYear = int16_t(y);
+        cf.runMonth = int16_t(m);
+        cf.runDay = int16_t(d);
+        cf.runHour = int16_t(h);
     }
 };
 

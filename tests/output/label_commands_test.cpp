@@ -32,20 +32,18 @@ TEST_F(LabelCommandTest, ThirteenthWordIsRefusedWithTheLimit) {
 
 TEST_F(LabelCommandTest, SectionAndPlanViewCodes) {
     init();
-    auto& in = outputState().labelInputs;
     LBLCMD("LLL", 3);  // plan view
     EXPECT_EQ(outputState().labelState.requestCount, 0);
     EXPECT_EQ(core::trimRight(drawnRows().back().second), "LLL#/LSN# NOT ALLOWED WITH PLAN VIEW");
 
-    in.crossSectionMode = 2;
+    setSectionModes(2, 1);
     LBLCMD("LLL", 3);
     LBLCMD("LSN", 4);
     EXPECT_EQ(outputState().labelState.requestCount, 2);
     LBLCMD("LFL", 1);
     EXPECT_EQ(core::trimRight(drawnRows().back().second), "LPL#/LFL# NOT ALLOWED WITH TIME/CROSS SECTION");
 
-    in.crossSectionMode = 1;
-    in.timeSectionMode = 3;
+    setSectionModes(1, 3);
     LBLCMD("LPL", 1);
     EXPECT_EQ(outputState().labelState.requestCount, 2);
     LBLCMD("LTM", 40);  // lines are 1 to 29

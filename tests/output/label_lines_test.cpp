@@ -16,6 +16,7 @@
 #include "output/label_lines.h"
 #include "output/page_recording.h"
 #include "output/page_support.h"
+#include "settings/state.h"
 
 namespace kest {
 namespace {
@@ -32,13 +33,6 @@ class LabelLinesTest : public test::LabelFixture {
     void setSet(int first, int last) {
         outputState().labelInputs.setFirstWord = first;
         outputState().labelInputs.setLastWord = last;
-    }
-    void setStats(float mn, float mx, float mean, float sd) {
-        auto& in = outputState().labelInputs;
-        in.gridMinimum = mn;
-        in.gridMaximum = mx;
-        in.gridMean = mean;
-        in.gridStdDev = sd;
     }
     static std::string line(const test::StoreRecord& r) { return core::trimRight(r.text); }
 };
@@ -370,7 +364,8 @@ TEST_F(LabelLinesTest, RowNoDefinitionAndPendingTexts) {
 
 TEST_F(LabelLinesTest, NoLabelWordSuppressesLinesButClearsRequests) {
     init();
-    outputState().labelInputs.ensembleProbabilityFlag = true;
+    griddataState().flags.EnsembleProbabilityFlag = true;
+    settingsState().graphicsParameters.rows = 30;
     test::writeText("ENSPROB.DSP",
                     "  12 HGHT XXXX 1    0.1000    0.2000\n"
                     "  24 TEMP XXXX 2    0.3000    0.4000\n"

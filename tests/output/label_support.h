@@ -12,6 +12,10 @@
 #include "common/label_rows_recorder.h"
 #include "common/test_support.h"
 #include "core/textio.h"
+#include "griddata/inventory_cache.h"
+#include "griddata/state.h"
+#include "maps/state.h"
+#include "output/label_inputs.h"
 #include "output/label_store.h"
 #include "output/state.h"
 
@@ -49,19 +53,38 @@ class LabelFixture : public ::testing::Test {
     void SetUp() override {
         installShipped("DATA/MESSAGES.FTN");
         installShipped("USER/KESTLBL.USR");
-        // The bundled sample: run of 2 January 1987 00 UTC, model "GLB".
-        auto& in = outputState().labelInputs;
-        in.runYear = 1987;
-        in.runMonth = 1;
-        in.runDay = 2;
-        in.runHour = 0;
-        in.modelId = Word("GLB");
-        in.currentFileNumber = 1;
-        in.gridFileNames = {"", "SAMPLE.QAV"};
-        in.forecastHour = 24;
-        in.hourPair = {0, 24};
-        in.currentLevel = Word(" 500");
-        in.layerLevels = {Word(" 850"), Word(" 500")};
+        // The bundled sample as its opening leaves it: run of 2 January
+        // 1987 00 UTC, model "GLB", file number 1 of the open-file table;
+        // hour 24 at 500 hPa chosen.
+        auto& cf = griddataState().currentGridFile;
+        cf.runYear = 1987;
+        cf.runMonth = 1;
+        cf.runDay = 2;
+        cf.runHour = 0;
+        cf.modelId = Word("GLB");
+        cf.CurrentFileNumber = 1;
+        griddataState().flags.FileOpenFlag = -1;
+        FileTableRecord record;
+        record.name = griddata::tableName("SAMPLE.QAV");
+        record.NENT = 1;
+        ASSERT_TRUE(griddata::writeFileTableRecord(1, record));
+        auto& fs = griddataState().fieldSelection;
+        fs.ForecastHour = 24;
+        fs.HourPair = {0, 24};
+        fs.CurrentLevelCode = Word(" 500");
+        fs.LayerLevels = {Word(" 850"), Word(" 500")};
+        output::bindDrawnGridStatistics(statistics);
+    }
+    // The statistics of the grid drawn last, as the plan display gives them.
+    struct Statistics : DrawnGridStatistics {
+        LabelGridStatistics drawn;
+        LabelGridStatistics lastDrawn() override { return drawn; }
+    } statistics;
+    void setStats(float mn, float mx, float mean, float sd) { statistics.drawn = {mn, mx, mean, sd}; }
+    void setSectionModes(int cross, int time) {
+        auto& sec = mapsState().sectionAndDisplayState;
+        sec.CrossSectionMode = int16_t(cross);
+        sec.TimeSectionMode = int16_t(time);
     }
     void init() { ASSERT_EQ(LBINIT(), 0); }
     // The rows drawn by the label routines, in order.

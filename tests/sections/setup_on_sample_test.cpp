@@ -16,6 +16,7 @@
 #include "core/log.h"
 #include "griddata/state.h"
 #include "maps/state.h"
+#include "output/label_inputs.h"
 #include "platform/user_input.h"
 #include "sections/sampling.h"
 #include "sections/section_files.h"
@@ -304,7 +305,7 @@ TEST_F(SectionsOnSample, ATimeSectionOverTheSampleHours) {
     sectionsState() = SectionsState();
     EXPECT_EQ(run("TIME"), 0);
     EXPECT_TRUE(sd().TimeSectionDefined);
-    EXPECT_EQ(sectionsState().SectionStationIds[0], Word("KDEN"));
+    EXPECT_EQ(mapsState().sectionAndDisplayState.SectionStationIds[0], Word("KDEN"));
     EXPECT_EQ(sectionsState().SectionHourChoice, kHoursUser);
     EXPECT_EQ(sd().TimeSectionMode, 5);
 }
@@ -315,6 +316,38 @@ TEST_F(SectionsOnSample, ListNamesThatAreNoNamesAreRefused) {
     EXPECT_TRUE(logged("IS NO LIST NAME"));
     EXPECT_EQ(sectionsState().SectionLevelChoice, kLevelsPreset);
     EXPECT_FALSE(logged("RESET FILE="));
+}
+
+// A list name of fewer than four characters is a name: the command line
+// sets it to the right of its place, and the name is read wherever it
+// stands.
+TEST_F(SectionsOnSample, ShortListNamesAreNames) {
+    std::string hours = readText(scratchDir() / "USER/SMPL.HRS");
+    hours.replace(0, 22, " 3  24  48  72   0   0");
+    writeText("USER/HR6.HRS", hours);
+    writeText("USER/L7.LVL", readText(scratchDir() / "USER/SMPL.LVL"));
+    run("THRS HR6");
+    run("XLVL L7");
+    EXPECT_FALSE(logged("IS NO LIST NAME"));
+    EXPECT_TRUE(logged("THRS RESET FILE=USER\\HR6.HRS"));
+    EXPECT_TRUE(logged("XLVL RESET FILE=USER\\L7.LVL"));
+    EXPECT_EQ(sectionsState().HourListWord, Word("HR6"));
+    EXPECT_EQ(sectionsState().LevelListWord, Word("L7"));
+    EXPECT_EQ(run("TSCT  40.00 100.00"), 0);
+    EXPECT_EQ(griddataState().forecastHourList.hours, (std::vector<int16_t>{24, 48, 72}));
+}
+
+// The label lines of a section given by stations read the stations where
+// the section keeps them: the definition line takes its station form.
+TEST_F(SectionsOnSample, TheSectionLabelNamesItsStations) {
+    installShipped("USER/KESTLBL.USR");
+    run("ALVL");
+    ASSERT_EQ(run("XSTN KOUN KDEN"), 0);
+    const LabelSectionState sec = labelSectionState();
+    EXPECT_EQ(sec.station1, Word("KOUN"));
+    EXPECT_EQ(sec.station2, Word("KDEN"));
+    run("LSN1 LLL2 TEMP");
+    EXPECT_TRUE(logged("WRTDEF: 2")) << logSince();
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ class ScriptedDialog : public platform::TabbedDialog {
         checks[id] = on;
     }
     bool getChecked(int id) override { return known(id) && checks[id]; }
+    void putEnabled(int, bool) override {}
     void paintSwatch(int id, Colour c) override {
         if (known(id)) swatches[id] = c;
     }

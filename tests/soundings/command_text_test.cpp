@@ -5,8 +5,11 @@
 // each command writes while it builds the profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +22,12 @@
 #include "common/test_support.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "soundings/state.h"
 #include "graphics/state.h"
 #include "griddata/fixtures.h"
 #include "griddata/state.h"
 #include "maps/state.h"
+#include "messages/state.h"
 #include "platform/draw_surface.h"
 #include "settings/colour_table.h"
 #include "settings/graphics_parameters.h"
@@ -166,6 +171,176 @@ TEST_F(SoundingCommandText, TheProfileStepsWriteTheirFixedLogLines) {
         size_t a = 0;
         EXPECT_EQ(next(l, a, none), "") << none;
     }
+}
+
+// Every form of point names the point typed, wherever the command line puts
+// its blanks: the hemisphere letters and the station text are read from the
+// text itself. Longitudes of one, two and three digits in both hemispheres.
+TEST_F(SoundingCommandText, EveryFormOfPointIsThePointTyped) {
+    struct LatLon {
+        const char* text;
+        float latitude, longitude;  // north positive, west positive
+    } latLon[] = {
+        {"LAT12.25S LON5.00E", -12.25f, -5.0f},     {"LAT5.00N LON5.00W", 5.0f, 5.0f},
+        {"LAT0.00N LON0.00E", 0.0f, 0.0f},          {"LAT12.25SLON5.00E", -12.25f, -5.0f},
+        {"LAT 35.25N LON 97.50W", 35.25f, 97.5f},   {"LAT 12.25S LON 5.00E", -12.25f, -5.0f},
+        {"LAT35.25S LON97.50E", -35.25f, -97.5f},   {"LAT12.25N LON175.00W", 12.25f, 175.0f},
+        {"LAT 40.00S LON 175.00E", -40.0f, -175.0f}, {"LAT40.00SLON175.00E", -40.0f, -175.0f},
+    };
+    struct Word {
+        const char* word;
+        SoundingCommandStore& store;
+    } words[] = {{"SKEW", soundingsState().skewt},
+                 {"STUV", soundingsState().skewt},
+                 {"TEPH", soundingsState().tephigram},
+                 {"HODO", soundingsState().hodograph}};
+    for (const Word& w : words) {
+        for (const LatLon& c : latLon) {
+            const std::string line = std::string(w.word) + " " + c.text;
+            EXPECT_EQ(run(line), 0) << line << ": " << argumentText();
+            EXPECT_EQ(w.store.point.locationKind, 1) << line;
+            EXPECT_FLOAT_EQ(w.store.point.latitude, c.latitude) << line;
+            EXPECT_FLOAT_EQ(w.store.point.longitude, c.longitude) << line;
+        }
+        struct Station {
+            const char* text;
+            const char* identifier;  // "" for a WMO number
+            const char* wmo;
+        } stations[] = {{"STIDOUN", "KOUN ", "      "},
+                        {"STID OKC", "KOKC ", "      "},
+                        {"STID  KOKC", "KOKC ", "      "},
+                        {"STID 72357", "     ", "72357 "}};
+        for (const Station& c : stations) {
+            const std::string line = std::string(w.word) + " " + c.text;
+            run(line);
+            const bool byIdentifier = *c.identifier != ' ';
+            EXPECT_EQ(w.store.point.locationKind, byIdentifier ? 2 : 3) << line;
+            if (byIdentifier) {
+                EXPECT_EQ(w.store.point.identifier, c.identifier) << line;
+            } else {
+                EXPECT_EQ(w.store.point.wmo, c.wmo) << line;
+            }
+        }
+        for (const char* grid : {"X10Y20", "X 10 Y 20"}) {
+            const std::string line = std::string(w.word) + " " + grid;
+            EXPECT_EQ(run(line), 0) << line << ": " << argumentText();
+            EXPECT_FLOAT_EQ(w.store.point.x, 10.0f) << line;
+            EXPECT_FLOAT_EQ(w.store.point.y, 20.0f) << line;
+        }
+    }
+}
+
+// The panel's stability indices are those of the temperature, worked out
+// here by their definitions from the profile the command logs: Vertical
+// Totals T850 - T500, Total Totals T850 + Td850 - 2 T500, K index
+// (T850 - T500) + Td850 - (T700 - Td700).
+TEST_F(SoundingCommandText, ThePanelShowsTheIndicesOfTheTemperature) {
+    surface->setRecording(true);
+    const size_t from = core::logContents().size();
+    ASSERT_EQ(run("SKEW LAT5.00S LON60.00W"), 0);
+    const auto l = logLines(from);
+    struct Level {
+        float t, td;
+    };
+    std::map<int, Level> levels;
+    size_t at = 0;
+    ASSERT_NE(next(l, at, "SKEWT: PROFILE OF"), "");
+    for (; at < l.size() && l[at].size() >= 54 && l[at][0] == ' '; ++at) {
+        const std::string& r = l[at];
+        levels[int(std::lround(std::stod(r.substr(0, 9))))] = {std::stof(r.substr(18, 9)),
+                                                                std::stof(r.substr(27, 9))};
+    }
+    ASSERT_TRUE(levels.count(850) && levels.count(700) && levels.count(500));
+    const Level a = levels[850], b = levels[700], c = levels[500];
+    // The virtual temperature differs from the temperature by a degree or
+    // more in this moist column: the check tells the two apart.
+    auto panel = [&](const std::string& label) {
+        for (const auto& p : surface->recorded())
+            if (p.kind == DrawnPrimitive::Text && p.text.rfind(label, 0) == 0)
+                return std::stof(p.text.substr(label.size()));
+        ADD_FAILURE() << label;
+        return 0.0f;
+    };
+    EXPECT_NEAR(panel("VERTOT:    "), a.t - c.t, 0.02f);
+    EXPECT_NEAR(panel("TOTAL:     "), a.t + a.td - 2.0f * c.t, 0.02f);
+    EXPECT_NEAR(panel("KINDEX:    "), (a.t - c.t) + a.td - (b.t - b.td), 0.02f);
+}
+
+// The observed soundings of the shipped observation file: its level lines
+// are read in the file's own layout, so each station's report gives a
+// profile; a report without usable levels is refused on the message rows.
+TEST_F(SoundingCommandText, ObservedSoundingsOfTheShippedObservationFile) {
+    installShipped("DEC1505S12.QAV");
+    installShipped("OBS/DEC1505S12.DAT");
+    ASSERT_EQ(openNew("DEC1505S12.QAV"), -1);  // opened, on a grid other than the sample's
+    ASSERT_GT(griddataState().flags.ProfileSourceMode, 1);
+    struct Case {
+        const char* line;
+        const char* routine;
+    } cases[] = {{"SKEW STIDOUN", "SKEWT"}, {"HODO STID72357", "HODOGRAPH"}, {"TEPH STIDOUN", "TEPHIGRAM"}};
+    for (const Case& c : cases) {
+        const size_t from = core::logContents().size();
+        EXPECT_EQ(run(c.line), 0) << c.line;
+        const auto l = logLines(from);
+        size_t at = 0;
+        const std::string profile = next(l, at, std::string(c.routine) + ": PROFILE OF ");
+        ASSERT_FALSE(profile.empty()) << c.line;
+        // TTAA gives the surface (970 hPa) and 925, 850 and 700 hPa; TTBB 800.
+        EXPECT_GE(std::stoi(profile.substr(std::strlen(c.routine) + 12)), 5) << profile;
+        const std::string first = next(l, at, "   970.00");
+        EXPECT_FALSE(first.empty()) << c.line;
+    }
+
+    // The same report without its surface line keeps no level.
+    std::string text = readText(scratchDir() / "OBS/DEC1505S12.DAT");
+    const std::string surfaceLine = "  64      970.00   357.00   -10.00   -14.00   200.00     5.00";
+    const size_t p = text.find(surfaceLine);
+    ASSERT_NE(p, std::string::npos);
+    text.replace(p, 4, "  32");
+    writeText("OBS/DEC1505S12.DAT", text);
+    EXPECT_NE(run("SKEW STIDOUN"), 0);
+    const auto& rows = messagesState().messageArea.rows;
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(core::trim(rows[1]), "---- NO USABLE LEVELS IN THE REPORT OF KOUN ----");
+}
+
+// In a 1024 x 661 window the diagram frame lies 50 pixels in from the
+// window's corner (0, 0) and 50 below its top: left 50, bottom 50, top 611,
+// right 611 - 50 = 561. With x-left exactly 50 and x-right from 501 to 600 the
+// temperature range is span 90, skew 80, Tr 70, so the Stuve's 0 C
+// isotherm stands at column x-left + B - W Tr / span with B = 611 (1 -
+// 0.02006018) and W = 511: 50 + 598.74 - 397.44 = 251 (truncated).
+TEST_F(SoundingCommandText, TheDiagramFrameAndItsTemperatureAxisWhereTheyBelong) {
+    surface = std::make_unique<DrawSurface>(1024, 661);
+    surface->setUnits(0.0, 0.0, 1.0, 1.0);
+    surface->setRecording(true);
+    platform::setCurrentSurface(surface.get());
+    auto& m = settingsState().windowMetrics;
+    m.width = 1024;
+    m.height = 661;
+    SETGRAPHICSPARMS();
+    graphicsState().windowGeometry = {1024, 661};
+    for (const char* line : {"SKEW LAT5.00S LON60.00W", "STUV LAT5.00S LON60.00W"}) {
+        ASSERT_EQ(run(line), 0) << line;
+        const DiagramFrame& f = soundingsState().diagramFrame;
+        EXPECT_EQ(f.left, 50) << line;
+        EXPECT_EQ(f.bottom, 50) << line;
+        EXPECT_EQ(f.top, 611) << line;
+        EXPECT_EQ(f.right, 561) << line;
+        EXPECT_EQ(f.temperatureSpan, 90.0f) << line;
+        EXPECT_EQ(f.rightEdgeTemperature, 70.0f) << line;
+    }
+    // The Stuve's isotherms are upright lines from the row of 1050 hPa to
+    // the frame's top.
+    std::vector<int> columns;
+    for (const auto& p : surface->recorded())
+        if (p.kind == DrawnPrimitive::Polyline && p.x.size() == 2 && p.x[0] == p.x[1] &&
+            std::fabs(p.y[1] - p.y[0]) > 400.0)
+            columns.push_back(int(std::lround(p.x[0])));
+    EXPECT_NE(std::find(columns.begin(), columns.end(), 251), columns.end());
+    // The next isotherms, 10 C either side: 511 x 10 / 90 = 56.8 pixels away.
+    EXPECT_NE(std::find(columns.begin(), columns.end(), 194), columns.end());
+    EXPECT_NE(std::find(columns.begin(), columns.end(), 308), columns.end());
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(SoundingPointText, Forms) {
         {"skew lat 35.50n lon 97.50w", "SKEW", "", 1, 35.5f, 97.5f, 0, 0, "", ""},
         {"SKEW LAT 35.50N LON 97.50W & STID OKC", "SKEW", "", 1, 35.5f, 97.5f, 0, 0, "", ""},
         {"SKEW STIDOKC", "SKEW", "", 2, 0, 0, 0, 0, "KOKC ", ""},
-        {"SKEW STID OKC", "SKEW", "", 2, 0, 0, 0, 0, " OKC ", ""},
+        {"SKEW STID OKC", "SKEW", "", 2, 0, 0, 0, 0, "KOKC ", ""},
         {"SKEW STIDKOKC", "SKEW", "", 2, 0, 0, 0, 0, "KOKC ", ""},
         {"SKEW STID72357", "SKEW", "", 3, 0, 0, 0, 0, "", "72357 "},
         {"SKEW STID99999", "SKEW", "UNABLE TO LOCATE STATION ID 99999", 0, 0, 0, 0, 0, "", ""},
@@ -259,17 +259,17 @@ TEST(ObservedSounding, AtMostTwoHundredLevels) {
     char line[128];
     std::snprintf(line, sizeof line, " %11d\n", 2);
     text += line;
-    std::snprintf(line, sizeof line, " %3d %9.2f%9.2f%9.2f%9.2f%9.2f%9.2f\n", 64, 1000.0, 100.0, 20.0, 10.0,
+    std::snprintf(line, sizeof line, " %3d   %9.2f%9.2f%9.2f%9.2f%9.2f%9.2f\n", 64, 1000.0, 100.0, 20.0, 10.0,
                   180.0, 5.0);
     text += line;
-    std::snprintf(line, sizeof line, " %3d %9.2f%9.2f%9.2f%9.2f%9.2f%9.2f\n", 32, 100.0, 16000.0, -60.0,
+    std::snprintf(line, sizeof line, " %3d   %9.2f%9.2f%9.2f%9.2f%9.2f%9.2f\n", 32, 100.0, 16000.0, -60.0,
                   -80.0, 270.0, 20.0);
     text += line;
     text += " TTBB\n";
     std::snprintf(line, sizeof line, " %11d\n", 250);
     text += line;
     for (int k = 0; k < 250; ++k) {
-        std::snprintf(line, sizeof line, " %3d %9.2f%9.2f%9.2f%9.2f%9.2f%9.2f\n", 4, 999.0 - 3.5 * k, -9999.0,
+        std::snprintf(line, sizeof line, " %3d   %9.2f%9.2f%9.2f%9.2f%9.2f%9.2f\n", 4, 999.0 - 3.5 * k, -9999.0,
                       10.0, 0.0, -9999.0, -9999.0);
         text += line;
     }
@@ -290,10 +290,10 @@ TEST(ObservedSounding, NoSurfaceLineNoLevels) {
     test::writeText("NOSFC.DAT",
                     " **** 99999\n FOUND\n MESSAGE\n  OUN 72357\n       35.2     -97.4     357.0\n TTAA\n"
                     "           2\n"
-                    "  32    850.00  1500.00    17.00    12.00   220.00    15.00\n"
-                    "  32    700.00  3120.00     6.00    -2.00   240.00    18.00\n"
+                    "  32      850.00  1500.00    17.00    12.00   220.00    15.00\n"
+                    "  32      700.00  3120.00     6.00    -2.00   240.00    18.00\n"
                     " TTBB\n           1\n"
-                    "   4    800.00 -9999.00    12.00     2.00 -9999.00 -9999.00\n"
+                    "   4      800.00 -9999.00    12.00     2.00 -9999.00 -9999.00\n"
                     " PPBB\n           0\n");
     SoundingPointRequest pt;
     pt.locationKind = 2;

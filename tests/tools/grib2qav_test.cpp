@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -173,6 +174,24 @@ class Converter : public ::testing::Test {
     fs::path in, out;
     std::string logged;
 };
+
+// The second conversion of the same model and run (by the same converter
+// or the other) leaves the grid file written first and says so.
+TEST_F(Converter, AGridFileOfTheSameRunIsNotOverwritten) {
+    {
+        GribFile f(in / "A.GRB");
+        f.add(latLonGrib1(7, 100, 500, 24, 1.0));
+    }
+    ASSERT_EQ(g2q::convertGribFiles({in / "A.GRB"}, out, log).size(), 1u) << logged;
+    std::ofstream(out / "DEC1505M12GFS.QAV", std::ios::binary | std::ios::trunc) << "the user's own";
+    logged.clear();
+    EXPECT_TRUE(g2q::convertGribFiles({in / "A.GRB"}, out, log).empty());
+    EXPECT_NE(logged.find("GRID FILE DEC1505M12GFS.QAV EXISTS ALREADY - NOT OVERWRITTEN"), std::string::npos)
+        << logged;
+    std::ifstream kept(out / "DEC1505M12GFS.QAV");
+    std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "the user's own");
+}
 
 TEST_F(Converter, PutsRowsSouthFirstInTheProgramsUnitsWithMapConstants) {
     {

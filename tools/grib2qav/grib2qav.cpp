@@ -333,6 +333,14 @@ std::vector<std::filesystem::path> writeGroups(std::map<GroupKey, Group>& groups
         addMapConstants(g.grid, file.fields);
         const std::filesystem::path target = out / name;
         const std::filesystem::path temporary = out / (name + ".TMP");
+        // A grid file of the same model and run, written before (by this
+        // converter or the other), is the user's: it is never replaced
+        // without a word.
+        std::error_code exists;
+        if (std::filesystem::exists(target, exists)) {
+            log("GRID FILE " + name + " EXISTS ALREADY - NOT OVERWRITTEN (DELETE OR RENAME IT TO CONVERT AGAIN)");
+            continue;
+        }
         std::string why;
         if (!qav::writeQav(file, temporary, &why)) {
             log("CANNOT WRITE " + name + ": " + why);

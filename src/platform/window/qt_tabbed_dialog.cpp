@@ -198,6 +198,9 @@ class QtTabbedDialog final : public TabbedDialog {
         auto* b = find<QAbstractButton>(id);
         return b && b->isChecked();
     }
+    void putEnabled(int id, bool on) override {
+        if (auto* w = find<QWidget>(id)) w->setEnabled(on);
+    }
     void paintSwatch(int id, Colour colour) override {
         if (auto* w = find<QLabel>(id)) w->setStyleSheet(swatchStyle(colour));
     }
