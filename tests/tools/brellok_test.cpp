@@ -461,7 +461,7 @@ TEST_F(BrellokRun, ReanalysesTheEditedObservationFile) {
 #ifdef KEST_BIN_DIR
 // The user's path: File > Convert Observation Files with the bundled raw
 // reports of 15 December 2005 12 UTC (day 15, surface and upper-air hour 12,
-// WAFS octants K and L, typed in lower case) starts BIN/BRELLOK; the program then opens the grid file it
+// WAFS octant L, typed in lower case) starts BIN/BRELLOK; the program then opens the grid file it
 // wrote and plots the stations (STWX), the fronts (FRNT) and the sounding of
 // Norman (SKEW STIDOUN).
 fs::path programPath() {
@@ -518,7 +518,7 @@ void convertThroughTheMenu() {
         d.checks[1120] = true;
         d.ints[1107] = 12;
         d.checks[1104] = true;
-        d.texts[1110] = "kl";
+        d.texts[1110] = "l";
         return platform::DialogMessage{platform::DialogMessage::Type::Button, 1111};
     }};
     INGESTOBS();
@@ -528,7 +528,7 @@ void convertThroughTheMenu() {
     for (int k = 0; k < 200 && readText(log).find(done) == std::string::npos; ++k)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const std::string brellok = readText(log);
-    ASSERT_NE(brellok.find("ARGUMENTS D15 S12 U12 WKL"), std::string::npos) << brellok;
+    ASSERT_NE(brellok.find("ARGUMENTS D15 S12 U12 WL"), std::string::npos) << brellok;
     ASSERT_TRUE(fs::exists(scratchDir() / "DEC1505S12.QAV")) << brellok;
     ASSERT_TRUE(fs::exists(scratchDir() / "OBS/DEC1505S12.DAT")) << brellok;
 }

@@ -127,15 +127,17 @@ bool wafsGrid(const std::string& octants, AnalysisGrid& g, std::string& why) {
     static const double kWest[] = {-30.0, 60.0, 150.0, 240.0};
     const double west = kWest[(north.empty() ? south[0] - 4 : north[0]) - 'I'];
     const double southLat = south.empty() ? 0.0 : -90.0;
-    const double westEast = west < 0.0 ? west + 360.0 : west;
+    // Longitudes of the description between -180 and 180 degrees, as the
+    // program's latitude/longitude grids give them.
+    auto signedLon = [](double lon) { return lon > 180.0 ? lon - 360.0 : lon; };
     g.gds.fill(0);
     g.gds[1] = g.nx;
     g.gds[2] = g.ny;
     g.gds[3] = milli(southLat + 1.25 * (g.ny - 1));
-    g.gds[4] = milli(westEast);
+    g.gds[4] = milli(signedLon(west));
     g.gds[5] = 128;
     g.gds[6] = milli(southLat);
-    g.gds[7] = milli(westEast + 1.25 * (g.nx - 1));
+    g.gds[7] = milli(signedLon(west + 1.25 * (g.nx - 1)));
     g.gds[8] = 1250;
     g.gds[9] = 1250;
     latLonPoints(g, southLat, west, 1.25, 1.25);
