@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <thread>
 
 #include "analysis.h"
@@ -125,6 +127,85 @@ TEST(BrellokMetar, SplitsBulletinsIntoReports) {
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0], "METAR KOKC 151153Z 29010KT");
     EXPECT_EQ(r[1], "KTUL 151153Z 27007KT");
+}
+
+// Debian's METAR decoder "metar" (when installed; it is not a dependency of
+// the program) reads the reports from files named after their stations when
+// METARURL points at their folder; its values of every bundled report agree
+// with ours.
+TEST(BrellokMetar, AgreesWithDebiansMetarDecoder) {
+    fs::path metar;
+    if (const char* path = std::getenv("PATH")) {
+        std::istringstream dirs(path);
+        for (std::string d; std::getline(dirs, d, ':');)
+            if (!d.empty() && fs::exists(fs::path(d) / "metar")) {
+                metar = fs::path(d) / "metar";
+                break;
+            }
+    }
+    if (metar.empty()) GTEST_SKIP() << "metar is not installed";
+    std::vector<std::string> ids;
+    std::map<std::string, SurfaceReport> ours;
+    fs::create_directories(scratchDir() / "METAR");
+    for (const auto& text :
+         splitReports(readText(sourceDir() / "data/OBS/RAW/Surface/METAR_2005121512.TXT"))) {
+        const MetarResult r = decodeMetar(text);
+        if (!r.ok || !r.notes.empty() || ours.count(r.report.station)) continue;
+        ours[r.report.station] = r.report;
+        ids.push_back(r.report.station);
+        std::ofstream(scratchDir() / "METAR" / (r.report.station + ".TXT"))
+            << "2005/12/15 11:53\n" << text.substr(text.find(r.report.station)) << "\n";
+    }
+    ASSERT_GE(ids.size(), 50u);
+    setenv("METARURL", ("file://" + (scratchDir() / "METAR").string() + "/").c_str(), 1);
+    const auto run = platform::runProgram(metar.string(), [&] {
+        std::vector<std::string> a = {"-d"};
+        a.insert(a.end(), ids.begin(), ids.end());
+        return a;
+    }(), scratchDir());
+    unsetenv("METARURL");
+    ASSERT_TRUE(run.started);
+    // "Station       : KOKC", then "Name : value" lines.
+    std::map<std::string, std::map<std::string, std::string>> theirs;
+    std::istringstream out(run.output);
+    std::string station;
+    for (std::string line; std::getline(out, line);) {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos || line.find("UTC") != std::string::npos) continue;
+        std::string name = line.substr(0, colon), value = line.substr(colon + 1);
+        name.erase(name.find_last_not_of(' ') + 1);
+        value.erase(0, value.find_first_not_of(' '));
+        if (name == "Station") station = value;
+        if (!station.empty()) theirs[station][name] = value;
+    }
+    int compared = 0;
+    for (const auto& id : ids) {
+        ASSERT_TRUE(theirs.count(id)) << id << "\n" << run.output;
+        auto& t = theirs[id];
+        const SurfaceReport& s = ours[id];
+        auto number = [&](const char* name) { return std::atof(t[name].c_str()); };
+        EXPECT_EQ(std::atoi(t["Day"].c_str()), s.day) << id;
+        if (!missing(s.temperature)) {
+            EXPECT_NEAR(number("Temperature"), s.temperature, 0.5) << id;
+        }
+        if (!missing(s.dewPoint)) {
+            EXPECT_NEAR(number("Dewpoint"), s.dewPoint, 0.5) << id;
+        }
+        if (!missing(s.windDirection) && s.windSpeed > 0.0f) {
+            EXPECT_NEAR(number("Wind direction"), s.windDirection, 0.01) << id;
+        }
+        EXPECT_NEAR(number("Wind speed"), s.windSpeed / kt, 0.01) << id;
+        if (!missing(s.gust)) {
+            EXPECT_NEAR(number("Wind gust"), s.gust / kt, 0.01) << id;
+        }
+        const double pressure = number("Pressure") * (t["Pressure"].find("Hg") != std::string::npos ? 33.8639 : 1.0);
+        EXPECT_NEAR(pressure, s.altimeter, 0.01) << id;
+        if (t["Visibility"].find("SM") != std::string::npos && t["Visibility"].find('/') == std::string::npos) {
+            EXPECT_NEAR(number("Visibility") * 1.609344, s.visibility, 0.01) << id;
+        }
+        ++compared;
+    }
+    EXPECT_EQ(compared, int(ids.size()));
 }
 
 // ---------------------------------------------------------------- TEMP
