@@ -12,7 +12,7 @@
 // nearest neighbour; pass 2 corrects with the residuals at the stations and
 // kappa1 = 0.3 kappa0. There is no cut-off radius: weights are taken
 // relative to the nearest station, so far from every station the analysis
-// tends to the nearest station's value and never runs away.
+// tends to the nearest station's analysed value and does not run away.
 #pragma once
 #include <array>
 #include <cstdint>

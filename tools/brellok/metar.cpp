@@ -152,6 +152,7 @@ MetarResult decodeMetar(std::string_view text) {
     static const std::regex variable("^[0-9]{3}V[0-9]{3}$");
     static const std::regex cloud("^(FEW|SCT|BKN|OVC|VV)([0-9]{3}|///)(CB|TCU|///)?$");
     static const std::regex rvr("^R[0-9]{2}[LRC]?/.*$");
+    static const std::regex temperatures("^(M?[0-9]{2}|//)/(M?[0-9]{2}|//)?$");
     bool values = false;
     int sky = -1, ww = -1;
     for (; k < w.size() && w[k] != "RMK"; ++k) {
@@ -200,8 +201,7 @@ MetarResult decodeMetar(std::string_view text) {
             sky = std::max(sky, c == "FEW" ? 2 : c == "SCT" ? 4 : c == "BKN" ? 6 : c == "OVC" ? 8 : 9);
         } else if (g == "SKC" || g == "CLR" || g == "NSC" || g == "NCD") {
             sky = std::max(sky, 0);
-        } else if (g.find('/') != std::string::npos && g.size() <= 7 && g[0] != 'A' && g[0] != 'Q' &&
-                   std::regex_match(g, std::regex("^(M?[0-9]{2}|//)/(M?[0-9]{2}|//)?$"))) {
+        } else if (std::regex_match(g, temperatures)) {
             const size_t slash = g.find('/', g[0] == '/' ? 2 : 0);
             const std::string t = g.substr(0, slash), d = g.substr(slash + 1);
             if (signedTwo(t, a)) s.temperature = a, values = true;

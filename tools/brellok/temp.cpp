@@ -138,7 +138,10 @@ TempResult decodeTemp(std::string_view text) {
             Level l;
             bool wind = true;
             if (ind == 99) {
-                if (!allDigits(g)) return corrupt(k), r.reason = "BAD SURFACE GROUP " + g, r;
+                if (!allDigits(g)) {
+                    r.reason = "BAD SURFACE GROUP " + g;
+                    return r;
+                }
                 l.flag = 64;
                 l.pressure = surface = pressureOf(number(g, 2, 3));
             } else if (ind == 88 || ind == 77 || ind == 66) {
