@@ -1,6 +1,6 @@
 // The GRIB converters' work (tools/grib2qav) on GRIB messages made here
-// from analytic fields, and the downloader and observation converter
-// stand-ins of BIN\ run as programs.
+// from analytic fields, and the downloader stand-in of BIN\ run as a
+// program.
 #include <eccodes.h>
 #include <gtest/gtest.h>
 
@@ -479,14 +479,6 @@ TEST_F(Stand_ins, TarveldRefusesUrlsAndPathsOutOfTheArchive) {
     EXPECT_FALSE(fs::exists(scratchDir() / "GRIB/NWS/SAMPLE.GRB2"));
     const auto r = run("TARVELD", {"NOSUCH.DAT"});
     EXPECT_EQ(r.exitCode, 1);
-}
-
-TEST_F(Stand_ins, BrellokRecordsItsArguments) {
-    const auto r = run("BRELLOK", {"D05", "S00", "N003"});
-    EXPECT_EQ(r.exitCode, 0);
-    const std::string log = readText(scratchDir() / "BRELLOK.LOG");
-    EXPECT_NE(log.find("ARGUMENTS D05 S00 N003"), std::string::npos);
-    EXPECT_NE(log.find("NO RAW OBSERVATIONS ARE DECODED HERE"), std::string::npos);
 }
 #endif
 

@@ -1,0 +1,665 @@
+// BRELLOK, the observation converter (tools/brellok): METAR and TEMP reports
+// decoded against values worked out by hand from the code forms, the
+// observation file read back by the program's own reader, the Barnes
+// analysis on a field of known shape, and the program run on the bundled
+// reports.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "analysis.h"
+#include "app/observation_conversion.h"
+#include "common/dialog_fakes.h"
+#include "common/test_support.h"
+#include "conversion.h"
+#include "observation_writer.h"
+#include "observations/observation_file.h"
+#include "platform/dialogs.h"
+#include "platform/draw_surface.h"
+#include "platform/process.h"
+#include "reports.h"
+
+namespace kest::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kest::brellok;
+
+constexpr float M = kMissing;
+constexpr float kt = 0.514444f;
+
+void expectValue(float want, float got, const std::string& what) {
+    if (missing(want))
+        EXPECT_TRUE(missing(got)) << what << ": " << got;
+    else
+        EXPECT_NEAR(got, want, 0.01f) << what;
+}
+
+// ---------------------------------------------------------------- METAR
+
+TEST(BrellokMetar, DecodesEachGroupAsWorkedOutByHand) {
+    struct Case {
+        const char* text;
+        float t, td, dir, speed, gust, vis, alt, slp, tendency, change, sky, ww;
+        const char* note;  // a group named in the notes, or ""
+    };
+    const Case cases[] = {
+        // Tenths group T01100103 overrides 11/10; 29.80 inHg = 1009.14 hPa; SLP092 = 1009.2;
+        // 57006: falling (7), 0.6 hPa; BKN = 6 oktas; BR = ww 10; 3 mi = 4.83 km.
+        {"METAR KOKC 151153Z 29010KT 3SM BR BKN012 11/10 A2980 RMK AO2 SLP092 T01100103 57006", 11.0f, 10.3f,
+         290, 10 * kt, M, 4.828f, 1009.144f, 1009.2f, 7006, -0.6f, 6, 10, ""},
+        // "M" for minus, a gust, no remarks: no sea-level pressure, no tendency.
+        {"KMSP 151153Z 07026G35KT 10SM OVC025 M07/M07 A3026", -7, -7, 70, 26 * kt, 35 * kt, 16.093f,
+         1024.722f, M, M, M, 8, M, ""},
+        // Variable wind: no direction; the variation group is passed over.
+        {"KPHX 151153Z VRB03KT 280V350 10SM FEW250 09/M01 A2993", 9, -1, M, 3 * kt, M, 16.093f, 1013.546f, M,
+         M, M, 2, M, ""},
+        // Calm; dew point group missing; SLP982 = 998.2 hPa; 52004: rising 0.4 hPa.
+        {"KABQ 151153Z 00000KT 10SM CLR M01/ A2995 RMK SLP982 52004", -1, M, 0, 0, M, 16.093f, 1014.224f, 998.2f,
+         2004, 0.4f, 0, M, ""},
+        // 1 1/2 mi = 2.41 km; -SN (71) outranks BR (10); SLP012 = 1001.2; T10331044.
+        {"KORD 151153Z 09020KT 1 1/2SM -SN BR OVC008 M03/M04 A3008 RMK SLP012 T10331044", -3.3f, -4.4f, 90,
+         20 * kt, M, 2.414f, 1018.626f, 1001.2f, M, M, 8, 71, ""},
+        // Metres a second, visibility in metres, QNH in hectopascals; freezing rain 66.
+        {"CYWG 151200Z 05005MPS 9999 -FZRA OVC010 M15/M18 Q1031", -15, -18, 50, 5, M, 9.999f, 1031, M, M, M, 8,
+         66, ""},
+        // A corrupt temperature group is passed over and named; the rest stands.
+        {"METAR KCOS 151154Z 34006KT 10SM FEW200 1X/M12 A3024 RMK AO2 SLP248", M, M, 340, 6 * kt, M, 16.093f,
+         1024.045f, 1024.8f, M, M, 2, M, "1X/M12"},
+        // Kilometres an hour; vertical visibility = sky obscured (9); heavy snow 75.
+        {"SPECI ENGM 151220Z 36018KMH 0400 +SN VV002 M02/M03 Q0998", -2, -3, 360, 5.0f, M, 0.4f, 998, M, M, M, 9,
+         75, ""},
+    };
+    for (const auto& c : cases) {
+        const MetarResult r = decodeMetar(c.text);
+        ASSERT_TRUE(r.ok) << c.text << ": " << r.reason;
+        const SurfaceReport& s = r.report;
+        expectValue(c.t, s.temperature, std::string(c.text) + " temperature");
+        expectValue(c.td, s.dewPoint, std::string(c.text) + " dew point");
+        expectValue(c.dir, s.windDirection, std::string(c.text) + " direction");
+        expectValue(c.speed, s.windSpeed, std::string(c.text) + " speed");
+        expectValue(c.gust, s.gust, std::string(c.text) + " gust");
+        expectValue(c.vis, s.visibility, std::string(c.text) + " visibility");
+        expectValue(c.alt, s.altimeter, std::string(c.text) + " altimeter");
+        expectValue(c.slp, s.seaLevelPressure, std::string(c.text) + " sea-level pressure");
+        expectValue(c.tendency, s.tendencyCode, std::string(c.text) + " tendency");
+        expectValue(c.change, s.pressureChange, std::string(c.text) + " change");
+        expectValue(c.sky, s.skyCover, std::string(c.text) + " sky");
+        expectValue(c.ww, s.presentWeather, std::string(c.text) + " weather");
+        bool named = std::string(c.note).empty() ? r.notes.empty() : false;
+        for (const auto& n : r.notes) named = named || n.find(c.note) != std::string::npos;
+        EXPECT_TRUE(named) << c.text;
+    }
+    const MetarResult a = decodeMetar("METAR KOKC 151153Z 29010KT 10SM CLR 11/10 A2980");
+    EXPECT_EQ(a.report.station, "KOKC");
+    EXPECT_EQ(a.report.day, 15);
+    EXPECT_EQ(a.report.hour, 11);
+    EXPECT_EQ(a.report.minute, 53);
+    EXPECT_FALSE(a.report.special);
+    EXPECT_TRUE(decodeMetar("SPECI KOKC 151153Z 29010KT 10SM CLR 11/10 A2980").report.special);
+}
+
+TEST(BrellokMetar, RefusesReportsWithoutStationTimeOrValues) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"METAR KTOP 35008KT 10SM SCT060 02/M06 A3020", "NO DAY AND TIME GROUP"},
+        {"METAR KTOP 153308Z 35008KT", "BAD DAY AND TIME GROUP"},
+        {"KXYZ 151153Z 10SM CLR", "NO TEMPERATURE, WIND OR PRESSURE"},
+        {"12345 151153Z 35008KT", "NO STATION IDENTIFIER"},
+        {"", "NO STATION IDENTIFIER"},
+    };
+    for (const auto& [text, reason] : cases) {
+        const MetarResult r = decodeMetar(text);
+        EXPECT_FALSE(r.ok) << text;
+        EXPECT_EQ(r.reason.substr(0, std::string(reason).size()), reason) << text;
+    }
+}
+
+TEST(BrellokMetar, SplitsBulletinsIntoReports) {
+    const auto r = splitReports("# a comment = with an equals sign\nSAUS70 KWBC 151200\nMETAR KOKC 151153Z\n"
+                                "  29010KT=\nKTUL 151153Z 27007KT=\n\n");
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0], "METAR KOKC 151153Z 29010KT");
+    EXPECT_EQ(r[1], "KTUL 151153Z 27007KT");
+}
+
+// Debian's METAR decoder "metar" (when installed; it is not a dependency of
+// the program) reads the reports from files named after their stations when
+// METARURL points at their folder; its values of every bundled report agree
+// with ours.
+TEST(BrellokMetar, AgreesWithDebiansMetarDecoder) {
+    fs::path metar;
+    if (const char* path = std::getenv("PATH")) {
+        std::istringstream dirs(path);
+        for (std::string d; std::getline(dirs, d, ':');)
+            if (!d.empty() && fs::exists(fs::path(d) / "metar")) {
+                metar = fs::path(d) / "metar";
+                break;
+            }
+    }
+    if (metar.empty()) GTEST_SKIP() << "metar is not installed";
+    std::vector<std::string> ids;
+    std::map<std::string, SurfaceReport> ours;
+    fs::create_directories(scratchDir() / "METAR");
+    for (const auto& text :
+         splitReports(readText(sourceDir() / "data/OBS/RAW/Surface/METAR_2005121512.TXT"))) {
+        const MetarResult r = decodeMetar(text);
+        if (!r.ok || !r.notes.empty() || ours.count(r.report.station)) continue;
+        ours[r.report.station] = r.report;
+        ids.push_back(r.report.station);
+        std::ofstream(scratchDir() / "METAR" / (r.report.station + ".TXT"))
+            << "2005/12/15 11:53\n" << text.substr(text.find(r.report.station)) << "\n";
+    }
+    ASSERT_GE(ids.size(), 50u);
+    setenv("METARURL", ("file://" + (scratchDir() / "METAR").string() + "/").c_str(), 1);
+    const auto run = platform::runProgram(metar.string(), [&] {
+        std::vector<std::string> a = {"-d"};
+        a.insert(a.end(), ids.begin(), ids.end());
+        return a;
+    }(), scratchDir());
+    unsetenv("METARURL");
+    ASSERT_TRUE(run.started);
+    // "Station       : KOKC", then "Name : value" lines.
+    std::map<std::string, std::map<std::string, std::string>> theirs;
+    std::istringstream out(run.output);
+    std::string station;
+    for (std::string line; std::getline(out, line);) {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos || line.find("UTC") != std::string::npos) continue;
+        std::string name = line.substr(0, colon), value = line.substr(colon + 1);
+        name.erase(name.find_last_not_of(' ') + 1);
+        value.erase(0, value.find_first_not_of(' '));
+        if (name == "Station") station = value;
+        if (!station.empty()) theirs[station][name] = value;
+    }
+    int compared = 0;
+    for (const auto& id : ids) {
+        ASSERT_TRUE(theirs.count(id)) << id << "\n" << run.output;
+        auto& t = theirs[id];
+        const SurfaceReport& s = ours[id];
+        auto number = [&](const char* name) { return std::atof(t[name].c_str()); };
+        EXPECT_EQ(std::atoi(t["Day"].c_str()), s.day) << id;
+        if (!missing(s.temperature)) {
+            EXPECT_NEAR(number("Temperature"), s.temperature, 0.5) << id;
+        }
+        if (!missing(s.dewPoint)) {
+            EXPECT_NEAR(number("Dewpoint"), s.dewPoint, 0.5) << id;
+        }
+        if (!missing(s.windDirection) && s.windSpeed > 0.0f) {
+            EXPECT_NEAR(number("Wind direction"), s.windDirection, 0.01) << id;
+        }
+        EXPECT_NEAR(number("Wind speed"), s.windSpeed / kt, 0.01) << id;
+        if (!missing(s.gust)) {
+            EXPECT_NEAR(number("Wind gust"), s.gust / kt, 0.01) << id;
+        }
+        const double pressure = number("Pressure") * (t["Pressure"].find("Hg") != std::string::npos ? 33.8639 : 1.0);
+        EXPECT_NEAR(pressure, s.altimeter, 0.01) << id;
+        if (t["Visibility"].find("SM") != std::string::npos && t["Visibility"].find('/') == std::string::npos) {
+            EXPECT_NEAR(number("Visibility") * 1.609344, s.visibility, 0.01) << id;
+        }
+        ++compared;
+    }
+    EXPECT_EQ(compared, int(ids.size()));
+}
+
+// ---------------------------------------------------------------- TEMP
+
+void expectLevel(const Level& want, const Level& got, const std::string& what) {
+    EXPECT_EQ(got.flag, want.flag) << what;
+    expectValue(want.pressure, got.pressure, what + " pressure");
+    expectValue(want.height, got.height, what + " height");
+    expectValue(want.temperature, got.temperature, what + " temperature");
+    expectValue(want.dewPoint, got.dewPoint, what + " dew point");
+    expectValue(want.direction, got.direction, what + " direction");
+    expectValue(want.speed, got.speed, what + " speed");
+}
+
+TEST(BrellokTemp, PartAAsWorkedOutByHand) {
+    // YY 65: day 15, knots; Id 1: winds to 100 hPa. 1000 hPa lies below the
+    // 968 hPa surface and is left out. TTT tenths even = positive, odd =
+    // negative; DD 00-50 tenths, 56-99 less 50. 26615: 265 degrees, 115 kt.
+    const char* text =
+        "TTAA 65121 72357 99968 11409 28510 00077 ///// ///// 92729 11830 26534 85428 06656 25048 70986 04762 "
+        "24062 50552 25768 23072 40710 36770 22079 30904 49775 26615 25022 557// 22097 20164 567// ///// "
+        "15346 557// 22058 10606 537// 22058 88225 567// 22097 77225 22109 31313 58708 81103";
+    const TempResult r = decodeTemp(text);
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_EQ(r.part.part, 'A');
+    EXPECT_EQ(r.part.wmo, "72357");
+    EXPECT_EQ(r.part.day, 15);
+    EXPECT_EQ(r.part.hour, 12);
+    const Level want[] = {
+        {64, 968, M, 11.4f, 10.5f, 285, 10 * kt},     {32, 925, 729, 11.8f, 8.8f, 265, 34 * kt},
+        {32, 850, 1428, 6.6f, 0.6f, 250, 48 * kt},    {32, 700, 2986, -4.7f, -16.7f, 240, 62 * kt},
+        {32, 500, 5520, -25.7f, -43.7f, 230, 72 * kt}, {32, 400, 7100, -36.7f, -56.7f, 220, 79 * kt},
+        {32, 300, 9040, -49.7f, -74.7f, 265, 115 * kt}, {32, 250, 10220, -55.7f, M, 220, 97 * kt},
+        {32, 200, 11640, -56.7f, M, M, M},            {32, 150, 13460, -55.7f, M, 220, 58 * kt},
+        {32, 100, 16060, -53.7f, M, 220, 58 * kt},    {16, 225, M, -56.7f, M, 220, 97 * kt},
+    };
+    ASSERT_EQ(r.part.levels.size(), std::size(want));
+    for (size_t k = 0; k < std::size(want); ++k)
+        expectLevel(want[k], r.part.levels[k], "level " + std::to_string(k));
+}
+
+TEST(BrellokTemp, PartBAndTheOddCases) {
+    const TempResult b = decodeTemp(
+        "TTBB 6512/ 72357 00968 11420 11928 13045 22800 04057 33640 10959 21212 00968 28510 11900 26534 "
+        "31313 58708 81103");
+    ASSERT_TRUE(b.ok) << b.reason;
+    const Level want[] = {{64, 968, M, 11.4f, 9.4f, M, M}, {4, 928, M, 13.0f, 8.5f, M, M},
+                          {4, 800, M, 4.0f, -3.0f, M, M},   {4, 640, M, -10.9f, -19.9f, M, M},
+                          {2, 968, M, M, M, 285, 10 * kt},  {2, 900, M, M, M, 265, 34 * kt}};
+    ASSERT_EQ(b.part.levels.size(), std::size(want));
+    for (size_t k = 0; k < std::size(want); ++k)
+        expectLevel(want[k], b.part.levels[k], "TTBB level " + std::to_string(k));
+
+    // Winds in metres a second (YY 15), no winds above the surface (Id /),
+    // a 1000 hPa height below sea level (500 + 20), 1015 hPa at the surface.
+    const TempResult ms = decodeTemp("TTAA 1512/ 72201 99015 21462 12005 00520 21262 92650 18660");
+    ASSERT_TRUE(ms.ok);
+    ASSERT_EQ(ms.part.levels.size(), 3u);
+    expectLevel({64, 1015, M, 21.4f, 9.4f, 120, 5}, ms.part.levels[0], "surface");
+    expectLevel({32, 1000, -20, 21.2f, 9.2f, M, M}, ms.part.levels[1], "1000");
+    expectLevel({32, 925, 650, 18.6f, 8.6f, M, M}, ms.part.levels[2], "925");
+
+    // A corrupt group ends the report where it stands; what came before stays.
+    const TempResult bad = decodeTemp("TTAA 6512/ 72201 99015 21462 12005 00123 2A4// 13010");
+    ASSERT_TRUE(bad.ok);
+    EXPECT_EQ(bad.part.levels.size(), 1u);
+    ASSERT_EQ(bad.notes.size(), 1u);
+    EXPECT_NE(bad.notes[0].find("2A4//"), std::string::npos);
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"TTCC 65120 72357 70880 558// 27545", "PART C IS NOT USED"},
+        {"TTAA 65121 7235X 99968 11409 28510", "NO STATION NUMBER"},
+        {"TTAA 95121 72357 99968 11409 28510", "BAD DAY AND HOUR GROUP"},
+        {"TTAA 65121 72357 99A68 11409 28510", "BAD SURFACE GROUP"},
+        {"TTBB 6512/ 72357 11968 11420", "NO LEVEL DECODED"},
+        {"SAUS70 KWBC 151200", "NOT A TEMP REPORT"},
+    };
+    for (const auto& [text, reason] : refused) {
+        const TempResult r = decodeTemp(text);
+        EXPECT_FALSE(r.ok) << text;
+        EXPECT_EQ(r.reason.substr(0, std::string(reason).size()), reason) << text;
+    }
+}
+
+// ---------------------------------------------------------------- file
+
+TEST(BrellokObservationFile, TheProgramsReaderReadsWhatIsWritten) {
+    ObservationContents c;
+    SurfaceLine s;
+    s.identifier = "KOKC";
+    s.wmo = "72353";
+    for (size_t k = 0; k < 15; ++k) s.values[k] = float(k) * 1.5f - 3.25f;
+    s.values[6] = M;
+    c.surface.push_back(s);
+    s.identifier = "OUN";
+    s.wmo = "";
+    c.surface.push_back(s);
+    UpperAirBlock u;
+    u.identifier = " OUN";
+    u.wmo = "72357";
+    u.latitude = 35.18f;
+    u.longitude = -97.44f;
+    u.elevation = 357.0f;
+    u.ttaa = {{64, 968, 357, 11.4f, 10.5f, 285, 5.14f}, {32, 850, 1428, 6.6f, 0.6f, 250, 24.69f}};
+    u.ttbb = {{4, 800, M, 4.0f, -3.0f, M, M}};
+    c.upperAir.push_back(u);
+    writeText("OBS/BRELLOK.DAT", observationText(c));
+
+    observations::ObservationFile f;
+    ASSERT_TRUE(f.open("OBS\\BRELLOK.DAT"));
+    observations::SurfaceStation st;
+    ASSERT_TRUE(f.nextSurfaceStation(st));
+    EXPECT_EQ(st.identifier, "KOKC");
+    EXPECT_EQ(st.wmo, "72353");
+    for (size_t k = 0; k < 15; ++k) EXPECT_FLOAT_EQ(st.values[k], s.values[k]) << "value " << k + 1;
+    ASSERT_TRUE(f.nextSurfaceStation(st));
+    EXPECT_EQ(st.identifier, " OUN");
+    EXPECT_FALSE(f.nextSurfaceStation(st));  // the end line
+    f.rewind();
+    ASSERT_TRUE(f.skipSurfaceSection());
+    observations::UpperAirStation ua;
+    ASSERT_TRUE(f.nextUpperAirStation(ua, true));
+    EXPECT_EQ(ua.identifier, " OUN");
+    EXPECT_EQ(ua.wmo, "72357");
+    EXPECT_FLOAT_EQ(ua.latitude, 35.18f);
+    EXPECT_FLOAT_EQ(ua.longitude, -97.44f);
+    ASSERT_EQ(ua.ttaa.size(), 2u);
+    EXPECT_EQ(ua.ttaa[1].flag, 32);
+    EXPECT_FLOAT_EQ(ua.ttaa[1].pressure, 850.0f);
+    EXPECT_FLOAT_EQ(ua.ttaa[1].height, 1428.0f);
+    EXPECT_FLOAT_EQ(ua.ttaa[1].speed, 24.69f);
+    EXPECT_FALSE(f.nextUpperAirStation(ua, true));
+
+    // The converter reads an edited file of this layout back alike.
+    ObservationContents back;
+    std::string why;
+    ASSERT_TRUE(readObservationText(readText(scratchDir() / "OBS/BRELLOK.DAT"), back, why)) << why;
+    ASSERT_EQ(back.surface.size(), 2u);
+    ASSERT_EQ(back.upperAir.size(), 1u);
+    EXPECT_EQ(back.upperAir[0].ttbb.size(), 1u);
+    EXPECT_FALSE(readObservationText(" KOKC 72353    35.38\n", back, why));
+    EXPECT_NE(why.find("LINE 1"), std::string::npos) << why;
+}
+
+// ---------------------------------------------------------------- analysis
+
+TEST(BrellokAnalysis, APlaneComesBackWithinATenthOfAKelvin) {
+    // Stations every 1.5 degrees over 28-50 N, 120-70 W; a plane of 1 K a
+    // degree of latitude and 0.4 K a degree of longitude. At points at least
+    // 4 degrees inside the network the analysis lies within 0.1 K of the
+    // plane (the weights are symmetric there; only the sphere's curvature
+    // and the station lattice's ends tilt them).
+    auto plane = [](double lat, double lon) { return 280.0 - 1.0 * (lat - 40.0) + 0.4 * (lon + 95.0); };
+    std::vector<Sample> s;
+    for (double la = 28.0; la <= 50.0; la += 1.5)
+        for (double lo = -120.0; lo <= -70.0; lo += 1.5) s.push_back({la, lo, plane(la, lo)});
+    std::vector<double> lat, lon;
+    for (double la = 33.0; la <= 45.0; la += 0.5)
+        for (double lo = -114.0; lo <= -76.0; lo += 0.5) lat.push_back(la), lon.push_back(lo);
+    const double kappa = barnesKappa(s);
+    // The mean nearest-neighbour distance is 1.5 degrees of latitude
+    // (166.8 km) or less: kappa0 = 5.052 (2 * dn / pi)^2.
+    EXPECT_LT(kappa, 5.052 * std::pow(2.0 * 166.8 / 3.14159265358979, 2) * 1.001);
+    EXPECT_GT(kappa, 5.052 * std::pow(2.0 * 100.0 / 3.14159265358979, 2));
+    const auto a = barnesAnalysis(s, lat, lon, kappa);
+    double worst = 0.0;
+    for (size_t k = 0; k < a.size(); ++k) worst = std::max(worst, std::fabs(a[k] - plane(lat[k], lon[k])));
+    EXPECT_LT(worst, 0.1);
+
+    // Far from every station the analysis does not run away: it stays
+    // within the observed range (258 to 302 K) widened by the corner
+    // stations' first-pass residuals (well below 1 K).
+    const auto far = barnesAnalysis(s, {-60.0, 10.0}, {100.0, -10.0}, kappa);
+    for (float v : far) {
+        EXPECT_GE(v, plane(50.0, -120.0) - 1.0);
+        EXPECT_LE(v, plane(28.0, -70.0) + 1.0);
+    }
+}
+
+TEST(BrellokAnalysis, GridsByNumberAndOctants) {
+    AnalysisGrid g;
+    std::string why;
+    // Grid 211: 93 x 65 Lambert points from 12.19 N 133.459 W.
+    ASSERT_TRUE(nwsGrid(211, g, why)) << why;
+    EXPECT_EQ(g.nx, 93);
+    EXPECT_EQ(g.ny, 65);
+    EXPECT_EQ(g.gridNumber, 211);
+    EXPECT_NEAR(g.lat[0], 12.19, 0.01);
+    EXPECT_NEAR(g.lon[0], -133.459, 0.01);
+    // Neighbouring points lie 81.27 km apart at the true latitude's scale
+    // (at 25 N the map factor is 1).
+    double best = 1e9;
+    size_t at = 0;
+    for (size_t k = 0; k < g.lat.size(); ++k)
+        if (std::fabs(g.lat[k] - 25.0) < best && k % size_t(g.nx) + 1 < size_t(g.nx)) best = std::fabs(g.lat[k] - 25.0), at = k;
+    EXPECT_NEAR(distanceKm(g.lat[at], g.lon[at], g.lat[at + 1], g.lon[at + 1]), 81.27, 0.5);
+    // Grid 3: one degree from the south pole.
+    ASSERT_TRUE(nwsGrid(3, g, why));
+    EXPECT_EQ(g.nx, 360);
+    EXPECT_EQ(g.ny, 181);
+    EXPECT_DOUBLE_EQ(g.lat[0], -90.0);
+    EXPECT_DOUBLE_EQ(g.lat.back(), 90.0);
+    EXPECT_DOUBLE_EQ(g.lon[1], 1.0);
+    EXPECT_EQ(g.gds[6], -90000);
+    EXPECT_FALSE(nwsGrid(5, g, why));  // polar stereographic
+    EXPECT_NE(why.find("NEITHER"), std::string::npos);
+    EXPECT_FALSE(nwsGrid(99, g, why));
+    // WAFS: K and L north of the equator from 150 E; with O and P below.
+    ASSERT_TRUE(wafsGrid("KL", g, why)) << why;
+    EXPECT_EQ(g.nx, 145);
+    EXPECT_EQ(g.ny, 73);
+    EXPECT_DOUBLE_EQ(g.lat[0], 0.0);
+    EXPECT_DOUBLE_EQ(g.lon[0], 150.0);
+    EXPECT_DOUBLE_EQ(g.lat.back(), 90.0);
+    ASSERT_TRUE(wafsGrid("OPKL", g, why));
+    EXPECT_EQ(g.ny, 145);
+    EXPECT_DOUBLE_EQ(g.lat[0], -90.0);
+    for (const char* bad : {"LK", "KP", "OL", "IK", "OPK"}) EXPECT_FALSE(wafsGrid(bad, g, why)) << bad;
+}
+
+// ---------------------------------------------------------------- the program
+
+class BrellokRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* f : {"DATA/STNID.DAT", "USER/KESTCFG.DAT", "OBS/RAW/Surface/METAR_2005121512.TXT",
+                              "OBS/RAW/Upper/TEMP_2005121512.TXT"}) {
+            fs::create_directories((scratchDir() / f).parent_path());
+            fs::copy_file(sourceDir() / "data" / f, scratchDir() / f, fs::copy_options::overwrite_existing);
+        }
+    }
+    int run(const std::vector<std::string>& args) {
+        log.clear();
+        return convertObservations(scratchDir(), args, [&](const std::string& l) { log += l + "\n"; });
+    }
+    bool logHas(const std::string& s) const { return log.find(s) != std::string::npos; }
+    std::string log;
+};
+
+TEST_F(BrellokRun, ConvertsTheBundledReportsAndNamesEveryBadOne) {
+    ASSERT_EQ(run({"D15", "S12", "U12", "N211"}), 0) << log;
+    const fs::path qav = scratchDir() / "DEC1505S12.QAV", dat = scratchDir() / "OBS/DEC1505S12.DAT";
+    ASSERT_TRUE(fs::exists(qav)) << log;
+    ASSERT_TRUE(fs::exists(dat)) << log;
+    for (const char* bad : {"KZZZ: NOT DECODED, STATION NOT IN DATA\\STNID.DAT",
+                            "KTOP: NOT DECODED, NO DAY AND TIME GROUP", "KCOS: GROUP 1X/M12 NOT DECODED",
+                            "KOKC: 151053Z IS NOT OF DAY 15 HOUR 12, PASSED OVER",
+                            "72357: NOT DECODED, PART C IS NOT USED", "72201: GROUP 2A4// NOT DECODED"})
+        EXPECT_TRUE(logHas(bad)) << bad << "\n" << log;
+    EXPECT_TRUE(logHas("67 SURFACE STATIONS DECODED FROM METAR_2005121512.TXT, 2 REPORTS NOT")) << log;
+    EXPECT_TRUE(logHas("27 UPPER-AIR STATIONS DECODED FROM TEMP_2005121512.TXT, 1 REPORTS NOT")) << log;
+    for (const char* field : {"TEMP SFC", "TEMP 850", "HGHT 850", "HGHT 500"})
+        EXPECT_TRUE(logHas(std::string(field) + " ANALYSED")) << field;
+
+    // The observation file as the program reads it: KOKC's report
+    // "29010KT 3SM BR BKN012 11/10 A2980 RMK AO2 SLP092 T01100103 57006".
+    observations::ObservationFile f;
+    ASSERT_TRUE(f.open("OBS\\DEC1505S12.DAT"));
+    observations::SurfaceStation st;
+    ASSERT_TRUE(f.nextSurfaceStation(st));
+    EXPECT_EQ(st.identifier, "KOKC");
+    const float want[15] = {35.38f, -97.60f, M, 11.0f, 10.3f, 4.83f, 1009.14f, 92, 290, 5.14f, -0.6f, 7006, 6, M,
+                            10};
+    for (size_t k = 0; k < 15; ++k) expectValue(want[k], st.values[k], "KOKC value " + std::to_string(k + 1));
+    int stations = 1;
+    while (f.nextSurfaceStation(st)) ++stations;
+    EXPECT_EQ(stations, 67);
+    f.rewind();
+    ASSERT_TRUE(f.skipSurfaceSection());
+    observations::UpperAirStation ua;
+    int soundings = 0;
+    bool oun = false;
+    while (f.nextUpperAirStation(ua, true)) {
+        ++soundings;
+        if (ua.wmo != "72357") continue;
+        oun = true;
+        EXPECT_EQ(ua.identifier, "KOUN");
+        ASSERT_GE(ua.ttaa.size(), 10u);
+        EXPECT_EQ(ua.ttaa[0].flag, 64);
+        EXPECT_FLOAT_EQ(ua.ttaa[0].height, 345.0f);  // the station's elevation
+        EXPECT_FLOAT_EQ(ua.ttaa[1].pressure, 925.0f);
+    }
+    EXPECT_EQ(soundings, 27);
+    EXPECT_TRUE(oun);
+}
+
+TEST_F(BrellokRun, FailsWithoutReportsAndReplacesNothing) {
+    writeText("DEC1505S12.QAV", "kept");
+    writeText("OBS/DEC1505S12.DAT", "kept");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"D14", "S12", "N211"}, 1, "NO REPORT DECODED: NO FILE WRITTEN"},
+        {{"D15", "S12", "N005"}, 1, "NEITHER A LATITUDE/LONGITUDE NOR A LAMBERT GRID"},
+        {{"D15", "S12", "WLK"}, 1, "OCTANTS LK DO NOT MAKE ONE AREA"},
+        {{"D15", "N211"}, 2, "NEITHER SURFACE (Shh) NOR UPPER-AIR (Uhh) HOUR GIVEN"},
+        {{"D15", "S12"}, 2, "NO GRID"},
+        {{"D15", "S1", "N211"}, 2, "UNREADABLE ARGUMENT S1"},
+        {{"D15", "S12", "N211", "R"}, 1, "NO OBSERVATION FILE OF DAY 15 HOUR 12"},
+    };
+    fs::remove(scratchDir() / "OBS/DEC1505S12.DAT");
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.args), c.status) << c.message;
+        EXPECT_TRUE(logHas(c.message)) << log;
+    }
+    writeText("OBS/DEC1505S12.DAT", "kept");
+    // Only the surface reports of another hour: nothing decodes.
+    fs::rename(scratchDir() / "OBS/RAW/Surface/METAR_2005121512.TXT",
+               scratchDir() / "OBS/RAW/Surface/METAR_2005121518.TXT");
+    EXPECT_EQ(run({"D15", "S18", "N211"}), 1);
+    EXPECT_TRUE(logHas("NO REPORT DECODED")) << log;
+    EXPECT_EQ(readText(scratchDir() / "DEC1505S12.QAV"), "kept");
+    EXPECT_EQ(readText(scratchDir() / "OBS/DEC1505S12.DAT"), "kept");
+}
+
+TEST_F(BrellokRun, ReanalysesTheEditedObservationFile) {
+    ASSERT_EQ(run({"D15", "S12", "U12", "N211"}), 0) << log;
+    // The user removes every upper-air station: the grid holds the surface
+    // only, and the edited file stays as the user left it.
+    std::string text = readText(scratchDir() / "OBS/DEC1505S12.DAT");
+    text = text.substr(0, text.find(" FOUND"));
+    writeText("OBS/DEC1505S12.DAT", text);
+    ASSERT_EQ(run({"D15", "S12", "U12", "N211", "R"}), 0) << log;
+    EXPECT_TRUE(logHas("REANALYSING DEC1505S12.DAT")) << log;
+    EXPECT_TRUE(logHas("TEMP SFC ANALYSED FROM 66 OBSERVATIONS")) << log;
+    EXPECT_TRUE(logHas("HGHT 500 NOT ANALYSED: 0 OBSERVATIONS")) << log;
+    EXPECT_EQ(readText(scratchDir() / "OBS/DEC1505S12.DAT"), text);
+}
+
+
+#ifdef KEST_BIN_DIR
+// The user's path: File > Convert Observation Files with the bundled raw
+// reports of 15 December 2005 12 UTC (day 15, surface and upper-air hour 12,
+// WAFS octant L, typed in lower case) starts BIN/BRELLOK; the program then opens the grid file it
+// wrote and plots the stations (STWX), the fronts (FRNT) and the sounding of
+// Norman (SKEW STIDOUN).
+fs::path programPath() {
+    std::error_code ec;
+    const auto self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : self.parent_path().parent_path() / "kestovarn";
+}
+
+platform::ProcessResult runKestovarn(const std::vector<std::string>& args) {
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (const char* old = std::getenv(v)) saved.push_back({v, old});
+        unsetenv(v);
+    }
+    setenv("KESTOVARN_HOME", scratchDir().c_str(), 1);
+    const auto r = platform::runProgram(programPath().string(), args, scratchDir());
+    for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+    unsetenv("KESTOVARN_HOME");
+    return r;
+}
+
+// Pixels that differ between two saved pictures of one size.
+int differingPixels(const fs::path& a, const fs::path& b) {
+    int w = 0, h = 0, w2 = 0, h2 = 0;
+    if (!DrawSurface::pictureSize(a, w, h) || !DrawSurface::pictureSize(b, w2, h2) || w != w2 || h != h2)
+        return -1;
+    DrawSurface pa(w, h), pb(w, h);
+    if (pa.load(a) != 0 || pb.load(b) != 0) return -1;
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) n += pa.pixel(x, y) != pb.pixel(x, y);
+    return n;
+}
+
+// The installation with the converter's files, made through the menu.
+void convertThroughTheMenu() {
+    fs::copy(sourceDir() / "data", scratchDir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    for (const char* d : {"DATA", "USER", "MACROS", "GRIB/USER", "OBS", "MAPFIL", "PRTFIL", "HELP", "DOC", "BATCH",
+                          "BIN"})
+        fs::create_directories(scratchDir() / d);
+    // The shipped demonstration files of that hour go: what is plotted is the
+    // converter's.
+    fs::remove(scratchDir() / "DEC1505S12.QAV");
+    fs::remove(scratchDir() / "OBS/DEC1505S12.DAT");
+    fs::copy_file(fs::path(KEST_BIN_DIR) / "BRELLOK", scratchDir() / "BIN/BRELLOK",
+                  fs::copy_options::overwrite_existing);
+
+    platform::setInteractive(false);
+    FakeDialogPlatform dialogs;
+    dialogs.script = {[](FakeDialog& d) {
+        d.ints[1105] = 15;
+        d.checks[1119] = true;
+        d.ints[1106] = 12;
+        d.checks[1120] = true;
+        d.ints[1107] = 12;
+        d.checks[1104] = true;
+        d.texts[1110] = "l";
+        return platform::DialogMessage{platform::DialogMessage::Type::Button, 1111};
+    }};
+    INGESTOBS();
+    // The converter runs on its own; its log says when it is done.
+    const fs::path log = scratchDir() / "BRELLOK.LOG";
+    const std::string done = "WROTE " + (scratchDir() / "DEC1505S12.QAV").string();
+    for (int k = 0; k < 200 && readText(log).find(done) == std::string::npos; ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string brellok = readText(log);
+    ASSERT_NE(brellok.find("ARGUMENTS D15 S12 U12 WL"), std::string::npos) << brellok;
+    ASSERT_TRUE(fs::exists(scratchDir() / "DEC1505S12.QAV")) << brellok;
+    ASSERT_TRUE(fs::exists(scratchDir() / "OBS/DEC1505S12.DAT")) << brellok;
+}
+
+TEST(BrellokMenu, ConvertObservationFilesThenStationsAndFrontsArePlotted) {
+    if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
+    convertThroughTheMenu();
+    if (HasFatalFailure()) return;
+    writeText("MACROS/CNV.CMD", "LOOP\nSTWX  SFC\nSAVS CSFC\nSTWX  850\nSAVS C850\nFRNT\nSAVS CFNT\nENDL\n");
+    auto r = runKestovarn({"DEC1505S12.QAV", "CNV."});
+    ASSERT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string kest = readText(scratchDir() / "KESTOVARN.LOG");
+    EXPECT_NE(kest.find("STATIONWX: = "), std::string::npos) << kest;
+    EXPECT_NE(kest.find("TOTAL FRONTAL FINDINGS\nWARM = 1\nCOLD = 2\n"), std::string::npos) << kest;
+    for (const char* p : {"CSFC.PNG", "C850.PNG", "CFNT.PNG"})
+        EXPECT_TRUE(fs::exists(scratchDir() / "PRTFIL" / p)) << p;
+
+    // The same plot with an observation file that holds no station: the
+    // station models make the difference.
+    fs::rename(scratchDir() / "PRTFIL/CSFC.PNG", scratchDir() / "CSFC.PNG");
+    writeText("OBS/DEC1505S12.DAT", " **** 99999\n\n");
+    writeText("MACROS/CNV.CMD", "LOOP\nSTWX  SFC\nSAVS CSFC\nENDL\n");
+    r = runKestovarn({"DEC1505S12.QAV", "CNV."});
+    ASSERT_TRUE(r.started);
+    EXPECT_GT(differingPixels(scratchDir() / "CSFC.PNG", scratchDir() / "PRTFIL/CSFC.PNG"), 2000);
+}
+
+// The sounding of Norman from the converted file (surface at 968 hPa, the
+// standard levels from 925 hPa up, the significant levels between). The
+// sounding reader takes the pressure of a level line from columns 8-16 as
+// the observation file's layout has it once its column fix lands; until
+// then it reads no level of such a file and this test stays disabled.
+TEST(BrellokMenu, SkewReadsTheConvertedSoundingOfNorman) {
+    if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
+    convertThroughTheMenu();
+    if (HasFatalFailure()) return;
+    writeText("MACROS/CNV.CMD", "LOOP\nSKEW STIDOUN\nSAVS CSKW\nENDL\n");
+    const auto r = runKestovarn({"DEC1505S12.QAV", "CNV."});
+    ASSERT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(fs::exists(scratchDir() / "PRTFIL/CSKW.PNG"));
+    const std::string kest = readText(scratchDir() / "KESTOVARN.LOG");
+    const size_t profile = kest.find("SKEWT: PROFILE OF ");
+    ASSERT_NE(profile, std::string::npos) << kest;
+    EXPECT_GE(std::atoi(kest.c_str() + profile + 18), 10) << kest.substr(profile, 400);
+    for (const char* level : {"\n   968.00", "\n   925.00", "\n   500.00"})
+        EXPECT_NE(kest.find(level, profile), std::string::npos) << level << kest.substr(profile, 600);
+}
+#endif
+
+}  // namespace
+}  // namespace kest::test

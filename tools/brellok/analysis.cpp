@@ -1,0 +1,181 @@
+#include "analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "maps/projections.h"
+#include "maps/standard_grids.h"
+
+namespace kest::brellok {
+namespace {
+
+constexpr double kRadius = 6371.2;
+constexpr double kDeg = 3.14159265358979323846 / 180.0;
+
+int32_t milli(double degrees) { return int32_t(std::lround(degrees * 1000.0)); }
+
+// A latitude/longitude grid of nx * ny points from (lat0, lon0), step d.
+void latLonPoints(AnalysisGrid& g, double lat0, double lon0, double dlon, double dlat) {
+    g.lat.resize(size_t(g.nx) * size_t(g.ny));
+    g.lon.resize(g.lat.size());
+    for (int j = 0; j < g.ny; ++j)
+        for (int i = 0; i < g.nx; ++i) {
+            g.lat[size_t(j) * size_t(g.nx) + size_t(i)] = lat0 + dlat * j;
+            g.lon[size_t(j) * size_t(g.nx) + size_t(i)] = lon0 + dlon * i;
+        }
+}
+
+// The analysis of one pass at one point: the weighted mean of the values,
+// weights relative to the nearest sample.
+double pass(const std::vector<Sample>& s, const std::vector<double>& values, double lat, double lon,
+            double kappa, std::vector<double>& r2) {
+    double nearest = std::numeric_limits<double>::max();
+    for (size_t k = 0; k < s.size(); ++k) {
+        const double d = distanceKm(lat, lon, s[k].lat, s[k].lon);
+        r2[k] = d * d;
+        nearest = std::min(nearest, r2[k]);
+    }
+    double sw = 0.0, swv = 0.0;
+    for (size_t k = 0; k < s.size(); ++k) {
+        const double w = std::exp(-(r2[k] - nearest) / kappa);
+        sw += w;
+        swv += w * values[k];
+    }
+    return swv / sw;
+}
+
+}  // namespace
+
+double distanceKm(double lat1, double lon1, double lat2, double lon2) {
+    const double p1 = lat1 * kDeg, p2 = lat2 * kDeg;
+    const double s = std::sin((p2 - p1) / 2), t = std::sin((lon2 - lon1) * kDeg / 2);
+    const double h = s * s + std::cos(p1) * std::cos(p2) * t * t;
+    return 2.0 * kRadius * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+bool nwsGrid(int number, AnalysisGrid& g, std::string& why) {
+    std::array<int32_t, 100> w{};
+    int32_t err = 0;
+    W3FI71(number, w, err);
+    if (err != 0 || number < 1 || number > 255) {
+        why = "NWS GRID " + std::to_string(number) + " IS NOT IN THE STANDARD GRID TABLE";
+        return false;
+    }
+    g = AnalysisGrid{};
+    g.gridNumber = uint8_t(number);
+    g.nx = w[1];
+    g.ny = w[2];
+    if (w[0] == 0) {
+        // Rows from the south, as the program's latitude/longitude grids run.
+        const double south = std::min(w[3], w[6]) / 1000.0, west = w[4] / 1000.0;
+        const double di = w[8] / 1000.0, dj = w[9] / 1000.0;
+        g.gds.fill(0);
+        g.gds[0] = 0;
+        g.gds[1] = g.nx;
+        g.gds[2] = g.ny;
+        g.gds[3] = milli(south + dj * (g.ny - 1));
+        g.gds[4] = milli(west);
+        g.gds[5] = 128;
+        g.gds[6] = milli(south);
+        g.gds[7] = milli(west + di * (g.nx - 1));
+        g.gds[8] = w[8];
+        g.gds[9] = w[9];
+        latLonPoints(g, south, west, di, dj);
+        return true;
+    }
+    if (w[0] == 3) {
+        g.gds = w;
+        const float lat1 = float(w[3]) / 1000.0f, lon1 = -float(w[4]) / 1000.0f;
+        const float mesh = float(w[7]) / 1000.0f, orient = -float(w[6]) / 1000.0f,
+                    trulat = float(w[11]) / 1000.0f;
+        g.lat.resize(size_t(g.nx) * size_t(g.ny));
+        g.lon.resize(g.lat.size());
+        for (int j = 0; j < g.ny; ++j)
+            for (int i = 0; i < g.nx; ++i) {
+                float la = 0.0f, lo = 0.0f;
+                int status = 0;
+                W3FBC5(float(i + 1), float(j + 1), lat1, lon1, mesh, orient, trulat, la, lo, status);
+                g.lat[size_t(j) * size_t(g.nx) + size_t(i)] = la;
+                g.lon[size_t(j) * size_t(g.nx) + size_t(i)] = -lo;
+            }
+        return true;
+    }
+    why = "NWS GRID " + std::to_string(number) + " IS NEITHER A LATITUDE/LONGITUDE NOR A LAMBERT GRID";
+    return false;
+}
+
+bool wafsGrid(const std::string& octants, AnalysisGrid& g, std::string& why) {
+    std::string south, north;
+    for (char c : octants) (c >= 'M' && c <= 'P' ? south : north) += c;
+    auto eastward = [](const std::string& row) {
+        for (size_t k = 1; k < row.size(); ++k)
+            if ((row[k - 1] - 'I' + 1) % 4 != (row[k] - 'I') % 4) return false;
+        return true;
+    };
+    bool good = !octants.empty() && eastward(south) && eastward(north) &&
+                (south.empty() || north.empty() || south.size() == north.size());
+    for (size_t k = 0; good && !south.empty() && k < north.size(); ++k) good = south[k] - 4 == north[k];
+    for (char c : octants) good = good && c >= 'I' && c <= 'P';
+    if (!good) {
+        why = "OCTANTS " + octants + " DO NOT MAKE ONE AREA";
+        return false;
+    }
+    g = AnalysisGrid{};
+    g.nx = 72 * int(std::max(south.size(), north.size())) + 1;
+    g.ny = south.empty() || north.empty() ? 73 : 145;
+    static const double kWest[] = {-30.0, 60.0, 150.0, 240.0};
+    const double west = kWest[(north.empty() ? south[0] - 4 : north[0]) - 'I'];
+    const double southLat = south.empty() ? 0.0 : -90.0;
+    // Longitudes of the description between -180 and 180 degrees, as the
+    // program's latitude/longitude grids give them.
+    auto signedLon = [](double lon) { return lon > 180.0 ? lon - 360.0 : lon; };
+    g.gds.fill(0);
+    g.gds[1] = g.nx;
+    g.gds[2] = g.ny;
+    g.gds[3] = milli(southLat + 1.25 * (g.ny - 1));
+    g.gds[4] = milli(signedLon(west));
+    g.gds[5] = 128;
+    g.gds[6] = milli(southLat);
+    g.gds[7] = milli(signedLon(west + 1.25 * (g.nx - 1)));
+    g.gds[8] = 1250;
+    g.gds[9] = 1250;
+    latLonPoints(g, southLat, west, 1.25, 1.25);
+    return true;
+}
+
+double barnesKappa(const std::vector<Sample>& s) {
+    double sum = 0.0;
+    int n = 0;
+    for (size_t a = 0; a < s.size(); ++a) {
+        double nearest = std::numeric_limits<double>::max();
+        for (size_t b = 0; b < s.size(); ++b)
+            if (a != b) nearest = std::min(nearest, distanceKm(s[a].lat, s[a].lon, s[b].lat, s[b].lon));
+        if (nearest < std::numeric_limits<double>::max()) sum += nearest, ++n;
+    }
+    const double dn = n > 0 && sum > 0.0 ? sum / n : 500.0;
+    const double c = 2.0 * dn / 3.14159265358979323846;
+    return 5.052 * c * c;
+}
+
+std::vector<float> barnesAnalysis(const std::vector<Sample>& s, const std::vector<double>& lat,
+                                  const std::vector<double>& lon, double kappa0, double gamma) {
+    std::vector<double> obs(s.size()), r2(s.size());
+    double mean = 0.0;
+    for (size_t k = 0; k < s.size(); ++k) obs[k] = s[k].value, mean += s[k].value;
+    mean /= double(s.size());
+    // Pass 1 on the departures from the first guess, at the stations too.
+    std::vector<double> dep(s.size()), atStations(s.size()), residual(s.size());
+    for (size_t k = 0; k < s.size(); ++k) dep[k] = obs[k] - mean;
+    for (size_t k = 0; k < s.size(); ++k)
+        atStations[k] = mean + pass(s, dep, s[k].lat, s[k].lon, kappa0, r2);
+    for (size_t k = 0; k < s.size(); ++k) residual[k] = obs[k] - atStations[k];
+    std::vector<float> out(lat.size());
+    for (size_t p = 0; p < lat.size(); ++p) {
+        const double first = mean + pass(s, dep, lat[p], lon[p], kappa0, r2);
+        out[p] = float(first + pass(s, residual, lat[p], lon[p], gamma * kappa0, r2));
+    }
+    return out;
+}
+
+}  // namespace kest::brellok

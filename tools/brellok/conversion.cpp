@@ -1,0 +1,467 @@
+#include "conversion.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+#include "analysis.h"
+#include "observation_writer.h"
+#include "qavwrite.h"
+#include "reports.h"
+#include "settings_folder.h"
+
+namespace kest::brellok {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kKelvin = 273.15f;
+const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                               "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+struct Request {
+    int day = -1, surfaceHour = -1, upperHour = -1, gridNumber = -1;
+    std::string octants;
+    bool reanalyse = false;
+};
+
+bool twoDigits(const std::string& s, int& v) {
+    if (s.size() != 2 || !std::isdigit(static_cast<unsigned char>(s[0])) ||
+        !std::isdigit(static_cast<unsigned char>(s[1])))
+        return false;
+    v = std::stoi(s);
+    return true;
+}
+
+std::string readRequest(const std::vector<std::string>& args, Request& r) {
+    for (const auto& a : args) {
+        const std::string rest = a.size() > 1 ? a.substr(1) : "";
+        bool good = true;
+        if (a.empty()) {
+            good = false;
+        } else if (a == "R") {
+            r.reanalyse = true;
+        } else if (a[0] == 'D') {
+            good = twoDigits(rest, r.day) && r.day >= 1 && r.day <= 31;
+        } else if (a[0] == 'S') {
+            good = twoDigits(rest, r.surfaceHour) && r.surfaceHour <= 23;
+        } else if (a[0] == 'U') {
+            good = twoDigits(rest, r.upperHour) && r.upperHour <= 23;
+        } else if (a[0] == 'N') {
+            good = rest.size() == 3 && std::all_of(rest.begin(), rest.end(), [](unsigned char c) {
+                       return std::isdigit(c);
+                   });
+            if (good) r.gridNumber = std::stoi(rest);
+        } else if (a[0] == 'W') {
+            r.octants = rest;
+            good = !rest.empty();
+        } else {
+            good = false;
+        }
+        if (!good) return "UNREADABLE ARGUMENT " + a;
+    }
+    if (r.day < 0) return "NO DAY (Ddd) GIVEN";
+    if (r.gridNumber < 0 && r.octants.empty()) return "NO GRID (Nnnn OR Wletters) GIVEN";
+    if (r.surfaceHour < 0 && r.upperHour < 0) return "NEITHER SURFACE (Shh) NOR UPPER-AIR (Uhh) HOUR GIVEN";
+    return {};
+}
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return s;
+}
+
+// A sub-folder of any case.
+fs::path subFolder(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.is_directory() && upper(e.path().filename().string()) == upper(name)) return e.path();
+    return folder / name;
+}
+
+struct Dated {
+    fs::path file;
+    int year = 0, month = 0, day = 0, hour = 0;
+};
+
+// The file <prefix>_<yyyymmddhh>.TXT of the day and hour; the latest month.
+std::optional<Dated> rawFile(const fs::path& folder, const std::string& prefix, int day, int hour) {
+    const std::regex re("^" + prefix + "_([0-9]{4})([0-9]{2})([0-9]{2})([0-9]{2})\\.TXT$");
+    std::optional<Dated> best;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        std::smatch m;
+        const std::string name = upper(e.path().filename().string());
+        if (!std::regex_match(name, m, re)) continue;
+        Dated d{e.path(), std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
+        if (d.day != day || d.hour != hour || d.month < 1 || d.month > 12) continue;
+        if (!best || d.year * 100 + d.month > best->year * 100 + best->month) best = d;
+    }
+    return best;
+}
+
+// The observation file of the day and hour in OBS\ (the latest written).
+std::optional<Dated> editedFile(const fs::path& folder, int day, int hour) {
+    static const std::regex re("^([A-Z]{3})([0-9]{2})([0-9]{2})S([0-9]{2})\\.DAT$");
+    std::optional<Dated> best;
+    fs::file_time_type bestTime{};
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        std::smatch m;
+        const std::string name = upper(e.path().filename().string());
+        if (!std::regex_match(name, m, re)) continue;
+        const auto month = std::find(std::begin(kMonths), std::end(kMonths), m[1].str());
+        if (month == std::end(kMonths)) continue;
+        Dated d{e.path(), 2000 + std::stoi(m[3]), int(month - std::begin(kMonths)) + 1, std::stoi(m[2]),
+                std::stoi(m[4])};
+        if (d.day != day || d.hour != hour) continue;
+        const auto t = fs::last_write_time(e.path(), ec);
+        if (!best || t > bestTime) best = d, bestTime = t;
+    }
+    return best;
+}
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string two(int n) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02d", n);
+    return b;
+}
+
+// Minutes from the hour asked for; day 1 takes reports of the evening before
+// from the end of any month.
+int minutesFrom(int day, int hour, int repDay, int repHour, int repMinute) {
+    if (day == 1 && repDay >= 28) repDay = 0;
+    return ((repDay - day) * 24 + (repHour - hour)) * 60 + repMinute;
+}
+
+SurfaceLine surfaceLine(const SurfaceReport& r, const Station& st) {
+    SurfaceLine s;
+    s.identifier = r.station;
+    s.wmo = st.wmo;
+    s.values.fill(kMissing);
+    s.values[0] = st.latitude;
+    s.values[1] = st.longitude;
+    s.values[2] = st.elevation;
+    s.values[3] = r.temperature;
+    s.values[4] = r.dewPoint;
+    s.values[5] = r.visibility;
+    s.values[6] = r.altimeter;
+    if (!missing(r.seaLevelPressure))
+        s.values[7] = float(std::lround(r.seaLevelPressure * 10.0f) % 1000);
+    s.values[8] = r.windDirection;
+    s.values[9] = r.windSpeed;
+    s.values[10] = r.pressureChange;
+    s.values[11] = r.tendencyCode;
+    s.values[12] = r.skyCover;
+    s.values[14] = r.presentWeather;
+    return s;
+}
+
+// The sea-level pressure of a surface line's value 8.
+float seaLevelOf(float coded) {
+    if (missing(coded)) return kMissing;
+    const float p = coded / 10.0f;
+    return p + (p < 50.0f ? 1000.0f : 900.0f);
+}
+
+struct Decode {
+    ObservationContents contents;
+    Dated date;
+    bool any = false;
+};
+
+bool decodeSurface(const Dated& file, const Request& rq, const StationTable& table, Decode& out,
+                   const Log& log) {
+    std::map<std::string, std::pair<int, SurfaceReport>> kept;  // by station: minutes off the hour
+    std::vector<std::string> order;
+    int bad = 0;
+    for (const auto& text : splitReports(readText(file.file))) {
+        const MetarResult m = decodeMetar(text);
+        const std::string name = m.station.empty() ? "(NO IDENTIFIER)" : m.station;
+        for (const auto& n : m.notes) log(name + ": " + n);
+        if (!m.ok) {
+            log(name + ": NOT DECODED, " + m.reason + ": " + text);
+            ++bad;
+            continue;
+        }
+        const SurfaceReport& r = m.report;
+        if (!table.byIdentifier(r.station)) {
+            log(name + ": NOT DECODED, STATION NOT IN DATA\\STNID.DAT");
+            ++bad;
+            continue;
+        }
+        const int off = minutesFrom(rq.day, rq.surfaceHour, r.day, r.hour, r.minute);
+        if (off < -30 || off > 29) {
+            log(name + ": " + two(r.day) + two(r.hour) + two(r.minute) + "Z IS NOT OF DAY " + two(rq.day) +
+                " HOUR " + two(rq.surfaceHour) + ", PASSED OVER");
+            continue;
+        }
+        auto it = kept.find(r.station);
+        if (it == kept.end()) {
+            order.push_back(r.station);
+            kept[r.station] = {std::abs(off), r};
+        } else if (std::abs(off) < it->second.first) {
+            it->second = {std::abs(off), r};
+        }
+    }
+    for (const auto& id : order) {
+        const auto& r = kept[id].second;
+        out.contents.surface.push_back(surfaceLine(r, *table.byIdentifier(r.station)));
+    }
+    log(std::to_string(order.size()) + " SURFACE STATIONS DECODED FROM " + file.file.filename().string() + ", " +
+        std::to_string(bad) + " REPORTS NOT");
+    return !order.empty();
+}
+
+bool decodeUpperAir(const Dated& file, const Request& rq, const StationTable& table, Decode& out,
+                    const Log& log) {
+    std::map<std::string, UpperAirBlock> blocks;
+    std::vector<std::string> order;
+    int bad = 0;
+    for (const auto& text : splitReports(readText(file.file))) {
+        const TempResult t = decodeTemp(text);
+        const std::string name = t.station.empty() ? "(NO STATION NUMBER)" : t.station;
+        for (const auto& n : t.notes) log(name + ": " + n);
+        if (!t.ok) {
+            log(name + ": NOT DECODED, " + t.reason + ": " + text);
+            ++bad;
+            continue;
+        }
+        const Station* st = table.byWmo(t.part.wmo);
+        if (!st) {
+            log(name + ": NOT DECODED, STATION NOT IN DATA\\STNID.DAT");
+            ++bad;
+            continue;
+        }
+        if (t.part.day != rq.day || t.part.hour != rq.upperHour) {
+            log(name + ": PART " + t.part.part + " OF DAY " + two(t.part.day) + " HOUR " + two(t.part.hour) +
+                " IS NOT OF DAY " + two(rq.day) + " HOUR " + two(rq.upperHour) + ", PASSED OVER");
+            continue;
+        }
+        auto it = blocks.find(t.part.wmo);
+        if (it == blocks.end()) {
+            order.push_back(t.part.wmo);
+            UpperAirBlock b;
+            b.identifier = st->identifier;
+            b.wmo = t.part.wmo;
+            b.latitude = st->latitude;
+            b.longitude = st->longitude;
+            b.elevation = st->elevation;
+            it = blocks.emplace(t.part.wmo, b).first;
+        }
+        std::vector<Level> levels = t.part.levels;
+        for (auto& l : levels)
+            if (l.flag == 64) l.height = st->elevation;
+        (t.part.part == 'A' ? it->second.ttaa : it->second.ttbb) = levels;
+    }
+    for (const auto& w : order) out.contents.upperAir.push_back(blocks[w]);
+    log(std::to_string(order.size()) + " UPPER-AIR STATIONS DECODED FROM " + file.file.filename().string() +
+        ", " + std::to_string(bad) + " REPORTS NOT");
+    return !order.empty();
+}
+
+struct FieldSpec {
+    const char* param;
+    const char* level;
+    std::vector<Sample> samples;
+};
+
+std::vector<FieldSpec> fieldSamples(const ObservationContents& c) {
+    std::vector<FieldSpec> f = {{"TEMP", " SFC", {}}, {"PMSL", " MSL", {}}, {"TEMP", " 850", {}},
+                                {"HGHT", " 850", {}}, {"TEMP", " 700", {}}, {"HGHT", " 700", {}},
+                                {"TEMP", " 500", {}}, {"HGHT", " 500", {}}};
+    for (const auto& s : c.surface) {
+        if (!missing(s.values[3])) f[0].samples.push_back({s.values[0], s.values[1], s.values[3] + kKelvin});
+        const float p = seaLevelOf(s.values[7]);
+        if (!missing(p)) f[1].samples.push_back({s.values[0], s.values[1], p});
+    }
+    for (const auto& u : c.upperAir)
+        for (const auto& l : u.ttaa) {
+            if (l.flag != 32) continue;
+            const size_t at = l.pressure == 850.0f ? 2 : l.pressure == 700.0f ? 4 : l.pressure == 500.0f ? 6 : 0;
+            if (at == 0) continue;
+            if (!missing(l.temperature)) f[at].samples.push_back({u.latitude, u.longitude, l.temperature + kKelvin});
+            if (!missing(l.height)) f[at + 1].samples.push_back({u.latitude, u.longitude, l.height});
+        }
+    return f;
+}
+
+bool replaceWith(const fs::path& part, const fs::path& target, std::string& why) {
+    std::error_code ec;
+    fs::rename(part, target, ec);
+    if (ec) why = "CANNOT WRITE " + target.string() + " (" + ec.message() + ")";
+    return !ec;
+}
+
+}  // namespace
+
+int convertObservations(const fs::path& home, const std::vector<std::string>& args, const Log& log) {
+    std::string joined;
+    for (const auto& a : args) joined += (joined.empty() ? "" : " ") + a;
+    log("ARGUMENTS " + joined);
+    Request rq;
+    if (const std::string why = readRequest(args, rq); !why.empty()) {
+        log(why);
+        return 2;
+    }
+    AnalysisGrid grid;
+    std::string why;
+    if (!(rq.octants.empty() ? nwsGrid(rq.gridNumber, grid, why) : wafsGrid(rq.octants, grid, why))) {
+        log(why + ": NO FILE WRITTEN");
+        return 1;
+    }
+    const fs::path gridFolder = kest::outside::settingsFolder(home, 5);
+    const fs::path rawFolder = kest::outside::settingsFolder(home, 4);
+    if (gridFolder.empty() || rawFolder.empty()) {
+        log("USER\\KESTCFG.DAT NAMES NO RAW OBSERVATION OR GRID DATA FOLDER: NO FILE WRITTEN");
+        return 1;
+    }
+    const fs::path obsFolder = subFolder(gridFolder, "OBS");
+    const int hour = rq.surfaceHour >= 0 ? rq.surfaceHour : rq.upperHour;
+    Decode d;
+    if (rq.reanalyse) {
+        auto edited = editedFile(obsFolder, rq.day, hour);
+        if (!edited) {
+            log("NO OBSERVATION FILE OF DAY " + two(rq.day) + " HOUR " + two(hour) + " IN " + obsFolder.string() +
+                " TO REANALYSE: NO FILE WRITTEN");
+            return 1;
+        }
+        d.date = *edited;
+        if (!readObservationText(readText(edited->file), d.contents, why)) {
+            log(edited->file.filename().string() + ": " + why + ": NO FILE WRITTEN");
+            return 1;
+        }
+        log("REANALYSING " + edited->file.filename().string());
+    } else {
+        StationTable table;
+        if (!table.load(home / "DATA" / "STNID.DAT")) {
+            log("DATA\\STNID.DAT CANNOT BE READ: NO FILE WRITTEN");
+            return 1;
+        }
+        bool dated = false;
+        if (rq.surfaceHour >= 0) {
+            if (auto f = rawFile(subFolder(rawFolder, "Surface"), "METAR", rq.day, rq.surfaceHour)) {
+                d.date = *f;
+                dated = true;
+                decodeSurface(*f, rq, table, d, log);
+            } else {
+                log("NO SURFACE REPORTS Surface\\METAR_yyyymm" + two(rq.day) + two(rq.surfaceHour) + ".TXT IN " +
+                    rawFolder.string());
+            }
+        }
+        if (rq.upperHour >= 0) {
+            if (auto f = rawFile(subFolder(rawFolder, "Upper"), "TEMP", rq.day, rq.upperHour)) {
+                if (!dated) d.date = *f;
+                dated = true;
+                decodeUpperAir(*f, rq, table, d, log);
+            } else {
+                log("NO UPPER-AIR REPORTS Upper\\TEMP_yyyymm" + two(rq.day) + two(rq.upperHour) + ".TXT IN " +
+                    rawFolder.string());
+            }
+        }
+    }
+    if (d.contents.surface.empty() && d.contents.upperAir.empty()) {
+        log("NO REPORT DECODED: NO FILE WRITTEN");
+        return 1;
+    }
+    // The analysis.
+    qav::QavFile file;
+    file.version = 2;
+    file.modelId = qav::modelWord("OBS", grid.gridNumber);
+    file.ixest = int16_t(grid.nx);
+    file.iynth = int16_t(grid.ny);
+    file.year = int16_t(d.date.year);
+    file.month = int16_t(d.date.month);
+    file.day = int16_t(rq.day);
+    file.hour = int16_t(hour);
+    file.gds = grid.gds;
+    file.gds[98] = (d.contents.surface.empty() ? 0 : 1) + (d.contents.upperAir.empty() ? 0 : 2);
+    int analysed = 0;
+    for (auto& f : fieldSamples(d.contents)) {
+        if (f.samples.size() < 3) {
+            log(std::string(f.param) + f.level + " NOT ANALYSED: " + std::to_string(f.samples.size()) +
+                " OBSERVATIONS");
+            continue;
+        }
+        const double kappa = barnesKappa(f.samples);
+        qav::Field q;
+        q.param = Word(f.param);
+        q.level = Word(f.level);
+        q.values = barnesAnalysis(f.samples, grid.lat, grid.lon, kappa);
+        file.fields.push_back(std::move(q));
+        char b[160];
+        std::snprintf(b, sizeof b, "%s%s ANALYSED FROM %zu OBSERVATIONS, BARNES RADII %.0f AND %.0f KM", f.param,
+                      f.level, f.samples.size(), std::sqrt(kappa), std::sqrt(0.3 * kappa));
+        log(b);
+        ++analysed;
+    }
+    if (analysed == 0) {
+        log("NO FIELD HAS 3 OBSERVATIONS, THE GRID CANNOT BE MADE: NO FILE WRITTEN");
+        return 1;
+    }
+    qav::Field alat, alon;
+    alat.param = Word("ALAT");
+    alon.param = Word("ALON");
+    alat.level = alon.level = Word(" SFC");
+    for (size_t k = 0; k < grid.lat.size(); ++k) {
+        alat.values.push_back(float(grid.lat[k]));
+        double w = -std::fmod(grid.lon[k], 360.0);  // west positive
+        if (w > 180.0) w -= 360.0;
+        if (w <= -180.0) w += 360.0;
+        alon.values.push_back(float(w));
+    }
+    file.fields.insert(file.fields.begin(), {alat, alon});
+    const qav::BuildResult built = qav::buildQav(file);
+    if (!built.ok) {
+        log("THE GRID CANNOT BE MADE (" + built.error + "): NO FILE WRITTEN");
+        return 1;
+    }
+    // Both files are written beside their targets first, then put in place.
+    const std::string name = std::string(kMonths[d.date.month - 1]) + two(rq.day) + two(d.date.year % 100) +
+                             "S" + two(hour);
+    std::error_code ec;
+    fs::create_directories(obsFolder, ec);
+    const fs::path qavPath = gridFolder / (name + ".QAV"), obsPath = obsFolder / (name + ".DAT");
+    const fs::path qavPart = gridFolder / (name + ".QAV.PART"), obsPart = obsFolder / (name + ".DAT.PART");
+    {
+        std::ofstream q(qavPart, std::ios::binary);
+        q.write(reinterpret_cast<const char*>(built.bytes.data()), std::streamsize(built.bytes.size()));
+        std::ofstream o;
+        if (!rq.reanalyse) {
+            o.open(obsPart, std::ios::binary);
+            o << observationText(d.contents);
+        }
+        q.close();
+        if (!rq.reanalyse) o.close();
+        if (!q || (!rq.reanalyse && !o)) {
+            fs::remove(qavPart, ec);
+            fs::remove(obsPart, ec);
+            log("CANNOT WRITE " + qavPart.string() + ": NO FILE WRITTEN");
+            return 1;
+        }
+    }
+    if ((!rq.reanalyse && !replaceWith(obsPart, obsPath, why)) || !replaceWith(qavPart, qavPath, why)) {
+        fs::remove(qavPart, ec);
+        fs::remove(obsPart, ec);
+        log(why);
+        return 1;
+    }
+    if (!rq.reanalyse) log("WROTE " + obsPath.string());
+    log("WROTE " + qavPath.string());
+    return 0;
+}
+
+}  // namespace kest::brellok

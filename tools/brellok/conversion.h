@@ -1,0 +1,30 @@
+// BRELLOK's work: the raw reports of one day and hour decoded into the
+// observation file and analysed onto the observation grid file.
+//
+//   BRELLOK Ddd [Shh] [Uhh] (Nnnn | Wletters) [R]
+//
+// Raw reports lie in the raw observation folder (settings line 4 of
+// USER\KESTCFG.DAT): surface reports in Surface\METAR_<yyyymmddhh>.TXT and
+// upper-air reports in Upper\TEMP_<yyyymmddhh>.TXT; the file of the day and
+// hour asked for names the month and year (the latest when there are
+// several). The grid file "<MMM><DD><YY>S<HH>.QAV" goes to the processed
+// data folder (settings line 5), the observation file to its OBS\ folder
+// under the same name with ".DAT". With R, the observation file of that
+// name, as the user edited it, is analysed instead of the raw reports and
+// is left as it is.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kest::brellok {
+
+using Log = std::function<void(const std::string&)>;
+
+// The exit status: 0 when the files are written; 1 when nothing decodes or
+// the grid cannot be made (nothing is then replaced); 2 for a command line
+// that cannot be read.
+int convertObservations(const std::filesystem::path& home, const std::vector<std::string>& args, const Log& log);
+
+}  // namespace kest::brellok

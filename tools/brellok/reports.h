@@ -1,0 +1,107 @@
+// The raw observations BRELLOK decodes: surface reports in the METAR form
+// (FM 15) and upper-air reports in the TEMP form (FM 35, parts A and B), and
+// the station table that places them.
+//
+// Units after decoding: temperatures and dew points in degrees Celsius,
+// wind directions in degrees, speeds in metres per second, pressures in
+// hectopascals, heights in geopotential metres, visibility in kilometres.
+// -9999 marks a value a report does not give.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kest::brellok {
+
+inline constexpr float kMissing = -9999.0f;
+inline bool missing(float v) { return v > -9999.1f && v < -9998.9f; }
+
+// ---------------------------------------------------------------- stations
+
+struct Station {
+    std::string identifier;  // columns 1-4 of the table ("KOKC", " OUN")
+    std::string wmo;         // five digits, or empty
+    float latitude = 0.0f, longitude = 0.0f;  // longitude east positive
+    float elevation = kMissing;               // metres
+};
+
+// DATA\STNID.DAT: identifier in columns 1-4, latitude 5-10, longitude 11-17
+// (east positive), elevation 18-22, WMO number 25-29.
+class StationTable {
+  public:
+    bool load(const std::filesystem::path& file);
+    // By ICAO identifier ("KOKC"; a four-letter K identifier also finds the
+    // table's three-letter line " OKC").
+    const Station* byIdentifier(std::string_view icao) const;
+    const Station* byWmo(std::string_view wmo) const;
+    size_t size() const { return stations_.size(); }
+
+  private:
+    std::vector<Station> stations_;
+    std::map<std::string, size_t> byId_, byWmo_;
+};
+
+// ---------------------------------------------------------------- METAR
+
+struct SurfaceReport {
+    std::string station;  // ICAO identifier
+    bool special = false;  // SPECI
+    int day = 0, hour = 0, minute = 0;
+    float temperature = kMissing, dewPoint = kMissing;
+    float windDirection = kMissing, windSpeed = kMissing, gust = kMissing;  // VRB: direction missing
+    float visibility = kMissing;
+    float altimeter = kMissing;       // hPa, from Annnn or Qnnnn
+    float seaLevelPressure = kMissing;  // hPa, from the remark SLPppp
+    float tendencyCode = kMissing;    // characteristic * 1000 + change in tenths of hPa (5appp)
+    float pressureChange = kMissing;  // hPa, signed (5appp)
+    float skyCover = kMissing;        // oktas 0-8, 9 sky obscured
+    float presentWeather = kMissing;  // WMO ww
+};
+
+struct Decoded {
+    bool ok = false;
+    std::string station;              // as far as it could be read
+    std::string reason;               // why it was refused
+    std::vector<std::string> notes;   // groups passed over
+};
+
+struct MetarResult : Decoded {
+    SurfaceReport report;
+};
+// One report (from "METAR"/"SPECI" or the identifier to the end, without
+// "=").
+MetarResult decodeMetar(std::string_view text);
+
+// ---------------------------------------------------------------- TEMP
+
+// A level line as the observation file holds it (flags: 64 surface, 32
+// mandatory level, 16 tropopause, 4 significant temperature level, 2
+// significant wind level).
+struct Level {
+    int flag = 0;
+    float pressure = kMissing, height = kMissing, temperature = kMissing, dewPoint = kMissing,
+          direction = kMissing, speed = kMissing;
+};
+
+struct TempPart {
+    char part = 'A';  // 'A' or 'B'
+    std::string wmo;
+    int day = 0, hour = 0;
+    std::vector<Level> levels;  // A: surface, mandatory levels, tropopause; B: 64, 4 then 2 levels
+};
+
+struct TempResult : Decoded {
+    TempPart part;
+};
+// One report of part A ("TTAA") or B ("TTBB"), without "=".
+TempResult decodeTemp(std::string_view text);
+
+// ---------------------------------------------------------------- bulletins
+
+// The reports of a text file: each ends with "="; lines starting with "#"
+// are comments. Blanks and line ends inside a report become single blanks.
+std::vector<std::string> splitReports(std::string_view text);
+
+}  // namespace kest::brellok
