@@ -639,10 +639,8 @@ TEST(BrellokMenu, ConvertObservationFilesThenStationsAndFrontsArePlotted) {
 }
 
 // The sounding of Norman from the converted file (surface at 968 hPa, the
-// standard levels from 925 hPa up, the significant levels between). The
-// sounding reader takes the pressure of a level line from columns 8-16 as
-// the observation file's layout has it once its column fix lands; until
-// then it reads no level of such a file and this test stays disabled.
+// standard levels from 925 hPa up, the significant levels between), read by
+// the sounding reader in the observation file's own layout.
 TEST(BrellokMenu, SkewReadsTheConvertedSoundingOfNorman) {
     if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
     convertThroughTheMenu();
