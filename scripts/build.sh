@@ -18,8 +18,6 @@ command -v ninja >/dev/null && gen=(-G Ninja)
 if command -v ccache >/dev/null; then
   gen+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR="$PWD"
-  # Hits also for the files compiled with the precompiled headers.
-  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 fi
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S . -B "$dir" "${gen[@]}" "${options[@]}" >/dev/null
