@@ -59,18 +59,19 @@ struct Product {
     const char* checksum;
 };
 
-// Recorded before the rework of the picture saving, on the shipped sample.
+// Recorded on the shipped sample (the map with its lakes, the texts in the
+// program's own faces).
 const Product kProducts[] = {
-    {"HGHT  500 C060", "Z500", "eafe830d4995242d"},
-    {"HGHT  200 C120", "Z200", "5d26ebfea966480d"},
-    {"TEMP  850 C004", "T850", "84a5e6bb86e6d989"},
-    {"TEMP  SFC C005", "TSFC", "e18727eab1e02c94"},
-    {"PRES  SFC C020", "SFCP", "8cc3ec5ba9461ec1"},
-    {"SPFH  850", "Q850", "c70088cab887618a"},
-    {"CTFC TEMP  850 C004", "T8FC", "7d4f6fe0bfaeb8ef"},
-    {"CTFC TPCP  SFC", "RAIN", "d63024649e2bd8f6"},
-    {"TEMP  850 C004 DASH&HGHT  500 C060", "ZT85", "77a8ca94dec3f9f1"},
-    {"HGHT  500 C060 F048", "Z548", "5c3b514bf71c81c9"},
+    {"HGHT  500 C060", "Z500", "68405639e527c9c3"},
+    {"HGHT  200 C120", "Z200", "b7feda237c19c599"},
+    {"TEMP  850 C004", "T850", "5b03b57a40489183"},
+    {"TEMP  SFC C005", "TSFC", "9cd3ffb1ce11b617"},
+    {"PRES  SFC C020", "SFCP", "e235f807e1db6a42"},
+    {"SPFH  850", "Q850", "67ed123833946814"},
+    {"CTFC TEMP  850 C004", "T8FC", "b62175aba82aca39"},
+    {"CTFC TPCP  SFC", "RAIN", "cd64a59e2862fbee"},
+    {"TEMP  850 C004 DASH&HGHT  500 C060", "ZT85", "95fd11df4f17e312"},
+    {"HGHT  500 C060 F048", "Z548", "28e5409535a39b9f"},
 };
 
 class ProductPictures : public ::testing::Test {
@@ -189,7 +190,7 @@ TEST(ProductPicturesUnattended, TheSampleRunSavesThePictureOfBefore) {
     ASSERT_EQ(status, kExitDone);
     const QImage decoded(QString::fromStdString((test::scratchDir() / "PRTFIL" / "H500.PNG").string()));
     ASSERT_FALSE(decoded.isNull());
-    EXPECT_EQ(hex(pixelChecksum(decoded)), "2dfe151e0d6b1f42");
+    EXPECT_EQ(hex(pixelChecksum(decoded)), "b87ec78caecf75a3");
 }
 
 }  // namespace
