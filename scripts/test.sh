@@ -24,19 +24,19 @@ jobs=${KEST_JOBS:-$(nproc)}
 export KEST_JOBS=$jobs
 
 # The processor time (user + system) of every finished child so far, in
-# seconds.
-# (times runs in this shell, not in a pipeline's subshell, which has no
-# children of its own.)
+# seconds, into cpu. (times runs in this shell: in a subshell, as of a pipe
+# or a command substitution, it would count that subshell's children.)
 times_file=$(mktemp)
 trap 'rm -f "$times_file"' EXIT
 cpu_so_far() {
   times >"$times_file"
-  awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } printf "%.0f", s }' "$times_file"
+  cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } printf "%.0f", s }' "$times_file")
 }
 stage_start=$SECONDS stage_cpu=0
 stage() {
-  local now cpu
-  now=$SECONDS cpu=$(cpu_so_far)
+  local now
+  now=$SECONDS
+  cpu_so_far
   if [ -n "${stage_name:-}" ]; then
     echo "   ($stage_name: $((now - stage_start)) s, $((cpu - stage_cpu)) processor-seconds)"
   fi
