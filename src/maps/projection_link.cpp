@@ -3,6 +3,7 @@
 // latitude/longitude point lands in device pixels.
 #include "maps/projection_link.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -77,8 +78,11 @@ void ProjectionEarthGeometry::earthToDevice(int n, const float* latitude, const 
         float xi = 0.0f, yj = 0.0f;
         W3FB04(latitude[i], longitude[i], mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, code, xi,
                yj);
-        xi += mp.workPoleI - float(o.plotOriginColumn);
-        yj += mp.workPoleJ - float(o.plotOriginRow);
+        // Grid coordinates of the whole file grid, then of the retrieved
+        // grid (every step-th point), in which the plotted window counts.
+        const float step = float(std::max<int32_t>(mapsState().gridGeometry.step, 1));
+        xi = (xi + mp.workPoleI - 1.0f) / step + 1.0f - float(o.plotOriginColumn);
+        yj = (yj + mp.workPoleJ - 1.0f) / step + 1.0f - float(o.plotOriginRow);
         mapsState().ConversionTraceSwitch = 0;
         CTRANS(&xi, &yj, 1, nc, nr);
         int32_t px = 0, py = 0;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -636,6 +637,46 @@ TEST(BrellokMenu, ConvertObservationFilesThenStationsAndFrontsArePlotted) {
     r = runKestovarn({"DEC1505S12.QAV", "CNV."});
     ASSERT_TRUE(r.started);
     EXPECT_GT(differingPixels(scratchDir() / "CSFC.PNG", scratchDir() / "PRTFIL/CSFC.PNG"), 2000);
+}
+
+// Red pixels (the station models' temperatures) of a saved picture.
+std::vector<std::pair<int, int>> redPixels(const fs::path& file) {
+    std::vector<std::pair<int, int>> out;
+    int w = 0, h = 0;
+    if (!DrawSurface::pictureSize(file, w, h)) return out;
+    DrawSurface p(w, h);
+    if (p.load(file) != 0) return out;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Colour c = p.pixel(x, y);
+            if (platform::colourRed(c) > 150 && platform::colourGreen(c) < 80 && platform::colourBlue(c) < 80)
+                out.push_back({x, y});
+        }
+    return out;
+}
+
+// The whole octant is drawn from every other grid point; the stations must
+// lie where they lie on the chart drawn from every point ("FULG"), which
+// draws each station the thinned chart draws, and more (no overlap test).
+TEST(BrellokMenu, AThinnedChartPlacesTheStationsWhereTheFullOneDoes) {
+    if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
+    convertThroughTheMenu();
+    if (HasFatalFailure()) return;
+    writeText("MACROS/CNV.CMD", "LOOP\nSTWX  SFC\nSAVS THIN\nFULG\nSTWX  SFC\nSAVS FULL\nENDL\n");
+    const auto r = runKestovarn({"DEC1505S12.QAV", "CNV."});
+    ASSERT_TRUE(r.started);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_NE(readText(scratchDir() / "KESTOVARN.LOG").find("SUBSET"), std::string::npos);
+    const auto thin = redPixels(scratchDir() / "PRTFIL/THIN.PNG");
+    const auto full = redPixels(scratchDir() / "PRTFIL/FULL.PNG");
+    ASSERT_GT(thin.size(), 100u);
+    const std::set<std::pair<int, int>> fullSet(full.begin(), full.end());
+    size_t shared = 0;
+    for (const auto& p : thin) shared += fullSet.count(p);
+    // Most of them are the very same pixels (about four in five: the edges
+    // of a text differ where a full chart's models overlap, or by a fraction
+    // of a pixel); stations drawn elsewhere share about one in five.
+    EXPECT_GT(double(shared), 0.6 * double(thin.size())) << shared << " of " << thin.size();
 }
 
 // The sounding of Norman from the converted file (surface at 968 hPa, the
