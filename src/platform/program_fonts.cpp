@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cmath>
 #include <mutex>
+#include <string>
 
 namespace kest::platform {
 namespace {
@@ -27,32 +28,26 @@ QByteArray loadFace(Face face) {
 // rendering settings a machine's rules may have set (user settings, a
 // desktop's) are put back to the program's own. They are tested on the
 // family asked for, so that they hold even where the font configuration
-// offers another font under that name or none at all.
-constexpr const char kFaceRules[] = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <match target="font">
-    <test target="pattern" qual="first" name="family" compare="eq"><string>DejaVu Sans</string></test>
-    <edit name="antialias" mode="assign"><bool>true</bool></edit>
-    <edit name="hinting" mode="assign"><bool>true</bool></edit>
-    <edit name="hintstyle" mode="assign"><const>hintslight</const></edit>
-    <edit name="autohint" mode="assign"><bool>false</bool></edit>
-    <edit name="rgba" mode="assign"><const>none</const></edit>
-    <edit name="lcdfilter" mode="assign"><const>lcdnone</const></edit>
-    <edit name="embeddedbitmap" mode="assign"><bool>false</bool></edit>
-  </match>
-  <match target="font">
-    <test target="pattern" qual="first" name="family" compare="eq"><string>DejaVu Sans Mono</string></test>
-    <edit name="antialias" mode="assign"><bool>true</bool></edit>
-    <edit name="hinting" mode="assign"><bool>true</bool></edit>
-    <edit name="hintstyle" mode="assign"><const>hintslight</const></edit>
-    <edit name="autohint" mode="assign"><bool>false</bool></edit>
-    <edit name="rgba" mode="assign"><const>none</const></edit>
-    <edit name="lcdfilter" mode="assign"><const>lcdnone</const></edit>
-    <edit name="embeddedbitmap" mode="assign"><bool>false</bool></edit>
-  </match>
-</fontconfig>
-)";
+// offers another font under that name or none at all. One rule for each face.
+std::string faceRules() {
+    std::string rules =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n";
+    for (const char* family : {"DejaVu Sans", "DejaVu Sans Mono"}) {
+        rules += "  <match target=\"font\">\n"
+                 "    <test target=\"pattern\" qual=\"first\" name=\"family\" compare=\"eq\"><string>";
+        rules += family;
+        rules += "</string></test>\n"
+                 "    <edit name=\"antialias\" mode=\"assign\"><bool>true</bool></edit>\n"
+                 "    <edit name=\"hinting\" mode=\"assign\"><bool>true</bool></edit>\n"
+                 "    <edit name=\"hintstyle\" mode=\"assign\"><const>hintslight</const></edit>\n"
+                 "    <edit name=\"autohint\" mode=\"assign\"><bool>false</bool></edit>\n"
+                 "    <edit name=\"rgba\" mode=\"assign\"><const>none</const></edit>\n"
+                 "    <edit name=\"lcdfilter\" mode=\"assign\"><const>lcdnone</const></edit>\n"
+                 "    <edit name=\"embeddedbitmap\" mode=\"assign\"><bool>false</bool></edit>\n"
+                 "  </match>\n";
+    }
+    return rules + "</fontconfig>\n";
+}
 
 std::once_flag g_configured;
 
@@ -60,7 +55,8 @@ void configure() {
     // The machine's configuration and fonts, then the program's rules.
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return;
-    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFaceRules), FcFalse))
+    const std::string rules = faceRules();
+    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.c_str()), FcFalse))
         FcConfigSetCurrent(config);
     FcConfigDestroy(config);  // the current configuration keeps its own reference
 }

@@ -13,30 +13,31 @@
 namespace kest::platform {
 namespace {
 
+// The program, its arguments and its folder, with nothing on its input.
+void prepare(QProcess& p, const std::filesystem::path& program, const std::vector<std::string>& args,
+             const std::filesystem::path& workDir) {
+    QStringList qargs;
+    for (const auto& a : args) qargs << QString::fromStdString(a);
+    p.setProgram(QString::fromStdString(program.string()));
+    p.setArguments(qargs);
+    p.setWorkingDirectory(QString::fromStdString(workDir.string()));
+    p.setStandardInputFile(QProcess::nullDevice());
+}
+
 class SystemProgramStarter final : public ProgramStarter {
   public:
     StartOutcome start(const std::filesystem::path& program, const std::vector<std::string>& args,
                        const std::filesystem::path& workDir) override {
-        QStringList qargs;
-        for (const auto& a : args) qargs << QString::fromStdString(a);
         QProcess p;
-        p.setProgram(QString::fromStdString(program.string()));
-        p.setArguments(qargs);
-        p.setWorkingDirectory(QString::fromStdString(workDir.string()));
-        p.setStandardInputFile(QProcess::nullDevice());
+        prepare(p, program, args, workDir);
         qint64 pid = 0;
         if (p.startDetached(&pid)) return {true, {}};
         return {false, p.errorString().toStdString()};
     }
     RunOutcome run(const std::filesystem::path& program, const std::vector<std::string>& args,
                    const std::filesystem::path& workDir) override {
-        QStringList qargs;
-        for (const auto& a : args) qargs << QString::fromStdString(a);
         QProcess p;
-        p.setProgram(QString::fromStdString(program.string()));
-        p.setArguments(qargs);
-        p.setWorkingDirectory(QString::fromStdString(workDir.string()));
-        p.setStandardInputFile(QProcess::nullDevice());
+        prepare(p, program, args, workDir);
         p.setProcessChannelMode(QProcess::MergedChannels);
         QEventLoop loop;
         QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
