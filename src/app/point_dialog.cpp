@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "maps/grid_seam.h"
 #include "maps/grid_to_plot.h"
 #include "maps/map_select.h"
 #include "maps/projections.h"
@@ -101,19 +102,21 @@ TabbedDialogSpec pointSpec() {
 }
 
 // Earth (north- and west-positive) to whole grid columns and rows of the
-// open grid, and back.
+// open grid (the file's, also on a grid read turned round the globe), and
+// back.
 void toGrid(float lat, float lon, int& gx, int& gy) {
     const MapProjection& mp = mapsState().mapProjection;
     float x = 0.0f, y = 0.0f;
     W3FB04(lat, lon, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, x, y);
-    gx = int(std::trunc(x + mp.workPoleI));
+    gx = int(std::trunc(maps::fileColumnOf(x + mp.workPoleI)));
     gy = int(std::trunc(y + mp.workPoleJ));
 }
 
 void toEarth(int gx, int gy, float& lat, float& lon) {
     const MapProjection& mp = mapsState().mapProjection;
     lat = lon = 0.0f;
-    W3FB05(float(gx) - mp.workPoleI, float(gy) - mp.workPoleJ, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1,
+    W3FB05(maps::readColumnOf(float(gx)) - mp.workPoleI, float(gy) - mp.workPoleJ, mp.workXmeshl, mp.ORIENT,
+           mp.LAT1, mp.LON1,
            mp.workTrulat, mp.ProjectionCode, lat, lon);
 }
 

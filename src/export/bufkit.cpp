@@ -15,6 +15,7 @@
 #include "griddata/level_lists.h"
 #include "griddata/level_order.h"
 #include "griddata/state.h"
+#include "maps/grid_seam.h"
 #include "maps/projections.h"
 #include "maps/state.h"
 #include "messages/message_rows.h"
@@ -141,7 +142,8 @@ bool Export::placePoint(float& latitude, float& longitude) {
         }
         default: {
             const auto& mp = mapsState().mapProjection;
-            W3FB05(float(point_.column) - mp.workPoleI, float(point_.row) - mp.workPoleJ, mp.workXmeshl,
+            W3FB05(maps::readColumnOf(float(point_.column)) - mp.workPoleI, float(point_.row) - mp.workPoleJ,
+                   mp.workXmeshl,
                    mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, lat, lon);
             station_.identifier = "N/A";
             station_.number.clear();

@@ -20,6 +20,7 @@
 #include "griddata/level_lists.h"
 #include "griddata/state.h"
 #include "gridmath/wind_direction.h"
+#include "maps/grid_seam.h"
 #include "maps/projections.h"
 #include "maps/state.h"
 #include "messages/message_rows.h"
@@ -193,7 +194,8 @@ void Trajectory::run(std::string& argumentText) {
     } else if (point.form == PointForm::LatitudeLongitude) {
         if (!onGrid()) return;
     } else {
-        W3FB05(float(point.column) - mp.workPoleI, float(point.row) - mp.workPoleJ, mp.workXmeshl, mp.ORIENT,
+        W3FB05(maps::readColumnOf(float(point.column)) - mp.workPoleI, float(point.row) - mp.workPoleJ,
+               mp.workXmeshl, mp.ORIENT,
                mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, lat, lon);
     }
     for (int16_t h : hours) core::logLine("PLOTTRAJECTORY: FHR = " + std::to_string(h));

@@ -18,6 +18,7 @@
 #include "griddata/qav_format.h"
 #include "griddata/state.h"
 #include "gridmath/state.h"
+#include "maps/grid_seam.h"
 #include "maps/state.h"
 #include "messages/message_rows.h"
 #include "platform/dialogs.h"
@@ -630,6 +631,12 @@ void DirectoryReader::complete() {
     auto& st = G.projectionStaging;
     auto& mp = mapsState().mapProjection;
     const int32_t nx = int32_t(cf.IXEST) - cf.IXWST + 1, ny = int32_t(cf.IYNTH) - cf.IYSTH + 1;
+    // A file on the grid already open keeps the turn of its columns, with
+    // the plan area and map that go with it; any other grid starts unturned.
+    const bool sameGrid = mp.ProjectionCode == st.ProjectionCode && mp.ORIENT == st.ORIENT &&
+                          mp.workXmeshl == st.XMESHL && mp.workTrulat == st.TRULAT && mp.workPoleI == st.XI &&
+                          mp.workPoleJ == st.YJ && mp.nx == nx && mp.ny == ny && mp.IXS == cf.IXWST &&
+                          mp.IYS == cf.IYSTH && mapsState().WafsLatLonFlag == G.flags.WafsGridFlag;
 
     mp.ProjectionCode = st.ProjectionCode;
     mp.projectionCodeCopy = st.ProjectionCode;
@@ -658,6 +665,7 @@ void DirectoryReader::complete() {
     mp.workXmeshl = mp.XMESHL;
     mp.workTrulat = mp.TRULAT;
     mapsState().WafsLatLonFlag = G.flags.WafsGridFlag;
+    maps::setSeamTurn(sameGrid ? mp.seamTurn : 0);
 
     auto& gg = mapsState().gridGeometry;
     gg = GridGeometry{gg.NX, gg.NY, cf.IXWST, cf.IXEST, cf.IYSTH, cf.IYNTH, 1};

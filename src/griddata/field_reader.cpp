@@ -15,6 +15,8 @@
 #include "griddata/inventory.h"
 #include "griddata/packed_grid.h"
 #include "griddata/state.h"
+#include "maps/grid_seam.h"
+#include "maps/state.h"
 #include "messages/message_rows.h"
 
 namespace kest {
@@ -94,9 +96,19 @@ int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, i
     if (O < 1 || NENT < 1 || NLFT < 2 || JGNM < 1)
         return readFailure("GETIT1: SLOT " + std::to_string(slot) + " HAS NO GRID RECORD");
 
+    // A grid read with its columns turned round the globe takes every column
+    // of the window's rows and picks its own from them afterwards.
+    const bool turned = mapsState().mapProjection.seamTurn != 0;
+    UnpackWindow decoded = w;
+    if (turned) {
+        decoded.col1 = 1;
+        decoded.col2 = w.nxt;
+        decoded.step = 1;
+    }
+
     // The field's codes run from byte 12 of its first record over at most O
     // records; only the records up to the last needed code are read.
-    const int64_t needed = griddata::wordsNeeded(w);
+    const int64_t needed = griddata::wordsNeeded(decoded);
     const int64_t firstWords = JGL - 6;
     if (firstWords < 0 || needed > firstWords + (O - 1) * JGL)
         return readFailure("GETIT1: THE GRID RECORDS OF SLOT " + std::to_string(slot) +
@@ -138,7 +150,24 @@ int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, i
         }
         stream = joined.data();
     }
-    griddata::unpackGrid(stream, v0, codes, w, grid.data(), leading, fl.EnsembleProbabilityFlag);
+    if (!turned) {
+        griddata::unpackGrid(stream, v0, codes, w, grid.data(), leading, fl.EnsembleProbabilityFlag);
+        return 0;
+    }
+    std::vector<float> rowsRead(size_t(decoded.columns()) * size_t(decoded.rows()));
+    griddata::unpackGrid(stream, v0, codes, decoded, rowsRead.data(), decoded.columns(),
+                         fl.EnsembleProbabilityFlag);
+    for (int32_t row = 0; row < nrow; ++row) {
+        const float* from = rowsRead.data() + int64_t(row) * w.step * decoded.columns();
+        float* to = grid.data() + int64_t(row) * leading;
+        for (int32_t c = 0; c < ncol; ++c) {
+            const int32_t column = maps::fileColumn(w.col1 + c * w.step);
+            if (column < 1 || column > decoded.columns())
+                return readFailure("GETIT1: TURNED COLUMN " + std::to_string(w.col1 + c * w.step) +
+                                   " IS NOT ON THE GRID");
+            to[c] = from[column - 1];
+        }
+    }
     return 0;
 }
 

@@ -58,13 +58,14 @@ MapConstantsGeometry currentGeometry() {
     g.integers = {int16_t(gg.step),     int16_t(gg.firstColumn), int16_t(gg.lastColumn),
                   int16_t(gg.firstRow), int16_t(gg.lastRow),     int16_t(mp.IXS),
                   int16_t(mp.IXE),      int16_t(mp.IYS),         int16_t(mp.IYE)};
+    g.seamTurn = mp.seamTurn;
     return g;
 }
 
 bool sameGeometry(const MapConstantsGeometry& a, const MapConstantsGeometry& b) {
     for (size_t i = 0; i < a.reals.size(); ++i)
         if (!(std::fabs(a.reals[i] - b.reals[i]) < 0.01f)) return false;
-    return a.projectionCode == b.projectionCode && a.integers == b.integers;
+    return a.projectionCode == b.projectionCode && a.integers == b.integers && a.seamTurn == b.seamTurn;
 }
 
 // The work file, created when missing; records are written in place.

@@ -11,6 +11,7 @@
 #include "core/textio.h"
 #include "graphics/erase_screen.h"
 #include "graphics/state.h"
+#include "maps/grid_seam.h"
 #include "maps/grid_to_plot.h"
 #include "maps/log_values.h"
 #include "maps/map_background.h"
@@ -128,6 +129,17 @@ void STQCN1(float flatIn, float flonIn, float blowupIn, int& /*status*/) {
     graphicsState().plotScaleState.ContourLowerLimit = -9.0e31f;
     graphicsState().plotScaleState.ContourUpperLimit = 9.0e31f;
 
+    // The area is worked out on the grid as the file holds it; an area given
+    // up on leaves the turn of a global grid's columns as it was.
+    struct KeptTurn {
+        int32_t turn;
+        bool replaced = false;
+        ~KeptTurn() {
+            if (!replaced) maps::setSeamTurn(turn);
+        }
+    } keptTurn{mp.seamTurn};
+    maps::setSeamTurn(0);
+
     // The grid's middle point.
     float clat = 0.0f, clon = 0.0f;
     toEarth(float(mp.IXS + mp.IXE) / 2.0f, float(mp.IYS + mp.IYE) / 2.0f, clat, clon);
@@ -237,6 +249,28 @@ void STQCN1(float flatIn, float flonIn, float blowupIn, int& /*status*/) {
     toGrid(projectableLatitude(flat + 1.35f * h), mp.ORIENT, dummy, yn);
     toGrid(projectableLatitude(flat - h), mp.ORIENT, dummy, ys);
     const float d = 0.665f * (yn - ys);
+    // A window across the seam of a grid that goes round the globe: the grid
+    // is read turned, so that the window lies whole inside it. During a
+    // section display the section's window is the one retrieved.
+    const auto& display = mapsState().sectionAndDisplayState;
+    if (display.TimeSectionMode > 1) {
+        float lon = display.TimeSectionPoint[1], x = 0.0f, y = 0.0f;
+        ADJLON(lon, lon);
+        toGrid(display.TimeSectionPoint[0], lon, x, y);
+        maps::turnSeamFor(x, 5.0f);  // the 8 x 8 points around it
+    } else if (display.CrossSectionMode > 1) {
+        const auto& ends = display.CrossSectionEndPoints;
+        float lon1 = ends[1], lon2 = ends[3], x1 = 0.0f, x2 = 0.0f, y = 0.0f;
+        ADJLON(lon1, lon1);
+        ADJLON(lon2, lon2);
+        toGrid(ends[0], lon1, x1, y);
+        toGrid(ends[2], lon2, x2, y);
+        maps::turnSeamForSection(x1, x2);
+    } else {
+        maps::turnSeamFor(xi, d);
+    }
+    keptTurn.replaced = true;
+    toGrid(flat, flon, xi, yj);
     GridWindow& w = maps.planWindow;
     w.XLLFT = xi - d;
     w.XURHT = xi + d;

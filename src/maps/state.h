@@ -35,6 +35,13 @@ struct MapProjection {
     int16_t readerWord = 0;
     float LAT1 = 0.0f, LON1 = 0.0f;  // NLCC: first grid point (LON1 west-positive)
     int32_t projColumns = 0, projRows = 0;
+    // A latitude/longitude grid that closes round the globe is read with its
+    // columns turned when the plan area lies across its seam (see
+    // maps/grid_seam.h): seamTurn columns, seamTurnDegrees degrees of
+    // longitude, of seamPeriod columns to the circle. All 0: not turned.
+    int32_t seamTurn = 0;
+    int32_t seamPeriod = 0;
+    float seamTurnDegrees = 0.0f;
 };
 
 // Centre and north-south extent of the plan view (degrees; FLON
@@ -91,12 +98,14 @@ struct MapCacheWriter {
 
 // The geometry with which one block of the map-factor work file was last
 // written: TRULAT, pole row, XMESHL, pole column and ORIENT; the projection
-// code; the read step, the four read-window words and the four grid bounds.
+// code; the read step, the four read-window words and the four grid bounds;
+// the turn of a global grid's columns.
 // The -99 start makes the first write of every block happen.
 struct MapConstantsGeometry {
     std::array<float, 5> reals{-99.0f, -99.0f, -99.0f, -99.0f, -99.0f};
     Word projectionCode{"-99 "};
     std::array<int16_t, 9> integers{-99, -99, -99, -99, -99, -99, -99, -99, -99};
+    int32_t seamTurn = -99;  // the turn of a global grid's columns
 };
 
 // Section mode of the display: both modes are 1 in plan view; during a cross

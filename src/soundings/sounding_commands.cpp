@@ -17,6 +17,7 @@
 #include "griddata/level_lists.h"
 #include "griddata/level_order.h"
 #include "griddata/state.h"
+#include "maps/grid_seam.h"
 #include "maps/grid_to_plot.h"
 #include "maps/projections.h"
 #include "maps/state.h"
@@ -468,10 +469,12 @@ bool buildSoundingProfile(SoundingCommandStore& store, std::string& argumentText
         takeStationTexts(pt, pt.locationKind == 2 ? pt.identifier : info.foundIdentifier, info);
         toGrid(lat, lon, pt.x, pt.y);
     } else {
-        if (pt.byLatLon)
+        if (pt.byLatLon) {
             toGrid(pt.latitude, pt.longitude, pt.x, pt.y);
-        else
+        } else {
+            pt.x = maps::readColumnOf(pt.x);  // the file's column, typed
             toEarth(pt.x, pt.y, pt.latitude, pt.longitude);
+        }
         log(Diagnostic::LookupPosition);
         if (lookUpPosition(pt)) {
             log(Diagnostic::StationForGridPoint);
@@ -485,7 +488,7 @@ bool buildSoundingProfile(SoundingCommandStore& store, std::string& argumentText
         return refuse(argumentText, kOffGrid, false, status, 1);
     log(Diagnostic::GridX, {pt.x});
     log(Diagnostic::GridY, {pt.y});
-    pt.GRDX = core::fmtI(static_cast<long long>(pt.x), 5);
+    pt.GRDX = core::fmtI(static_cast<long long>(maps::fileColumnOf(pt.x)), 5);
     pt.GRDY = core::fmtI(static_cast<long long>(pt.y), 5);
     if (offGrid(pt.x, pt.y)) return refuse(argumentText, kOffGrid, false, status, 1);
     return buildModelProfile(store, argumentText, log, status);

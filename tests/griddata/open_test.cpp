@@ -68,6 +68,9 @@ TEST_F(GridOpen, FixturesOfBothVersionsOpenWithTheirGeometryAndInventory) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         app::resetGlobals();
+        // Each case starts without the plan area the case before kept: an
+        // area across the seam would read the global grids turned.
+        std::filesystem::remove(test::scratchDir() / "INITMAP.CRD");
         test::installShipped("DATA/MAPTYPE.DAT");
         auto f = fixtureFile(c.version, c.nx, c.ny, kFields);
         f.nent = c.nent;

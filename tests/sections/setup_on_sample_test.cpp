@@ -167,6 +167,25 @@ TEST_F(SectionsOnSample, ACrossSectionIsDrawnAndSaved) {
     EXPECT_NEAR(std::fabs(cell(lastColumn(), 2) - cell(firstColumn(), 2)), 55.0f, 0.1f);
 }
 
+// The sample goes round the globe with its seam at 0 E: a section from 10 W to
+// 10 E takes the 20 degrees across the seam, not the 340 the other way.
+TEST_F(SectionsOnSample, ASectionAcrossTheSeamTakesTheShorterWay) {
+    run("XLVL SMPL");
+    ASSERT_EQ(run("XSCT  40.00   10.00  40.00  -10.00"), 0);
+    // 20 degrees: 4 grid lengths, 5 points.
+    EXPECT_EQ(sectionsState().PathPointCount, 5);
+    EXPECT_EQ(run("ALAT"), 0);
+    for (int i = firstColumn(); i <= lastColumn(); ++i) EXPECT_NEAR(cell(i, 2), 40.0f, 0.02f);
+    EXPECT_EQ(run("XLTN"), 0);
+    EXPECT_NEAR(std::fabs(cell(lastColumn(), 2) - cell(firstColumn(), 2)), 20.0f, 0.1f);
+    EXPECT_EQ(run("TEMP"), 0);
+    for (int j = 2; j <= 8; ++j)
+        for (int i = firstColumn(); i <= lastColumn(); ++i) {
+            EXPECT_GT(cell(i, j), -90.0f) << i << "," << j;
+            EXPECT_LT(cell(i, j), 50.0f) << i << "," << j;
+        }
+}
+
 TEST_F(SectionsOnSample, IsentropicSectionsTakeTheirLevelValueAsPressure) {
     // From a macro, as the set-up dialog starts it (a typed line of this word
     // is reformatted word by word).
