@@ -350,6 +350,29 @@ TEST_F(ExportOnPanel, ThePointTypedIsThePointWritten) {
     EXPECT_NE(core::logContents().find("BUFKIT - NO LOCATION INFORMATION ENTERED"), std::string::npos);
 }
 
+// While the sample is read turned round the globe (an area across 0 E), a
+// grid position is still the file's: column 72, row 27 is 40 N 355 E, and a
+// trajectory typed there starts where the one typed by latitude starts.
+TEST_F(ExportOnPanel, AGridPositionIsTheFilesWhileTheGridIsReadTurned) {
+    open("SAMPLE.QAV");
+    run("AREA 40N 10E 20");
+    platform::setCurrentSurface(surface.get());
+    ASSERT_NE(mapsState().mapProjection.seamTurn, 0);
+    EXPECT_EQ(run("BUFK X72Y27"), 0);
+    ASSERT_TRUE(fs::exists(bufkit("GLB_72X 27Y.buf"))) << core::logContents();
+    const auto l = lines(bufkit("GLB_72X 27Y.buf"));
+    EXPECT_EQ(l[5].substr(0, 26), "SLAT = 40.00 SLON = -5.00 ");
+    auto start = [&](const std::string& line) {
+        surface->clearRecorded();
+        run(line);
+        for (const auto& p : surface->recorded())
+            if (p.kind == DrawnPrimitive::Marker) return std::make_pair(p.x[0], p.y[0]);
+        ADD_FAILURE() << line << ": no start marker\n" << core::logContents();
+        return std::make_pair(0.0, 0.0);
+    };
+    EXPECT_EQ(start("TRAJ X72Y27"), start("TRAJ LAT40.00N LON5.00W FWD"));
+}
+
 // A trajectory starts where it was asked to: the southern and eastern point
 // typed with blanks starts where the compact form starts, not at its mirror
 // in the north.
