@@ -161,10 +161,10 @@ int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, i
         const float* from = rowsRead.data() + int64_t(row) * w.step * decoded.columns();
         float* to = grid.data() + int64_t(row) * leading;
         for (int32_t c = 0; c < ncol; ++c) {
-            const int32_t column = maps::fileColumn(w.col1 + c * w.step);
+            const int32_t read = rw.i1 + c * w.step;
+            const int32_t column = int32_t(maps::fileColumnOf(float(read))) - int32_t(cf.IXWST) + 1;
             if (column < 1 || column > decoded.columns())
-                return readFailure("GETIT1: TURNED COLUMN " + std::to_string(w.col1 + c * w.step) +
-                                   " IS NOT ON THE GRID");
+                return readFailure("GETIT1: TURNED COLUMN " + std::to_string(read) + " IS NOT ON THE GRID");
             to[c] = from[column - 1];
         }
     }

@@ -8,6 +8,27 @@
 
 namespace kest {
 
+namespace {
+// column + turn columns, brought round into [first column, first + period).
+float turnedBy(float column, int32_t turn) {
+    const MapProjection& mp = mapsState().mapProjection;
+    if (turn == 0 || mp.seamPeriod <= 0 || !std::isfinite(column)) return column;
+    double c = std::fmod(double(column) - double(mp.IXS) + double(turn), double(mp.seamPeriod));
+    if (c < 0.0) c += double(mp.seamPeriod);
+    return float(c + double(mp.IXS));
+}
+
+// Turns the grid so that column x of the unturned grid comes to its middle.
+void bringToMiddle(double x, int32_t period, const char* what) {
+    const MapProjection& mp = mapsState().mapProjection;
+    const double middle = (double(mp.IXS) + double(mp.IXE)) / 2.0;
+    maps::setSeamTurn(int32_t(std::fmod(std::round(x - middle), double(period))));
+    if (mp.seamTurn != 0)
+        core::logLine("GRID SEAM: COLUMNS TURNED BY " + std::to_string(mp.seamTurn) + " OF " +
+                      std::to_string(period) + what);
+}
+}  // namespace
+
 int32_t maps::columnsRoundTheGlobe() {
     const MapProjection& mp = mapsState().mapProjection;
     if (mp.ProjectionCode != Word("LTLN") || mapsState().WafsLatLonFlag != 0) return 0;
@@ -51,30 +72,15 @@ void maps::turnSeamFor(float xCentre, float halfWidth) {
         setSeamTurn(0);
         return;
     }
-    const double middle = (double(mp.IXS) + double(mp.IXE)) / 2.0;
-    const double turn = std::round(double(xCentre) - middle);
-    setSeamTurn(int32_t(std::fmod(turn, double(period))));
-    if (mp.seamTurn != 0)
-        core::logLine("GRID SEAM: COLUMNS TURNED BY " + std::to_string(mp.seamTurn) + " OF " +
-                      std::to_string(period));
+    bringToMiddle(xCentre, period, "");
 }
-
-namespace {
-// column + turn columns, brought round into [first column, first + period).
-float turnedBy(float column, int32_t turn) {
-    const MapProjection& mp = mapsState().mapProjection;
-    if (turn == 0 || mp.seamPeriod <= 0 || !std::isfinite(column)) return column;
-    double c = std::fmod(double(column) - double(mp.IXS) + double(turn), double(mp.seamPeriod));
-    if (c < 0.0) c += double(mp.seamPeriod);
-    return float(c + double(mp.IXS));
-}
-}  // namespace
 
 float maps::fileColumnOf(float column) { return turnedBy(column, mapsState().mapProjection.seamTurn); }
-float maps::readColumnOf(float fileColumn) { return turnedBy(fileColumn, -mapsState().mapProjection.seamTurn); }
+float maps::readColumnOf(float fileColumn) {
+    return turnedBy(fileColumn, -mapsState().mapProjection.seamTurn);
+}
 
 void maps::turnSeamForSection(float x1, float x2) {
-    const MapProjection& mp = mapsState().mapProjection;
     const int32_t period = columnsRoundTheGlobe();
     if (period == 0 || !std::isfinite(x1) || !std::isfinite(x2) ||
         std::fabs(double(x1) - double(x2)) <= double(period) / 2.0) {
@@ -83,19 +89,7 @@ void maps::turnSeamForSection(float x1, float x2) {
     }
     // The shorter way crosses the seam; its middle lies half a circle from
     // the middle of the straight way.
-    const double middleOfWay = (double(x1) + double(x2)) / 2.0 + double(period) / 2.0;
-    const double middle = (double(mp.IXS) + double(mp.IXE)) / 2.0;
-    setSeamTurn(int32_t(std::fmod(std::round(middleOfWay - middle), double(period))));
-    if (mp.seamTurn != 0)
-        core::logLine("GRID SEAM: COLUMNS TURNED BY " + std::to_string(mp.seamTurn) + " OF " +
-                      std::to_string(period) + " FOR THE CROSS SECTION");
-}
-
-int32_t maps::fileColumn(int32_t c) {
-    const MapProjection& mp = mapsState().mapProjection;
-    if (mp.seamTurn == 0 || mp.seamPeriod <= 0) return c;
-    const int64_t k = (int64_t(c) - 1 + mp.seamTurn) % mp.seamPeriod;
-    return int32_t(k < 0 ? k + mp.seamPeriod : k) + 1;
+    bringToMiddle((double(x1) + double(x2)) / 2.0 + double(period) / 2.0, period, " FOR THE CROSS SECTION");
 }
 
 }  // namespace kest

@@ -37,14 +37,10 @@ void turnSeamForSection(float x1, float x2);
 // closes round the globe; on any other grid the turn is 0.
 void setSeamTurn(int32_t columns);
 
-// The file column (1-based, counted from the grid's first column) of column c
-// (same counting) of the grid as it is read now.
-int32_t fileColumn(int32_t c);
-
-// Grid point numbers as the user types and reads them are the file's: the
-// absolute (fractional) column of the file that a column of the grid as read
-// now stands for, and back. Both are the column itself on a grid that is not
-// turned.
+// The absolute (fractional) column of the file that a column of the grid as
+// read now stands for, and back; both are the column itself on a grid that is
+// not turned. The field reader picks its columns with the first; grid point
+// numbers as the user types and reads them are the file's.
 float fileColumnOf(float column);
 float readColumnOf(float fileColumn);
 

@@ -14,6 +14,7 @@
 
 #include "app/main_loop.h"
 #include "app/panels.h"
+#include "app/program_window.h"
 #include "app/startup.h"
 #include "common/test_support.h"
 #include "core/log.h"
@@ -60,13 +61,7 @@ TEST(DistPicture, DistanceFromAPointIsDumpedAndDrawnAsRings) {
     std::unique_ptr<platform::MainWindow> window;
     ProgramStart start;
     start.arguments = {"SAMPLE.QAV", "DIST."};
-    const int status = KESTOVARN(
-        start,
-        [&]() -> platform::ShellWindow* {
-            window = std::make_unique<platform::MainWindow>(loop, false);
-            return window.get();
-        },
-        loop);
+    const int status = test::startInMainWindow(start, loop, window, false);
     if (const char* path = std::getenv("KEST_SCREENSHOT")) window->grab().save(path);
     app::releasePanels();
     ASSERT_EQ(status, kExitDone);

@@ -28,6 +28,7 @@
 #include "app/main_loop.h"
 #include "app/menu_table.h"
 #include "app/panels.h"
+#include "app/program_window.h"
 #include "app/startup.h"
 #include "app/state.h"
 #include "common/menu_dialogs_fake.h"
@@ -82,15 +83,7 @@ class GuiForecaster : public ::testing::Test {
         ProgramStart s;
         s.displayAvailable = true;
         s.openFirst = {"SAMPLE.QAV"};
-        ASSERT_EQ(KESTOVARN(
-                      s,
-                      [this]() -> platform::ShellWindow* {
-                          main = std::make_unique<platform::MainWindow>(loop, false);
-                          main->show();
-                          return main.get();
-                      },
-                      loop),
-                  kEnterMainLoop);
+        ASSERT_EQ(test::startInMainWindow(s, loop, main, true), kEnterMainLoop);
         settle();
     }
     void TearDown() override {

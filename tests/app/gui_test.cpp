@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include "app/bindings.h"
+#include "app/program_window.h"
 #include "common/command_fakes.h"
 
 #include "app_fixture.h"
@@ -32,15 +33,7 @@ class Gui : public AppTest {
         file.fileName = "SAMPLE.QAV";
         ProgramStart s;
         s.displayAvailable = true;
-        ASSERT_EQ(KESTOVARN(
-                      s,
-                      [this]() -> platform::ShellWindow* {
-                          main = std::make_unique<platform::MainWindow>(loop, false);
-                          main->show();
-                          return main.get();
-                      },
-                      loop),
-                  kEnterMainLoop);
+        ASSERT_EQ(test::startInMainWindow(s, loop, main, true), kEnterMainLoop);
         settle();
     }
     void TearDown() override {

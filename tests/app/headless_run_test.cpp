@@ -10,6 +10,7 @@
 
 #include "app/main_loop.h"
 #include "app/panels.h"
+#include "app/program_window.h"
 #include "app/sample_pictures.h"
 #include "app/startup.h"
 #include "common/test_support.h"
@@ -30,16 +31,7 @@ TEST(HeadlessWindow, PanelsHaveTheSizesOfTheWindowWithoutADisplay) {
     std::unique_ptr<platform::MainWindow> window;
     ProgramStart start;
     start.displayAvailable = true;  // the interactive start, without entering the loop
-    ASSERT_EQ(KESTOVARN(
-                  start,
-                  [&]() -> platform::ShellWindow* {
-                      // Shown, as the program shows it.
-                      window = std::make_unique<platform::MainWindow>(loop, false);
-                      window->show();
-                      return window.get();
-                  },
-                  loop),
-              kEnterMainLoop);
+    ASSERT_EQ(test::startInMainWindow(start, loop, window, true), kEnterMainLoop);
     platform::HeadlessWindow headless;
     struct Layout {
         int count;

@@ -17,6 +17,7 @@
 
 #include "app/main_loop.h"
 #include "app/panels.h"
+#include "app/program_window.h"
 #include "app/sample_pictures.h"
 #include "app/startup.h"
 #include "common/test_support.h"
@@ -82,13 +83,7 @@ bool runLakeMacro(const std::string& area) {
     std::unique_ptr<platform::MainWindow> window;
     ProgramStart start;
     start.arguments = {"SAMPLE.QAV", "LAKE."};
-    const int status = KESTOVARN(
-        start,
-        [&]() -> platform::ShellWindow* {
-            window = std::make_unique<platform::MainWindow>(loop, false);
-            return window.get();
-        },
-        loop);
+    const int status = test::startInMainWindow(start, loop, window, false);
     app::releasePanels();
     return status == kExitDone;
 }

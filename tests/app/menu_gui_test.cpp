@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "app/bindings.h"
+#include "app/program_window.h"
 #include "common/command_fakes.h"
 #include "griddata/state.h"
 #include "menu_fixture.h"
@@ -43,15 +44,7 @@ class MenuGui : public MenuTest {
         };
         ProgramStart s;
         s.displayAvailable = true;
-        ASSERT_EQ(KESTOVARN(
-                      s,
-                      [this]() -> platform::ShellWindow* {
-                          main = std::make_unique<platform::MainWindow>(loop, false);
-                          main->show();
-                          return main.get();
-                      },
-                      loop),
-                  kEnterMainLoop);
+        ASSERT_EQ(test::startInMainWindow(s, loop, main, true), kEnterMainLoop);
         settle();
     }
     void TearDown() override {

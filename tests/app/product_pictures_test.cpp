@@ -14,6 +14,7 @@
 
 #include "app/main_loop.h"
 #include "app/panels.h"
+#include "app/program_window.h"
 #include "app/sample_pictures.h"
 #include "app/startup.h"
 #include "app/state.h"
@@ -88,13 +89,7 @@ class ProductPictures : public ::testing::Test {
         installSample();
         ProgramStart start;
         start.displayAvailable = true;
-        const int st = KESTOVARN(
-            start,
-            [this]() -> platform::ShellWindow* {
-                window_ = std::make_unique<platform::MainWindow>(loop_, false);
-                return window_.get();
-            },
-            loop_);
+        const int st = test::startInMainWindow(start, loop_, window_, false);
         ASSERT_EQ(st, kEnterMainLoop);
     }
 
@@ -179,13 +174,7 @@ TEST(ProductPicturesUnattended, TheSampleRunSavesThePictureOfBefore) {
     std::unique_ptr<platform::MainWindow> window;
     ProgramStart start;
     start.arguments = {"SAMPLE.QAV", "S500."};
-    const int status = KESTOVARN(
-        start,
-        [&]() -> platform::ShellWindow* {
-            window = std::make_unique<platform::MainWindow>(loop, false);
-            return window.get();
-        },
-        loop);
+    const int status = test::startInMainWindow(start, loop, window, false);
     app::releasePanels();
     ASSERT_EQ(status, kExitDone);
     const QImage decoded(QString::fromStdString((test::scratchDir() / "PRTFIL" / "H500.PNG").string()));

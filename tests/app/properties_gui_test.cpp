@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "app/bindings.h"
+#include "app/program_window.h"
 #include "menu_fixture.h"
 #include "platform/tabbed_dialog.h"
 #include "platform/window/main_window.h"
@@ -70,15 +71,7 @@ class GuiProperties : public MenuTest {
         };
         ProgramStart s;
         s.displayAvailable = true;
-        ASSERT_EQ(KESTOVARN(
-                      s,
-                      [this]() -> platform::ShellWindow* {
-                          main = std::make_unique<platform::MainWindow>(loop, false);
-                          main->show();
-                          return main.get();
-                      },
-                      loop),
-                  kEnterMainLoop);
+        ASSERT_EQ(test::startInMainWindow(s, loop, main, true), kEnterMainLoop);
         settle();
         trigger(kOpenNewFile);
         ASSERT_EQ(appState().CommandStatus, 0);

@@ -9,6 +9,7 @@
 
 #include "app/main_loop.h"
 #include "app/panels.h"
+#include "app/program_window.h"
 #include "app/sample_pictures.h"
 #include "app/startup.h"
 #include "common/label_rows_recorder.h"
@@ -29,13 +30,7 @@ TEST(SamplePicture, UnattendedRunDrawsTheHeightsAndSavesThePicture) {
     std::unique_ptr<platform::MainWindow> window;
     ProgramStart start;
     start.arguments = {"SAMPLE.QAV", "S500."};
-    const int status = KESTOVARN(
-        start,
-        [&]() -> platform::ShellWindow* {
-            window = std::make_unique<platform::MainWindow>(loop, false);
-            return window.get();
-        },
-        loop);
+    const int status = test::startInMainWindow(start, loop, window, false);
     // With KEST_SCREENSHOT set, the window as it stands at the end is saved
     // there (to look at it as a user would).
     if (const char* path = std::getenv("KEST_SCREENSHOT")) window->grab().save(path);

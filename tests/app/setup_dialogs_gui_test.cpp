@@ -22,6 +22,7 @@
 #include "app/hour_level_dialogs.h"
 #include "app/lookup_dialog.h"
 #include "app/plan_area_dialog.h"
+#include "app/program_window.h"
 #include "griddata/fixtures.h"
 #include "maps/map_select.h"
 #include "maps/state.h"
@@ -76,15 +77,7 @@ class GuiSetupDialogs : public MenuTest {
         };
         ProgramStart s;
         s.displayAvailable = true;
-        ASSERT_EQ(KESTOVARN(
-                      s,
-                      [this]() -> platform::ShellWindow* {
-                          main = std::make_unique<platform::MainWindow>(loop, false);
-                          main->show();
-                          return main.get();
-                      },
-                      loop),
-                  kEnterMainLoop);
+        ASSERT_EQ(test::startInMainWindow(s, loop, main, true), kEnterMainLoop);
         settle();
         trigger(kOpenNewFile);
         ASSERT_EQ(appState().CommandStatus, 0);

@@ -49,6 +49,15 @@ class ExportOnPanel : public ::testing::Test {
         command::initCommandFiles();
         fakeSleeper([](double) {});
     }
+    // Where the trajectory of a typed line starts: its start marker.
+    std::pair<double, double> trajectoryStart(const std::string& line) {
+        surface->clearRecorded();
+        run(line);
+        for (const auto& p : surface->recorded())
+            if (p.kind == DrawnPrimitive::Marker) return std::make_pair(p.x[0], p.y[0]);
+        ADD_FAILURE() << line << ": no start marker\n" << core::logContents();
+        return std::make_pair(0.0, 0.0);
+    }
     void open(const std::string& name) {
         ASSERT_EQ(openNew(name), 0) << core::logContents();
         surface = std::make_unique<DrawSurface>(1000, 700, platform::rgbColour(255, 255, 255));
@@ -315,7 +324,8 @@ TEST_F(ExportOnPanel, AWindWithoutShearHasNoStormMotion) {
     for (const auto& p : surface->recorded())
         if (p.kind == DrawnPrimitive::Text) {
             const size_t colon = p.text.find(':');
-            if (colon != std::string::npos) panel[p.text.substr(0, colon)] = core::trim(p.text.substr(colon + 1));
+            if (colon != std::string::npos)
+                panel[p.text.substr(0, colon)] = core::trim(p.text.substr(colon + 1));
         }
     EXPECT_EQ(panel["BRSHEAR"], "0.00");
     EXPECT_EQ(panel["STORM MOTION (DIR/SPD)"], "-9999.00/  -9999.00");
@@ -362,15 +372,7 @@ TEST_F(ExportOnPanel, AGridPositionIsTheFilesWhileTheGridIsReadTurned) {
     ASSERT_TRUE(fs::exists(bufkit("GLB_72X 27Y.buf"))) << core::logContents();
     const auto l = lines(bufkit("GLB_72X 27Y.buf"));
     EXPECT_EQ(l[5].substr(0, 26), "SLAT = 40.00 SLON = -5.00 ");
-    auto start = [&](const std::string& line) {
-        surface->clearRecorded();
-        run(line);
-        for (const auto& p : surface->recorded())
-            if (p.kind == DrawnPrimitive::Marker) return std::make_pair(p.x[0], p.y[0]);
-        ADD_FAILURE() << line << ": no start marker\n" << core::logContents();
-        return std::make_pair(0.0, 0.0);
-    };
-    EXPECT_EQ(start("TRAJ X72Y27"), start("TRAJ LAT40.00N LON5.00W FWD"));
+    EXPECT_EQ(trajectoryStart("TRAJ X72Y27"), trajectoryStart("TRAJ LAT40.00N LON5.00W FWD"));
 }
 
 // A trajectory starts where it was asked to: the southern and eastern point
@@ -378,17 +380,9 @@ TEST_F(ExportOnPanel, AGridPositionIsTheFilesWhileTheGridIsReadTurned) {
 // in the north.
 TEST_F(ExportOnPanel, ATrajectoryStartsAtThePointTyped) {
     open("SAMPLE.QAV");
-    auto start = [&](const std::string& line) {
-        surface->clearRecorded();
-        run(line);
-        for (const auto& p : surface->recorded())
-            if (p.kind == DrawnPrimitive::Marker) return std::make_pair(p.x[0], p.y[0]);
-        ADD_FAILURE() << line << ": no start marker\n" << core::logContents();
-        return std::make_pair(0.0, 0.0);
-    };
-    const auto spaced = start("TRAJ LAT12.25S LON5.00E FWD");
-    const auto compact = start("TRAJ LAT12.25SLON5.00E FWD");
-    const auto north = start("TRAJ LAT12.25N LON5.00E FWD");
+    const auto spaced = trajectoryStart("TRAJ LAT12.25S LON5.00E FWD");
+    const auto compact = trajectoryStart("TRAJ LAT12.25SLON5.00E FWD");
+    const auto north = trajectoryStart("TRAJ LAT12.25N LON5.00E FWD");
     EXPECT_EQ(spaced, compact);
     EXPECT_NE(spaced.second, north.second);
 }
