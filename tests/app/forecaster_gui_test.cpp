@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "app/animation.h"
+#include "app/dialog_steps.h"
 #include "app/main_loop.h"
 #include "app/menu_table.h"
 #include "app/panels.h"
@@ -48,21 +49,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QWidget* shownWindow(const QString& name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible()) return w;
-    return nullptr;
-}
-
 void shot(QWidget& w, const char* name) {
     if (const char* dir = std::getenv("KEST_SCREENSHOT_FORECASTER"))
         w.grab().save(QString("%1/%2.png").arg(dir, name));
-}
-
-void click(QWidget& d, const QString& name) {
-    auto* b = d.findChild<QAbstractButton*>(name);
-    ASSERT_NE(b, nullptr) << name.toStdString();
-    b->click();
 }
 
 void key(QWidget* target, int k, const QString& text = {}) {
@@ -116,21 +105,8 @@ class GuiForecaster : public ::testing::Test {
     }
     // Chooses the menu entry; each step runs once the dialog of its name is
     // up.
-    struct Step {
-        QString dialog;
-        std::function<void(QWidget&)> act;
-    };
-    void withDialogs(int command, std::vector<Step> steps) {
-        size_t next = 0;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (next >= steps.size()) return;
-            if (QWidget* d = shownWindow(steps[next].dialog)) steps[next++].act(*d);
-        });
-        poll.start(20);
-        press(command);
-        poll.stop();
-        EXPECT_EQ(next, steps.size()) << "not every dialog came up";
+    void withDialogs(int command, std::vector<DialogStep> steps) {
+        withDialogSteps([&] { press(command); }, std::move(steps), 20);
     }
     // Dialogs, list windows and the animation player show only where a
     // person could answer: on a display. Waits then take no time.

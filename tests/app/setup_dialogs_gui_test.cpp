@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "app/bindings.h"
+#include "app/dialog_steps.h"
 #include "app/file_change_dialog.h"
 #include "app/hour_level_dialogs.h"
 #include "app/lookup_dialog.h"
@@ -47,12 +48,6 @@ class ShownDialogs : public platform::DialogPlatform {
         return std::nullopt;
     }
 };
-
-QWidget* shown(const QString& name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible()) return w;
-    return nullptr;
-}
 
 void shot(QWidget& w, const char* name) {
     if (const char* dir = std::getenv("KEST_SCREENSHOT_DIALOGS"))
@@ -96,26 +91,8 @@ class GuiSetupDialogs : public MenuTest {
         settle();
     }
     // Triggers the command; each step runs once the dialog of its name is up.
-    struct Step {
-        QString dialog;
-        std::function<void(QWidget&)> act;
-    };
-    void withDialogs(int command, std::vector<Step> steps) {
-        size_t next = 0;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (next >= steps.size()) return;
-            if (QWidget* d = shown(steps[next].dialog)) steps[next++].act(*d);
-        });
-        poll.start(30);
-        trigger(command);
-        poll.stop();
-        EXPECT_EQ(next, steps.size()) << "not every dialog came up";
-    }
-    static void click(QWidget& d, const QString& name) {
-        auto* b = d.findChild<QAbstractButton*>(name);
-        ASSERT_NE(b, nullptr) << name.toStdString();
-        b->click();
+    void withDialogs(int command, std::vector<DialogStep> steps) {
+        withDialogSteps([&] { trigger(command); }, std::move(steps), 30);
     }
     void type(const QString& text) {
         main->findChild<QLineEdit*>("field1001")->setText(text);
@@ -215,7 +192,7 @@ TEST_F(GuiSetupDialogs, AnimationControlPlaysTheFramesUntilStopped) {
     int ticks = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* bar = shown("animationControl");
+        QWidget* bar = shownWindow("animationControl");
         QAction* stop = main->commandAction(kAnimationStop);
         if (!stop || !main->commandAction(kAnimationFaster)->isEnabled()) return;  // still building
         if (++ticks == 12) {
@@ -284,7 +261,7 @@ TEST_F(GuiSetupDialogs, MapPanelsDragABandAndReturnThePick) {
         int step = 0;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* d = shown(p.dialog);
+            QWidget* d = shownWindow(p.dialog);
             if (!d) return;
             if (step == 0) dragStart(*d, {150, 150}, {380, 150});
             if (step == 1) dragEnd(*d, p.shotName, {380, 150});
