@@ -66,9 +66,7 @@ class GuiForecaster : public ::testing::Test {
   protected:
     MenuDialogsFake menuDialogs;
     void SetUp() override {
-        const auto data = sourceDir() / "data";
-        for (const auto& e : fs::recursive_directory_iterator(data))
-            if (e.is_regular_file()) installShipped(e.path().lexically_relative(data).generic_string());
+        installEveryShippedFile();
         ProgramStart s;
         s.displayAvailable = true;
         s.openFirst = {"SAMPLE.QAV"};

@@ -43,9 +43,7 @@ class GuiSample : public ::testing::Test {
   protected:
     test::MenuDialogsFake menuDialogs;
     void SetUp() override {
-        const auto data = sourceDir() / "data";
-        for (const auto& e : std::filesystem::recursive_directory_iterator(data))
-            if (e.is_regular_file()) installShipped(e.path().lexically_relative(data).generic_string());
+        installEveryShippedFile();
         menuDialogs.fileChooser = [](std::string_view, std::string_view, const std::filesystem::path&) {
             return std::optional<std::string>((scratchDir() / "SAMPLE.QAV").string());
         };
