@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <array>
 #include <map>
 #include <set>
 #include <sstream>
@@ -563,6 +564,256 @@ platform::ProcessResult runKestovarn(const std::vector<std::string>& args) {
     for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
     unsetenv("KESTOVARN_HOME");
     return r;
+}
+
+// ---------------------------------------------------------------- BRELLOK run as the menu starts it
+
+// BIN/BRELLOK run in the installation folder on raw report files written
+// here; what it says is read from BRELLOK.LOG, what it decoded from the
+// observation file through the program's reader.
+class BrellokProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* f : {"DATA/STNID.DAT", "USER/KESTCFG.DAT"}) installShipped(f);
+    }
+    // Runs BRELLOK; `log` is what this run added to BRELLOK.LOG.
+    int run(const std::vector<std::string>& args) {
+        const fs::path file = scratchDir() / "BRELLOK.LOG";
+        const size_t before = readText(file).size();
+        const auto r = platform::runProgram(std::string(KEST_BIN_DIR) + "/BRELLOK", args, scratchDir());
+        const std::string all = readText(file);
+        log = all.size() >= before ? all.substr(before) : all;
+        EXPECT_TRUE(r.started);
+        return r.exitCode;
+    }
+    bool logHas(const std::string& s) const { return log.find(s) != std::string::npos; }
+    // The surface stations of an observation file in OBS\, by identifier.
+    std::map<std::string, std::array<float, 15>> surface(const std::string& name) {
+        std::map<std::string, std::array<float, 15>> out;
+        observations::ObservationFile f;
+        if (!f.open("OBS\\" + name)) return out;
+        observations::SurfaceStation st;
+        while (f.nextSurfaceStation(st)) out[st.identifier] = st.values;
+        return out;
+    }
+    std::string log;
+};
+
+// A METAR with temperature t (hand-picked so that each report can be told
+// apart in the observation file).
+std::string metar(const std::string& id, const std::string& time, int t, const std::string& weather = "") {
+    return id + " " + time + " 29010KT 10SM " + (weather.empty() ? "" : weather + " ") + "OVC020 " +
+           (t < 0 ? "M" : "") + (std::abs(t) < 10 ? "0" : "") + std::to_string(std::abs(t)) + "/M10 A2992";
+}
+
+// WMO bulletins as they arrive on the circuit: SOH, the sequence number,
+// the abbreviated heading (with and without a correction indicator), the
+// line "METAR" or "SPECI", reports each ended by "=", ETX or "NNNN", and
+// CR CR LF line ends; one bulletin's heading is garbled.
+TEST_F(BrellokProgram, FramedBulletinsLoseNoReport) {
+    const std::string e = "\r\r\n";
+    std::string text;
+    text += "\x01" + e + "001" + e + "SAUS70 KWBC 150000" + e + "METAR" + e;    // lines 1-4
+    text += metar("KOKC", "142353Z", 1) + "=" + e;                            // 5
+    text += metar("KTUL", "142353Z", 2) + "=" + e;                            // 6
+    text += metar("KDFW", "142353Z", 3) + "=" + e;                            // 7
+    text += "\x03\x01" + e + "002" + e + "SAUS70 KWBC 150000 RRA" + e + "METAR" + e;  // 8-11
+    text += metar("KAMA", "142353Z", 4) + "=" + e + metar("KDDC", "142353Z", 5) + "=" + e;  // 12-13
+    text += "\x03\x01" + e + "003" + e + "SAUS7 KWBC" + e + "METAR" + e;      // 14-17: 16 unreadable
+    text += metar("KMCI", "142353Z", 6) + "=" + e;                            // 18
+    text += "\x03" + e + "SAUS44 KWBC 150000" + e + "SPECI" + e;              // 19-21
+    text += metar("KICT", "150010Z", 7) + "= " + e;                           // 22
+    // One report over two lines.
+    const std::string stl = metar("KSTL", "150011Z", 8);
+    text += stl.substr(0, 20) + e + "      " + stl.substr(20) + "=" + e + "NNNN" + e;
+    writeText("OBS/RAW/Surface/METAR_2025011500.TXT", text);
+
+    // The upper air in the same framing: each station's part A in one
+    // bulletin, its part B in the corrected one.
+    const std::string oun_a =
+        "TTAA 65001 72357 99968 11409 28510 00077 ///// ///// 92729 11830" + e +
+        "26534 85428 06656 25048 70986 04762 24062 50552 25768 23072 40710" + e +
+        "36770 22079 30904 49775 22097 25022 557// 22097 20164 567// 22097" + e +
+        "15346 557// 22058 10606 537// 22058 88225 567// 22097 77225 22109" + e + "31313 58708 81103=" + e;
+    const std::string shv_a =
+        "TTAA 65001 72248 99988 14816 26509 00093 ///// ///// 92750 14230" + e +
+        "25033 85455 09256 24046 70027 02362 23060 50558 24368 22570 40717=" + e;
+    const std::string oun_b = "TTBB 6500/ 72357 00968 11409 11928 13045 22800 04057 33640 10959" + e +
+                              "44470 28362 55225 567// 21212 00968 28510 11900 26534=" + e;
+    const std::string shv_b = "TTBB 6500/ 72248 00988 14816 11948 16445 22800 06457=" + e;
+    writeText("OBS/RAW/Upper/TEMP_2025011500.TXT", "\x01" + e + "001" + e + "USUS70 KWBC 150000" + e + oun_a +
+                                                      shv_a + "\x03\x01" + e + "002" + e +
+                                                      "USUS70 KWBC 150000 RRA" + e + oun_b + shv_b + "\x03" + e);
+
+    ASSERT_EQ(run({"D15", "S00", "U00", "N211"}), 0) << log;
+    EXPECT_TRUE(logHas("METAR_2025011500.TXT: BULLETIN AT LINE 16: HEADING \"SAUS7 KWBC\" CANNOT BE READ")) << log;
+    EXPECT_TRUE(logHas("8 SURFACE STATIONS DECODED FROM METAR_2025011500.TXT, 0 REPORTS NOT; 3 BULLETIN HEADINGS READ"))
+        << log;
+    EXPECT_TRUE(logHas("2 UPPER-AIR STATIONS DECODED FROM TEMP_2025011500.TXT, 0 REPORTS NOT; 2 BULLETIN HEADINGS READ"))
+        << log;
+    const auto st = surface("JAN1525S00.DAT");
+    int t = 0;
+    for (const char* id : {"KOKC", "KTUL", "KDFW", "KAMA", "KDDC", "KMCI", "KICT", "KSTL"}) {
+        ++t;
+        ASSERT_TRUE(st.count(id)) << id << "\n" << log;
+        EXPECT_FLOAT_EQ(st.at(id)[3], float(t)) << id;
+    }
+    EXPECT_EQ(st.size(), 8u);
+    // Norman's part A: surface at 968 hPa, then 925 hPa.
+    observations::ObservationFile f;
+    ASSERT_TRUE(f.open("OBS\\JAN1525S00.DAT"));
+    ASSERT_TRUE(f.skipSurfaceSection());
+    observations::UpperAirStation ua;
+    std::set<std::string> soundings;
+    while (f.nextUpperAirStation(ua, true)) {
+        soundings.insert(ua.wmo);
+        if (ua.wmo != "72357") continue;
+        ASSERT_GE(ua.ttaa.size(), 3u);
+        EXPECT_FLOAT_EQ(ua.ttaa[0].pressure, 968.0f);
+        EXPECT_FLOAT_EQ(ua.ttaa[1].pressure, 925.0f);
+    }
+    EXPECT_EQ(soundings, (std::set<std::string>{"72248", "72357"}));
+}
+
+// A report is of the hour when it lies within 30 minutes of it, both ends
+// included. On day 1 a report stamped with the day before is of the
+// evening of the last day of the month before, the month being the file's:
+// 29 days in February 2024, 28 in 2025, 30 in April, 31 in December.
+TEST_F(BrellokProgram, ReportsOfTheHourAndTheDayBefore) {
+    struct Case {
+        const char* station;
+        const char* stamp;
+        bool kept;
+    };
+    struct File {
+        const char* name;
+        std::vector<std::string> args;
+        const char* written;
+        std::vector<Case> cases;
+    };
+    const File files[] = {
+        {"METAR_2025011500.TXT", {"D15", "S00", "N211"}, "JAN1525S00.DAT",
+         {{"KOKC", "142330Z", true}, {"KTUL", "150030Z", true}, {"KDFW", "150031Z", false},
+          {"KAMA", "142329Z", false}, {"KDDC", "150000Z", true}}},
+        {"METAR_2024030100.TXT", {"D01", "S00", "N211"}, "MAR0124S00.DAT",
+         {{"KOKC", "292354Z", true}, {"KTUL", "282354Z", false}, {"KDFW", "302351Z", false},
+          {"KAMA", "312350Z", false}, {"KDDC", "010030Z", true}}},
+        {"METAR_2025030100.TXT", {"D01", "S00", "N211"}, "MAR0125S00.DAT",
+         {{"KOKC", "282354Z", true}, {"KTUL", "292354Z", false}, {"KDFW", "302351Z", false}}},
+        {"METAR_2025050100.TXT", {"D01", "S00", "N211"}, "MAY0125S00.DAT",
+         {{"KOKC", "302335Z", true}, {"KTUL", "312350Z", false}}},
+        {"METAR_2026010100.TXT", {"D01", "S00", "N211"}, "JAN0126S00.DAT",
+         {{"KOKC", "312350Z", true}, {"KTUL", "302350Z", false}}},
+    };
+    for (const auto& f : files) {
+        // Three reports of the very hour besides, to make the grid.
+        std::string text;
+        for (const char* id : {"KLIT", "KSHV", "KSTL"}) text += metar(id, f.args[0].substr(1) + "0000Z", 10) + "=\n";
+        for (const auto& c : f.cases) text += metar(c.station, c.stamp, 10) + "=\n";
+        writeText(std::string("OBS/RAW/Surface/") + f.name, text);
+        ASSERT_EQ(run(f.args), 0) << f.name << "\n" << log;
+        const auto st = surface(f.written);
+        for (const auto& c : f.cases) {
+            EXPECT_EQ(st.count(c.station) == 1, c.kept) << f.name << " " << c.stamp << "\n" << log;
+            if (!c.kept) {
+                EXPECT_TRUE(logHas(std::string(c.station) + ": " + c.stamp + " IS NOT OF DAY " +
+                                   f.args[0].substr(1) + " HOUR 00, PASSED OVER"))
+                    << c.stamp << "\n" << log;
+            }
+        }
+    }
+}
+
+// A report that the end of its file cuts off (no "=") is named in the log
+// with its station, surface and upper air alike.
+TEST_F(BrellokProgram, AReportCutOffByTheEndOfItsFileIsNamed) {
+    writeText("OBS/RAW/Surface/METAR_2025011500.TXT",
+              metar("KOKC", "150000Z", 1) + "=\n" + metar("KTUL", "150000Z", 2) + "=\n" +
+                  metar("KDFW", "150000Z", 3) + "=\nKAMA 150000Z 29010KT 10SM OVC0");
+    writeText("OBS/RAW/Upper/TEMP_2025011500.TXT",
+              "TTAA 65001 72248 99988 14816 26509 00093 ///// ///// 92750 14230\n"
+              "25033 85455 09256 24046 70027 02362 23060 50558 24368 22570 40717=\n"
+              "TTAA 65001 72357 99968 11409 28510 00077 ///// ///// 92729 11830\n");
+    ASSERT_EQ(run({"D15", "S00", "U00", "N211"}), 0) << log;
+    EXPECT_TRUE(logHas("KAMA: NOT DECODED, CUT OFF BY THE END OF THE FILE (NO \"=\"): KAMA 150000Z")) << log;
+    EXPECT_TRUE(logHas("3 SURFACE STATIONS DECODED FROM METAR_2025011500.TXT, 1 REPORTS NOT")) << log;
+    EXPECT_TRUE(logHas("72357: NOT DECODED, CUT OFF BY THE END OF THE FILE (NO \"=\"): TTAA 65001 72357")) << log;
+    EXPECT_TRUE(logHas("1 UPPER-AIR STATIONS DECODED FROM TEMP_2025011500.TXT, 1 REPORTS NOT")) << log;
+    EXPECT_EQ(surface("JAN1525S00.DAT").count("KAMA"), 0u);
+}
+
+// A file that is not text (NUL, ESC, bell, bytes that are no UTF-8) leaves
+// a log of text: each such byte written as its name (SOH and ETX frame
+// bulletins and are not part of a report); and the log stays
+// bounded, its older part moved to BRELLOK.LOG.OLD.
+TEST_F(BrellokProgram, TheLogStaysTextAndBounded) {
+    std::string binary = metar("KOKC", "150000Z", 1) + "=\n" + metar("KDFW", "150000Z", 2) + "=\n" +
+                         metar("KAMA", "150000Z", 3) + "=\n";
+    binary += std::string("KTUL\x00\x1b[31m\x07", 11) + " 150000Z\xff\xfe=\n";
+    for (int k = 0; k < 256; ++k) binary += char(k);
+    binary += "=\n";
+    writeText("OBS/RAW/Surface/METAR_2025011500.TXT", binary);
+    // An earlier log of 1.5 MB.
+    std::string earlier;
+    while (earlier.size() < 1500000) earlier += "AN EARLIER RUN'S LINE\n";
+    writeText("BRELLOK.LOG", earlier);
+
+    ASSERT_EQ(run({"D15", "S00", "N211"}), 0) << log;
+    const std::string now = readText(scratchDir() / "BRELLOK.LOG");
+    const std::string old = readText(scratchDir() / "BRELLOK.LOG.OLD");
+    EXPECT_EQ(old, earlier);
+    EXPECT_EQ(now.find("AN EARLIER RUN"), std::string::npos);
+    EXPECT_NE(now.find("ARGUMENTS D15 S00 N211"), std::string::npos) << now;
+    EXPECT_NE(now.find("WROTE "), std::string::npos) << now;
+    EXPECT_NE(now.find("KTUL<NUL><ESC>[31m<BEL> 150000Z<xFF><xFE>"), std::string::npos) << now;
+    EXPECT_NE(now.find("<EOT><ENQ><ACK><BEL><BS>"), std::string::npos) << now;
+    EXPECT_NE(now.find("<SO><SI><DLE>"), std::string::npos) << now;
+    EXPECT_NE(now.find("<US> !\"#$%&"), std::string::npos) << now;
+    EXPECT_NE(now.find("}~<DEL><x80><x81>"), std::string::npos) << now;
+    for (unsigned char c : now) {
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7f)) << int(c);
+        if (!(c == '\n' || (c >= 0x20 && c < 0x7f))) break;
+    }
+    // A run that says more than 1 MiB (4000 refused reports of 300
+    // characters): the log and its older part each stay within 1 MiB, and
+    // the run's last lines are in the log.
+    std::string refused = metar("KOKC", "150600Z", 1) + "=\n" + metar("KDFW", "150600Z", 2) + "=\n" +
+                          metar("KAMA", "150600Z", 3) + "=\n";
+    for (int k = 0; k < 4000; ++k) refused += "KOKC " + std::string(295, 'X') + "=\n";
+    writeText("OBS/RAW/Surface/METAR_2025011506.TXT", refused);
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_EQ(run({"D15", "S06", "N211"}), 0);
+        EXPECT_LE(fs::file_size(scratchDir() / "BRELLOK.LOG"), 1u << 20);
+        EXPECT_LE(fs::file_size(scratchDir() / "BRELLOK.LOG.OLD"), 1u << 20);
+        const std::string last = readText(scratchDir() / "BRELLOK.LOG");
+        EXPECT_NE(last.find("3 SURFACE STATIONS DECODED FROM METAR_2025011506.TXT, 4000 REPORTS NOT"),
+                  std::string::npos);
+        EXPECT_NE(last.find("WROTE " + (scratchDir() / "JAN1525S06.QAV").string()), std::string::npos);
+    }
+}
+
+// Present weather by WMO code table 4677: heavy rain showers are 81
+// ("moderate or heavy"; 82 is "violent"), light 80; shallow fog 12 (more
+// or less continuous), fog patches 11; drizzle and rain 58/59; hail
+// showers 89/90, small hail or snow pellet showers 87/88; unknown
+// precipitation (UP) has no entry and gives no code.
+TEST_F(BrellokProgram, PresentWeatherFollowsCodeTable4677) {
+    const std::pair<const char*, float> cases[] = {
+        {"+SHRA", 81}, {"SHRA", 81}, {"-SHRA", 80}, {"MIFG", 12}, {"BCFG", 11}, {"-DZRA", 58},
+        {"+SHGR", 90}, {"SHGS", 88}, {"UP", M},     {"-SN", 71},  {"FG", 45},   {"+TSRA", 97},
+    };
+    const char* ids[] = {"KOKC", "KTUL", "KDFW", "KAMA", "KDDC", "KICT",
+                         "KMCI", "KSTL", "KLIT", "KSHV", "KABQ", "KDEN"};
+    std::string text;
+    for (size_t k = 0; k < std::size(cases); ++k) text += metar(ids[k], "150000Z", 5, cases[k].first) + "=\n";
+    writeText("OBS/RAW/Surface/METAR_2025011500.TXT", text);
+    ASSERT_EQ(run({"D15", "S00", "N211"}), 0) << log;
+    EXPECT_EQ(log.find("NOT DECODED"), std::string::npos) << log;
+    const auto st = surface("JAN1525S00.DAT");
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        ASSERT_TRUE(st.count(ids[k])) << ids[k];
+        expectValue(cases[k].second, st.at(ids[k])[14], cases[k].first);
+    }
 }
 
 // Pixels that differ between two saved pictures of one size.

@@ -140,10 +140,18 @@ std::string two(int n) {
     return b;
 }
 
-// Minutes from the hour asked for; day 1 takes reports of the evening before
-// from the end of any month.
-int minutesFrom(int day, int hour, int repDay, int repHour, int repMinute) {
-    if (day == 1 && repDay >= 28) repDay = 0;
+bool leapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int daysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && leapYear(year) ? 29 : days[(month + 11) % 12];
+}
+
+// Minutes from the hour asked for, in the month of the file. On day 1 a
+// report stamped with the last day of the month before is of the evening
+// before; any other day is taken as it stands.
+int minutesFrom(const Dated& file, int day, int hour, int repDay, int repHour, int repMinute) {
+    if (day == 1 && repDay == daysInMonth(file.year, file.month == 1 ? 12 : file.month - 1)) repDay = 0;
     return ((repDay - day) * 24 + (repHour - hour)) * 60 + repMinute;
 }
 
@@ -188,9 +196,16 @@ bool decodeSurface(const Dated& file, const Request& rq, const StationTable& tab
     std::map<std::string, std::pair<int, SurfaceReport>> kept;  // by station: minutes off the hour
     std::vector<std::string> order;
     int bad = 0;
-    for (const auto& text : splitReports(readText(file.file))) {
+    const RawFile raw = readBulletins(readText(file.file));
+    for (const auto& p : raw.problems) log(file.file.filename().string() + ": " + p);
+    for (const auto& [text, cutOff] : raw.reports) {
         const MetarResult m = decodeMetar(text);
         const std::string name = m.station.empty() ? "(NO IDENTIFIER)" : m.station;
+        if (!cutOff.empty()) {
+            log(name + ": NOT DECODED, " + cutOff + ": " + text);
+            ++bad;
+            continue;
+        }
         for (const auto& n : m.notes) log(name + ": " + n);
         if (!m.ok) {
             log(name + ": NOT DECODED, " + m.reason + ": " + text);
@@ -203,8 +218,8 @@ bool decodeSurface(const Dated& file, const Request& rq, const StationTable& tab
             ++bad;
             continue;
         }
-        const int off = minutesFrom(rq.day, rq.surfaceHour, r.day, r.hour, r.minute);
-        if (off < -30 || off > 29) {
+        const int off = minutesFrom(file, rq.day, rq.surfaceHour, r.day, r.hour, r.minute);
+        if (off < -30 || off > 30) {
             log(name + ": " + two(r.day) + two(r.hour) + two(r.minute) + "Z IS NOT OF DAY " + two(rq.day) +
                 " HOUR " + two(rq.surfaceHour) + ", PASSED OVER");
             continue;
@@ -222,7 +237,7 @@ bool decodeSurface(const Dated& file, const Request& rq, const StationTable& tab
         out.contents.surface.push_back(surfaceLine(r, *table.byIdentifier(r.station)));
     }
     log(std::to_string(order.size()) + " SURFACE STATIONS DECODED FROM " + file.file.filename().string() + ", " +
-        std::to_string(bad) + " REPORTS NOT");
+        std::to_string(bad) + " REPORTS NOT; " + std::to_string(raw.bulletins) + " BULLETIN HEADINGS READ");
     return !order.empty();
 }
 
@@ -231,9 +246,16 @@ bool decodeUpperAir(const Dated& file, const Request& rq, const StationTable& ta
     std::map<std::string, UpperAirBlock> blocks;
     std::vector<std::string> order;
     int bad = 0;
-    for (const auto& text : splitReports(readText(file.file))) {
+    const RawFile raw = readBulletins(readText(file.file));
+    for (const auto& p : raw.problems) log(file.file.filename().string() + ": " + p);
+    for (const auto& [text, cutOff] : raw.reports) {
         const TempResult t = decodeTemp(text);
         const std::string name = t.station.empty() ? "(NO STATION NUMBER)" : t.station;
+        if (!cutOff.empty()) {
+            log(name + ": NOT DECODED, " + cutOff + ": " + text);
+            ++bad;
+            continue;
+        }
         for (const auto& n : t.notes) log(name + ": " + n);
         if (!t.ok) {
             log(name + ": NOT DECODED, " + t.reason + ": " + text);
@@ -269,7 +291,7 @@ bool decodeUpperAir(const Dated& file, const Request& rq, const StationTable& ta
     }
     for (const auto& w : order) out.contents.upperAir.push_back(blocks[w]);
     log(std::to_string(order.size()) + " UPPER-AIR STATIONS DECODED FROM " + file.file.filename().string() +
-        ", " + std::to_string(bad) + " REPORTS NOT");
+        ", " + std::to_string(bad) + " REPORTS NOT; " + std::to_string(raw.bulletins) + " BULLETIN HEADINGS READ");
     return !order.empty();
 }
 
@@ -462,6 +484,68 @@ int convertObservations(const fs::path& home, const std::vector<std::string>& ar
     if (!rq.reanalyse) log("WROTE " + obsPath.string());
     log("WROTE " + qavPath.string());
     return 0;
+}
+
+LogFile::LogFile(fs::path file, std::uintmax_t limit) : file_(std::move(file)), limit_(limit) {
+    std::error_code ec;
+    size_ = fs::exists(file_, ec) ? fs::file_size(file_, ec) : 0;
+    if (ec) size_ = 0;
+    out_.open(file_, std::ios::binary | std::ios::app);
+}
+
+void LogFile::write(const std::string& line) {
+    const std::string text = printable(line) + "\n";
+    if (size_ > 0 && size_ + text.size() > limit_) {
+        out_.close();
+        fs::path old = file_;
+        old += ".OLD";
+        std::error_code ec;
+        fs::rename(file_, old, ec);
+        out_.open(file_, std::ios::binary | (ec ? std::ios::app : std::ios::trunc));
+        size_ = ec ? size_ : 0;
+        if (!ec) {
+            const std::string note = "EARLIER LINES ARE IN " + old.filename().string() + "\n";
+            out_ << note;
+            size_ += note.size();
+        }
+    }
+    out_ << text << std::flush;
+    size_ += text.size();
+}
+
+std::string LogFile::printable(const std::string& line) {
+    static const char* const names[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                        "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                        "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                        "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    constexpr size_t kLongest = 1000;
+    std::string out;
+    size_t k = 0;
+    for (; k < line.size() && out.size() < kLongest; ++k) {
+        const auto c = static_cast<unsigned char>(line[k]);
+        if (c < 0x20) {
+            out += std::string("<") + names[c] + ">";
+        } else if (c == 0x7f) {
+            out += "<DEL>";
+        } else if (c < 0x80) {
+            out += char(c);
+        } else {
+            // A whole UTF-8 character passes; any other byte is escaped.
+            const size_t n = c >= 0xc2 && c <= 0xdf ? 1 : c >= 0xe0 && c <= 0xef ? 2 : c >= 0xf0 && c <= 0xf4 ? 3 : 0;
+            bool whole = n > 0 && k + n < line.size();
+            for (size_t j = 1; whole && j <= n; ++j) whole = (static_cast<unsigned char>(line[k + j]) & 0xc0) == 0x80;
+            if (whole) {
+                out.append(line, k, n + 1);
+                k += n;
+            } else {
+                char b[8];
+                std::snprintf(b, sizeof b, "<x%02X>", c);
+                out += b;
+            }
+        }
+    }
+    if (k < line.size()) out += "... (" + std::to_string(line.size()) + " BYTES)";
+    return out;
 }
 
 }  // namespace kest::brellok

@@ -14,6 +14,8 @@
 // is left as it is.
 #pragma once
 #include <filesystem>
+#include <cstdint>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,5 +28,23 @@ using Log = std::function<void(const std::string&)>;
 // the grid cannot be made (nothing is then replaced); 2 for a command line
 // that cannot be read.
 int convertObservations(const std::filesystem::path& home, const std::vector<std::string>& args, const Log& log);
+
+// The converter's log file, kept as text of a bounded size. A byte that is
+// not printable is written as its name in angle brackets ("<NUL>", "<SOH>",
+// "<ESC>", "<DEL>"; "<xFF>" for one that is not part of a UTF-8
+// character); a line longer than 1000 characters is cut short. When a line
+// would take the file past `limit` bytes, the file becomes "<name>.OLD" (the
+// one before it goes) and a new one is begun.
+class LogFile {
+  public:
+    explicit LogFile(std::filesystem::path file, std::uintmax_t limit = std::uintmax_t(1) << 20);
+    void write(const std::string& line);
+    static std::string printable(const std::string& line);
+
+  private:
+    std::filesystem::path file_;
+    std::uintmax_t limit_, size_ = 0;
+    std::ofstream out_;
+};
 
 }  // namespace kest::brellok

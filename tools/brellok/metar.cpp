@@ -56,15 +56,18 @@ bool miles(const std::string& s, float& v) {
     return true;
 }
 
-// WMO ww of one weather group; -1 when it is not one.
+constexpr int kNotWeather = -1;  // not a weather group
+constexpr int kNoEntry = -2;     // a weather group that code table 4677 has no entry for
+
+// WMO ww (code table 4677) of one weather group.
 int weatherCode(const std::string& g) {
     static const std::regex re(
         "^(-|\\+|VC)?(MI|PR|BC|DR|BL|SH|TS|FZ)?((DZ|RA|SN|SG|IC|PL|GR|GS|UP)*)(BR|FG|FU|VA|DU|SA|HZ|PY|PO|SQ|FC|SS|"
         "DS)?$");
     std::smatch m;
-    if (g.empty() || !std::regex_match(g, m, re)) return -1;
+    if (g.empty() || !std::regex_match(g, m, re)) return kNotWeather;
     const std::string in = m[1], de = m[2], pr = m[3], ob = m[5];
-    if (de.empty() && pr.empty() && ob.empty()) return -1;
+    if (de.empty() && pr.empty() && ob.empty()) return kNotWeather;
     const bool light = in == "-", heavy = in == "+";
     auto has = [&](const char* p) {
         for (size_t k = 0; k + 1 < pr.size(); k += 2)
@@ -75,7 +78,7 @@ int weatherCode(const std::string& g) {
         if (de == "SH") return 16;
         if (de == "TS") return 17;
         if (ob == "FG") return 40;
-        return -1;
+        return kNotWeather;
     }
     if (de == "TS") {
         if (pr.empty()) return 17;
@@ -87,11 +90,14 @@ int weatherCode(const std::string& g) {
         if (has("DZ")) return light ? 56 : 57;
         if (ob == "FG") return 49;
     }
+    // Showers: the table's "moderate or heavy" entries take METAR's "+";
+    // 82 is "violent", which METAR does not report.
     if (de == "SH") {
-        if (has("GR") || has("GS")) return light ? 87 : 88;
+        if (has("GR")) return light ? 89 : 90;
+        if (has("GS")) return light ? 87 : 88;
         if (has("RA") && has("SN")) return light ? 83 : 84;
         if (has("SN")) return light ? 85 : 86;
-        if (has("RA")) return heavy ? 82 : light ? 80 : 81;
+        if (has("RA")) return light ? 80 : 81;
     }
     if (de == "BL") {
         if (has("SN")) return heavy ? 39 : 38;
@@ -104,10 +110,14 @@ int weatherCode(const std::string& g) {
     if (has("SG")) return 77;
     if (has("IC")) return 76;
     if (has("SN")) return heavy ? 75 : light ? 71 : 73;
+    if (has("RA") && has("DZ")) return light ? 58 : 59;
     if (has("RA")) return heavy ? 65 : light ? 61 : 63;
     if (has("DZ")) return heavy ? 55 : light ? 51 : 53;
-    if (has("UP")) return 0;
-    if (ob == "FG") return de == "MI" ? 11 : de == "BC" || de == "PR" ? 12 : 45;
+    // Precipitation of unknown type (automatic stations): no entry.
+    if (has("UP")) return kNoEntry;
+    // Shallow fog (MI) is "more or less continuous" (12); patches (BC) and
+    // partial fog (PR) are "patches" (11).
+    if (ob == "FG") return de == "MI" ? 12 : de == "BC" || de == "PR" ? 11 : 45;
     if (ob == "BR") return 10;
     if (ob == "HZ") return 5;
     if (ob == "FU" || ob == "VA") return 4;
@@ -117,7 +127,7 @@ int weatherCode(const std::string& g) {
     if (ob == "SQ") return 18;
     if (ob == "FC") return 19;
     if (ob == "SS" || ob == "DS") return heavy ? 34 : 31;
-    return -1;
+    return kNotWeather;
 }
 
 }  // namespace
@@ -210,7 +220,7 @@ MetarResult decodeMetar(std::string_view text) {
             const float v = float(std::stoi(g.substr(1)));
             s.altimeter = g[0] == 'A' ? v / 100.0f * 33.8639f : v;
             values = true;
-        } else if (int code = weatherCode(g); code >= 0) {
+        } else if (int code = weatherCode(g); code != kNotWeather) {
             ww = std::max(ww, code);
         } else {
             r.notes.push_back("GROUP " + g + " NOT DECODED");
@@ -245,29 +255,163 @@ MetarResult decodeMetar(std::string_view text) {
     return r;
 }
 
-std::vector<std::string> splitReports(std::string_view text) {
-    std::vector<std::string> out;
-    std::string current;
-    std::istringstream in{std::string(text)};
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line[0] == '#') continue;
-        for (char c : line) {
-            if (c == '=') {
-                std::istringstream ws(current);
-                std::string joined, word;
-                while (ws >> word) joined += (joined.empty() ? "" : " ") + word;
-                // A bulletin's abbreviated heading ("SAUS70 KWBC 151200") before
-                // its first report is not part of it.
-                static const std::regex heading("^[A-Z]{4}[0-9]{2} [A-Z]{4} [0-9]{6}( [A-Z]{3})? ");
-                joined = std::regex_replace(joined, heading, "", std::regex_constants::format_first_only);
-                if (!joined.empty()) out.push_back(joined);
-                current.clear();
-            } else {
-                current += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+namespace {
+
+constexpr char kStartOfMessage = '\x01', kEndOfMessage = '\x03';
+
+std::string squeezed(std::string_view text) {
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+// "SAUS70 KWBC 010000", with a correction or amendment indicator
+// ("RRA", "CCA", "AAB") or none.
+bool isHeading(const std::string& line) {
+    static const std::regex heading("^[A-Z]{4}[0-9]{2} [A-Z]{4} [0-9]{6}( [A-Z]{3})?$");
+    return std::regex_match(line, heading);
+}
+
+bool isSequenceNumber(const std::string& line) {
+    return line.size() >= 3 && line.size() <= 5 &&
+           std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// A line that begins a report or ends one, where a heading was due.
+bool looksLikeReport(const std::string& line) {
+    static const std::regex start("^(METAR |SPECI |TT(AA|BB) |[A-Z][A-Z0-9]{3} [0-9]{6}Z( |$))");
+    return line.find('=') != std::string::npos || std::regex_search(line, start);
+}
+
+class BulletinReader {
+  public:
+    RawFile read(std::string_view text) {
+        size_t lineNumber = 0;
+        for (size_t from = 0; from < text.size();) {
+            size_t to = text.find('\n', from);
+            if (to == std::string_view::npos) to = text.size();
+            ++lineNumber;
+            line(text.substr(from, to - from), lineNumber);
+            from = to + 1;
+        }
+        endReport("CUT OFF BY THE END OF THE FILE (NO \"=\")");
+        return std::move(out_);
+    }
+
+  private:
+    void line(std::string_view text, size_t number) {
+        if (!text.empty() && text[0] == '#') return;  // a comment
+        // The framing bytes stand apart from the text around them.
+        size_t from = 0;
+        for (size_t k = 0; k <= text.size(); ++k) {
+            if (k < text.size() && text[k] != kStartOfMessage && text[k] != kEndOfMessage) continue;
+            segment(text.substr(from, k - from), number);
+            if (k < text.size()) text[k] == kStartOfMessage ? startOfMessage() : endOfMessage();
+            from = k + 1;
+        }
+        current_ += ' ';
+    }
+
+    void segment(std::string_view text, size_t number) {
+        const std::string line = squeezed(text);
+        if (line.empty()) return;
+        if (line == "NNNN") {
+            endOfMessage();
+            return;
+        }
+        if (blank_) {
+            // Between reports: the bulletin's framing lines.
+            if (headingDue_) {
+                if (sequenceDue_ && isSequenceNumber(line)) {
+                    sequenceDue_ = false;
+                    return;
+                }
+                headingDue_ = sequenceDue_ = false;
+                if (isHeading(line)) {
+                    ++out_.bulletins;
+                    return;
+                }
+                const bool report = looksLikeReport(line);
+                const std::string at = "BULLETIN AT LINE " + std::to_string(number);
+                out_.problems.push_back(report ? at + " HAS NO HEADING, ITS REPORTS ARE READ"
+                                               : at + ": HEADING \"" + line + "\" CANNOT BE READ, PASSED OVER");
+                if (!report) return;
+            }
+            if (isHeading(line)) {
+                ++out_.bulletins;
+                kind_.clear();
+                return;
+            }
+            if (line == "METAR" || line == "SPECI") {
+                kind_ = line;
+                return;
             }
         }
-        current += ' ';
+        for (char c : text) {
+            if (c == '=') {
+                endReport({});
+            } else if (std::isspace(static_cast<unsigned char>(c))) {
+                current_ += ' ';
+            } else {
+                current_ += c;
+                blank_ = false;
+            }
+        }
     }
+
+    void startOfMessage() {
+        endReport("CUT OFF BY THE NEXT BULLETIN (NO \"=\")");
+        kind_.clear();
+        headingDue_ = sequenceDue_ = true;
+    }
+
+    // The end of a bulletin closes its last report, "=" or not; the next
+    // bulletin begins with its heading.
+    void endOfMessage() {
+        endReport({});
+        kind_.clear();
+        headingDue_ = true;
+        sequenceDue_ = false;
+    }
+
+    void endReport(const std::string& cutOff) {
+        std::string text = squeezed(current_);
+        current_.clear();
+        blank_ = true;
+        // A heading run together with the first report on one line.
+        static const std::regex heading("^[A-Z]{4}[0-9]{2} [A-Z]{4} [0-9]{6}( [A-Z]{3})? ");
+        std::smatch m;
+        const std::string head = text.substr(0, 24);
+        if (std::regex_search(head, m, heading)) text.erase(0, size_t(m.length(0)));
+        if (text.empty()) return;
+        if (!kind_.empty() && text.compare(0, 6, "METAR ") != 0 && text.compare(0, 6, "SPECI ") != 0)
+            text = kind_ + " " + text;
+        out_.reports.push_back({text, cutOff});
+    }
+
+    RawFile out_;
+    std::string current_, kind_;
+    bool blank_ = true;  // nothing but blanks in current_
+    bool headingDue_ = false, sequenceDue_ = false;
+};
+
+}  // namespace
+
+RawFile readBulletins(std::string_view text) { return BulletinReader().read(text); }
+
+std::vector<std::string> splitReports(std::string_view text) {
+    std::vector<std::string> out;
+    for (auto& r : readBulletins(text).reports)
+        if (r.cutOff.empty()) out.push_back(std::move(r.text));
     return out;
 }
 

@@ -100,8 +100,26 @@ TempResult decodeTemp(std::string_view text);
 
 // ---------------------------------------------------------------- bulletins
 
-// The reports of a text file: each ends with "="; lines starting with "#"
-// are comments. Blanks and line ends inside a report become single blanks.
+// The reports of a text file as they arrive: in WMO bulletins (a
+// start-of-message byte, a sequence number, the abbreviated heading
+// "SAUS70 KWBC 010000" with or without a correction indicator, a line
+// "METAR" or "SPECI", reports each ended by "=", an end-of-message byte or a
+// line "NNNN"), or as bare reports each ended by "=". Lines starting with
+// "#" are comments. Blanks and line ends inside a report become single
+// blanks; the bulletin's "METAR" or "SPECI" line is put before each of its
+// reports.
+struct RawReport {
+    std::string text;
+    std::string cutOff;  // why the report has no end, or empty
+};
+struct RawFile {
+    std::vector<RawReport> reports;
+    int bulletins = 0;                  // headings read
+    std::vector<std::string> problems;  // bulletins whose heading cannot be read
+};
+RawFile readBulletins(std::string_view text);
+
+// The texts of the reports that are whole.
 std::vector<std::string> splitReports(std::string_view text);
 
 }  // namespace kest::brellok
