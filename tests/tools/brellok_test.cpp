@@ -131,6 +131,47 @@ TEST(BrellokMetar, SplitsBulletinsIntoReports) {
     EXPECT_EQ(r[1], "KTUL 151153Z 27007KT");
 }
 
+// How the bulletin framing ends a report: ETX or "NNNN" close the last
+// report of a bulletin whether it has its "=" or not; a new SOH before the
+// "=" means the bulletin was cut off; a bulletin after ETX without a heading
+// is named and its reports read.
+TEST(BrellokMetar, BulletinFramingEndsReports) {
+    struct Case {
+        const char* text;
+        std::vector<std::pair<std::string, std::string>> reports;  // text, why cut off
+        int headings;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"\x01\r\r\n001\r\r\nSAUS70 KWBC 010000\r\r\nKOKC 010000Z 29010KT\r\r\n\x03",
+         {{"KOKC 010000Z 29010KT", ""}}, 1, ""},
+        {"\x01\n12345\nSAUS70 KWBC 010000 CCA\nMETAR\nKOKC 010000Z=KTUL 010000Z\n\x01\n002\nSAUS70 KWBC 010000\n"
+         "SPECI KDFW 010005Z=\nKAMA 010005Z=\nNNNN\n",
+         {{"METAR KOKC 010000Z", ""},
+          {"METAR KTUL 010000Z", "CUT OFF BY THE NEXT BULLETIN (NO \"=\")"},
+          {"SPECI KDFW 010005Z", ""},
+          {"KAMA 010005Z", ""}},
+         2, ""},
+        {"\x01\n001\nSAUS70 KWBC 010000\nKOKC 010000Z=\n\x03\nKTUL 010000Z 29010KT=\n",
+         {{"KOKC 010000Z", ""}, {"KTUL 010000Z 29010KT", ""}}, 1, "BULLETIN AT LINE 6 HAS NO HEADING"},
+    };
+    for (const auto& c : cases) {
+        const RawFile f = readBulletins(c.text);
+        ASSERT_EQ(f.reports.size(), c.reports.size()) << c.text;
+        for (size_t k = 0; k < c.reports.size(); ++k) {
+            EXPECT_EQ(f.reports[k].text, c.reports[k].first) << c.text;
+            EXPECT_EQ(f.reports[k].cutOff, c.reports[k].second) << c.text;
+        }
+        EXPECT_EQ(f.bulletins, c.headings) << c.text;
+        if (*c.problem) {
+            ASSERT_EQ(f.problems.size(), 1u) << c.text;
+            EXPECT_NE(f.problems[0].find(c.problem), std::string::npos) << f.problems[0];
+        } else {
+            EXPECT_TRUE(f.problems.empty()) << c.text;
+        }
+    }
+}
+
 // Debian's METAR decoder "metar" (when installed; it is not a dependency of
 // the program) reads the reports from files named after their stations when
 // METARURL points at their folder; its values of every bundled report agree
