@@ -4,12 +4,14 @@
 // map line colour of the settings file) so that they stand apart from the
 // black contours and the grey labels. Where a lake's shore lies (towns on
 // the shore, positions from the atlas), the saved picture has a map line
-// pixel close by; in the open water of the lake it has none.
+// pixel close by; in the open water of the lake it has none. Each of the
+// twenty largest lakes has its shore drawn beside a town on it.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -144,6 +146,82 @@ TEST_P(MapLakes, ZoomedChartDrawsTheShore) {
 
 INSTANTIATE_TEST_SUITE_P(Shores, MapLakes, ::testing::ValuesIn(kCharts),
                          [](const ::testing::TestParamInfo<LakeChart>& param) { return std::string(param.param.name); });
+
+// The twenty largest lakes of the world by surface, after the list "List of
+// lakes by area" of the English Wikipedia (the Caspian Sea, drawn as a sea,
+// and Lake Vostok, under the Antarctic ice, left out), with a town on the
+// shore of each. Positions to a hundredth of a degree after the GeoNames
+// gazetteer. Lake Taymyr has no town on its shore: its place is the
+// gazetteer's position of the lake (74 30 N, 102 30 E), which lies on the
+// shore of its narrow middle reach.
+struct LakeTown {
+    const char* test;
+    const char* lake;
+    Place town;
+};
+
+void PrintTo(const LakeTown& t, std::ostream* os) { *os << t.lake << " at " << t.town.name; }
+
+const LakeTown kLargestLakes[] = {
+    {"Superior", "Lake Superior", {"Marquette", 46.55, -87.39}},
+    {"Victoria", "Lake Victoria", {"Entebbe", 0.05, 32.46}},
+    {"Huron", "Lake Huron", {"Alpena", 45.06, -83.43}},
+    {"Michigan", "Lake Michigan", {"Milwaukee", 43.04, -87.90}},
+    {"Tanganyika", "Lake Tanganyika", {"Kigoma", -4.88, 29.63}},
+    {"Baikal", "Lake Baikal", {"Listvyanka", 51.85, 104.87}},
+    {"GreatBear", "Great Bear Lake", {"Deline", 65.19, -123.42}},
+    {"Malawi", "Lake Malawi", {"Nkhata Bay", -11.61, 34.30}},
+    {"GreatSlave", "Great Slave Lake", {"Yellowknife", 62.45, -114.37}},
+    {"Erie", "Lake Erie", {"Cleveland", 41.50, -81.69}},
+    {"Winnipeg", "Lake Winnipeg", {"Gimli", 50.63, -96.99}},
+    {"Ontario", "Lake Ontario", {"Kingston", 44.23, -76.48}},
+    {"Ladoga", "Lake Ladoga", {"Shlisselburg", 59.94, 31.03}},
+    {"Balkhash", "Lake Balkhash", {"Balkhash", 46.84, 74.98}},
+    {"Onega", "Lake Onega", {"Petrozavodsk", 61.79, 34.35}},
+    {"Titicaca", "Lake Titicaca", {"Puno", -15.84, -70.02}},
+    {"Nicaragua", "Lake Nicaragua", {"Granada", 11.93, -85.96}},
+    {"Athabasca", "Lake Athabasca", {"Fort Chipewyan", 58.71, -111.15}},
+    {"Taymyr", "Lake Taymyr", {"Lake Taymyr", 74.50, 102.50}},
+    {"Turkana", "Lake Turkana", {"Loiyangalani", 2.76, 36.72}},
+};
+
+// Whether a map line pixel lies within the given distance, in degrees of a
+// great circle, of the place on a chart whose picture spans xDegrees of
+// longitude and yDegrees of latitude.
+bool mapLineWithin(const QImage& img, const Place& p, double degrees, double xDegrees, double yDegrees) {
+    const PixelPosition at = pixelOf(p, img);
+    const double perLon = img.width() / xDegrees, perLat = img.height() / yDegrees;
+    const double coslat = std::cos(p.lat * M_PI / 180.0);
+    const int rx = int(std::ceil(degrees / coslat * perLon)), ry = int(std::ceil(degrees * perLat));
+    for (int dy = -ry; dy <= ry; ++dy)
+        for (int dx = -rx; dx <= rx; ++dx) {
+            const int x = int(std::lround(at.x)) + dx, y = int(std::lround(at.y)) + dy;
+            if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) continue;
+            const double north = (at.y - y) / perLat, east = (x - at.x) / perLon * coslat;
+            if (north * north + east * east > degrees * degrees) continue;
+            if (mapLinePixel(img.pixel(x, y))) return true;
+        }
+    return false;
+}
+
+class LargestLakes : public ::testing::TestWithParam<LakeTown> {};
+
+TEST_P(LargestLakes, ZoomedChartDrawsTheShoreBesideATown) {
+    const Place& town = GetParam().town;
+    char area[64];
+    std::snprintf(area, sizeof area, "AREA %.2f %.2f 4", town.lat, -town.lonEast);
+    ASSERT_TRUE(runLakeMacro(area));
+    const QImage img(QString::fromStdString((test::scratchDir() / "PRTFIL" / "LAKE.PNG").string()));
+    ASSERT_FALSE(img.isNull());
+    const GridWindow& w = mapsState().planWindow;
+    const double xDegrees = (w.XURHT - w.XLLFT) * 5.0, yDegrees = (w.YURHT - w.YLLFT) * 5.0;
+    ASSERT_GT(yDegrees, 3.0);
+    ASSERT_LT(yDegrees, 5.0);
+    EXPECT_TRUE(mapLineWithin(img, town, 0.2, xDegrees, yDegrees));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shores, LargestLakes, ::testing::ValuesIn(kLargestLakes),
+                         [](const ::testing::TestParamInfo<LakeTown>& param) { return std::string(param.param.test); });
 
 }  // namespace
 }  // namespace kest

@@ -63,16 +63,16 @@ struct Product {
 // Recorded on the shipped sample (the map with its lakes, the texts in the
 // program's own faces).
 const Product kProducts[] = {
-    {"HGHT  500 C060", "Z500", "68405639e527c9c3"},
-    {"HGHT  200 C120", "Z200", "b7feda237c19c599"},
-    {"TEMP  850 C004", "T850", "5b03b57a40489183"},
-    {"TEMP  SFC C005", "TSFC", "9cd3ffb1ce11b617"},
-    {"PRES  SFC C020", "SFCP", "e235f807e1db6a42"},
-    {"SPFH  850", "Q850", "67ed123833946814"},
-    {"CTFC TEMP  850 C004", "T8FC", "b62175aba82aca39"},
-    {"CTFC TPCP  SFC", "RAIN", "cd64a59e2862fbee"},
-    {"TEMP  850 C004 DASH&HGHT  500 C060", "ZT85", "95fd11df4f17e312"},
-    {"HGHT  500 C060 F048", "Z548", "28e5409535a39b9f"},
+    {"HGHT  500 C060", "Z500", "135e27a05af5d1fb"},
+    {"HGHT  200 C120", "Z200", "8ebdacdaf4a45685"},
+    {"TEMP  850 C004", "T850", "c787b6e6f5da7ee4"},
+    {"TEMP  SFC C005", "TSFC", "c01db89660447c5f"},
+    {"PRES  SFC C020", "SFCP", "71000b7151da1a86"},
+    {"SPFH  850", "Q850", "cd21682755bd3fb7"},
+    {"CTFC TEMP  850 C004", "T8FC", "9afd40c6de922e1c"},
+    {"CTFC TPCP  SFC", "RAIN", "a0f52971bf0d88ca"},
+    {"TEMP  850 C004 DASH&HGHT  500 C060", "ZT85", "c59a6a4022653af1"},
+    {"HGHT  500 C060 F048", "Z548", "e92d251449611695"},
 };
 
 class ProductPictures : public ::testing::Test {
@@ -179,7 +179,7 @@ TEST(ProductPicturesUnattended, TheSampleRunSavesThePictureOfBefore) {
     ASSERT_EQ(status, kExitDone);
     const QImage decoded(QString::fromStdString((test::scratchDir() / "PRTFIL" / "H500.PNG").string()));
     ASSERT_FALSE(decoded.isNull());
-    EXPECT_EQ(hex(pixelChecksum(decoded)), "b87ec78caecf75a3");
+    EXPECT_EQ(hex(pixelChecksum(decoded)), "a1bc77fd3e8e4f0a");
 }
 
 }  // namespace
