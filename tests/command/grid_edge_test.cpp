@@ -15,8 +15,10 @@
 #include "core/log.h"
 #include "core/textio.h"
 #include "graphics/state.h"
+#include "griddata/fixtures.h"
 #include "maps/state.h"
 #include "platform/draw_surface.h"
+#include "qavwrite.h"
 #include "soundings/state.h"
 
 namespace kest::test {
@@ -144,6 +146,65 @@ TEST_F(GridEdge, APlanAreaCentredOnThePoleStaysThere) {
     // Within a grid length of row 37 (the window keeps room for its title);
     // the grid's middle is row 19.
     EXPECT_NEAR(0.5f * (w.YLLFT + w.YURHT), 37.0f, 1.0f);
+}
+
+// A Lambert conformal and a polar stereographic grid of 20 x 15 points of
+// 100 km, with the winds of a westerly of 10 m/s on the grid's axes for hours
+// 0, 6 and 12. A trajectory from the grid's first point (column 1, row 1, the
+// place its description gives, which comes out a few millionths of a grid
+// length outside) starts; one from a degree farther south says
+// it lies off the grid.
+TEST_F(GridEdge, ATrajectoryFromTheFirstPointOfAProjectedGridStarts) {
+    struct Case {
+        const char* name;
+        int32_t type;
+        int latitude, westLongitude;  // the first point
+        const char* onTheEdge;
+        const char* offTheGrid;
+    } cases[] = {
+        {"LAMBERT.QAV", 3, 30, 120, "TRAJ LAT30.00N LON120.00W FWD", "TRAJ LAT29.00N LON120.00W FWD"},
+        {"POLAR.QAV", 5, 40, 130, "TRAJ LAT40.00N LON130.00W FWD", "TRAJ LAT39.00N LON130.00W FWD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int nx = 20, ny = 15;
+        qav::QavFile f;
+        f.version = 2;
+        f.modelId = qav::modelWord("TST", 255);
+        f.ixest = int16_t(nx);
+        f.iynth = int16_t(ny);
+        f.gds[0] = c.type;
+        f.gds[1] = nx;
+        f.gds[2] = ny;
+        f.gds[3] = c.latitude * 1000;                // first latitude
+        f.gds[4] = (360 - c.westLongitude) * 1000;  // first longitude, east
+        f.gds[5] = 8;
+        f.gds[6] = 265000;  // the vertical meridian, 95 W
+        f.gds[7] = 100000;  // 100 km
+        f.gds[8] = 100000;
+        f.gds[10] = 64;
+        f.gds[11] = 25000;  // the tangent latitude (Lambert)
+        f.gds[12] = 25000;
+        for (int16_t h : {0, 6, 12}) {
+            for (const char* p : {"ALAT", "UGRD", "VGRD"}) {
+                if (p[0] == 'A' && h != 0) continue;
+                qav::Field fl;
+                fl.param = Word(p);
+                fl.level = Word(p[0] == 'A' ? " SFC" : " 500");
+                fl.hour = h;
+                fl.values.assign(size_t(nx * ny), p[0] == 'U' ? 10.0f : p[0] == 'V' ? 0.0f : 40.0f);
+                f.fields.push_back(std::move(fl));
+            }
+        }
+        writeFixture(f, c.name);
+        run(std::string("OPEN ") + c.name);
+        ASSERT_EQ(griddataState().currentGridFile.IXEST, nx);
+        platform::setCurrentSurface(surface.get());
+        EXPECT_TRUE(trajectoryStarted(c.onTheEdge));
+        EXPECT_EQ(logSince().find(kOffGrid), std::string::npos);
+        EXPECT_FALSE(trajectoryStarted(c.offTheGrid));
+        EXPECT_NE(logSince().find(kOffGrid), std::string::npos);
+    }
 }
 
 // On a chart whose area lies across 0 E the grid is read turned; a grid point
