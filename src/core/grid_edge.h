@@ -17,7 +17,8 @@ inline constexpr float kGridEdgeTolerance = 1.0e-3f;
 // was.
 inline bool placeOnGrid(float& x, float& y, float x1, float x2, float y1, float y2) {
     auto onSpan = [](float& v, float first, float last) {
-        if (!std::isfinite(v) || v < first - kGridEdgeTolerance || v > last + kGridEdgeTolerance) return false;
+        if (!std::isfinite(v) || v < first - kGridEdgeTolerance || v > last + kGridEdgeTolerance)
+            return false;
         v = v < first ? first : v > last ? last : v;
         return true;
     };

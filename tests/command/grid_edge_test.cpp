@@ -176,7 +176,7 @@ TEST_F(GridEdge, ATrajectoryFromTheFirstPointOfAProjectedGridStarts) {
         f.gds[0] = c.type;
         f.gds[1] = nx;
         f.gds[2] = ny;
-        f.gds[3] = c.latitude * 1000;                // first latitude
+        f.gds[3] = c.latitude * 1000;               // first latitude
         f.gds[4] = (360 - c.westLongitude) * 1000;  // first longitude, east
         f.gds[5] = 8;
         f.gds[6] = 265000;  // the vertical meridian, 95 W
