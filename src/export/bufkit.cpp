@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/grid_edge.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -110,8 +111,7 @@ bool Export::placePoint(float& latitude, float& longitude) {
     auto inBounds = [&](float lat, float lon) {
         float x = 0.0f, y = 0.0f;
         fullGridPosition(lat, lon, x, y);
-        return std::isfinite(x) && std::isfinite(y) && y <= float(cf.IYNTH) && y >= float(cf.IYSTH) &&
-               x <= float(cf.IXEST) && x >= float(cf.IXWST);
+        return core::placeOnGrid(x, y, float(cf.IXWST), float(cf.IXEST), float(cf.IYSTH), float(cf.IYNTH));
     };
     StationInfo info;
     float lat = point_.latitude, lon = point_.longitude;

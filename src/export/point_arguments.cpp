@@ -37,6 +37,18 @@ bool readReal(const std::string& text, float& value) {
     return true;
 }
 
+// Where the point's text ends: a trajectory's direction word ("FWD", "BKW")
+// may close the text after one or more blanks, behind the character at
+// `after`.
+long pointTextEnd(const std::string& s, bool trajectory, long after) {
+    const long L = long(s.size());
+    if (trajectory && L >= 4 &&
+        (s.compare(size_t(L - 3), 3, "FWD") == 0 || s.compare(size_t(L - 3), 3, "BKW") == 0) &&
+        L - 3 > after && s[size_t(L - 4)] == ' ')
+        return L - 3;
+    return L;
+}
+
 }  // namespace
 
 std::string cutArgumentText(std::string_view text) {
@@ -73,13 +85,7 @@ PointArguments readPointArguments(std::string_view cutText, bool trajectory) {
     if (lat && lon) {
         a.form = PointForm::LatitudeLongitude;
         const long o = long(lon), la = long(lat);
-        // A trajectory's direction word ("FWD", "BKW") ends the text after
-        // one or more blanks.
-        long end = L;
-        if (trajectory && L >= 3 &&
-            (s.compare(size_t(L - 3), 3, "FWD") == 0 || s.compare(size_t(L - 3), 3, "BKW") == 0) &&
-            L - 3 > o + 2 && s[size_t(L - 4)] == ' ')
-            end = L - 3;
+        const long end = pointTextEnd(s, trajectory, o + 2);
         // Each a number and its hemisphere letter, wherever the blanks fall.
         soundings::DegreeField latitude, longitude;
         if (o <= la || !soundings::splitDegreeField(part(s, la + 3, o - 1), "NS", latitude))
@@ -114,7 +120,7 @@ PointArguments readPointArguments(std::string_view cutText, bool trajectory) {
     // No keyword at all: grid position (0, 0), which no grid holds.
     if (!x && !y) return a;
     a.columnText = part(s, long(x) + 1, long(y) - 1);
-    a.rowText = part(s, long(y) + 1, L);
+    a.rowText = part(s, long(y) + 1, pointTextEnd(s, trajectory, long(y)));
     a.columnText = core::trim(a.columnText.substr(0, std::min<size_t>(5, a.columnText.size())));
     a.rowText = core::trim(a.rowText.substr(0, std::min<size_t>(5, a.rowText.size())));
     auto number = [](const std::string& t) -> std::optional<long long> {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 
+#include "core/grid_edge.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "graphics/state.h"
@@ -210,8 +211,8 @@ bool PointWindow::position(float latitude, float longitude, float& column, float
     x = (x - 1.0f) / s + 1.0f;
     y = (y - 1.0f) / s + 1.0f;
     // Every side by its sign: a position below the first column or row is off.
-    if (!std::isfinite(x) || !std::isfinite(y) || x < float(gg.firstColumn) || x > float(gg.lastColumn) ||
-        y < float(gg.firstRow) || y > float(gg.lastRow))
+    if (!core::placeOnGrid(x, y, float(gg.firstColumn), float(gg.lastColumn), float(gg.firstRow),
+                           float(gg.lastRow)))
         return false;
     column = x - float(gg.firstColumn) + 1.0f;
     row = y - float(gg.firstRow) + 1.0f;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/grid_edge.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "export/bufkit.h"
@@ -97,6 +98,9 @@ void arrowhead(float latitude, float longitude, float u, float v, int hour, cons
     ITXSY(3, 0.0f, -1, -3, -10, 0.0f, float(xs[2]), float(ys[2]), level, int(level.size()));
 }
 
+const std::string kOffGrid = " ---- GRID POINT NOT FOUND - GRID LOCATION OFF GRID ----  ";
+const std::string kStationNotFound = " ---- STATION NOT FOUND - TRY AGAIN  ----  ";
+
 // What the trajectory changes and puts back at its end.
 struct Entry {
     FieldSelection selection = griddataState().fieldSelection;
@@ -182,21 +186,24 @@ void Trajectory::run(std::string& argumentText) {
     auto onGrid = [&] {
         float x = 0, y = 0;
         fullGridPosition(lat, lon, x, y);
-        return std::isfinite(x) && std::isfinite(y) && x >= float(cf.IXWST) && x <= float(cf.IXEST) &&
-               y >= float(cf.IYSTH) && y <= float(cf.IYNTH);
+        return core::placeOnGrid(x, y, float(cf.IXWST), float(cf.IXEST), float(cf.IYSTH), float(cf.IYNTH));
     };
     if (point.form == PointForm::Station) {
         std::string id = point.identifier.empty() ? "    " : point.identifier;
         StationInfo info;
         int32_t st = 0;
         STNIDINFO(point.number.empty() ? 2 : 3, id, point.number, info, lat, lon, st);
-        if (st != 0 || !onGrid()) return;
+        if (st != 0) return refuse(kStationNotFound);
+        if (!onGrid()) return refuse(kOffGrid);
     } else if (point.form == PointForm::LatitudeLongitude) {
-        if (!onGrid()) return;
+        if (!onGrid()) return refuse(kOffGrid);
     } else {
-        W3FB05(maps::readColumnOf(float(point.column)) - mp.workPoleI, float(point.row) - mp.workPoleJ,
-               mp.workXmeshl, mp.ORIENT,
-               mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, lat, lon);
+        // A typed grid point is the file's own column and row.
+        float x = float(point.column), y = float(point.row);
+        if (!core::placeOnGrid(x, y, float(cf.IXWST), float(cf.IXEST), float(cf.IYSTH), float(cf.IYNTH)))
+            return refuse(kOffGrid);
+        W3FB05(maps::readColumnOf(x) - mp.workPoleI, y - mp.workPoleJ, mp.workXmeshl, mp.ORIENT, mp.LAT1,
+               mp.LON1, mp.workTrulat, mp.ProjectionCode, lat, lon);
     }
     for (int16_t h : hours) core::logLine("PLOTTRAJECTORY: FHR = " + std::to_string(h));
     const int direction = point.backward ? -1 : 1;

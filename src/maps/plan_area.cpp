@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/grid_edge.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "graphics/erase_screen.h"
@@ -206,8 +207,7 @@ void STQCN1(float flatIn, float flonIn, float blowupIn, int& /*status*/) {
     if (std::fabs(blowup) > 1e-20f) ADJLON(flon, flon);
     float xi = 0.0f, yj = 0.0f;
     toGrid(flat, flon, xi, yj);
-    if (yj > mp.IYE || yj < mp.IYS || xi > mp.IXE || xi < mp.IXS || !std::isfinite(xi) ||
-        !std::isfinite(yj)) {
+    if (!core::placeOnGrid(xi, yj, float(mp.IXS), float(mp.IXE), float(mp.IYS), float(mp.IYE))) {
         blowup = 0.0f;
         maps.previousArea = PlanArea{0.0f, 0.0f, 0.0f};
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/grid_edge.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -112,8 +113,19 @@ bool insideWholeGrid(float lat, float lon) {
     const MapProjection& mp = mapsState().mapProjection;
     float x = 0.0f, y = 0.0f;
     toWholeGrid(lat, lon, x, y);
-    return y <= float(mp.IYE) && std::fabs(y) >= float(mp.IYS) && x <= float(mp.IXE) &&
-           std::fabs(x) >= float(mp.IXS);
+    // A position below the first column or row is taken by its magnitude.
+    x = std::fabs(x);
+    y = std::fabs(y);
+    return core::placeOnGrid(x, y, float(mp.IXS), float(mp.IXE), float(mp.IYS), float(mp.IYE));
+}
+
+// The point on the held window, brought onto its edge when it lies on one;
+// false when it lies off the window.
+bool onHeldWindow(float lat, float lon, float& x, float& y) {
+    const auto& g = mapsState().gridGeometry;
+    toHeldGrid(lat, lon, x, y);
+    return core::placeOnGrid(x, y, float(g.firstColumn), float(g.lastColumn), float(g.firstRow),
+                             float(g.lastRow));
 }
 
 // The level list of a section by the level choice; false when a file the
@@ -719,9 +731,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
                       core::fmtF(std::fabs(y), 10, 3) + " " + std::to_string(g.firstColumn) + " " +
                       std::to_string(g.lastColumn) + " " + std::to_string(g.firstRow) + " " +
                       std::to_string(g.lastRow));
-        if (std::fabs(y) <= float(g.lastRow) && y >= float(g.firstRow) && x >= float(g.firstColumn) &&
-            std::fabs(x) <= float(g.lastColumn))
-            break;
+        if (onHeldWindow(pt[0], pt[1], x, y)) break;
         core::logLine("TSS: .. POINT IS OFF THE GRID");
         offGrid = true;
         inError = true;
@@ -730,7 +740,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
 
     const auto& g = mapsState().gridGeometry;
     float x = 0.0f, y = 0.0f;
-    toHeldGrid(pt[0], pt[1], x, y);
+    onHeldWindow(pt[0], pt[1], x, y);
     float wx = 0.0f, wy = 0.0f, ex = 0.0f, ey = 0.0f;
     toHeldGrid(pt[0], pt[1] + 2.0f, wx, wy);
     toHeldGrid(pt[0], pt[1] - 2.0f, ex, ey);

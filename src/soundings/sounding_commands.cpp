@@ -10,6 +10,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/grid_edge.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -86,9 +87,11 @@ GridBounds wholeGrid() {
     return {cf.IXWST, cf.IXEST, cf.IYSTH, cf.IYNTH};
 }
 
-bool offGrid(float x, float y) {
+// Whether the point lies off the whole grid; a point on an edge is brought
+// onto it.
+bool offGrid(float& x, float& y) {
     const GridBounds g = wholeGrid();
-    return x < float(g.i1) || x > float(g.i2) || y < float(g.j1) || y > float(g.j2);
+    return !core::placeOnGrid(x, y, float(g.i1), float(g.i2), float(g.j1), float(g.j2));
 }
 
 // Latitude/longitude to absolute grid coordinates of the open grid.
@@ -103,10 +106,17 @@ void toGrid(float lat, float lon, float& x, float& y) {
     y = yj + mp.workPoleJ;
 }
 
+// The longitude (west positive) stays within -360..180, so that it is shown
+// east of 180 W and not beyond 360 E also while a grid going round the globe
+// is read turned.
 void toEarth(float x, float y, float& lat, float& lon) {
     const MapProjection& mp = mapsState().mapProjection;
     W3FB05(x - mp.workPoleI, y - mp.workPoleJ, mp.workXmeshl, mp.workOrient, mp.LAT1, mp.LON1, mp.workTrulat,
            mp.ProjectionCode, lat, lon);
+    if (lon < -360.0f)
+        lon += 360.0f;
+    else if (lon > 180.0f)
+        lon -= 360.0f;
 }
 
 // The shared values the model fetch changes, restored on every exit.
@@ -307,8 +317,8 @@ bool buildModelProfile(SoundingCommandStore& store, std::string& argumentText, c
     const int32_t i1 = std::max(g.i1, cx - kWindowHalf), i2 = std::min(g.i2, cx + kWindowHalf + 1);
     const int32_t j1 = std::max(g.j1, cy - kWindowHalf), j2 = std::min(g.j2, cy + kWindowHalf + 1);
     const int32_t nx = i2 - i1 + 1, ny = j2 - j1 + 1;
-    const float xw = pt.x - float(i1) + 1.0f, yw = pt.y - float(j1) + 1.0f;
-    if (nx < 1 || ny < 1 || xw < 1.0f || yw < 1.0f || xw > float(nx) || yw > float(ny)) {
+    float xw = pt.x - float(i1) + 1.0f, yw = pt.y - float(j1) + 1.0f;
+    if (nx < 1 || ny < 1 || !core::placeOnGrid(xw, yw, 1.0f, float(nx), 1.0f, float(ny))) {
         core::logLine(log.name() + ": (SUBSET) .. POINT IS OFF THE GRID");
         return refuse(argumentText, kOffGrid, false, status, 1);
     }
@@ -488,9 +498,10 @@ bool buildSoundingProfile(SoundingCommandStore& store, std::string& argumentText
         return refuse(argumentText, kOffGrid, false, status, 1);
     log(Diagnostic::GridX, {pt.x});
     log(Diagnostic::GridY, {pt.y});
+    const bool off = offGrid(pt.x, pt.y);
     pt.GRDX = core::fmtI(static_cast<long long>(maps::fileColumnOf(pt.x)), 5);
     pt.GRDY = core::fmtI(static_cast<long long>(pt.y), 5);
-    if (offGrid(pt.x, pt.y)) return refuse(argumentText, kOffGrid, false, status, 1);
+    if (off) return refuse(argumentText, kOffGrid, false, status, 1);
     return buildModelProfile(store, argumentText, log, status);
 }
 

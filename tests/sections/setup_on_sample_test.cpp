@@ -296,6 +296,27 @@ TEST_F(SectionsOnSample, PromptsAreAnsweredFromTheCommandBar) {
     EXPECT_NEAR(std::fmod(sd().CrossSectionEndPoints[1] + 360.0f, 360.0f), 125.01f, 1e-3f);
 }
 
+// A time section at the North Pole, on the sample's last row: the point
+// lies on the grid and its section is drawn from the pole's values.
+TEST_F(SectionsOnSample, ATimeSectionAtThePoleOnTheLastRow) {
+    run("XLVL SMPL");
+    run("THRS SMPL");
+    EXPECT_EQ(run("TSCT  90.00  0.00"), 0);
+    EXPECT_FALSE(logged("POINT IS OFF THE GRID"));
+    EXPECT_TRUE(sd().TimeSectionDefined);
+    EXPECT_EQ(sd().DisplayModeChar, 'T');
+    // The point on the held window's last row.
+    const auto& g = mapsState().gridGeometry;
+    ASSERT_GT(sectionsState().PathPointCount, 0);
+    EXPECT_EQ(sectionsState().PathY[0], float(37 - g.firstRow + 1));
+    EXPECT_EQ(run("HGHT"), 0);
+    for (int h = 1; h <= 5; ++h) {
+        // 500 hPa heights, level 4 of the list: between 4.5 and 6 km.
+        EXPECT_GT(cell(3 + h, 5), 4500.0f) << h;
+        EXPECT_LT(cell(3 + h, 5), 6000.0f) << h;
+    }
+}
+
 TEST_F(SectionsOnSample, ATimeSectionOverTheSampleHours) {
     run("XLVL SMPL");
     run("THRS SMPL");
