@@ -143,8 +143,7 @@ bool Export::placePoint(float& latitude, float& longitude) {
         default: {
             const auto& mp = mapsState().mapProjection;
             W3FB05(maps::readColumnOf(float(point_.column)) - mp.workPoleI, float(point_.row) - mp.workPoleJ,
-                   mp.workXmeshl,
-                   mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, lat, lon);
+                   mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, lat, lon);
             station_.identifier = "N/A";
             station_.number.clear();
             break;
@@ -287,22 +286,30 @@ void Export::run(std::string& argumentText) {
         h.surface = sampled.surface;
 
         // The parcel analysis of the most unstable parcel on the levels that
-        // carry every value it reads.
-        thermoState().parcelSettings.ParcelChoice = 0;
-        std::vector<float> p, tv, td, z;
+        // carry every value it reads: the parcel of the temperatures and dew
+        // points, its buoyancy on the virtual temperatures, as the sounding
+        // panels have it.
+        ParcelSettings& ps = thermoState().parcelSettings;
+        ps.ParcelChoice = 0;
+        const int32_t keptVirtual = ps.VirtualTemperatureCorrection;
+        std::vector<float> p, t, td, z;
         for (const auto& l : h.levels)
-            if (l.pressure > 0.0f && l.virtualTemperature != kBufkitMissing && l.dewPoint != kBufkitMissing &&
+            if (l.pressure > 0.0f && l.virtualTemperature != kBufkitMissing &&
+                l.temperature != kBufkitMissing && l.dewPoint != kBufkitMissing &&
                 std::fabs(l.dewPoint) < 1.0e30f && l.height != kBufkitMissing &&
                 std::fabs(l.height) < 1.0e30f) {
                 p.push_back(l.pressure);
-                tv.push_back(l.virtualTemperature);
+                t.push_back(l.temperature);
                 td.push_back(l.dewPoint);
                 z.push_back(l.height);
             }
         ParcelResultSet parcel;
-        if (!p.empty())
-            status_ = CALCCONVECT(31, thermoState().parcelSettings.AglHeightFlag, p.data(), tv.data(),
-                                  td.data(), z.data(), int(p.size()), 0, parcel);
+        if (!p.empty()) {
+            ps.VirtualTemperatureCorrection = keptVirtual | 1;
+            status_ = CALCCONVECT(31, ps.AglHeightFlag, p.data(), t.data(), td.data(), z.data(),
+                                  int(p.size()), 0, parcel);
+            ps.VirtualTemperatureCorrection = keptVirtual;
+        }
         ProfileIndices indices;
         profileIndices(h.levels, parcel, indices);
         auto& x = h.indices;

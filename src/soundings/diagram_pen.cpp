@@ -117,6 +117,17 @@ void textAtUnits(float ux, float uy, std::string_view text) {
     if (DrawSurface* s = platform::currentSurface()) s->text(ux, uy, text);
 }
 
+double textWidthPixels(std::string_view text) {
+    const DrawSurface* s = platform::currentSurface();
+    return s ? s->textWidthPixels(text) : 0.0;
+}
+
+void surfacePixels(int32_t& width, int32_t& height) {
+    const DrawSurface* s = platform::currentSurface();
+    width = s ? s->width() : 0;
+    height = s ? s->height() : 0;
+}
+
 namespace {
 // The shapes of the diagram's marker symbols.
 MarkerKind markerShape(int symbol) {

@@ -48,6 +48,10 @@ void setDiagramFont(float widthFraction, float heightFraction);
 // Text whose baseline starts at a pixel or a plot-unit point.
 void textAtPixel(int32_t px, int32_t py, std::string_view text);
 void textAtUnits(float ux, float uy, std::string_view text);
+// Width in pixels of a text in the current font, and the drawing's size in
+// pixels (0 for both without a surface).
+double textWidthPixels(std::string_view text);
+void surfacePixels(int32_t& width, int32_t& height);
 
 // Marker symbol of the given number (27, 28, 31, 32, 39, 40) centred on a
 // pixel, or on a plot-unit point.

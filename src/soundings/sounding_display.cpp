@@ -16,6 +16,7 @@
 #include "soundings/sounding_commands.h"
 #include "soundings/sounding_indices.h"
 #include "soundings/sounding_panels.h"
+#include "soundings/sounding_point.h"
 #include "soundings/sounding_traces.h"
 #include "soundings/state.h"
 #include "soundings/tephigram.h"
@@ -33,17 +34,21 @@ std::string validTitle() {
 }
 
 // The parcel analysis of the display: the most unstable parcel of the
-// virtual temperatures and the gap-filled dew points. The user's parcel
-// choice is put back afterwards.
+// temperatures and the gap-filled dew points, its buoyancy on the virtual
+// temperatures of parcel and environment. The user's parcel choice and
+// virtual-temperature setting are put back afterwards.
 ParcelResultSet mostUnstableParcel(SoundingProfile& profile) {
     ParcelSettings& ps = thermoState().parcelSettings;
-    const int32_t kept = ps.ParcelChoice;
+    const int32_t kept = ps.ParcelChoice, keptVirtual = ps.VirtualTemperatureCorrection;
     ps.ParcelChoice = 0;
+    ps.VirtualTemperatureCorrection = keptVirtual | 1;
     ParcelResultSet parcel;
-    ProfileColumn tv = profile.TVIR, tdx = profile.TDX;
-    CALCCONVECT(31, ps.AglHeightFlag, profile.P.data(), tv.data(), tdx.data(), profile.Z.data(), profile.N, 0,
+    ProfileColumn t = profile.T, tdx = profile.TDX;
+    fillAnalysisColumn(profile.P, t, profile.N);  // gaps filled as the dew points' are
+    CALCCONVECT(31, ps.AglHeightFlag, profile.P.data(), t.data(), tdx.data(), profile.Z.data(), profile.N, 0,
                 parcel);
     ps.ParcelChoice = kept;
+    ps.VirtualTemperatureCorrection = keptVirtual;
     return parcel;
 }
 

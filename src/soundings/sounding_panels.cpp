@@ -1,5 +1,7 @@
 #include "soundings/sounding_panels.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "core/textio.h"
@@ -179,20 +181,103 @@ int panelRightPixel(int frameRight, int frameTop) {
     return frameTop > 900 ? left + 169 : frameTop > 500 ? left + 143 : left + 117;
 }
 
+namespace {
+
+// A text made to fit `room` pixels: as it is when it fits, else with its runs
+// of blanks made single, else a rule of dashes cut to the room, else broken
+// at blanks (a word wider than the room at the room) over several lines.
+std::vector<std::string> fittedText(const std::string& text, double room) {
+    if (room <= 0.0 || textWidthPixels(text) <= room) return {text};
+    std::string squeezed;
+    for (char c : text)
+        if (c != ' ' || squeezed.empty() || squeezed.back() != ' ') squeezed += c;
+    while (!squeezed.empty() && squeezed.back() == ' ') squeezed.pop_back();
+    if (textWidthPixels(squeezed) <= room) return {squeezed};
+    auto cut = [&](std::string& s) {  // the longest head of s that fits, taken off s
+        size_t n = 1;
+        while (n < s.size() && textWidthPixels(s.substr(0, n + 1)) <= room) ++n;
+        std::string head = s.substr(0, n);
+        s.erase(0, n);
+        return head;
+    };
+    if (squeezed.find_first_not_of('-') == std::string::npos) return {cut(squeezed)};
+    std::vector<std::string> out;
+    std::string line;
+    size_t at = 0;
+    while (at < squeezed.size()) {
+        size_t end = squeezed.find(' ', at);
+        if (end == std::string::npos) end = squeezed.size();
+        std::string word = squeezed.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (textWidthPixels(joined) <= room) {
+            line = joined;
+            continue;
+        }
+        if (!line.empty()) out.push_back(line);
+        while (textWidthPixels(word) > room && word.size() > 1) out.push_back(cut(word));
+        line = word;
+    }
+    if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+}  // namespace
+
 void writePanel(const std::vector<PanelLine>& lines, int frameRight, int frameTop, int firstLine) {
     const GraphicsParameters& g = settingsState().graphicsParameters;
     const float lineHeight = g.cellHeight > 0.0f ? g.cellHeight : 0.02f;
     const float top = 1.0f;
+    const int leftPixel = panelLeftPixel(frameRight, frameTop);
+    int rightPixel = panelRightPixel(frameRight, frameTop);
+    int32_t width = 0, height = 0;
+    surfacePixels(width, height);
+
+    // The right column keeps its place where the left entries beside it
+    // leave room; it moves right to keep a blank between them where they do
+    // not, and where the two columns cannot stand side by side within the
+    // window its entries take lines of their own under their left partners.
+    bool twoColumns = true;
+    if (width > 0) {
+        double leftWide = 0.0, rightWide = 0.0;
+        for (size_t k = 0; k < lines.size(); ++k) {
+            if (lines[k].column != 1) continue;
+            rightWide = std::max(rightWide, textWidthPixels(lines[k].text));
+            for (size_t j = k; j-- > 0;)
+                if (lines[j].column == 0) {
+                    leftWide = std::max(leftWide, textWidthPixels(lines[j].text));
+                    break;
+                }
+        }
+        const double rightAt = std::max(double(rightPixel), leftPixel + leftWide + textWidthPixels(" "));
+        twoColumns = rightAt + rightWide <= width - 1;
+        if (twoColumns) rightPixel = int(std::ceil(rightAt));
+    }
     float leftX, rightX, unused;
-    pixelToUnits(panelLeftPixel(frameRight, frameTop), 0, leftX, unused);
-    pixelToUnits(panelRightPixel(frameRight, frameTop), 0, rightX, unused);
+    pixelToUnits(leftPixel, 0, leftX, unused);
+    pixelToUnits(rightPixel, 0, rightX, unused);
+
+    // The lines top down, each text made to fit between its column and the
+    // window's right edge; what falls below the window's bottom is left out.
     int row = firstLine - 1;
+    int partnerRow = row;
     for (const PanelLine& l : lines) {
-        if (l.column == 0) ++row;
-        const float y = top - float(row) * lineHeight;
-        const float x = l.column == 0 ? leftX : rightX;
-        textAtUnits(x, y, l.text);
-        if (l.marker != 0) markerAtUnits(l.marker, x - 0.01f, y);
+        const bool right = l.column == 1 && twoColumns;
+        const int pixel = right ? rightPixel : leftPixel;
+        const std::vector<std::string> parts = fittedText(l.text, width > 0 ? width - 1 - pixel : 0.0);
+        int at = right ? partnerRow : row + 1;
+        for (size_t k = 0; k < parts.size(); ++k, ++at) {
+            const float y = top - float(at) * lineHeight;
+            if (height > 0 && y < 0.25f * lineHeight) break;  // its letters would leave the window
+            const float x = right ? rightX : leftX;
+            textAtUnits(x, y, parts[k]);
+            if (k == 0 && l.marker != 0) markerAtUnits(l.marker, x - 0.01f, y);
+        }
+        if (!right) {
+            partnerRow = row + 1;
+            row += int(parts.size());
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "soundings/sounding_indices.h"
 #include "soundings/sounding_profile_math.h"
 #include "thermo/adiabats.h"
+#include "thermo/parcel_energy.h"
 #include "thermo/thermo_functions.h"
 
 namespace kest {
@@ -125,10 +126,16 @@ void SOUNDINGPARMS(const float* P, const float* T, const float* TD, const float*
     }
 
     // Lifted index: the first-level parcel lifted as the drawn parcel curve
-    // is, against the environment's 500 hPa temperature.
+    // is, its virtual temperature against the environment's at 500 hPa (the
+    // parcel keeps its mixing ratio below its LCL, saturated above it).
     const float t500 = soundings::valueAtPressure(P, T, N, 500.0f);
+    const float td500 = soundings::valueAtPressure(P, TD, N, 500.0f);
     const float parcel500 = soundings::liftedParcelTemperature(P[0], T[0], TD[0], 500.0f);
-    if (t500 != kProfileMissing && parcel500 != kProfileMissing) out.LIFTED = t500 - parcel500;
+    if (t500 != kProfileMissing && parcel500 != kProfileMissing) {
+        const float tv500 = td500 == kProfileMissing ? t500 : TMKC(TVRK(t500, td500, 500.0f));
+        const double parcelW = 0.001 * std::min(AMIXR(TD[0], P[0]), AMIXR(parcel500, 500.0f));
+        out.LIFTED = tv500 - virtualOfMixingRatio(parcel500, parcelW);
+    }
 
     if (!parcelMissing(parcel.lclMixingRatio)) {
         ProfileColumn updraft{};

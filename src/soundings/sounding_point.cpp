@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "core/log.h"
 #include "core/textio.h"
 #include "maps/state.h"
 #include "maps/wind_turn.h"
@@ -301,15 +302,30 @@ bool readObservedProfile(const std::filesystem::path& file, SoundingPointRequest
     else
         point.identifier = core::fmtA(fileId, 5);
 
+    // A damaged level (a pressure at or below 0, or a mandatory level out of
+    // order) is passed over with a line in the log naming the station.
+    const std::string station = core::trim(fileId) + " " + core::trim(fileWmo);
+    auto passOver = [&](const char* section, float p, const char* why) {
+        core::logLine("SOUNDING " + station + ": " + section + " LEVEL " + core::trim(core::fmtF(p, 12, 2)) +
+                      " HPA PASSED OVER - " + why);
+    };
+
     // Level 1 the surface, then the mandatory levels below it in file order.
     std::vector<ObsLevel> lv;
     bool surface = false;
     for (const auto& [flag, l] : ttaa) {
+        if ((flag == 64 || flag == 32 || flag == 16) && !(l.p > 0.0f)) {
+            passOver("TTAA", l.p, "PRESSURE AT OR BELOW 0");
+            continue;
+        }
         if (flag == 64 && !surface) {
             lv.insert(lv.begin(), l);
             surface = true;
         } else if (flag == 32 && surface && l.p < lv.front().p) {
-            lv.push_back(l);
+            if (l.p < lv.back().p)
+                lv.push_back(l);
+            else
+                passOver("TTAA", l.p, "OUT OF ORDER");
         } else if (flag == 16) {
             point.tropopausePressure = l.p;
         }
@@ -321,6 +337,10 @@ bool readObservedProfile(const std::filesystem::path& file, SoundingPointRequest
     std::vector<ObsLevel> sig;
     for (const auto& [flag, l] : ttbb) {
         if (flag == 64) continue;
+        if (!(l.p > 0.0f)) {
+            passOver("TTBB", l.p, "PRESSURE AT OR BELOW 0");
+            continue;
+        }
         ObsLevel s;
         s.p = l.p;
         if (flag == 4) {
@@ -390,6 +410,10 @@ bool readObservedProfile(const std::filesystem::path& file, SoundingPointRequest
             const auto d = core::readF(b, 2 + 9 * 1, 10 + 9 * 1), s = core::readF(b, 2 + 9 * 2, 10 + 9 * 2),
                        p = core::readF(b, 2 + 9 * 3, 10 + 9 * 3);
             if (!z || !t || !d || !s || !p) break;
+            if (!(*p > 0.0) || (profile.N > 1 && !(*p > profile.P[1]))) {
+                passOver("SURFACE", float(*p), *p > 0.0 ? "OUT OF ORDER" : "PRESSURE AT OR BELOW 0");
+                break;
+            }
             profile.Z[0] = float(*z);
             profile.T[0] = float(*t);
             profile.DIR[0] = float(*d);

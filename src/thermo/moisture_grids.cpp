@@ -363,8 +363,7 @@ void LCL(const float* pr, const float* z, float t, float td, float p, int n, flo
          float& w, float& tdl) {
     core::traceStart("LCL");
     core::logLine("LCL: PL 1 = " + freeValue(p));
-    if ((thermoState().parcelSettings.VirtualTemperatureCorrection & 1) != 0) t = TMKC(TVRK(t, td, p));
-    tl = TCON(t, td);
+    tl = TCON(t, td);  // the LCL of the temperature, also with VTMP
     pl = PCON(p, t, tl);
     core::logLine("LCL: TCB 2 = " + freeValue(tl));
     core::logLine("LCL: PCB 1 = " + freeValue(pl));

@@ -9,8 +9,10 @@
 #include "thermo/adiabats.h"
 #include "thermo/poisson.h"
 #include "thermo/profile_utilities.h"
+#include "thermo/pseudo_adiabat.h"
 #include "thermo/saturated_adiabat.h"
 #include "thermo/thermo_constants.h"
+#include "thermo/thermo_functions.h"
 
 namespace kest {
 using namespace thermo;
@@ -38,9 +40,42 @@ struct WorkProfile {
         t[size_t(n)] = tt;
         ++n;
     }
-    void refine(float step) { INTPOS(step, z.data(), p.data(), t.data(), n, capacity()); }
+    // Inserts levels down to the step in height: the pressures of the new
+    // levels are interpolated in ln p (height goes with ln p, not p: a
+    // pressure linear in height puts the parcel too low, too warm).
+    void refine(float step) {
+        for (int k = 0; k < n; ++k) p[size_t(k)] = p[size_t(k)] > 0.0f ? std::log(p[size_t(k)]) : -1.0e30f;
+        INTPOS(step, z.data(), p.data(), t.data(), n, capacity());
+        for (int k = 0; k < n; ++k) p[size_t(k)] = p[size_t(k)] > -1.0e29f ? std::exp(p[size_t(k)]) : 0.0f;
+    }
 };
+// Linear interpolation in ln p of y at pp between levels i and i + 1 (0-based).
+float lnpAt(const float* p, const float* y, int i, float pp) {
+    const double l0 = std::log(double(p[i])), l1 = std::log(double(p[i + 1]));
+    if (!(l0 > l1)) return y[i];
+    return float(y[i] + (std::log(double(pp)) - l0) * (double(y[i + 1]) - y[i]) / (l1 - l0));
+}
+// The positive part of the integral over a layer of depth dz of a buoyancy
+// going linearly from b0 to b1: where the sign changes inside the layer only
+// the part beyond the crossing counts.
+double positivePart(double b0, double b1, double dz) {
+    if (b0 >= 0.0 && b1 >= 0.0) return 0.5 * (b0 + b1) * dz;
+    if (b0 > 0.0) return 0.5 * b0 * b0 / (b0 - b1) * dz;
+    if (b1 > 0.0) return 0.5 * b1 * b1 / (b1 - b0) * dz;
+    return 0.0;
+}
+
+// The buoyancy (theta_parcel - theta_env)/theta_env of one point (deg C in).
+double buoyancy(double thP, double thE) { return (thP - thE) / (thE + kC2K15); }
 }  // namespace
+
+float virtualOfMixingRatio(float t, double w) {
+    if (!(w >= 0.0)) return t;
+    const double tk = double(t) + kC2K15;
+    return float(tk * (1.0 + 1.6077946 * w) / (1.0 + w) - kC2K15);
+}
+
+float virtualOfSaturated(float t, float p) { return float(double(TVRK(t, t, p)) - kC2K15); }
 
 void INTPOS(float step, float* a, float* b, float* c, int& n, int capacity) {
     if (!(step > 0.0f) || !std::isfinite(step) || n < 2 || capacity <= n) return;
@@ -105,7 +140,7 @@ void INTPOS(float step, float* a, float* b, float* c, int& n, int capacity) {
 }
 
 float POSAREA(float lfcP, float elP, float lfcT, float elT, float lfcZ, float elZ, float os,
-              const float* segP, const float* segZ, const float* segT, int count) {
+              const float* segP, const float* segZ, const float* segT, int count, const VirtualParcel* vp) {
     WorkProfile w(count + 2 + kRefineRoom);
     w.add(lfcP, lfcZ, lfcT);
     if (count >= 1) {
@@ -127,14 +162,22 @@ float POSAREA(float lfcP, float elP, float lfcT, float elT, float lfcZ, float el
     }
     double sum = 0.0;
     thermo::SaturatedAdiabat parcel(os);
+    thermo::PseudoAdiabat pseudo(vp ? vp->lclP : 0.0f, vp ? vp->lclT : 0.0f);
+    auto parcelAt = [&](float pp) {
+        return vp ? virtualOfSaturated(pseudo.temperatureAt(pp), pp) : parcel.temperatureAt(pp);
+    };
     const PoissonAt bottom(w.p[0]);
-    double thP0 = bottom.theta(parcel.temperatureAt(w.p[0])), thE0 = bottom.theta(w.t[0]);
+    double thP0 = bottom.theta(parcelAt(w.p[0])), thE0 = bottom.theta(w.t[0]);
     for (int k = 1; k < w.n; ++k) {
         const PoissonAt level(w.p[size_t(k)]);
-        const double thP1 = level.theta(parcel.temperatureAt(w.p[size_t(k)]));
+        const double thP1 = level.theta(parcelAt(w.p[size_t(k)]));
         const double thE1 = level.theta(w.t[size_t(k)]);
         const double mp = 0.5 * (thP0 + thP1), me = 0.5 * (thE0 + thE1);
-        if (mp > me) sum += (mp - me) / (me + kC2K15) * (double(w.z[size_t(k)]) - w.z[size_t(k - 1)]);
+        const double dz = double(w.z[size_t(k)]) - w.z[size_t(k - 1)];
+        if (vp)  // the layers where the parcel crosses the environment count in part
+            sum += positivePart(buoyancy(thP0, thE0), buoyancy(thP1, thE1), dz);
+        else if (mp > me)
+            sum += (mp - me) / (me + kC2K15) * dz;
         thP0 = thP1;
         thE0 = thE1;
     }
@@ -143,7 +186,7 @@ float POSAREA(float lfcP, float elP, float lfcT, float elT, float lfcZ, float el
 }
 
 float NEGAREA(float lclP, float lclZ, float lfcP, float lfcZ, float lfcT, float parcelTheta, float os,
-              const float* segP, const float* segZ, const float* segT, int count) {
+              const float* segP, const float* segZ, const float* segT, int count, const VirtualParcel* vp) {
     (void)lclZ;
     WorkProfile w(count + 2 + kRefineRoom);
     bool reachedLfc = false;
@@ -169,22 +212,35 @@ float NEGAREA(float lclP, float lclZ, float lfcP, float lfcZ, float lfcT, float 
     if (m == 0) return 1.0f;
     std::vector<double> thE(size_t(w.n) + 1);
     for (int k = 1; k <= w.n; ++k) thE[size_t(k)] = O(w.t[size_t(k - 1)], w.p[size_t(k - 1)]);
-    // Dry part: the parcel keeps its potential temperature up to the LCL.
+    // Dry part: the parcel keeps its potential temperature (and its mixing
+    // ratio) up to the LCL.
+    const double dryTheta = vp ? virtualOfMixingRatio(parcelTheta, vp->w) : parcelTheta;
     double sum1 = 0.0;
     for (int k = 2; k <= m; ++k) {
         const double me = 0.5 * (thE[size_t(k - 1)] + thE[size_t(k)]);
-        if (parcelTheta < me)
-            sum1 += (parcelTheta - me) / (me + kC2K15) * (double(w.z[size_t(k - 1)]) - w.z[size_t(k - 2)]);
+        const double dz = double(w.z[size_t(k - 1)]) - w.z[size_t(k - 2)];
+        if (vp)
+            sum1 -= positivePart(-buoyancy(dryTheta, thE[size_t(k - 1)]), -buoyancy(dryTheta, thE[size_t(k)]),
+                                 dz);
+        else if (dryTheta < me)
+            sum1 += (dryTheta - me) / (me + kC2K15) * dz;
     }
     // Moist part: the parcel follows its saturated adiabat above the LCL.
     double sum2 = 0.0;
     thermo::SaturatedAdiabat parcel(os);
+    thermo::PseudoAdiabat pseudo(vp ? vp->lclP : 0.0f, vp ? vp->lclT : 0.0f);
     double thPprev = O(TDA(parcelTheta, w.p[size_t(m - 1)]), w.p[size_t(m - 1)]);
+    if (vp) thPprev = virtualOfMixingRatio(float(thPprev), vp->w);
     for (int k = m + 1; k <= w.n; ++k) {
         const float pk = w.p[size_t(k - 1)];
-        const double thP = O(parcel.temperatureAt(pk), pk);
+        const double thP =
+            O(vp ? virtualOfSaturated(pseudo.temperatureAt(pk), pk) : parcel.temperatureAt(pk), pk);
         const double mp = 0.5 * (thPprev + thP), me = 0.5 * (thE[size_t(k - 1)] + thE[size_t(k)]);
-        if (mp < me) sum2 += (mp - me) / (me + kC2K15) * (double(w.z[size_t(k - 1)]) - w.z[size_t(k - 2)]);
+        const double dz = double(w.z[size_t(k - 1)]) - w.z[size_t(k - 2)];
+        if (vp)
+            sum2 -= positivePart(-buoyancy(thPprev, thE[size_t(k - 1)]), -buoyancy(thP, thE[size_t(k)]), dz);
+        else if (mp < me)
+            sum2 += (mp - me) / (me + kC2K15) * dz;
         thPprev = thP;
     }
     const double cin = kGravity * (sum1 + sum2);
@@ -195,14 +251,16 @@ float NEGAREA(float lclP, float lclZ, float lfcP, float lfcZ, float lfcT, float 
 
 void ENERGY(float parcelP, float parcelT, float parcelZ, float lclP, float lclT, float lclZ, float lfcP,
             float elP, float& lfcT, float elT, float lfcZ, float elZ, const float* p, const float* t,
-            const float* z, int n, float& cape, float& cin, float& maxParcelLevel) {
+            const float* z, int n, float& cape, float& cin, float& maxParcelLevel, const VirtualParcel* vp,
+            float envAtParcelT) {
     if (lfcT > 200.0f) lfcT = float(lfcT - kC2K16);
     if (lfcP <= 0.0f) {
         cape = -1.0f;
         cin = 1.0f;
         return;
     }
-    const float os = OS(lfcT, lfcP);  // the saturated adiabat above the LFC
+    // The saturated adiabat above the LFC.
+    const float os = vp ? OS(float(double(vp->lclT) + kC2K16), vp->lclP) : OS(lfcT, lfcP);
     // Upper segment: the LFC, then every level above it.
     const int iLfc = bracketingLayer(p, n, lfcP);
     if (iLfc == 0) {
@@ -220,10 +278,14 @@ void ENERGY(float parcelP, float parcelT, float parcelZ, float lclP, float lclT,
             sz.push_back(z[k - 1]);
             st.push_back(t[k - 1]);
         }
-        cape = POSAREA(lfcP, elP, lfcT, elT, lfcZ, elZ, os, sp.data(), sz.data(), st.data(), int(sp.size()));
+        cape =
+            POSAREA(lfcP, elP, lfcT, elT, lfcZ, elZ, os, sp.data(), sz.data(), st.data(), int(sp.size()), vp);
     }
     // Lower segment: the parcel, every level above it, and the LCL in its
-    // place by pressure (also when it lies below the first level above the parcel).
+    // place by pressure (also when it lies below the first level above the
+    // parcel), with the environment's temperature and height there: the
+    // parcel's own LCL temperature in the environment's place would lose the
+    // negative area around the LCL.
     const float parcelTheta = O(parcelT, parcelP);
     const int iParcel = bracketingLayer(p, n, parcelP);
     if (iParcel == 0) {
@@ -235,13 +297,13 @@ void ENERGY(float parcelP, float parcelT, float parcelZ, float lclP, float lclT,
         st.reserve(size_t(n + 2));
         sp.push_back(parcelP);
         sz.push_back(parcelZ);
-        st.push_back(parcelT);
+        st.push_back(envAtParcelT != kNoValue ? envAtParcelT : parcelT);
         bool lclPlaced = false;
         for (int k = iParcel + 1; k <= n; ++k) {
             if (!lclPlaced && p[k - 1] < lclP) {
                 sp.push_back(lclP);
-                sz.push_back(lclZ);
-                st.push_back(lclT);
+                sz.push_back(k >= 2 ? lnpAt(p, z, k - 2, lclP) : lclZ);
+                st.push_back(k >= 2 ? lnpAt(p, t, k - 2, lclP) : lclT);
                 lclPlaced = true;
             }
             sp.push_back(p[k - 1]);
@@ -254,7 +316,7 @@ void ENERGY(float parcelP, float parcelT, float parcelZ, float lclP, float lclT,
             st.push_back(lclT);
         }
         cin = NEGAREA(lclP, lclZ, lfcP, lfcZ, lfcT, parcelTheta, os, sp.data(), sz.data(), st.data(),
-                      int(sp.size()));
+                      int(sp.size()), vp);
     } else {
         cin = 1.0f;  // the parcel starts within 2 hPa of its LFC
     }

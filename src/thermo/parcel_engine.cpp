@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/grid.h"
 #include "core/log.h"
 #include "thermo/adiabats.h"
 #include "thermo/parcel_energy.h"
 #include "thermo/profile_utilities.h"
+#include "thermo/pseudo_adiabat.h"
 #include "thermo/saturated_adiabat.h"
 #include "thermo/state.h"
 #include "thermo/thermo_constants.h"
@@ -40,7 +42,8 @@ int layerHolding(const float* p, int n, float pp) {
 
 // Walks the sounding upward in 1 hPa steps from the layer holding `from`,
 // passing over points at or below `from`, comparing the environment with the
-// saturated parcel on OS value osParcel. Looking for the LFC the level is
+// saturated parcel on OS value osParcel (both as virtual temperatures with the
+// virtual-temperature correction on). Looking for the LFC the level is
 // the first point where the environment is not warmer than the parcel; for
 // the EL the first where it is not colder. Gives up within 5 hPa of the top.
 //
@@ -53,10 +56,15 @@ int layerHolding(const float* p, int n, float pp) {
 // most geMax per hPa (the parcel cools, never warms, upward); for the EL the
 // parcel's excess tp - te by at most (dry slope - geMin). A point that misses
 // by d rules out the next (d - 0.1)/rate points.
+// The saturated adiabat of WETLIFT from (lclP, lclT): WETLIFT(lclP, lclT, p)
+// is TSA of this value at p.
+float wetliftOs(float lclP, float lclT) { return OS(float(double(lclT) + kC2K16), lclP); }
+
 enum class Level { kLfc, kEl };
 
-void walkUp(const float* p, const float* t, const float* td, int n, float from, float osParcel, Level level,
-            float& outP, float& outT, float& outTd) {
+void walkUp(const float* p, const float* t, const float* td, int n, float from, float lclP, float lclT,
+            Level level, float& outP, float& outT, float& outTd) {
+    const float osParcel = wetliftOs(lclP, lclT);
     const int k = layerHolding(p, n, from);
     if (k == 0) {
         core::logLine(" ERROR AT THE SOUNDING DATA");
@@ -65,14 +73,11 @@ void walkUp(const float* p, const float* t, const float* td, int n, float from, 
     const bool vt = virtualCorrection();
     const double top = p[n - 1];
     thermo::SaturatedAdiabat parcel(osParcel);
+    thermo::PseudoAdiabat pseudo(lclP, lclT);
     for (int m = k; m <= n - 1; ++m) {
         const double pl = p[m - 1], pu = p[m];
         if (!(pl > pu) || !(pu > 0.0)) continue;  // no depth to interpolate across
-        double tl = t[m - 1], tu = t[m];
-        if (vt) {
-            tl = TMKC(TVRK(t[m - 1], td[m - 1], p[m - 1]));
-            tu = TMKC(TVRK(t[m], td[m], p[m]));
-        }
+        const double tl = t[m - 1], tu = t[m];
         const double lnl = std::log(pl), span = std::log(pu) - lnl;
         const double c = (tu - tl) / span;  // dTe/d ln p
         const double geMax = c > 0.0 ? c / pu : c / pl, geMin = c > 0.0 ? c / pl : c / pu;
@@ -85,9 +90,13 @@ void walkUp(const float* p, const float* t, const float* td, int n, float from, 
                 continue;
             }
             const double f = (std::log(pp) - lnl) / span;
-            const double te = tl + f * (tu - tl);
+            double te = tl + f * (tu - tl);
             const double tde = td[m - 1] + f * (double(td[m]) - td[m - 1]);
-            const double tp = parcel.temperatureAt(float(pp));
+            // The environment's virtual temperature from its temperature and
+            // dew point at the point.
+            if (vt) te = TMKC(TVRK(float(te), float(tde), float(pp)));
+            double tp = vt ? virtualOfSaturated(pseudo.temperatureAt(float(pp)), float(pp))
+                           : parcel.temperatureAt(float(pp));
             const double miss = level == Level::kLfc ? te - tp : tp - te;
             if (miss <= 0.0) {
                 outP = float(pp);
@@ -98,7 +107,7 @@ void walkUp(const float* p, const float* t, const float* td, int n, float from, 
             if (std::fabs(top - pp) <= 5.0) return;
             if (pp <= pu) break;
             double step = 1.0;
-            if (miss > 0.1) {
+            if (miss > 0.1 && !vt) {  // the bounds hold for temperatures, linear in ln p
                 const double gpMax = 0.3 * (tp + kC2K16 + 1.0) / pu;
                 const double rate = std::max(0.0, level == Level::kLfc ? geMax : gpMax - geMin);
                 const double room = std::ceil(pp - limit);  // skipped points stay above the limit
@@ -110,9 +119,6 @@ void walkUp(const float* p, const float* t, const float* td, int n, float from, 
     }
 }
 
-// The saturated adiabat of WETLIFT from (lclP, lclT): WETLIFT(lclP, lclT, p)
-// is TSA of this value at p.
-float wetliftOs(float lclP, float lclT) { return OS(float(double(lclT) + kC2K16), lclP); }
 }  // namespace
 
 float MIXRATIO_TEMP(float p, float w) {
@@ -228,7 +234,6 @@ void LIFTST(const float* p, float* t, float* td, int n, int levelIndex, float& p
 }
 
 void DRYLIFT(float p, float& t, float td, int ice, float& lclP, float& lclT, float& lclZ) {
-    if (virtualCorrection()) t = TMKC(TVRK(t, td, p));
     const double tk = toKelvinBelow(t), tdk = toKelvinBelow(td);
     lclP = kNoValue;
     if (!(tk > 0.0) || !(tdk > 0.0) || !(p > 0.0f)) return;
@@ -329,14 +334,14 @@ void FREECL(const float* p, const float* t, const float* td, int n, float lclP, 
     lfcP = lfcT = lfcTd = kNoValue;
     if (lclT > 200.0f) lclT = float(lclT - kC2K16);
     if (core::traceFlag() & 1) core::logLine("FREECL: TDLCL = " + freeValue(envTdLcl));
-    walkUp(p, t, td, n, lclP, wetliftOs(lclP, lclT), Level::kLfc, lfcP, lfcT, lfcTd);
+    walkUp(p, t, td, n, lclP, lclP, lclT, Level::kLfc, lfcP, lfcT, lfcTd);
 }
 
 void EQLEV(const float* p, const float* t, const float* td, int n, float lclP, float lclT, float lfcP,
            float& lfcT, float& elP, float& elT, float& elTd) {
     elP = elT = elTd = kNoValue;
     if (lfcT > 200.0f) lfcT = float(lfcT - kC2K16);
-    walkUp(p, t, td, n, lfcP, wetliftOs(lclP, lclT), Level::kEl, elP, elT, elTd);
+    walkUp(p, t, td, n, lfcP, lclP, lclT, Level::kEl, elP, elT, elTd);
 }
 
 int CALCCONVECT(int selector, int aglFlag, const float* p, float* t, float* td, const float* z, int n,
@@ -415,9 +420,37 @@ int CALCCONVECT(int selector, int aglFlag, const float* p, float* t, float* td, 
     r.elHeight = elZ;
     if (selector >= 26 && selector <= 29) return finish(0);
 
-    // CAPE, CIN and the maximum parcel level.
-    ENERGY(r.parcelP, r.parcelT, parcelZ, r.lclP, r.lclT, lclZ, r.lfcP, r.elP, r.lfcT, r.elT, lfcZ, elZ, p, t,
-           z, n, r.cape, r.cin, r.maxParcelLevel);
+    // CAPE, CIN and the maximum parcel level; with the virtual-temperature
+    // correction the environment's virtual temperatures against the parcel's.
+    if (virtualCorrection()) {
+        // The environment's virtual temperature in steps of at most 10 hPa,
+        // from its temperature, dew point and height interpolated in ln p.
+        std::vector<float> dp, dtv, dz;
+        for (int i = 0; i < n; ++i) {
+            dp.push_back(p[i]);
+            dtv.push_back(TMKC(TVRK(t[i], td[i], p[i])));
+            dz.push_back(z[i]);
+            if (i + 1 >= n || !(p[i] > p[i + 1]) || !(p[i + 1] > 0.0f)) continue;
+            const int pieces = int(std::ceil((double(p[i]) - p[i + 1]) / 10.0));
+            const double l0 = std::log(double(p[i])), l1 = std::log(double(p[i + 1]));
+            for (int j = 1; j < pieces; ++j) {
+                const double pp = double(p[i]) - (double(p[i]) - p[i + 1]) * j / pieces;
+                const double f = (std::log(pp) - l0) / (l1 - l0);
+                const double tj = t[i] + f * (double(t[i + 1]) - t[i]),
+                             tdj = td[i] + f * (double(td[i + 1]) - td[i]);
+                dp.push_back(float(pp));
+                dtv.push_back(TMKC(TVRK(float(tj), float(tdj), float(pp))));
+                dz.push_back(float(z[i] + f * (double(z[i + 1]) - z[i])));
+            }
+        }
+        const VirtualParcel vp{0.001 * double(r.parcelMixingRatio), r.lclP, r.lclT};
+        ENERGY(r.parcelP, r.parcelT, parcelZ, r.lclP, r.lclT, lclZ, r.lfcP, r.elP, r.lfcT, r.elT, lfcZ, elZ,
+               dp.data(), dtv.data(), dz.data(), int(dp.size()), r.cape, r.cin, r.maxParcelLevel, &vp,
+               virtualOfMixingRatio(r.parcelT, vp.w));
+    } else {
+        ENERGY(r.parcelP, r.parcelT, parcelZ, r.lclP, r.lclT, lclZ, r.lfcP, r.elP, r.lfcT, r.elT, lfcZ, elZ,
+               p, t, z, n, r.cape, r.cin, r.maxParcelLevel);
+    }
     return finish(0);
 }
 

@@ -16,6 +16,14 @@
 
 namespace kest {
 
+// With the virtual-temperature correction (VTMP) the parcel still starts from
+// its temperature and dew point and follows the dry and saturated adiabats of
+// its temperature; its buoyancy (LFC, EL, CAPE, CIN) compares its virtual
+// temperature with the environment's (Doswell and Rasmussen 1994): below the
+// LCL it keeps its mixing ratio, above it it holds the saturation mixing
+// ratio, without condensate. The LFC and EL temperatures are then the
+// environment's virtual temperatures.
+//
 // Runs the engine on one sounding and fills the result set (every value not
 // reached is -9999.0 on return; see ParcelResultSet for the other markers).
 // selector: 2 to 7 stop after the lifted parcel, 8 to 14 after the LCL, 15 to
@@ -64,8 +72,8 @@ void TPZLCL(const float* p, const float* td, int n, float& parcelT, float parcel
             float& lclP, float& lclZ, float& lclT, float& envTd, float& lclW);
 // One parcel (p, t, td) to its LCL: pressure (hPa), temperature (deg C) and
 // height above the parcel (m, 102.55286 m per K of dry-adiabatic cooling).
-// With the virtual-temperature correction t becomes the parcel's virtual
-// temperature (written back). lclP is -9999.0 when it cannot be found.
+// The parcel starts from its temperature also with the virtual-temperature
+// correction on. lclP is -9999.0 when it cannot be found.
 void DRYLIFT(float p, float& t, float td, int ice, float& lclP, float& lclT, float& lclZ);
 // CCL of the parcel's mixing ratio w (g/kg): where the sounding meets the
 // saturation temperature of w. Outputs stay -9.9E31 when it is not found.

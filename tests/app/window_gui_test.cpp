@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -34,6 +35,7 @@
 #include "platform/menu_dialogs.h"
 #include "platform/window/main_window.h"
 #include "platform/window/panel_widget.h"
+#include "settings/colour_table.h"
 #include "settings/state.h"
 
 namespace kest::test {
@@ -397,6 +399,81 @@ TEST_F(GuiSample, NoWorkFilesAreLeftAfterExit) {
          {"DA.BMP", "DA1.BMP", "DA2.BMP", "DA3.BMP", "DA4.BMP", "PLAN.BMP", "CROS.BMP", "TIME.BMP", "MAP.BMP",
           "TSCTN.OUT", "XSCTN.OUT", "fort.97", "fort.98", "fort.946", "MACROS/0000.CMD"})
         EXPECT_FALSE(std::filesystem::exists(scratchDir() / f)) << f;
+}
+
+// In four panels the Skew-T and hodograph index panels keep their texts
+// apart: no two text boxes of the panel overlap, each lies inside the panel,
+// and the lines shown come in the order of the full panel's lines.
+TEST_F(GuiSample, SoundingPanelTextsKeepApartInFourPanels) {
+    panelSize(1000, 700);
+    type("4PNL");
+    ASSERT_EQ(main->graphicsArea()->panelCount(), 4);
+    const auto& colours = settingsState().settingsStore.soundingDisplaySettings;
+    struct Case {
+        const char* line;
+        RgbColour colour;
+        std::vector<std::string> order;  // labels in the full panel's order
+    };
+    const Case cases[] = {
+        {"SKEW LAT5.00S LON60.00W",
+         colours.SoundingInfoText,
+         {"MODEL", "STATION", "LAT/LON:", "FRZLVL:", "PRECIP", "PWATER:", "1000-500",
+          "CONVT:", "CAPE:", "CIN:", "LIFTED:"}},
+        {"HODO LAT35.00N LON100.00W", colours.HodoInfoText, {"MODEL", "STATION", "CAPE:", "CIN:", "LIFTED:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        type("WIN1");
+        DrawSurface* s = app::panelSurface(1);
+        s->setRecording(true);
+        s->clearRecorded();
+        type(c.line);
+        EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+        // The texts are recorded at their baseline's start, in pixels up from
+        // the bottom; their widths in the font the window has last, the panel's.
+        const double h = s->textLineHeightPixels();
+        struct Box {
+            std::string text;
+            double x0, y0, x1, y1;
+        };
+        std::vector<Box> boxes;
+        const Colour info(settings::packRgb(c.colour));
+        bool panel = false;  // the panel's texts from its first line on (the diagram's labels come before)
+        for (const auto& p : s->recorded()) {
+            panel = panel || (p.kind == DrawnPrimitive::Text && p.text.rfind("MODEL DATA", 0) == 0);
+            if (!panel || p.kind != DrawnPrimitive::Text || p.colour != info ||
+                p.text.find_first_not_of(' ') == std::string::npos)
+                continue;
+            std::string t = p.text;
+            while (!t.empty() && t.back() == ' ') t.pop_back();
+            const double px = p.x[0], py = p.y[0];
+            boxes.push_back({t, px, py - 0.2 * h, px + s->textWidthPixels(t), py + 0.75 * h});
+        }
+        s->setRecording(false);
+        ASSERT_GT(boxes.size(), 15u);
+        for (size_t a = 0; a < boxes.size(); ++a) {
+            const Box& b = boxes[a];
+            EXPECT_GE(b.x0, 0.0) << b.text;
+            EXPECT_LE(b.x1, s->width()) << b.text;
+            EXPECT_GE(b.y0, 0.0) << b.text;
+            EXPECT_LE(b.y1, s->height()) << b.text;
+            for (size_t k = a + 1; k < boxes.size(); ++k) {
+                const Box& o = boxes[k];
+                const bool apart = b.x1 <= o.x0 || o.x1 <= b.x0 || b.y1 <= o.y0 || o.y1 <= b.y0;
+                EXPECT_TRUE(apart) << "\"" << b.text << "\" over \"" << o.text << "\"";
+            }
+        }
+        // Reading order: top down, then left to right within a line.
+        std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
+            return std::fabs(a.y0 - b.y0) > 1.0 ? a.y0 > b.y0 : a.x0 < b.x0;
+        });
+        size_t next = 0;
+        for (const Box& b : boxes)
+            if (next < c.order.size() && b.text.rfind(c.order[next], 0) == 0) ++next;
+        EXPECT_EQ(next, c.order.size()) << "lines out of order or left out";
+        if (const char* dir = std::getenv("KEST_SCREENSHOT_WINDOW"))
+            picture(1).save(QString::fromLocal8Bit(dir) + "/four_panels_" + QString(c.line).left(4) + ".png");
+    }
 }
 
 }  // namespace

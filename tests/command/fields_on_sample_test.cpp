@@ -14,6 +14,7 @@
 #include "common/test_support.h"
 #include "core/textio.h"
 #include "griddata/field_request.h"
+#include "griddata/retrieval_fixtures.h"
 #include "griddata/state.h"
 #include "maps/state.h"
 #include "platform/draw_surface.h"
@@ -160,6 +161,49 @@ TEST_F(FieldsOnSample, TheBottomPixelRowKeepsItsColour) {
         for (int x = 0, k = 0; x < surface->width(); x += 7, ++k)
             ASSERT_EQ(surface->pixel(x, 0), row[size_t(k)]) << line << " pixel " << x;
     }
+}
+
+// On a field of pure stretching, u = A i and v = -A j (m/s, i and j the
+// column and row of a 5-degree latitude/longitude grid), "DFRM" gives the
+// total deformation sqrt((du/dx - dv/dy)^2 + (dv/dx + du/dy)^2) =
+// A (1/dx + 1/dy), dx = R cos(lat) 5 deg and dy = R 5 deg (R = 6371.2 km),
+// and "DFCP" a vector of that length along x, the axis of dilatation.
+TEST_F(FieldsOnSample, DeformationWordsGiveTheTotalDeformationOfAStretchingFlow) {
+    const double A = 2.0;
+    const double dy = 6371200.0 * 5.0 * M_PI / 180.0;
+    auto dx = [dy](int j) { return dy * std::cos((-90.0 + 5.0 * (j - 1)) * M_PI / 180.0); };
+    // The file's map constants: the grid distance along a row and the
+    // Coriolis parameter, as a latitude/longitude file stores them.
+    std::vector<test::StoredField> f = {
+        {"UGRD", " 500", 0, [A](int i, int) { return float(A * i); }},
+        {"VGRD", " 500", 0, [A](int, int j) { return float(-A * j); }},
+        {"DMAP", " SFC", 0, [dx](int, int j) { return float(std::max(dx(j), 1000.0)); }},
+        {"FFFF", " SFC", 0,
+         [](int, int j) { return float(1.4584e-4 * std::sin((-90.0 + 5.0 * (j - 1)) * M_PI / 180.0)); }},
+    };
+    test::openRetrievalFile(test::retrievalFile(72, 37, f), "STRETCH.QAV");
+    nx = mapsState().gridGeometry.NX;
+    ny = mapsState().gridGeometry.NY;
+    ASSERT_EQ(nx, 72);
+    at(" 500");
+    ASSERT_EQ(run("DFRM VGRD UGRD  500"), 0);
+    const auto total = slot(1);
+    ASSERT_EQ(run("DFCP VGRD UGRD  500"), 0);
+    const auto x = slot(1), y = slot(2);
+    int checked = 0;
+    for (int j = 2; j < ny; ++j) {
+        const double lat = -90.0 + 5.0 * (j - 1);
+        if (std::fabs(lat) > 70.0) continue;
+        const double want = A * (1.0 / dx(j) + 1.0 / dy);
+        for (int i = 2; i < nx; ++i) {
+            const size_t k = point(i, j);
+            ASSERT_NEAR(total[k], want, 0.02 * want) << i << "," << j;
+            ASSERT_NEAR(x[k], want, 0.02 * want) << i << "," << j;
+            ASSERT_NEAR(y[k], 0.0, 0.02 * want) << i << "," << j;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 500);
 }
 
 }  // namespace

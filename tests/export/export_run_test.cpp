@@ -16,6 +16,7 @@
 #include "command/state.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
+#include "common/virtual_parcel_reference.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "graphics/state.h"
@@ -508,6 +509,39 @@ TEST_F(ExportOnPanel, TrajectoryTakesTheOverlayToggleAndLeavesItsTextCut) {
         EXPECT_EQ(mapsState().planWindow.YURHT, selected.YURHT);
     }
     EXPECT_NE(core::logContents().find("PLOTTRAJECTORY: FHR = 18"), std::string::npos);
+}
+
+// The parcel indices of the first hour at 5 S 60 W of the bundled sample: the
+// most unstable parcel lifted from its temperature, its buoyancy on virtual
+// temperatures, as the sounding panels have it, checked against the
+// integration worked in common/virtual_parcel_reference.h on the file's own
+// profile.
+TEST_F(ExportOnPanel, BufkitParcelOnVirtualTemperaturesOfItsOwnProfile) {
+    open("SAMPLE.QAV");
+    run("BUFK LAT5.00S LON60.00W");
+    const auto l = lines(bufkit("GLB_5.00S 60.00W.buf"));
+    ASSERT_GT(l.size(), 30u) << core::logContents();
+    std::map<std::string, float> index;
+    for (size_t k = 8; k < 12; ++k) {
+        std::istringstream in(l[k]);
+        for (std::string name, eq, value; in >> name >> eq >> value;) index[name] = std::stof(value);
+    }
+    virtual_parcel::Column c;
+    for (size_t k = 15; k + 1 < l.size() && !l[k].empty(); k += 2) {
+        const auto v = numbers(l[k]);
+        ASSERT_EQ(v.size(), 8u) << l[k];
+        c.p.push_back(v[0]);
+        c.t.push_back(v[1]);
+        c.td.push_back(v[3]);
+    }
+    ASSERT_EQ(c.p.size(), 7u);
+    const auto want = virtual_parcel::analyse(c);
+    ASSERT_GT(want.cape, 1000.0);
+    EXPECT_NEAR(index["CAPE"], want.cape, 0.02 * want.cape);
+    EXPECT_NEAR(index["CINS"], want.cin, 5.0);
+    EXPECT_NEAR(index["LCLP"], want.lclP, 0.02 * want.lclP);
+    EXPECT_NEAR(index["LFCT"], want.lfcP, 0.02 * want.lfcP);
+    EXPECT_NEAR(index["EQLV"], want.elP, 0.02 * want.elP);
 }
 
 }  // namespace

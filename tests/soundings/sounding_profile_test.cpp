@@ -16,6 +16,7 @@
 #include "maps/projections.h"
 #include "maps/state.h"
 #include "soundings/sounding_commands.h"
+#include "soundings/sounding_indices.h"
 #include "soundings/sounding_point.h"
 #include "soundings/state.h"
 
@@ -269,8 +270,8 @@ TEST(ObservedSounding, AtMostTwoHundredLevels) {
     std::snprintf(line, sizeof line, " %11d\n", 250);
     text += line;
     for (int k = 0; k < 250; ++k) {
-        std::snprintf(line, sizeof line, " %3d   %9.2f%9.2f%9.2f%9.2f%9.2f%9.2f\n", 4, 999.0 - 3.5 * k, -9999.0,
-                      10.0, 0.0, -9999.0, -9999.0);
+        std::snprintf(line, sizeof line, " %3d   %9.2f%9.2f%9.2f%9.2f%9.2f%9.2f\n", 4, 999.0 - 3.5 * k,
+                      -9999.0, 10.0, 0.0, -9999.0, -9999.0);
         text += line;
     }
     text += " PPBB\n           0\n";
@@ -561,6 +562,59 @@ TEST(SoundingCommand, SectionLevelListKeepsItsCount) {
         ASSERT_TRUE(soundings::buildSoundingProfile(store, text, "SKEW", "SKEW", status));
         EXPECT_EQ(griddataState().sectionLevelList.levels, c.after) << c.before.size();
     }
+}
+
+// A damaged report: a mandatory level of pressure 0, one of a negative
+// pressure among the significant levels, and a mandatory level out of order.
+// They are passed over with a log line naming the station and the level; the
+// profile keeps decreasing pressures and its precipitable water is that of
+// its own levels with their gap-filled dew points (q dp / g by trapezoids,
+// Bolton's vapour pressure).
+TEST(SoundingCommand, DamagedLevelsOfAnObservedReportArePassedOver) {
+    openAnalyticGrid({1000, 925, 850, 700, 500, 300});
+    griddataState().flags.ProfileSourceMode = 2;
+    std::filesystem::create_directories(test::scratchDir() / "OBS");
+    std::string text = test::readText(ounFile());
+    auto replace = [&](const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("  32      500.00  5800.00", "  32        0.00  5800.00");
+    replace("  32      100.00 16500.00", "  32      700.00 16500.00");
+    replace("   4      900.00 -9999.00", "   4      -90.00 -9999.00");
+    test::writeText("OBS/SND.DAT", text);
+    const size_t from = core::logContents().size();
+    std::string line = argument("SKEW STIDOUN");
+    int32_t status = 0;
+    SoundingCommandStore store;
+    ASSERT_TRUE(soundings::buildSoundingProfile(store, line, "SKEW", "SKEW", status));
+    const std::string log = core::logContents().substr(from);
+    for (const char* said :
+         {"SOUNDING KOUN 72357: TTAA LEVEL 0.00 HPA PASSED OVER - PRESSURE AT OR BELOW 0",
+          "SOUNDING KOUN 72357: TTAA LEVEL 700.00 HPA PASSED OVER - OUT OF ORDER",
+          "SOUNDING KOUN 72357: TTBB LEVEL -90.00 HPA PASSED OVER - PRESSURE AT OR BELOW 0"})
+        EXPECT_NE(log.find(said), std::string::npos) << said << "\n" << log;
+    const SoundingProfile& pr = store.profile;
+    ASSERT_GE(pr.N, 5);
+    EXPECT_GT(pr.P[size_t(pr.N - 1)], 0.0f);
+    for (int k = 1; k < pr.N; ++k) EXPECT_LT(pr.P[size_t(k)], pr.P[size_t(k - 1)]) << k;
+
+    SoundingIndexSet idx;
+    ParcelResultSet parcel;
+    SOUNDINGPARMS(pr.P.data(), pr.T.data(), pr.TDX.data(), pr.DIR.data(), pr.SPD.data(), pr.Z.data(), pr.N,
+                  parcel, idx);
+    double pw = 0.0;
+    for (int k = 0; k + 1 < pr.N && pr.TDX[size_t(k + 1)] != kProfileMissing; ++k) {
+        auto q = [&](int i) {
+            const double tdc = pr.TDX[size_t(i)], e = 6.112 * std::exp(17.67 * tdc / (tdc + 243.5));
+            const double w = 0.622 * e / (pr.P[size_t(i)] - e);
+            return w / (1.0 + w);
+        };
+        pw += 0.5 * (q(k) + q(k + 1)) * (pr.P[size_t(k)] - pr.P[size_t(k + 1)]) * 1000.0 / 980.616;
+    }
+    ASSERT_GT(pw, 0.5);
+    EXPECT_NEAR(idx.PWATER, pw, 0.03 * pw);
 }
 
 }  // namespace

@@ -37,9 +37,6 @@ const float kZ[] = {100.0f, 1000.0f, 2000.0f};
 //  Td = 243.5 l/(17.67 - l), l = ln(e/(6.112 (1.0006223 + 3.777778e-6 pL)))
 //      (Bolton 1980 eq. 11 inverted), e from w;
 //  zL = 100 + 900 ln(1000/pL)/ln(1000/900).
-// With the virtual-temperature correction T becomes Tv = T (1 + w/0.62197)/(1 + w)
-// (T + 273.15 K), w = 0.62197 e/(p - e) with e the Sonntag (1990) vapour
-// pressure over water at Td times 1 + 5e-7 p: 21.369 deg C for 20/10 at 1000 hPa.
 const LclCase kCases[] = {
     {"unsaturated surface parcel", 20.0f, 10.0f, 1000.0f, false, 7.77333, 861.344, 7.75227, 7.77984,
      1372.729},
@@ -50,8 +47,10 @@ const LclCase kCases[] = {
      7.76227, 10.0005, kUnwritten},
     {"LCL above the sounding's top", -20.0f, -30.0f, 700.0f, false, -31.7581, 592.559, 0.446494, -31.9493,
      9.9e31},
-    {"the parcel rises with its virtual temperature", 20.0f, 10.0f, 1000.0f, true, 7.47906, 844.292, 7.75083,
-     7.48499, 1542.491},
+    // The parcel condenses where its temperature, not its virtual
+    // temperature, meets the saturation of its mixing ratio.
+    {"the same parcel with the virtual-temperature correction", 20.0f, 10.0f, 1000.0f, true, 7.77333, 861.344,
+     7.75227, 7.77984, 1372.729},
 };
 
 TEST(LiftingCondensationLevel, ParcelsLiftedThroughASounding) {

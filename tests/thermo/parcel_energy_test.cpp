@@ -157,8 +157,9 @@ TEST(ParcelEnergy, EnergyGuardsAndTheLclBelowTheFirstLevel) {
     // at 200 hPa. Between them the environment's theta is 41 C; the parcel,
     // on the saturated adiabat through the LFC (so cold it is almost dry),
     // keeps theta 40 C. The inhibition is -g (theta_e - 40)/(theta_e + 273.15)
-    // integrated over height, theta_e going linearly from 40 at the LCL to 41
-    // at 240 hPa and back to 40 at the LFC.
+    // integrated over height from the parcel, theta_e going linearly from 40
+    // at 250 hPa to 41 at 240 hPa (the environment's own 40.5 at the LCL, not
+    // the parcel's 40) and back to 40 at the LFC.
     const int n = 11;
     float p[n], z[n], t[n];
     auto zOf = [](double pp) { return float(10000.0 + 130.0 * (250.0 - pp)); };
@@ -174,10 +175,10 @@ TEST(ParcelEnergy, EnergyGuardsAndTheLclBelowTheFirstLevel) {
     ENERGY(250.0f, parcelT, z[0], 245.0f, lclT, zOf(245.0), 200.0f, -9999.0f, lfcT, -9999.0f, zOf(200.0),
            -999.9f, p, t, z, n, cape, cin, mpl);
     double want = 0.0;
-    const double z245 = zOf(245.0), z240 = zOf(240.0), z210 = zOf(210.0), z200 = zOf(200.0);
-    for (double zz = z245; zz < z200; zz += 1.0) {
+    const double z250 = zOf(250.0), z240 = zOf(240.0), z210 = zOf(210.0), z200 = zOf(200.0);
+    for (double zz = z250; zz < z200; zz += 1.0) {
         const double zm = zz + 0.5;
-        const double th = zm < z240   ? 40.0 + (zm - z245) / (z240 - z245)
+        const double th = zm < z240   ? 40.0 + (zm - z250) / (z240 - z250)
                           : zm < z210 ? 41.0
                                       : 41.0 - (zm - z210) / (z200 - z210);
         want -= 9.8 * (th - 40.0) / (th + 273.15);

@@ -344,16 +344,16 @@ TEST(ParcelEngine, VirtualTemperatureCorrection) {
     Sounding s = loadedGun();
     ParcelResultSet r;
     ASSERT_EQ(s.run(31, r), 0);
-    // Argument 10 returns the virtual temperature T (1 + w/eps)/(1 + w)
-    // (AMS Glossary) of the surface parcel...
-    const double w = ref::mixingRatio(ref::goffGratchWater(295.16), 1000.0) / 1000.0;
-    EXPECT_NEAR(r.parcelT, 303.15 * (1.0 + w / 0.62197) / (1.0 + w) - 273.15, 0.05);
-    // ...while theta and the OS value were computed from the actual temperature.
+    // The parcel starts from its temperature and condenses where the plain
+    // parcel does; only its buoyancy is reckoned on virtual temperatures.
+    EXPECT_NEAR(r.parcelT, 30.0, 1e-4);
     EXPECT_NEAR(r.parcelTheta, 303.15, 0.01);
-    // The virtual correction makes the parcel more buoyant.
     thermoState().parcelSettings.VirtualTemperatureCorrection = 0;
     ParcelResultSet plain;
     ASSERT_EQ(s.run(31, plain), 0);
+    EXPECT_EQ(r.lclP, plain.lclP);
+    EXPECT_EQ(r.lclT, plain.lclT);
+    // The moist parcel is lighter than its temperature says.
     EXPECT_GT(r.cape, plain.cape);
 }
 
