@@ -1,4 +1,5 @@
 #include "app/hour_level_dialogs.h"
+#include "app/main_loop.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -116,6 +117,18 @@ bool listOrReport(const char* file, int width, const char* logTag, const char* f
     return !items.empty();
 }
 
+// An hour of the list (blanks around the digits allowed).
+bool readHour(const std::string& item, int& hour) {
+    const std::string t = core::trim(item);
+    if (t.empty() || t.size() > 5) return false;
+    size_t i = t[0] == '-' ? 1 : 0;
+    if (i == t.size()) return false;
+    for (size_t k = i; k < t.size(); ++k)
+        if (t[k] < '0' || t[k] > '9') return false;
+    hour = std::stoi(t);
+    return true;
+}
+
 struct Trace {
     explicit Trace(const char* name) : name_(name) { core::traceStart(name_); }
     ~Trace() { core::traceEnd(name_); }
@@ -169,11 +182,32 @@ void MENUSPECSFORECASTENTRY(int& status) {
             d->putInteger(kHourPairStart, fs.HourPair[0]);
             d->putInteger(kHourPairEnd, fs.HourPair[1]);
             d->putList(kHourList, items, -1);
-            if (confirmed(*d, kHourOk, kHourCancel)) {
+            // The hours of the list; an hour the file does not have is
+            // refused, the dialog stays up and the rows say which it has.
+            std::vector<int> hours;
+            std::string hourText;
+            for (const auto& item : items) {
+                int h = 0;
+                if (!readHour(item, h)) continue;
+                hours.push_back(h);
+                hourText += (hourText.empty() ? "" : " ") + std::to_string(h);
+            }
+            while (confirmed(*d, kHourOk, kHourCancel)) {
+                const int hour = d->getInteger(kHourField);
+                if (!hours.empty() && std::find(hours.begin(), hours.end(), hour) == hours.end()) {
+                    const std::string text = " FORECAST HOUR " + std::to_string(hour) +
+                                             " IS NOT IN THE FILE: ITS HOURS ARE " + hourText;
+                    core::logLine("MSFE:" + text);
+                    messages::clearMessageArea();
+                    WTQAVLN(1, text);
+                    MainLoop::showOnWindow();  // in view while the dialog stays up
+                    continue;
+                }
                 core::logLine("MSFE: GET NEW PARAMETERS");
-                fs.ForecastHour = int16_t(d->getInteger(kHourField));
+                fs.ForecastHour = int16_t(hour);
                 fs.HourPair = {int16_t(d->getInteger(kHourPairStart)), int16_t(d->getInteger(kHourPairEnd))};
                 status = 0;
+                break;
             }
             d->close();
         }

@@ -190,7 +190,10 @@ int runUnattended(const std::vector<std::string>& args) {
             // Status 99 of a set that made another file current tells the
             // caller that the grid changed size or type: the change worked.
             const bool fileChanged = st == 99 && command::gridFiles().view().CurrentFileNumber != fileBefore;
-            if (st != 0 && !fileChanged && setsFailed++ == 0) firstFailure = st;
+            // A member of an ensemble line before the last only adds to the
+            // statistics: it ends without a picture, and has not failed.
+            const bool memberCollected = commandState().evaluator.ensembleMemberCollected;
+            if (st != 0 && !fileChanged && !memberCollected && setsFailed++ == 0) firstFailure = st;
             return st;
         }
         int setsRun = 0, setsFailed = 0, firstFailure = 0;
@@ -214,6 +217,8 @@ int runUnattended(const std::vector<std::string>& args) {
     else if (setsFailed > 0)
         why = std::to_string(setsFailed) + " COMMAND SET(S) FAILED, THE FIRST WITH STATUS " +
               std::to_string(firstFailure);
+    else if (const int refused = commandState().processor.RefusedMacroLines; refused > 0)
+        why = std::to_string(refused) + " MACRO LINE(S) REFUSED";
     else if (setsRun == 0 && !fileOpen && status != 1)
         why = "RAN NOTHING: NO GRID FILE IS OPEN";
     if (!why.empty()) {

@@ -85,6 +85,29 @@ struct MacroFile {
 
 bool isTextWord(Word w) { return w.startsWith("TXT") || w.startsWith("LTX"); }
 
+// Lines refused before their words are read, typed or in a macro alike: the
+// explanation (empty when the line is not refused) and the status the line
+// ends with. A contour interval longer than a word, broken into words, would
+// be taken for a field (status 2).
+std::string intervalRefusal(const std::string& line, Word first, int& status) {
+    const std::string word = isTextWord(first) ? std::string() : longIntervalWord(line);
+    if (word.empty()) return {};
+    status = 2;
+    return " CONTOUR INTERVAL " + word + " IS UNUSABLE: A WORD HOLDS 4 CHARACTERS (C250, C5+3 FOR 5000)";
+}
+
+// A macro name longer than a word would be cut into words and taken for a
+// field: say which file it names instead (status 10).
+std::string macroNameRefusal(const std::string& line, int& status) {
+    const std::string longName = longMacroName(line);
+    if (longName.empty()) return {};
+    const std::string file = "MACROS\\" + longName + ".CMD";
+    status = 10;
+    return platform::fileExists(core::mapPath(file))
+               ? " MACRO NAME " + longName + " IS LONGER THAN 4 CHARACTERS: " + file + " CANNOT BE RUN"
+               : " MACRO FILE " + file + " NOT FOUND (A MACRO NAME HAS 1 TO 4 CHARACTERS)";
+}
+
 void upperCaseLine(CommandLineWords& l) {
     UPRCAS(l.words.data(), 1);
     if (isTextWord(l.words[0])) return;
@@ -148,6 +171,7 @@ class LineProcessor {
         p().HistoryRecallCounter = 0;
         p().EnsembleActiveFlag = 0;
         p().EnsembleLastMemberFlag = -1;
+        p().RefusedMacroLines = 0;
         thermoState().parcelSettings.ParcelChoice = 1;
         thermoState().parcelSettings.VirtualTemperatureCorrection = 0;
         command::resetSettingsForNewLine();
@@ -191,13 +215,9 @@ class LineProcessor {
         // numbers as typed, as they do in a macro: broken into four-character
         // words, "XSCI  45.00  100.50" would lose its end points.
         command::journalCommandLine(L());
-        if (const std::string word = isTextWord(w1) ? std::string() : longIntervalWord(commandLine_);
-            !word.empty()) {
-            const std::string text = " CONTOUR INTERVAL " + word +
-                                     " IS UNUSABLE: A WORD HOLDS 4 CHARACTERS (C250, C5+3 FOR 5000)";
+        if (const std::string text = intervalRefusal(commandLine_, w1, status_); !text.empty()) {
             core::logLine(text);
             WTQAVLN(2, text);
-            status_ = 2;
             return Next::End;
         }
         if (L().delims[0] != ':' && L().delims[0] != '.' && !isTextWord(w1) &&
@@ -215,17 +235,9 @@ class LineProcessor {
         lineRepeatCount = 1;
         p().MacroModeFlag = 0;
         const Word word2 = L().words[1];
-        // A macro name longer than a word would be cut into words and taken
-        // for a field: say which file it names instead.
-        if (const std::string longName = longMacroName(commandLine_); !longName.empty()) {
-            const std::string file = "MACROS\\" + longName + ".CMD";
-            const std::string text = platform::fileExists(core::mapPath(file))
-                                         ? " MACRO NAME " + longName + " IS LONGER THAN 4 CHARACTERS: " + file +
-                                               " CANNOT BE RUN"
-                                         : " MACRO FILE " + file + " NOT FOUND (A MACRO NAME HAS 1 TO 4 CHARACTERS)";
+        if (const std::string text = macroNameRefusal(commandLine_, status_); !text.empty()) {
             core::logLine(text);
             WTQAVLN(2, text);
-            status_ = 10;
             return Next::End;
         }
         if (word2 == Word("CMD ") || word2 == Word(" CMD") || L().delims[0] == ':' || L().delims[0] == '.') {
@@ -297,9 +309,22 @@ class LineProcessor {
             p().evaluatorPassFlags = {0, 0};
             if (macro_.open) {
                 if (macro_.next >= macro_.lines.size()) return Next::End;
-                L() = command::readLineLayout(macro_.lines[macro_.next++]);
+                const std::string& raw = macro_.lines[macro_.next++];
+                L() = command::readLineLayout(raw);
                 UPRCAS(L().words.data(), 1);
                 if (L().words[0] == Word("OPEN")) return Next::End;  // a macro cannot open a grid file
+                // A line refused as a typed one would be says so in the same
+                // words; the macro goes on with its next line.
+                std::string refused = intervalRefusal(raw, L().words[0], status_);
+                if (refused.empty()) refused = macroNameRefusal(raw, status_);
+                if (!refused.empty()) {
+                    core::logLine(command::lineLayoutText(L()));
+                    core::logLine(refused);
+                    WTQAVLN(2, refused);
+                    ++p().RefusedMacroLines;
+                    if (Next q = pause(pass, passes); q != Next::Member) return q;
+                    continue;
+                }
                 if (!isTextWord(L().words[0])) {
                     upperCaseLine(L());
                     if (!L().words[0].isOneOf(

@@ -116,6 +116,7 @@ int SetEvaluator::run() {
     core::traceStart("doit");
     thermoState().shearSettings.ShearLayerFlag = 0;
     status_ = 0;
+    ev().ensembleMemberCollected = false;
     entryOverlay_ = plot().OverlayColourIndex;
     entrySelection_ = griddataState().fieldSelection;
     entryPlanLevel_ = sections().PlanLevelCopy;

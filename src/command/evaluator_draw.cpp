@@ -139,7 +139,11 @@ int SetEvaluator::drawResult() {
     auto& p = commandState().processor;
     if (p.EnsembleActiveFlag != 0 && ev().ensembleSkipFlag == 0) {
         // A member that is only collected takes the failure end, silently.
-        if (!collectEnsemble()) return failEnd();
+        if (!collectEnsemble()) {
+            const int st = failEnd();
+            ev().ensembleMemberCollected = true;
+            return st;
+        }
     }
 
     const auto& sr = ev().StationRequest;

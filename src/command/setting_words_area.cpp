@@ -62,6 +62,16 @@ bool planAreaWord(FlgsetCall& c) {
         // them ("AREA  40.00  100.00 236.17" reaches column 26).
         std::string text = wordsWithDelimiters(c, 2, 6);
         std::array<float, 3> v{99.0f, 99.0f, 99.0f};
+        // A refused area says why on cleared rows (no earlier error stands
+        // beside it); the area stays as it was and the set fails.
+        auto refuse = [&c](const std::string& why) {
+            const std::string refusal = " AREA REFUSED: " + why;
+            core::logLine(refusal);
+            messages::clearMessageArea();
+            WTQAVLN(1, refusal);
+            c.handled(900);
+            return true;
+        };
         if (IN2RL(text, 3, v.data()) == '0') {
             // Numbers that name no area are refused with the reason; the
             // area stays as it was.
@@ -72,17 +82,15 @@ bool planAreaWord(FlgsetCall& c) {
                 why = "LONGITUDE " + core::trim(core::fmtF(v[1], 10, 2)) + " LIES BEYOND 360";
             else if (v[2] < 0.0f || v[2] > 360.0f)
                 why = "EXTENT " + core::trim(core::fmtF(v[2], 10, 2)) + " IS NOT 0 TO 360 DEGREES";
-            if (!why.empty()) {
-                const std::string refusal = " AREA REFUSED: " + why;
-                core::logLine(refusal);
-                WTQAVLN(1, refusal);
-                c.handled(999);
-                return true;
-            }
+            if (!why.empty()) return refuse(why);
             lat = v[0];
             lon = v[1];
             extent = v[2];
             ok = true;
+        } else if (const std::string typed = core::trim(wordsWithDelimiters(c, 2, 6)); !typed.empty()) {
+            // Words that are not the three numbers are refused as numbers
+            // out of range are; "AREA" alone asks for the area.
+            return refuse(typed + " IS NOT A LATITUDE, A LONGITUDE AND AN EXTENT");
         }
     } else if (c.first == Word("ASTN")) {
         if (!c.wordAt(2).isBlank()) {

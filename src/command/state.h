@@ -34,6 +34,9 @@ struct CommandProcessorState {
     int EnsembleActiveFlag = 0;
     int EnsembleLastMemberFlag = -1;
     int SavedFileNumber = 0;
+    // Macro lines refused before their words were read, in this call (the
+    // macro goes on after one).
+    int RefusedMacroLines = 0;
     // The evaluator's two per-pass flags, cleared before every pass of a line.
     std::array<int, 2> evaluatorPassFlags{0, 0};
 };
@@ -69,6 +72,10 @@ struct EvaluatorState {
     std::string EvaluatorTextBuffer = std::string(80, ' ');
     Word CurrentCommandWord;
     int32_t ensembleSkipFlag = 0;  // "CONT" during an ensemble: the result is not collected
+    // The set ended by adding an ensemble member to the accumulators: a member
+    // before the last draws nothing and ends as a failed set does, yet it
+    // worked.
+    bool ensembleMemberCollected = false;
 };
 
 // ---------------------------------------------------------------------------

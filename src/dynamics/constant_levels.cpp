@@ -91,8 +91,12 @@ template <class Coordinate>
 int interpolateLayers(Word code, const std::vector<Word>& codes, const std::vector<int32_t>& pressures,
                       const std::vector<int>& layerOf, const std::vector<uint8_t>& cls,
                       const std::vector<bool>& used, double target, Coordinate coordinate, int16_t hour,
-                      std::vector<float>& out, int32_t nx, int32_t ny) {
+                      std::vector<float>& out, int32_t nx, int32_t ny, std::string& why) {
     const size_t n = out.size();
+    auto unread = [&](Word c, int m, int st) {
+        why = c.str() + " AT " + codes[size_t(m)].str() + " CANNOT BE READ";
+        return st;
+    };
     std::vector<float> fLo, fUp, xLo, xUp;
     int loaded = -1;  // the level whose field is in fUp
     for (int m = 0; m + 1 < int(codes.size()); ++m) {
@@ -101,12 +105,13 @@ int interpolateLayers(Word code, const std::vector<Word>& codes, const std::vect
             fLo.swap(fUp);
         } else {
             const int st = fieldAt(code, codes[size_t(m)], pressures[size_t(m)], hour, fLo, nx, ny);
-            if (st != 0) return st;
+            if (st != 0) return unread(code, m, st);
         }
         const int st = fieldAt(code, codes[size_t(m + 1)], pressures[size_t(m + 1)], hour, fUp, nx, ny);
-        if (st != 0) return st;
+        if (st != 0) return unread(code, m + 1, st);
         loaded = m + 1;
-        if (!coordinate(m, xLo) || !coordinate(m + 1, xUp)) return 301;
+        if (!coordinate(m, xLo)) return unread(Word("HGHT"), m, 301);
+        if (!coordinate(m + 1, xUp)) return unread(Word("HGHT"), m + 1, 301);
         for (size_t i = 0; i < n; ++i) {
             if (cls[i] != kBracketed || layerOf[i] != m) continue;
             if (core::isMissing(fLo[i]) || core::isMissing(fUp[i])) {
@@ -123,17 +128,32 @@ int interpolateLayers(Word code, const std::vector<Word>& codes, const std::vect
 }  // namespace
 
 void GETCONSTHGHT(Word code, std::span<float> grids, int k, int32_t nx, int32_t ny, Word level, int16_t hour,
-                  int32_t& status) {
+                  int32_t& status, std::string* reason) {
     const size_t n = size_t(nx) * size_t(ny);
     auto& fs = griddataState().fieldSelection;
     const Word savedLevel = fs.CurrentLevelCode;
     status = 0;
+    std::string why;
+    auto fail = [&](int32_t st) {
+        if (!why.empty()) core::logLine(" " + code.str() + " " + level.str() + ": " + why);
+        if (reason) *reason = why;
+        status = st;
+    };
     std::vector<Word> codes;
     std::vector<int32_t> pressures;
     const int digits = digitsOf(level);
-    if (digits < 0 || !listedPressureLevels(codes, pressures) || codes.size() < 2 ||
-        grids.size() < size_t(k) * n) {
-        status = 301;
+    if (digits < 0 || grids.size() < size_t(k) * n) {
+        fail(301);
+        return;
+    }
+    if (!listedPressureLevels(codes, pressures)) {
+        why = "THE LEVEL LIST CURRLEV.DSP CANNOT BE READ";
+        fail(301);
+        return;
+    }
+    if (codes.size() < 2) {
+        why = "THE FILE HAS FEWER THAN TWO PRESSURE LEVELS";
+        fail(301);
         return;
     }
     const bool feet = settingsState().settingsStore.FeetUnitsFlag;
@@ -198,33 +218,40 @@ void GETCONSTHGHT(Word code, std::span<float> grids, int k, int32_t nx, int32_t 
 
     // 5-6. The field.
     std::vector<float> out(n, kMissing);
-    st = interpolateLayers(code, codes, pressures, layerOf, cls, used, H, heightAt, hour, out, nx, ny);
+    st = interpolateLayers(code, codes, pressures, layerOf, cls, used, H, heightAt, hour, out, nx, ny, why);
     if (st == 0 && code == Word("HGHT") && feet)
         for (size_t i = 0; i < n; ++i)
             if (!core::isMissing(out[i])) out[i] *= scale;
     fs.CurrentLevelCode = savedLevel;
     if (st != 0) {
-        status = st;
+        fail(st);
         return;
     }
     std::copy(out.begin(), out.end(), grids.begin() + long(size_t(k - 1) * n));
 }
 
 void GETCONSTSIGMA(Word code, std::span<float> grids, int k, int32_t nx, int32_t ny, Word level, int16_t hour,
-                   int32_t& status) {
+                   int32_t& status, std::string* reason) {
     const size_t n = size_t(nx) * size_t(ny);
     auto& fs = griddataState().fieldSelection;
     const Word savedLevel = fs.CurrentLevelCode;
     status = 0;
+    std::string why;
+    auto fail = [&](int32_t st) {
+        if (!why.empty()) core::logLine(" " + code.str() + " " + level.str() + ": " + why);
+        if (reason) *reason = why;
+        status = st;
+    };
     std::vector<Word> listed;
     const int sigmaT = digitsOf(level);
     if (sigmaT < 0 || grids.size() < size_t(k) * n) {
-        status = 301;
+        fail(301);
         return;
     }
     if (!dynamics::fileLevels(listed)) {
         core::logLine(" ****ERROR OPENING CURRLEV.DSP");
-        status = 301;
+        why = "THE LEVEL LIST CURRLEV.DSP CANNOT BE READ";
+        fail(301);
         return;
     }
     std::vector<LevelCode> ordered(kLevelListSize);
@@ -241,7 +268,8 @@ void GETCONSTSIGMA(Word code, std::span<float> grids, int k, int32_t nx, int32_t
         pressures.push_back(std::atoi(ordered[size_t(l)].str().c_str()));
     }
     if (codes.size() < 2) {
-        status = 301;
+        why = "THE FILE HAS FEWER THAN TWO PRESSURE LEVELS";
+        fail(301);
         return;
     }
 
@@ -254,7 +282,8 @@ void GETCONSTSIGMA(Word code, std::span<float> grids, int k, int32_t nx, int32_t
         core::logLine("NO SURFACE PRESSURE FOUND...UNABLE TO CALCULATE ");
         core::logLine("SIGMA LEVEL");
         fs.CurrentLevelCode = savedLevel;
-        status = 1;
+        why = "THE FILE HAS NO SURFACE PRESSURE";
+        fail(1);
         return;
     }
     core::logLine("getconstsigma: BOTTOM PRESSURE = " + codes[0].str());
@@ -296,10 +325,11 @@ void GETCONSTSIGMA(Word code, std::span<float> grids, int k, int32_t nx, int32_t
 
     // 6-7. The field.
     std::vector<float> out(n, kMissing);
-    st = interpolateLayers(code, codes, pressures, layerOf, cls, used, target, sigmaAt, hour, out, nx, ny);
+    st = interpolateLayers(code, codes, pressures, layerOf, cls, used, target, sigmaAt, hour, out, nx, ny,
+                           why);
     fs.CurrentLevelCode = savedLevel;
     if (st != 0) {
-        status = st;
+        fail(st);
         return;
     }
     std::copy(out.begin(), out.end(), grids.begin() + long(size_t(k - 1) * n));

@@ -15,12 +15,12 @@ void dynamics::registerDynamicsFields() {
     });
     griddata::registerDerivedField(DerivedRoutine::GETCONSTHGHT, [](const DerivedFieldCall& c) {
         int32_t st = 0;
-        GETCONSTHGHT(c.parameter, c.grids, 1, c.nx, c.ny, c.level, c.hour, st);
+        GETCONSTHGHT(c.parameter, c.grids, 1, c.nx, c.ny, c.level, c.hour, st, c.reason);
         return int(st);
     });
     griddata::registerDerivedField(DerivedRoutine::GETCONSTSIGMA, [](const DerivedFieldCall& c) {
         int32_t st = 0;
-        GETCONSTSIGMA(c.parameter, c.grids, 1, c.nx, c.ny, c.level, c.hour, st);
+        GETCONSTSIGMA(c.parameter, c.grids, 1, c.nx, c.ny, c.level, c.hour, st, c.reason);
         return int(st);
     });
     griddata::registerDerivedField(DerivedRoutine::HYBRIDB2PRES, [](const DerivedFieldCall& c) {

@@ -196,6 +196,13 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
         std::vector<float> z(n);
         int npoints = 0;
         THTAHGHT(z, ordered, count, thetaT, npoints, nx, ny);
+        // Without temperatures and heights around the surface no point gets
+        // a height: that is no field.
+        if (std::all_of(z.begin(), z.end(), [](float v) { return core::isMissing(v); })) {
+            core::logLine(" NOT ENOUGH DATA AVAILABLE FOR CONVERSION");
+            nothing(2);
+            return;
+        }
         core::logLine(" - - - - WRITING ISENTROPIC DATA TO OUTPUT - - - - ");
         std::copy(z.begin(), z.end(), out.begin());
         finish();

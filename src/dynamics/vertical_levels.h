@@ -63,11 +63,13 @@ void THTAHGHT(std::span<float> result, std::span<const Word> levels, int count, 
 // The field of code on the height level ("Hnnn") or sigma level ("Snnn")
 // into slot k of grids ("TEMP" and "TMPK" in kelvin). Status 0 done; 1 no
 // surface pressure (sigma); 301 the level list cannot be read; otherwise the
-// status of a field that could not be had.
+// status of a field that could not be had. On a failure the reason, where
+// there is one to give, goes to the log and into reason ("TEMP AT  500
+// CANNOT BE READ").
 void GETCONSTHGHT(Word code, std::span<float> grids, int k, int32_t nx, int32_t ny, Word level, int16_t hour,
-                  int32_t& status);
+                  int32_t& status, std::string* reason = nullptr);
 void GETCONSTSIGMA(Word code, std::span<float> grids, int k, int32_t nx, int32_t ny, Word level, int16_t hour,
-                   int32_t& status);
+                   int32_t& status, std::string* reason = nullptr);
 
 // The field of code at the pressure level (hPa) from the hybrid levels of the
 // open file, into grid (NX x NY of the retrieval window). Status 0 done

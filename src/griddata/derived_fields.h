@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
 #include "core/word.h"
 
@@ -47,6 +48,7 @@ struct DerivedFieldCall {
     int32_t nx = 0, ny = 0;
     Word level;  // level code (MAKTHT: characters 2-4 are the potential temperature)
     int16_t hour = 0;
+    std::string* reason = nullptr;  // where a builder that fails may say why, when it can
 };
 
 // A builder returns its status: 0 the field is in the result slot.

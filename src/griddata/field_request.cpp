@@ -63,6 +63,7 @@ class Request {
     std::span<float> slot(int k) { return slots_.subspan(size_t(k - 1) * n_, n_); }
     std::span<float> from(int k) { return slots_.subspan(size_t(k - 1) * n_); }
     bool surfaceFallback = false;  // "CAPE"/"CINH" came from " SFC"
+    std::string pathFailure;       // why a height or sigma level could not be made
 
     // One fetch of the requested code at level L and hour H into slot k. A
     // field the file stores is fetched as stored; potential temperature and
@@ -147,8 +148,10 @@ class Request {
         return st;
     }
 
-    int32_t derive(DerivedRoutine r, Word code, Word L, int16_t H, int k, int mode = 0) {
+    int32_t derive(DerivedRoutine r, Word code, Word L, int16_t H, int k, int mode = 0,
+                   std::string* reason = nullptr) {
         DerivedFieldCall call;
+        call.reason = reason;
         call.parameter = code;
         call.mode = mode;
         call.grids = from(k);
@@ -181,7 +184,8 @@ class Request {
     // no builder is plugged in the field is simply not found.
     Fetch levelPath(DerivedRoutine r, Word code, Word L, int16_t H, int k) {
         if (!griddata::derivedRoutineAvailable(r)) return {Outcome::Failed, 301};
-        const int32_t st = derive(r, code, L, H, k);
+        pathFailure.clear();
+        const int32_t st = derive(r, code, L, H, k, 0, &pathFailure);
         return st == 0 ? finish(k, 0) : Fetch{Outcome::PathFailed, st};
     }
     Fetch heightPath(Word code, Word L, int16_t H, int k) {
@@ -344,6 +348,17 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
                     publish();
                     return;
                 case Outcome::PathFailed:
+                    // The field could not be built on the level: say why.
+                    if (!quiet) {
+                        const std::string why =
+                            rq.pathFailure.empty() ? std::string() : ": " + rq.pathFailure;
+                        const std::string line =
+                            core::fmtA(" ---- " + code.str() + " " + level.str() + " " + core::fmtI(H, 3) +
+                                           " CANNOT BE MADE" + why + "  ----  ",
+                                       90);
+                        core::logLine(line);
+                        WTQAVLN(2, line);
+                    }
                     status = f.status;
                     derivationFailed = true;
                     break;

@@ -368,10 +368,13 @@ void CTOURFILL(float* grid, int nx, int ny, std::vector<float>& levels, float gm
             if (planview::readSchemeFile(scheme, lines)) {
                 sc = planview::readColourFillScheme(lines);
                 if (!sc.usable) {
-                    core::logLine("ERROR - CONTOUR CONFIGURATION FILE " +
-                                  core::fmtA("USER\\" + scheme + ".DAT", 20) + " UNREADABLE: " + sc.fault);
-                    platform::messageBox(platform::MessageKind::Error, "Error",
-                                         "ERROR - CONTOUR CONFIGURATION FILE NOT FOUND");
+                    // The box says what the log says: the file is there, and
+                    // why it cannot be used.
+                    const std::string text = "ERROR - CONTOUR CONFIGURATION FILE " +
+                                             core::trim(core::fmtA("USER\\" + scheme + ".DAT", 20)) +
+                                             " UNREADABLE: " + sc.fault;
+                    core::logLine(text);
+                    platform::messageBox(platform::MessageKind::Error, "Error", text);
                 }
             }
             if (sc.usable) {

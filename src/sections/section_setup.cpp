@@ -502,6 +502,8 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         D.PlanHourCopy = entryHour;
     }
     graphicsState().plotState.OverlayColourIndex = 0;
+    const bool wasDefined = D.TimeSectionDefined;
+    const auto entryLevelChoice = griddataState().sectionLevelChoice;
 
     const bool latLonForm = w1.isOneOf({"TSCT", "TSCH", "TSCI"});
     const bool stationForm = w1.isOneOf({"TSTN", "TSTH", "TSTI"});
@@ -693,6 +695,20 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         if (axis.status != 0) {
             WTQAVMSG(core::fmtA(axis.message, 78), "", 0, 0);
             status = 2;
+            return endSetUp();
+        }
+        // A section of one hour has no time axis: one hour is the count that
+        // marks the plan view, so it would be drawn as nothing at all.
+        if (axis.hours.size() < 2) {
+            std::string hours;
+            for (int16_t h : L) hours += (hours.empty() ? "" : " ") + std::to_string(h);
+            const std::string text =
+                " TIME SECTION REFUSED: IT NEEDS TWO HOURS OR MORE, THE HOURS ARE " + hours;
+            core::logLine(text);
+            WTQAVLN(1, text);
+            D.TimeSectionDefined = wasDefined;
+            choice = entryLevelChoice;
+            status = kSetUpRefused;
             return endSetUp();
         }
         auto& fhl = griddataState().forecastHourList;

@@ -5,8 +5,9 @@
 // section background.
 //
 // Status: 0 a new section drawn; 1 re-entered (nothing drawn); 2 cancelled
-// or not possible (the dispatcher returns to the plan view); 11 the last
-// command set of the frame could not be drawn.
+// or not possible (the dispatcher returns to the plan view); 3 refused, the
+// reason on the message rows (back to the plan view, and the set fails); 11
+// the last command set of the frame could not be drawn.
 #pragma once
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "language/command_types.h"
 
 namespace kest {
+
+inline constexpr int kSetUpRefused = 3;
 
 int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCount);
 int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCount);

@@ -26,7 +26,8 @@ namespace {
 
 using O = WordOutcome;
 
-// Status below 2: the section was entered or drawn; 2: the user left it.
+// Status below 2: the section was entered or drawn; 2: the user left it (or
+// it was refused).
 O afterSetUp(int status, int kind, bool reentryWord) {
     if (status < 2 || status == 11) {
         sectionHost().sectionEntered(kind);
@@ -49,8 +50,9 @@ O crossSectionWord(WholeSetCall& call) {
 O timeSectionWord(WholeSetCall& call) {
     int last = 0;
     const int st = TIMSCTNSETUP(call.set, call.line, last);
-    call.status = 0;
-    return afterSetUp(st, 3, call.set.words[0] == Word("TIME"));
+    // A refused section leaves the set failed, back in the plan view.
+    call.status = st == kSetUpRefused ? 11 : 0;
+    return afterSetUp(st == kSetUpRefused ? 2 : st, 3, call.set.words[0] == Word("TIME"));
 }
 
 size_t gridSize(const OperatorWordCall& c) { return size_t(std::max(c.nx, 0)) * size_t(std::max(c.ny, 0)); }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -281,6 +282,7 @@ TEST_F(GuiForecaster, RefusalsSayWhatWasWrong) {
         {"CTFC TEMP  850 C999999", "CONTOUR INTERVAL C999999 IS UNUSABLE"},
         {"FI+9", "NO FILE 11 IN THE LIST OF OPEN FILES (2 OPEN)"},
         {"AREA 999 999 999", "AREA REFUSED: LATITUDE 999.00 LIES BEYOND 90"},
+        {"AREA ABC 10 20", "AREA REFUSED: ABC 10 20 IS NOT A LATITUDE, A LONGITUDE AND AN EXTENT"},
         {"XSCT 91 0 -91 0", "CROSS SECTION ENDS REFUSED: A LATITUDE LIES BEYOND 90"},
         {"POPT X", "PLOT OUTPUT OPTION X IS UNKNOWN"},
     };
@@ -290,6 +292,33 @@ TEST_F(GuiForecaster, RefusalsSayWhatWasWrong) {
         EXPECT_EQ(rows().find("ERROR OPENING"), std::string::npos) << c.line << ": " << rows();
         EXPECT_EQ(rows().find(" NOT FOUND -"), std::string::npos) << c.line << ": " << rows();
     }
+}
+
+// A line of a macro is refused in the words it is refused in when typed; a
+// refused area leaves no earlier error beside its reason.
+TEST_F(GuiForecaster, RefusalsReadTheSameTypedOrFromAMacro) {
+    struct Case {
+        const char* line;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"CTFC TEMP  850 C999999", "CONTOUR INTERVAL C999999 IS UNUSABLE"},
+        {"LONGNAME.", "MACRO FILE MACROS\\LONGNAME.CMD NOT FOUND (A MACRO NAME HAS 1 TO 4 CHARACTERS)"},
+    };
+    for (const Case& c : cases) {
+        type(c.line);
+        EXPECT_NE(rows().find(c.said), std::string::npos) << c.line << ": " << rows();
+        writeText("MACROS/RFSD.CMD", std::string(c.line) + "\n");
+        type("RFSD.");
+        EXPECT_NE(rows().find(c.said), std::string::npos) << "in a macro: " << c.line << ": " << rows();
+        EXPECT_EQ(rows().find(" NOT FOUND -"), std::string::npos)
+            << "in a macro: " << c.line << ": " << rows();
+    }
+    type("HGHT  555");
+    ASSERT_NE(rows().find("NOT FOUND"), std::string::npos) << rows();
+    type("AREA ABC 10 20");
+    EXPECT_NE(rows().find("AREA REFUSED: ABC 10 20"), std::string::npos) << rows();
+    EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
 }
 
 // ---------------------------------------------------------------------------
@@ -333,6 +362,37 @@ TEST_F(GuiForecaster, HourAndLevelDialogsListTheFileRightAfterTheStart) {
                                            EXPECT_GT(list->count(), 0);
                                            click(d, "button2");
                                        }}});
+}
+
+// An hour the file does not have is refused in the dialog, which stays up
+// and says which hours the file has; one it has is taken.
+TEST_F(GuiForecaster, TheHourDialogRefusesAnHourTheFileDoesNotHave) {
+    if (!personAtTheScreen()) GTEST_SKIP() << "dialogs need a display (the xvfb run)";
+    const int16_t before = griddataState().fieldSelection.ForecastHour;
+    auto answer = [](int hour) {
+        return [hour](QWidget& d) {
+            auto* spin = d.findChild<QSpinBox*>("field1008");
+            ASSERT_NE(spin, nullptr);
+            spin->setValue(hour);
+            click(d, "button1016");  // OK
+        };
+    };
+    std::string refusedRows;
+    withDialogs(kSpecsForecastHour, {{"dialog105", answer(50)},
+                                     {"dialog105",
+                                      [&](QWidget& d) {
+                                          refusedRows = rows();
+                                          shot(*main, "hour-refused");
+                                          EXPECT_EQ(griddataState().fieldSelection.ForecastHour, before);
+                                          answer(48)(d);
+                                      }}});
+    EXPECT_NE(refusedRows.find("FORECAST HOUR 50 IS NOT IN THE FILE: ITS HOURS ARE 0 24 48 72 96"),
+              std::string::npos)
+        << refusedRows;
+    EXPECT_EQ(shownWindow("dialog105"), nullptr);
+    EXPECT_EQ(griddataState().fieldSelection.ForecastHour, 48);
+    type("HGHT  500");
+    EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
 }
 
 TEST_F(GuiForecaster, AnHourDialogWithoutItsListSaysWhy) {

@@ -80,5 +80,113 @@ TEST_F(Program, ExitStatusesOfTheUnattendedRun) {
     EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING - GOODBYE");
 }
 
+// ---------------------------------------------------------------------------
+// How an unattended run ends says how its lines went: a line that worked
+// ends well, a line that did not says why, in the log (its message rows and
+// boxes) and by the exit status.
+
+class ProgramOnTheSamples : public Program {
+  protected:
+    void SetUp() override {
+        Program::SetUp();
+        if (IsSkipped()) return;
+        // A fresh installation folder with the shipped grid files.
+        std::filesystem::copy(
+            sourceDir() / "data", scratchDir(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        for (const char* d : {"MACROS", "PRTFIL", "USER"})
+            std::filesystem::create_directories(scratchDir() / d);
+    }
+    bool logHas(const std::string& text) const { return log.find(text) != std::string::npos; }
+};
+
+// Two copies of the sample as the members of an ensemble: the members
+// before the last only add to the mean and have not failed.
+TEST_F(ProgramOnTheSamples, AnEnsembleLineThatWorksEndsWell) {
+    for (const char* m : {"M1.QAV", "M2.QAV"})
+        std::filesystem::copy_file(scratchDir() / "SAMPLE.QAV", scratchDir() / m);
+    EXPECT_EQ(run({"M1.QAV", "M2.QAV", "EAVG HGHT 500"}), kExitDone) << log;
+    EXPECT_TRUE(logHas("DOIT: PROCESSING ENSEMBLE DATA 1")) << log;
+    EXPECT_FALSE(logHas("FAILED")) << log;
+    EXPECT_EQ(run({"M1.QAV", "M2.QAV", "HGHT 500"}), kExitDone) << log;
+    // A field no member has still fails the run.
+    EXPECT_EQ(run({"M1.QAV", "M2.QAV", "EAVG HGHT 555"}), kExitMacroFailed) << log;
+    EXPECT_TRUE(logHas("HGHT  555   0 NOT FOUND")) << log;
+}
+
+// DEC1505S12.QAV holds hour 0 only: a time section over it has no time axis
+// and is refused with the reason; the sample's hours give one.
+TEST_F(ProgramOnTheSamples, ATimeSectionOfOneHourIsRefusedWithTheReason) {
+    writeText("MACROS/TS1.CMD", "TSCT 40.00 100.00\nHGHT\nSAVS T1\n");
+    writeText("MACROS/TS2.CMD", "ATIM\nTSCT 40.00 100.00\nHGHT\nSAVS T2\n");
+    for (const char* macro : {"TS1.", "TS2."}) {
+        SCOPED_TRACE(macro);
+        EXPECT_EQ(run({"DEC1505S12.QAV", macro}), kExitMacroFailed) << log;
+        EXPECT_TRUE(logHas("MSG 1:  TIME SECTION REFUSED: IT NEEDS TWO HOURS OR MORE, THE HOURS ARE 0\n"))
+            << log;
+        EXPECT_FALSE(logHas("NOT FOUND")) << log;
+    }
+    EXPECT_EQ(run({"SAMPLE.QAV", "TS1."}), kExitDone) << log;
+    EXPECT_FALSE(logHas("REFUSED")) << log;
+}
+
+// Fields on isentropic and constant-height levels the file cannot give:
+// DEC1505S12.QAV has no temperature at 500 hPa, the level above 850 hPa.
+TEST_F(ProgramOnTheSamples, ADerivedFieldThatCannotBeMadeSaysWhy) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> said;  // message rows, as the log keeps them
+    };
+    const Case cases[] = {
+        {"HGHT I300",
+         {"MSG 1:  NO ISENTROPIC DATA CALCULATED - NOT ENOUGH DATA", "MSG 2:  ---- HGHT I300   0 NOT FOUND"}},
+        {"PRES I300",
+         {"MSG 1:  NO ISENTROPIC DATA CALCULATED - NOT ENOUGH DATA", "MSG 2:  ---- PRES I300   0 NOT FOUND"}},
+        {"TEMP H050", {"MSG 2:  ---- TEMP H050   0 CANNOT BE MADE: TEMP AT  500 CANNOT BE READ"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(run({"DEC1505S12.QAV", c.line}), kExitMacroFailed) << log;
+        for (const auto& s : c.said) EXPECT_TRUE(logHas(s)) << s << "\n" << log;
+    }
+}
+
+// A colour-fill scheme file that is there but cannot be used: the box says
+// what the log says.
+TEST_F(ProgramOnTheSamples, TheBoxOfAnUnreadableColourSchemeSaysWhy) {
+    writeText("USER/CFCB.DAT", "garbage line one\nmore garbage\n");
+    run({"SAMPLE.QAV", "CTFC CFCB TEMP 850"});
+    EXPECT_TRUE(
+        logHas("MESSAGE BOX (Error): ERROR - CONTOUR CONFIGURATION FILE USER\\CFCB.DAT UNREADABLE: "
+               "FILL MODE 0 IS NOT 1, 2 OR 3"))
+        << log;
+    EXPECT_FALSE(logHas("CONTOUR CONFIGURATION FILE NOT FOUND")) << log;
+}
+
+// A line refused when typed is refused in the same words in a macro, and the
+// run fails; the macro goes on with its next line.
+TEST_F(ProgramOnTheSamples, ALineIsRefusedInTheSameWordsTypedOrInAMacro) {
+    struct Case {
+        const char* line;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"CTFC TEMP  850 C999999", "CONTOUR INTERVAL C999999 IS UNUSABLE: A WORD HOLDS 4 CHARACTERS"},
+        {"LONGNAME.", "MACRO FILE MACROS\\LONGNAME.CMD NOT FOUND (A MACRO NAME HAS 1 TO 4 CHARACTERS)"},
+        {"AREA ABC 10 20", "AREA REFUSED: ABC 10 20 IS NOT A LATITUDE, A LONGITUDE AND AN EXTENT"},
+        {"AREA 999 999 999", "AREA REFUSED: LATITUDE 999.00 LIES BEYOND 90"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(run({"SAMPLE.QAV", c.line}), kExitMacroFailed) << log;
+        EXPECT_TRUE(logHas(c.said)) << log;
+        writeText("MACROS/RFSD.CMD", std::string(c.line) + "\nHGHT 500\n");
+        EXPECT_EQ(run({"SAMPLE.QAV", "RFSD."}), kExitMacroFailed) << log;
+        EXPECT_TRUE(logHas(c.said)) << log;
+        EXPECT_FALSE(logHas(" NOT FOUND -")) << log;
+        EXPECT_TRUE(logHas("CTOUR PLOT")) << "the next line was not drawn\n" << log;
+    }
+}
+
 }  // namespace
 }  // namespace kest::test

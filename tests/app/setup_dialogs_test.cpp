@@ -14,6 +14,7 @@
 #include "core/log.h"
 #include "griddata/level_lists.h"
 #include "maps/state.h"
+#include "messages/state.h"
 #include "platform/dialogs.h"
 
 namespace kest::test {
@@ -240,14 +241,22 @@ class SpecsDialogs : public SampleOnPanel {
 TEST_F(SpecsDialogs, HourDialogListsTheSampleHoursAndStoresWhatIsTyped) {
     std::vector<std::string> items;
     std::map<int, int> shown;
+    std::string refused;
     dialogs.script = {[&](FakeDialog& d) {
-        items = d.lists[app::kHourList];
-        shown = d.ints;
-        d.ints[app::kHourField] = 36;  // not in the list: stored as typed
-        d.ints[app::kHourPairStart] = 12;
-        d.ints[app::kHourPairEnd] = 60;
-        return DialogMessage{DialogMessage::Type::Button, app::kHourOk};
-    }};
+                          items = d.lists[app::kHourList];
+                          shown = d.ints;
+                          d.ints[app::kHourField] = 36;  // not in the list: refused, the dialog stays
+                          d.ints[app::kHourPairStart] = 12;
+                          d.ints[app::kHourPairEnd] = 60;
+                          return DialogMessage{DialogMessage::Type::Button, app::kHourOk};
+                      },
+                      [&](FakeDialog& d) {
+                          refused = messagesState().messageArea.rows.empty()
+                                        ? std::string()
+                                        : messagesState().messageArea.rows[0];
+                          d.ints[app::kHourField] = 72;
+                          return DialogMessage{DialogMessage::Type::Button, app::kHourOk};
+                      }};
     griddataState().fieldSelection.HourPair = {0, 24};
     int status = -1;
     MENUSPECSFORECASTENTRY(status);
@@ -255,11 +264,14 @@ TEST_F(SpecsDialogs, HourDialogListsTheSampleHoursAndStoresWhatIsTyped) {
     EXPECT_EQ(items, (std::vector<std::string>{"  0", " 24", " 48", " 72", " 96"}));
     EXPECT_EQ(shown[app::kHourField], 0);
     EXPECT_EQ(shown[app::kHourPairEnd], 24);
+    EXPECT_NE(refused.find("FORECAST HOUR 36 IS NOT IN THE FILE: ITS HOURS ARE 0 24 48 72 96"),
+              std::string::npos)
+        << refused;
     const auto& fs = griddataState().fieldSelection;
-    EXPECT_EQ(fs.ForecastHour, 36);
+    EXPECT_EQ(fs.ForecastHour, 72);
     EXPECT_EQ(fs.HourPair[0], 12);
     EXPECT_EQ(fs.HourPair[1], 60);
-    EXPECT_NE(commandState().SpecificationLine.find("36"), std::string::npos);
+    EXPECT_NE(commandState().SpecificationLine.find("72"), std::string::npos);
 
     // Cancel changes nothing.
     dialogs.script = {[](FakeDialog& d) {
@@ -268,7 +280,7 @@ TEST_F(SpecsDialogs, HourDialogListsTheSampleHoursAndStoresWhatIsTyped) {
     }};
     MENUSPECSFORECASTENTRY(status);
     EXPECT_EQ(status, 999);
-    EXPECT_EQ(fs.ForecastHour, 36);
+    EXPECT_EQ(fs.ForecastHour, 72);
 }
 
 TEST_F(SpecsDialogs, LevelDialogRightJustifiesAndUpperCasesTheCodes) {

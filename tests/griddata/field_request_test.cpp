@@ -346,19 +346,24 @@ TEST_F(FieldRequests, DerivedLevelsOfOtherCoordinates) {
     EXPECT_EQ(sel().CurrentLevelCode, Word("I300"));
 
     // A height level: without a builder, not found; a builder that fails
-    // reports for itself, and the request is logged with its status.
+    // is reported with the reason it gives, and the request is logged with
+    // its status.
     griddata::registerDerivedField(DerivedRoutine::GETCONSTHGHT, nullptr);
     sel().CurrentLevelCode = Word("H050");
     EXPECT_EQ(get("UGRD"), 301);
     EXPECT_EQ(row(2), " ---- UGRD H050  12 NOT FOUND - TRY AGAIN  ----");
     messagesState().messageArea.rows.clear();
     griddata::registerDerivedField(DerivedRoutine::GETCONSTHGHT, [](const DerivedFieldCall& c) {
-        return c.parameter == Word("TEMP") ? 0 : 77;
+        if (c.parameter == Word("TEMP")) return 0;
+        if (c.reason) *c.reason = "UGRD AT  850 CANNOT BE READ";
+        return 77;
     });
     sel().LevelMode = 1;
     sel().LayerLevels = {Word("H050"), Word("H100")};
     EXPECT_EQ(get("UGRD"), 77);
-    EXPECT_TRUE(messagesState().messageArea.rows.empty());
+    EXPECT_EQ(row(2), " ---- UGRD H050  12 CANNOT BE MADE: UGRD AT  850 CANNOT BE READ  ----");
+    EXPECT_NE(core::logContents().find("UGRD H050  12 CANNOT BE MADE: UGRD AT  850 CANNOT BE READ"),
+              std::string::npos);
     EXPECT_EQ(sel().LevelMode, 1);
     EXPECT_EQ(output::readRequestLog().size(), 1u);
     // "TMPK" is asked for as "TEMP" and stays in kelvin.
