@@ -124,7 +124,10 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
         name = core::trim(historyName());
         if (name.empty())
             name = core::trim(choice.AutomaticModeFlag ? choice.AutoFileName : choice.SelectedFileName);
-        name = core::upper(name);
+        // A path written with "/" (a grid file named with its folder on the
+        // program's command line) names the file as it stands; every other
+        // name is upper-cased and found without regard to case.
+        if (name.find('/') == std::string::npos) name = core::upper(name);
         if (name == "EXIT" || name == "X") return finish(9999);
         prompt = "Select new forecast data file:";  // 3.
         if (name.empty()) return errorExit("ERROR OPENING FORECAST FILE", "");
