@@ -469,5 +469,33 @@ TEST_F(GuiForecaster, PropertiesShowsAllEightTabs) {
     EXPECT_EQ(inView, 8);
 }
 
+// A file that becomes current without the hour in use (hour 96 of the
+// sample; the observation file DEC1505S12.QAV holds hour 0 only), opened or
+// made current by its number, starts at its first hour and says so; its
+// chart then draws.
+TEST_F(GuiForecaster, AFileWithoutTheCurrentHourStartsAtItsFirstHour) {
+    fakeSleeper([](double) {});
+    struct Step {
+        const char* line;
+        int hour;  // the hour in use afterwards
+        bool told;  // the message rows say the hour was set to the file's first
+    };
+    const Step steps[] = {
+        {"HGHT  500 F096", 96, false}, {"OPEN DEC1505S12.QAV", 0, true}, {"HGHT  500", 0, false},
+        {"FIL1", 0, false},            {"HGHT  500 F096", 96, false},    {"FIL2", 0, true},
+        {"HGHT  500", 0, false},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.line);
+        type(st.line);
+        EXPECT_EQ(griddataState().fieldSelection.ForecastHour, st.hour);
+        EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+        EXPECT_EQ(rows().find("FORECAST HOUR 96 IS NOT IN THIS FILE: HOUR SET TO ITS FIRST HOUR, 0") !=
+                      std::string::npos,
+                  st.told)
+            << rows();
+    }
+}
+
 }  // namespace
 }  // namespace kest::test
