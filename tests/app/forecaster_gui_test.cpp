@@ -35,6 +35,7 @@
 #include "common/menu_dialogs_fake.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
+#include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/state.h"
@@ -495,6 +496,25 @@ TEST_F(GuiForecaster, AFileWithoutTheCurrentHourStartsAtItsFirstHour) {
                   st.told)
             << rows();
     }
+}
+
+// A line typed and sent with Enter while the error message of the line
+// before still waits is not lost: it runs once that line is done, and the
+// command bar is ready again.
+TEST_F(GuiForecaster, ALineSentDuringAnErrorsWaitRunsNext) {
+    bool sent = false;
+    fakeSleeper([&](double) {
+        if (sent) return;
+        sent = true;
+        field()->setText("HGHT  850");
+        key(field(), Qt::Key_Return, "\r");
+    });
+    type("OPEN NOPE.QAV");
+    EXPECT_TRUE(sent) << "the failed open did not wait";
+    EXPECT_NE(core::logContents().find("ERROR OPENING FORECAST FILE NOPE.QAV"), std::string::npos);
+    settle();
+    EXPECT_EQ(level(), Word(" 850"));
+    EXPECT_EQ(field()->text().toStdString(), "");
 }
 
 }  // namespace
