@@ -129,6 +129,7 @@ class ProgramGridFiles final : public GridFiles {
         ny = y;
         return status;
     }
+    void startAtAnHourOfTheFile() override { griddata::startAtAnHourOfTheFile(); }
     int listInventory() override { return MGRDLST(); }
     void setUpPlanArea(float lat, float lon, float size) override {
         int status = 0;

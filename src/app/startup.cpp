@@ -15,6 +15,7 @@
 #include "command/interfaces.h"
 #include "command/state.h"
 #include "command/status_bar.h"
+#include "core/chosen_folders.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -136,11 +137,28 @@ void createHistoryFiles() {
 // Opens one grid file of the command line through the command processor's
 // "OPEN"; its opener takes the name from AutoFileName while
 // AutomaticModeFlag is set. The command status (0 opened).
+//
+// A name written with a folder ("/data/runs/GOOD.QAV", "../runs/GOOD.QAV")
+// names that file as it stands, relative to the working directory; its
+// folder is one the program reads from, like a folder chosen in the Open
+// dialog. The opener takes such a name from AutoFileName, case and all. A
+// bare name is looked for in the grid data folder, as typed after "OPEN".
 int openArgumentFile(const std::string& name) {
     auto& app = appState();
-    griddataState().openFileChoice.AutoFileName = name;
+    std::string fileName = name;
+    const bool withFolder = name.find('/') != std::string::npos;
+    if (withFolder) {
+        std::error_code ec;
+        const std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(name), ec);
+        if (!ec) {
+            const std::filesystem::path whole = p.lexically_normal();
+            core::addChosenFolder(whole.parent_path());
+            fileName = whole.generic_string();
+        }
+    }
+    griddataState().openFileChoice.AutoFileName = fileName;
     core::logLine("KESTOVARN AUTOFILE = " + name);
-    app.CommandLine = core::fmtA("OPEN " + name, 90);
+    app.CommandLine = core::fmtA(withFolder ? std::string("OPEN") : "OPEN " + name, 90);
     app.CommandStatus = 0;
     // A file opened for the run comes from the command line.
     commandState().processor.CommandWord = Word("CMND");

@@ -76,6 +76,7 @@ int REOPEN(Word word, int& nx, int& ny) {
     nx = x;
     ny = y;
     status = status == -1 ? 99 : 0;
+    files.startAtAnHourOfTheFile();
     WTSPECLN();
     if (const int listing = files.listInventory(); listing != 0) status = listing;
     return status;

@@ -49,6 +49,9 @@ class GridFiles {
     // newFile true opens the file named after "OPEN" (or chosen in the Open
     // dialog); false opens the current file again. The status of GRDOPN.
     virtual int open(bool newFile, int& nx, int& ny) = 0;
+    // After a change of file the user asked for: a file without the hour in
+    // use starts at its first hour (and says so).
+    virtual void startAtAnHourOfTheFile() {}
     // Lists the open file's inventory (MGRDLST); a positive value is an error.
     virtual int listInventory() = 0;
     // Sets up the plan area and its map again (SETQCN; 999 for all three:

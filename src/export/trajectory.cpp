@@ -54,15 +54,31 @@ namespace {
 
 using namespace exports;
 
-// The device pixel of a point.
+// The device pixel of a point on the chart drawn now: the plotted window's
+// first column and row are taken afresh, never those of an earlier chart.
 void toDevice(float latitude, float longitude, float& x, float& y) {
     float lon = longitude;
     while (lon > 180.0f) lon -= 360.0f;
     while (lon < -180.0f) lon += 360.0f;
-    graphics::earthGeometry().earthToDevice(1, &latitude, &lon, &x, &y, false);
+    graphics::earthGeometry().earthToDevice(1, &latitude, &lon, &x, &y, true);
 }
 
+// Whether the way from one point to the next crosses the seam of a grid that
+// goes round the globe (the chart's edge where its last column meets its
+// first): the two lie more than half the circle apart in columns.
+bool wrapsRoundTheGlobe(float lat0, float lon0, float lat1, float lon1) {
+    const int32_t period = maps::columnsRoundTheGlobe();
+    if (period == 0) return false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    fullGridPosition(lat0, lon0, x0, y0);
+    fullGridPosition(lat1, lon1, x1, y1);
+    return std::isfinite(x0) && std::isfinite(x1) && std::fabs(x1 - x0) > 0.5f * float(period);
+}
+
+// One step of the path; a step across the seam is left out, so that the
+// path is broken where it wraps instead of crossing the whole chart.
 void segment(float lat0, float lon0, float lat1, float lon1) {
+    if (wrapsRoundTheGlobe(lat0, lon0, lat1, lon1)) return;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     toDevice(lat0, lon0, x0, y0);
     toDevice(lat1, lon1, x1, y1);

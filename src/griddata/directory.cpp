@@ -675,7 +675,9 @@ void DirectoryReader::complete() {
 }  // namespace
 
 std::string griddata::gridFilePath(const std::string& name) {
-    if (name.find(':') != std::string::npos || name.find('\\') != std::string::npos) return core::trim(name);
+    if (name.find(':') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find('/') != std::string::npos)
+        return core::trim(name);
     std::string dir = core::trimRight(settingsState().settingsStore.GridDataDirectory);
     size_t b = name.find_first_not_of(' ');
     return dir + (b == std::string::npos ? std::string() : core::trimRight(name.substr(b)));

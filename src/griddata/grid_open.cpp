@@ -12,6 +12,7 @@
 #include "griddata/directory.h"
 #include "griddata/field_reader.h"
 #include "griddata/geometry.h"
+#include "griddata/inventory.h"
 #include "griddata/inventory_cache.h"
 #include "griddata/level_lists.h"
 #include "griddata/qav_format.h"
@@ -124,7 +125,10 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
         name = core::trim(historyName());
         if (name.empty())
             name = core::trim(choice.AutomaticModeFlag ? choice.AutoFileName : choice.SelectedFileName);
-        name = core::upper(name);
+        // A path written with "/" (a grid file named with its folder on the
+        // program's command line) names the file as it stands; every other
+        // name is upper-cased and found without regard to case.
+        if (name.find('/') == std::string::npos) name = core::upper(name);
         if (name == "EXIT" || name == "X") return finish(9999);
         prompt = "Select new forecast data file:";  // 3.
         if (name.empty()) return errorExit("ERROR OPENING FORECAST FILE", "");
@@ -261,11 +265,27 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     std::string active;
     int16_t nent = 0;
     if (griddata::readFileTableName(cf.CurrentFileNumber, active, nent)) cf.name = core::trimRight(active);
+    // A new file starts at an hour it holds.
+    if (newFile) griddata::startAtAnHourOfTheFile();
     // The level and hour lists are those of the file now in use, whoever
     // opened it: a list left by another file is never read.
     char written = '0';
     SAVLVTM(written);
     return finish(status);
+}
+
+void griddata::startAtAnHourOfTheFile() {
+    auto& hour = griddataState().fieldSelection.ForecastHour;
+    std::vector<int16_t> hours;
+    if (GDFHRS(hours, 9999) == 9999 || hours.empty()) return;
+    for (int16_t h : hours)
+        if (h == hour) return;
+    const std::string text = " FORECAST HOUR " + core::trim(core::fmtI(hour, 4)) +
+                             " IS NOT IN THIS FILE: HOUR SET TO ITS FIRST HOUR, " +
+                             core::trim(core::fmtI(hours.front(), 4));
+    hour = hours.front();
+    core::logLine(text);
+    WTQAVMSG(text, "", 3, 0);
 }
 
 void LSTFIL() {

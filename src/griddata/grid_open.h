@@ -25,4 +25,12 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY);
 // marking the active one.
 void LSTFIL();
 
+namespace griddata {
+// A file made current by the user (opened, or chosen by its number) that
+// does not hold the forecast hour in use starts at its first hour: every
+// field of it would otherwise be "NOT FOUND". The message rows and the log
+// say so. Loops over the files (an ensemble) keep the hour as it is.
+void startAtAnHourOfTheFile();
+}  // namespace griddata
+
 }  // namespace kest

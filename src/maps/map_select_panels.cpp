@@ -44,6 +44,16 @@ Shown shown(float lat, float lonWest) {
     return {std::fabs(lat), std::fabs(east), lat < 0.0f ? 'S' : 'N', east < 0.0f ? 'W' : 'E'};
 }
 
+// The longitude halfway along the shorter way between two longitudes (both
+// west-positive, as is the result): a box across 0 E or across 180 has its
+// centre between its edges, not half a turn away.
+float middleLongitude(float a, float b) {
+    double d = std::fmod(double(b) - double(a), 360.0);
+    if (d > 180.0) d -= 360.0;
+    if (d <= -180.0) d += 360.0;
+    return float(double(a) + 0.5 * d);
+}
+
 void earthOf(const SelectView& v, double px, double py, float& lat, float& lon) {
     float x = 0.0f, y = 0.0f;
     paneToGrid(v, float(px), float(py), x, y);
@@ -246,12 +256,7 @@ int runPanel(Pick pick, const MapSelectControls& k, MapSelectResult& result) {
             dialog->putBand(kSelectPane, {CanvasBand::Kind::Rectangle, sx, sy, m.x, m.y});
             float lat0 = 0, lon0 = 0;
             earthOf(view, sx, sy, lat0, lon0);
-            float a = lon0, b = lon;
-            if (a < 0) a += 360.0f;
-            if (b < 0) b += 360.0f;
-            float centre = 0.5f * (a + b);
-            if (centre > 180.0f) centre -= 360.0f;
-            const Shown c = shown(0.5f * (lat0 + lat), centre);
+            const Shown c = shown(0.5f * (lat0 + lat), middleLongitude(lon0, lon));
             keep.lat1 = c.lat, keep.lon1 = c.lon, keep.ns1 = c.ns, keep.ew1 = c.ew;
             keep.distance = lat0 - lat;
             putPoint(*dialog, k.lat1, k.lat1Letter, k.lon1, k.lon1Letter, c);

@@ -36,6 +36,7 @@
 #include "common/menu_dialogs_fake.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
+#include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/state.h"
@@ -527,6 +528,53 @@ TEST_F(GuiForecaster, PropertiesShowsAllEightTabs) {
                                    click(d, "button1467");
                                }}});
     EXPECT_EQ(inView, 8);
+}
+
+// A file that becomes current without the hour in use (hour 96 of the
+// sample; the observation file DEC1505S12.QAV holds hour 0 only), opened or
+// made current by its number, starts at its first hour and says so; its
+// chart then draws.
+TEST_F(GuiForecaster, AFileWithoutTheCurrentHourStartsAtItsFirstHour) {
+    fakeSleeper([](double) {});
+    struct Step {
+        const char* line;
+        int hour;  // the hour in use afterwards
+        bool told;  // the message rows say the hour was set to the file's first
+    };
+    const Step steps[] = {
+        {"HGHT  500 F096", 96, false}, {"OPEN DEC1505S12.QAV", 0, true}, {"HGHT  500", 0, false},
+        {"FIL1", 0, false},            {"HGHT  500 F096", 96, false},    {"FIL2", 0, true},
+        {"HGHT  500", 0, false},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.line);
+        type(st.line);
+        EXPECT_EQ(griddataState().fieldSelection.ForecastHour, st.hour);
+        EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+        EXPECT_EQ(rows().find("FORECAST HOUR 96 IS NOT IN THIS FILE: HOUR SET TO ITS FIRST HOUR, 0") !=
+                      std::string::npos,
+                  st.told)
+            << rows();
+    }
+}
+
+// A line typed and sent with Enter while the error message of the line
+// before still waits is not lost: it runs once that line is done, and the
+// command bar is ready again.
+TEST_F(GuiForecaster, ALineSentDuringAnErrorsWaitRunsNext) {
+    bool sent = false;
+    fakeSleeper([&](double) {
+        if (sent) return;
+        sent = true;
+        field()->setText("HGHT  850");
+        key(field(), Qt::Key_Return, "\r");
+    });
+    type("OPEN NOPE.QAV");
+    EXPECT_TRUE(sent) << "the failed open did not wait";
+    EXPECT_NE(core::logContents().find("ERROR OPENING FORECAST FILE NOPE.QAV"), std::string::npos);
+    settle();
+    EXPECT_EQ(level(), Word(" 850"));
+    EXPECT_EQ(field()->text().toStdString(), "");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "app/program_window.h"
 #include "griddata/fixtures.h"
 #include "maps/map_select.h"
+#include "maps/map_select_view.h"
 #include "maps/state.h"
 #include "menu_fixture.h"
 #include "platform/dialogs.h"
@@ -274,6 +275,66 @@ TEST_F(GuiSetupDialogs, MapPanelsDragABandAndReturnThePick) {
         poll.stop();
         EXPECT_GE(step, 3) << p.shotName;
         EXPECT_GT(r.latitude + r.longitude, 0.0f) << p.shotName;
+    }
+}
+
+// A box dragged across 0 E on the plan panel, from 55 N 10 W to 35 N 20 E:
+// its centre is 45 N 5 E, halfway along the shorter way between its edges,
+// and a box across 180 (170 E to 160 W) keeps its centre at 175 W.
+TEST_F(GuiSetupDialogs, APlanPanelBoxAcrossZeroEastIsCentredBetweenItsEdges) {
+    // The pane position of a point (longitude west-positive) in the view
+    // drawn last, in pixels of the pane.
+    auto at = [](QWidget& d, float lat, float lonWest) {
+        float x = 0, y = 0;
+        maps::earthToGrid(lat, lonWest, x, y);
+        const GridWindow& b = mapsState().mapSelectTransform.ctrans1Window;
+        const QWidget* pane = d.findChild<QWidget*>("field1600");
+        const double u = (x - b.XLLFT) / (b.XURHT - b.XLLFT), v = (y - b.YLLFT) / (b.YURHT - b.YLLFT);
+        return QPointF(u * pane->width(), (1.0 - v) * pane->height());
+    };
+    struct Case {
+        float lat0, lon0, lat1, lon1;  // the corners, longitudes west-positive
+        float latitude, longitude;
+        char ew;
+    };
+    const Case cases[] = {{55, 10, 35, -20, 45, 5, 'E'}, {55, -170, 35, 160, 45, 175, 'W'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ew);
+        int step = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* d = shownWindow("dialog134");
+            if (!d) return;
+            switch (step++) {
+                case 0: {  // a click at the box's centre, then Zoom In there
+                    const QPointF p = at(*d, 0.5f * (c.lat0 + c.lat1), c.longitude * (c.ew == 'E' ? -1 : 1));
+                    sendMouse(*d, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+                    sendMouse(*d, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+                    click(*d, "button1461");
+                    return;
+                }
+                case 1:
+                    dragStart(*d, at(*d, c.lat0, c.lon0), at(*d, c.lat1, c.lon1));
+                    return;
+                case 2:
+                    dragEnd(*d, "dialog134-box-across-0E", at(*d, c.lat1, c.lon1));
+                    return;
+                case 3:
+                    click(*d, "button1530");
+                    return;
+                default:
+                    return;
+            }
+        });
+        poll.start(30);
+        MapSelectResult r;
+        EXPECT_EQ(MAPSELECTPLAN(r), 0);
+        poll.stop();
+        EXPECT_GE(step, 4);
+        EXPECT_NEAR(r.latitude, c.latitude, 1.0f);
+        EXPECT_EQ(r.latitudeLetter, 'N');
+        EXPECT_NEAR(r.longitude, c.longitude, 1.0f);
+        EXPECT_EQ(r.longitudeLetter, c.ew);
     }
 }
 

@@ -315,11 +315,15 @@ void MainWindow::deliver(F&& call) {
 }
 
 void MainWindow::deliverHeldBack() {
-    while (!ending_ && busy_ == 0 && (closeHeld_ || resizeHeld_ || exposeHeld_)) {
+    while (!ending_ && busy_ == 0 && (closeHeld_ || resizeHeld_ || exposeHeld_ || goHeld_)) {
         ++busy_;
         if (closeHeld_) {
             closeHeld_ = false;
+            goHeld_ = false;
             listener_.closeRequested();
+        } else if (goHeld_) {
+            goHeld_ = false;
+            listener_.commandBarGo(commandField());
         } else if (resizeHeld_) {
             resizeHeld_ = exposeHeld_ = false;  // the resize repaints everything
             listener_.panelsResized();
@@ -350,6 +354,11 @@ void MainWindow::button(int number) {
     if (waiting_ == Waiting::Key && number == CommandBarDialog::kGoButton) {
         keys_.push_back(13);  // GO answers a question for a key like Enter
         if (waitLoop_) waitLoop_->quit();
+        return;
+    }
+    if (busy_ > 0 && number == CommandBarDialog::kGoButton) {
+        // A line sent while a command still runs is not lost: it runs next.
+        goHeld_ = true;
         return;
     }
     const std::string text = commandField();

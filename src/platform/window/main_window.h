@@ -112,6 +112,9 @@ class MainWindow : public QMainWindow, public ShellWindow {
 
     int busy_ = 0;  // listener calls under way
     bool resizeHeld_ = false, exposeHeld_ = false, closeHeld_ = false;
+    // GO (or Enter in the command field) while a command still runs (a
+    // message's wait, a drawing): the line is sent once that command is done.
+    bool goHeld_ = false;
     bool ending_ = false;
     // The wait under way, if any.
     QEventLoop* waitLoop_ = nullptr;
