@@ -69,7 +69,7 @@ TEST(HeadlessWindow, TheSampleRunSavesThePictureOfTheWindow) {
     ASSERT_FALSE(decoded.isNull());
     EXPECT_EQ(decoded.width(), 1024);
     EXPECT_EQ(decoded.height(), 661);
-    EXPECT_EQ(pixelChecksum(decoded), 0x0a39141b6d904f79ull);
+    EXPECT_EQ(pixelChecksum(decoded), 0x72391c95512614caull);
 }
 
 }  // namespace

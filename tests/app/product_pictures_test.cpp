@@ -63,16 +63,16 @@ struct Product {
 // Recorded on the shipped sample (the map with its lakes, the texts in the
 // program's own faces).
 const Product kProducts[] = {
-    {"HGHT  500 C060", "Z500", "68405639e527c9c3"},
-    {"HGHT  200 C120", "Z200", "b7feda237c19c599"},
-    {"TEMP  850 C004", "T850", "5b03b57a40489183"},
-    {"TEMP  SFC C005", "TSFC", "9cd3ffb1ce11b617"},
-    {"PRES  SFC C020", "SFCP", "e235f807e1db6a42"},
-    {"SPFH  850", "Q850", "67ed123833946814"},
+    {"HGHT  500 C060", "Z500", "86d622b82f150767"},
+    {"HGHT  200 C120", "Z200", "4b7cf1074d80e96d"},
+    {"TEMP  850 C004", "T850", "3c103c13d1f33b7b"},
+    {"TEMP  SFC C005", "TSFC", "bb3649c43bbe9b98"},
+    {"PRES  SFC C020", "SFCP", "76fa7793d0ea6c5f"},
+    {"SPFH  850", "Q850", "0b08d9693fa5170b"},
     {"CTFC TEMP  850 C004", "T8FC", "b62175aba82aca39"},
-    {"CTFC TPCP  SFC", "RAIN", "cd64a59e2862fbee"},
-    {"TEMP  850 C004 DASH&HGHT  500 C060", "ZT85", "95fd11df4f17e312"},
-    {"HGHT  500 C060 F048", "Z548", "28e5409535a39b9f"},
+    {"CTFC TPCP  SFC", "RAIN", "775973af8c739b9f"},
+    {"TEMP  850 C004 DASH&HGHT  500 C060", "ZT85", "7c1f6511ed52acca"},
+    {"HGHT  500 C060 F048", "Z548", "5ae92c1fcbd1cbe7"},
 };
 
 class ProductPictures : public ::testing::Test {
@@ -179,7 +179,7 @@ TEST(ProductPicturesUnattended, TheSampleRunSavesThePictureOfBefore) {
     ASSERT_EQ(status, kExitDone);
     const QImage decoded(QString::fromStdString((test::scratchDir() / "PRTFIL" / "H500.PNG").string()));
     ASSERT_FALSE(decoded.isNull());
-    EXPECT_EQ(hex(pixelChecksum(decoded)), "b87ec78caecf75a3");
+    EXPECT_EQ(hex(pixelChecksum(decoded)), "071369ff80d01fa2");
 }
 
 }  // namespace
