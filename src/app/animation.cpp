@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/hour_level_dialogs.h"
+#include "app/main_loop.h"
 #include "app/menu_states.h"
 #include "app/menu_table.h"
 #include "app/panels.h"
@@ -17,6 +18,7 @@
 #include "command/state.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/status.h"
 #include "core/textio.h"
 #include "graphics/erase_screen.h"
 #include "graphics/state.h"
@@ -87,6 +89,9 @@ std::filesystem::path animationFramePath(int frame, char letter) {
 namespace {
 
 constexpr const char* kBuilding = "BUILDING ANIMATION...PLEASE WAIT.   TO STOP, PRESS (S)";
+// How a typed line animates, for the message of a line that does not.
+constexpr const char* kTypedForm =
+    "NO ANIMATION BUILT: ANIM IS A SET OF ITS OWN AFTER AN &, AS IN  HGHT 500&ANIM";
 constexpr int kPassLimit = 1000;
 // The panels of a four-panel frame and their letters.
 constexpr std::pair<int, char> kPanelLetters[] = {{1, 'a'}, {3, 'b'}, {2, 'c'}, {4, 'd'}};
@@ -141,13 +146,28 @@ void showFrame(int frame) {
 }
 
 // One button pressed within the wait (negative: until one is), 0 for none.
-// The command bar's STOP or GO, Escape and closing the window stop.
+// The command bar's STOP or GO, Escape and closing the window stop. The
+// rows and the panels on the screen are those of now.
 int nextPress(double seconds) {
     auto* w = appState().window;
     if (!w) return kAnimationStop;
+    MainLoop::showOnWindow();
     const int id = w->waitForCommand(seconds).value_or(0);
     return id == platform::ShellWindow::kStopAsked ? kAnimationStop : id;
 }
+
+// While the frames are built, the command bar's STOP, Escape, the key S and
+// the animation toolbar's Stop are kept for the poll after the pass.
+struct StopWatched {
+    StopWatched() {
+        if (auto* w = appState().window) w->watchForStop(true);
+    }
+    ~StopWatched() {
+        if (auto* w = appState().window) w->watchForStop(false);
+    }
+    StopWatched(const StopWatched&) = delete;
+    StopWatched& operator=(const StopWatched&) = delete;
+};
 
 // The "Animation Control" window shows while the frames play.
 struct ControlShown {
@@ -205,12 +225,18 @@ class Builder {
         if (macroMode_ == 1) core::readLines(macroFile, macro_);
     }
 
-    void run() {
+    int run() {
         WMenuSetState(kAnimationStop, kMenuEnabled, 1);
         if (mapsState().sectionAndDisplayState.TimeSectionMode == 0) {
             platform::messageBox(platform::MessageKind::Error, "Error",
                                  "TIME SECTION MODE...UNABLE TO ANIMATE");
-            return;
+            return status::kSetFailed;
+        }
+        // A typed line builds its frames from the sets before its ANIM set:
+        // an ANIM that opens the line, or stands inside a set, leaves none.
+        if (macroMode_ != 1 && !typedFormHolds()) {
+            report(kTypedForm);
+            return status::kSetFailed;
         }
         auto& frameState = griddataState().animationFrameState;
         frameState.active = kind_ == 1 || kind_ == 2 ? 1 : 0;
@@ -218,33 +244,57 @@ class Builder {
         struct Reset {
             ~Reset() { griddataState().animationFrameState.active = 0; }
         } reset;
-        if (kind_ < 3 && !readHours()) return;
+        if (kind_ < 3 && !readHours()) return 0;
         if (!prepareFolder()) {
             report("ANIMATION: THE FRAME FOLDER " + animationFolder().string() + " CANNOT BE MADE");
-            return;
+            return status::kSetFailed;
         }
         // An animation that shows nothing leaves the hour where it was.
         auto& hour = griddataState().fieldSelection.ForecastHour;
         const int16_t entryHour = hour;
-        if (!build()) {
-            hour = entryHour;
-            return;
+        const Built built = build();
+        if (built != Built::Done) {
+            if (stored_ == 0) hour = entryHour;
+            if (built == Built::Stopped) {
+                report("ANIMATION STOPPED WHILE BUILDING: " + std::to_string(stored_) +
+                       " FRAMES SAVED, NOT PLAYED");
+                return 0;
+            }
+            return built == Built::Failed ? status::kSetFailed : 0;
         }
         if (stored_ == 0) {
             hour = entryHour;
-            report("NO ANIMATION BUILT");
-            return;
+            // No pass ran a set that failed: the lines held nothing to draw.
+            if (firstFailure_ == 0) {
+                report(macroMode_ == 1
+                           ? std::string("NO ANIMATION BUILT: NO LOOP ... ENDL BLOCK DREW A FRAME")
+                           : std::string(kTypedForm));
+                return status::kSetFailed;
+            }
+            report("NO ANIMATION BUILT: EVERY FRAME FAILED, THE FIRST WITH STATUS " +
+                   std::to_string(firstFailure_));
+            return status::kSetFailed;
         }
         if (griddataState().openFileChoice.AutomaticModeFlag != 0 || !platform::interactive() ||
             !appState().window) {
             report("ANIMATION: " + std::to_string(stored_) + " FRAMES SAVED, NOT PLAYED");
-            return;
+            return 0;
         }
         play(stored_);
+        return 0;
     }
 
   private:
     enum class Pass { Frame, NoFrame, BuildEnds, Exit };
+    enum class Built { Done, Stopped, Failed, Exit };
+
+    // ANIM stands as a set of its own after an "&" of the typed line, not
+    // as its first word.
+    bool typedFormHolds() const {
+        for (size_t i = 1; i < typed_.words.size(); ++i)
+            if (typed_.words[i] == Word("ANIM") && typed_.delims[i - 1] == '&') return true;
+        return false;
+    }
 
     static void report(const std::string& text) {
         core::logLine(text);
@@ -277,8 +327,9 @@ class Builder {
         return true;
     }
 
-    // False when the animation ends without playing.
-    bool build() {
+    // How building ended: Done when the frames are to be played.
+    Built build() {
+        const StopWatched watched;
         int frame = 0;
         for (int pass = 1; pass <= kPassLimit; ++pass) {
             ++frame;
@@ -296,21 +347,22 @@ class Builder {
             CLRSCRN();
             BLQAVLN(0);
             WTQAVLN(1, kBuilding);
+            if (appState().window) MainLoop::showOnWindow();
             const Pass p = runPass();
-            if (p == Pass::Exit) return false;
+            if (p == Pass::Exit) return Built::Exit;
             if (p == Pass::Frame && passStatus_ == 0) {
                 if (const auto failed = storeFrame(frame)) {
                     report("ANIMATION: FRAME " + failed->filename().string() + " CANNOT BE SAVED");
-                    return false;
+                    return Built::Failed;
                 }
                 ++stored_;
             } else if (p != Pass::NoFrame) {
                 --frame;
             }
             if (p == Pass::BuildEnds) break;
-            if (appState().window && nextPress(0.0) == kAnimationStop) return false;
+            if (appState().window && nextPress(0.0) == kAnimationStop) return Built::Stopped;
         }
-        return true;
+        return Built::Done;
     }
 
     // The next line: a macro line read and made ready, or the typed line.
@@ -367,6 +419,7 @@ class Builder {
             const int status = runLine(line);
             if (status == kExit) return Pass::Exit;
             if (status != kLineDone) passStatus_ = status;
+            if (status != kLineDone && status != 0 && firstFailure_ == 0) firstFailure_ = status;
         }
         return Pass::Frame;
     }
@@ -425,6 +478,7 @@ class Builder {
     int passStatus_ = 0;
     std::vector<int16_t> hours_;
     int stored_ = 0;
+    int firstFailure_ = 0;  // the status of the first line that failed
 };
 
 }  // namespace
@@ -432,11 +486,11 @@ class Builder {
 
 // The grid size is not needed: every frame's command set fetches its own
 // grids.
-void ANIMATION(std::vector<float>& gridStack, const CommandLineWords& line, int /*nx*/, int /*ny*/,
-               int macroModeFlag, int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
-               const std::filesystem::path& macroFile) {
+int ANIMATION(std::vector<float>& gridStack, const CommandLineWords& line, int /*nx*/, int /*ny*/,
+              int macroModeFlag, int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
+              const std::filesystem::path& macroFile) {
     app::Trace trace;
-    app::Builder(gridStack, line, macroModeFlag, animationKind, acc, lineRepeatCount, macroFile).run();
+    return app::Builder(gridStack, line, macroModeFlag, animationKind, acc, lineRepeatCount, macroFile).run();
 }
 
 }  // namespace kest

@@ -4,7 +4,10 @@
 // "ANFA"); each frame's picture is saved under KESTOVARN/ANIMATE/ in the
 // installation folder and the frames are then played in the current panel
 // under the buttons of the "Animation Control" window. An unattended run
-// saves the frames without playing them.
+// saves the frames without playing them. A typed line animates with "ANIM"
+// as a command set of its own after an "&" ("HGHT 500&ANIM"). The status:
+// 0 when frames were built (or the user stopped the build), kSetFailed when
+// no frame could be built; the message rows say why.
 #pragma once
 #include <filesystem>
 #include <vector>
@@ -13,9 +16,9 @@
 
 namespace kest {
 
-void ANIMATION(std::vector<float>& gridStack, const CommandLineWords& line, int nx, int ny, int macroModeFlag,
-               int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
-               const std::filesystem::path& macroFile);
+int ANIMATION(std::vector<float>& gridStack, const CommandLineWords& line, int nx, int ny, int macroModeFlag,
+              int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
+              const std::filesystem::path& macroFile);
 
 namespace app {
 

@@ -223,10 +223,11 @@ class DisplayModeMenuStates final : public DisplayModeMenus {
 
 class ProgramAnimations final : public Animations {
   public:
-    void animate(std::vector<float>& gridStack, const CommandLineWords& line, int nx, int ny,
-                 int macroModeFlag, int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
-                 const std::filesystem::path& macroFile) override {
-        ANIMATION(gridStack, line, nx, ny, macroModeFlag, animationKind, acc, lineRepeatCount, macroFile);
+    int animate(std::vector<float>& gridStack, const CommandLineWords& line, int nx, int ny,
+                int macroModeFlag, int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
+                const std::filesystem::path& macroFile) override {
+        return ANIMATION(gridStack, line, nx, ny, macroModeFlag, animationKind, acc, lineRepeatCount,
+                         macroFile);
     }
 };
 

@@ -292,8 +292,8 @@ class LineProcessor {
         for (Word w : L().words)
             if (w == Word("ANIM")) p().AnimationKind = 1;
         if (p().AnimationKind >= 1 && p().AnimationKind <= 3) {
-            command::animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_,
-                                          lineRepeatCount, macro_.path);
+            status_ = command::animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag,
+                                                    p().AnimationKind, acc_, lineRepeatCount, macro_.path);
             return Next::End;  // as after any line: the prompt follows
         }
 

@@ -125,13 +125,14 @@ class DisplayModeMenus {
 // The main program's animations: builds one frame per forecast hour (kind 1
 // "ANIM", 2 "ANMA") or per LOOP ... ENDL block of the macro (3 "ANFA") by
 // running the line or the macro file (read anew from macroFile) once per
-// frame, then plays the frames.
+// frame, then plays the frames. The line's status: 0 when frames were built
+// (or the user stopped the build), not 0 when no frame could be built.
 class Animations {
   public:
     virtual ~Animations() = default;
-    virtual void animate(std::vector<float>& gridStack, const CommandLineWords& line, int nx, int ny,
-                         int macroModeFlag, int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
-                         const std::filesystem::path& macroFile) = 0;
+    virtual int animate(std::vector<float>& gridStack, const CommandLineWords& line, int nx, int ny,
+                        int macroModeFlag, int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
+                        const std::filesystem::path& macroFile) = 0;
 };
 
 namespace command {

@@ -69,7 +69,15 @@ PageRect StretchBitmapToPage(int bw, int bh, int w, int h) {
     r.height = h - 2 * (h / 5);
     r.width = int((int64_t(bw) * 100 / bh) * r.height / 100);
     r.left = std::max(0, (w - r.width) / 2);
-    if (r.width >= w) r.width = w;
+    // A picture wider than the page keeps its shape: it takes the page's
+    // width and is centred between the margins above and below.
+    if (r.width > w) {
+        const int band = r.height;
+        r.width = std::max(0, w);
+        r.height = int(int64_t(r.width) * bh / bw);
+        r.left = 0;
+        r.top += (band - r.height) / 2;
+    }
     return r;
 }
 

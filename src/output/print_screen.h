@@ -19,7 +19,8 @@ namespace kest {
 // Where a picture of bw x bh pixels goes on a page whose printable width and
 // height minus 1 are w and h (device pixels): one fifth of the page stays
 // empty above and below, the aspect ratio holds to whole percent, and the
-// picture is centred, or squeezed to the page width.
+// picture is centred; a picture too wide for that takes the page's width,
+// keeps its shape and is centred between the margins.
 struct PageRect {
     int left = 0, top = 0, width = 0, height = 0;
 };

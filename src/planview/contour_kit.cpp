@@ -210,7 +210,7 @@ Colour blend(Colour a, Colour b, double t) {
 }
 
 void paintBands(DrawSurface& s, const KitGrid& g, const GridPlacement& p, const std::vector<double>& levels,
-                const std::vector<Colour>& colours) {
+                const std::vector<Colour>& colours, double floor) {
     if (levels.empty() || colours.empty()) return;
     s.flush();
     s.setAntialiasing(false);
@@ -220,7 +220,10 @@ void paintBands(DrawSurface& s, const KitGrid& g, const GridPlacement& p, const 
     double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
     s.unitsToPixels(p.x0, p.y0, cx0, cy0);
     s.unitsToPixels(p.x0 + p.dx, p.y0 + p.dy, cx1, cy1);
+    // The band of a value: the colour index, kNone below the floor.
+    constexpr size_t kNone = size_t(-1);
     const auto bandOf = [&](double v) {
+        if (v < floor) return kNone;
         const size_t band = size_t(std::upper_bound(levels.begin(), levels.end(), v) - levels.begin());
         return std::min(std::max(band, size_t(1)), colours.size()) - 1;
     };
@@ -231,7 +234,9 @@ void paintBands(DrawSurface& s, const KitGrid& g, const GridPlacement& p, const 
             paintRow(s, py, f.px0, f.px1, [&](int px, Colour& c) {
                 double v = 0.0;
                 if (!bilinearValue(g, f.gi0 + f.dgi * px, gj, v)) return false;
-                c = colours[bandOf(v)];
+                const size_t band = bandOf(v);
+                if (band == kNone) return false;
+                c = colours[band];
                 return true;
             });
         }
@@ -255,6 +260,16 @@ void paintBands(DrawSurface& s, const KitGrid& g, const GridPlacement& p, const 
         s.setColour(c);
         s.fillPolygon(rx, ry, 4);
     };
+    // The part of cell (i, j) at or above the level, in the colour.
+    auto regionInColour = [&](int i, int j, double level, Colour c) {
+        pieces.clear();
+        cellRegionAtOrAbove(g, i, j, level, pieces);
+        s.setColour(c);
+        for (const GridPath& piece : pieces) {
+            setPolygon(piece, p, x, y);
+            s.fillPolygon(x.data(), y.data(), int(x.size()));
+        }
+    };
     for (int j = 1; j <= r.cy; ++j) {
         const float* lo = r.lo.data() + size_t(j - 1) * size_t(r.cx);
         const float* hi = r.hi.data() + size_t(j - 1) * size_t(r.cx);
@@ -263,7 +278,7 @@ void paintBands(DrawSurface& s, const KitGrid& g, const GridPlacement& p, const 
         crossed.clear();
         auto flush = [&](int endCell) {
             if (runStart == 0) return;
-            rect(runStart, j, endCell + 1, j + 1, colours[runBand]);
+            if (runBand != kNone) rect(runStart, j, endCell + 1, j + 1, colours[runBand]);
             runStart = 0;
         };
         for (int i = 1; i <= r.cx; ++i) {
@@ -282,16 +297,15 @@ void paintBands(DrawSurface& s, const KitGrid& g, const GridPlacement& p, const 
         }
         flush(r.cx);
         for (int i : crossed) {
-            const size_t bl = bandOf(lo[i - 1]), bh = bandOf(hi[i - 1]);
-            for (size_t k = bl + 1; k <= bh; ++k) {
-                pieces.clear();
-                cellRegionAtOrAbove(g, i, j, levels[k], pieces);
-                s.setColour(colours[k]);
-                for (const GridPath& piece : pieces) {
-                    setPolygon(piece, p, x, y);
-                    s.fillPolygon(x.data(), y.data(), int(x.size()));
-                }
+            size_t bl = bandOf(lo[i - 1]);
+            const size_t bh = bandOf(hi[i - 1]);
+            // A cell rising from below the floor: its part at or above the
+            // floor in the floor's band first.
+            if (bl == kNone) {
+                bl = bandOf(floor);
+                regionInColour(i, j, floor, colours[bl]);
             }
+            for (size_t k = bl + 1; k <= bh; ++k) regionInColour(i, j, levels[k], colours[k]);
         }
     }
     s.setAntialiasing(true);

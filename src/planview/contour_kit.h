@@ -16,6 +16,7 @@
 //    up to the maximum, and values below level 1 take colour 1.
 #pragma once
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "platform/draw_surface.h"
@@ -68,9 +69,10 @@ bool bilinearValue(const KitGrid& g, double gi, double gj, double& value);
 // painted once: runs of cells wholly inside it as rectangles, its parts of
 // the cells that levels cross as the polygons of cellRegionAtOrAbove. Where
 // the grid's cells are smaller than two pixels, each pixel takes the band of
-// its bilinearly interpolated value instead.
+// its bilinearly interpolated value instead. Values below the floor are
+// left unpainted (the default floor paints every value).
 void paintBands(DrawSurface& s, const KitGrid& g, const GridPlacement& p, const std::vector<double>& levels,
-                const std::vector<Colour>& colours);
+                const std::vector<Colour>& colours, double floor = -std::numeric_limits<double>::infinity());
 void paintLevelLines(DrawSurface& s, const KitGrid& g, const GridPlacement& p, double level, Colour colour,
                      LineStyle style);
 // Every pixel whose centre lies in a valid cell takes the colour of its

@@ -451,6 +451,8 @@ class LineDrawer {
             drawClosed();
         else
             drawOpen();
+        // A line that ends beside its label's place still shows the label.
+        if (inBox_) drawLabel();
     }
 
   private:
@@ -467,6 +469,7 @@ class LineDrawer {
         if (S_ <= 0.0) return;
         const LabelPlaces p = planview::labelPlaces(n, gridPoints_);
         const int signMode = settingsState().colourTable.PlusSignOption;
+        signMode_ = signMode;
         auto centre = [&](int k, double& px, double& py) {
             px = 0.5 * (double(x[size_t(k - 2)]) + x[size_t(k - 1)]);
             py = 0.5 * (double(y[size_t(k - 2)]) + y[size_t(k - 1)]);
@@ -523,6 +526,7 @@ class LineDrawer {
 
     // The moving-average ring with running sums.
     void ringReset() {
+        hasPrevious_ = false;
         head_ = 0;
         count_ = 0;
         sumX_ = sumY_ = 0.0;
@@ -585,26 +589,112 @@ class LineDrawer {
         }
     }
 
+    // One output point of the smoothed line. A label is drawn when the line
+    // first comes near its place; the line is then cut only where it
+    // crosses the label's own box and a small margin around it, so that a
+    // long step of a coarse grid loses no more than the label covers.
     void emit(double px, double py) {
-        if (S_ > 0.0 && std::fabs(cx_ - px) <= 2.0 * (S_ + W_) && std::fabs(cy_ - py) <= 1.5 * S_) {
-            if (!inBox_) PLTDIG(float(cx_ - W_), float(cy_ - 0.5 * S_), float(V_), float(S_));
-            inBox_ = true;
-            pen_ = 3;
+        const bool havePrevious = hasPrevious_;
+        const double qx = prevX_, qy = prevY_;
+        hasPrevious_ = true;
+        prevX_ = px;
+        prevY_ = py;
+        if (S_ > 0.0 && cx_ < 1.0E19) {
+            const double hx = 2.0 * (S_ + W_), hy = 1.5 * S_;
+            const double ax = havePrevious ? qx : px, ay = havePrevious ? qy : py;
+            double t0 = 0.0, t1 = 1.0;
+            const bool near = clipToBox(ax, ay, px, py, cx_ - hx, cy_ - hy, cx_ + hx, cy_ + hy, t0, t1);
+            if (near && !inBox_) {
+                inBox_ = true;
+                labelDrawn_ = false;
+            }
+            if (inBox_) {
+                cutAroundLabel(ax, ay, px, py);
+                const bool left = std::fabs(cx_ - px) > hx || std::fabs(cy_ - py) > hy;
+                if (left) {
+                    drawLabel();
+                    nextLabel();
+                }
+                return;
+            }
+        }
+        put(px, py);
+    }
+
+    // Draws the part of the step (ax, ay)-(px, py) that lies outside the
+    // label's box; the pen is up where the step leaves the box.
+    void cutAroundLabel(double ax, double ay, double px, double py) {
+        const LabelBox b = planview::contourLabelBox(cx_, cy_, V_, S_, W_, signMode_);
+        const double m = 0.25 * S_;
+        double t0 = 0.0, t1 = 1.0;
+        if (!clipToBox(ax, ay, px, py, b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m, t0, t1)) {
+            put(px, py);
             return;
         }
-        if (inBox_) {
-            inBox_ = false;
-            if (hasSecond_) {
-                cx_ = sx_;
-                cy_ = sy_;
-            } else {
-                cx_ = cy_ = 1.0E20;
-            }
-            hasSecond_ = false;
+        if (t0 > 0.0) put(ax + t0 * (px - ax), ay + t0 * (py - ay));
+        drawLabel();
+        pen_ = 3;
+        if (t1 < 1.0) {
+            put(ax + t1 * (px - ax), ay + t1 * (py - ay));
+            put(px, py);
         }
+    }
+
+    // The label, once, where the line comes to it. The digits move the pen:
+    // a line drawn on goes back to where it stands.
+    void drawLabel() {
+        if (labelDrawn_) return;
+        labelDrawn_ = true;
+        PLTDIG(float(cx_ - W_), float(cy_ - 0.5 * S_), float(V_), float(S_));
+        if (pen_ == 2) {
+            pen_ = 3;
+            put(penX_, penY_);
+        }
+    }
+
+    // After a label's place: the second label of the line, if it has one.
+    void nextLabel() {
+        inBox_ = false;
+        if (hasSecond_) {
+            cx_ = sx_;
+            cy_ = sy_;
+        } else {
+            cx_ = cy_ = 1.0E20;
+        }
+        hasSecond_ = false;
+    }
+
+    // The part t0..t1 of the step from a to p that lies inside the box
+    // (Liang-Barsky); false when none does. A step of no length is inside
+    // when its point is.
+    static bool clipToBox(double ax, double ay, double px, double py, double x0, double y0, double x1,
+                          double y1, double& t0, double& t1) {
+        t0 = 0.0;
+        t1 = 1.0;
+        const double dx = px - ax, dy = py - ay;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {ax - x0, x1 - ax, ay - y0, y1 - ay};
+        for (int k = 0; k < 4; ++k) {
+            if (p[k] == 0.0) {
+                if (q[k] < 0.0) return false;
+                continue;
+            }
+            const double r = q[k] / p[k];
+            if (p[k] < 0.0)
+                t0 = std::max(t0, r);
+            else
+                t1 = std::min(t1, r);
+            if (t0 > t1) return false;
+        }
+        return true;
+    }
+
+    void put(double px, double py) {
         if (planview::mapPlotMode() > 3) planview::planMap().recordSegment(float(px), float(py), pen_);
         PLOT(float(px), float(py), pen_);
         pen_ = 2;
+        penX_ = px;
+        penY_ = py;
     }
 
     double S_;
@@ -614,6 +704,11 @@ class LineDrawer {
     std::vector<LabelBox>& placed_;
     double cx_ = 0, cy_ = 0, sx_ = 0, sy_ = 0;
     bool hasSecond_ = false, inBox_ = false;
+    bool hasPrevious_ = false;
+    bool labelDrawn_ = false;
+    double prevX_ = 0, prevY_ = 0;
+    double penX_ = 0, penY_ = 0;  // where the line's pen stands
+    int signMode_ = 0;
     int16_t pen_ = 3;
     std::vector<double> qx_, qy_;
     double rx_[kRingSize] = {}, ry_[kRingSize] = {};

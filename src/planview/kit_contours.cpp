@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/log.h"
@@ -419,7 +420,13 @@ void CTOURFILL(float* grid, int nx, int ny, std::vector<float>& levels, float gm
             colours.pop_back();
         }
         plotCount = int(drawLevels.size());
-        if (s != nullptr && plotCount > 0) planview::paintBands(*s, g, p, drawLevels, colours);
+        // Where no precipitation fell nothing is filled: the lowest band
+        // starts just above zero (a thousandth of the interval, above the
+        // noise of a packed field's zeros).
+        double floor = -std::numeric_limits<double>::infinity();
+        if (planview::precipitationFieldFlag() == 1 && plotCount >= 2)
+            floor = 0.001 * (drawLevels[1] - drawLevels[0]);
+        if (s != nullptr && plotCount > 0) planview::paintBands(*s, g, p, drawLevels, colours, floor);
     }
     // 4. Key labels.
     for (int i = 0; i < plotCount; ++i)

@@ -110,6 +110,11 @@ class ShellWindow {
     // (a test's) has none to give.
     static constexpr int kStopAsked = -1;
     virtual std::optional<int> waitForCommand(double /*seconds*/) { return std::nullopt; }
+    // While a job that can be stopped runs outside any wait (an animation
+    // being built), the command bar's STOP or GO, Escape and the key S ask
+    // it to stop and a menu item or toolbar button chosen is kept: the next
+    // waitForCommand gives them instead of their being dropped.
+    virtual void watchForStop(bool /*on*/) {}
 
     // Ends the event loop with the program's exit status.
     virtual void endEventLoop(int exitStatus) = 0;

@@ -133,10 +133,18 @@ TEST_F(AnimationOnSample, BlocksOfAnAnfaMacroAreTheFramesAndTheHourStays) {
     EXPECT_EQ(griddataState().fieldSelection.ForecastHour, 48);
 }
 
+// A typed line animates with ANIM as a set of its own after an "&": one
+// that opens the line, or stands inside a set, builds nothing, fails, and
+// says how the line is written.
 TEST_F(AnimationOnSample, TypedAnimBuildsNothing) {
-    run("ANIM");
-    EXPECT_TRUE(frames().empty());
-    EXPECT_TRUE(shows("NO ANIMATION BUILT"));
+    for (const char* line : {"ANIM", "ANIM HGHT  500", "HGHT  500 ANIM"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(run(line), 0);
+        EXPECT_TRUE(frames().empty());
+        EXPECT_TRUE(shows("NO ANIMATION BUILT: ANIM IS A SET OF ITS OWN AFTER AN &, AS IN  HGHT 500&ANIM"));
+    }
+    EXPECT_EQ(run("HGHT  500&ANIM"), 0);
+    EXPECT_EQ(frames().size(), 5u);
 }
 
 TEST_F(AnimationOnSample, AFrameThatCannotBeSavedEndsBuildingNamingIt) {

@@ -96,11 +96,12 @@ class RecordingAnimations final : public Animations {
         std::string macroFile;
         size_t memberGridSize = 0;
     };
-    void animate(std::vector<float>&, const CommandLineWords&, int, int, int macroModeFlag, int animationKind,
-                 EnsembleAccumulators& acc, int lineRepeatCount,
-                 const std::filesystem::path& macroFile) override {
+    int animate(std::vector<float>&, const CommandLineWords&, int, int, int macroModeFlag, int animationKind,
+                EnsembleAccumulators& acc, int lineRepeatCount,
+                const std::filesystem::path& macroFile) override {
         calls.push_back({macroModeFlag, animationKind, lineRepeatCount, macroFile.filename().string(),
                          acc.grids[0].size()});
+        return 0;
     }
     std::vector<Call> calls;
 };

@@ -38,10 +38,16 @@ TEST(PageGeometry, PictureStretchedOntoThePage) {
         PageRect r;
     };
     // Worked by hand: TOP = H div 5, HEIGHT = H - 2 (H div 5), WIDTH =
-    // ((BW 100) div BH) HEIGHT div 100, LEFT = (W - WIDTH) div 2 (at least 0),
-    // WIDTH not above W.
+    // ((BW 100) div BH) HEIGHT div 100, LEFT = (W - WIDTH) div 2 (at least 0).
+    // A picture that would be wider than W takes W and keeps its shape:
+    // HEIGHT = W BH div BW, centred in the band between the margins.
     const Case cases[] = {
-        {1000, 800, 4799, 6599, {0, 1319, 4799, 3961}},    // 125 x 3961 / 100 = 4951: squeezed
+        // 125 x 3961 / 100 = 4951 > 4799: 4799 x 800 / 1000 = 3839 high,
+        // 1319 + (3961 - 3839) / 2 = 1380 from the top.
+        {1000, 800, 4799, 6599, {0, 1380, 4799, 3839}},
+        // The window's panel on an A4 page at 1200 dpi: 1120 x 622 keeps
+        // its 1.80: 9916 x 622 / 1120 = 5506 high, 2806 + (8421 - 5506) / 2.
+        {1120, 622, 9916, 14033, {0, 4263, 9916, 5506}},
         {800, 1000, 4799, 6599, {815, 1319, 3168, 3961}},  // 80 x 3961 / 100 = 3168
         {300, 400, 4799, 6599, {914, 1319, 2970, 3961}},   // 75 x 3961 / 100 = 2970
         {600, 600, 2399, 3299, {209, 659, 1981, 1981}},

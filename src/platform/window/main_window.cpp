@@ -293,6 +293,10 @@ void MainWindow::command(int id) {
         if (waitLoop_) waitLoop_->quit();
         return;
     }
+    if (watching_) {
+        commandPending_ = id;
+        return;
+    }
     deliver([&] { listener_.menuCommand(id); });
     // A checkable item toggles itself when chosen; its state is the shell's.
     if (QAction* a = commandAction(id)) {
@@ -349,6 +353,10 @@ void MainWindow::button(int number) {
     if (waiting_ == Waiting::Command && number != CommandBarDialog::kHistoryButton) {
         stopAsked_ = true;  // GO or STOP ends what runs (an animation)
         if (waitLoop_) waitLoop_->quit();
+        return;
+    }
+    if (watching_ && waiting_ != Waiting::Key && number != CommandBarDialog::kHistoryButton) {
+        stopPending_ = true;  // seen by the next command wait
         return;
     }
     if (waiting_ == Waiting::Key && number == CommandBarDialog::kGoButton) {
@@ -442,7 +450,7 @@ std::optional<int> MainWindow::waitForKey() {
         waiting_ = Waiting::Key;
         qApp->installEventFilter(this);
         while (keys_.empty() && !ending_ && !closeHeld_) loop.exec();
-        qApp->removeEventFilter(this);
+        if (!watching_) qApp->removeEventFilter(this);
         waiting_ = Waiting::None;
         waitLoop_ = nullptr;
         if (keys_.empty()) return std::nullopt;
@@ -469,6 +477,17 @@ std::optional<int> MainWindow::waitForCommand(double seconds) {
     refreshPanels();
     commandAnswer_.reset();
     stopAsked_ = false;
+    // What was asked while the job ran outside a wait.
+    if (stopPending_) {
+        stopPending_ = false;
+        commandPending_.reset();
+        return kStopAsked;
+    }
+    if (commandPending_) {
+        const int id = *commandPending_;
+        commandPending_.reset();
+        return id;
+    }
     QEventLoop loop;
     waitLoop_ = &loop;
     waiting_ = Waiting::Command;
@@ -479,11 +498,26 @@ std::optional<int> MainWindow::waitForCommand(double seconds) {
         QCoreApplication::processEvents();
     else
         loop.exec();
-    qApp->removeEventFilter(this);
+    if (!watching_) qApp->removeEventFilter(this);
     waiting_ = Waiting::None;
     waitLoop_ = nullptr;
+    if (stopPending_) {
+        stopPending_ = false;
+        stopAsked_ = true;
+    }
     if (stopAsked_ || ending_ || closeHeld_) return kStopAsked;
     return commandAnswer_;
+}
+
+void MainWindow::watchForStop(bool on) {
+    if (on == watching_) return;
+    watching_ = on;
+    stopPending_ = false;
+    commandPending_.reset();
+    if (on)
+        qApp->installEventFilter(this);
+    else if (waiting_ != Waiting::Command && waiting_ != Waiting::Key)
+        qApp->removeEventFilter(this);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -492,6 +526,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         stopAsked_ = true;
         if (waitLoop_) waitLoop_->quit();
         return true;
+    }
+    // A job that can be stopped: Escape or S (the key its message names).
+    if (watching_ && waiting_ != Waiting::Key && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        const bool plain = (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier ||
+                           (k->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+        if (k->key() == Qt::Key_Escape || (k->key() == Qt::Key_S && plain)) {
+            stopPending_ = true;
+            if (waiting_ == Waiting::Command && waitLoop_) waitLoop_->quit();
+            return true;
+        }
     }
     if (waiting_ == Waiting::Key && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);

@@ -44,6 +44,7 @@ class MainWindow : public QMainWindow, public ShellWindow {
     std::optional<int> waitForKey() override;
     void pause(double seconds) override;
     std::optional<int> waitForCommand(double seconds) override;
+    void watchForStop(bool on) override;
     void endEventLoop(int exitStatus) override;
     void setMenus(const std::vector<MenuNode>& menus) override;
     void setToolBar(int toolbarId, const std::vector<ToolButtonSpec>& buttons) override;
@@ -122,6 +123,9 @@ class MainWindow : public QMainWindow, public ShellWindow {
     std::optional<BarMessage> barAnswer_;
     std::optional<int> commandAnswer_;
     bool stopAsked_ = false;  // STOP, GO, Escape or a close during a command wait
+    // A job that can be stopped runs: what was asked of it meanwhile.
+    bool watching_ = false, stopPending_ = false;
+    std::optional<int> commandPending_;
     std::deque<int> keys_;
 };
 

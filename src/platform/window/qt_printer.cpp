@@ -42,6 +42,9 @@ class QtPrinter final : public Printer {
         if (!painter_) return false;
         QImage image;
         if (!image.load(QString::fromStdString(picture.string()))) return false;
+        // The picture's thin strokes and small texts stay sharp: no lossy
+        // compression of the page's image.
+        painter_->setRenderHint(QPainter::LosslessImageRendering);
         painter_->drawImage(QRect(left, top, width, height), image);
         return true;
     }

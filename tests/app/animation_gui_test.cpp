@@ -1,0 +1,189 @@
+// Animations as the forecaster starts and stops them: the typed form and
+// what a refused one says, the unattended run's status when no frame could
+// be built, the command bar's STOP and the key S while the frames are
+// built, and the message rows while they play.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "app/animation.h"
+#include "app/dialog_steps.h"
+#include "app/main_loop.h"
+#include "app/menu_table.h"
+#include "app/panels.h"
+#include "app/program_window.h"
+#include "app/startup.h"
+#include "common/platform_fakes.h"
+#include "common/test_support.h"
+#include "platform/dialogs.h"
+#include "platform/window/main_window.h"
+
+namespace kest::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kHowTyped =
+    "NO ANIMATION BUILT: ANIM IS A SET OF ITS OWN AFTER AN &, AS IN  HGHT 500&ANIM";
+
+size_t frameCount() {
+    const fs::path folder = scratchDir() / "KESTOVARN" / "ANIMATE";
+    size_t n = 0;
+    if (fs::exists(folder))
+        for (const auto& e : fs::directory_iterator(folder)) n += e.is_regular_file();
+    return n;
+}
+
+class AnimationWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        installEveryShippedFile();
+        fakeSleeper([](double) {});
+        ProgramStart s;
+        s.displayAvailable = true;
+        s.openFirst = {"SAMPLE.QAV"};
+        ASSERT_EQ(test::startInMainWindow(s, loop, main, true), kEnterMainLoop);
+        settle();
+    }
+    void TearDown() override {
+        platform::setInteractive(false);
+        clearPlatformFakes();
+        app::releasePanels();
+        main.reset();
+    }
+    static void settle() {
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QLineEdit* field() const { return main->findChild<QLineEdit*>("field1001"); }
+    void type(const QString& text) {
+        field()->setText(text);
+        main->findChild<QPushButton*>("button1")->click();
+        settle();
+    }
+    std::string rows() const { return main->messageRows()->text().toStdString(); }
+
+    MainLoop loop;
+    std::unique_ptr<platform::MainWindow> main;
+};
+
+// Typed, an animation is the display's sets and "&ANIM": the line animates.
+// ANIM opening the line, or standing inside a set, builds nothing and the
+// rows say how the line is written.
+TEST_F(AnimationWindow, ARefusedTypedAnimationSaysHowItIsWritten) {
+    for (const char* line : {"HGHT 500 ANIM", "ANIM HGHT 500"}) {
+        SCOPED_TRACE(line);
+        type(line);
+        EXPECT_NE(rows().find(kHowTyped), std::string::npos) << rows();
+        EXPECT_EQ(rows().find("ANIM 500"), std::string::npos) << rows();  // no field ANIM looked for
+        EXPECT_EQ(frameCount(), 0u);
+    }
+    type("HGHT 500&ANIM");
+    EXPECT_EQ(frameCount(), 5u);  // hours 0 to 96 of the sample
+    EXPECT_NE(rows().find("ANIMATION: 5 FRAMES SAVED"), std::string::npos) << rows();
+}
+
+// While the frames are built, the command bar's STOP and the key S that the
+// message names end the build: nothing more is built and nothing plays. The
+// user acts during the wait after the first frame is stored.
+TEST_F(AnimationWindow, StopOrTheKeySEndTheBuild) {
+    writeText("MACROS/ANI.CMD", "ANIM\nLOOP\nHGHT  500\nENDL\n");
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"STOP of the command bar", [&] { main->findChild<QPushButton*>("button2")->click(); }},
+        {"the key S",
+         [&] {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, "s");
+             QApplication::sendEvent(field(), &press);
+             QKeyEvent release(QEvent::KeyRelease, Qt::Key_S, Qt::NoModifier, "s");
+             QApplication::sendEvent(field(), &release);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(scratchDir() / "KESTOVARN" / "ANIMATE");
+        int waits = 0;
+        fakeSleeper([&](double) {
+            if (waits++ == 0) c.act();
+        });
+        type("ANI.");
+        EXPECT_GE(waits, 1);
+        EXPECT_EQ(frameCount(), 1u) << "the build went on";
+        EXPECT_NE(rows().find("ANIMATION STOPPED WHILE BUILDING: 1 FRAMES SAVED, NOT PLAYED"),
+                  std::string::npos)
+            << rows();
+        EXPECT_EQ(rows().find("BUILDING ANIMATION"), std::string::npos) << rows();
+        EXPECT_TRUE(field()->text().isEmpty()) << field()->text().toStdString();
+        EXPECT_FALSE(main->animationWindow()->isVisible());
+    }
+}
+
+// While the frames play, the rows say so and how to end it, not that they
+// are being built.
+TEST_F(AnimationWindow, WhileFramesPlayTheRowsSaySo) {
+    platform::setInteractive(true);
+    if (!platform::interactive()) GTEST_SKIP() << "playing needs a display (the xvfb run)";
+    writeText("MACROS/ANI.CMD", "ANIM\nLOOP\nHGHT  500\nENDL\n");
+    std::string shown;
+    int ticks = 0;
+    bool stopped = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (stopped) return;
+        if (++ticks > 400 || shownWindow("animationControl")) {
+            shown = rows();
+            stopped = true;
+            main->commandAction(kAnimationStop)->trigger();
+        }
+    });
+    poll.start(20);
+    type("ANI.");
+    poll.stop();
+    ASSERT_TRUE(stopped);
+    EXPECT_LE(ticks, 400) << "the Animation Control window never showed";
+    EXPECT_NE(shown.find("ANIMATION PLAYING"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("BUILDING ANIMATION"), std::string::npos) << shown;
+}
+
+// Unattended, an animation whose every frame fails is a failed macro, as
+// the same lines without ANIM are; one whose frames are built is not. (One
+// run a case: a run leaves the program's state behind it.)
+int runUnattended(const char* macro, const char* lines) {
+    installEveryShippedFile();
+    writeText(std::string("MACROS/") + macro + "CMD", lines);
+    MainLoop loop;
+    ProgramStart start;
+    start.arguments = {"SAMPLE.QAV", macro};
+    const int status = KESTOVARN(start, nullptr, loop);
+    app::releasePanels();
+    return status;
+}
+
+TEST(AnimationUnattended, AnAnimationWhoseSetsAllFailFailsTheRun) {
+    EXPECT_EQ(runUnattended("AXX.", "ANIM\nLOOP\nXXXX  500\nENDL\n"), kExitMacroFailed);
+    const std::string log = readText(scratchDir() / "KESTOVARN.LOG");
+    EXPECT_NE(log.find("MSG 1: NO ANIMATION BUILT: EVERY FRAME FAILED"), std::string::npos);
+}
+
+TEST(AnimationUnattended, TheSameSetsWithoutAnimationFailTheRun) {
+    EXPECT_EQ(runUnattended("NXX.", "LOOP\nXXXX  500\nENDL\n"), kExitMacroFailed);
+}
+
+TEST(AnimationUnattended, AnAnimationOfFramesEndsWell) {
+    EXPECT_EQ(runUnattended("AOK.", "ANIM\nLOOP\nHGHT  500\nENDL\n"), kExitDone);
+    EXPECT_EQ(frameCount(), 5u);
+}
+
+}  // namespace
+}  // namespace kest::test
