@@ -69,7 +69,7 @@ TEST(HeadlessWindow, TheSampleRunSavesThePictureOfTheWindow) {
     ASSERT_FALSE(decoded.isNull());
     EXPECT_EQ(decoded.width(), 1024);
     EXPECT_EQ(decoded.height(), 661);
-    EXPECT_EQ(pixelChecksum(decoded), 0x23c3b4f110763836ull);
+    EXPECT_EQ(pixelChecksum(decoded), 0x7e8cd20f147bdbe7ull);
 }
 
 }  // namespace

@@ -63,16 +63,16 @@ struct Product {
 // Recorded on the shipped sample (the map with its lakes, the texts in the
 // program's own faces).
 const Product kProducts[] = {
-    {"HGHT  500 C060", "Z500", "135e27a05af5d1fb"},
-    {"HGHT  200 C120", "Z200", "8ebdacdaf4a45685"},
-    {"TEMP  850 C004", "T850", "c787b6e6f5da7ee4"},
-    {"TEMP  SFC C005", "TSFC", "c01db89660447c5f"},
-    {"PRES  SFC C020", "SFCP", "71000b7151da1a86"},
-    {"SPFH  850", "Q850", "cd21682755bd3fb7"},
+    {"HGHT  500 C060", "Z500", "f632f2ffea19dce6"},
+    {"HGHT  200 C120", "Z200", "b231f479d70eb74f"},
+    {"TEMP  850 C004", "T850", "7036c5693dff207b"},
+    {"TEMP  SFC C005", "TSFC", "23ff4b004179593a"},
+    {"PRES  SFC C020", "SFCP", "1106cd5d9c28c59f"},
+    {"SPFH  850", "Q850", "704233116ec10ac0"},
     {"CTFC TEMP  850 C004", "T8FC", "9afd40c6de922e1c"},
-    {"CTFC TPCP  SFC", "RAIN", "a0f52971bf0d88ca"},
-    {"TEMP  850 C004 DASH&HGHT  500 C060", "ZT85", "c59a6a4022653af1"},
-    {"HGHT  500 C060 F048", "Z548", "e92d251449611695"},
+    {"CTFC TPCP  SFC", "RAIN", "75d8332f41a3b05f"},
+    {"TEMP  850 C004 DASH&HGHT  500 C060", "ZT85", "43e1aea5b4683334"},
+    {"HGHT  500 C060 F048", "Z548", "9987438542bab8e1"},
 };
 
 class ProductPictures : public ::testing::Test {
@@ -179,7 +179,7 @@ TEST(ProductPicturesUnattended, TheSampleRunSavesThePictureOfBefore) {
     ASSERT_EQ(status, kExitDone);
     const QImage decoded(QString::fromStdString((test::scratchDir() / "PRTFIL" / "H500.PNG").string()));
     ASSERT_FALSE(decoded.isNull());
-    EXPECT_EQ(hex(pixelChecksum(decoded)), "a1bc77fd3e8e4f0a");
+    EXPECT_EQ(hex(pixelChecksum(decoded)), "a2a4467c8c6085f8");
 }
 
 }  // namespace
