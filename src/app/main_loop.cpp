@@ -144,6 +144,12 @@ void MainLoop::commandBarGo(const std::string& fieldText) {
     auto& contents = griddataState().GridFileContentsText;
     if (listing) contents.clear();
     app::runPanelCommandLine();
+    // A file opened by a typed OPEN makes available what a file opened from
+    // the menu does: the toolbar's steps, the map buttons, the listing.
+    if (Word(std::string_view(whole).substr(0, 4)) == Word("OPEN") && app.CommandStatus == 0 &&
+        griddataState().flags.FileOpenFlag != 0)
+        app::menuStatesGridFileOpened(griddataState().flags.ProfileSourceMode,
+                                      griddataState().flags.FrontBulletinFlag != 0);
     if (listing && !contents.empty()) platform::showGridFileContents(contents);
     if (DrawSurface* s = platform::currentSurface()) s->setArea(0.0, 0.0, 1.0, 1.0);
     afterDialogButton();
