@@ -43,7 +43,7 @@ size_t frameCount() {
     return n;
 }
 
-class AnimationWindow : public ::testing::Test {
+class GuiAnimation : public ::testing::Test {
   protected:
     void SetUp() override {
         installEveryShippedFile();
@@ -78,7 +78,7 @@ class AnimationWindow : public ::testing::Test {
 // Typed, an animation is the display's sets and "&ANIM": the line animates.
 // ANIM opening the line, or standing inside a set, builds nothing and the
 // rows say how the line is written.
-TEST_F(AnimationWindow, ARefusedTypedAnimationSaysHowItIsWritten) {
+TEST_F(GuiAnimation, ARefusedTypedAnimationSaysHowItIsWritten) {
     for (const char* line : {"HGHT 500 ANIM", "ANIM HGHT 500"}) {
         SCOPED_TRACE(line);
         type(line);
@@ -94,7 +94,7 @@ TEST_F(AnimationWindow, ARefusedTypedAnimationSaysHowItIsWritten) {
 // While the frames are built, the command bar's STOP and the key S that the
 // message names end the build: nothing more is built and nothing plays. The
 // user acts during the wait after the first frame is stored.
-TEST_F(AnimationWindow, StopOrTheKeySEndTheBuild) {
+TEST_F(GuiAnimation, StopOrTheKeySEndTheBuild) {
     writeText("MACROS/ANI.CMD", "ANIM\nLOOP\nHGHT  500\nENDL\n");
     struct Case {
         const char* name;
@@ -131,7 +131,7 @@ TEST_F(AnimationWindow, StopOrTheKeySEndTheBuild) {
 
 // While the frames play, the rows say so and how to end it, not that they
 // are being built.
-TEST_F(AnimationWindow, WhileFramesPlayTheRowsSaySo) {
+TEST_F(GuiAnimation, WhileFramesPlayTheRowsSaySo) {
     platform::setInteractive(true);
     if (!platform::interactive()) GTEST_SKIP() << "playing needs a display (the xvfb run)";
     writeText("MACROS/ANI.CMD", "ANIM\nLOOP\nHGHT  500\nENDL\n");
