@@ -269,7 +269,8 @@ TEST_F(GridSeam, TheWholeGlobeOfAGridWithoutARepeatedColumnDrawsTheClosingStrip)
                 const int px = int(std::lround(x)) + dx;
                 if (px < 0 || px >= surface->width()) continue;
                 const Colour p = surface->pixel(px, y) & 0xFFFFFFu;
-                const bool mapLine = std::min(platform::colourRed(p), platform::colourBlue(p)) - platform::colourGreen(p) >= 100;
+                const bool mapLine =
+                    std::min(platform::colourRed(p), platform::colourBlue(p)) - platform::colourGreen(p) >= 100;
                 found = p != bg && !mapLine;
             }
             inked += found;

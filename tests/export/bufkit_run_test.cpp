@@ -26,8 +26,8 @@ fs::path programPath() {
 int runMacro(const std::string& lines, std::string& output) {
     fs::copy(sourceDir() / "data", scratchDir(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    for (const char* d : {"DATA", "USER", "MACROS", "GRIB/USER", "OBS", "MAPFIL", "PRTFIL", "HELP", "DOC", "BATCH",
-                          "BUFKIT"})
+    for (const char* d :
+         {"DATA", "USER", "MACROS", "GRIB/USER", "OBS", "MAPFIL", "PRTFIL", "HELP", "DOC", "BATCH", "BUFKIT"})
         fs::create_directories(scratchDir() / d);
     writeText("MACROS/BUF1.CMD", "LOOP\n" + lines + "ENDL\n");
     std::vector<std::pair<std::string, std::string>> saved;
