@@ -58,12 +58,14 @@ WordOutcome soundingWord(WholeSetCall& call) {
 }
 
 WordOutcome bufkitWord(WholeSetCall& call) {
-    // The set goes on to its end whatever the export's status says.
+    // A refused export (a point off the grid, a station not found, no file
+    // written) fails the set, as a refused sounding does.
     CommandState& cmd = commandState();
     int32_t nx = call.nx, ny = call.ny, status = 0;
     BufkitSelectionCopy copy;
-    BUFKIT(argumentText(), nx, ny, cmd.evaluator.EvaluatorTextBuffer, status, copy);
+    const bool written = BUFKIT(argumentText(), nx, ny, cmd.evaluator.EvaluatorTextBuffer, status, copy);
     keepArgumentText();
+    if (!written) call.status = status != 0 ? status : 3;
     if (copy.copied) {
         cmd.settingWords.SavedLevelCode = copy.levelCode;
         cmd.processor.forecastHourCopy = copy.forecastHour;

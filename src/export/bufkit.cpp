@@ -67,6 +67,8 @@ class Export {
     Export(int32_t& nx, int32_t& ny, std::string& message, int32_t& status, BufkitSelectionCopy& copy)
         : nx_(nx), ny_(ny), message_(message), status_(status), copy_(copy) {}
     void run(std::string& argumentText);
+    // True once the whole file is written and in place.
+    bool written() const { return written_; }
 
   private:
     // A message on a row of the message area and in the log.
@@ -103,6 +105,7 @@ class Export {
     BufkitStation station_;
     std::filesystem::path target_, temporary_;
     std::ofstream out_;
+    bool written_ = false;
 };
 
 // Where the point lies this hour; false after a refusal.
@@ -343,19 +346,22 @@ void Export::run(std::string& argumentText) {
         std::filesystem::remove(temporary_, ec);
         return refuse("UNABLE TO CREATE BUFKIT FILE " + target_.string());
     }
+    written_ = true;
     show(3, "PROCESSING BUFKIT DATA COMPLETE");
     TWAIT(-1);
 }
 
 }  // namespace
 
-void BUFKIT(std::string& argumentText, int32_t& nx, int32_t& ny, std::string& message, int32_t& status,
+bool BUFKIT(std::string& argumentText, int32_t& nx, int32_t& ny, std::string& message, int32_t& status,
             BufkitSelectionCopy& selectionCopy) {
     auto& pause = griddataState().fieldRequestControl.NotFoundPauseSwitch;
     pause = 0;
     selectionCopy = BufkitSelectionCopy();
-    Export(nx, ny, message, status, selectionCopy).run(argumentText);
+    Export exporter(nx, ny, message, status, selectionCopy);
+    exporter.run(argumentText);
     pause = 1;
+    return exporter.written();
 }
 
 }  // namespace kest

@@ -22,8 +22,9 @@ struct BufkitSelectionCopy {
 // Runs the export for the command's argument text, which is left upper-cased
 // and cut at its first "&". nx, ny receive the last retrieval window's
 // dimensions; message the text of the last message shown; status 99 after an
-// empty retrieval window.
-void BUFKIT(std::string& argumentText, int32_t& nx, int32_t& ny, std::string& message, int32_t& status,
+// empty retrieval window. True when the file was written; false after any
+// refusal (the message says why).
+bool BUFKIT(std::string& argumentText, int32_t& nx, int32_t& ny, std::string& message, int32_t& status,
             BufkitSelectionCopy& selectionCopy);
 
 namespace exports {

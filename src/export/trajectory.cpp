@@ -33,12 +33,41 @@ namespace kest {
 
 namespace exports {
 
+// Poleward of this latitude a step is taken in the plane of the pole.
+constexpr float kPolarCapLatitude = 85.0f;
+
 void advance(float& latitude, float& longitude, float u, float v, float dtMinutes, int direction) {
     const float seconds = dtMinutes * 60.0f;
     const float d = float(direction);
     const float lat0 = latitude;
-    longitude = float(longitude - d * u * seconds / (111111.0f * std::cos(lat0 * 0.017453292f)));
-    latitude = float(latitude + d * v * seconds * 9.000009e-6f);
+    if (std::fabs(lat0) < kPolarCapLatitude) {
+        longitude = float(longitude - d * u * seconds / (111111.0f * std::cos(lat0 * 0.017453292f)));
+        latitude = float(latitude + d * v * seconds * 9.000009e-6f);
+        return;
+    }
+    // Near a pole the meridians meet and 1 / cos(latitude) grows without
+    // bound: the step is taken in the plane of the pole's azimuthal
+    // equidistant projection (degrees from the pole), where the pole is a
+    // point like any other. The east step is widened by the projection's
+    // scale along the circles of latitude, so that the step agrees with the
+    // one above away from the pole.
+    const double rad = M_PI / 180.0;
+    const double pole = lat0 >= 0.0f ? 1.0 : -1.0;
+    const double rho = 90.0 - pole * double(lat0);  // degrees from the pole
+    const double east = -double(longitude) * rad;   // east longitude
+    const double scale = rho > 1.0e-6 ? rho * rad / std::sin(rho * rad) : 1.0;
+    const double de = double(d) * double(u) * double(seconds) * 9.000009e-6 * scale;
+    const double dn = double(d) * double(v) * double(seconds) * 9.000009e-6;
+    // Unit vectors of east and of north at the point in that plane (north
+    // points to the north pole, away from the south pole).
+    const double ex = -std::sin(east), ey = std::cos(east);
+    const double nx = -pole * std::cos(east), ny = -pole * std::sin(east);
+    const double x = rho * std::cos(east) + de * ex + dn * nx;
+    const double y = rho * std::sin(east) + de * ey + dn * ny;
+    const double rho1 = std::hypot(x, y);
+    const double east1 = rho1 > 0.0 ? std::atan2(y, x) : east;
+    latitude = float(pole * (90.0 - rho1));
+    longitude = float(double(longitude) - std::remainder(east1 - east, 2.0 * M_PI) / rad);
 }
 
 std::vector<int> subSteps(int n, int step) {

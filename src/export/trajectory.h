@@ -19,6 +19,8 @@ namespace exports {
 
 // One integration step of dt minutes: longitude west-positive, direction +1
 // forward and -1 backward, winds in m/s. 111111 m a degree of latitude.
+// Poleward of 85 degrees the step is taken in the plane of the pole, so that
+// a point at the pole itself moves as far as its wind takes it.
 void advance(float& latitude, float& longitude, float u, float v, float dtMinutes, int direction);
 
 // The sub-steps of an interval of n minutes with steps of step minutes:

@@ -62,7 +62,11 @@ int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, i
     w.row1 = rw.j1 - cf.IYSTH + 1;
     w.row2 = rw.j2 - cf.IYSTH + 1;
     w.step = rw.step;
-    if (!w.valid())
+    // A global grid that does not repeat its first column may be asked for
+    // it once more after its last.
+    UnpackWindow reach = w;
+    reach.nxt += maps::closingColumns();
+    if (!reach.valid())
         return readFailure("GETIT1: RETRIEVAL WINDOW " + std::to_string(rw.i1) + "," + std::to_string(rw.i2) +
                            "," + std::to_string(rw.j1) + "," + std::to_string(rw.j2) + "," +
                            std::to_string(rw.step) + " DOES NOT LIE ON THE GRID");
@@ -96,9 +100,10 @@ int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, i
     if (O < 1 || NENT < 1 || NLFT < 2 || JGNM < 1)
         return readFailure("GETIT1: SLOT " + std::to_string(slot) + " HAS NO GRID RECORD");
 
-    // A grid read with its columns turned round the globe takes every column
-    // of the window's rows and picks its own from them afterwards.
-    const bool turned = mapsState().mapProjection.seamTurn != 0;
+    // A grid read with its columns turned round the globe, or a window that
+    // reaches past the last column to the first again, takes every column of
+    // the window's rows and picks its own from them afterwards.
+    const bool turned = mapsState().mapProjection.seamTurn != 0 || w.col2 > w.nxt;
     UnpackWindow decoded = w;
     if (turned) {
         decoded.col1 = 1;

@@ -11,6 +11,7 @@
 #include "core/textio.h"
 #include "graphics/state.h"
 #include "griddata/state.h"
+#include "maps/grid_seam.h"
 #include "maps/grid_to_plot.h"
 #include "maps/log_values.h"
 #include "maps/projections.h"
@@ -174,9 +175,11 @@ void SUBSET() {
         estimate = double(east - west + 1) * double(north - south + 1);
     }
 
-    // 4. Inside the grid.
+    // 4. Inside the grid (with the first column once more after the last on
+    // a global grid that does not repeat it).
+    const int32_t lastColumn = int32_t(cf.IXEST) + maps::closingColumns();
     west = std::max<int32_t>(west, cf.IXWST);
-    east = std::min<int32_t>(east, cf.IXEST);
+    east = std::min<int32_t>(east, lastColumn);
     south = std::max<int32_t>(south, cf.IYSTH);
     north = std::min<int32_t>(north, cf.IYNTH);
     ps.IXWST = to16(west);
@@ -213,7 +216,7 @@ void SUBSET() {
         j1 = ((south - 1) / s) * s + 1;
         i2 = ((east + s - 2) / s) * s + 1;
         j2 = ((north + s - 2) / s) * s + 1;
-        if (i2 > cf.IXEST) i2 = ((cf.IXEST - 1) / s) * s + 1;
+        if (i2 > lastColumn) i2 = ((lastColumn - 1) / s) * s + 1;
         if (j2 > cf.IYNTH) j2 = ((cf.IYNTH - 1) / s) * s + 1;
         if (i1 < cf.IXWST) i1 = ((cf.IXWST + s - 2) / s) * s + 1;
         if (j1 < cf.IYSTH) j1 = ((cf.IYSTH + s - 2) / s) * s + 1;

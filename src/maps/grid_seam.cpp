@@ -44,6 +44,12 @@ int32_t maps::columnsRoundTheGlobe() {
     return int32_t(period);
 }
 
+int32_t maps::closingColumns() {
+    const MapProjection& mp = mapsState().mapProjection;
+    const int32_t period = columnsRoundTheGlobe();
+    return period != 0 && int64_t(mp.IXE) - int64_t(mp.IXS) + 1 == period ? 1 : 0;
+}
+
 void maps::setSeamTurn(int32_t columns) {
     MapProjection& mp = mapsState().mapProjection;
     const int32_t period = columnsRoundTheGlobe();
@@ -75,7 +81,12 @@ void maps::turnSeamFor(float xCentre, float halfWidth) {
     bringToMiddle(xCentre, period, "");
 }
 
-float maps::fileColumnOf(float column) { return turnedBy(column, mapsState().mapProjection.seamTurn); }
+float maps::fileColumnOf(float column) {
+    const MapProjection& mp = mapsState().mapProjection;
+    if (mp.seamTurn == 0 && column >= float(mp.IXE) + 1.0f && closingColumns() != 0)
+        return column - float(mp.IXE - mp.IXS + 1);
+    return turnedBy(column, mp.seamTurn);
+}
 float maps::readColumnOf(float fileColumn) {
     return turnedBy(fileColumn, -mapsState().mapProjection.seamTurn);
 }

@@ -20,6 +20,13 @@ namespace kest::maps {
 // grid.
 int32_t columnsRoundTheGlobe();
 
+// 1 when the open grid closes round the globe without repeating its first
+// column (its columns are as many as the circle holds): the column after its
+// last is then its first once more, and a window may hold it, so that the
+// strip between the last column and the first is drawn. 0 for every other
+// grid.
+int32_t closingColumns();
+
 // Chooses the turn for a plan window centred on column xCentre of the
 // unturned grid (absolute, fractional) that reaches halfWidth columns either
 // side: none when the open grid does not close round the globe or the window
@@ -39,7 +46,8 @@ void setSeamTurn(int32_t columns);
 
 // The absolute (fractional) column of the file that a column of the grid as
 // read now stands for, and back; both are the column itself on a grid that is
-// not turned. The field reader picks its columns with the first; grid point
+// not turned (but the column after the last is the first, see
+// closingColumns). The field reader picks its columns with the first; grid point
 // numbers as the user types and reads them are the file's.
 float fileColumnOf(float column);
 float readColumnOf(float fileColumn);

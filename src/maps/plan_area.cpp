@@ -298,7 +298,10 @@ void STQCN1(float flatIn, float flonIn, float blowupIn, int& /*status*/) {
     }
 
     if (ps.IXWST < mp.IXS) ps.IXWST = int16_t(mp.IXS);
-    if (ps.IXEST > mp.IXE) ps.IXEST = int16_t(mp.IXE);
+    // A global grid that does not repeat its first column holds it once more
+    // after its last, so that the strip between them is drawn.
+    const int32_t lastColumn = mp.IXE + maps::closingColumns();
+    if (ps.IXEST > lastColumn) ps.IXEST = int16_t(lastColumn);
     if (ps.IYSTH < mp.IYS) ps.IYSTH = int16_t(mp.IYS);
     if (ps.IYNTH > mp.IYE) ps.IYNTH = int16_t(mp.IYE);
     logValues("IXS,IXE,IYS,IYE", {double(mp.IXS), double(mp.IXE), double(mp.IYS), double(mp.IYE)});

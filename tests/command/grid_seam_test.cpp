@@ -11,6 +11,7 @@
 // latitude, whatever column of the file a value came from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -52,7 +53,8 @@ class GridSeam : public test::SampleOnPanel {
     }
 
     // A latitude/longitude grid of nx x ny points from 90 S and 0 E in steps
-    // of `step` degrees, holding the analytic winds at 500 hPa.
+    // of `step` degrees, holding the analytic winds at 500 hPa and a height
+    // h = 100 sin(lon + 2.5 deg) that depends on the longitude alone.
     void openWindGrid(const std::string& name, int nx, int ny, int step) {
         qav::QavFile f;
         f.version = 2;
@@ -60,7 +62,7 @@ class GridSeam : public test::SampleOnPanel {
         f.ixest = int16_t(nx);
         f.iynth = int16_t(ny);
         f.gds = test::latLonDescription(nx, ny, -90000, 0, step * 1000, step * 1000);
-        for (const char* p : {"ALAT", "UGRD", "VGRD"}) {
+        for (const char* p : {"ALAT", "UGRD", "VGRD", "HGHT"}) {
             qav::Field fl;
             fl.param = Word(p);
             fl.level = Word(p[0] == 'A' ? " SFC" : " 500");
@@ -70,7 +72,8 @@ class GridSeam : public test::SampleOnPanel {
                     const double lat = -90.0 + step * (j - 1), lon = step * (i - 1) * kDeg;
                     const double value = p[0] == 'A'   ? lat
                                          : p[0] == 'U' ? (200.0 + lat) * std::sin(lon)
-                                                       : (200.0 + lat) * std::cos(lon);
+                                         : p[0] == 'V' ? (200.0 + lat) * std::cos(lon)
+                                                       : 100.0 * std::sin(lon + 2.5 * kDeg);
                     fl.values[size_t(j - 1) * size_t(nx) + size_t(i - 1)] = float(value);
                 }
             f.fields.push_back(std::move(fl));
@@ -226,6 +229,58 @@ TEST_F(GridSeam, TheChartAcrossTheSeamIsDrawnOnBothSides) {
     const long inside = inkedLeft();
     EXPECT_GT(inside, 500);
     EXPECT_GT(left, inside / 3) << "the western side of the chart is blank";
+}
+
+// A global grid that does not repeat its first column (72 columns of 5
+// degrees, the last at 355 E): the whole globe holds the first column once
+// more after the last, so that the strip from 355 E to 360 E is drawn from
+// the columns on both sides. Before, the held grid ended at 355 E and the
+// strip stayed blank.
+TEST_F(GridSeam, TheWholeGlobeOfAGridWithoutARepeatedColumnDrawsTheClosingStrip) {
+    openWindGrid("GLOBE.QAV", 72, 37, 5);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(area("AREA 0 0 0"), 0);
+    EXPECT_EQ(mapsState().mapProjection.seamTurn, 0);
+    double westmost = 0.0, eastmost = 0.0;
+    expectHeldPointsInPlace(5.0, westmost, eastmost);
+    EXPECT_NEAR(eastDifference(westmost, 0.0), 0.0, 0.5);
+    // The last held column is 360 E, the first column once more.
+    EXPECT_NEAR(eastDifference(eastmost, 0.0), 0.0, 0.5);
+    EXPECT_EQ(mapsState().gridGeometry.NX, 73);
+
+    // The chart: h = 100 sin(lon + 2.5 deg), the same on every row, drawn
+    // with an interval of 50. Its zero contours are the meridians 177.5 E
+    // and 357.5 E (on the held points too: 355 E and 360 E hold -4.36 and
+    // +4.36); the next contours lie 30 degrees away.
+    ASSERT_EQ(area("AREA 0 0 0"), 0);
+    const Colour bg = Colour(uint32_t(settingsState().colourTable.MapBackgroundColour) & 0xFFFFFFu);
+    surface->clear(bg);
+    ASSERT_EQ(run("HGHT  500 C050"), 0);
+    // The share of the rows of the chart's middle half whose pixels within
+    // 3 pixels of a meridian hold ink that is neither the background nor a
+    // map line (magenta).
+    auto contourRows = [&](double lonEast) {
+        const GridWindow& w = mapsState().planWindow;
+        const double x = (lonEast / 5.0 + 1.0 - w.XLLFT) / (w.XURHT - w.XLLFT) * surface->width() - 0.5;
+        int rows = 0, inked = 0;
+        for (int y = surface->height() / 4; y < 3 * surface->height() / 4; ++y, ++rows) {
+            bool found = false;
+            for (int dx = -3; dx <= 3 && !found; ++dx) {
+                const int px = int(std::lround(x)) + dx;
+                if (px < 0 || px >= surface->width()) continue;
+                const Colour p = surface->pixel(px, y) & 0xFFFFFFu;
+                const bool mapLine =
+                    std::min(platform::colourRed(p), platform::colourBlue(p)) - platform::colourGreen(p) >= 100;
+                found = p != bg && !mapLine;
+            }
+            inked += found;
+        }
+        return double(inked) / double(rows);
+    };
+    EXPECT_GT(contourRows(177.5), 0.9);
+    EXPECT_GT(contourRows(357.5), 0.9) << "the strip from 355 E to 360 E is blank";
+    // Between the zero contours and the next no contour passes.
+    EXPECT_LT(contourRows(340.0), 0.2);
 }
 
 // Grid points are typed and shown as the file numbers them, also while the

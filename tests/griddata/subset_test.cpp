@@ -72,7 +72,9 @@ class Subset : public ::testing::Test {
         EXPECT_EQ((w.j1 - 1) % s, 0);
         EXPECT_EQ((w.j2 - 1) % s, 0);
         EXPECT_GE(w.i1, 1);
-        EXPECT_LE(w.i2, NXT);
+        // The grid goes round the globe without repeating its first column:
+        // the column after its last (NXT + 1) is its first once more.
+        EXPECT_LE(w.i2, NXT + 1);
         EXPECT_GE(w.j1, 1);
         EXPECT_LE(w.j2, NYT);
         EXPECT_EQ(mapsState().gridGeometry.NX, (w.i2 - w.i1) / s + 1);
@@ -214,13 +216,19 @@ TEST_F(Subset, ThinningStepsAskedForHoldForOneSubset) {
     expectConsistent(30000);
 }
 
+// The east edge of this grid is column 361, the first once more: with a step
+// of 2 it is itself an index of the step; with 16 the window ends at the last
+// index of the step before it.
 TEST_F(Subset, TheEastEdgeIsTheLastIndexOfTheStep) {
-    planArea(355.0f, 91.0f, 60.0f);
-    graphicsState().plotState.ThinningStep = 2;
-    SUBSET();
-    expectConsistent(30000);
-    EXPECT_EQ(rw().step, 2);
-    EXPECT_EQ(rw().i2, 359);
+    for (auto [step, last] : {std::pair{2, 361}, std::pair{16, 353}}) {
+        SCOPED_TRACE(step);
+        planArea(355.0f, 91.0f, 60.0f);
+        graphicsState().plotState.ThinningStep = step;
+        SUBSET();
+        expectConsistent(30000);
+        EXPECT_EQ(rw().step, step);
+        EXPECT_EQ(rw().i2, last);
+    }
 }
 
 TEST_F(Subset, AWindowOfNoPointsStillEndsAndKeepsTheRetrievalWindow) {
