@@ -144,8 +144,12 @@ bool Export::placePoint(float& latitude, float& longitude) {
             break;
         }
         default: {
+            // A typed grid point is the file's own column and row.
+            float x = float(point_.column), y = float(point_.row);
+            if (!core::placeOnGrid(x, y, float(cf.IXWST), float(cf.IXEST), float(cf.IYSTH), float(cf.IYNTH)))
+                return offGrid(), false;
             const auto& mp = mapsState().mapProjection;
-            W3FB05(maps::readColumnOf(float(point_.column)) - mp.workPoleI, float(point_.row) - mp.workPoleJ,
+            W3FB05(maps::readColumnOf(x) - mp.workPoleI, y - mp.workPoleJ,
                    mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, lat, lon);
             station_.identifier = "N/A";
             station_.number.clear();

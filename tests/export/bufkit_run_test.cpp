@@ -54,6 +54,8 @@ TEST(BufkitRun, ARefusedPointFailsTheRun) {
         {"BUFK LAT35.00N LON100.00W\n", 0, "PROCESSING BUFKIT DATA COMPLETE"},
         // Row 99 of the sample's 37 (the log names the refusal so).
         {"BUFK LAT35.00N LON100.00W\nBUFK X10Y99\n", 3, " ---- RAOB STATION NOT FOUND - TRY AGAIN  ----"},
+        // Column 99 of the sample's 73: refused, not wrapped round to another longitude.
+        {"BUFK LAT35.00N LON100.00W\nBUFK X99Y10\n", 3, " ---- GRID POINT NOT FOUND - GRID LOCATION OFF GRID ----"},
         {"BUFK LAT95.00N LON10.00W\n", 3, "MISSING PROPER LATITUDE"},
         {"BUFK STID12345\nBUFK LAT35.00N LON100.00W\n", 3, " ---- STATION NOT FOUND - TRY AGAIN  ----"},
     };
