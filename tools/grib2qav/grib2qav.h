@@ -9,10 +9,10 @@
 // name, day, two-digit year, "M", run hour, model; the MOS converter's
 // names carry "MOS" after the model) in the output folder, written to a
 // temporary file and renamed. A grid file of that name that exists already
-// is never replaced: it is logged and listed as existing. Rows run south to north, points
-// west to east; the map-constant fields ALAT, ALON, FFFF, DMAP, EDIR, CLAT
-// and MSG0 are added at " SFC", hour 0. Anything else is skipped with a
-// log line.
+// is never replaced: it is logged and listed as existing. Rows run south
+// to north, points west to east; the map-constant fields ALAT, ALON, FFFF,
+// DMAP, EDIR, CLAT and MSG0 are added at " SFC", hour 0. Anything else is
+// skipped with a log line.
 //
 // The WAFS conversion joins octant files (GRIB 1 grids 37 to 44, rows
 // thinned towards the pole) into the area that its letters name: each row
