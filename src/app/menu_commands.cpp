@@ -4,6 +4,7 @@
 #include "maps/map_zoom.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -191,53 +192,96 @@ void replayPreviousCommand() {
 // ---------------------------------------------------------------------------
 // Deleting downloaded files.
 
+struct DeletePattern {
+    const char* pattern;  // "<folder>\<wildcards>" below the row's folder setting
+    const char* failure;  // the text of the error box when it fails
+    bool mayBeMissing;    // a folder that is not there holds nothing to delete
+};
+
 struct DeleteRow {
     int id;
     std::string SettingsFileValues::*directory;
-    std::vector<std::pair<const char*, const char*>> patterns;  // pattern, failure text
-    const char* summary;                                        // nullptr: none
+    std::vector<DeletePattern> patterns;
+    const char* summary;  // nullptr: none
     const char* title;
+    bool gribOnly;  // only GRIB files are deleted; other files stay
 };
 
 const std::vector<DeleteRow>& deleteRows() {
     static const std::vector<DeleteRow> rows = {
+        // The WAFS octant files lie in the WAFS folder itself, where the
+        // download puts them and the converter reads them, or in its octant
+        // folders; only they go, not a file of the user's beside them.
         {kDeleteWafs,
          &SettingsFileValues::WafsGribDirectory,
-         {{"*.*", "Failed to delete WAFS GRIB files"}},  // the octant files, where the download puts them
+         {{"*.*", "Failed to delete WAFS GRIB files", false},
+          {"OctantI\\*.*", "Failed to delete WAFS\\OctantI files", true},
+          {"OctantJ\\*.*", "Failed to delete WAFS\\OctantJ files", true},
+          {"OctantK\\*.*", "Failed to delete WAFS\\OctantK files", true},
+          {"OctantL\\*.*", "Failed to delete WAFS\\OctantL files", true},
+          {"OctantM\\*.*", "Failed to delete WAFS\\OctantM files", true},
+          {"OctantN\\*.*", "Failed to delete WAFS\\OctantN files", true},
+          {"OctantO\\*.*", "Failed to delete WAFS\\OctantO files", true},
+          {"OctantP\\*.*", "Failed to delete WAFS\\OctantP files", true}},
          "All WAFS GRIB files delete",
-         "WAFS GRIB Files Delete"},
+         "WAFS GRIB Files Delete",
+         true},
         {kDeleteRegular,
          &SettingsFileValues::NwsGribDirectory,
-         {{"*.*", "Failed to delete NWS GRIB files"}},
+         {{"*.*", "Failed to delete NWS GRIB files", false}},
          "All NWS GRIB files delete",
-         "NWS GRIB Files Delete"},
+         "NWS GRIB Files Delete",
+         false},
         {kDeleteMos,
          &SettingsFileValues::MosGribDirectory,
-         {{"*.*", "Failed to delete MOS GRIB files"}},
+         {{"*.*", "Failed to delete MOS GRIB files", false}},
          "All MOS GRIB files delete",
-         "MOS GRIB Files Delete"},
+         "MOS GRIB Files Delete",
+         false},
         {kDeleteObservations,
          &SettingsFileValues::ObservationDirectory,
-         {{"SURFACE\\Buoy\\*.*", "Failed to delete SURFACE\\Buoy files"},
-          {"SURFACE\\Ship\\*.*", "Failed to delete SURFACE\\Ship files"},
-          {"SURFACE\\METAR\\*.*", "Failed to delete SURFACE\\METAR files"},
-          {"SURFACE\\Syn\\*.*", "Failed to delete SURFACE\\Syn files"},
-          {"UpperAir\\*.*", "Failed to delete UpperAir files"}},
+         {{"SURFACE\\Buoy\\*.*", "Failed to delete SURFACE\\Buoy files", false},
+          {"SURFACE\\Ship\\*.*", "Failed to delete SURFACE\\Ship files", false},
+          {"SURFACE\\METAR\\*.*", "Failed to delete SURFACE\\METAR files", false},
+          {"SURFACE\\Syn\\*.*", "Failed to delete SURFACE\\Syn files", false},
+          {"UpperAir\\*.*", "Failed to delete UpperAir files", false}},
          "All Observation files delete",
-         "Observation Files Delete"},
+         "Observation Files Delete",
+         false},
         {kDeleteFronts,
          &SettingsFileValues::ObservationDirectory,
-         {{"SURFACE\\Front\\*.*", "Failed to delete SURFACE\\Front files"}},
+         {{"SURFACE\\Front\\*.*", "Failed to delete SURFACE\\Front files", false}},
          nullptr,
-         "Frontal Position Files Delete"},
+         "Frontal Position Files Delete",
+         false},
     };
     return rows;
 }
 
+// True for a GRIB file: a message of edition 1 or 2 starts in its first
+// bytes ("GRIB", and the edition number in the eighth octet), perhaps after
+// a bulletin heading.
+bool isGribFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char head[512];
+    in.read(head, sizeof head);
+    const std::string bytes(head, size_t(in.gcount()));
+    for (size_t at = bytes.find("GRIB"); at != std::string::npos; at = bytes.find("GRIB", at + 1))
+        if (at + 7 < bytes.size() && (bytes[at + 7] == 1 || bytes[at + 7] == 2)) return true;
+    return false;
+}
+
+// What one deletion did: the files deleted and those left as not GRIB (as
+// "<folder>\<name>" the way the settings write them).
+struct Deleted {
+    std::vector<std::string> files, kept;
+};
+
 // Deletes the files of one pattern ("<folder>\<wildcards>"). The folder must
-// exist and be neither the installation folder nor a file-system root, so
-// that an empty or wrong folder setting cannot empty the installation.
-bool deletePattern(const std::string& name) {
+// exist (unless it may be missing) and be neither the installation folder
+// nor a file-system root, so that an empty or wrong folder setting cannot
+// empty the installation.
+bool deletePattern(const std::string& name, const DeletePattern& p, bool gribOnly, Deleted& done) {
     const size_t cut = name.find_last_of("\\/");
     const std::string folder = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
     const std::string wildcards = cut == std::string::npos ? name : name.substr(cut + 1);
@@ -253,17 +297,44 @@ bool deletePattern(const std::string& name) {
     fs::path inside;
     if (!insideInstallation(dir, inside) || !platform::directoryExists(dir)) {
         core::logLine("DELETE " + name + ": THE FOLDER " + dir.string() + " DOES NOT EXIST");
-        return false;
+        return p.mayBeMissing;
     }
     bool ok = true;
     for (const std::string& f : platform::listDirectory(dir, wildcards)) {
+        if (gribOnly && !isGribFile(dir / f)) {
+            core::logLine("DELETE " + (dir / f).string() + ": NOT A GRIB FILE, KEPT");
+            done.kept.push_back(folder + f);
+            continue;
+        }
         if (!platform::deleteFile(dir / f)) {
             core::logLine("DELETE " + (dir / f).string() + ": FAILED");
             ok = false;
+        } else {
+            done.files.push_back(folder + f);
         }
     }
     core::logLine("DELETE " + name + (ok ? ": DONE" : ": NOT ALL DELETED"));
     return ok;
+}
+
+// The summary of a row that keeps other files: its text, then what was
+// deleted and what was kept (at most a few names of each).
+std::string deletionSummary(const DeleteRow& row, const Deleted& done) {
+    const auto names = [](const std::vector<std::string>& list) {
+        constexpr size_t kShown = 12;
+        std::string text;
+        for (size_t k = 0; k < list.size() && k < kShown; ++k) text += "\n   " + list[k];
+        if (list.size() > kShown) text += "\n   and " + std::to_string(list.size() - kShown) + " more";
+        return text;
+    };
+    std::string text = row.summary;
+    if (!row.gribOnly) return text;
+    text += done.files.empty() ? "\n\nThere was no GRIB file to delete."
+                               : "\n\n" + std::to_string(done.files.size()) + " GRIB files deleted:" +
+                                     names(done.files);
+    if (!done.kept.empty())
+        text += "\n\n" + std::to_string(done.kept.size()) + " files that are not GRIB kept:" + names(done.kept);
+    return text;
 }
 
 // ---------------------------------------------------------------------------
@@ -347,23 +418,25 @@ void app::deleteDownloadedFiles(int id) {
     if (!row) return;
     const std::string dir = core::trim(settingsState().settingsStore.*(row->directory));
     std::string folders;
-    for (const auto& [pattern, failure] : row->patterns) folders += "\n   " + dir + pattern;
+    for (const DeletePattern& p : row->patterns) folders += "\n   " + dir + p.pattern;
+    if (row->gribOnly) folders += "\n(GRIB files only)";
     // Deleting cannot be undone: nothing happens unless the person says yes.
     if (!platform::confirm(row->title, "Delete these downloaded files?" + folders)) {
         core::logLine(std::string(row->title) + ": NOT CONFIRMED - NOTHING DELETED");
         return;
     }
     bool allDone = true;
-    for (const auto& [pattern, failure] : row->patterns) {
+    Deleted done;
+    for (const DeletePattern& p : row->patterns) {
         // The name is not cut to a fixed width: a cut name would delete
         // other files than the row names.
-        if (!deletePattern(dir + pattern)) {
+        if (!deletePattern(dir + p.pattern, p, row->gribOnly, done)) {
             allDone = false;
-            platform::messageBox(platform::MessageKind::Error, "Error", failure);
+            platform::messageBox(platform::MessageKind::Error, "Error", p.failure);
         }
     }
     if (allDone && row->summary)
-        platform::messageBox(platform::MessageKind::Information, row->title, row->summary);
+        platform::messageBox(platform::MessageKind::Information, row->title, deletionSummary(*row, done));
 }
 
 void app::buildMenuBarAndToolBars() {

@@ -6,6 +6,12 @@
 #include "platform/program_start.h"
 
 namespace kest::app {
+namespace {
+
+// The characters a message row shows.
+constexpr size_t kMessageRowWidth = 78;
+
+}  // namespace
 
 std::string lastOutputLine(const std::string& output, const std::string& name) {
     std::string last;
@@ -34,11 +40,19 @@ std::optional<std::string> runMenuProgram(const std::string& name, const std::ve
     const std::string outcome =
         r.exitCode == 0 ? " " + name + " DONE"
                         : " " + name + " FAILED (EXIT STATUS " + std::to_string(r.exitCode) + ")";
-    core::logLine(outcome + (last.empty() ? "" : ": " + last));
-    // Row 2 first: writing it clears row 1 as well.
+    const std::string said = outcome + (last.empty() ? "" : ": " + last);
+    core::logLine(said);
+    // Row 2 first: writing it clears row 1 as well. A last line too long to
+    // follow the outcome on its row gets a row of its own.
     BLQAVLN(0);
-    WTQAVLN(2, " ITS LOG: " + name + ".LOG");
-    WTQAVLN(1, outcome + (last.empty() ? "" : ": " + last));
+    if (said.size() <= kMessageRowWidth) {
+        WTQAVLN(2, " ITS LOG: " + name + ".LOG");
+        WTQAVLN(1, said);
+    } else {
+        WTQAVLN(2, " " + last);
+        WTQAVLN(1, outcome);
+        WTQAVLN(3, " ITS LOG: " + name + ".LOG");
+    }
     return std::nullopt;
 }
 

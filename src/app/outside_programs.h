@@ -10,7 +10,8 @@ namespace kest::app {
 
 // Runs BIN\<name> with args in the installation folder and waits for it,
 // writing "<name> IS RUNNING...PLEASE WAIT" first. When it ran, the message
-// rows show its last line of output (or its exit status) and "<name>.LOG",
+// rows show how it ended (its exit status) with its last line of output
+// (on a row of its own when the two do not fit on one) and "<name>.LOG",
 // the log every such program writes in the installation folder, and nullopt
 // is returned; otherwise why it did not start.
 std::optional<std::string> runMenuProgram(const std::string& name, const std::vector<std::string>& args);

@@ -272,19 +272,41 @@ TEST_F(DeleteFiles, AConfirmedDeletionEmptiesTheFolderAndSaysSo) {
     EXPECT_TRUE(logged("MESSAGE BOX (NWS GRIB Files Delete): All NWS GRIB files delete"));
 }
 
+// A GRIB file's first bytes: "GRIB", the length or reserved octets, and
+// the edition in the eighth octet.
+std::string gribBytes(int edition) { return std::string("GRIB\0\0\0", 7) + char(edition) + "rest"; }
+
 // The download puts the octant files into the WAFS folder itself, where the
-// converter reads them; the deletion empties that folder.
-TEST_F(DeleteFiles, TheDownloadedWafsOctantsAreDeleted) {
+// converter reads them, or into its octant folders; the deletion takes the
+// GRIB files of all of them and nothing else, and its summary names them.
+TEST_F(DeleteFiles, TheDownloadedWafsGribFilesAndOnlyThoseAreDeleted) {
     answer(true);
-    for (const char* f : {"GRIB/WAFS/WAFS_I.GRB", "GRIB/WAFS/WAFS_J.GRB", "GRIB/WAFS/WAFS_K.GRB",
-                          "GRIB/WAFS/WAFS_L.GRB"})
-        put(f);
+    const char* grib[] = {"GRIB/WAFS/WAFS_I.GRB", "GRIB/WAFS/WAFS_J.GRB", "GRIB/WAFS/OctantI/fh.0024_tl.press_gr",
+                          "GRIB/WAFS/OctantP/P.GRB2"};
+    for (const char* f : grib) writeText(f, gribBytes(f[std::string(f).size() - 1] == '2' ? 2 : 1));
+    // A bulletin heading before the message still makes a GRIB file.
+    writeText("GRIB/WAFS/OctantK/K.BIN", "HTXA50 KWBC 151200\r\r\n" + gribBytes(1));
+    const char* kept[] = {"GRIB/WAFS/README.TXT", "GRIB/WAFS/OctantJ/notes.grb", "GRIB/WAFS/keep/c.grb"};
+    for (const char* f : kept) writeText(f, "the user's notes on GRIB files");
+    writeText("GRIB/WAFS/keep/c.grb", gribBytes(1));  // a folder of the user's: left alone
     command(kDeleteWafs);
-    for (const char* f : {"GRIB/WAFS/WAFS_I.GRB", "GRIB/WAFS/WAFS_J.GRB", "GRIB/WAFS/WAFS_K.GRB",
-                          "GRIB/WAFS/WAFS_L.GRB"})
-        EXPECT_FALSE(has(f)) << f;
-    EXPECT_FALSE(logged("Failed to delete"));
-    EXPECT_TRUE(logged("MESSAGE BOX (WAFS GRIB Files Delete): All WAFS GRIB files delete"));
+    for (const char* f : grib) EXPECT_FALSE(has(f)) << f;
+    EXPECT_FALSE(has("GRIB/WAFS/OctantK/K.BIN"));
+    for (const char* f : kept) EXPECT_TRUE(has(f)) << f;
+    EXPECT_FALSE(logged("Failed to delete"));  // octant folders that are not there hold nothing
+    EXPECT_TRUE(logged("MESSAGE BOX (WAFS GRIB Files Delete): All WAFS GRIB files delete\n\n"
+                       "5 GRIB files deleted:\n"
+                       "   GRIB\\WAFS\\WAFS_I.GRB\n"
+                       "   GRIB\\WAFS\\WAFS_J.GRB\n"
+                       "   GRIB\\WAFS\\OctantI\\fh.0024_tl.press_gr\n"
+                       "   GRIB\\WAFS\\OctantK\\K.BIN\n"
+                       "   GRIB\\WAFS\\OctantP\\P.GRB2\n\n"
+                       "2 files that are not GRIB kept:\n"
+                       "   GRIB\\WAFS\\README.TXT\n"
+                       "   GRIB\\WAFS\\OctantJ\\notes.grb"));
+    // Nothing left: the summary says so.
+    command(kDeleteWafs);
+    EXPECT_TRUE(logged("All WAFS GRIB files delete\n\nThere was no GRIB file to delete."));
 }
 
 TEST_F(DeleteFiles, AMissingFolderIsReportedAndTheOthersAreStillEmptied) {

@@ -5,6 +5,7 @@
 // reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <chrono>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "common/dialog_fakes.h"
 #include "common/test_support.h"
 #include "conversion.h"
+#include "messages/state.h"
 #include "observation_writer.h"
 #include "observations/observation_file.h"
 #include "platform/dialogs.h"
@@ -574,6 +576,13 @@ TEST_F(BrellokRun, ReanalysesTheEditedObservationFile) {
     std::string text = readText(scratchDir() / "OBS/DEC1505S12.DAT");
     text = text.substr(0, text.find(" FOUND"));
     writeText("OBS/DEC1505S12.DAT", text);
+    // The grid file of the first conversion is not replaced; once the user
+    // has renamed it, the reanalysis writes a new one.
+    const std::string first = readText(scratchDir() / "DEC1505S12.QAV");
+    EXPECT_EQ(run({"D15", "S12", "U12", "N211", "R"}), 1) << log;
+    EXPECT_TRUE(logHas("DEC1505S12.QAV EXISTS ALREADY - DELETE OR RENAME IT: NO FILE WRITTEN")) << log;
+    EXPECT_EQ(readText(scratchDir() / "DEC1505S12.QAV"), first);
+    fs::rename(scratchDir() / "DEC1505S12.QAV", scratchDir() / "FIRST.QAV");
     ASSERT_EQ(run({"D15", "S12", "U12", "N211", "R"}), 0) << log;
     EXPECT_TRUE(logHas("REANALYSING DEC1505S12.DAT")) << log;
     EXPECT_TRUE(logHas("TEMP SFC ANALYSED FROM 66 OBSERVATIONS")) << log;
@@ -581,6 +590,37 @@ TEST_F(BrellokRun, ReanalysesTheEditedObservationFile) {
     EXPECT_EQ(readText(scratchDir() / "OBS/DEC1505S12.DAT"), text);
 }
 
+// A grid file or an observation file that exists already (the user's, or
+// the installation's demonstration files) is never replaced: nothing is
+// written and the last line says which file is in the way.
+TEST_F(BrellokRun, NeverReplacesAGridOrObservationFile) {
+    struct Case {
+        std::vector<const char*> existing;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"DEC1505S12.QAV"}, "DEC1505S12.QAV EXISTS ALREADY - DELETE OR RENAME IT: NO FILE WRITTEN"},
+        {{"OBS/DEC1505S12.DAT"}, "OBS\\DEC1505S12.DAT EXISTS ALREADY - DELETE OR RENAME IT: NO FILE WRITTEN"},
+        {{"DEC1505S12.QAV", "OBS/DEC1505S12.DAT"}, "DEC1505S12.QAV EXISTS ALREADY"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(scratchDir() / "DEC1505S12.QAV");
+        fs::remove(scratchDir() / "OBS/DEC1505S12.DAT");
+        for (const char* f : c.existing) writeText(f, "the user's own");
+        EXPECT_EQ(run({"D15", "S12", "U12", "N211"}), 1) << c.said;
+        ASSERT_FALSE(log.empty());
+        EXPECT_NE(log.substr(log.rfind('\n', log.size() - 2) + 1).find(c.said), std::string::npos) << log;
+        for (const char* f : {"DEC1505S12.QAV", "OBS/DEC1505S12.DAT"}) {
+            const bool was = std::find_if(c.existing.begin(), c.existing.end(),
+                                          [&](const char* e) { return std::string(e) == f; }) != c.existing.end();
+            EXPECT_EQ(fs::exists(scratchDir() / f), was) << f << " " << c.said;
+            if (was) {
+                EXPECT_EQ(readText(scratchDir() / f), "the user's own") << f;
+            }
+        }
+        EXPECT_FALSE(fs::exists(scratchDir() / "DEC1505S12.QAV.PART"));
+    }
+}
 
 #ifdef KEST_BIN_DIR
 // The user's path: File > Convert Observation Files with the bundled raw
@@ -870,19 +910,19 @@ int differingPixels(const fs::path& a, const fs::path& b) {
     return n;
 }
 
-// The installation with the converter's files, made through the menu.
-void convertThroughTheMenu() {
+// A fresh installation with BRELLOK in BIN\.
+void installWithBrellok() {
     fs::copy(sourceDir() / "data", scratchDir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     for (const char* d : {"DATA", "USER", "MACROS", "GRIB/USER", "OBS", "MAPFIL", "PRTFIL", "HELP", "DOC", "BATCH",
                           "BIN"})
         fs::create_directories(scratchDir() / d);
-    // The shipped demonstration files of that hour go: what is plotted is the
-    // converter's.
-    fs::remove(scratchDir() / "DEC1505S12.QAV");
-    fs::remove(scratchDir() / "OBS/DEC1505S12.DAT");
     fs::copy_file(fs::path(KEST_BIN_DIR) / "BRELLOK", scratchDir() / "BIN/BRELLOK",
                   fs::copy_options::overwrite_existing);
+}
 
+// File > Convert Observation Files for 15 December 2005 12 UTC, surface and
+// upper air, onto WAFS octant L.
+void pressConvertObservations() {
     platform::setInteractive(false);
     FakeDialogPlatform dialogs;
     dialogs.script = {[](FakeDialog& d) {
@@ -896,6 +936,16 @@ void convertThroughTheMenu() {
         return platform::DialogMessage{platform::DialogMessage::Type::Button, 1111};
     }};
     INGESTOBS();
+}
+
+// The installation with the converter's files, made through the menu.
+void convertThroughTheMenu() {
+    installWithBrellok();
+    // The shipped demonstration files of that hour go: what is plotted is the
+    // converter's.
+    fs::remove(scratchDir() / "DEC1505S12.QAV");
+    fs::remove(scratchDir() / "OBS/DEC1505S12.DAT");
+    pressConvertObservations();
     // The converter runs on its own; its log says when it is done.
     const fs::path log = scratchDir() / "BRELLOK.LOG";
     const std::string done = "WROTE " + (scratchDir() / "DEC1505S12.QAV").string();
@@ -905,6 +955,36 @@ void convertThroughTheMenu() {
     ASSERT_NE(brellok.find("ARGUMENTS D15 S12 U12 WL"), std::string::npos) << brellok;
     ASSERT_TRUE(fs::exists(scratchDir() / "DEC1505S12.QAV")) << brellok;
     ASSERT_TRUE(fs::exists(scratchDir() / "OBS/DEC1505S12.DAT")) << brellok;
+}
+
+std::string messageRows() {
+    std::string text;
+    for (const auto& r : messagesState().messageArea.rows) text += r + "\n";
+    return text;
+}
+
+// The installation's demonstration files of that hour are in the way: the
+// converter leaves them and the message rows say so; once the user has
+// moved them aside, the conversion is done.
+TEST(BrellokMenu, ConvertingOverTheShippedFilesIsRefusedUntilTheyAreMoved) {
+    installWithBrellok();
+    pressConvertObservations();
+    const std::string rows = messageRows();
+    EXPECT_NE(rows.find(" BRELLOK FAILED (EXIT STATUS 1)"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("DEC1505S12.QAV EXISTS ALREADY - DELETE OR RENAME IT"), std::string::npos) << rows;
+    EXPECT_EQ(readText(scratchDir() / "DEC1505S12.QAV"), readText(sourceDir() / "data/DEC1505S12.QAV"));
+    EXPECT_EQ(readText(scratchDir() / "OBS/DEC1505S12.DAT"), readText(sourceDir() / "data/OBS/DEC1505S12.DAT"));
+
+    fs::rename(scratchDir() / "DEC1505S12.QAV", scratchDir() / "SHIPPED.QAV");
+    pressConvertObservations();
+    EXPECT_NE(messageRows().find("OBS\\DEC1505S12.DAT EXISTS ALREADY"), std::string::npos) << messageRows();
+    EXPECT_FALSE(fs::exists(scratchDir() / "DEC1505S12.QAV"));
+
+    fs::rename(scratchDir() / "OBS/DEC1505S12.DAT", scratchDir() / "OBS/SHIPPED.DAT");
+    pressConvertObservations();
+    EXPECT_NE(messageRows().find(" BRELLOK DONE"), std::string::npos) << messageRows();
+    EXPECT_TRUE(fs::exists(scratchDir() / "DEC1505S12.QAV"));
+    EXPECT_TRUE(fs::exists(scratchDir() / "OBS/DEC1505S12.DAT"));
 }
 
 TEST(BrellokMenu, ConvertObservationFilesThenStationsAndFrontsArePlotted) {

@@ -10,12 +10,18 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <tuple>
 
+#include "app/download_menus.h"
+#include "app/grib_conversion.h"
+#include "common/dialog_fakes.h"
 #include "common/qav_decode.h"
 #include "common/test_support.h"
 #include "grib2qav.h"
 #include "grib_tables.h"
+#include "messages/state.h"
+#include "platform/dialogs.h"
 #include "platform/process.h"
 #include "qavwrite.h"
 
@@ -160,6 +166,7 @@ TEST(GribTables, NamesParametersLevelsModelsAndFiles) {
         {2005, 12, 15, 12, "NAM", "DEC1505M12NAM.QAV"},
         {2000, 7, 4, 6, "WND", "JUL0400M06WND.QAV"}};
     for (const auto& [y, m, d, h, model, name] : names) EXPECT_EQ(g2q::gridFileName(y, m, d, h, model), name);
+    EXPECT_EQ(g2q::gridFileName(2005, 12, 15, 12, "GFS", "MOS"), "DEC1505M12GFSMOS.QAV");
 }
 
 class Converter : public ::testing::Test {
@@ -462,12 +469,27 @@ TEST_F(Stand_ins, TarveldCopiesWhatTheRequestNamesFromTheArchive) {
 }
 
 TEST_F(Stand_ins, TarveldRefusesUrlsAndPathsOutOfTheArchive) {
+    writeText("USER/KESTCFG.DAT", readText(sourceDir() / "data/USER/KESTCFG.DAT"));
+    writeText("GRIB/USER/REQ2.DAT", "");
+    const auto entries = [] {
+        std::set<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(scratchDir()))
+            names.insert(fs::relative(e.path(), scratchDir()).string());
+        names.erase("TARVELD.LOG");
+        return names;
+    };
+    const std::set<std::string> before = entries();
     const std::pair<const char*, const char*> cases[] = {
         {"http://example.org/x.grb 2\n", "NO NETWORK"},
         {"ftp://example.org/x.grb 2\n", "NO NETWORK"},
         {"../USER/KESTCFG.DAT 2\n", "UNREADABLE REQUEST LINE"},
         {"SAMPLE.GRB2 2 ..\\..\\x\n", "UNREADABLE REQUEST LINE"},
         {"MISSING.GRB 2\n", "NOT IN ARCHIVE"},
+        // Lines 8 on hold words and numbers: the height scale, the map name
+        // ("WORLD"), the picture type, colours.
+        {"SAMPLE.GRB2 8\n", "SAMPLE.GRB2: SETTINGS LINE 8 IS NOT A FOLDER"},
+        {"SAMPLE.GRB2 9\n", "SAMPLE.GRB2: SETTINGS LINE 9 IS NOT A FOLDER"},
+        {"SAMPLE.GRB2 23 Sub\n", "SAMPLE.GRB2: SETTINGS LINE 23 IS NOT A FOLDER"},
     };
     for (const auto& [line, message] : cases) {
         writeText("GRIB/USER/REQ2.DAT", line);
@@ -476,9 +498,86 @@ TEST_F(Stand_ins, TarveldRefusesUrlsAndPathsOutOfTheArchive) {
         EXPECT_EQ(r.exitCode, 1) << line;
         EXPECT_NE(readText(scratchDir() / "TARVELD.LOG").find(message), std::string::npos) << line;
     }
-    EXPECT_FALSE(fs::exists(scratchDir() / "GRIB/NWS/SAMPLE.GRB2"));
+    // Nothing was made: no folder "WORLD" or the like, no copy.
+    EXPECT_EQ(entries(), before);
     const auto r = run("TARVELD", {"NOSUCH.DAT"});
     EXPECT_EQ(r.exitCode, 1);
+}
+
+// The File menu's converters and downloader, installed in BIN\ and run as
+// the menu runs them: what they did is read on the message rows.
+class MenuPrograms : public Stand_ins {
+  protected:
+    void SetUp() override {
+        Stand_ins::SetUp();
+        installShipped("USER/KESTCFG.DAT");  // GRIB\NWS\, GRIB\MOS\, grid files in .\ (lines 2, 3, 5)
+        for (const char* p : {"NELMARIK32", "NUSKETTAVI32", "TARVELD"}) {
+            fs::create_directories(scratchDir() / "BIN");
+            fs::copy_file(fs::path(KEST_BIN_DIR) / p, scratchDir() / "BIN" / p);
+        }
+    }
+    static std::string rows() {
+        std::string text;
+        for (const auto& r : messagesState().messageArea.rows) text += r + "\n";
+        return text;
+    }
+    static bool said(const std::string& text) { return rows().find(text) != std::string::npos; }
+};
+
+// The regular and the MOS conversion of one run each write a file of their
+// own; a second MOS conversion leaves the first file and the rows say why,
+// and after the user renames it the conversion runs again.
+TEST_F(MenuPrograms, TheMosConversionHasItsOwnNameAndNeverReplacesAFile) {
+    for (const char* folder : {"GRIB/NWS", "GRIB/MOS"}) {
+        fs::create_directories(scratchDir() / folder);
+        GribFile f(scratchDir() / folder / "A.GRB");
+        f.add(latLonGrib1(7, 100, 500, 24, 1.0));  // GFS (process 96), 15 December 2005 12 UTC
+    }
+    INGESTGRIB(2);
+    EXPECT_TRUE(said(" NELMARIK32 DONE")) << rows();
+    INGESTGRIB(3);
+    EXPECT_TRUE(said(" NUSKETTAVI32 DONE")) << rows();
+    const fs::path regular = scratchDir() / "DEC1505M12GFS.QAV", mos = scratchDir() / "DEC1505M12GFSMOS.QAV";
+    ASSERT_TRUE(fs::exists(regular));
+    ASSERT_TRUE(fs::exists(mos));
+    Qav q = readQav(mos);
+    EXPECT_EQ(q.model, "GFS");
+    const auto height = q.fields[std::make_tuple(std::string("HGHT"), std::string(" 500"), 24)];
+    ASSERT_FALSE(height.empty());
+    EXPECT_NEAR(height[0], analytic(20.0, 100.0), 0.01);  // the south-west corner
+
+    std::ofstream(mos, std::ios::binary | std::ios::trunc) << "the user's own";
+    INGESTGRIB(3);
+    EXPECT_TRUE(said(" NUSKETTAVI32 FAILED (EXIT STATUS 1)")) << rows();
+    EXPECT_TRUE(said("DEC1505M12GFSMOS.QAV EXISTS ALREADY - DELETE OR RENAME")) << rows();
+    EXPECT_TRUE(said("NUSKETTAVI32.LOG")) << rows();
+    EXPECT_EQ(readText(mos), "the user's own");
+
+    fs::rename(mos, scratchDir() / "MINE.QAV");
+    INGESTGRIB(3);
+    EXPECT_TRUE(said(" NUSKETTAVI32 DONE")) << rows();
+    EXPECT_EQ(readQav(mos).model, "GFS");
+}
+
+// A download request that names a settings line holding no folder (line 9
+// is the map's name, "WORLD") copies nothing, makes no folder, and the rows
+// say why.
+TEST_F(MenuPrograms, ADownloadToASettingsLineThatIsNoFolderIsRefused) {
+    writeText("GRIB/USER/REGGDL.LST", "GFS global\n");
+    writeText("GRIB/USER/REGGDL.001", "BADLN   to line 9\n");
+    writeText("GRIB/USER/BADLN.DAT", "SAMPLE.GRB2 9\n");
+    FakeDialogPlatform dialogs;
+    const auto pick = [](int list, int button) {
+        return [=](FakeDialog& d) {
+            d.selections[list] = 0;
+            return platform::DialogMessage{platform::DialogMessage::Type::Button, button};
+        };
+    };
+    dialogs.script = {pick(1084, 1086), pick(1085, 1088)};
+    CREATEDLMENU1(40022);
+    EXPECT_TRUE(said(" TARVELD FAILED (EXIT STATUS 1)")) << rows();
+    EXPECT_TRUE(said("SAMPLE.GRB2: SETTINGS LINE 9 IS NOT A FOLDER")) << rows();
+    EXPECT_FALSE(fs::exists(scratchDir() / "WORLD"));
 }
 #endif
 

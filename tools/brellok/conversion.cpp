@@ -458,6 +458,17 @@ int convertObservations(const fs::path& home, const std::vector<std::string>& ar
     fs::create_directories(obsFolder, ec);
     const fs::path qavPath = gridFolder / (name + ".QAV"), obsPath = obsFolder / (name + ".DAT");
     const fs::path qavPart = gridFolder / (name + ".QAV.PART"), obsPart = obsFolder / (name + ".DAT.PART");
+    // A grid file or an observation file (perhaps edited) of that name is
+    // the user's: it is never replaced without a word.
+    const std::pair<fs::path, std::string> targets[] = {{qavPath, name + ".QAV"},
+                                                        {obsPath, "OBS\\" + name + ".DAT"}};
+    for (const auto& [kept, shown] : targets) {
+        if (kept == obsPath && rq.reanalyse) continue;  // read, not written
+        if (fs::exists(kept, ec)) {
+            log(shown + " EXISTS ALREADY - DELETE OR RENAME IT: NO FILE WRITTEN");
+            return 1;
+        }
+    }
     {
         std::ofstream q(qavPart, std::ios::binary);
         q.write(reinterpret_cast<const char*>(built.bytes.data()), std::streamsize(built.bytes.size()));

@@ -11,7 +11,8 @@
 // data folder (settings line 5), the observation file to its OBS\ folder
 // under the same name with ".DAT". With R, the observation file of that
 // name, as the user edited it, is analysed instead of the raw reports and
-// is left as it is.
+// is left as it is. A file of either name that exists already is never
+// replaced: nothing is written.
 #pragma once
 #include <filesystem>
 #include <cstdint>
@@ -24,8 +25,9 @@ namespace kest::brellok {
 
 using Log = std::function<void(const std::string&)>;
 
-// The exit status: 0 when the files are written; 1 when nothing decodes or
-// the grid cannot be made (nothing is then replaced); 2 for a command line
+// The exit status: 0 when the files are written; 1 when nothing decodes,
+// the grid cannot be made or a file to be written exists already (nothing
+// is then written); 2 for a command line
 // that cannot be read.
 int convertObservations(const std::filesystem::path& home, const std::vector<std::string>& args, const Log& log);
 

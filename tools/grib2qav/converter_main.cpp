@@ -1,12 +1,15 @@
-// The GRIB converters of the installation's BIN\ folder, one program built
-// three times (KEST_CONVERTER names which):
+// The GRIB converters of the installation's BIN\ folder, one program linked
+// under three names; the name it is started by says which it is:
 //   NELMARIK32               every GRIB file of the NWS GRIB folder (settings line 2)
-//   NUSKETTAVI32             every GRIB file of the MOS GRIB folder (settings line 3)
+//   NUSKETTAVI32             every GRIB file of the MOS GRIB folder (settings line 3);
+//                            its grid files are named "<MMM><DD><YY>M<HH><model>MOS.QAV"
 //   VOSTRANE32 OCTETS.<area> the WAFS octant files of settings line 1, joined into the area
-// Grid files go to the processed data folder (settings line 5). They run in
-// the installation folder and log to <program>.LOG there.
+// Grid files go to the processed data folder (settings line 5); one that
+// exists already is left as it is, and the last line of output names it.
+// They run in the installation folder and log to <program>.LOG there.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,26 +17,21 @@
 #include "app/wafs_areas.h"
 #include "grib2qav.h"
 
-#ifndef KEST_CONVERTER
-#error "KEST_CONVERTER names the converter"
-#endif
-
-namespace {
-
-constexpr const char* kName = KEST_CONVERTER;
-
-}  // namespace
-
 int main(int argc, char** argv) {
     namespace g = kest::grib2qav;
+    std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "";
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+    const int line = name == "VOSTRANE32" ? 1 : name == "NELMARIK32" ? 2 : name == "NUSKETTAVI32" ? 3 : 0;
+    if (line == 0) {
+        std::printf("%s: NOT A CONVERTER NAME (VOSTRANE32, NELMARIK32 OR NUSKETTAVI32)\n", name.c_str());
+        return 2;
+    }
     const std::filesystem::path home = std::filesystem::current_path();
-    std::ofstream logFile(home / (std::string(kName) + ".LOG"), std::ios::app);
-    const g::Log log = [&](const std::string& line) {
-        logFile << line << '\n';
-        std::printf("%s: %s\n", kName, line.c_str());
+    std::ofstream logFile(home / (name + ".LOG"), std::ios::app);
+    const g::Log log = [&](const std::string& text) {
+        logFile << text << '\n';
+        std::printf("%s: %s\n", name.c_str(), text.c_str());
     };
-    const std::string name = kName;
-    const int line = name == "VOSTRANE32" ? 1 : name == "NELMARIK32" ? 2 : 3;
     const std::filesystem::path input = g::settingsFolder(home, line);
     const std::filesystem::path output = g::settingsFolder(home, 5);
     if (input.empty() || output.empty()) {
@@ -48,6 +46,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(output, ec);
     const auto files = g::filesOf(input);
     std::vector<std::filesystem::path> written;
+    std::vector<std::string> existing;
     if (line == 1) {
         const std::string arg = argc > 1 ? argv[1] : "";
         const std::string area = arg.rfind("OCTETS.", 0) == 0 ? arg.substr(7) : "";
@@ -57,10 +56,16 @@ int main(int argc, char** argv) {
             return 2;
         }
         log("AREA " + area + ": OCTANTS " + octants);
-        written = g::convertWafsOctants(files, area, octants, output, log);
+        written = g::convertWafsOctants(files, area, octants, output, log, &existing);
     } else {
-        written = g::convertGribFiles(files, output, log);
+        written = g::convertGribFiles(files, output, log, line == 3 ? "MOS" : "", &existing);
     }
     log(std::to_string(written.size()) + " GRID FILES WRITTEN");
+    // The last line is what the menu shows: a grid file left as it was is
+    // named there.
+    if (!existing.empty())
+        log(existing.front() + " EXISTS ALREADY" +
+            (existing.size() > 1 ? " (AND " + std::to_string(existing.size() - 1) + " MORE)" : "") +
+            " - DELETE OR RENAME TO CONVERT AGAIN");
     return written.empty() ? 1 : 0;
 }

@@ -309,11 +309,12 @@ void addField(std::map<GroupKey, Group>& groups, Decoded&& d, const Log& log) {
 }
 
 std::vector<std::filesystem::path> writeGroups(std::map<GroupKey, Group>& groups,
-                                               const std::filesystem::path& out, const Log& log) {
+                                               const std::filesystem::path& out, const Log& log,
+                                               const std::string& nameTail, std::vector<std::string>* existing) {
     std::vector<std::filesystem::path> written;
     std::set<std::string> names;
     for (auto& [key, g] : groups) {
-        const std::string name = gridFileName(key.year, key.month, key.day, key.hour, key.model);
+        const std::string name = gridFileName(key.year, key.month, key.day, key.hour, key.model, nameTail);
         if (!names.insert(name).second) {
             log("SECOND GRID OF " + name + " SKIPPED (one grid a model and run)");
             continue;
@@ -333,12 +334,12 @@ std::vector<std::filesystem::path> writeGroups(std::map<GroupKey, Group>& groups
         addMapConstants(g.grid, file.fields);
         const std::filesystem::path target = out / name;
         const std::filesystem::path temporary = out / (name + ".TMP");
-        // A grid file of the same model and run, written before (by this
-        // converter or the other), is the user's: it is never replaced
-        // without a word.
+        // A grid file of the same name, written before (by an earlier run
+        // or by hand), is the user's: it is never replaced without a word.
         std::error_code exists;
         if (std::filesystem::exists(target, exists)) {
             log("GRID FILE " + name + " EXISTS ALREADY - NOT OVERWRITTEN (DELETE OR RENAME IT TO CONVERT AGAIN)");
+            if (existing) existing->push_back(name);
             continue;
         }
         std::string why;
@@ -387,12 +388,13 @@ std::filesystem::path settingsFolder(const std::filesystem::path& home, int line
     return outside::settingsFolder(home, line);
 }
 
-std::string gridFileName(int year, int month, int day, int hour, const std::string& model) {
+std::string gridFileName(int year, int month, int day, int hour, const std::string& model,
+                         const std::string& tail) {
     static const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     char b[64];
-    std::snprintf(b, sizeof b, "%s%02d%02dM%02d%s.QAV", kMonths[std::clamp(month, 1, 12) - 1], day % 100,
-                  year % 100, hour % 100, model.c_str());
+    std::snprintf(b, sizeof b, "%s%02d%02dM%02d%s%s.QAV", kMonths[std::clamp(month, 1, 12) - 1], day % 100,
+                  year % 100, hour % 100, model.c_str(), tail.c_str());
     return b;
 }
 
@@ -407,7 +409,8 @@ std::vector<std::filesystem::path> filesOf(const std::filesystem::path& folder) 
 
 std::vector<std::filesystem::path> convertGribFiles(const std::vector<std::filesystem::path>& files,
                                                     const std::filesystem::path& outputFolder,
-                                                    const Log& log) {
+                                                    const Log& log, const std::string& nameTail,
+                                                    std::vector<std::string>* existing) {
     std::map<GroupKey, Group> groups;
     for (const auto& file : files) {
         forEachMessage(file, log, [&](codes_handle* h, int k) {
@@ -421,13 +424,13 @@ std::vector<std::filesystem::path> convertGribFiles(const std::vector<std::files
             addField(groups, std::move(d), log);
         });
     }
-    return writeGroups(groups, outputFolder, log);
+    return writeGroups(groups, outputFolder, log, nameTail, existing);
 }
 
 std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::filesystem::path>& files,
                                                       const std::string& area, const std::string& octants,
                                                       const std::filesystem::path& outputFolder,
-                                                      const Log& log) {
+                                                      const Log& log, std::vector<std::string>* existing) {
     std::string south, north;
     for (char c : octants) (c >= 'M' ? south : north) += c;
     if (octants.empty() || (!south.empty() && !north.empty() && south.size() != north.size())) {
@@ -557,7 +560,7 @@ std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::fil
         g[9] = 1250;
         addField(groups, std::move(d), log);
     }
-    return writeGroups(groups, outputFolder, log);
+    return writeGroups(groups, outputFolder, log, "", existing);
 }
 
 }  // namespace kest::grib2qav

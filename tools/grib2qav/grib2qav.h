@@ -6,11 +6,13 @@
 // equal latitude/longitude increments, a Lambert conformal, polar
 // stereographic or Mercator grid, are grouped by model, grid and run, and
 // each group becomes one grid file "<MMM><DD><YY>M<HH><model>.QAV" (month
-// name, day, two-digit year, "M", run hour, model) in the output folder,
-// written to a temporary file and renamed. Rows run south to north, points
-// west to east; the map-constant fields ALAT, ALON, FFFF, DMAP, EDIR, CLAT
-// and MSG0 are added at " SFC", hour 0. Anything else is skipped with a
-// log line.
+// name, day, two-digit year, "M", run hour, model; the MOS converter's
+// names carry "MOS" after the model) in the output folder, written to a
+// temporary file and renamed. A grid file of that name that exists already
+// is never replaced: it is logged and listed as existing. Rows run south
+// to north, points west to east; the map-constant fields ALAT, ALON, FFFF,
+// DMAP, EDIR, CLAT and MSG0 are added at " SFC", hour 0. Anything else is
+// skipped with a log line.
 //
 // The WAFS conversion joins octant files (GRIB 1 grids 37 to 44, rows
 // thinned towards the pole) into the area that its letters name: each row
@@ -31,21 +33,28 @@ using Log = std::function<void(const std::string&)>;
 // home, the Windows way of writing mapped to this system's.
 std::filesystem::path settingsFolder(const std::filesystem::path& home, int line);
 
-// The grid file name of a run: "JAN0287M00GFS.QAV".
-std::string gridFileName(int year, int month, int day, int hour, const std::string& model);
+// The grid file name of a run: "JAN0287M00GFS.QAV", with `tail` after the
+// model ("JAN0287M00GFSMOS.QAV").
+std::string gridFileName(int year, int month, int day, int hour, const std::string& model,
+                         const std::string& tail = "");
 
-// Converts every GRIB message of the files; returns the grid files written.
+// Converts every GRIB message of the files, naming the grid files with
+// `nameTail` after the model; returns the grid files written, and adds the
+// names of those left because they exist already to `existing`.
 std::vector<std::filesystem::path> convertGribFiles(const std::vector<std::filesystem::path>& files,
                                                     const std::filesystem::path& outputFolder,
-                                                    const Log& log);
+                                                    const Log& log, const std::string& nameTail = "",
+                                                    std::vector<std::string>* existing = nullptr);
 
 // Joins the octants `octants` (letters I to P, south ones first) of the
 // WAFS octant files into one grid file per run, named with `area` as its
-// model; returns the files written.
+// model; returns the files written (and lists those that exist already, as
+// above).
 std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::filesystem::path>& files,
                                                       const std::string& area, const std::string& octants,
                                                       const std::filesystem::path& outputFolder,
-                                                      const Log& log);
+                                                      const Log& log,
+                                                      std::vector<std::string>* existing = nullptr);
 
 // The regular files of a folder, sorted by name.
 std::vector<std::filesystem::path> filesOf(const std::filesystem::path& folder);

@@ -3,8 +3,10 @@
 //   TARVELD <code>.DAT
 // reads the request file GRIB\USER\<code>.DAT, whose lines are
 //   <file in ARCHIVE\> <settings line of the target folder> [<sub-folder>]
-// and copies each file into that folder (through a temporary file). A URL
-// is refused with "NO NETWORK". Everything it does goes to TARVELD.LOG.
+// and copies each file into that folder (through a temporary file). The
+// target is one of the data folders of the settings, lines 1 to 7; a line
+// naming any other settings line, and a URL ("NO NETWORK"), are refused.
+// Everything it does goes to TARVELD.LOG.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -18,6 +20,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The settings lines that hold folders: the WAFS, NWS and MOS GRIB, raw
+// observation, processed data, picture and BUFKIT folders.
+constexpr int kLastFolderLine = 7;
 
 std::ofstream g_log;
 
@@ -65,19 +71,27 @@ int main(int argc, char** argv) {
         return 1;
     }
     int copied = 0, failed = 0;
+    std::string firstFailure;
+    const auto fail = [&](const std::string& why) {
+        log(why);
+        if (failed++ == 0) firstFailure = why;
+    };
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);
         std::string file, sub;
         int settingsLine = 0;
         if (!(words >> file)) continue;
         if (file.find("://") != std::string::npos) {
-            log(file + ": NO NETWORK");
-            ++failed;
+            fail(file + ": NO NETWORK");
             continue;
         }
         if (!(words >> settingsLine) || settingsLine < 1 || !plainName(file)) {
-            log("UNREADABLE REQUEST LINE: " + line);
-            ++failed;
+            fail("UNREADABLE REQUEST LINE: " + line);
+            continue;
+        }
+        if (settingsLine > kLastFolderLine) {
+            fail(file + ": SETTINGS LINE " + std::to_string(settingsLine) + " IS NOT A FOLDER (LINES 1 TO " +
+                 std::to_string(kLastFolderLine) + " ARE)");
             continue;
         }
         words >> sub;
@@ -85,14 +99,12 @@ int main(int argc, char** argv) {
         const fs::path from = findAnyCase(home / "ARCHIVE", file);
         fs::path target = kest::outside::settingsFolder(home, settingsLine);
         if (sub.find("..") != std::string::npos) {
-            log("UNREADABLE REQUEST LINE: " + line);
-            ++failed;
+            fail("UNREADABLE REQUEST LINE: " + line);
             continue;
         }
         if (!sub.empty()) target /= sub;
         if (from.empty() || target.empty()) {
-            log(file + ": NOT IN ARCHIVE\\ OR NO SETTINGS LINE " + std::to_string(settingsLine));
-            ++failed;
+            fail(file + ": NOT IN ARCHIVE\\ OR NO SETTINGS LINE " + std::to_string(settingsLine));
             continue;
         }
         std::error_code ec;
@@ -101,14 +113,15 @@ int main(int argc, char** argv) {
         fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, ec);
         if (!ec) fs::rename(temporary, target / from.filename(), ec);
         if (ec) {
-            log(file + ": CANNOT COPY TO " + target.string() + " (" + ec.message() + ")");
+            fail(file + ": CANNOT COPY TO " + target.string() + " (" + ec.message() + ")");
             fs::remove(temporary, ec);
-            ++failed;
             continue;
         }
         log("COPIED " + file + " TO " + target.string());
         ++copied;
     }
     log(std::to_string(copied) + " FILES COPIED, " + std::to_string(failed) + " NOT");
+    // The last line is what the menu shows: why the first one failed.
+    if (failed > 0) log("NOT DONE: " + firstFailure);
     return failed == 0 && copied > 0 ? 0 : 1;
 }
