@@ -863,7 +863,11 @@ TEST_F(BrellokProgram, TheLogStaysTextAndBounded) {
     for (int k = 0; k < 4000; ++k) refused += "KOKC " + std::string(295, 'X') + "=\n";
     writeText("OBS/RAW/Surface/METAR_2025011506.TXT", refused);
     for (int k = 0; k < 2; ++k) {
-        ASSERT_EQ(run({"D15", "S06", "N211"}), 0);
+        // The files of the run before are moved out of the way: a converter
+        // never replaces them.
+        fs::remove(scratchDir() / "JAN1525S06.QAV");
+        fs::remove(scratchDir() / "OBS" / "JAN1525S06.DAT");
+        ASSERT_EQ(run({"D15", "S06", "N211"}), 0) << readText(scratchDir() / "BRELLOK.LOG").substr(0, 2000);
         EXPECT_LE(fs::file_size(scratchDir() / "BRELLOK.LOG"), 1u << 20);
         EXPECT_LE(fs::file_size(scratchDir() / "BRELLOK.LOG.OLD"), 1u << 20);
         const std::string last = readText(scratchDir() / "BRELLOK.LOG");
