@@ -52,6 +52,23 @@ ParcelResultSet mostUnstableParcel(SoundingProfile& profile) {
     return parcel;
 }
 
+// The pressure at height h (m) of the profile, linear in ln p between the
+// levels around it; missing when no layer of the profile holds it (a
+// parcel whose energy is never used up has no top).
+float pressureAtHeight(const SoundingProfile& pr, float h) {
+    for (int k = 0; k + 1 < pr.N; ++k) {
+        const float z0 = pr.Z[size_t(k)], z1 = pr.Z[size_t(k + 1)];
+        const float p0 = pr.P[size_t(k)], p1 = pr.P[size_t(k + 1)];
+        if (z0 == kProfileMissing || z1 == kProfileMissing || !(p0 > 0.0f) || !(p1 > 0.0f) || !(z1 > z0))
+            continue;
+        if (z0 <= h && h <= z1) {
+            const double f = (double(h) - z0) / (double(z1) - z0);
+            return float(std::exp(std::log(double(p0)) + f * (std::log(double(p1)) - std::log(double(p0)))));
+        }
+    }
+    return kProfileMissing;
+}
+
 // One level marker at a pixel row, skipped when its pressure is missing.
 template <class RowOf>
 void levelMarker(const char* label, float p, int32_t column, RowOf rowOf) {
@@ -114,7 +131,8 @@ void drawThermoDisplay(SoundingCommandStore& store, bool tephigram, Diagram& dia
     levelMarker("--MULCL", parcel.lclP, column, rowOf);
     levelMarker("--MULFC", parcel.lfcP, column, rowOf);
     levelMarker("--MUEQL", parcel.elP, column, rowOf);
-    levelMarker("--MUCTOP", parcel.maxParcelLevel, column, rowOf);
+    // The maximum parcel level is a height: its marker stands at its pressure.
+    levelMarker("--MUCTOP", pressureAtHeight(pr, parcel.maxParcelLevel), column, rowOf);
     levelMarker("--TROP", store.point.tropopausePressure, column, rowOf);
     levelMarker("--WBZ", wbzP, column, rowOf);
 

@@ -14,6 +14,7 @@
 #include "soundings/tephigram.h"
 #include "thermo/adiabats.h"
 #include "thermo/parcel_engine.h"
+#include "thermo/pseudo_adiabat.h"
 #include "thermo/thermo_functions.h"
 
 namespace kest {
@@ -152,12 +153,15 @@ void PLOT_SKEWTPARCEL(const float*, const float*, const float*, float p0, float&
             soundings::lineToPixel(int32_t(TEMP_TO_PIX(t, p)), int32_t(PRES_TO_PIX(p)));
         };
         lineTo(lclT, lclP);
+        // Above the LCL the pseudo-adiabat through it, the ascent of the
+        // parcel analysis whose levels the markers show.
+        thermo::PseudoAdiabat moist(lclP, lclT);
         const int steps = int(std::trunc(0.02f * (lclP - 50.0f) - 1.0f));
         for (int k = 1; k <= steps; ++k) {
             const float p = lclP - 50.0f * float(k);
-            lineTo(WETLIFT(lclP, lclT, p), p);
+            lineTo(moist.temperatureAt(p), p);
         }
-        lineTo(WETLIFT(lclP, lclT, 100.0f), 100.0f);
+        lineTo(moist.temperatureAt(100.0f), 100.0f);
     }
     soundings::setLineType(0);
 }
@@ -213,16 +217,20 @@ void PLOT_TEPHIPARCEL(float p0, float& t0, float td0) {
         elementColour(kParcel);
         soundings::setLineType(1);
         if (t0 > 120.0f) t0 -= 273.16f;
-        tephiMove(TVRK(t0, td0, p0), p0);
+        // From the parcel's temperature up its dry adiabat to the LCL, then
+        // up the pseudo-adiabat through the LCL, as the parcel analysis
+        // lifts it.
+        tephiMove(t0 + 273.16f, p0);
         float lclP = 0.0f, lclT = 0.0f, lclZ = 0.0f;
         DRYLIFT(p0, t0, td0, -1, lclP, lclT, lclZ);
         tephiLine(lclT + 273.16f, lclP);
+        thermo::PseudoAdiabat moist(lclP, lclT);
         const int steps = int(std::trunc((lclP - 50.0f) * 0.02f - 1.0f));
         for (int k = 1; k <= steps; ++k) {
             const float p = lclP - 50.0f * float(k);
-            tephiLine(WETLIFT(lclP, lclT, p) + 273.16f, p);
+            tephiLine(moist.temperatureAt(p) + 273.16f, p);
         }
-        tephiLine(WETLIFT(lclP, lclT, 200.0f) + 273.16f, 200.0f);
+        tephiLine(moist.temperatureAt(200.0f) + 273.16f, 200.0f);
     }
     soundings::setLineType(0);
 }

@@ -320,7 +320,7 @@ void ENERGY(float parcelP, float parcelT, float parcelZ, float lclP, float lclT,
     } else {
         cin = 1.0f;  // the parcel starts within 2 hPa of its LFC
     }
-    maxParcelLevel = elP > 0.0f ? EMPL(p, z, t, n, os, elP, elT, elZ, cape) : kGridMissing;
+    maxParcelLevel = elP > 0.0f ? EMPL(p, z, t, n, os, elP, elT, elZ, cape, vp) : kGridMissing;
 }
 
 }  // namespace kest

@@ -9,13 +9,14 @@
 #include "core/log.h"
 #include "thermo/adiabats.h"
 #include "thermo/parcel_energy.h"
+#include "thermo/pseudo_adiabat.h"
 #include "thermo/thermo_constants.h"
 
 namespace kest {
 using namespace thermo;
 
 float EMPL(const float* p, const float* z, const float* t, int n, float os, float p0, float t0, float z0,
-           float e0) {
+           float e0, const VirtualParcel* vp) {
     // The first level at or above p0.
     int k = 0;
     for (int i = 1; i <= n; ++i) {
@@ -43,16 +44,27 @@ float EMPL(const float* p, const float* z, const float* t, int n, float os, floa
         wz[size_t(i - k + 1)] = z[i - 1];
         wt[size_t(i - k + 1)] = t[i - 1];
     }
+    if (vp) {  // inserted levels at pressures linear in ln p, as height goes
+        for (int j = 0; j < m; ++j) wp[size_t(j)] = wp[size_t(j)] > 0.0f ? std::log(wp[size_t(j)]) : -1.0e30f;
+    }
     INTPOS((z[n - 1] - z0) * 0.04f, wz.data(), wp.data(), wt.data(), m, capacity);
-    // Buoyancy in potential temperature: parcel on its saturated adiabat.
+    if (vp) {
+        for (int j = 0; j < m; ++j) wp[size_t(j)] = wp[size_t(j)] > -1.0e29f ? std::exp(wp[size_t(j)]) : 0.0f;
+    }
+    // Buoyancy in potential temperature: parcel on its saturated adiabat, or
+    // the virtual temperature of the parcel on its pseudo-adiabat.
     double sum = 0.0;
     thermo::SaturatedAdiabat parcel(os);
+    thermo::PseudoAdiabat pseudo(vp ? vp->lclP : 0.0f, vp ? vp->lclT : 0.0f);
+    auto parcelAt = [&](float pp) {
+        return vp ? virtualOfSaturated(pseudo.temperatureAt(pp), pp) : parcel.temperatureAt(pp);
+    };
     const PoissonAt start(wp[0]);
-    double thP0 = start.theta(parcel.temperatureAt(wp[0]));
+    double thP0 = start.theta(parcelAt(wp[0]));
     double thE0 = start.theta(wt[0]);
     for (int j = 1; j < m; ++j) {
         const PoissonAt level(wp[size_t(j)]);
-        const double thP1 = level.theta(parcel.temperatureAt(wp[size_t(j)]));
+        const double thP1 = level.theta(parcelAt(wp[size_t(j)]));
         const double thE1 = level.theta(wt[size_t(j)]);
         const double mp = 0.5 * (thP0 + thP1), me = 0.5 * (thE0 + thE1);
         sum += 9.81 * (double(wz[size_t(j)]) - wz[size_t(j - 1)]) * (mp - me) / (me + kC2K15);

@@ -15,9 +15,13 @@ namespace kest {
 // z0) along the saturated adiabat of OS value os is used up: the buoyancy
 // 9.81 dz (theta_parcel - theta_env)/theta_env is summed upward from p0 until
 // it cancels e0; the middle of that layer. 9.9E31 when it is never used up or
-// p0 lies above the profile.
+// p0 lies above the profile. With a VirtualParcel given the parcel follows
+// its pseudo-adiabat from its LCL and its virtual temperature is compared
+// with the profile's temperatures, which are then virtual temperatures; the
+// pressures of inserted levels then go with ln p.
+struct VirtualParcel;
 float EMPL(const float* p, const float* z, const float* t, int n, float os, float p0, float t0, float z0,
-           float e0);
+           float e0, const VirtualParcel* vp = nullptr);
 // x at pressure pp, linear in ln p in the first layer with P(i) >= pp > P(i+1);
 // -999.9 when pp <= 0 or no layer holds it.
 float HCOUNT(const float* p, const float* x, int n, float pp);

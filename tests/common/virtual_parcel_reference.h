@@ -7,7 +7,8 @@
 // glossary), Tv = T (1 + w/eps)/(1 + w) (Doswell and Rasmussen 1994), the
 // environment's T and Td linear in ln p, and Rd (Tv_parcel - Tv_env) d ln p
 // summed in 0.05 hPa steps: CAPE between the LFC and the EL, CIN the
-// negative area below the LFC.
+// negative area below the LFC, and the top of the parcel: the pressure above
+// the EL where the negative area reached from it uses up the CAPE.
 #pragma once
 
 #include <algorithm>
@@ -48,6 +49,8 @@ struct Column {
 
 struct Analysis {
     double parcelP = 0, lclP = 0, lfcP = -1, elP = -1, cape = 0, cin = 0;
+    double parcelT = 0, parcelTd = 0, lclT = 0;  // K
+    double topP = -1;                            // -1: the CAPE is not used up inside the column
 };
 
 // The Bolton (1980) LCL (eq. 15, K) of a parcel at (p, T, Td K) and its
@@ -108,6 +111,9 @@ inline Analysis analyse(const Column& c) {
     const double kappa = 0.2854 * (1.0 - 0.28 * w0);
     double tl;
     boltonLcl(a.parcelP, T0, Td0, tl, a.lclP);
+    a.parcelT = T0;
+    a.parcelTd = Td0;
+    a.lclT = tl;
     // Buoyancy Tv_parcel - Tv_env from the parcel up in small steps.
     const double h = -0.05;
     std::vector<double> ps, bs;
@@ -147,6 +153,15 @@ inline Analysis analyse(const Column& c) {
             a.cin += std::min(d, 0.0);
         else if (el == 0 || i < el)
             a.cape += std::max(d, 0.0);
+    }
+    if (el == 0) return a;
+    double left = a.cape;
+    for (size_t i = el; i + 1 < ps.size(); ++i) {
+        left += kRd * 0.5 * (bs[i] + bs[i + 1]) * std::log(ps[i] / ps[i + 1]);
+        if (left <= 0.0) {
+            a.topP = ps[i + 1];
+            break;
+        }
     }
     return a;
 }
