@@ -6,17 +6,11 @@
 #include <cstdlib>
 
 #include "app_fixture.h"
+#include "common/program_run.h"
 #include "platform/process.h"
 
 namespace kest::test {
 namespace {
-
-// The program beside the test programs' folder (build/kestovarn).
-std::filesystem::path programPath() {
-    std::error_code ec;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : self.parent_path().parent_path() / "kestovarn";
-}
 
 class Program : public AppTest {
   protected:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/program_run.h"
 #include "common/test_support.h"
 #include "platform/process.h"
 
@@ -16,29 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path programPath() {
-    std::error_code ec;
-    const auto self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path().parent_path() / "kestovarn";
-}
-
 // Runs the macro "BUF1." of the given lines on the sample; the exit status.
 int runMacro(const std::string& lines, std::string& output) {
-    fs::copy(sourceDir() / "data", scratchDir(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    for (const char* d :
-         {"DATA", "USER", "MACROS", "GRIB/USER", "OBS", "MAPFIL", "PRTFIL", "HELP", "DOC", "BATCH", "BUFKIT"})
-        fs::create_directories(scratchDir() / d);
+    installFreshFolder();
     writeText("MACROS/BUF1.CMD", "LOOP\n" + lines + "ENDL\n");
-    std::vector<std::pair<std::string, std::string>> saved;
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        if (const char* old = std::getenv(v)) saved.push_back({v, old});
-        unsetenv(v);
-    }
-    setenv("KESTOVARN_HOME", scratchDir().c_str(), 1);
-    const auto r = platform::runProgram(programPath().string(), {"SAMPLE.QAV", "BUF1."}, scratchDir());
-    for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
-    unsetenv("KESTOVARN_HOME");
+    const auto r = runProgramUnattended({"SAMPLE.QAV", "BUF1."});
     output = r.output;
     return r.started ? r.exitCode : -1;
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "common/program_run.h"
 #include "common/test_support.h"
 #include "griddata/fixtures.h"
 #include "platform/process.h"
@@ -28,19 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path programPath() {
-    std::error_code ec;
-    const auto self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path().parent_path() / "kestovarn";
-}
-
 TEST(TrajectoryRun, ATrajectoryFromThePoleFollowsItsWind) {
     if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
-    fs::copy(sourceDir() / "data", scratchDir(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    for (const char* d :
-         {"DATA", "USER", "MACROS", "GRIB/USER", "OBS", "MAPFIL", "PRTFIL", "HELP", "DOC", "BATCH"})
-        fs::create_directories(scratchDir() / d);
+    installFreshFolder();
 
     qav::QavFile f;
     f.version = 2;
@@ -73,15 +64,7 @@ TEST(TrajectoryRun, ATrajectoryFromThePoleFollowsItsWind) {
     writeFixture(f, "POLE.QAV");
     writeText("MACROS/POLE.CMD", "LOOP\nTRAJ LAT90.00N LON100.00W FWD\nSAVS POLE\nENDL\n");
 
-    std::vector<std::pair<std::string, std::string>> saved;
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        if (const char* old = std::getenv(v)) saved.push_back({v, old});
-        unsetenv(v);
-    }
-    setenv("KESTOVARN_HOME", scratchDir().c_str(), 1);
-    const auto r = platform::runProgram(programPath().string(), {"POLE.QAV", "POLE."}, scratchDir());
-    for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
-    unsetenv("KESTOVARN_HOME");
+    const auto r = runProgramUnattended({"POLE.QAV", "POLE."});
     ASSERT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 0) << r.output;
 

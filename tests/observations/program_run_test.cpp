@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/program_run.h"
 #include "common/test_support.h"
 #include "platform/draw_surface.h"
 #include "platform/process.h"
@@ -14,30 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path programPath() {
-    std::error_code ec;
-    const auto self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path().parent_path() / "kestovarn";
-}
-
 TEST(ObservationRun, TheObsMacroSavesFourPicturesWithTheFrontColours) {
     const fs::path program = programPath();
     if (!fs::exists(program)) GTEST_SKIP() << "the program is not built";
     // A fresh installation folder, as the run script makes it.
-    fs::copy(sourceDir() / "data", scratchDir(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    for (const char* d :
-         {"DATA", "USER", "MACROS", "GRIB/USER", "OBS", "MAPFIL", "PRTFIL", "HELP", "DOC", "BATCH"})
-        fs::create_directories(scratchDir() / d);
-    std::vector<std::pair<std::string, std::string>> saved;
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        if (const char* old = std::getenv(v)) saved.push_back({v, old});
-        unsetenv(v);
-    }
-    setenv("KESTOVARN_HOME", scratchDir().c_str(), 1);
-    const auto r = platform::runProgram(program.string(), {"DEC1505S12.QAV", "OBS."}, scratchDir());
-    for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
-    unsetenv("KESTOVARN_HOME");
+    installFreshFolder();
+    const auto r = runProgramUnattended({"DEC1505S12.QAV", "OBS."});
 
     ASSERT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 0) << r.output;

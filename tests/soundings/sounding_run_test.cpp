@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/program_run.h"
 #include "common/test_support.h"
 #include "platform/process.h"
 
@@ -15,12 +16,6 @@ namespace kest::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path programPath() {
-    std::error_code ec;
-    const auto self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path().parent_path() / "kestovarn";
-}
 
 size_t count(const std::string& text, const std::string& what) {
     size_t n = 0;
@@ -31,23 +26,11 @@ size_t count(const std::string& text, const std::string& what) {
 TEST(SoundingRun, TwoProfilesThenThreeRefusals) {
     const fs::path program = programPath();
     if (!fs::exists(program)) GTEST_SKIP() << "the program is not built";
-    fs::copy(sourceDir() / "data", scratchDir(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    for (const char* d :
-         {"DATA", "USER", "MACROS", "GRIB/USER", "OBS", "MAPFIL", "PRTFIL", "HELP", "DOC", "BATCH"})
-        fs::create_directories(scratchDir() / d);
+    installFreshFolder();
     writeText("MACROS/SND1.CMD",
               "LOOP\nSKEW LAT5.00S LON60.00W\nHODO LAT35.00N LON100.00W\nSKEW LAT95.00N LON10.00W\n"
               "SKEW STID99999\nSKEW X 45\nENDL\n");
-    std::vector<std::pair<std::string, std::string>> saved;
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        if (const char* old = std::getenv(v)) saved.push_back({v, old});
-        unsetenv(v);
-    }
-    setenv("KESTOVARN_HOME", scratchDir().c_str(), 1);
-    const auto r = platform::runProgram(program.string(), {"SAMPLE.QAV", "SND1."}, scratchDir());
-    for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
-    unsetenv("KESTOVARN_HOME");
+    const auto r = runProgramUnattended({"SAMPLE.QAV", "SND1."});
 
     ASSERT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 3) << r.output;

@@ -20,6 +20,7 @@
 #include "analysis.h"
 #include "app/observation_conversion.h"
 #include "common/dialog_fakes.h"
+#include "common/program_run.h"
 #include "common/test_support.h"
 #include "conversion.h"
 #include "messages/state.h"
@@ -628,23 +629,8 @@ TEST_F(BrellokRun, NeverReplacesAGridOrObservationFile) {
 // WAFS octant L, typed in lower case) starts BIN/BRELLOK; the program then opens the grid file it
 // wrote and plots the stations (STWX), the fronts (FRNT) and the sounding of
 // Norman (SKEW STIDOUN).
-fs::path programPath() {
-    std::error_code ec;
-    const auto self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path().parent_path() / "kestovarn";
-}
-
 platform::ProcessResult runKestovarn(const std::vector<std::string>& args) {
-    std::vector<std::pair<std::string, std::string>> saved;
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        if (const char* old = std::getenv(v)) saved.push_back({v, old});
-        unsetenv(v);
-    }
-    setenv("KESTOVARN_HOME", scratchDir().c_str(), 1);
-    const auto r = platform::runProgram(programPath().string(), args, scratchDir());
-    for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
-    unsetenv("KESTOVARN_HOME");
-    return r;
+    return runProgramUnattended(args);
 }
 
 // ---------------------------------------------------------------- BRELLOK run as the menu starts it

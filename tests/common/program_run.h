@@ -1,0 +1,49 @@
+// The program itself run as a process, as a user starts it: where it lies
+// beside the test programs, an installation folder made as the run script
+// makes it, and the unattended run without a display.
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/test_support.h"
+#include "platform/process.h"
+
+namespace kest::test {
+
+// The program beside the test programs' folder (build/kestovarn); empty
+// when the test program's own place cannot be read.
+inline std::filesystem::path programPath() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : self.parent_path().parent_path() / "kestovarn";
+}
+
+// The scratch folder as the run script leaves a fresh installation: every
+// shipped file of data/ and the folders an installation holds.
+inline void installFreshFolder() {
+    namespace fs = std::filesystem;
+    fs::copy(sourceDir() / "data", scratchDir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    for (const char* d :
+         {"DATA", "USER", "MACROS", "GRIB/USER", "OBS", "MAPFIL", "PRTFIL", "HELP", "DOC", "BATCH", "BUFKIT"})
+        fs::create_directories(scratchDir() / d);
+}
+
+// The program run in the scratch folder with the arguments, as without a
+// display (the unattended run); the environment is as it was afterwards.
+inline platform::ProcessResult runProgramUnattended(const std::vector<std::string>& args) {
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (const char* old = std::getenv(v)) saved.push_back({v, old});
+        unsetenv(v);
+    }
+    setenv("KESTOVARN_HOME", scratchDir().c_str(), 1);
+    const auto r = platform::runProgram(programPath().string(), args, scratchDir());
+    for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+    unsetenv("KESTOVARN_HOME");
+    return r;
+}
+
+}  // namespace kest::test
