@@ -21,6 +21,7 @@
 #include "app/menu_table.h"
 #include "app/panels.h"
 #include "app/program_window.h"
+#include "app/sample_window.h"
 #include "app/startup.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
@@ -43,36 +44,9 @@ size_t frameCount() {
     return n;
 }
 
-class GuiAnimation : public ::testing::Test {
+class GuiAnimation : public SampleWindowTest {
   protected:
-    void SetUp() override {
-        installEveryShippedFile();
-        fakeSleeper([](double) {});
-        ProgramStart s;
-        s.displayAvailable = true;
-        s.openFirst = {"SAMPLE.QAV"};
-        ASSERT_EQ(test::startInMainWindow(s, loop, main, true), kEnterMainLoop);
-        settle();
-    }
-    void TearDown() override {
-        platform::setInteractive(false);
-        clearPlatformFakes();
-        app::releasePanels();
-        main.reset();
-    }
-    static void settle() {
-        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    QLineEdit* field() const { return main->findChild<QLineEdit*>("field1001"); }
-    void type(const QString& text) {
-        field()->setText(text);
-        main->findChild<QPushButton*>("button1")->click();
-        settle();
-    }
-    std::string rows() const { return main->messageRows()->text().toStdString(); }
-
-    MainLoop loop;
-    std::unique_ptr<platform::MainWindow> main;
+    GuiAnimation() { waitsTakeNoTime = true; }
 };
 
 // Typed, an animation is the display's sets and "&ANIM": the line animates.

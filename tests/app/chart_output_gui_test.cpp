@@ -18,6 +18,7 @@
 #include "app/main_loop.h"
 #include "app/panels.h"
 #include "app/program_window.h"
+#include "app/sample_window.h"
 #include "app/startup.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
@@ -31,37 +32,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ChartOutput : public ::testing::Test {
+class ChartOutput : public SampleWindowTest {
   protected:
-    void SetUp() override {
-        installEveryShippedFile();
-        fakeSleeper([](double) {});
-        ProgramStart s;
-        s.displayAvailable = true;
-        s.openFirst = {"SAMPLE.QAV"};
-        ASSERT_EQ(test::startInMainWindow(s, loop, main, true), kEnterMainLoop);
-        settle();
-    }
-    void TearDown() override {
-        platform::setInteractive(false);
-        clearPlatformFakes();
-        app::releasePanels();
-        main.reset();
-    }
-    static void settle() {
-        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    void type(const QString& text) {
-        main->findChild<QLineEdit*>("field1001")->setText(text);
-        main->findChild<QPushButton*>("button1")->click();
-        settle();
-    }
+    ChartOutput() { waitsTakeNoTime = true; }
     static QImage panel() {
         return platform::surfaceImage(*app::panelSurface(1)).convertToFormat(QImage::Format_RGB32);
     }
-
-    MainLoop loop;
-    std::unique_ptr<platform::MainWindow> main;
 };
 
 // Ink of a line or a label (the black heights, the red dotted

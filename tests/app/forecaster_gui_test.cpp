@@ -31,6 +31,7 @@
 #include "app/menu_table.h"
 #include "app/panels.h"
 #include "app/program_window.h"
+#include "app/sample_window.h"
 #include "app/startup.h"
 #include "app/state.h"
 #include "common/menu_dialogs_fake.h"
@@ -64,33 +65,9 @@ void key(QWidget* target, int k, const QString& text = {}) {
     QApplication::sendEvent(target, &release);
 }
 
-class GuiForecaster : public ::testing::Test {
+class GuiForecaster : public SampleWindowTest {
   protected:
     MenuDialogsFake menuDialogs;
-    void SetUp() override {
-        installEveryShippedFile();
-        ProgramStart s;
-        s.displayAvailable = true;
-        s.openFirst = {"SAMPLE.QAV"};
-        ASSERT_EQ(test::startInMainWindow(s, loop, main, true), kEnterMainLoop);
-        settle();
-    }
-    void TearDown() override {
-        platform::setInteractive(false);
-        clearPlatformFakes();
-        app::releasePanels();
-        main.reset();
-    }
-    static void settle() {
-        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    QLineEdit* field() const { return main->findChild<QLineEdit*>("field1001"); }
-    // Types the line into the command bar and clicks GO.
-    void type(const QString& text) {
-        field()->setText(text);
-        main->findChild<QPushButton*>("button1")->click();
-        settle();
-    }
     // Clicks the button of the main toolbar (or, where the toolbar has none,
     // chooses the menu item) of the command id.
     void press(int id) {
@@ -115,12 +92,8 @@ class GuiForecaster : public ::testing::Test {
         fakeSleeper([](double) {});
         return platform::interactive();
     }
-    std::string rows() const { return main->messageRows()->text().toStdString(); }
     std::string status() const { return main->statusField()->text().toStdString(); }
     static Word level() { return griddataState().fieldSelection.CurrentLevelCode; }
-
-    MainLoop loop;
-    std::unique_ptr<platform::MainWindow> main;
 };
 
 // ---------------------------------------------------------------------------
