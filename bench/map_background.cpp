@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/all_state.h"
+#include "app/bindings.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "graphics/state.h"
@@ -62,6 +63,8 @@ const fs::path& benchFolder() {
 void setUp(int ixw, int ixe, int iys, int iyn, float flon) {
     core::setInstallRoot(benchFolder());
     app::resetGlobals();
+    // What the program binds at start-up (the drawing records its pages).
+    app::bindInterfaces();
     platform::setInteractive(false);
     core::openLog();
     auto& mp = mapsState().mapProjection;

@@ -369,6 +369,7 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
                 const std::string text = " CROSS SECTION ENDS REFUSED: " + why;
                 core::logLine(text);
                 WTQAVLN(1, text);
+                status = kSetUpRefused;
             }
         }
         if (inError) return offGrid ? doCancel(false) : commonExit(false);
@@ -385,6 +386,8 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
 
     // The definition.
     const std::array<float, 4> entered = e;
+    const std::array<float, 4> entryEnds = D.CrossSectionEndPoints;
+    const bool wasDefined = D.CrossSectionDefined;
     auto& ends = D.CrossSectionEndPoints;
     ends = {e[0] + 0.01f, e[1] + 0.01f, e[2] - 0.01f, e[3] - 0.01f};
     if (ends[0] < ends[2]) {
@@ -413,7 +416,10 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         const std::string text = " CROSS SECTION HAS NO LEVELS";
         core::logLine(text);
         WTQAVLN(1, text);
-        status = 2;
+        // The section in use, if any, stays as it was.
+        ends = entryEnds;
+        D.CrossSectionDefined = wasDefined;
+        status = kSetUpRefused;
         return commonExit(false);
     }
     S.SectionLevelCodes = codes;
@@ -634,7 +640,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
             const std::string text = " TIME SECTION HAS NO LEVELS";
             core::logLine(text);
             WTQAVLN(1, text);
-            status = 2;
+            status = kSetUpRefused;
             return endSetUp();
         }
         D.TimeSectionDefined = true;
@@ -694,7 +700,9 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         axis = timeAxis(L, S.SectionHourChoice, int(codes.size()));
         if (axis.status != 0) {
             WTQAVMSG(core::fmtA(axis.message, 78), "", 0, 0);
-            status = 2;
+            D.TimeSectionDefined = wasDefined;
+            choice = entryLevelChoice;
+            status = kSetUpRefused;
             return endSetUp();
         }
         // A section of one hour has no time axis: one hour is the count that

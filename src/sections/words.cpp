@@ -43,8 +43,9 @@ O afterSetUp(int status, int kind, bool reentryWord) {
 O crossSectionWord(WholeSetCall& call) {
     int last = 0;
     const int st = CRSSCTNSETUP(call.set, call.line, last);
-    call.status = 0;
-    return afterSetUp(st, 2, call.set.words[0] == Word("CROS"));
+    // A refused section leaves the set failed, back in the plan view.
+    call.status = st == kSetUpRefused ? 11 : 0;
+    return afterSetUp(st == kSetUpRefused ? 2 : st, 2, call.set.words[0] == Word("CROS"));
 }
 
 O timeSectionWord(WholeSetCall& call) {

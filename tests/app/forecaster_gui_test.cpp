@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTimer>
@@ -548,6 +549,31 @@ TEST_F(GuiForecaster, ALineSentDuringAnErrorsWaitRunsNext) {
     settle();
     EXPECT_EQ(level(), Word(" 850"));
     EXPECT_EQ(field()->text().toStdString(), "");
+}
+
+// A box the program shows hands the keyboard back to the command field once
+// it is answered with Return, wherever the focus was before.
+TEST_F(GuiForecaster, TheCommandFieldHasTheKeysAgainAfterABox) {
+    if (!personAtTheScreen()) GTEST_SKIP() << "no display";
+    main->show();
+    main->activateWindow();
+    settle();
+    main->mainToolBar()->setFocus();
+    settle();
+    bool answered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || answered) return;
+        answered = true;
+        key(box, Qt::Key_Return, "\r");
+    });
+    poll.start(20);
+    press(kAbout);
+    poll.stop();
+    settle();
+    EXPECT_TRUE(answered) << "no box came up";
+    EXPECT_EQ(QApplication::focusWidget(), field());
 }
 
 // Started with no grid file, the toolbar's steps are greyed; a file opened

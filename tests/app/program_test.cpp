@@ -124,6 +124,46 @@ TEST_F(ProgramOnTheSamples, ATimeSectionOfOneHourIsRefusedWithTheReason) {
     EXPECT_FALSE(logHas("REFUSED")) << log;
 }
 
+// A section that cannot be set up is refused with the reason and fails its
+// set: no levels (an empty level list), a time axis whose hours repeat or
+// that is too long, ends that are no section. The next line is drawn in the
+// plan view.
+TEST_F(ProgramOnTheSamples, ARefusedSectionFailsItsSetWithTheReason) {
+    writeText("USER/NONE.LVL", " 0\n");
+    // Hours in 4-column fields after the count, the increment in columns 79-80.
+    auto hourList = [](const std::string& hours) {
+        std::string line = " 2" + hours;
+        line.resize(78, ' ');
+        return line + " 1\n";
+    };
+    writeText("USER/SAME.HRS", hourList("  12  12"));
+    writeText("USER/LONG.HRS", hourList("  60  59"));  // hours 0 to 60: 61 columns
+    struct Case {
+        const char* file;
+        const char* lines;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"SAMPLE.QAV", "XLVL NONE\nXSCT 40 -110 45 -90\n", "MSG 1:  CROSS SECTION HAS NO LEVELS"},
+        {"SAMPLE.QAV", "XLVL NONE\nTSCT 40 -100\n", "MSG 1:  TIME SECTION HAS NO LEVELS"},
+        {"SAMPLE.QAV", "THRS SAME\nTSCT 40 -100\n", "MSG 1: TIME SECTION HOUR STEP IS 0 - HOURS NOT USABLE"},
+        {"SAMPLE.QAV", "THRS LONG\nTSCT 40 -100\n", "MSG 1: TIME SECTION OF 61 HOURS IS TOO LONG - AT MOST 50"},
+        {"SAMPLE.QAV", "XSCT 95 -110 45 -90\n", "MSG 1:  CROSS SECTION ENDS REFUSED: A LATITUDE LIES BEYOND 90"},
+        {"SAMPLE.QAV", "XSCT 40 -110 40 -110\n", "MSG 1:  CROSS SECTION ENDS REFUSED: BOTH ENDS ARE ONE POINT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        writeText("MACROS/SECT.CMD", std::string(c.lines) + "HGHT 500\n");
+        EXPECT_EQ(run({c.file, "SECT."}), kExitMacroFailed) << log;
+        EXPECT_TRUE(logHas(c.said)) << log;
+        EXPECT_TRUE(logHas("1 COMMAND SET(S) FAILED, THE FIRST WITH STATUS 11")) << log;
+        EXPECT_TRUE(logHas("CTOUR PLOT")) << "the next line was not drawn\n" << log;
+    }
+    // A section that can be drawn ends well.
+    writeText("MACROS/SECT.CMD", "XSCT 40 -110 45 -90\nHGHT 500\n");
+    EXPECT_EQ(run({"SAMPLE.QAV", "SECT."}), kExitDone) << log;
+}
+
 // Fields on isentropic and constant-height levels the file cannot give:
 // DEC1505S12.QAV has no temperature at 500 hPa, the level above 850 hPa.
 TEST_F(ProgramOnTheSamples, ADerivedFieldThatCannotBeMadeSaysWhy) {

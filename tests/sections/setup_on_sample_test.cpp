@@ -96,9 +96,9 @@ TEST_F(SectionsOnSample, ReentryWithoutADefinitionSaysSo) {
     EXPECT_TRUE(logged("CAN NOT SWITCH TO CROSS MODE - \nCROSS SECTION NOT DEFINED"));
     set = sections::setFromRecord("TIME");
     EXPECT_EQ(TIMSCTNSETUP(set, line, last), 2);
-    // Identical ends are no section.
+    // Identical ends are no section: refused.
     set = sections::setFromRecord("XSCT  40.00 -100.00  40.00 -100.00");
-    EXPECT_EQ(CRSSCTNSETUP(set, line, last), 2);
+    EXPECT_EQ(CRSSCTNSETUP(set, line, last), kSetUpRefused);
     EXPECT_FALSE(sd().CrossSectionDefined);
     EXPECT_TRUE(logged("CAN NOT SWITCH TO TIME MODE - \nTIME SECTION NOT DEFINED"));
 }
@@ -114,7 +114,7 @@ TEST_F(SectionsOnSample, SavedEndsOffTheGridGiveUpInsteadOfAsking) {
     CommandLineWords line;
     int last = 0;
     sd().CrossSectionDefined = true;
-    EXPECT_EQ(CRSSCTNSETUP(set, line, last), 2);
+    EXPECT_EQ(CRSSCTNSETUP(set, line, last), kSetUpRefused);
     EXPECT_EQ(answers.size(), 1u);
 }
 

@@ -1,10 +1,30 @@
+#include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QString>
 
+#include "platform/window/command_bar_dialog.h"
+#include "platform/window/main_window.h"
 #include "platform/window/qt_kit.h"
 
 namespace kest::platform::qt {
+
+namespace {
+// A box has no parent, so nothing hands the keyboard back when it closes
+// (at start-up the main window was never active before it): unless another
+// dialog is still open, the command field takes the typing again.
+void focusCommandField() {
+    if (QApplication::activeModalWidget()) return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* main = dynamic_cast<MainWindow*>(w);
+        if (!main || !main->isVisible() || !main->commandBar()) continue;
+        main->activateWindow();
+        main->commandBar()->field()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+}  // namespace
 
 Answer messageBox(MessageKind kind, std::string_view title, std::string_view text, Answer defaultAnswer,
                   bool withCancel) {
@@ -17,6 +37,7 @@ Answer messageBox(MessageKind kind, std::string_view title, std::string_view tex
                    : defaultAnswer == Answer::Cancel ? QMessageBox::Cancel
                                                      : QMessageBox::Yes;
         auto r = QMessageBox::question(nullptr, t, m, buttons, def);
+        focusCommandField();
         return r == QMessageBox::Yes ? Answer::Yes : r == QMessageBox::No ? Answer::No : Answer::Cancel;
     }
     switch (kind) {
@@ -30,6 +51,7 @@ Answer messageBox(MessageKind kind, std::string_view title, std::string_view tex
             QMessageBox::information(nullptr, t, m);
             break;
     }
+    focusCommandField();
     return Answer::Ok;
 }
 
