@@ -609,8 +609,15 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         }
         pt[1] = nearPlanCentre(pt[1]);
         if (!inError && pt[0] < kCancelled - 0.001f &&
-            (std::fabs(pt[0]) > 90.0f || std::fabs(pt[1]) > 720.0f))
+            (std::fabs(pt[0]) > 90.0f || std::fabs(pt[1]) > 720.0f)) {
             inError = true;
+            const std::string text = std::string(" TIME SECTION POINT REFUSED: ") +
+                                     (std::fabs(pt[0]) > 90.0f ? "ITS LATITUDE LIES BEYOND 90"
+                                                               : "ITS LONGITUDE LIES BEYOND 720");
+            core::logLine(text);
+            WTQAVLN(1, text);
+            status = kSetUpRefused;
+        }
         if (inError) return offGrid ? doCancel(false) : endSetUp();
         if (pt[0] >= 99.9f) return doCancel(false);
         {
