@@ -422,6 +422,18 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         status = kSetUpRefused;
         return commonExit(false);
     }
+    if (codes.size() == 1) {
+        // One level gives a section no height: its rows would be those of a
+        // plan view.
+        const std::string text =
+            " CROSS SECTION REFUSED: IT NEEDS TWO LEVELS OR MORE, THE LEVEL IS " + core::trim(codes[0].str());
+        core::logLine(text);
+        WTQAVLN(1, text);
+        ends = entryEnds;
+        D.CrossSectionDefined = wasDefined;
+        status = kSetUpRefused;
+        return commonExit(false);
+    }
     S.SectionLevelCodes = codes;
     auto& choice = griddataState().sectionLevelChoice;
     choice.crossListInUse = true;
@@ -645,6 +657,15 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         if (!chooseLevels(S.NewSectionFlag, 1, false, codes, S.SectionLevelValues)) return endSetUp();
         if (codes.empty()) {
             const std::string text = " TIME SECTION HAS NO LEVELS";
+            core::logLine(text);
+            WTQAVLN(1, text);
+            status = kSetUpRefused;
+            return endSetUp();
+        }
+        if (codes.size() == 1) {
+            // One level gives the section no height to draw in.
+            const std::string text =
+                " TIME SECTION REFUSED: IT NEEDS TWO LEVELS OR MORE, THE LEVEL IS " + core::trim(codes[0].str());
             core::logLine(text);
             WTQAVLN(1, text);
             status = kSetUpRefused;

@@ -130,6 +130,7 @@ TEST_F(ProgramOnTheSamples, ATimeSectionOfOneHourIsRefusedWithTheReason) {
 // plan view.
 TEST_F(ProgramOnTheSamples, ARefusedSectionFailsItsSetWithTheReason) {
     writeText("USER/NONE.LVL", " 0\n");
+    writeText("USER/ONE.LVL", " 1 500\n");
     // Hours in 4-column fields after the count, the increment in columns 79-80.
     auto hourList = [](const std::string& hours) {
         std::string line = " 2" + hours;
@@ -151,6 +152,10 @@ TEST_F(ProgramOnTheSamples, ARefusedSectionFailsItsSetWithTheReason) {
         {"SAMPLE.QAV", "XSCT 95 -110 45 -90\n", "MSG 1:  CROSS SECTION ENDS REFUSED: A LATITUDE LIES BEYOND 90"},
         {"SAMPLE.QAV", "XSCT 40 -110 40 -110\n", "MSG 1:  CROSS SECTION ENDS REFUSED: BOTH ENDS ARE ONE POINT"},
         {"SAMPLE.QAV", "TSCT 95 -100\n", "MSG 1:  TIME SECTION POINT REFUSED: ITS LATITUDE LIES BEYOND 90"},
+        {"SAMPLE.QAV", "XLVL ONE\nXSCT 40 -110 45 -90\n",
+         "MSG 1:  CROSS SECTION REFUSED: IT NEEDS TWO LEVELS OR MORE, THE LEVEL IS 500"},
+        {"SAMPLE.QAV", "XLVL ONE\nTSCT 40 -100\n",
+         "MSG 1:  TIME SECTION REFUSED: IT NEEDS TWO LEVELS OR MORE, THE LEVEL IS 500"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
