@@ -296,9 +296,7 @@ void Export::run(std::string& argumentText) {
         // carry every value it reads: the parcel of the temperatures and dew
         // points, its buoyancy on the virtual temperatures, as the sounding
         // panels have it.
-        ParcelSettings& ps = thermoState().parcelSettings;
-        ps.ParcelChoice = 0;
-        const int32_t keptVirtual = ps.VirtualTemperatureCorrection;
+        thermoState().parcelSettings.ParcelChoice = 0;
         std::vector<float> p, t, td, z;
         for (const auto& l : h.levels)
             if (l.pressure > 0.0f && l.virtualTemperature != kBufkitMissing &&
@@ -311,12 +309,8 @@ void Export::run(std::string& argumentText) {
                 z.push_back(l.height);
             }
         ParcelResultSet parcel;
-        if (!p.empty()) {
-            ps.VirtualTemperatureCorrection = keptVirtual | 1;
-            status_ = CALCCONVECT(31, ps.AglHeightFlag, p.data(), t.data(), td.data(), z.data(),
-                                  int(p.size()), 0, parcel);
-            ps.VirtualTemperatureCorrection = keptVirtual;
-        }
+        if (!p.empty())
+            status_ = thermo::virtualParcelAnalysis(p.data(), t.data(), td.data(), z.data(), int(p.size()), parcel);
         ProfileIndices indices;
         profileIndices(h.levels, parcel, indices);
         auto& x = h.indices;

@@ -38,6 +38,23 @@ constexpr int kPromptRounds = 20;
 
 SectionAndDisplayState& sd() { return mapsState().sectionAndDisplayState; }
 SectionsState& ss() { return sectionsState(); }
+
+// Why a section set-up refuses: in the log and on the first message row.
+void sayRefusal(const std::string& text) {
+    core::logLine(text);
+    WTQAVLN(1, text);
+}
+
+// Why a section's level list cannot be drawn (none, or one level, which
+// gives the section no height: its rows would be those of a plan view);
+// empty when it can.
+std::string levelsRefusal(const char* kind, const std::vector<Word>& codes) {
+    if (codes.empty()) return std::string(" ") + kind + " HAS NO LEVELS";
+    if (codes.size() == 1)
+        return std::string(" ") + kind + " REFUSED: IT NEEDS TWO LEVELS OR MORE, THE LEVEL IS " +
+               core::trim(codes[0].str());
+    return {};
+}
 FieldSelection& fs() { return griddataState().fieldSelection; }
 
 // The built-in frame sets, each ending with "&" (read right to left).
@@ -366,9 +383,7 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
                 why = "BOTH ENDS ARE ONE POINT";
             if (!why.empty()) {
                 inError = true;
-                const std::string text = " CROSS SECTION ENDS REFUSED: " + why;
-                core::logLine(text);
-                WTQAVLN(1, text);
+                sayRefusal(" CROSS SECTION ENDS REFUSED: " + why);
                 status = kSetUpRefused;
             }
         }
@@ -412,23 +427,9 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
 
     std::vector<Word> codes;
     if (!chooseLevels(S.NewSectionFlag, 0, true, codes, S.SectionLevelValues)) return commonExit(false);
-    if (codes.empty()) {
-        const std::string text = " CROSS SECTION HAS NO LEVELS";
-        core::logLine(text);
-        WTQAVLN(1, text);
+    if (const std::string why = levelsRefusal("CROSS SECTION", codes); !why.empty()) {
+        sayRefusal(why);
         // The section in use, if any, stays as it was.
-        ends = entryEnds;
-        D.CrossSectionDefined = wasDefined;
-        status = kSetUpRefused;
-        return commonExit(false);
-    }
-    if (codes.size() == 1) {
-        // One level gives a section no height: its rows would be those of a
-        // plan view.
-        const std::string text =
-            " CROSS SECTION REFUSED: IT NEEDS TWO LEVELS OR MORE, THE LEVEL IS " + core::trim(codes[0].str());
-        core::logLine(text);
-        WTQAVLN(1, text);
         ends = entryEnds;
         D.CrossSectionDefined = wasDefined;
         status = kSetUpRefused;
@@ -623,11 +624,8 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         if (!inError && pt[0] < kCancelled - 0.001f &&
             (std::fabs(pt[0]) > 90.0f || std::fabs(pt[1]) > 720.0f)) {
             inError = true;
-            const std::string text = std::string(" TIME SECTION POINT REFUSED: ") +
-                                     (std::fabs(pt[0]) > 90.0f ? "ITS LATITUDE LIES BEYOND 90"
-                                                               : "ITS LONGITUDE LIES BEYOND 720");
-            core::logLine(text);
-            WTQAVLN(1, text);
+            sayRefusal(std::string(" TIME SECTION POINT REFUSED: ") +
+                       (std::fabs(pt[0]) > 90.0f ? "ITS LATITUDE LIES BEYOND 90" : "ITS LONGITUDE LIES BEYOND 720"));
             status = kSetUpRefused;
         }
         if (inError) return offGrid ? doCancel(false) : endSetUp();
@@ -655,19 +653,8 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         else if (S.AllLevelsRequest)
             S.SectionLevelChoice = kLevelsAll;
         if (!chooseLevels(S.NewSectionFlag, 1, false, codes, S.SectionLevelValues)) return endSetUp();
-        if (codes.empty()) {
-            const std::string text = " TIME SECTION HAS NO LEVELS";
-            core::logLine(text);
-            WTQAVLN(1, text);
-            status = kSetUpRefused;
-            return endSetUp();
-        }
-        if (codes.size() == 1) {
-            // One level gives the section no height to draw in.
-            const std::string text =
-                " TIME SECTION REFUSED: IT NEEDS TWO LEVELS OR MORE, THE LEVEL IS " + core::trim(codes[0].str());
-            core::logLine(text);
-            WTQAVLN(1, text);
+        if (const std::string why = levelsRefusal("TIME SECTION", codes); !why.empty()) {
+            sayRefusal(why);
             status = kSetUpRefused;
             return endSetUp();
         }
@@ -738,10 +725,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         if (axis.hours.size() < 2) {
             std::string hours;
             for (int16_t h : L) hours += (hours.empty() ? "" : " ") + std::to_string(h);
-            const std::string text =
-                " TIME SECTION REFUSED: IT NEEDS TWO HOURS OR MORE, THE HOURS ARE " + hours;
-            core::logLine(text);
-            WTQAVLN(1, text);
+            sayRefusal(" TIME SECTION REFUSED: IT NEEDS TWO HOURS OR MORE, THE HOURS ARE " + hours);
             D.TimeSectionDefined = wasDefined;
             choice = entryLevelChoice;
             status = kSetUpRefused;

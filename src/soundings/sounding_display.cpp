@@ -39,16 +39,13 @@ std::string validTitle() {
 // virtual-temperature setting are put back afterwards.
 ParcelResultSet mostUnstableParcel(SoundingProfile& profile) {
     ParcelSettings& ps = thermoState().parcelSettings;
-    const int32_t kept = ps.ParcelChoice, keptVirtual = ps.VirtualTemperatureCorrection;
+    const int32_t kept = ps.ParcelChoice;
     ps.ParcelChoice = 0;
-    ps.VirtualTemperatureCorrection = keptVirtual | 1;
     ParcelResultSet parcel;
     ProfileColumn t = profile.T, tdx = profile.TDX;
     fillAnalysisColumn(profile.P, t, profile.N);  // gaps filled as the dew points' are
-    CALCCONVECT(31, ps.AglHeightFlag, profile.P.data(), t.data(), tdx.data(), profile.Z.data(), profile.N, 0,
-                parcel);
+    thermo::virtualParcelAnalysis(profile.P.data(), t.data(), tdx.data(), profile.Z.data(), profile.N, parcel);
     ps.ParcelChoice = kept;
-    ps.VirtualTemperatureCorrection = keptVirtual;
     return parcel;
 }
 

@@ -476,4 +476,14 @@ float thermo::parcelResult(const ParcelResultSet& r, int arg) {
     return *byArg[arg - 9];
 }
 
+int thermo::virtualParcelAnalysis(const float* p, float* t, float* td, const float* z, int n,
+                                  ParcelResultSet& r) {
+    ParcelSettings& ps = thermoState().parcelSettings;
+    const int32_t kept = ps.VirtualTemperatureCorrection;
+    ps.VirtualTemperatureCorrection = kept | 1;
+    const int status = CALCCONVECT(31, ps.AglHeightFlag, p, t, td, z, n, 0, r);
+    ps.VirtualTemperatureCorrection = kept;
+    return status;
+}
+
 }  // namespace kest

@@ -45,6 +45,12 @@ int CALCCONVECT(int selector, int aglFlag, const float* p, float* t, float* td, 
 namespace thermo {
 // The value of argument number arg (9 ... 41) of the engine's result list.
 float parcelResult(const ParcelResultSet& r, int arg);
+// The whole analysis (CALCCONVECT, selector 31) of the parcel ParcelChoice
+// chooses, lifted from its temperature and dew point and buoyant by the
+// virtual temperatures of parcel and environment, whatever the "VTMP"
+// setting, which is as it was afterwards. The sounding displays and the
+// profile export analyse their profiles so, and agree.
+int virtualParcelAnalysis(const float* p, float* t, float* td, const float* z, int n, ParcelResultSet& r);
 }  // namespace thermo
 
 // Chooses the parcel by ParcelChoice: 0 PMAX, 1 level 1, 2 MEAN, 3 the level
