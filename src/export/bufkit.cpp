@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/grid_edge.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -16,7 +15,6 @@
 #include "griddata/level_lists.h"
 #include "griddata/level_order.h"
 #include "griddata/state.h"
-#include "maps/grid_seam.h"
 #include "maps/projections.h"
 #include "maps/state.h"
 #include "messages/message_rows.h"
@@ -110,18 +108,12 @@ class Export {
 
 // Where the point lies this hour; false after a refusal.
 bool Export::placePoint(float& latitude, float& longitude) {
-    const auto& cf = griddataState().currentGridFile;
-    auto inBounds = [&](float lat, float lon) {
-        float x = 0.0f, y = 0.0f;
-        fullGridPosition(lat, lon, x, y);
-        return core::placeOnGrid(x, y, float(cf.IXWST), float(cf.IXEST), float(cf.IYSTH), float(cf.IYNTH));
-    };
     StationInfo info;
     float lat = point_.latitude, lon = point_.longitude;
     int32_t st = 0;
     switch (point_.form) {
         case PointForm::LatitudeLongitude: {
-            if (!inBounds(lat, lon)) return offGrid(), false;
+            if (!onWholeGrid(lat, lon)) return offGrid(), false;
             std::string id = "    ";
             STNIDINFO(1, id, "", info, lat, lon, st);
             station_.identifier = st == 0 ? core::trim(info.foundIdentifier) : "N/A";
@@ -140,17 +132,11 @@ bool Export::placePoint(float& latitude, float& longitude) {
                                       ? core::trim(observations::displayIdentifier(info.foundIdentifier))
                                       : point_.identifier;
             station_.number = core::trim(info.foundWmo);
-            if (!inBounds(lat, lon)) return offGrid(), false;
+            if (!onWholeGrid(lat, lon)) return offGrid(), false;
             break;
         }
         default: {
-            // A typed grid point is the file's own column and row.
-            float x = float(point_.column), y = float(point_.row);
-            if (!core::placeOnGrid(x, y, float(cf.IXWST), float(cf.IXEST), float(cf.IYSTH), float(cf.IYNTH)))
-                return offGrid(), false;
-            const auto& mp = mapsState().mapProjection;
-            W3FB05(maps::readColumnOf(x) - mp.workPoleI, y - mp.workPoleJ,
-                   mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, lat, lon);
+            if (!gridPositionPlace(point_.column, point_.row, lat, lon)) return offGrid(), false;
             station_.identifier = "N/A";
             station_.number.clear();
             break;

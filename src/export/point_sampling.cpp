@@ -12,6 +12,7 @@
 #include "griddata/field_request.h"
 #include "griddata/level_order.h"
 #include "griddata/state.h"
+#include "maps/grid_seam.h"
 #include "maps/grid_to_plot.h"
 #include "maps/projections.h"
 #include "maps/wind_turn.h"
@@ -132,6 +133,24 @@ void fullGridPosition(float latitude, float longitude, float& column, float& row
            column, row);
     column += mp.workPoleI;
     row += mp.workPoleJ;
+}
+
+bool onWholeGrid(float latitude, float longitude) {
+    const auto& cf = griddataState().currentGridFile;
+    float x = 0.0f, y = 0.0f;
+    fullGridPosition(latitude, longitude, x, y);
+    return core::placeOnGrid(x, y, float(cf.IXWST), float(cf.IXEST), float(cf.IYSTH), float(cf.IYNTH));
+}
+
+bool gridPositionPlace(int column, int row, float& latitude, float& longitude) {
+    const auto& cf = griddataState().currentGridFile;
+    const MapProjection& mp = mapsState().mapProjection;
+    float x = float(column), y = float(row);
+    if (!core::placeOnGrid(x, y, float(cf.IXWST), float(cf.IXEST), float(cf.IYSTH), float(cf.IYNTH)))
+        return false;
+    W3FB05(maps::readColumnOf(x) - mp.workPoleI, y - mp.workPoleJ, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1,
+           mp.workTrulat, mp.ProjectionCode, latitude, longitude);
+    return true;
 }
 
 bool PointWindow::narrow(float latitude, float longitude, const char* logPrefix) {

@@ -67,6 +67,12 @@ class PointWindow {
 
 // The full-grid position of a point (column, row counted from 1).
 void fullGridPosition(float latitude, float longitude, float& column, float& row);
+// Whether a point lies on the whole grid of the open file, its first and
+// last rows and columns included.
+bool onWholeGrid(float latitude, float longitude);
+// The place of a typed grid position, the file's own column and row (also
+// while the grid is read turned); false when it lies off the whole grid.
+bool gridPositionPlace(int column, int row, float& latitude, float& longitude);
 
 // Bilinear value of an nx x ny grid at the fractional position (column and
 // row counted from 1) from its four surrounding points; 9.9E31 outside the

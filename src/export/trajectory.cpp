@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/grid_edge.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "export/bufkit.h"
@@ -225,30 +224,18 @@ void Trajectory::run(std::string& argumentText) {
     if (hours.size() < 3) return refuse("NOT ENOUGH TIMES TO PLOT TRAJECTORY");
 
     const Entry entry;
-    const auto& cf = griddataState().currentGridFile;
-    const auto& mp = mapsState().mapProjection;
     float lat = point.latitude, lon = point.longitude;
-    auto onGrid = [&] {
-        float x = 0, y = 0;
-        fullGridPosition(lat, lon, x, y);
-        return core::placeOnGrid(x, y, float(cf.IXWST), float(cf.IXEST), float(cf.IYSTH), float(cf.IYNTH));
-    };
     if (point.form == PointForm::Station) {
         std::string id = point.identifier.empty() ? "    " : point.identifier;
         StationInfo info;
         int32_t st = 0;
         STNIDINFO(point.number.empty() ? 2 : 3, id, point.number, info, lat, lon, st);
         if (st != 0) return refuse(kStationNotFound);
-        if (!onGrid()) return refuse(kOffGrid);
+        if (!onWholeGrid(lat, lon)) return refuse(kOffGrid);
     } else if (point.form == PointForm::LatitudeLongitude) {
-        if (!onGrid()) return refuse(kOffGrid);
+        if (!onWholeGrid(lat, lon)) return refuse(kOffGrid);
     } else {
-        // A typed grid point is the file's own column and row.
-        float x = float(point.column), y = float(point.row);
-        if (!core::placeOnGrid(x, y, float(cf.IXWST), float(cf.IXEST), float(cf.IYSTH), float(cf.IYNTH)))
-            return refuse(kOffGrid);
-        W3FB05(maps::readColumnOf(x) - mp.workPoleI, y - mp.workPoleJ, mp.workXmeshl, mp.ORIENT, mp.LAT1,
-               mp.LON1, mp.workTrulat, mp.ProjectionCode, lat, lon);
+        if (!gridPositionPlace(point.column, point.row, lat, lon)) return refuse(kOffGrid);
     }
     for (int16_t h : hours) core::logLine("PLOTTRAJECTORY: FHR = " + std::to_string(h));
     const int direction = point.backward ? -1 : 1;
