@@ -887,6 +887,110 @@ TEST_F(BrellokProgram, PresentWeatherFollowsCodeTable4677) {
     }
 }
 
+// The trend at the end of a report (BECMG, TEMPO, NOSIG, with FM/TL/AT
+// times) forecasts the next two hours: the station's values are those of
+// the body, worked out by hand (7 SM = 11.27 km, 6 kt = 3.09 m/s), and the
+// remarks after a trend are still read.
+TEST_F(BrellokProgram, TrendGroupsAreForecastsNotObservations) {
+    struct Case {
+        const char* report;
+        float t, vis, slpCode, dir, speed, sky, ww;
+    };
+    const Case cases[] = {
+        // 7 SM = 11.27 km; -SHRA 80; 8 kt = 4.12 m/s; SLP132 after the trend.
+        {"KMSY 150000Z 18008KT 7SM -SHRA BKN025 22/19 A2992 TEMPO 2SM +SHRA RMK AO2 SLP132", 22, 11.27f, 132, 180,
+         4.12f, 6, 80},
+        // 6 kt = 3.09 m/s, not the 250 degrees and 15 kt that are to come.
+        {"KLIT 150000Z 19006KT 10SM FEW050 15/08 A3001 BECMG 25015KT", 15, 16.09f, M, 190, 3.09f, 2, M},
+        // 10 kt = 5.14 m/s; 9999 m; scattered 4 oktas; no weather.
+        {"LFPG 150000Z 20010KT 9999 SCT040 10/05 Q1012 BECMG FM0100 TL0200 27020G35KT 4000 RA BKN010", 10, 10.0f,
+         M, 200, 5.14f, 4, M},
+        // 4 kt = 2.06 m/s; 3000 m of mist (10), not the fog to come (45).
+        {"EDDF 150020Z 05004KT 3000 BR OVC004 M02/M03 Q1030 TEMPO AT0045 0800 FG", -2, 3.0f, M, 50, 2.06f, 8,
+         10},
+        // 12 kt = 6.17 m/s.
+        {"EGLL 142350Z 24012KT 9999 FEW030 09/04 Q1015 NOSIG", 9, 10.0f, M, 240, 6.17f, 2, M},
+    };
+    std::string text;
+    for (const auto& c : cases) text += std::string(c.report) + "=\n";
+    writeText("OBS/RAW/Surface/METAR_2025011500.TXT", text);
+    ASSERT_EQ(run({"D15", "S00", "N211"}), 0) << log;
+    EXPECT_EQ(log.find("NOT DECODED"), std::string::npos) << log;
+    const auto st = surface("JAN1525S00.DAT");
+    for (const auto& c : cases) {
+        const std::string id = std::string(c.report).substr(0, 4);
+        ASSERT_TRUE(st.count(id)) << id << "\n" << log;
+        const auto& v = st.at(id);
+        expectValue(c.t, v[3], id + " temperature");
+        EXPECT_NEAR(v[5], c.vis, 0.01f) << id << " visibility";
+        expectValue(c.slpCode, v[7], id + " sea-level pressure");
+        expectValue(c.dir, v[8], id + " wind direction");
+        EXPECT_NEAR(v[9], c.speed, 0.01f) << id << " wind speed";
+        expectValue(c.sky, v[12], id + " sky cover");
+        expectValue(c.ww, v[14], id + " present weather");
+    }
+}
+
+// Bulletins off a teleprinter circuit are framed by the line "ZCZC" with
+// the channel's sequence number and the line "NNNN"; others begin with
+// their sequence number where the start-of-message byte is missing. Every
+// report of every bulletin is read, the first ones too.
+TEST_F(BrellokProgram, TeleprinterFramingLosesNoReport) {
+    const std::string e = "\r\r\n";
+    const std::string shv = "TTAA 65001 72248 99988 14816 26509 00093 ///// ///// 92750 14230" + e +
+                            "25033 85455 09256 24046 70027 02362 23060 50558 24368 22570 40717=" + e;
+    const std::string oun = "TTAA 65001 72357 99968 11409 28510 00077 ///// ///// 92729 11830" + e +
+                            "26534 85428 06656 25048 70986 04762 24062 50552 25768 23072 40710=" + e;
+    struct Case {
+        const char* framing;
+        std::string surface, upper;
+    };
+    const Case cases[] = {
+        {"ZCZC and NNNN",
+         "ZCZC 123" + e + "SAUS70 KWBC 150000" + e + "METAR" + e + metar("KOKC", "142353Z", 1) + "=" + e +
+             metar("KTUL", "142353Z", 2) + "=" + e + e + e + "NNNN" + e + "ZCZC 124" + e +
+             "SAUS70 KWBC 150000 RRA" + e + "METAR" + e + metar("KDFW", "142353Z", 3) + "=" + e + "NNNN" + e,
+         "ZCZC 125" + e + "USUS70 KWBC 150000" + e + shv + "NNNN" + e + "ZCZC 126" + e + "USUS70 KWBC 150000 RRA" +
+             e + oun + "NNNN" + e},
+        {"a sequence number and no start-of-message byte",
+         "001" + e + "SAUS70 KWBC 150000" + e + "METAR" + e + metar("KOKC", "142353Z", 1) + "=" + e +
+             metar("KTUL", "142353Z", 2) + "=" + e + "\x03" + e + "002" + e + "SAUS70 KWBC 150000 RRA" + e +
+             metar("KDFW", "142353Z", 3) + "=" + e + "NNNN" + e,
+         "001" + e + "USUS70 KWBC 150000" + e + shv + "NNNN" + e + "002" + e + "USUS70 KWBC 150000 RRA" + e + oun +
+             "\x03" + e},
+    };
+    for (const auto& c : cases) {
+        writeText("OBS/RAW/Surface/METAR_2025011500.TXT", c.surface);
+        writeText("OBS/RAW/Upper/TEMP_2025011500.TXT", c.upper);
+        fs::remove(scratchDir() / "JAN1525S00.QAV");
+        fs::remove(scratchDir() / "OBS/JAN1525S00.DAT");
+        ASSERT_EQ(run({"D15", "S00", "U00", "N211"}), 0) << c.framing << "\n" << log;
+        EXPECT_EQ(log.find("NOT DECODED"), std::string::npos) << c.framing << "\n" << log;
+        EXPECT_EQ(log.find("BULLETIN AT LINE"), std::string::npos) << c.framing << "\n" << log;
+        EXPECT_TRUE(logHas("3 SURFACE STATIONS DECODED FROM METAR_2025011500.TXT, 0 REPORTS NOT; "
+                           "2 BULLETIN HEADINGS READ"))
+            << c.framing << "\n" << log;
+        EXPECT_TRUE(logHas("2 UPPER-AIR STATIONS DECODED FROM TEMP_2025011500.TXT, 0 REPORTS NOT; "
+                           "2 BULLETIN HEADINGS READ"))
+            << c.framing << "\n" << log;
+        const auto st = surface("JAN1525S00.DAT");
+        EXPECT_EQ(st.size(), 3u) << c.framing;
+        int t = 0;
+        for (const char* id : {"KOKC", "KTUL", "KDFW"}) {
+            ++t;
+            ASSERT_TRUE(st.count(id)) << c.framing << " " << id;
+            EXPECT_FLOAT_EQ(st.at(id)[3], float(t)) << c.framing << " " << id;
+        }
+        observations::ObservationFile f;
+        ASSERT_TRUE(f.open("OBS\\JAN1525S00.DAT"));
+        ASSERT_TRUE(f.skipSurfaceSection());
+        observations::UpperAirStation ua;
+        std::set<std::string> soundings;
+        while (f.nextUpperAirStation(ua, true)) soundings.insert(ua.wmo);
+        EXPECT_EQ(soundings, (std::set<std::string>{"72248", "72357"})) << c.framing;
+    }
+}
+
 // Pixels that differ between two saved pictures of one size.
 int differingPixels(const fs::path& a, const fs::path& b) {
     int w = 0, h = 0, w2 = 0, h2 = 0;

@@ -1,9 +1,11 @@
 // The METAR decoder (FM 15): identifier, day and time, wind, visibility,
 // present weather, cloud, temperature and dew point, altimeter, and in the
 // remarks the sea-level pressure (SLPppp), the tenths temperature group
-// (Tsnnnsnnn) and the pressure tendency (5appp). Groups it cannot read are
-// passed over and named in the notes; a report without identifier, day and
-// time, or without any value, is refused.
+// (Tsnnnsnnn) and the pressure tendency (5appp). The trend (BECMG, TEMPO,
+// NOSIG, FM/TL/AT times) is a forecast: nothing after it up to the remarks
+// is taken. Groups it cannot read are passed over and named in the notes; a
+// report without identifier, day and time, or without any value, is
+// refused.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -130,6 +132,14 @@ int weatherCode(const std::string& g) {
     return kNotWeather;
 }
 
+// The first group of the trend that follows the observed part of a report:
+// a change indicator (BECMG, TEMPO), "no significant change" (NOSIG), or a
+// time of the change (FMhhmm, TLhhmm, AThhmm).
+bool beginsTrend(const std::string& g) {
+    static const std::regex time("^(FM|TL|AT)[0-9]{4}$");
+    return g == "BECMG" || g == "TEMPO" || g == "NOSIG" || std::regex_match(g, time);
+}
+
 }  // namespace
 
 MetarResult decodeMetar(std::string_view text) {
@@ -169,7 +179,12 @@ MetarResult decodeMetar(std::string_view text) {
         const std::string& g = w[k];
         std::smatch m;
         float a = 0.0f, b = 0.0f;
-        if (g == "AUTO" || g == "COR" || g == "NOSIG" || g == "$" || std::regex_match(g, rvr) ||
+        if (beginsTrend(g)) {
+            // What the trend says is forecast, not observed: on to the remarks.
+            while (k < w.size() && w[k] != "RMK") ++k;
+            break;
+        }
+        if (g == "AUTO" || g == "COR" || g == "$" || std::regex_match(g, rvr) ||
             std::regex_match(g, variable) || g == "/////KT" || g == "////" || g == "//////") {
             continue;
         } else if (std::regex_match(g, m, wind)) {
@@ -324,11 +339,27 @@ class BulletinReader {
     void segment(std::string_view text, size_t number) {
         const std::string line = squeezed(text);
         if (line.empty()) return;
+        const bool first = !begun_;
+        begun_ = true;
         if (line == "NNNN") {
             endOfMessage();
             return;
         }
+        // The teleprinter's start of a bulletin, "ZCZC" and the channel's
+        // sequence number, stands for the start-of-message byte.
+        if (line == "ZCZC" || line.compare(0, 5, "ZCZC ") == 0) {
+            startOfMessage();
+            sequenceDue_ = line == "ZCZC";
+            return;
+        }
         if (blank_) {
+            // A file may begin with the first bulletin's sequence number,
+            // without the start-of-message byte before it.
+            if (first && isSequenceNumber(line)) {
+                headingDue_ = true;
+                sequenceDue_ = false;
+                return;
+            }
             // Between reports: the bulletin's framing lines.
             if (headingDue_) {
                 if (sequenceDue_ && isSequenceNumber(line)) {
@@ -375,12 +406,12 @@ class BulletinReader {
     }
 
     // The end of a bulletin closes its last report, "=" or not; the next
-    // bulletin begins with its heading.
+    // bulletin begins with its heading, or with its sequence number when the
+    // start-of-message byte is missing.
     void endOfMessage() {
         endReport({});
         kind_.clear();
-        headingDue_ = true;
-        sequenceDue_ = false;
+        headingDue_ = sequenceDue_ = true;
     }
 
     void endReport(const std::string& cutOff) {
@@ -402,6 +433,7 @@ class BulletinReader {
     std::string current_, kind_;
     bool blank_ = true;  // nothing but blanks in current_
     bool headingDue_ = false, sequenceDue_ = false;
+    bool begun_ = false;  // a line of text has been read
 };
 
 }  // namespace

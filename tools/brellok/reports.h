@@ -101,10 +101,11 @@ TempResult decodeTemp(std::string_view text);
 // ---------------------------------------------------------------- bulletins
 
 // The reports of a text file as they arrive: in WMO bulletins (a
-// start-of-message byte, a sequence number, the abbreviated heading
-// "SAUS70 KWBC 010000" with or without a correction indicator, a line
-// "METAR" or "SPECI", reports each ended by "=", an end-of-message byte or a
-// line "NNNN"), or as bare reports each ended by "=". Lines starting with
+// start-of-message byte or the teleprinter's line "ZCZC nnn", a sequence
+// number, which may also begin a bulletin without either, the abbreviated
+// heading "SAUS70 KWBC 010000" with or without a correction indicator, a
+// line "METAR" or "SPECI", reports each ended by "=", an end-of-message byte
+// or a line "NNNN"), or as bare reports each ended by "=". Lines starting with
 // "#" are comments. Blanks and line ends inside a report become single
 // blanks; the bulletin's "METAR" or "SPECI" line is put before each of its
 // reports.
