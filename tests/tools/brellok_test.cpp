@@ -577,17 +577,22 @@ TEST_F(BrellokRun, ReanalysesTheEditedObservationFile) {
     std::string text = readText(scratchDir() / "OBS/DEC1505S12.DAT");
     text = text.substr(0, text.find(" FOUND"));
     writeText("OBS/DEC1505S12.DAT", text);
-    // The grid file of the first conversion is not replaced; once the user
-    // has renamed it, the reanalysis writes a new one.
+    // The reanalysis is asked for by name: it replaces the grid file of the
+    // first conversion and its last line says so; once the user has renamed
+    // that file, the reanalysis writes a new one.
     const std::string first = readText(scratchDir() / "DEC1505S12.QAV");
-    EXPECT_EQ(run({"D15", "S12", "U12", "N211", "R"}), 1) << log;
-    EXPECT_TRUE(logHas("DEC1505S12.QAV EXISTS ALREADY - DELETE OR RENAME IT: NO FILE WRITTEN")) << log;
-    EXPECT_EQ(readText(scratchDir() / "DEC1505S12.QAV"), first);
+    ASSERT_EQ(run({"D15", "S12", "U12", "N211", "R"}), 0) << log;
+    EXPECT_EQ(log.substr(log.rfind('\n', log.size() - 2) + 1),
+              "REPLACED DEC1505S12.QAV WITH THE ANALYSIS OF THE EDITED OBS\\DEC1505S12.DAT\n")
+        << log;
+    EXPECT_NE(readText(scratchDir() / "DEC1505S12.QAV"), first);
+    EXPECT_EQ(readText(scratchDir() / "OBS/DEC1505S12.DAT"), text);
     fs::rename(scratchDir() / "DEC1505S12.QAV", scratchDir() / "FIRST.QAV");
     ASSERT_EQ(run({"D15", "S12", "U12", "N211", "R"}), 0) << log;
     EXPECT_TRUE(logHas("REANALYSING DEC1505S12.DAT")) << log;
     EXPECT_TRUE(logHas("TEMP SFC ANALYSED FROM 66 OBSERVATIONS")) << log;
     EXPECT_TRUE(logHas("HGHT 500 NOT ANALYSED: 0 OBSERVATIONS")) << log;
+    EXPECT_TRUE(logHas("WROTE " + (scratchDir() / "DEC1505S12.QAV").string())) << log;
     EXPECT_EQ(readText(scratchDir() / "OBS/DEC1505S12.DAT"), text);
 }
 
@@ -1015,11 +1020,13 @@ void installWithBrellok() {
 }
 
 // File > Convert Observation Files for 15 December 2005 12 UTC, surface and
-// upper air, onto WAFS octant L.
-void pressConvertObservations() {
+// upper air, onto WAFS octant L; with "Reanalyse Edited Observation Data"
+// when asked.
+void pressConvertObservations(bool reanalyse = false) {
     platform::setInteractive(false);
     FakeDialogPlatform dialogs;
-    dialogs.script = {[](FakeDialog& d) {
+    dialogs.script = {[reanalyse](FakeDialog& d) {
+        d.checks[1109] = reanalyse;
         d.ints[1105] = 15;
         d.checks[1119] = true;
         d.ints[1106] = 12;
@@ -1079,6 +1086,65 @@ TEST(BrellokMenu, ConvertingOverTheShippedFilesIsRefusedUntilTheyAreMoved) {
     EXPECT_NE(messageRows().find(" BRELLOK DONE"), std::string::npos) << messageRows();
     EXPECT_TRUE(fs::exists(scratchDir() / "DEC1505S12.QAV"));
     EXPECT_TRUE(fs::exists(scratchDir() / "OBS/DEC1505S12.DAT"));
+}
+
+// The user edits the converted observation file (every surface
+// temperature made 20 C) and asks for the reanalysis: the grid file is
+// replaced by one whose surface temperature is 20 C everywhere (a Barnes
+// analysis of equal values), the rows say so, and the edited file stays.
+TEST(BrellokMenu, ReanalysingReplacesTheGridOfTheEditedObservations) {
+    if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
+    convertThroughTheMenu();
+    if (HasFatalFailure()) return;
+    // The surface section: two lines a station, the temperature in columns
+    // 39-47 of the first, up to the line " **** 99999".
+    std::istringstream in(readText(scratchDir() / "OBS/DEC1505S12.DAT"));
+    std::string edited;
+    bool surface = true;
+    int stations = 0, k = 0;
+    for (std::string line; std::getline(in, line); ++k) {
+        if (line.rfind(" ****", 0) == 0) surface = false;
+        if (surface && k % 2 == 0) {
+            ASSERT_GE(line.size(), 47u) << line;
+            line.replace(38, 9, "    20.00");
+            ++stations;
+        }
+        edited += line + "\n";
+    }
+    ASSERT_GT(stations, 10);
+    writeText("OBS/DEC1505S12.DAT", edited);
+
+    pressConvertObservations(true);
+    const std::string rows = messageRows();
+    EXPECT_NE(rows.find(" BRELLOK DONE"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("REPLACED DEC1505S12.QAV WITH THE ANALYSIS OF THE EDITED OBS\\DEC1505S12.DAT"),
+              std::string::npos)
+        << rows;
+    EXPECT_EQ(readText(scratchDir() / "OBS/DEC1505S12.DAT"), edited);
+
+    writeText("MACROS/DMP.CMD", "LOOP\nTEMP  SFC DUMP\nENDL\n");
+    const auto r = runKestovarn({"DEC1505S12.QAV", "DMP."});
+    ASSERT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    // The dump: three lines of heading, then the values, seven to a line in
+    // columns of 11.
+    std::istringstream dump(readText(scratchDir() / "GRIDS.OUT"));
+    std::string line;
+    for (int h = 0; h < 3; ++h) std::getline(dump, line);
+    int values = 0, off = 0;
+    while (std::getline(dump, line) && line.find("END GRID") == std::string::npos)
+        for (size_t at = 0; at + 11 <= line.size(); at += 11, ++values)
+            off += std::abs(std::atof(line.substr(at, 11).c_str()) - 20.0) > 0.05;
+    EXPECT_GT(values, 1000);
+    EXPECT_EQ(off, 0);
+
+    // Without the reanalysis the rule stands: the grid file is the user's.
+    const std::string grid = readText(scratchDir() / "DEC1505S12.QAV");
+    pressConvertObservations();
+    EXPECT_NE(messageRows().find("DEC1505S12.QAV EXISTS ALREADY - DELETE OR RENAME IT"), std::string::npos)
+        << messageRows();
+    EXPECT_EQ(readText(scratchDir() / "DEC1505S12.QAV"), grid);
+    EXPECT_EQ(readText(scratchDir() / "OBS/DEC1505S12.DAT"), edited);
 }
 
 TEST(BrellokMenu, ConvertObservationFilesThenStationsAndFrontsArePlotted) {

@@ -459,12 +459,14 @@ int convertObservations(const fs::path& home, const std::vector<std::string>& ar
     const fs::path qavPath = gridFolder / (name + ".QAV"), obsPath = obsFolder / (name + ".DAT");
     const fs::path qavPart = gridFolder / (name + ".QAV.PART"), obsPart = obsFolder / (name + ".DAT.PART");
     // A grid file or an observation file (perhaps edited) of that name is
-    // the user's: it is never replaced without a word.
+    // the user's: it is never replaced without a word. A reanalysis is the
+    // user's request to redo the grid file of the edited observations: it
+    // replaces that file and says so, and only reads the observation file.
     const std::pair<fs::path, std::string> targets[] = {{qavPath, name + ".QAV"},
                                                         {obsPath, "OBS\\" + name + ".DAT"}};
+    const bool replacing = rq.reanalyse && fs::exists(qavPath, ec);
     for (const auto& [kept, shown] : targets) {
-        if (kept == obsPath && rq.reanalyse) continue;  // read, not written
-        if (fs::exists(kept, ec)) {
+        if (!rq.reanalyse && fs::exists(kept, ec)) {
             log(shown + " EXISTS ALREADY - DELETE OR RENAME IT: NO FILE WRITTEN");
             return 1;
         }
@@ -491,6 +493,10 @@ int convertObservations(const fs::path& home, const std::vector<std::string>& ar
         fs::remove(obsPart, ec);
         log(why);
         return 1;
+    }
+    if (replacing) {
+        log("REPLACED " + name + ".QAV WITH THE ANALYSIS OF THE EDITED OBS\\" + d.date.file.filename().string());
+        return 0;
     }
     if (!rq.reanalyse) log("WROTE " + obsPath.string());
     log("WROTE " + qavPath.string());

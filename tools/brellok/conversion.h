@@ -11,8 +11,9 @@
 // data folder (settings line 5), the observation file to its OBS\ folder
 // under the same name with ".DAT". With R, the observation file of that
 // name, as the user edited it, is analysed instead of the raw reports and
-// is left as it is. A file of either name that exists already is never
-// replaced: nothing is written.
+// is left as it is, and the grid file of that name is replaced (the last
+// line says so). Otherwise a file of either name that exists already is
+// never replaced: nothing is written.
 #pragma once
 #include <filesystem>
 #include <cstdint>
@@ -26,8 +27,8 @@ namespace kest::brellok {
 using Log = std::function<void(const std::string&)>;
 
 // The exit status: 0 when the files are written; 1 when nothing decodes,
-// the grid cannot be made or a file to be written exists already (nothing
-// is then written); 2 for a command line
+// the grid cannot be made or, without R, a file to be written exists
+// already (nothing is then written); 2 for a command line
 // that cannot be read.
 int convertObservations(const std::filesystem::path& home, const std::vector<std::string>& args, const Log& log);
 
