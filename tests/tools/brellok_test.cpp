@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "analysis.h"
+#include "app/download_menus.h"
 #include "app/observation_conversion.h"
 #include "common/dialog_fakes.h"
 #include "common/program_run.h"
@@ -1145,6 +1146,55 @@ TEST(BrellokMenu, ReanalysingReplacesTheGridOfTheEditedObservations) {
         << messageRows();
     EXPECT_EQ(readText(scratchDir() / "DEC1505S12.QAV"), grid);
     EXPECT_EQ(readText(scratchDir() / "OBS/DEC1505S12.DAT"), edited);
+}
+
+// File > Download Observation Files, "OBS1505": the downloader brings the
+// observations of 15 December 2005 12 UTC from ARCHIVE\. An observation
+// file the user has edited is kept, in whatever case its name is written,
+// and the rows say why the download is not done; a file the same as the
+// archive's is simply there already. Once the user has moved the edited
+// file aside, the download is done.
+TEST(DownloadObservations, AnEditedObservationFileIsKept) {
+    installWithBrellok();
+    fs::copy_file(fs::path(KEST_BIN_DIR) / "TARVELD", scratchDir() / "BIN/TARVELD",
+                  fs::copy_options::overwrite_existing);
+    fs::create_directories(scratchDir() / "ARCHIVE");
+    for (const char* f : {"DEC1505S12.QAV", "OBS/DEC1505S12.DAT", "OBS/RAW/Surface/METAR_2005121512.TXT",
+                          "OBS/RAW/Upper/TEMP_2005121512.TXT"})
+        fs::copy_file(sourceDir() / "data" / f, scratchDir() / "ARCHIVE" / fs::path(f).filename(),
+                      fs::copy_options::overwrite_existing);
+    const std::string archived = readText(sourceDir() / "data/OBS/DEC1505S12.DAT");
+    const auto download = [] {
+        platform::setInteractive(false);
+        FakeDialogPlatform dialogs;
+        const auto pick = [](int list, int button) {
+            return [=](FakeDialog& d) {
+                d.selections[list] = 0;
+                return platform::DialogMessage{platform::DialogMessage::Type::Button, button};
+            };
+        };
+        dialogs.script = {pick(1113, 1114), pick(1116, 1117)};
+        CREATEDLMENU1(40034);
+    };
+    for (const char* name : {"OBS/DEC1505S12.DAT", "OBS/dec1505s12.dat"}) {
+        fs::remove(scratchDir() / "OBS/DEC1505S12.DAT");
+        writeText(name, " KOKC 72353 the user's edit\n");
+        download();
+        const std::string rows = messageRows();
+        EXPECT_NE(rows.find(" TARVELD FAILED (EXIT STATUS 1)"), std::string::npos) << name << "\n" << rows;
+        EXPECT_NE(rows.find(std::string("OBS\\") + fs::path(name).filename().string() +
+                            " EXISTS ALREADY - DELETE OR RENAME IT"),
+                  std::string::npos)
+            << name << "\n" << rows;
+        EXPECT_EQ(readText(scratchDir() / name), " KOKC 72353 the user's edit\n") << name;
+        // Nor is the archive's copy put beside a name of another case.
+        EXPECT_EQ(fs::exists(scratchDir() / "OBS/DEC1505S12.DAT"), std::string(name) == "OBS/DEC1505S12.DAT");
+        fs::rename(scratchDir() / name, scratchDir() / "OBS/MINE.DAT");
+    }
+    download();
+    EXPECT_NE(messageRows().find(" TARVELD DONE"), std::string::npos) << messageRows();
+    EXPECT_EQ(readText(scratchDir() / "OBS/DEC1505S12.DAT"), archived);
+    EXPECT_EQ(readText(scratchDir() / "OBS/MINE.DAT"), " KOKC 72353 the user's edit\n");
 }
 
 TEST(BrellokMenu, ConvertObservationFilesThenStationsAndFrontsArePlotted) {

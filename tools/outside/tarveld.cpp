@@ -5,9 +5,12 @@
 //   <file in ARCHIVE\> <settings line of the target folder> [<sub-folder>]
 // and copies each file into that folder (through a temporary file). The
 // target is one of the data folders of the settings, lines 1 to 7; a line
-// naming any other settings line, and a URL ("NO NETWORK"), are refused.
+// naming any other settings line, and a URL ("NO NETWORK"), are refused. A
+// file of that name in the folder (in any case) is the user's, perhaps
+// edited: it is kept and the line says so, unless it is the very same file.
 // Everything it does goes to TARVELD.LOG.
 #include <algorithm>
+#include <iterator>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +53,24 @@ fs::path findAnyCase(const fs::path& folder, const std::string& name) {
         if (have == want) return e.path();
     }
     return {};
+}
+
+bool sameContent(const fs::path& a, const fs::path& b) {
+    std::error_code ea, eb;
+    if (fs::file_size(a, ea) != fs::file_size(b, eb) || ea || eb) return false;
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    return std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>());
+}
+
+// A file as the user names it: below the installation folder the Windows
+// way ("OBS\DEC1505S12.DAT"), elsewhere in full.
+std::string shownName(const fs::path& file, const fs::path& home) {
+    const fs::path relative = file.lexically_relative(home);
+    if (relative.empty() || *relative.begin() == "..") return file.string();
+    std::string name = relative.string();
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
 }
 
 }  // namespace
@@ -108,6 +129,15 @@ int main(int argc, char** argv) {
             continue;
         }
         std::error_code ec;
+        if (const fs::path kept = findAnyCase(target, from.filename().string()); !kept.empty()) {
+            if (sameContent(from, kept)) {
+                log(file + ": " + shownName(kept, home) + " IS THERE ALREADY, THE SAME FILE");
+                ++copied;
+            } else {
+                fail(shownName(kept, home) + " EXISTS ALREADY - DELETE OR RENAME IT: " + file + " NOT COPIED");
+            }
+            continue;
+        }
         fs::create_directories(target, ec);
         const fs::path temporary = target / (file + ".PART");
         fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, ec);
