@@ -82,6 +82,33 @@ std::string describe(codes_handle* h) {
            std::to_string(getLong(h, "level"));
 }
 
+// The grid kinds the converters place: equal latitude/longitude
+// increments, Lambert conformal, polar stereographic, Mercator.
+bool gridKindKnown(codes_handle* h, std::string& why) {
+    const std::string type = getString(h, "gridType");
+    if (type == "regular_ll" || type == "lambert" || type == "polar_stereographic" || type == "mercator")
+        return true;
+    if (getLong(h, "edition") == 1 && getLong(h, "gridDescriptionSectionPresent", 1) == 0) {
+        why = "no grid description section (grid number " + std::to_string(getLong(h, "gridDefinition")) +
+              "), the points cannot be placed";
+        return false;
+    }
+    why = "grid type " + (type.empty() ? std::string("unknown") : type) +
+          " is not converted (latitude/longitude, Lambert, polar stereographic and Mercator grids are)";
+    return false;
+}
+
+// The parameter codes of a message as its edition writes them.
+std::string parameterCodes(codes_handle* h) {
+    if (getLong(h, "edition") == 1)
+        return "centre " + std::to_string(getLong(h, "centre")) + " table " +
+               std::to_string(getLong(h, "table2Version")) + " number " +
+               std::to_string(getLong(h, "indicatorOfParameter"));
+    return "discipline " + std::to_string(getLong(h, "discipline")) + " category " +
+           std::to_string(getLong(h, "parameterCategory")) + " number " +
+           std::to_string(getLong(h, "parameterNumber"));
+}
+
 // The parameter and level of a message, or why it is skipped.
 bool identify(codes_handle* h, Decoded& d, std::string& why) {
     const long edition = getLong(h, "edition");
@@ -92,12 +119,12 @@ bool identify(codes_handle* h, Decoded& d, std::string& why) {
         p = grib2Parameter(getLong(h, "discipline"), getLong(h, "parameterCategory"),
                            getLong(h, "parameterNumber"));
     if (!p) {
-        why = "parameter not known";
+        why = "parameter not known (" + parameterCodes(h) + ")";
         return false;
     }
     const auto level = levelWord(getString(h, "typeOfLevel"), getLong(h, "level"));
     if (!level) {
-        why = "level not known";
+        why = "level not known (" + getString(h, "typeOfLevel") + " " + std::to_string(getLong(h, "level")) + ")";
         return false;
     }
     const auto model = modelName(getLong(h, "centre"), getLong(h, "generatingProcessIdentifier"));
@@ -128,7 +155,8 @@ bool placeGrid(codes_handle* h, Decoded& d, std::string& why) {
     const std::string type = getString(h, "gridType");
     const long ni = getLong(h, "Ni"), nj = getLong(h, "Nj");
     if (ni < 2 || nj < 2 || size_t(ni * nj) != d.values.size()) {
-        why = "grid " + type + " is not a full rectangle";
+        why = "grid " + type + " of " + std::to_string(ni) + " x " + std::to_string(nj) + " points holds " +
+              std::to_string(d.values.size()) + " values, not a full rectangle";
         return false;
     }
     if (getLong(h, "jPointsAreConsecutive", 0) != 0) {
@@ -363,7 +391,10 @@ std::vector<std::filesystem::path> writeGroups(std::map<GroupKey, Group>& groups
     return written;
 }
 
-// Every message of a file, handed to `each`.
+// Every field of every message of a file, handed to `each` with the words
+// that name it in the log: "<file> MESSAGE m", and " FIELD f" where a
+// message holds several fields (GRIB 2 repeats its sections for them, as
+// NCEP does for the u and v of a wind).
 template <class F>
 void forEachMessage(const std::filesystem::path& file, const Log& log, F each) {
     FILE* in = std::fopen(file.c_str(), "rb");
@@ -371,13 +402,40 @@ void forEachMessage(const std::filesystem::path& file, const Log& log, F each) {
         log("CANNOT OPEN " + file.string());
         return;
     }
+    codes_grib_multi_support_on(nullptr);
+    // One field is held back until the next is read: whether its message
+    // holds more fields is known only then.
+    Handle pending;
+    long pendingMessage = 0, pendingField = 0, lastOffset = -1, message = 0, field = 0;
+    bool pendingShares = false;  // its message has a field before it
     int err = 0, count = 0;
+    const auto hand = [&](bool more) {
+        each(pending.get(), file.filename().string() + " MESSAGE " + std::to_string(pendingMessage) +
+                                (pendingShares || more ? " FIELD " + std::to_string(pendingField) : ""));
+    };
     for (;;) {
         Handle h(codes_handle_new_from_file(nullptr, in, PRODUCT_GRIB, &err));
         if (!h) break;
         ++count;
-        each(h.get(), count);
+        // The fields of one message share its offset in the file.
+        const long offset = getLong(h.get(), "offset", -2);
+        const bool sameMessage = offset == lastOffset && offset >= 0;
+        lastOffset = offset;
+        if (sameMessage) {
+            ++field;
+        } else {
+            ++message;
+            field = 1;
+        }
+        if (pending) hand(sameMessage);
+        pending = std::move(h);
+        pendingMessage = message;
+        pendingShares = field > 1;
+        pendingField = field;
     }
+    if (pending) hand(false);
+    codes_grib_multi_support_reset_file(nullptr, in);
+    codes_grib_multi_support_off(nullptr);
     std::fclose(in);
     if (count == 0) log(file.filename().string() + ": NO GRIB MESSAGES");
 }
@@ -413,12 +471,11 @@ std::vector<std::filesystem::path> convertGribFiles(const std::vector<std::files
                                                     std::vector<std::string>* existing) {
     std::map<GroupKey, Group> groups;
     for (const auto& file : files) {
-        forEachMessage(file, log, [&](codes_handle* h, int k) {
+        forEachMessage(file, log, [&](codes_handle* h, const std::string& where) {
             Decoded d;
             std::string why;
-            if (!identify(h, d, why) || !placeGrid(h, d, why)) {
-                log(file.filename().string() + " MESSAGE " + std::to_string(k) + " (" + describe(h) +
-                    "): SKIPPED, " + why);
+            if (!gridKindKnown(h, why) || !identify(h, d, why) || !placeGrid(h, d, why)) {
+                log(where + " (" + describe(h) + "): SKIPPED, " + why);
                 return;
             }
             addField(groups, std::move(d), log);
@@ -451,21 +508,28 @@ std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::fil
     constexpr int kSide = 73;  // points a row and rows an octant
     std::map<FieldKey, std::map<char, std::vector<float>>> octantFields;
     for (const auto& file : files) {
-        forEachMessage(file, log, [&](codes_handle* h, int k) {
+        forEachMessage(file, log, [&](codes_handle* h, const std::string& where) {
             const long grid = getLong(h, "gridDefinition", -1);
-            if (getLong(h, "edition") != 1 || grid < 37 || grid > 44) return;  // not a WAFS octant
+            if (getLong(h, "edition") != 1 || grid < 37 || grid > 44) {
+                log(where + " (" + describe(h) + "): SKIPPED, not a WAFS octant (GRIB 1 grids 37 to 44), " +
+                    (getLong(h, "edition") != 1 ? "GRIB " + std::to_string(getLong(h, "edition"))
+                                                : "grid " + std::to_string(grid)));
+                return;
+            }
             const char letter = char('I' + (grid - 37));
-            if (octants.find(letter) == std::string::npos) return;
+            if (octants.find(letter) == std::string::npos) {
+                log(where + " (" + describe(h) + "): SKIPPED, octant " + letter + " is not in area " + area);
+                return;
+            }
             Decoded d;
             std::string why;
             if (!identify(h, d, why)) {
-                log(file.filename().string() + " MESSAGE " + std::to_string(k) + " (" + describe(h) +
-                    "): SKIPPED, " + why);
+                log(where + " (" + describe(h) + "): SKIPPED, " + why);
                 return;
             }
             const std::vector<double> pl = getArray(h, "pl");
             if (pl.size() != size_t(kSide)) {
-                log(file.filename().string() + " MESSAGE " + std::to_string(k) + ": SKIPPED, not 73 rows");
+                log(where + ": SKIPPED, not 73 rows");
                 return;
             }
             // Rows in the message from its first latitude; the program's
@@ -477,7 +541,7 @@ std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::fil
             for (int r = 0; r < kSide; ++r) {
                 const int n = int(pl[size_t(r)]);
                 if (n < 2 || at + size_t(n) > d.values.size()) {
-                    log(file.filename().string() + " MESSAGE " + std::to_string(k) + ": SKIPPED, bad row");
+                    log(where + ": SKIPPED, bad row");
                     return;
                 }
                 const int row = fromSouth ? r : kSide - 1 - r;
