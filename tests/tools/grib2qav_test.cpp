@@ -658,6 +658,20 @@ std::vector<double> eccodesValues(const fs::path& file, const std::string& short
     return values;
 }
 
+// A copy of every message of a fixture with header keys changed, as a user
+// edits a file of another centre so that the converters take it.
+void editedCopy(const fs::path& from, const fs::path& to, const std::vector<std::pair<const char*, long>>& keys) {
+    FILE* in = std::fopen(from.c_str(), "rb");
+    ASSERT_TRUE(in) << from;
+    GribFile out(to);
+    int err = 0;
+    while (codes_handle* h = codes_handle_new_from_file(nullptr, in, PRODUCT_GRIB, &err)) {
+        for (const auto& [key, value] : keys) EXPECT_EQ(codes_set_long(h, key, value), 0) << key;
+        out.add(h);
+    }
+    std::fclose(in);
+}
+
 fs::path fixture(const char* name) { return sourceDir() / "tests/fixtures/grib" / name; }
 
 // Puts a file into a GRIB folder of the installation; the folder's path.
@@ -740,6 +754,26 @@ TEST_F(RealGrib, EveryFieldOfAMessageWithSeveralIsConverted) {
     EXPECT_EQ(runMacro("JAN1011M12GFS.QAV", "BARB WIND  500 F120\n"), 0);
     const std::string log = readText(scratchDir() / "KESTOVARN.LOG");
     EXPECT_EQ(log.find("NOT FOUND"), std::string::npos) << log;
+}
+
+// A field with missing points is passed over with its reason: the grid file
+// has no code for them, and ecCodes' stand-in 9999 must not become data.
+TEST_F(RealGrib, AFieldWithMissingPointsIsPassedOverWithItsReason) {
+    // The forecast's header says an NCEP model (the converters take no other).
+    const fs::path file = intoFolder(fixture("dspr_temp.grib2"), "GRIB/NWS");
+    editedCopy(fixture("dspr_temp.grib2"), file, {{"centre", 7}, {"generatingProcessIdentifier", 96}});
+    const auto fields = eccodesFields(file);
+    ASSERT_EQ(fields.size(), 1u);
+    ASSERT_GT(fields[0].missing, 0);
+    const auto r = convert("NELMARIK32");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(written().empty()) << r.output;
+    const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
+    EXPECT_NE(log.find("dspr_temp.grib2 MESSAGE 1 (tmax surface 0): SKIPPED, " + std::to_string(fields[0].missing) +
+                       " of " + std::to_string(fields[0].values) + " points missing"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("NOTHING CONVERTED"), std::string::npos) << log;
 }
 
 // Each converter in a fresh installation finds its GRIB folder, and a

@@ -133,6 +133,15 @@ bool identify(codes_handle* h, Decoded& d, std::string& why) {
               std::to_string(getLong(h, "generatingProcessIdentifier")) + ")";
         return false;
     }
+    // The grid file has no code for a missing point: a field with missing
+    // points (a bitmap, or missing values in the packing) is passed over
+    // rather than have the decoder's stand-in value become data.
+    const long missing = getLong(h, "numberOfMissing", 0);
+    if (missing > 0) {
+        why = std::to_string(missing) + " of " + std::to_string(getLong(h, "numberOfValues", 0)) +
+              " points missing, and the grid file has no missing-value code";
+        return false;
+    }
     d.param = p->word;
     d.level = *level;
     d.model = *model;
