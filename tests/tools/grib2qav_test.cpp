@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <tuple>
 
 #include "app/download_menus.h"
@@ -680,6 +681,32 @@ fs::path intoFolder(const fs::path& file, const char* folder) {
     return scratchDir() / folder / file.filename();
 }
 
+// The grid dumps of GRIDS.OUT: the values of each "DUMP" in turn.
+std::vector<std::vector<double>> gridDumps() {
+    std::vector<std::vector<double>> dumps;
+    std::istringstream text(readText(scratchDir() / "GRIDS.OUT"));
+    bool inDump = false;
+    for (std::string line; std::getline(text, line);) {
+        if (line.rfind(" NX,NY,PARAM", 0) == 0) {
+            dumps.emplace_back();
+            inDump = true;
+        } else if (line.rfind(" ----END GRID----", 0) == 0) {
+            inDump = false;
+        } else if (inDump) {
+            for (size_t p = 0; p + 11 <= line.size(); p += 11) dumps.back().push_back(std::stod(line.substr(p, 11)));
+        }
+    }
+    return dumps;
+}
+
+// The difference of two longitudes, degrees, in (-180, 180].
+double longitudeGap(double a, double b) {
+    double d = std::fmod(a - b, 360.0);
+    if (d > 180.0) d -= 360.0;
+    if (d <= -180.0) d += 360.0;
+    return d;
+}
+
 class RealGrib : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -774,6 +801,63 @@ TEST_F(RealGrib, AFieldWithMissingPointsIsPassedOverWithItsReason) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("NOTHING CONVERTED"), std::string::npos) << log;
+}
+
+// Polar-stereographic grids across the date line: the longitudes the
+// program reads from the grid file are ecCodes' at every point, not smeared
+// where they pass from +180 to -180.
+TEST_F(RealGrib, LongitudesAcrossTheDateLineKeepTheirPrecision) {
+    if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
+    struct Case {
+        const char* fixture;
+        std::vector<std::pair<const char*, long>> edits;  // to the NCEP codes the converters take
+    };
+    const Case cases[] = {
+        {"ngm.grb", {{"generatingProcessIdentifier", 96}}},  // NGM grid 6
+        {"cmc_ps60km.grib",
+         {{"centre", 7}, {"generatingProcessIdentifier", 96}, {"table2Version", 2}, {"indicatorOfParameter", 7}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        SetUp();
+        const fs::path file = intoFolder(fixture(c.fixture), "GRIB/NWS");
+        editedCopy(fixture(c.fixture), file, c.edits);
+        const auto r = convert("NELMARIK32");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const auto names = written();
+        ASSERT_EQ(names.size(), 1u) << r.output;
+        EXPECT_EQ(runMacro(names[0], "ALAT  SFC F000 DUMP\nALON  SFC F000 DUMP\n"), 0);
+        const auto dumps = gridDumps();
+        ASSERT_EQ(dumps.size(), 2u);
+        const EccodesField g = eccodesFields(file).at(0);
+        const Qav q = readQav(scratchDir() / names[0]);
+        const size_t nx = size_t(q.nx), ny = size_t(q.ny);
+        ASSERT_EQ(nx * ny, g.lat.size());
+        // The program thins a large grid for display: every s-th point.
+        size_t s = 1;
+        while (((nx - 1) / s + 1) * ((ny - 1) / s + 1) > dumps[0].size()) ++s;
+        const size_t cols = (nx - 1) / s + 1, rows = (ny - 1) / s + 1;
+        ASSERT_EQ(dumps[0].size(), cols * rows);
+        ASSERT_EQ(dumps[1].size(), cols * rows);
+        double worstLat = 0.0, worstLon = 0.0;
+        bool crosses = false;
+        for (size_t row = 0; row < rows; ++row)
+            for (size_t col = 0; col < cols; ++col) {
+                // The program's rows run from the south.
+                const size_t j = row * s, i = col * s;
+                const size_t k = (g.jPositive ? j : ny - 1 - j) * nx + i;
+                worstLat = std::max(worstLat, std::fabs(dumps[0][row * cols + col] - g.lat[k]));
+                worstLon = std::max(worstLon, std::fabs(longitudeGap(dumps[1][row * cols + col], g.lon[k])));
+                crosses = crosses || std::fabs(g.lon[k] - 180.0) < 2.0;
+            }
+        EXPECT_TRUE(crosses);
+        // Within half a step of the packing (a step of 0.09 degrees on NGM
+        // grid 6, whose points are 190 km apart, 0.03 on the 60 km grid)
+        // and the rounding of the dump's five digits: a jump from +180 to
+        // -180 packed as a difference would make the step some 4 degrees.
+        EXPECT_LE(worstLat, 0.06);
+        EXPECT_LE(worstLon, 0.06);
+    }
 }
 
 // Each converter in a fresh installation finds its GRIB folder, and a

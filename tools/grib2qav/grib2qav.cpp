@@ -263,6 +263,28 @@ bool placeGrid(codes_handle* h, Decoded& d, std::string& why) {
     return true;
 }
 
+// Longitudes made continuous along the order in which the grid file packs
+// its points (down the first column, then along each row): a grid that
+// crosses the date line jumps from +180 to -180 there, and the packing of
+// differences would smear that jump over its neighbours. Each value stays
+// the same meridian (a multiple of 360 apart); the whole field is then
+// shifted by whole turns to centre it on (-180, 180].
+void unwrapLongitudes(std::vector<float>& lon, int nx) {
+    const size_t n = lon.size(), w = size_t(nx);
+    if (n == 0 || w == 0) return;
+    const auto near = [](double value, double reference) {
+        return value - 360.0 * std::round((value - reference) / 360.0);
+    };
+    std::vector<double> l(lon.begin(), lon.end());
+    for (size_t row = w; row < n; row += w) l[row] = near(l[row], l[row - w]);
+    for (size_t row = 0; row < n; row += w)
+        for (size_t k = row + 1; k < std::min(n, row + w); ++k) l[k] = near(l[k], l[k - 1]);
+    double sum = 0.0;
+    for (double v : l) sum += v;
+    const double shift = 360.0 * std::round(sum / double(n) / 360.0);
+    for (size_t k = 0; k < n; ++k) lon[k] = float(l[k] - shift);
+}
+
 // The map-constant fields of a grid.
 void addMapConstants(const Decoded& grid, std::vector<qav::Field>& fields) {
     const size_t n = grid.lat.size();
@@ -300,6 +322,7 @@ void addMapConstants(const Decoded& grid, std::vector<qav::Field>& fields) {
             edir[k] = float(90.0 - bearing);
         }
     }
+    unwrapLongitudes(alon, nx);
     const std::pair<const char*, std::vector<float>*> constants[] = {
         {"ALAT", &alat}, {"ALON", &alon}, {"FFFF", &f},   {"DMAP", &dmap},
         {"EDIR", &edir}, {"CLAT", &clat}, {"MSG0", &msg0}};
