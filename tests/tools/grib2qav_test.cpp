@@ -877,7 +877,7 @@ TEST_F(RealGrib, RefusalsSayWhatWasFoundAndWhy) {
         {"VOSTRANE32", {"OCTETS.WND"}, nullptr, nullptr, 1, {"NOTHING TO CONVERT: NO FILES IN"}},
         {"NELMARIK32", {}, "GRIB/NWS", "spectral.grib1", 1,
          {"spectral.grib1 MESSAGE 1 (t isobaricInhPa 1000): SKIPPED, grid type sh is not converted",
-          "NOTHING CONVERTED: NO FIELD OF THE 1 FILES COULD BE USED"}},
+          "NOTHING CONVERTED FROM THE 1 FILES (THE REASONS ARE IN NELMARIK32.LOG)"}},
         {"NELMARIK32", {}, "GRIB/NWS", "no_grid_section.grb", 1,
          {"no_grid_section.grb MESSAGE 1 (gh isobaricInhPa 300): SKIPPED, no grid description section (grid number 6)"}},
         {"VOSTRANE32", {"OCTETS.WND"}, "GRIB/WAFS", "gfs_500hpa.grib2", 1,

@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
     // Nothing written and nothing left as it was: the last line says why.
     if (written.empty() && existing.empty())
         log(files.empty() ? "NOTHING TO CONVERT: NO FILES IN " + input.string()
-                          : "NOTHING CONVERTED: NO FIELD OF THE " + std::to_string(files.size()) +
-                                " FILES COULD BE USED (THE REASONS ARE IN " + name + ".LOG)");
+                          : "NOTHING CONVERTED FROM THE " + std::to_string(files.size()) +
+                                " FILES (THE REASONS ARE IN " + name + ".LOG)");
     // The last line is what the menu shows: a grid file left as it was is
     // named there.
     if (!existing.empty())
