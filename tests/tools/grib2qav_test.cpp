@@ -1,6 +1,6 @@
 // The GRIB converters' work (tools/grib2qav) on GRIB messages made here
-// from analytic fields, and the downloader stand-in of BIN\ run as a
-// program.
+// from analytic fields and on real model output (tests/fixtures/grib), the
+// converters and the downloader stand-in of BIN\ run as programs.
 #include <eccodes.h>
 #include <gtest/gtest.h>
 
