@@ -26,8 +26,9 @@ home=$(cd "$home" && pwd)
 (cd "$root/data" && find . -type f -print0) | while IFS= read -r -d '' f; do
   [ -e "$home/$f" ] || install -D -m 0644 "$root/data/$f" "$home/$f"
 done
-# The folders of an installation.
-for d in DATA USER MACROS GRIB/USER OBS MAPFIL PRTFIL HELP DOC BATCH BUFKIT BIN ARCHIVE; do mkdir -p "$home/$d"; done
+# The folders of an installation (the GRIB folders of settings lines 1 to 3
+# among them, so that the converters find their input folders at once).
+while read -r d; do mkdir -p "$home/$d"; done < "$root/scripts/installation_folders"
 # The print program of saved pages (BATCH\KOLVENT), always the one just built.
 install -m 0755 "$root/build/kolvent" "$home/BATCH/KOLVENT"
 # The outside programs of the File menu (BIN\: the downloader TARVELD, the

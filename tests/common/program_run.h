@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,13 +23,14 @@ inline std::filesystem::path programPath() {
 }
 
 // The scratch folder as the run script leaves a fresh installation: every
-// shipped file of data/ and the folders an installation holds.
+// shipped file of data/ and the folders an installation holds (the run
+// script's list, scripts/installation_folders).
 inline void installFreshFolder() {
     namespace fs = std::filesystem;
     fs::copy(sourceDir() / "data", scratchDir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    for (const char* d :
-         {"DATA", "USER", "MACROS", "GRIB/USER", "OBS", "MAPFIL", "PRTFIL", "HELP", "DOC", "BATCH", "BUFKIT"})
-        fs::create_directories(scratchDir() / d);
+    std::ifstream folders(sourceDir() / "scripts/installation_folders");
+    for (std::string d; std::getline(folders, d);)
+        if (!d.empty()) fs::create_directories(scratchDir() / d);
 }
 
 // The program run in the scratch folder with the arguments, as without a

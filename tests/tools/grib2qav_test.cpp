@@ -1,6 +1,6 @@
 // The GRIB converters' work (tools/grib2qav) on GRIB messages made here
-// from analytic fields, and the downloader stand-in of BIN\ run as a
-// program.
+// from analytic fields and on real model output (tests/fixtures/grib), the
+// converters and the downloader stand-in of BIN\ run as programs.
 #include <eccodes.h>
 #include <gtest/gtest.h>
 
@@ -11,11 +11,13 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <tuple>
 
 #include "app/download_menus.h"
 #include "app/grib_conversion.h"
 #include "common/dialog_fakes.h"
+#include "common/program_run.h"
 #include "common/qav_decode.h"
 #include "common/test_support.h"
 #include "grib2qav.h"
@@ -37,6 +39,7 @@ struct Qav {
     std::string model;
     std::array<int32_t, 100> gds{};
     std::map<std::tuple<std::string, std::string, int>, std::vector<float>> fields;
+    std::map<std::tuple<std::string, std::string, int>, float> steps;  // of the packing
 };
 int32_t i32(const std::vector<uint8_t>& b, size_t o) {
     return int32_t(uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 |
@@ -69,6 +72,7 @@ Qav readQav(const fs::path& file) {
             auto grid = decodeQavGrid(b, dir + 1 + int64_t(p) * o, geo.length, o, q.nx, q.ny);
             EXPECT_TRUE(grid.ok);
             q.fields[{param, level, i16(b, e + 8)}] = grid.values;
+            q.steps[{param, level, i16(b, e + 8)}] = grid.step;
         }
     }
     return q;
@@ -578,6 +582,325 @@ TEST_F(MenuPrograms, ADownloadToASettingsLineThatIsNoFolderIsRefused) {
     EXPECT_TRUE(said(" TARVELD FAILED (EXIT STATUS 1)")) << rows();
     EXPECT_TRUE(said("SAMPLE.GRB2: SETTINGS LINE 9 IS NOT A FOLDER")) << rows();
     EXPECT_FALSE(fs::exists(scratchDir() / "WORLD"));
+}
+
+// ------------------------------------------------------- real GRIB files
+
+// Cuts of real model output (tests/fixtures/grib, whose README names their
+// sources), converted by the converters of BIN\ run as processes in a fresh
+// installation; the grid files they write are read by the program's words
+// in an unattended run. Values are checked against ecCodes' own decoding of
+// the same messages.
+
+// One field as ecCodes decodes it, every field of a message apart.
+struct EccodesField {
+    std::string shortName;
+    long level = 0, missing = 0, values = 0;
+    bool jPositive = true;
+    std::vector<double> lat, lon;
+};
+std::vector<EccodesField> eccodesFields(const fs::path& file) {
+    std::vector<EccodesField> out;
+    FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return out;
+    codes_grib_multi_support_on(nullptr);
+    int err = 0;
+    while (codes_handle* h = codes_handle_new_from_file(nullptr, in, PRODUCT_GRIB, &err)) {
+        EccodesField f;
+        char name[64];
+        size_t len = sizeof name;
+        if (codes_get_string(h, "shortName", name, &len) == 0) f.shortName = name;
+        codes_get_long(h, "level", &f.level);
+        codes_get_long(h, "numberOfMissing", &f.missing);
+        codes_get_long(h, "numberOfValues", &f.values);
+        long jPositive = 0;
+        codes_get_long(h, "jScansPositively", &jPositive);
+        f.jPositive = jPositive != 0;
+        size_t n = 0;
+        if (codes_get_size(h, "latitudes", &n) == 0 && n > 0) {
+            f.lat.resize(n);
+            f.lon.resize(n);
+            codes_get_double_array(h, "latitudes", f.lat.data(), &n);
+            codes_get_double_array(h, "longitudes", f.lon.data(), &n);
+        }
+        out.push_back(std::move(f));
+        codes_handle_delete(h);
+    }
+    codes_grib_multi_support_reset_file(nullptr, in);
+    codes_grib_multi_support_off(nullptr);
+    std::fclose(in);
+    return out;
+}
+
+// The values of a field as ecCodes decodes them (the first field of that
+// short name and level; several fields of one message taken apart).
+std::vector<double> eccodesValues(const fs::path& file, const std::string& shortName, long level) {
+    std::vector<double> values;
+    FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return values;
+    codes_grib_multi_support_on(nullptr);
+    int err = 0;
+    while (codes_handle* h = codes_handle_new_from_file(nullptr, in, PRODUCT_GRIB, &err)) {
+        char name[64];
+        size_t len = sizeof name;
+        long l = 0;
+        codes_get_long(h, "level", &l);
+        size_t n = 0;
+        if (values.empty() && codes_get_string(h, "shortName", name, &len) == 0 && name == shortName &&
+            l == level && codes_get_size(h, "values", &n) == 0) {
+            values.resize(n);
+            codes_get_double_array(h, "values", values.data(), &n);
+        }
+        codes_handle_delete(h);
+    }
+    codes_grib_multi_support_reset_file(nullptr, in);
+    codes_grib_multi_support_off(nullptr);
+    std::fclose(in);
+    return values;
+}
+
+// A copy of every message of a fixture with header keys changed, as a user
+// edits a file of another centre so that the converters take it.
+void editedCopy(const fs::path& from, const fs::path& to, const std::vector<std::pair<const char*, long>>& keys) {
+    FILE* in = std::fopen(from.c_str(), "rb");
+    ASSERT_TRUE(in) << from;
+    GribFile out(to);
+    int err = 0;
+    while (codes_handle* h = codes_handle_new_from_file(nullptr, in, PRODUCT_GRIB, &err)) {
+        for (const auto& [key, value] : keys) EXPECT_EQ(codes_set_long(h, key, value), 0) << key;
+        out.add(h);
+    }
+    std::fclose(in);
+}
+
+fs::path fixture(const char* name) { return sourceDir() / "tests/fixtures/grib" / name; }
+
+// Puts a file into a GRIB folder of the installation; the folder's path.
+fs::path intoFolder(const fs::path& file, const char* folder) {
+    fs::create_directories(scratchDir() / folder);
+    return scratchDir() / folder / file.filename();
+}
+
+// The grid dumps of GRIDS.OUT: the values of each "DUMP" in turn.
+std::vector<std::vector<double>> gridDumps() {
+    std::vector<std::vector<double>> dumps;
+    std::istringstream text(readText(scratchDir() / "GRIDS.OUT"));
+    bool inDump = false;
+    for (std::string line; std::getline(text, line);) {
+        if (line.rfind(" NX,NY,PARAM", 0) == 0) {
+            dumps.emplace_back();
+            inDump = true;
+        } else if (line.rfind(" ----END GRID----", 0) == 0) {
+            inDump = false;
+        } else if (inDump) {
+            for (size_t p = 0; p + 11 <= line.size(); p += 11) dumps.back().push_back(std::stod(line.substr(p, 11)));
+        }
+    }
+    return dumps;
+}
+
+// The difference of two longitudes, degrees, in (-180, 180].
+double longitudeGap(double a, double b) {
+    double d = std::fmod(a - b, 360.0);
+    if (d > 180.0) d -= 360.0;
+    if (d <= -180.0) d += 360.0;
+    return d;
+}
+
+class RealGrib : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        installFreshFolder();
+        fs::create_directories(scratchDir() / "BIN");
+        for (const char* p : {"NELMARIK32", "NUSKETTAVI32", "VOSTRANE32"})
+            fs::copy_file(fs::path(KEST_BIN_DIR) / p, scratchDir() / "BIN" / p,
+                          fs::copy_options::overwrite_existing);
+        before = gridFiles();
+    }
+    static platform::ProcessResult convert(const std::string& program, const std::vector<std::string>& args = {}) {
+        return platform::runProgram((scratchDir() / "BIN" / program).string(), args, scratchDir());
+    }
+    static std::set<std::string> gridFiles() {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(scratchDir()))
+            if (e.path().extension() == ".QAV") names.insert(e.path().filename().string());
+        return names;
+    }
+    // The grid files the conversion wrote.
+    std::vector<std::string> written() const {
+        std::vector<std::string> names;
+        for (const auto& n : gridFiles())
+            if (!before.count(n)) names.push_back(n);
+        return names;
+    }
+    // The macro of the given lines run unattended on a grid file; its exit status.
+    static int runMacro(const std::string& gridFile, const std::string& lines) {
+        writeText("MACROS/REAL.CMD", "LOOP\n" + lines + "ENDL\n");
+        fs::remove(scratchDir() / "GRIDS.OUT");
+        const auto r = runProgramUnattended({gridFile, "REAL."});
+        return r.started ? r.exitCode : -1;
+    }
+    std::set<std::string> before;
+};
+
+// NCEP puts the u and v of a wind in one message: both are converted, each
+// at every point as ecCodes decodes it, and the wind is drawn from them.
+TEST_F(RealGrib, EveryFieldOfAMessageWithSeveralIsConverted) {
+    if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
+    const fs::path gfs = intoFolder(fixture("gfs_500hpa.grib2"), "GRIB/NWS");
+    fs::copy_file(fixture("gfs_500hpa.grib2"), gfs);
+    const auto r = convert("NELMARIK32");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(written(), std::vector<std::string>{"JAN1011M12GFS.QAV"}) << r.output;
+    Qav q = readQav(scratchDir() / "JAN1011M12GFS.QAV");
+    ASSERT_EQ(q.nx, 144);
+    ASSERT_EQ(q.ny, 73);
+    const auto points = eccodesFields(gfs);
+    ASSERT_FALSE(points.empty());
+    // ecCodes' names and the grid file's.
+    const std::pair<const char*, const char*> fields[] = {
+        {"gh", "HGHT"}, {"t", "TEMP"}, {"u", "UGRD"}, {"v", "VGRD"}};
+    for (const auto& [name, word] : fields) {
+        SCOPED_TRACE(word);
+        const auto reference = eccodesValues(gfs, name, 500);
+        const auto& stored = q.fields[{word, " 500", 120}];
+        ASSERT_EQ(reference.size(), size_t(144 * 73));
+        ASSERT_EQ(stored.size(), reference.size());
+        // Within half a step of the packing of differences (and the
+        // rounding of its running sums in single precision).
+        const double tolerance = 0.5 * q.steps[{word, " 500", 120}] + 1.0e-3;
+        double worst = 0.0;
+        for (size_t k = 0; k < reference.size(); ++k) {
+            // The grid file's rows run from 90S, its points from 0E, 2.5 degrees apart.
+            const int j = int(std::lround((points[0].lat[k] + 90.0) / 2.5));
+            const int i = int(std::lround(points[0].lon[k] / 2.5));
+            worst = std::max(worst, std::fabs(stored[size_t(j * 144 + i)] - reference[k]));
+        }
+        EXPECT_LE(worst, tolerance);
+    }
+    EXPECT_EQ(runMacro("JAN1011M12GFS.QAV", "BARB WIND  500 F120\n"), 0);
+    const std::string log = readText(scratchDir() / "KESTOVARN.LOG");
+    EXPECT_EQ(log.find("NOT FOUND"), std::string::npos) << log;
+}
+
+// A field with missing points is passed over with its reason: the grid file
+// has no code for them, and ecCodes' stand-in 9999 must not become data.
+TEST_F(RealGrib, AFieldWithMissingPointsIsPassedOverWithItsReason) {
+    // The forecast's header says an NCEP model (the converters take no other).
+    const fs::path file = intoFolder(fixture("dspr_temp.grib2"), "GRIB/NWS");
+    editedCopy(fixture("dspr_temp.grib2"), file, {{"centre", 7}, {"generatingProcessIdentifier", 96}});
+    const auto fields = eccodesFields(file);
+    ASSERT_EQ(fields.size(), 1u);
+    ASSERT_GT(fields[0].missing, 0);
+    const auto r = convert("NELMARIK32");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(written().empty()) << r.output;
+    const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
+    EXPECT_NE(log.find("dspr_temp.grib2 MESSAGE 1 (tmax surface 0): SKIPPED, " + std::to_string(fields[0].missing) +
+                       " of " + std::to_string(fields[0].values) + " points missing"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("NOTHING CONVERTED"), std::string::npos) << log;
+}
+
+// Polar-stereographic grids across the date line: the longitudes the
+// program reads from the grid file are ecCodes' at every point, not smeared
+// where they pass from +180 to -180.
+TEST_F(RealGrib, LongitudesAcrossTheDateLineKeepTheirPrecision) {
+    if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
+    struct Case {
+        const char* fixture;
+        std::vector<std::pair<const char*, long>> edits;  // to the NCEP codes the converters take
+    };
+    const Case cases[] = {
+        {"ngm.grb", {{"generatingProcessIdentifier", 96}}},  // NGM grid 6
+        {"cmc_ps60km.grib",
+         {{"centre", 7}, {"generatingProcessIdentifier", 96}, {"table2Version", 2}, {"indicatorOfParameter", 7}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        SetUp();
+        const fs::path file = intoFolder(fixture(c.fixture), "GRIB/NWS");
+        editedCopy(fixture(c.fixture), file, c.edits);
+        const auto r = convert("NELMARIK32");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const auto names = written();
+        ASSERT_EQ(names.size(), 1u) << r.output;
+        EXPECT_EQ(runMacro(names[0], "ALAT  SFC F000 DUMP\nALON  SFC F000 DUMP\n"), 0);
+        const auto dumps = gridDumps();
+        ASSERT_EQ(dumps.size(), 2u);
+        const EccodesField g = eccodesFields(file).at(0);
+        const Qav q = readQav(scratchDir() / names[0]);
+        const size_t nx = size_t(q.nx), ny = size_t(q.ny);
+        ASSERT_EQ(nx * ny, g.lat.size());
+        // The program thins a large grid for display: every s-th point.
+        size_t s = 1;
+        while (((nx - 1) / s + 1) * ((ny - 1) / s + 1) > dumps[0].size()) ++s;
+        const size_t cols = (nx - 1) / s + 1, rows = (ny - 1) / s + 1;
+        ASSERT_EQ(dumps[0].size(), cols * rows);
+        ASSERT_EQ(dumps[1].size(), cols * rows);
+        double worstLat = 0.0, worstLon = 0.0;
+        bool crosses = false;
+        for (size_t row = 0; row < rows; ++row)
+            for (size_t col = 0; col < cols; ++col) {
+                // The program's rows run from the south.
+                const size_t j = row * s, i = col * s;
+                const size_t k = (g.jPositive ? j : ny - 1 - j) * nx + i;
+                worstLat = std::max(worstLat, std::fabs(dumps[0][row * cols + col] - g.lat[k]));
+                worstLon = std::max(worstLon, std::fabs(longitudeGap(dumps[1][row * cols + col], g.lon[k])));
+                crosses = crosses || std::fabs(g.lon[k] - 180.0) < 2.0;
+            }
+        EXPECT_TRUE(crosses);
+        // Within half a step of the packing (a step of 0.09 degrees on NGM
+        // grid 6, whose points are 190 km apart, 0.03 on the 60 km grid)
+        // and the rounding of the dump's five digits: a jump from +180 to
+        // -180 packed as a difference would make the step some 4 degrees.
+        EXPECT_LE(worstLat, 0.06);
+        EXPECT_LE(worstLon, 0.06);
+    }
+}
+
+// Each converter in a fresh installation finds its GRIB folder, and a
+// refusal says what it found and why it is not converted.
+TEST_F(RealGrib, RefusalsSayWhatWasFoundAndWhy) {
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        const char* folder;   // where the fixture goes (none: the folder as installed)
+        const char* fixture;
+        int exitStatus;
+        std::vector<std::string> logged;
+    };
+    const Case cases[] = {
+        {"NELMARIK32", {}, nullptr, nullptr, 1, {"NOTHING TO CONVERT: NO FILES IN"}},
+        {"NUSKETTAVI32", {}, nullptr, nullptr, 1, {"NOTHING TO CONVERT: NO FILES IN"}},
+        {"VOSTRANE32", {"OCTETS.WND"}, nullptr, nullptr, 1, {"NOTHING TO CONVERT: NO FILES IN"}},
+        {"NELMARIK32", {}, "GRIB/NWS", "spectral.grib1", 1,
+         {"spectral.grib1 MESSAGE 1 (t isobaricInhPa 1000): SKIPPED, grid type sh is not converted",
+          "NOTHING CONVERTED FROM THE 1 FILES (THE REASONS ARE IN NELMARIK32.LOG)"}},
+        {"NELMARIK32", {}, "GRIB/NWS", "no_grid_section.grb", 1,
+         {"no_grid_section.grb MESSAGE 1 (gh isobaricInhPa 300): SKIPPED, no grid description section (grid number 6)"}},
+        {"VOSTRANE32", {"OCTETS.WND"}, "GRIB/WAFS", "gfs_500hpa.grib2", 1,
+         {"gfs_500hpa.grib2 MESSAGE 3 FIELD 2 (v isobaricInhPa 500): SKIPPED, not a WAFS octant (GRIB 1 grids 37 to "
+          "44), GRIB 2",
+          "NOTHING CONVERTED"}},
+        {"VOSTRANE32", {"OCTETS.XYZ"}, nullptr, nullptr, 2,
+         {"NO WAFS AREA \"OCTETS.XYZ\"", "AREA CODES: WFG WFD WFW WFE WNG", " WK2 ", " PL8"}},
+    };
+    std::error_code ec;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + (c.fixture ? c.fixture : "(nothing)"));
+        SetUp();
+        for (const char* folder : {"GRIB/NWS", "GRIB/MOS", "GRIB/WAFS"})
+            for (const auto& e : fs::directory_iterator(scratchDir() / folder, ec)) fs::remove(e.path());
+        if (c.fixture) fs::copy_file(fixture(c.fixture), intoFolder(fixture(c.fixture), c.folder));
+        fs::remove(scratchDir() / (std::string(c.program) + ".LOG"));
+        const auto r = convert(c.program, c.args);
+        EXPECT_EQ(r.exitCode, c.exitStatus) << r.output;
+        const std::string log = readText(scratchDir() / (std::string(c.program) + ".LOG"));
+        for (const auto& text : c.logged) EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
+        EXPECT_TRUE(written().empty());
+    }
 }
 #endif
 

@@ -17,6 +17,22 @@
 #include "app/wafs_areas.h"
 #include "grib2qav.h"
 
+namespace {
+
+// The area codes of the WAFS area list, each once, in the list's order.
+std::string areaCodes() {
+    std::string codes;
+    for (const auto line : kest::app::wafsAreaList()) {
+        if (line.size() < 3 || line.substr(0, 3) == "   ") continue;
+        const std::string code(line.substr(0, 3));
+        if (codes.find(code) != std::string::npos) continue;
+        codes += (codes.empty() ? "" : " ") + code;
+    }
+    return codes;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     namespace g = kest::grib2qav;
     std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "";
@@ -53,6 +69,7 @@ int main(int argc, char** argv) {
         const std::string octants = kest::app::wafsAreaOctants(area);
         if (octants.empty()) {
             log("NO WAFS AREA \"" + arg + "\" (give OCTETS.<area code>)");
+            log("AREA CODES: " + areaCodes());
             return 2;
         }
         log("AREA " + area + ": OCTANTS " + octants);
@@ -61,6 +78,11 @@ int main(int argc, char** argv) {
         written = g::convertGribFiles(files, output, log, line == 3 ? "MOS" : "", &existing);
     }
     log(std::to_string(written.size()) + " GRID FILES WRITTEN");
+    // Nothing written and nothing left as it was: the last line says why.
+    if (written.empty() && existing.empty())
+        log(files.empty() ? "NOTHING TO CONVERT: NO FILES IN " + input.string()
+                          : "NOTHING CONVERTED FROM THE " + std::to_string(files.size()) +
+                                " FILES (THE REASONS ARE IN " + name + ".LOG)");
     // The last line is what the menu shows: a grid file left as it was is
     // named there.
     if (!existing.empty())

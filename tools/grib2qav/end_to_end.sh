@@ -16,7 +16,7 @@ trap 'rm -rf "$home"' EXIT
 (cd "$root/data" && find . -type f -print0) | while IFS= read -r -d '' f; do
   install -D -m 0644 "$root/data/$f" "$home/$f"
 done
-for d in DATA USER MACROS GRIB/USER OBS MAPFIL PRTFIL HELP DOC BATCH BIN ARCHIVE; do mkdir -p "$home/$d"; done
+while read -r d; do mkdir -p "$home/$d"; done < "$root/scripts/installation_folders"
 install -m 0755 "$build/BIN/"* "$home/BIN/"
 install -m 0644 "$build/ARCHIVE/"* "$home/ARCHIVE/"
 cp "$root/tools/grib2qav/CHK.CMD" "$home/MACROS/"

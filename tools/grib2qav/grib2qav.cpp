@@ -82,6 +82,33 @@ std::string describe(codes_handle* h) {
            std::to_string(getLong(h, "level"));
 }
 
+// The grid kinds the converters place: equal latitude/longitude
+// increments, Lambert conformal, polar stereographic, Mercator.
+bool gridKindKnown(codes_handle* h, std::string& why) {
+    const std::string type = getString(h, "gridType");
+    if (type == "regular_ll" || type == "lambert" || type == "polar_stereographic" || type == "mercator")
+        return true;
+    if (getLong(h, "edition") == 1 && getLong(h, "gridDescriptionSectionPresent", 1) == 0) {
+        why = "no grid description section (grid number " + std::to_string(getLong(h, "gridDefinition")) +
+              "), the points cannot be placed";
+        return false;
+    }
+    why = "grid type " + (type.empty() ? std::string("unknown") : type) +
+          " is not converted (latitude/longitude, Lambert, polar stereographic and Mercator grids are)";
+    return false;
+}
+
+// The parameter codes of a message as its edition writes them.
+std::string parameterCodes(codes_handle* h) {
+    if (getLong(h, "edition") == 1)
+        return "centre " + std::to_string(getLong(h, "centre")) + " table " +
+               std::to_string(getLong(h, "table2Version")) + " number " +
+               std::to_string(getLong(h, "indicatorOfParameter"));
+    return "discipline " + std::to_string(getLong(h, "discipline")) + " category " +
+           std::to_string(getLong(h, "parameterCategory")) + " number " +
+           std::to_string(getLong(h, "parameterNumber"));
+}
+
 // The parameter and level of a message, or why it is skipped.
 bool identify(codes_handle* h, Decoded& d, std::string& why) {
     const long edition = getLong(h, "edition");
@@ -92,18 +119,27 @@ bool identify(codes_handle* h, Decoded& d, std::string& why) {
         p = grib2Parameter(getLong(h, "discipline"), getLong(h, "parameterCategory"),
                            getLong(h, "parameterNumber"));
     if (!p) {
-        why = "parameter not known";
+        why = "parameter not known (" + parameterCodes(h) + ")";
         return false;
     }
     const auto level = levelWord(getString(h, "typeOfLevel"), getLong(h, "level"));
     if (!level) {
-        why = "level not known";
+        why = "level not known (" + getString(h, "typeOfLevel") + " " + std::to_string(getLong(h, "level")) + ")";
         return false;
     }
     const auto model = modelName(getLong(h, "centre"), getLong(h, "generatingProcessIdentifier"));
     if (!model) {
         why = "model not known (centre " + std::to_string(getLong(h, "centre")) + ", process " +
               std::to_string(getLong(h, "generatingProcessIdentifier")) + ")";
+        return false;
+    }
+    // The grid file has no code for a missing point: a field with missing
+    // points (a bitmap, or missing values in the packing) is passed over
+    // rather than have the decoder's stand-in value become data.
+    const long missing = getLong(h, "numberOfMissing", 0);
+    if (missing > 0) {
+        why = std::to_string(missing) + " of " + std::to_string(getLong(h, "numberOfValues", 0)) +
+              " points missing, and the grid file has no missing-value code";
         return false;
     }
     d.param = p->word;
@@ -128,7 +164,8 @@ bool placeGrid(codes_handle* h, Decoded& d, std::string& why) {
     const std::string type = getString(h, "gridType");
     const long ni = getLong(h, "Ni"), nj = getLong(h, "Nj");
     if (ni < 2 || nj < 2 || size_t(ni * nj) != d.values.size()) {
-        why = "grid " + type + " is not a full rectangle";
+        why = "grid " + type + " of " + std::to_string(ni) + " x " + std::to_string(nj) + " points holds " +
+              std::to_string(d.values.size()) + " values, not a full rectangle";
         return false;
     }
     if (getLong(h, "jPointsAreConsecutive", 0) != 0) {
@@ -226,6 +263,28 @@ bool placeGrid(codes_handle* h, Decoded& d, std::string& why) {
     return true;
 }
 
+// Longitudes made continuous along the order in which the grid file packs
+// its points (down the first column, then along each row): a grid that
+// crosses the date line jumps from +180 to -180 there, and the packing of
+// differences would smear that jump over its neighbours. Each value stays
+// the same meridian (a multiple of 360 apart); the whole field is then
+// shifted by whole turns to centre it on (-180, 180].
+void unwrapLongitudes(std::vector<float>& lon, int nx) {
+    const size_t n = lon.size(), w = size_t(nx);
+    if (n == 0 || w == 0) return;
+    const auto near = [](double value, double reference) {
+        return value - 360.0 * std::round((value - reference) / 360.0);
+    };
+    std::vector<double> l(lon.begin(), lon.end());
+    for (size_t row = w; row < n; row += w) l[row] = near(l[row], l[row - w]);
+    for (size_t row = 0; row < n; row += w)
+        for (size_t k = row + 1; k < std::min(n, row + w); ++k) l[k] = near(l[k], l[k - 1]);
+    double sum = 0.0;
+    for (double v : l) sum += v;
+    const double shift = 360.0 * std::round(sum / double(n) / 360.0);
+    for (size_t k = 0; k < n; ++k) lon[k] = float(l[k] - shift);
+}
+
 // The map-constant fields of a grid.
 void addMapConstants(const Decoded& grid, std::vector<qav::Field>& fields) {
     const size_t n = grid.lat.size();
@@ -263,6 +322,7 @@ void addMapConstants(const Decoded& grid, std::vector<qav::Field>& fields) {
             edir[k] = float(90.0 - bearing);
         }
     }
+    unwrapLongitudes(alon, nx);
     const std::pair<const char*, std::vector<float>*> constants[] = {
         {"ALAT", &alat}, {"ALON", &alon}, {"FFFF", &f},   {"DMAP", &dmap},
         {"EDIR", &edir}, {"CLAT", &clat}, {"MSG0", &msg0}};
@@ -363,7 +423,10 @@ std::vector<std::filesystem::path> writeGroups(std::map<GroupKey, Group>& groups
     return written;
 }
 
-// Every message of a file, handed to `each`.
+// Every field of every message of a file, handed to `each` with the words
+// that name it in the log: "<file> MESSAGE m", and " FIELD f" where a
+// message holds several fields (GRIB 2 repeats its sections for them, as
+// NCEP does for the u and v of a wind).
 template <class F>
 void forEachMessage(const std::filesystem::path& file, const Log& log, F each) {
     FILE* in = std::fopen(file.c_str(), "rb");
@@ -371,13 +434,40 @@ void forEachMessage(const std::filesystem::path& file, const Log& log, F each) {
         log("CANNOT OPEN " + file.string());
         return;
     }
+    codes_grib_multi_support_on(nullptr);
+    // One field is held back until the next is read: whether its message
+    // holds more fields is known only then.
+    Handle pending;
+    long pendingMessage = 0, pendingField = 0, lastOffset = -1, message = 0, field = 0;
+    bool pendingShares = false;  // its message has a field before it
     int err = 0, count = 0;
+    const auto hand = [&](bool more) {
+        each(pending.get(), file.filename().string() + " MESSAGE " + std::to_string(pendingMessage) +
+                                (pendingShares || more ? " FIELD " + std::to_string(pendingField) : ""));
+    };
     for (;;) {
         Handle h(codes_handle_new_from_file(nullptr, in, PRODUCT_GRIB, &err));
         if (!h) break;
         ++count;
-        each(h.get(), count);
+        // The fields of one message share its offset in the file.
+        const long offset = getLong(h.get(), "offset", -2);
+        const bool sameMessage = offset == lastOffset && offset >= 0;
+        lastOffset = offset;
+        if (sameMessage) {
+            ++field;
+        } else {
+            ++message;
+            field = 1;
+        }
+        if (pending) hand(sameMessage);
+        pending = std::move(h);
+        pendingMessage = message;
+        pendingShares = field > 1;
+        pendingField = field;
     }
+    if (pending) hand(false);
+    codes_grib_multi_support_reset_file(nullptr, in);
+    codes_grib_multi_support_off(nullptr);
     std::fclose(in);
     if (count == 0) log(file.filename().string() + ": NO GRIB MESSAGES");
 }
@@ -413,12 +503,11 @@ std::vector<std::filesystem::path> convertGribFiles(const std::vector<std::files
                                                     std::vector<std::string>* existing) {
     std::map<GroupKey, Group> groups;
     for (const auto& file : files) {
-        forEachMessage(file, log, [&](codes_handle* h, int k) {
+        forEachMessage(file, log, [&](codes_handle* h, const std::string& where) {
             Decoded d;
             std::string why;
-            if (!identify(h, d, why) || !placeGrid(h, d, why)) {
-                log(file.filename().string() + " MESSAGE " + std::to_string(k) + " (" + describe(h) +
-                    "): SKIPPED, " + why);
+            if (!gridKindKnown(h, why) || !identify(h, d, why) || !placeGrid(h, d, why)) {
+                log(where + " (" + describe(h) + "): SKIPPED, " + why);
                 return;
             }
             addField(groups, std::move(d), log);
@@ -451,21 +540,28 @@ std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::fil
     constexpr int kSide = 73;  // points a row and rows an octant
     std::map<FieldKey, std::map<char, std::vector<float>>> octantFields;
     for (const auto& file : files) {
-        forEachMessage(file, log, [&](codes_handle* h, int k) {
+        forEachMessage(file, log, [&](codes_handle* h, const std::string& where) {
             const long grid = getLong(h, "gridDefinition", -1);
-            if (getLong(h, "edition") != 1 || grid < 37 || grid > 44) return;  // not a WAFS octant
+            if (getLong(h, "edition") != 1 || grid < 37 || grid > 44) {
+                log(where + " (" + describe(h) + "): SKIPPED, not a WAFS octant (GRIB 1 grids 37 to 44), " +
+                    (getLong(h, "edition") != 1 ? "GRIB " + std::to_string(getLong(h, "edition"))
+                                                : "grid " + std::to_string(grid)));
+                return;
+            }
             const char letter = char('I' + (grid - 37));
-            if (octants.find(letter) == std::string::npos) return;
+            if (octants.find(letter) == std::string::npos) {
+                log(where + " (" + describe(h) + "): SKIPPED, octant " + letter + " is not in area " + area);
+                return;
+            }
             Decoded d;
             std::string why;
             if (!identify(h, d, why)) {
-                log(file.filename().string() + " MESSAGE " + std::to_string(k) + " (" + describe(h) +
-                    "): SKIPPED, " + why);
+                log(where + " (" + describe(h) + "): SKIPPED, " + why);
                 return;
             }
             const std::vector<double> pl = getArray(h, "pl");
             if (pl.size() != size_t(kSide)) {
-                log(file.filename().string() + " MESSAGE " + std::to_string(k) + ": SKIPPED, not 73 rows");
+                log(where + ": SKIPPED, not 73 rows");
                 return;
             }
             // Rows in the message from its first latitude; the program's
@@ -477,7 +573,7 @@ std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::fil
             for (int r = 0; r < kSide; ++r) {
                 const int n = int(pl[size_t(r)]);
                 if (n < 2 || at + size_t(n) > d.values.size()) {
-                    log(file.filename().string() + " MESSAGE " + std::to_string(k) + ": SKIPPED, bad row");
+                    log(where + ": SKIPPED, bad row");
                     return;
                 }
                 const int row = fromSouth ? r : kSide - 1 - r;
