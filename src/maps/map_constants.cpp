@@ -102,6 +102,21 @@ class NoStoredFields : public StoredSurfaceFields {
     }
 };
 
+// Longitudes as read from a grid file may run on past 180 degrees where a
+// grid crosses the date line (the converters store them without a jump, so
+// that their packing keeps them precise); they are handed on as the same
+// meridians within (-180, 180]. Missing values stay as they are.
+void toHalfTurns(std::span<float> lons, int n) {
+    for (int i = 0; i < n; ++i) {
+        float& v = lons[size_t(i)];
+        if (!(std::fabs(v) <= 1.0e30f)) continue;
+        double l = std::fmod(double(v), 360.0);
+        if (l > 180.0) l -= 360.0;
+        if (l <= -180.0) l += 360.0;
+        v = float(l);
+    }
+}
+
 StoredSurfaceFields* g_fields = nullptr;
 
 }  // namespace
@@ -131,6 +146,7 @@ void MPFLTN(std::span<float> values, Word code, int32_t& status) {
         maps::storedSurfaceFields().read(code, values, status);
     } else if (code == Word("ALON")) {
         maps::storedSurfaceFields().read(code, values, status);
+        toHalfTurns(values, n);
         const bool signSwitch = settingsState().settingsStore.LongitudeSignFlag;
         const bool wafs = mapsState().WafsLatLonFlag == 1;
         if (signSwitch != wafs)
@@ -182,6 +198,7 @@ void MPFLTN1(int& status) {
     const std::vector<float> latitudes(work.begin(), work.begin() + std::min<size_t>(size_t(n), work.size()));
     file.write(base + 1, work, n);
     read("ALON");
+    toHalfTurns(work, n);
     file.write(base + 2, work, n);
     read("FFFF");
     file.write(base + 3, work, n);
