@@ -109,12 +109,13 @@ float nearPlanCentre(float lon) {
     return lon;
 }
 
-// Earth to grid coordinates of the whole grid.
+// Earth to grid coordinates of the whole grid, its columns the file's own
+// also while a global grid is read turned.
 void toWholeGrid(float lat, float lon, float& x, float& y) {
     const MapProjection& mp = mapsState().mapProjection;
     x = y = 0.0f;
     W3FB04(lat, lon, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, x, y);
-    x += mp.workPoleI;
+    x = maps::fileColumnOf(x + mp.workPoleI);
     y += mp.workPoleJ;
 }
 

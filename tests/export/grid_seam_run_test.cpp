@@ -290,10 +290,15 @@ TEST(GridSeamRun, SectionsStandInTheStrip) {
     struct Case {
         const char* lines;
         const char* prompt;
+        const char* placed;  // the log's line of the point on the whole grid (the file's column 72.5)
         double coldest[2], warmest[2];  // latitude, east longitude
     } const cases[] = {
-        {"TSCT 50.00 2.50\nTEMP\n", "Input TIME SECTION", {50.0, 357.5}, {50.0, 357.5}},
-        {"XSCT 50.00 2.50 40.00 1.00\nTEMP\n", "Input XSCT", {50.0, 357.5}, {40.0, 359.0}},
+        {"TSCT 50.00 2.50\nTEMP\n",
+         "Input TIME SECTION",
+         " XTSPNT,YTSPNT=    72.500    29.000",
+         {50.0, 357.5},
+         {50.0, 357.5}},
+        {"XSCT 50.00 2.50 40.00 1.00\nTEMP\n", "Input XSCT", nullptr, {50.0, 357.5}, {40.0, 359.0}},
     };
     for (const char* before : kDrawnBefore)
         for (const Case& c : cases)
@@ -303,6 +308,9 @@ TEST(GridSeamRun, SectionsStandInTheStrip) {
                 const MacroRun r = runMacro("GLOBE72.QAV", c.lines);
                 EXPECT_EQ(r.exitStatus, 0) << r.log;
                 EXPECT_EQ(r.log.find(c.prompt), std::string::npos) << r.log;
+                if (c.placed) {
+                    EXPECT_NE(r.log.find(c.placed), std::string::npos) << r.log;
+                }
                 const auto stats = lastStatistics();
                 ASSERT_EQ(stats.size(), 4u) << r.log;
                 auto celsius = [](const Level& l, const double* place) {
