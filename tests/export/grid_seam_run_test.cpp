@@ -1,23 +1,22 @@
-// The program itself, unattended, on a global 5-degree grid that does not
-// repeat its first column (72 columns, 0 to 355 E, as the real global files
-// are) and on the same fields with the first column repeated at 360 E (73
-// columns). Every word that takes a point reads across the strip between
-// 355 E and 360 E, and does so also in an installation folder where another
-// grid was drawn before.
+// The program itself, unattended, on global grids that do not repeat their
+// first column, as the real global files are: 72 columns of 5 degrees (0 to
+// 355 E) and 360 of 1 degree (0 to 359 E). Every word that takes a point
+// reads across the strip between the last column and the first, also in an
+// installation folder where another grid (the sample's, which repeats its
+// first column) was drawn before.
 //
 // The fields are analytic: at a pressure level p, at longitude L (east) and
 // latitude B,
 //   temperature  T = T0(p) + 8 sin(3 L) - 0.3 (B - 50)   (K)
 //   height       Z = Z0(p) + 30 cos(2 L)                 (m)
 //   wind         u = 10 m/s, v = 0
-// so that at 50 N a point between two columns has the mean of its two
-// columns' values, worked out here by hand.
+// so that a point between two columns has the values of the two columns
+// weighted by its distance from them, worked out here by hand.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,8 +49,8 @@ double temperature(const Level& l, double lat, double lon) {
 }
 double height(const Level& l, double lon) { return l.z0 + 30.0 * std::cos(2.0 * lon * kDeg); }
 
-// The global grid of the given columns and spacing in degrees (72 of 5
-// degrees: 0 to 355 E; 73: 0 to 360 E).
+// The global grid of the given columns and spacing in degrees, its first
+// column at 0 E (72 of 5 degrees: 0 to 355 E).
 void writeGlobe(int columns, const std::string& name, double spacing = 5.0) {
     const int rows = int(std::lround(180.0 / spacing)) + 1;
     const auto thousandths = int32_t(std::lround(spacing * 1000.0));
@@ -167,9 +166,10 @@ const Level* levelAt(double p) {
     return nullptr;
 }
 
-// A sounding in the strip between 355 E and 360 E, and one just east of 0 E,
-// read from both sides of the seam: heights and temperatures are those of
-// the analytic fields between the two columns.
+// Soundings in the strip between 355 E and 360 E (typed by latitude and
+// longitude, or at a station there), and one just east of 0 E, read from
+// both sides of the seam: heights and temperatures are those of the
+// analytic fields between the two columns.
 TEST(GridSeamRun, SoundingsReadAcrossTheSeam) {
     if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
     for (const char* before : kDrawnBefore)
