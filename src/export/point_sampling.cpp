@@ -135,11 +135,20 @@ void fullGridPosition(float latitude, float longitude, float& column, float& row
     row += mp.workPoleJ;
 }
 
+namespace {
+// The last column a point may be read at: a global grid that does not repeat
+// its first column holds it once more after its last.
+int32_t lastReadableColumn() {
+    return int32_t(griddataState().currentGridFile.IXEST) + maps::closingColumns();
+}
+}  // namespace
+
 bool onWholeGrid(float latitude, float longitude) {
     const auto& cf = griddataState().currentGridFile;
     float x = 0.0f, y = 0.0f;
     fullGridPosition(latitude, longitude, x, y);
-    return core::placeOnGrid(x, y, float(cf.IXWST), float(cf.IXEST), float(cf.IYSTH), float(cf.IYNTH));
+    return core::placeOnGrid(x, y, float(cf.IXWST), float(lastReadableColumn()), float(cf.IYSTH),
+                             float(cf.IYNTH));
 }
 
 bool gridPositionPlace(int column, int row, float& latitude, float& longitude) {
@@ -160,7 +169,8 @@ bool PointWindow::narrow(float latitude, float longitude, const char* logPrefix)
     float x = 0.0f, y = 0.0f;
     fullGridPosition(latitude, longitude, x, y);
     const int32_t west = std::max<int32_t>(toIndex(x) - 3, cf.IXWST);
-    const int32_t east = std::min<int32_t>(toIndex(x) + 4, cf.IXEST);
+    const int32_t lastColumn = lastReadableColumn();
+    const int32_t east = std::min<int32_t>(toIndex(x) + 4, lastColumn);
     const int32_t south = std::max<int32_t>(toIndex(y) - 3, cf.IYSTH);
     const int32_t north = std::min<int32_t>(toIndex(y) + 4, cf.IYNTH);
 
@@ -175,7 +185,7 @@ bool PointWindow::narrow(float latitude, float longitude, const char* logPrefix)
         j1 = ((south - 1) / s) * s + 1;
         i2 = ((east + s - 2) / s) * s + 1;
         j2 = ((north + s - 2) / s) * s + 1;
-        if (i2 > cf.IXEST) i2 = ((cf.IXEST - 1) / s) * s + 1;
+        if (i2 > lastColumn) i2 = ((lastColumn - 1) / s) * s + 1;
         if (j2 > cf.IYNTH) j2 = ((cf.IYNTH - 1) / s) * s + 1;
         if (i1 < cf.IXWST) i1 = ((cf.IXWST + s - 2) / s) * s + 1;
         if (j1 < cf.IYSTH) j1 = ((cf.IYSTH + s - 2) / s) * s + 1;

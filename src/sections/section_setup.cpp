@@ -11,6 +11,7 @@
 #include "graphics/pen.h"
 #include "graphics/state.h"
 #include "griddata/state.h"
+#include "maps/grid_seam.h"
 #include "maps/map_background.h"
 #include "maps/plan_area.h"
 #include "maps/projections.h"
@@ -108,12 +109,13 @@ float nearPlanCentre(float lon) {
     return lon;
 }
 
-// Earth to grid coordinates of the whole grid.
+// Earth to grid coordinates of the whole grid, its columns the file's own
+// also while a global grid is read turned.
 void toWholeGrid(float lat, float lon, float& x, float& y) {
     const MapProjection& mp = mapsState().mapProjection;
     x = y = 0.0f;
     W3FB04(lat, lon, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, x, y);
-    x += mp.workPoleI;
+    x = maps::fileColumnOf(x + mp.workPoleI);
     y += mp.workPoleJ;
 }
 
@@ -133,7 +135,10 @@ bool insideWholeGrid(float lat, float lon) {
     // A position below the first column or row is taken by its magnitude.
     x = std::fabs(x);
     y = std::fabs(y);
-    return core::placeOnGrid(x, y, float(mp.IXS), float(mp.IXE), float(mp.IYS), float(mp.IYE));
+    // A global grid that does not repeat its first column holds it once more
+    // after its last: the strip between them is on the grid.
+    return core::placeOnGrid(x, y, float(mp.IXS), float(mp.IXE + maps::closingColumns()), float(mp.IYS),
+                             float(mp.IYE));
 }
 
 // The point on the held window, brought onto its edge when it lies on one;

@@ -78,13 +78,15 @@ bool lookUpPosition(SoundingPointRequest& pt) {
     return st == 0;
 }
 
-// The whole grid of the open file: first and last column and row.
+// The whole grid of the open file: first and last column and row. A global
+// grid that does not repeat its first column holds it once more after its
+// last, so that a point in the strip between them is read across it.
 struct GridBounds {
     int32_t i1, i2, j1, j2;
 };
 GridBounds wholeGrid() {
     const auto& cf = griddataState().currentGridFile;
-    return {cf.IXWST, cf.IXEST, cf.IYSTH, cf.IYNTH};
+    return {cf.IXWST, cf.IXEST + maps::closingColumns(), cf.IYSTH, cf.IYNTH};
 }
 
 // Whether the point lies off the whole grid; a point on an edge is brought
