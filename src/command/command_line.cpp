@@ -361,7 +361,7 @@ class LineProcessor {
 
             // A macro line that holds "ANIM" is animated as the same line
             // typed would be; one that cannot be says why and fails.
-            if (macro_.open &&
+            if (macro_.open && !isTextWord(L().words[0]) && !L().words[0].isOneOf({"TEXT", "TUTR"}) &&
                 std::find(L().words.begin(), L().words.end(), Word("ANIM")) != L().words.end()) {
                 status_ = command::animations().animate(stack_, L(), nx_, ny_, 0, 1, acc_, 1, macro_.path);
                 if (status_ != 0) ++p().RefusedMacroLines;

@@ -431,8 +431,13 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
                               area().SlotLabels,
                               style_,
                               startCount_};
+        // An operator that fails at once, saying nothing (no field it looked
+        // for, no message), found no operand on the stack.
+        const size_t logBefore = core::logContents().size();
         const WordOutcome o = operatorWord(call);
-        if (o == WordOutcome::Fail && count_ == 0 && i == N_ && N_ > 1) return operatorAfterOperand(word(i));
+        if (o == WordOutcome::Fail && count_ == 0 && i == N_ && N_ > 1 &&
+            core::logContents().size() == logBefore)
+            return operatorAfterOperand(word(i));
         if (o != WordOutcome::NotTaken) {
             if (c < 0 || !slotsFit(c)) return stackFull(w);
             count_ = c;
