@@ -108,6 +108,22 @@ std::string macroNameRefusal(const std::string& line, int& status) {
                : " MACRO FILE " + file + " NOT FOUND (A MACRO NAME HAS 1 TO 4 CHARACTERS)";
 }
 
+// A page name longer than a word ("SAVE ABCDE"): broken into words it would
+// record a page of another name. Refused with the reason (status 2).
+std::string pageNameRefusal(const std::string& line, int& status) {
+    const std::string t = core::upper(core::trim(line));
+    const size_t end1 = t.find_first_of(" &");
+    if (end1 == std::string::npos || t[end1] != ' ') return {};
+    const std::string first = t.substr(0, end1);
+    if (first != "SAVE" && first != "SAVM") return {};
+    const size_t from = t.find_first_not_of(' ', end1);
+    if (from == std::string::npos) return {};
+    const std::string name = t.substr(from, t.find_first_of(" &", from) - from);
+    if (name.size() <= 4) return {};
+    status = 2;
+    return " PAGE NAME " + name + " IS LONGER THAN 4 CHARACTERS: NO PAGE IS SAVED";
+}
+
 void upperCaseLine(CommandLineWords& l) {
     UPRCAS(l.words.data(), 1);
     if (isTextWord(l.words[0])) return;
@@ -215,7 +231,9 @@ class LineProcessor {
         // numbers as typed, as they do in a macro: broken into four-character
         // words, "XSCI  45.00  100.50" would lose its end points.
         command::journalCommandLine(L());
-        if (const std::string text = intervalRefusal(commandLine_, w1, status_); !text.empty()) {
+        std::string lineRefusal = intervalRefusal(commandLine_, w1, status_);
+        if (lineRefusal.empty()) lineRefusal = pageNameRefusal(commandLine_, status_);
+        if (const std::string& text = lineRefusal; !text.empty()) {
             core::logLine(text);
             WTQAVLN(2, text);
             return Next::End;
@@ -317,6 +335,7 @@ class LineProcessor {
                 // words; the macro goes on with its next line.
                 std::string refused = intervalRefusal(raw, L().words[0], status_);
                 if (refused.empty()) refused = macroNameRefusal(raw, status_);
+                if (refused.empty()) refused = pageNameRefusal(raw, status_);
                 if (!refused.empty()) {
                     core::logLine(command::lineLayoutText(L()));
                     core::logLine(refused);
@@ -340,6 +359,16 @@ class LineProcessor {
                 }
             }
 
+            // A macro line that holds "ANIM" is animated as the same line
+            // typed would be; one that cannot be says why and fails.
+            if (macro_.open && !isTextWord(L().words[0]) && !L().words[0].isOneOf({"TEXT", "TUTR"}) &&
+                std::find(L().words.begin(), L().words.end(), Word("ANIM")) != L().words.end()) {
+                status_ = command::animations().animate(stack_, L(), nx_, ny_, 0, 1, acc_, 1, macro_.path);
+                if (status_ != 0) ++p().RefusedMacroLines;
+                if (Next q = pause(pass, passes); q != Next::Member) return q;
+                continue;
+            }
+
             // 11.3 Ensemble words.
             p().EnsembleMode = ensembleWord(L());
             p().EnsembleMemberCount = 1;
@@ -356,38 +385,71 @@ class LineProcessor {
                 p().SavedFileNumber = command::gridFiles().view().CurrentFileNumber;
 
             // 11.4 Member loop.
+            ensembleRefused_ = false;
             for (int k = 1; k <= p().EnsembleMemberCount; ++k) {
                 Next n = member(k);
                 if (n == Next::Member) continue;
                 if (n != Next::Pause) return n;
                 if (Next q = pause(pass, passes); q != Next::Member) return q;
+                if (ensembleRefused_) break;  // no statistics over members on different grids
             }
         }
 
         // 12. Back to the file that was current before an ensemble.
         if (ensembleRan && p().SavedFileNumber != command::gridFiles().view().CurrentFileNumber)
             makeCurrent(p().SavedFileNumber);
+        if (ensembleRefused_) status_ = 11;  // the change back worked; the line did not
         return Next::End;
     }
 
-    // Makes file k current and opens it again.
-    void makeCurrent(int k) {
+    // Makes file k current and opens it again; the status of the open (-1:
+    // its grid differs from that of the file current before).
+    int makeCurrent(int k) {
         const int previous = command::gridFiles().view().CurrentFileNumber;
         command::gridFiles().makeCurrent(k);
         int st = command::gridFiles().open(false, nx_, ny_);
         if (st > 0 || st == -99) {
             command::gridFiles().makeCurrent(previous);
-            return;
+            return st;
         }
         if (st == -1) status_ = 99;
         WTSPECLN();
         int m = command::gridFiles().listInventory();
         if (m > 0) status_ = m;
+        return st;
+    }
+
+    // The current grid file named with its grid: "SAMPLE.QAV: LTLN 73 X 37".
+    static std::string currentFileAndGrid() {
+        const auto& cf = griddataState().currentGridFile;
+        return core::trim(command::gridFiles().view().fileName) + ": " +
+               core::trim(mapsState().mapProjection.ProjectionCode.str()) + " " +
+               std::to_string(int(cf.IXEST) - cf.IXWST + 1) + " X " +
+               std::to_string(int(cf.IYNTH) - cf.IYSTH + 1);
+    }
+
+    // Members are averaged point by point: a member on another grid than
+    // the one before it is refused, and the line fails.
+    void refuseEnsemble(const std::string& before, const std::string& member) {
+        const std::string text = " ENSEMBLE REFUSED: THE MEMBERS ARE ON DIFFERENT GRIDS";
+        const std::string grids = " " + before + "   " + member;
+        core::logLine(text + " - " + core::trim(grids));
+        WTQAVLN(2, text);
+        WTQAVLN(3, grids);
+        status_ = 11;
+        if (macro_.open) ++p().RefusedMacroLines;
+        ensembleRefused_ = true;
     }
 
     Next member(int k) {
         // 1. Ensemble member: make file k current.
-        if (p().EnsembleMode > 0 && k != command::gridFiles().view().CurrentFileNumber) makeCurrent(k);
+        if (p().EnsembleMode > 0 && k != command::gridFiles().view().CurrentFileNumber) {
+            const std::string before = currentFileAndGrid();
+            if (makeCurrent(k) == -1 && k > 1) {
+                refuseEnsemble(before, currentFileAndGrid());
+                return Next::Pause;
+            }
+        }
         // 2.
         if (k == p().EnsembleMemberCount) p().EnsembleLastMemberFlag = -1;
         const Word w1 = L().words[0], w2 = L().words[1], w3 = L().words[2];
@@ -563,6 +625,7 @@ class LineProcessor {
     MacroFile macro_;
     int noPause_ = 0;
     int lineRepeatCount_ = 1;
+    bool ensembleRefused_ = false;  // the line's ensemble members lie on different grids
 };
 
 }  // namespace

@@ -14,11 +14,13 @@
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "griddata/field_request.h"
 #include "griddata/state.h"
 #include "language/word_registry.h"
 #include "messages/message_rows.h"
 #include "messages/word_utils.h"
 #include "output/label_store.h"
+#include "planview/state.h"
 #include "thermo/state.h"
 
 namespace kest {
@@ -111,6 +113,20 @@ Flow SetEvaluator::stackFull(Word w) {
     return Flow::Fail;
 }
 
+// An operator met first in the walk, with nothing on the stack, was written
+// after the words that give its operand ("WIND 500 DFRM"): say that it goes
+// first, in the set's own words.
+Flow SetEvaluator::operatorAfterOperand(Word w) {
+    std::string example = core::trim(w.str());
+    for (int k = 1; k < N_; ++k)
+        if (const std::string t = core::trim(word(k).str()); !t.empty()) example += " " + t;
+    const std::string text =
+        " " + core::trim(w.str()) + " AFTER ITS OPERAND: THE OPERATOR GOES FIRST (" + example + ")";
+    core::logLine("DOIT:" + text);
+    WTQAVLN(2, text);
+    return Flow::Fail;
+}
+
 int SetEvaluator::run() {
     // 1. Entry.
     core::traceStart("doit");
@@ -118,6 +134,7 @@ int SetEvaluator::run() {
     status_ = 0;
     ev().ensembleMemberCollected = false;
     entryOverlay_ = plot().OverlayColourIndex;
+    specErrorsAtEntry_ = planviewState().SpecErrorCount;
     entrySelection_ = griddataState().fieldSelection;
     entryPlanLevel_ = sections().PlanLevelCopy;
     entryPlanHour_ = sections().PlanHourCopy;
@@ -414,7 +431,13 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
                               area().SlotLabels,
                               style_,
                               startCount_};
+        // An operator that fails at once, saying nothing (no field it looked
+        // for, no message), found no operand on the stack.
+        const size_t logBefore = core::logContents().size();
         const WordOutcome o = operatorWord(call);
+        if (o == WordOutcome::Fail && count_ == 0 && i == N_ && N_ > 1 &&
+            core::logContents().size() == logBefore)
+            return operatorAfterOperand(word(i));
         if (o != WordOutcome::NotTaken) {
             if (c < 0 || !slotsFit(c)) return stackFull(w);
             count_ = c;
@@ -443,11 +466,17 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
 
 Flow SetEvaluator::fetch(Word w) {
     if (!slotsFit(count_ + 1)) return stackFull(w);
-    int32_t st = 0;
+    // In a section a level or hour the file does not hold leaves a hole
+    // that the section fills; it is no error beside the section drawn, so
+    // the request is quiet. A section that no level gave says so at its end.
+    int32_t st = sectionMode() ? kQuietRequest : 0;
     const std::span<float> slots =
         gridSize_ > 0 ? stack_.subspan(size_t(count_) * gridSize_) : std::span<float>();
     command::fieldSource().fetch(w, slots, nx_, ny_, st);
-    if (st != 0) return Flow::Fail;
+    if (st != 0) {
+        if (sectionMode() && sectionMiss_.isBlank()) sectionMiss_ = w;
+        return Flow::Fail;
+    }
     ++count_;
     area().SlotLabels[size_t(count_ - 1)] = w;
     fetched_ = true;

@@ -20,6 +20,7 @@
 #include "output/label_store.h"
 #include "output/state.h"
 #include "planview/display_entry.h"
+#include "planview/state.h"
 #include "settings/state.h"
 
 namespace kest {
@@ -173,7 +174,15 @@ int SetEvaluator::drawResult() {
 int SetEvaluator::drawSection() {
     int count = count_;
     if (!reuse_) {
-        if (sectionPasses_ == 0) return failEnd();
+        if (sectionPasses_ == 0) {
+            if (!sectionMiss_.isBlank()) {
+                const std::string text = " ---- " + core::trim(sectionMiss_.str()) +
+                                         " NOT FOUND AT ANY LEVEL OR HOUR OF THE SECTION  ----";
+                core::logLine(text);
+                WTQAVLN(2, text);
+            }
+            return failEnd();
+        }
         count = sectionCount_;
         status_ = 0;
     }
@@ -325,6 +334,9 @@ int SetEvaluator::endQuietly() {
 }
 
 int SetEvaluator::finish() {
+    // A contour plot refused for a specification error drew nothing that
+    // was asked for: the set fails.
+    if (status_ == 0 && planviewState().SpecErrorCount != specErrorsAtEntry_) status_ = 11;
     ev().ensembleSkipFlag = 0;
     saved_.clear();
     core::traceEnd("doit");

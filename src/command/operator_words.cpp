@@ -19,6 +19,7 @@
 #include "command/step_words.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "griddata/field_request.h"
 #include "griddata/state.h"
 #include "gridmath/distance.h"
 #include "gridmath/finite_differences.h"
@@ -72,8 +73,9 @@ class Op {
 
     // The field of code into slot k; false when the request failed (it has
     // shown its message).
-    bool fetch(Word code, int k) const {
-        int32_t st = 0;
+    // A quiet fetch says nothing when the field is not found.
+    bool fetch(Word code, int k, bool quiet = false) const {
+        int32_t st = quiet ? kQuietRequest : 0;
         fieldSource().fetch(code, from(k), nx(), ny(), st);
         return st == 0;
     }
@@ -153,7 +155,10 @@ O surfaceField(const Op& op, Word w) {
     const int16_t mode = fs.LevelMode;
     fs.LevelMode = 0;
     fs.CurrentLevelCode = Word(" SFC");
-    bool ok = op.fetch(w == Word("PSFC") ? Word("PRES") : w, c + 1);
+    // The surface is only the first place looked at: the field at the
+    // current level may be there, and only a field found at neither is
+    // reported (at the current level).
+    bool ok = op.fetch(w == Word("PSFC") ? Word("PRES") : w, c + 1, true);
     fs.CurrentLevelCode = level;
     fs.LevelMode = mode;
     if (!ok && !op.fetch(w, c + 1)) return O::Fail;

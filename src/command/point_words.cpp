@@ -87,7 +87,8 @@ WordOutcome trajectoryWord(WholeSetCall& call) {
     else
         DUMPMP();
     int32_t nx = call.nx, ny = call.ny;
-    PLOTTRAJECTORY(argumentText(), nx, ny, cmd.evaluator.EvaluatorTextBuffer);
+    // A refused trajectory fails the set, as a refused export does.
+    if (!PLOTTRAJECTORY(argumentText(), nx, ny, cmd.evaluator.EvaluatorTextBuffer)) call.status = 3;
     keepArgumentText();
     return WordOutcome::EndQuietly;
 }

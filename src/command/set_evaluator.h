@@ -78,6 +78,7 @@ class SetEvaluator {
     }
     bool slotsFit(int slots) const;
     Flow stackFull(Word w);
+    Flow operatorAfterOperand(Word w);
     Word word(int i) const { return set_.words[size_t(i - 1)]; }
     char delim(int i) const { return set_.delims[size_t(i - 1)]; }
     bool sectionMode() const;
@@ -105,6 +106,7 @@ class SetEvaluator {
     int status_ = 0;
     int entryStatus_;
     int entryOverlay_ = 0;
+    int specErrorsAtEntry_ = 0;  // the contour specification errors counted before the set
 
     int N_ = 0;           // index of the last non-blank word
     int count_ = 0;       // working grid count
@@ -117,6 +119,7 @@ class SetEvaluator {
     bool reuse_ = false;        // "LAST" or "LST": the set took earlier grids
     bool fetched_ = false;      // a field was fetched in this set
     int sectionPasses_ = 0;     // completed level passes of a section
+    Word sectionMiss_;          // the first field a pass of a section did not find
     int sectionCount_ = 0;      // grid count after the last of them
     std::vector<float> saved_;  // the grids handed to a display, restored afterwards
     // The level and hour chosen before the set: a set that fails leaves them

@@ -250,6 +250,9 @@ bool savePageWord(FlgsetCall& c) {
 // Ending a page: "ENDS", "ENDM".
 bool endPageWord(FlgsetCall& c) {
     const auto& o = outputState().printOptions;
+    // Closing the page that was being recorded is the word's whole job: its
+    // set has done what was asked, whatever the output option.
+    const bool pageClosed = outputState().pages.PageRecordingSwitch != 0;
     DRWSTP();
     if (c.current == Word("ENDM") && commandState().processor.CommandWord == Word("CMND")) {
         c.handled(1000);
@@ -260,6 +263,8 @@ bool endPageWord(FlgsetCall& c) {
     };
     if (is(5) || is(3) || is(4)) {
         DRWSTP();
+        c.handled(1000);
+    } else if (pageClosed) {
         c.handled(1000);
     } else {
         c.handled(900);

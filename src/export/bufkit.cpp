@@ -79,10 +79,8 @@ class Export {
         show(2, text);
         TWAIT(-1);
     }
-    void offGrid() {
-        show(2, " ---- GRID POINT NOT FOUND - GRID LOCATION OFF GRID ----  ",
-             " ---- RAOB STATION NOT FOUND - TRY AGAIN  ----  ");
-    }
+    // The log says what the rows say.
+    void offGrid() { show(2, " ---- GRID POINT NOT FOUND - GRID LOCATION OFF GRID ----  "); }
     bool placePoint(float& latitude, float& longitude);
     bool profileLevels(std::vector<Word>& codes);
     bool openFile();

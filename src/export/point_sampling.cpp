@@ -301,9 +301,11 @@ class Sampler {
         : nx_(nx), ny_(ny), column_(column), row_(row), work_(size_t(4) * size_t(nx) * size_t(ny), 0.0f) {}
 
     // The field of code at the current level interpolated at the point;
-    // nothing when the request finds nothing.
+    // nothing when the request finds nothing. A field or level the file
+    // does not hold is written as missing: it is no error, and the request
+    // says nothing of it on the message rows.
     bool fetch(const char* code, float& value) {
-        int32_t status = 0;
+        int32_t status = kQuietRequest;
         GRDGET(Word(code), std::span<float>(work_), nx_, ny_, status);
         if (status != 0) return false;
         value = bilinear(work_.data(), nx_, ny_, column_, row_);

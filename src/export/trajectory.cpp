@@ -158,14 +158,16 @@ struct Entry {
 class Trajectory {
   public:
     Trajectory(int32_t& nx, int32_t& ny, std::string& message) : nx_(nx), ny_(ny), message_(message) {}
-    void run(std::string& argumentText);
+    // False when the trajectory was refused (the message says why).
+    bool run(std::string& argumentText);
 
   private:
-    void refuse(const std::string& text) {
+    bool refuse(const std::string& text) {
         message_ = text;
         core::logLine(text);
         WTQAVLN(2, text);
         TWAIT(-1);
+        return false;
     }
     // The wind at the point at the current hour and level; false (logged)
     // when it cannot be had.
@@ -204,14 +206,14 @@ bool Trajectory::wind(float latitude, float longitude, float& u, float& v, float
     return true;
 }
 
-void Trajectory::run(std::string& argumentText) {
+bool Trajectory::run(std::string& argumentText) {
     DINIT();
     GINIT();
     HINIT();
     cutArgumentTextInPlace(argumentText);
     const PointArguments point = readPointArguments(core::trimRight(argumentText), true);
     if (!point.refusal.empty()) return refuse(point.refusal);
-    if (mapsState().sectionAndDisplayState.DisplayModeChar != 'M') return;
+    if (mapsState().sectionAndDisplayState.DisplayModeChar != 'M') return true;
 
     char written = '0';
     SAVLVTM(written);
@@ -219,7 +221,7 @@ void Trajectory::run(std::string& argumentText) {
     if (!readDisplayHours(hours)) {
         message_ = " ****ERROR READING PARMETERS FROM CURRTIM.DSP";
         core::logLine(message_);
-        return;
+        return false;
     }
     if (hours.size() < 3) return refuse("NOT ENOUGH TIMES TO PLOT TRAJECTORY");
 
@@ -256,7 +258,7 @@ void Trajectory::run(std::string& argumentText) {
         const std::vector<int> steps = subSteps(minutes, step);
         for (size_t j = 0; j < steps.size(); ++j) {
             float u = 0, v = 0, p = 0;
-            if (!wind(lat, lon, u, v, p)) return;
+            if (!wind(lat, lon, u, v, p)) return true;
             if (first) {
                 float x = 0, y = 0;
                 toDevice(lat, lon, x, y);
@@ -277,12 +279,13 @@ void Trajectory::run(std::string& argumentText) {
             }
         }
     }
+    return true;
 }
 
 }  // namespace
 
-void PLOTTRAJECTORY(std::string& argumentText, int32_t& nx, int32_t& ny, std::string& message) {
-    Trajectory(nx, ny, message).run(argumentText);
+bool PLOTTRAJECTORY(std::string& argumentText, int32_t& nx, int32_t& ny, std::string& message) {
+    return Trajectory(nx, ny, message).run(argumentText);
 }
 
 }  // namespace kest

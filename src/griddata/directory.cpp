@@ -557,12 +557,14 @@ bool DirectoryReader::buildInventory() {
     }
 
     // 12.1 Geometry of the grid, then the file's table record and list pages.
+    // The file's header names its grid: a file whose header names a grid
+    // the program cannot use is not opened, whatever its directory says.
     auto& st = G.projectionStaging;
     GeometryResult g = version_ == 1
-                           ? griddata::deriveGeometryV1(G.currentGridFile.modelId, st,
-                                                        mapsState().GridDescription, GeometryCaller::Reader)
-                           : griddata::deriveGeometryV2(G.currentGridFile.modelId, st,
-                                                        mapsState().GridDescription, GeometryCaller::Reader);
+                           ? griddata::deriveGeometryV1(header_.modelId, st, mapsState().GridDescription,
+                                                        GeometryCaller::Reader)
+                           : griddata::deriveGeometryV2(header_.modelId, st, mapsState().GridDescription,
+                                                        GeometryCaller::Reader);
     if (!g.accepted) return false;
     fl.WafsGridFlag = g.wafsGridFlag;
     if (g.constantRowInterval) gridmathState().gridIntervals.ConstantRowInterval = *g.constantRowInterval;

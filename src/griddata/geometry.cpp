@@ -2,6 +2,7 @@
 // the stored grid description, and the compatibility test of a new file.
 #include "griddata/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/binio.h"
@@ -23,7 +24,16 @@ namespace {
 int32_t wrap(int32_t x) { return x > 180000 ? x - 360000 : x; }
 float thousandths(int32_t x) { return float(x) / 1000.0f; }
 
-void errorBox(const std::string& text) { platform::messageBox(platform::MessageKind::Error, "Error", text); }
+// The box's text also goes into the log: a box answered at the screen
+// leaves no trace there of its own (one answered by nobody is logged).
+void errorBox(const std::string& text) {
+    if (platform::interactive()) {
+        std::string line = text;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        core::logLine(line);
+    }
+    platform::messageBox(platform::MessageKind::Error, "Error", text);
+}
 
 void logDescription(const std::string& heading, const std::array<int32_t, 100>& gds) {
     core::logLine(heading);
@@ -263,6 +273,12 @@ void GRIDMATCH(bool /*newFile*/, const std::string& name, const std::string& pat
     } else {
         for (size_t k = 0; k < 100; ++k) r.i32(32 + 4 * k, gds[k]);
         g = griddata::deriveGeometryV2(h.modelId, st, gds, GeometryCaller::Match);
+    }
+    // A grid that cannot be used (the box said why) cannot be matched: the
+    // open fails.
+    if (!g.accepted) {
+        status = 999;
+        return;
     }
 
     const int current = griddataState().currentGridFile.CurrentFileNumber;

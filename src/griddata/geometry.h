@@ -50,8 +50,9 @@ GeometryResult deriveGeometryV2(Word modelId, ProjectionStaging& st, std::array<
                                 GeometryCaller caller);
 }  // namespace griddata
 
-// GRIDMATCH: status 10 compatible, 100 other projection or orientation; a
-// file that cannot be read leaves status as it was.
+// GRIDMATCH: status 10 compatible, 100 other projection or orientation, 999
+// a grid the program cannot use (a box says why); a file that cannot be read
+// leaves status as it was.
 void GRIDMATCH(bool newFile, const std::string& name, const std::string& path, int& status);
 
 }  // namespace kest

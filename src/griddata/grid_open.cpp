@@ -196,6 +196,13 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     if (fl.FileOpenFlag != 0) {
         int match = 10;
         GRIDMATCH(newFile, name, path, match);
+        if (match == 999) {
+            // The file's grid cannot be used: nothing changes.
+            core::logLine(" GRID OF " + name + " CANNOT BE USED - FILE NOT OPENED");
+            status = 999;
+            rollBack();
+            return finish(status);
+        }
         if (match == 100) {
             mismatch = true;
             const auto& modes = mapsState().sectionAndDisplayState;

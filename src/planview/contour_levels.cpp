@@ -35,6 +35,7 @@ std::string messageLine(const std::string& text) { return core::fmtA(text, 90); 
 
 void planview::contourSpecError() {
     static const std::string kText = " CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR";
+    ++planviewState().SpecErrorCount;  // the set that asked for the plot fails
     core::logLine(kText);
     WTQAVLN(0, messageLine(kText));
     if (crossSectionMode() == 1 && timeSectionMode() == 1) TWAIT(-1);

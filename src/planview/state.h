@@ -102,6 +102,7 @@ struct PlanViewState {
     KitContourState kit;
     StreamlineWorkArea streamlines;
     int32_t TracerCallCount = 0;  // numbers the tracer's log lines over the run
+    int32_t SpecErrorCount = 0;   // contour plots refused for a specification error over the run
     // The labels the last contour drawing placed: a label that would overlap
     // one of them, or stand partly outside the plot area, is not drawn.
     std::vector<LabelBox> contourLabels;

@@ -124,7 +124,7 @@ TEST_F(PageWords, SaveAnywhereElseAndEndsWithoutAPageOption) {
     option('N');
     ASSERT_EQ(call({"SAVE", "WX1"}, 2), 999);
     option('S');
-    EXPECT_EQ(call({"ENDS"}, 1), 900);  // stopped all the same
+    EXPECT_EQ(call({"ENDS"}, 1), 1000);  // the page it closed was all it had to do
     EXPECT_EQ(pages().PageRecordingSwitch, 0);
 }
 

@@ -35,8 +35,8 @@ TEST(BufkitRun, ARefusedPointFailsTheRun) {
     };
     const Case cases[] = {
         {"BUFK LAT35.00N LON100.00W\n", 0, "PROCESSING BUFKIT DATA COMPLETE"},
-        // Row 99 of the sample's 37 (the log names the refusal so).
-        {"BUFK LAT35.00N LON100.00W\nBUFK X10Y99\n", 3, " ---- RAOB STATION NOT FOUND - TRY AGAIN  ----"},
+        // Row 99 of the sample's 37: the log says what the rows say.
+        {"BUFK LAT35.00N LON100.00W\nBUFK X10Y99\n", 3, " ---- GRID POINT NOT FOUND - GRID LOCATION OFF GRID ----"},
         // Column 99 of the sample's 73: refused, not wrapped round to another longitude.
         {"BUFK LAT35.00N LON100.00W\nBUFK X99Y10\n", 3, " ---- GRID POINT NOT FOUND - GRID LOCATION OFF GRID ----"},
         {"BUFK LAT95.00N LON10.00W\n", 3, "MISSING PROPER LATITUDE"},
@@ -48,6 +48,8 @@ TEST(BufkitRun, ARefusedPointFailsTheRun) {
         EXPECT_EQ(runMacro(c.lines, output), c.exitStatus) << output;
         const std::string log = readText(scratchDir() / "KESTOVARN.LOG");
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        // No refusal here is about a sounding station.
+        EXPECT_EQ(log.find("RAOB STATION NOT FOUND"), std::string::npos) << log;
         EXPECT_EQ(log.find("KESTOVARN AUTOMACRO BUF1. FAILED") != std::string::npos, c.exitStatus != 0);
     }
 }
