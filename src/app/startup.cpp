@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 
 #include "app/main_loop.h"
 #include "app/menu_commands.h"
@@ -15,7 +14,6 @@
 #include "command/interfaces.h"
 #include "command/state.h"
 #include "command/status_bar.h"
-#include "core/chosen_folders.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -141,22 +139,13 @@ void createHistoryFiles() {
 // A name written with a folder ("/data/runs/GOOD.QAV", "../runs/GOOD.QAV")
 // names that file as it stands, relative to the working directory; its
 // folder is one the program reads from, like a folder chosen in the Open
-// dialog. The opener takes such a name from AutoFileName, case and all. A
-// bare name is looked for in the grid data folder, as typed after "OPEN".
+// dialog. The opener takes such a name from AutoFileName, case and all, and
+// keeps it in the open-file table as it was written. A bare name is looked
+// for in the grid data folder, as typed after "OPEN".
 int openArgumentFile(const std::string& name) {
     auto& app = appState();
-    std::string fileName = name;
     const bool withFolder = name.find('/') != std::string::npos;
-    if (withFolder) {
-        std::error_code ec;
-        const std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(name), ec);
-        if (!ec) {
-            const std::filesystem::path whole = p.lexically_normal();
-            core::addChosenFolder(whole.parent_path());
-            fileName = whole.generic_string();
-        }
-    }
-    griddataState().openFileChoice.AutoFileName = fileName;
+    griddataState().openFileChoice.AutoFileName = name;
     core::logLine("KESTOVARN AUTOFILE = " + name);
     app.CommandLine = core::fmtA(withFolder ? std::string("OPEN") : "OPEN " + name, 90);
     app.CommandStatus = 0;
