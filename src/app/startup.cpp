@@ -29,6 +29,7 @@
 #include "planview/state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "settings/graphics_parameters.h"
 #include "settings/initgrid.h"
 #include "settings/settings_loader.h"
@@ -254,6 +255,19 @@ ProgramStart app::programStart(const std::vector<std::string>& args, bool displa
 int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoop& loop) {
     auto& app = appState();
 
+    // One program at a time in an installation folder: a second one would
+    // start the first one's log afresh under it and rewrite its work files.
+    if (!platform::lockFolder(core::mapPathExact("KESTOVARN.LCK"))) {
+        const std::string text = "KESTOVARN is already running in the installation folder " +
+                                 core::installRoot().string() +
+                                 ": a second program there would overwrite its log and work files. End that one"
+                                 " first, or start this one in another installation folder.";
+        std::fprintf(stderr, "%s\n", text.c_str());
+        if (start.displayAvailable && start.arguments.empty())
+            platform::messageBox(platform::MessageKind::Error, "Error", text);
+        return kExitStartFailed;
+    }
+
     // The log and the banner.
     core::openLog();
     core::logLine(std::string(platform::kMainWindowTitle) + "  STARTED " + startTime());
@@ -347,6 +361,7 @@ int app::shutdownProgram(int exitStatus) {
     deleteWorkFiles(true);
     core::logLine("KESTOVARN ENDING - GOODBYE");
     core::closeLog();
+    platform::unlockFolder();
     app.ended = true;
     app.exitStatus = exitStatus;
     if (app.window && app.mainLoopRunning) app.window->endEventLoop(exitStatus);
