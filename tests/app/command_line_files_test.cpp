@@ -152,7 +152,11 @@ TEST(CommandLineGridFiles, AMacroEndsAtOpenAndTheRunFails) {
     const int status = runProgram(start);
     const std::string log = core::logContents();
     EXPECT_EQ(status, kExitMacroFailed) << log;
-    EXPECT_NE(log.find("MACRO ENDED AT OPEN (LINE 2): A MACRO CANNOT OPEN A GRID FILE"), std::string::npos) << log;
+    // On the message rows (which the unattended run writes to the log) and
+    // in the log's account of the run.
+    EXPECT_NE(log.find("MSG 2:  MACRO ENDED AT OPEN (LINE 2): A MACRO CANNOT OPEN A GRID FILE"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("KESTOVARN AUTOMACRO MOPN. FAILED"), std::string::npos) << log;
     // The line after OPEN never ran.
     EXPECT_FALSE(fs::exists(scratchDir() / "PRTFIL" / "H300.PNG"));
 }
