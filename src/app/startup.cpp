@@ -258,10 +258,10 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     // One program at a time in an installation folder: a second one would
     // start the first one's log afresh under it and rewrite its work files.
     if (!platform::lockFolder(core::mapPathExact("KESTOVARN.LCK"))) {
-        const std::string text = "KESTOVARN is already running in the installation folder " +
-                                 core::installRoot().string() +
-                                 ": a second program there would overwrite its log and work files. End that one"
-                                 " first, or start this one in another installation folder.";
+        const std::string text =
+            "KESTOVARN is already running in the installation folder " + core::installRoot().string() +
+            ": a second program there would overwrite its log and work files. End that one"
+            " first, or start this one in another installation folder.";
         std::fprintf(stderr, "%s\n", text.c_str());
         if (start.displayAvailable && start.arguments.empty())
             platform::messageBox(platform::MessageKind::Error, "Error", text);

@@ -683,7 +683,8 @@ std::string griddata::gridFilePath(const std::string& name) {
         // to the working directory: the table keeps it short as typed, the
         // file is read where it lies.
         std::error_code ec;
-        const std::filesystem::path whole = std::filesystem::absolute(std::filesystem::path(core::trim(name)), ec);
+        const std::filesystem::path whole =
+            std::filesystem::absolute(std::filesystem::path(core::trim(name)), ec);
         return ec ? core::trim(name) : whole.lexically_normal().generic_string();
     }
     std::string dir = core::trimRight(settingsState().settingsStore.GridDataDirectory);

@@ -145,7 +145,8 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
         // The table keeps the name as it was typed, never a longer form of
         // it: a short path opens wherever the installation lies.
         if (name.size() > size_t(kFileNameLength))
-            return errorExit("FILE NAME LONGER THAN " + std::to_string(kFileNameLength) + " CHARACTERS:", name);
+            return errorExit("FILE NAME LONGER THAN " + std::to_string(kFileNameLength) + " CHARACTERS:",
+                             name);
         if (G.openCounter >= kFileTableRecords) return errorExit("MAXIMUM FILES OPEN", name);  // 4.
         const std::string want = griddata::tableName(name);
         for (int i = 1; i <= cf.OpenFileCount; ++i) {  // 5.

@@ -355,7 +355,8 @@ bool typedDirectoryInside(const std::string& typed) {
     std::string name = typed;
     std::replace(name.begin(), name.end(), '\\', '/');
     // A drive letter stands for the installation folder's drive.
-    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') name.erase(0, 2);
+    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
+        name.erase(0, 2);
     std::error_code ec;
     const fs::path root = fs::weakly_canonical(core::installRoot(), ec);
     if (ec) return false;

@@ -87,7 +87,6 @@ TEST(CommandLineGridFiles, ANameWithItsFolderOpensTheFileItNames) {
     fs::remove_all(runs, ec);
 }
 
-
 // A path as the user writes it, short, opens wherever the installation lies
 // (the name kept in the open-file table is the one written, not a longer
 // form of it); a name that is really too long is refused and the log says
@@ -116,11 +115,17 @@ TEST(CommandLineGridFiles, APathOpensAsWrittenInADeepInstallation) {
     const Case cases[] = {
         {"short relative name", {"./SAMPLE.QAV", "S500."}, kExitDone, ""},
         {"relative path with lower case", {"./lower case/lower.qav", "S500."}, kExitDone, ""},
-        {"typed OPEN of a lower-case path", {"SAMPLE.QAV", "OPEN ./lower case/lower.qav"}, kExitDone,
+        {"typed OPEN of a lower-case path",
+         {"SAMPLE.QAV", "OPEN ./lower case/lower.qav"},
+         kExitDone,
          (lower / "lower.qav").string()},
-        {"typed OPEN of an absolute lower-case path", {"SAMPLE.QAV", "OPEN " + (elsewhere / "lower.qav").string()},
-         kExitDone, (elsewhere / "lower.qav").string()},
-        {"name of 62 characters", {"./" + longName, "S500."}, kExitGridFileFailed,
+        {"typed OPEN of an absolute lower-case path",
+         {"SAMPLE.QAV", "OPEN " + (elsewhere / "lower.qav").string()},
+         kExitDone,
+         (elsewhere / "lower.qav").string()},
+        {"name of 62 characters",
+         {"./" + longName, "S500."},
+         kExitGridFileFailed,
          "FILE NAME LONGER THAN 60 CHARACTERS: ./" + longName},
     };
     for (const Case& c : cases) {
@@ -154,13 +159,13 @@ TEST(CommandLineGridFiles, AMacroEndsAtOpenAndTheRunFails) {
     EXPECT_EQ(status, kExitMacroFailed) << log;
     // On the message rows (which the unattended run writes to the log) and
     // in the log's account of the run.
-    EXPECT_NE(log.find("MSG 2:  MACRO ENDED AT OPEN (LINE 2): A MACRO CANNOT OPEN A GRID FILE"), std::string::npos)
+    EXPECT_NE(log.find("MSG 2:  MACRO ENDED AT OPEN (LINE 2): A MACRO CANNOT OPEN A GRID FILE"),
+              std::string::npos)
         << log;
     EXPECT_NE(log.find("KESTOVARN AUTOMACRO MOPN. FAILED"), std::string::npos) << log;
     // The line after OPEN never ran.
     EXPECT_FALSE(fs::exists(scratchDir() / "PRTFIL" / "H300.PNG"));
 }
-
 
 // The label line of a chart from a file opened by its path names the file,
 // not its folder: in the page a saved chart records and in the definition

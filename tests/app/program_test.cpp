@@ -231,7 +231,6 @@ TEST_F(ProgramOnTheSamples, ALineIsRefusedInTheSameWordsTypedOrInAMacro) {
     }
 }
 
-
 // One program at a time in an installation folder: while one runs (here an
 // unattended run drawing a thousand charts, some seconds, writing its log
 // all the while), a second one started there is refused with a message that
@@ -252,13 +251,15 @@ TEST_F(ProgramOnTheSamples, ASecondProgramInTheFolderIsRefusedAndTheFirstLogStay
     ASSERT_EQ(posix_spawn(&first, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     // The first one is in its macro.
-    for (int i = 0; i < 400 && readText(scratchDir() / "KESTOVARN.LOG").find("AUTOMACRO = WAIT.") == std::string::npos;
+    for (int i = 0;
+         i < 400 && readText(scratchDir() / "KESTOVARN.LOG").find("AUTOMACRO = WAIT.") == std::string::npos;
          ++i)
         usleep(50000);
 
     const auto second = platform::runProgram(program.string(), {"SAMPLE.QAV", "S500."}, scratchDir());
     EXPECT_EQ(second.exitCode, kExitStartFailed);
-    EXPECT_NE(second.output.find("KESTOVARN is already running in the installation folder"), std::string::npos)
+    EXPECT_NE(second.output.find("KESTOVARN is already running in the installation folder"),
+              std::string::npos)
         << second.output;
 
     int status = -1;

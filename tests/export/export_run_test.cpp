@@ -544,7 +544,6 @@ TEST_F(ExportOnPanel, BufkitParcelOnVirtualTemperaturesOfItsOwnProfile) {
     EXPECT_NEAR(index["EQLV"], want.elP, 0.02 * want.elP);
 }
 
-
 // A strong cap keeps its whole inhibition in the profile file: at 25 S
 // 125 E of the bundled sample the CIN passes 500 J/kg.
 TEST_F(ExportOnPanel, BufkitWritesAStrongCapAsItIs) {

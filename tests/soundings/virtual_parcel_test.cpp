@@ -260,7 +260,6 @@ TEST(SampleParcels, TephigramParcelCurveFollowsTheAscentOfTheAnalysis) {
     }
 }
 
-
 // A strong cap is shown as it is: at 25 S 125 E the negative area below the
 // LFC passes 500 J/kg, and the Skew-T and hodograph panels give it, not a
 // moderate stand-in, checked against the reference integration.
@@ -280,7 +279,6 @@ TEST(SampleParcels, AStrongCapShowsItsWholeInhibition) {
     soundings::drawHodographDisplay(col.store, lineBuffer, status);
     EXPECT_NEAR(panelValue(hodo, "CIN:       "), want.cin, 0.02 * -want.cin);
 }
-
 
 // The lifted index of the panel: the first-level parcel taken up the dry
 // adiabat to its LCL and then up the pseudo-adiabat, the ascent of the drawn
