@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 
 #include "app/main_loop.h"
 #include "app/menu_commands.h"
@@ -15,7 +14,6 @@
 #include "command/interfaces.h"
 #include "command/state.h"
 #include "command/status_bar.h"
-#include "core/chosen_folders.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -31,6 +29,7 @@
 #include "planview/state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "settings/graphics_parameters.h"
 #include "settings/initgrid.h"
 #include "settings/settings_loader.h"
@@ -141,22 +140,13 @@ void createHistoryFiles() {
 // A name written with a folder ("/data/runs/GOOD.QAV", "../runs/GOOD.QAV")
 // names that file as it stands, relative to the working directory; its
 // folder is one the program reads from, like a folder chosen in the Open
-// dialog. The opener takes such a name from AutoFileName, case and all. A
-// bare name is looked for in the grid data folder, as typed after "OPEN".
+// dialog. The opener takes such a name from AutoFileName, case and all, and
+// keeps it in the open-file table as it was written. A bare name is looked
+// for in the grid data folder, as typed after "OPEN".
 int openArgumentFile(const std::string& name) {
     auto& app = appState();
-    std::string fileName = name;
     const bool withFolder = name.find('/') != std::string::npos;
-    if (withFolder) {
-        std::error_code ec;
-        const std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(name), ec);
-        if (!ec) {
-            const std::filesystem::path whole = p.lexically_normal();
-            core::addChosenFolder(whole.parent_path());
-            fileName = whole.generic_string();
-        }
-    }
-    griddataState().openFileChoice.AutoFileName = fileName;
+    griddataState().openFileChoice.AutoFileName = name;
     core::logLine("KESTOVARN AUTOFILE = " + name);
     app.CommandLine = core::fmtA(withFolder ? std::string("OPEN") : "OPEN " + name, 90);
     app.CommandStatus = 0;
@@ -265,6 +255,19 @@ ProgramStart app::programStart(const std::vector<std::string>& args, bool displa
 int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoop& loop) {
     auto& app = appState();
 
+    // One program at a time in an installation folder: a second one would
+    // start the first one's log afresh under it and rewrite its work files.
+    if (!platform::lockFolder(core::mapPathExact("KESTOVARN.LCK"))) {
+        const std::string text =
+            "KESTOVARN is already running in the installation folder " + core::installRoot().string() +
+            ": a second program there would overwrite its log and work files. End that one"
+            " first, or start this one in another installation folder.";
+        std::fprintf(stderr, "%s\n", text.c_str());
+        if (start.displayAvailable && start.arguments.empty())
+            platform::messageBox(platform::MessageKind::Error, "Error", text);
+        return kExitStartFailed;
+    }
+
     // The log and the banner.
     core::openLog();
     core::logLine(std::string(platform::kMainWindowTitle) + "  STARTED " + startTime());
@@ -358,6 +361,7 @@ int app::shutdownProgram(int exitStatus) {
     deleteWorkFiles(true);
     core::logLine("KESTOVARN ENDING - GOODBYE");
     core::closeLog();
+    platform::unlockFolder();
     app.ended = true;
     app.exitStatus = exitStatus;
     if (app.window && app.mainLoopRunning) app.window->endEventLoop(exitStatus);

@@ -15,7 +15,8 @@ class MainLoop;
 
 // Exit statuses of the program.
 inline constexpr int kExitDone = 0;
-inline constexpr int kExitStartFailed = 1;     // a settings file or USER\INITGRID.SPC cannot be read
+inline constexpr int kExitStartFailed = 1;     // a settings file or USER\INITGRID.SPC cannot be read, or
+                                               // another program works in the installation folder
 inline constexpr int kExitGridFileFailed = 2;  // a grid file of the command line did not open
 inline constexpr int kExitMacroFailed = 3;     // the command line's macro failed
 // KESTOVARN's answer when the interactive loop is to run.

@@ -124,9 +124,16 @@ std::string pageNameRefusal(const std::string& line, int& status) {
     return " PAGE NAME " + name + " IS LONGER THAN 4 CHARACTERS: NO PAGE IS SAVED";
 }
 
+// Whether the line is "OPEN" with a path that has its folder: the path
+// names a file of the file system, whose case counts.
+bool opensAPath(const CommandLineWords& l) {
+    if (l.words[0] != Word("OPEN")) return false;
+    return command::lineLayoutText(l).find('/') != std::string::npos;
+}
+
 void upperCaseLine(CommandLineWords& l) {
     UPRCAS(l.words.data(), 1);
-    if (isTextWord(l.words[0])) return;
+    if (isTextWord(l.words[0]) || opensAPath(l)) return;
     UPRCAS(l.words.data(), 16);
     for (int k = 0; k < 15; ++k) l.delims[size_t(k)] = messages::upperChar(l.delims[size_t(k)]);
 }
@@ -330,7 +337,18 @@ class LineProcessor {
                 const std::string& raw = macro_.lines[macro_.next++];
                 L() = command::readLineLayout(raw);
                 UPRCAS(L().words.data(), 1);
-                if (L().words[0] == Word("OPEN")) return Next::End;  // a macro cannot open a grid file
+                if (L().words[0] == Word("OPEN")) {
+                    // A macro cannot open a grid file: the macro ends here,
+                    // and says so, so that its remaining lines are not
+                    // taken for done.
+                    const std::string text = " MACRO ENDED AT OPEN (LINE " + std::to_string(macro_.next) +
+                                             "): A MACRO CANNOT OPEN A GRID FILE";
+                    core::logLine(command::lineLayoutText(L()));
+                    core::logLine(text);
+                    WTQAVLN(2, text);
+                    ++p().RefusedMacroLines;
+                    return Next::End;
+                }
                 // A line refused as a typed one would be says so in the same
                 // words; the macro goes on with its next line.
                 std::string refused = intervalRefusal(raw, L().words[0], status_);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -677,9 +679,16 @@ void DirectoryReader::complete() {
 }  // namespace
 
 std::string griddata::gridFilePath(const std::string& name) {
-    if (name.find(':') != std::string::npos || name.find('\\') != std::string::npos ||
-        name.find('/') != std::string::npos)
-        return core::trim(name);
+    if (name.find(':') != std::string::npos || name.find('\\') != std::string::npos) return core::trim(name);
+    if (name.find('/') != std::string::npos) {
+        // A name written with "/" is a path as the user typed it, relative
+        // to the working directory: the table keeps it short as typed, the
+        // file is read where it lies.
+        std::error_code ec;
+        const std::filesystem::path whole =
+            std::filesystem::absolute(std::filesystem::path(core::trim(name)), ec);
+        return ec ? core::trim(name) : whole.lexically_normal().generic_string();
+    }
     std::string dir = core::trimRight(settingsState().settingsStore.GridDataDirectory);
     size_t b = name.find_first_not_of(' ');
     return dir + (b == std::string::npos ? std::string() : core::trimRight(name.substr(b)));

@@ -27,9 +27,9 @@ namespace griddata {
 // (FrontBulletinFlag).
 void findFrontBulletin(const std::string& fileName);
 
-// The path of a grid file name: the name itself when it holds ":", "\" or
-// "/" (a name with its folder), else the grid data directory followed by the
-// name.
+// The path of a grid file name: the name itself when it holds ":" or "\";
+// a name with "/" (a path with its folder, as typed) made whole from the
+// working directory; else the grid data directory followed by the name.
 std::string gridFilePath(const std::string& name);
 }  // namespace griddata
 

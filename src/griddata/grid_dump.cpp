@@ -33,7 +33,8 @@ std::vector<std::string> griddata::gridDumpLines(const float* stack, int32_t nx,
                      ":LYR=" + fs.LayerLevels[0].str() + "/" + fs.LayerLevels[1].str() +
                      ":FHR=" + core::fmtI(fs.ForecastHour, 3) + " :FHRS=" + core::fmtI(fs.HourPair[0], 3) +
                      "/" + core::fmtI(fs.HourPair[1], 3) + "::FIL" +
-                     std::string(1, fileCharacter(cf.CurrentFileNumber)) + "=" + core::fmtA(cf.name, 22);
+                     std::string(1, fileCharacter(cf.CurrentFileNumber)) + "=" +
+                     core::fmtA(griddata::shownFileName(cf.name), 22);
     out.push_back(l1);
 
     std::string l2 = " " + core::fmtI(cf.runYear, 4) + "/" + core::fmtI(cf.runMonth, 2) + "/" +

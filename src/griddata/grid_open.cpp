@@ -1,11 +1,14 @@
 // GRDOPN and LSTFIL: opening grid files and listing the open-file table.
 #include "griddata/grid_open.h"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/binio.h"
+#include "core/chosen_folders.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -73,11 +76,18 @@ struct Snapshot {
     }
 };
 
-// The text typed after the first word of the newest history line.
+// The text typed after the first word of the newest history line, to the
+// end of the line: a path longer than the name field is refused whole, not
+// cut to another name.
 std::string historyName() {
     std::vector<std::string> lines;
     if (!core::readLines(core::mapPath("CMDS.LST"), lines) || lines.empty()) return "";
-    return core::columns(lines[0], 6, 50);
+    return core::columns(lines[0], 6, int(std::max<size_t>(lines[0].size(), 6)));
+}
+
+bool hasFolder(const std::string& name) {
+    return name.find('/') != std::string::npos && name.find('\\') == std::string::npos &&
+           name.find(':') == std::string::npos;
 }
 
 std::string headerText(Word model, int32_t size, int16_t w, int16_t e, int16_t s, int16_t n) {
@@ -132,7 +142,11 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
         if (name == "EXIT" || name == "X") return finish(9999);
         prompt = "Select new forecast data file:";  // 3.
         if (name.empty()) return errorExit("ERROR OPENING FORECAST FILE", "");
-        if (name.size() > size_t(kFileNameLength)) return errorExit("ERROR OPENING FORECAST FILE", name);
+        // The table keeps the name as it was typed, never a longer form of
+        // it: a short path opens wherever the installation lies.
+        if (name.size() > size_t(kFileNameLength))
+            return errorExit("FILE NAME LONGER THAN " + std::to_string(kFileNameLength) + " CHARACTERS:",
+                             name);
         if (G.openCounter >= kFileTableRecords) return errorExit("MAXIMUM FILES OPEN", name);  // 4.
         const std::string want = griddata::tableName(name);
         for (int i = 1; i <= cf.OpenFileCount; ++i) {  // 5.
@@ -155,6 +169,9 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     WTQAVMSG(prompt, name, 2, 0);
     const std::string path = griddata::gridFilePath(name);
     core::logLine(path);
+    // The folder of a path the user gave is one the program reads from, as
+    // a folder chosen in the Open dialog is.
+    if (hasFolder(name)) core::addChosenFolder(std::filesystem::path(path).parent_path());
     fl.EnsembleProbabilityFlag = false;
 
     // 8. Probe: the version from bytes 40-43 of record 1. Grid files are only

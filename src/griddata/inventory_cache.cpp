@@ -5,6 +5,7 @@
 #include "core/binio.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/textio.h"
 #include "griddata/state.h"
 
 namespace kest {
@@ -53,6 +54,12 @@ bool griddata::openInventoryCaches() {
 std::string griddata::tableName(const std::string& name) {
     std::string n = name.substr(0, kFileNameLength);
     n.resize(kFileNameLength, ' ');
+    return n;
+}
+
+std::string griddata::shownFileName(const std::string& name) {
+    std::string n = core::trimRight(name);
+    if (const size_t cut = n.find_last_of("/\\"); cut != std::string::npos) n.erase(0, cut + 1);
     return n;
 }
 

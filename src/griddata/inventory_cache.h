@@ -52,6 +52,9 @@ bool openInventoryCaches();
 
 // Blank-padded (or cut) to the table's 60 characters.
 std::string tableName(const std::string& name);
+// The file's own name, as labels show it: the name after its folder for a
+// file opened by its path, the name itself otherwise.
+std::string shownFileName(const std::string& name);
 
 bool readFileTableRecord(int k, FileTableRecord& rec);
 bool writeFileTableRecord(int k, const FileTableRecord& rec);

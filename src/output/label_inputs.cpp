@@ -39,7 +39,9 @@ std::string output::labelGridFileName(int fileNumber) {
     int16_t nent = 0;
     if (griddataState().flags.FileOpenFlag == 0 || !griddata::readFileTableName(fileNumber, name, nent))
         name.clear();
-    return core::fmtA(name, 45);
+    // A file opened by its path shows the name after its folder, which a
+    // path cut to the name field would lose.
+    return core::fmtA(griddata::shownFileName(name), 45);
 }
 
 LabelFieldSelection output::labelFieldSelection() {

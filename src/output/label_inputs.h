@@ -18,7 +18,8 @@ struct RunTime {
 
 namespace output {
 // Grid file: run time, current file number, model identifier, and the
-// 45-character name of file number n of the open-file table.
+// 45-character name of file number n of the open-file table: the name
+// after its folder, for a file opened by its path.
 RunTime labelRunTime();
 int labelCurrentFileNumber();
 Word labelModelId();

@@ -126,11 +126,12 @@ void SOUNDINGPARMS(const float* P, const float* T, const float* TD, const float*
     }
 
     // Lifted index: the first-level parcel lifted as the drawn parcel curve
-    // is, its virtual temperature against the environment's at 500 hPa (the
-    // parcel keeps its mixing ratio below its LCL, saturated above it).
+    // is (up the pseudo-adiabat above its LCL), its virtual temperature
+    // against the environment's at 500 hPa (the parcel keeps its mixing
+    // ratio below its LCL, saturated above it).
     const float t500 = soundings::valueAtPressure(P, T, N, 500.0f);
     const float td500 = soundings::valueAtPressure(P, TD, N, 500.0f);
-    const float parcel500 = soundings::liftedParcelTemperature(P[0], T[0], TD[0], 500.0f);
+    const float parcel500 = soundings::parcelCurveTemperature(P[0], T[0], TD[0], 500.0f);
     if (t500 != kProfileMissing && parcel500 != kProfileMissing) {
         const float tv500 = td500 == kProfileMissing ? t500 : TMKC(TVRK(t500, td500, 500.0f));
         const double parcelW = 0.001 * std::min(AMIXR(TD[0], P[0]), AMIXR(parcel500, 500.0f));

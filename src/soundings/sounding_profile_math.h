@@ -9,9 +9,14 @@ namespace kest::soundings {
 // own value. -9999 when p lies outside the profile or an end is missing.
 float valueAtPressure(const float* P, const float* Y, int32_t N, float p);
 
-// Temperature (deg C) at p of the parcel (p0, t0, td0) lifted as the drawn
-// parcel curve is: DRYLIFT to its LCL, then up the saturated adiabat through
-// the LCL (WETLIFT). -9999 when the LCL cannot be found.
+// Temperature (deg C) at p of the parcel (p0, t0, td0) lifted by DRYLIFT to
+// its LCL, then up the saturated adiabat of WETLIFT through the LCL (the
+// Showalter index). -9999 when the LCL cannot be found.
 float liftedParcelTemperature(float p0, float t0, float td0, float p);
+
+// Temperature (deg C) at p of the parcel (p0, t0, td0) lifted as the drawn
+// parcel curve and the parcel analysis lift it: DRYLIFT to its LCL, then up
+// the pseudo-adiabat through the LCL. -9999 when the LCL cannot be found.
+float parcelCurveTemperature(float p0, float t0, float td0, float p);
 
 }  // namespace kest::soundings

@@ -12,6 +12,7 @@
 #include "soundings/sounding_profile_math.h"
 #include "thermo/adiabats.h"
 #include "thermo/parcel_engine.h"
+#include "thermo/pseudo_adiabat.h"
 
 namespace kest {
 namespace {
@@ -43,6 +44,16 @@ float liftedParcelTemperature(float p0, float t0, float td0, float p) {
     if (lclP == kProfileMissing || !(lclP > 0.0f)) return kProfileMissing;
     if (lclP <= p) return TDA(O(t, p0), p);  // still unsaturated at p: the dry adiabat
     return WETLIFT(lclP, lclT, p);
+}
+
+float parcelCurveTemperature(float p0, float t0, float td0, float p) {
+    if (t0 == kProfileMissing || td0 == kProfileMissing || !(p0 > 0.0f)) return kProfileMissing;
+    float t = t0, lclP = 0.0f, lclT = 0.0f, lclZ = 0.0f;
+    DRYLIFT(p0, t, td0, -1, lclP, lclT, lclZ);
+    if (lclP == kProfileMissing || !(lclP > 0.0f)) return kProfileMissing;
+    if (lclP <= p) return TDA(O(t, p0), p);  // still unsaturated at p: the dry adiabat
+    thermo::PseudoAdiabat moist(lclP, lclT);
+    return moist.temperatureAt(p);
 }
 
 }  // namespace soundings

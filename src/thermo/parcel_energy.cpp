@@ -244,8 +244,9 @@ float NEGAREA(float lclP, float lclZ, float lfcP, float lfcZ, float lfcT, float 
         thPprev = thP;
     }
     const double cin = kGravity * (sum1 + sum2);
+    // However strong, the inhibition is given as it is: a cap beyond
+    // -500 J/kg shown as a moderate one would mislead.
     if (cin > -1.0) return -1.0f;
-    if (cin < -500.0) return -100.0f;
     return float(cin);
 }
 

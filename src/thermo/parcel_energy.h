@@ -46,8 +46,8 @@ float POSAREA(float lfcP, float elP, float lfcT, float elT, float lfcZ, float el
 // CIN (J/kg) over the lower segment (point 1 the parcel, the LCL one of its
 // points): the dry part with the parcel's potential temperature parcelTheta
 // (deg C) up to the LCL, the moist part on the saturated adiabat os above it.
-// At most -1.0; below -500 reported as -100.0; 1.0 when the segment holds no
-// LCL point (no CIN computed).
+// At most -1.0, however strong otherwise; 1.0 when the segment holds no LCL
+// point (no CIN computed).
 float NEGAREA(float lclP, float lclZ, float lfcP, float lfcZ, float lfcT, float parcelTheta, float os,
               const float* segP, const float* segZ, const float* segT, int count,
               const VirtualParcel* vp = nullptr);

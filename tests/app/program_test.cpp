@@ -1,6 +1,9 @@
 // The program itself, started as a process without a display: it never
 // waits for anybody, ends through the shutdown path and says by its exit
 // status what went wrong.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -226,6 +229,51 @@ TEST_F(ProgramOnTheSamples, ALineIsRefusedInTheSameWordsTypedOrInAMacro) {
         EXPECT_FALSE(logHas(" NOT FOUND -")) << log;
         EXPECT_TRUE(logHas("CTOUR PLOT")) << "the next line was not drawn\n" << log;
     }
+}
+
+// One program at a time in an installation folder: while one runs (here an
+// unattended run drawing a thousand charts, some seconds, writing its log
+// all the while), a second one started there is refused with a message that
+// says why, and the first one's log stays whole text.
+TEST_F(ProgramOnTheSamples, ASecondProgramInTheFolderIsRefusedAndTheFirstLogStaysText) {
+    std::string charts;
+    for (int i = 0; i < 1000; ++i) charts += "HGHT  500\n";
+    writeText("MACROS/WAIT.CMD", charts);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args = {program.string(), "SAMPLE.QAV", "WAIT."};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t first = 0;
+    ASSERT_EQ(posix_spawn(&first, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // The first one is in its macro.
+    for (int i = 0;
+         i < 400 && readText(scratchDir() / "KESTOVARN.LOG").find("AUTOMACRO = WAIT.") == std::string::npos;
+         ++i)
+        usleep(50000);
+
+    const auto second = platform::runProgram(program.string(), {"SAMPLE.QAV", "S500."}, scratchDir());
+    EXPECT_EQ(second.exitCode, kExitStartFailed);
+    EXPECT_NE(second.output.find("KESTOVARN is already running in the installation folder"),
+              std::string::npos)
+        << second.output;
+
+    int status = -1;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kExitDone);
+    log = readText(scratchDir() / "KESTOVARN.LOG");
+    EXPECT_EQ(log.find('\0'), std::string::npos);
+    EXPECT_NE(log.find("KESTOVARN AUTOMACRO = WAIT."), std::string::npos) << log;
+    EXPECT_EQ(log.find("KESTOVARN AUTOMACRO = S500."), std::string::npos) << log;
+    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING - GOODBYE");
+
+    // Once the first has ended, a program starts there as before.
+    EXPECT_EQ(run({"SAMPLE.QAV", "S500."}), kExitDone) << log;
 }
 
 }  // namespace

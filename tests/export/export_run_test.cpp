@@ -544,5 +544,30 @@ TEST_F(ExportOnPanel, BufkitParcelOnVirtualTemperaturesOfItsOwnProfile) {
     EXPECT_NEAR(index["EQLV"], want.elP, 0.02 * want.elP);
 }
 
+// A strong cap keeps its whole inhibition in the profile file: at 25 S
+// 125 E of the bundled sample the CIN passes 500 J/kg.
+TEST_F(ExportOnPanel, BufkitWritesAStrongCapAsItIs) {
+    open("SAMPLE.QAV");
+    run("BUFK LAT25.00S LON125.00E");
+    const auto l = lines(bufkit("GLB_25.00S 125.00E.buf"));
+    ASSERT_GT(l.size(), 30u) << core::logContents();
+    std::map<std::string, float> index;
+    for (size_t k = 8; k < 12; ++k) {
+        std::istringstream in(l[k]);
+        for (std::string name, eq, value; in >> name >> eq >> value;) index[name] = std::stof(value);
+    }
+    virtual_parcel::Column c;
+    for (size_t k = 15; k + 1 < l.size() && !l[k].empty(); k += 2) {
+        const auto v = numbers(l[k]);
+        ASSERT_EQ(v.size(), 8u) << l[k];
+        c.p.push_back(v[0]);
+        c.t.push_back(v[1]);
+        c.td.push_back(v[3]);
+    }
+    const auto want = virtual_parcel::analyse(c);
+    ASSERT_LT(want.cin, -500.0);
+    EXPECT_NEAR(index["CINS"], want.cin, 0.02 * -want.cin);
+}
+
 }  // namespace
 }  // namespace kest::test

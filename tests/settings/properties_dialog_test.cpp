@@ -498,6 +498,38 @@ TEST_F(PropertiesDialog, TypedDirectoriesSurviveTheNextOpening) {
          cancel()});
 }
 
+// A data folder typed outside the installation folder is refused with the
+// reason, as one chosen there is, and nothing is written; a folder typed
+// inside it, relative or whole, is taken.
+TEST_F(PropertiesDialog, ATypedDataFolderOutsideTheInstallationIsRefused) {
+    struct Case {
+        int field, line;
+        std::string typed;
+        bool taken;
+    } cases[] = {
+        {1225, 5, "/tmp/", false},
+        {1225, 5, "..\\elsewhere\\", false},
+        {1222, 2, "C:\\..\\..\\NWS\\", false},
+        {1225, 5, "GRIB\\NWS\\", true},
+        {1228, 7, "BUFKIT\\..\\PRTFIL\\", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        installShipped("USER/KESTCFG.DAT");
+        const std::string before = readText(settingsPath());
+        if (c.taken) {
+            run({then([&](ScriptedDialog& d) { d.putText(c.field, c.typed); }), ok()});
+            EXPECT_EQ(lineOf(c.line), core::fmtA(c.typed, 90));
+        } else {
+            run({then([&](ScriptedDialog& d) { d.putText(c.field, c.typed); }), ok(),
+                 then([](ScriptedDialog& d) { EXPECT_EQ(d.front, 127); }), cancel()});
+            EXPECT_TRUE(logged("\"" + c.typed + "\" (line " + std::to_string(c.line) + " of " +
+                               settingsPath().string() + ") lies outside it. Nothing was written."));
+            EXPECT_EQ(readText(settingsPath()), before);
+        }
+    }
+}
+
 TEST_F(PropertiesDialog, AStreamlineValueTheDisplayCannotHoldIsRefused) {
     installShipped("USER/KESTCFG.DAT");
     const std::string before = readText(settingsPath());

@@ -260,5 +260,59 @@ TEST(SampleParcels, TephigramParcelCurveFollowsTheAscentOfTheAnalysis) {
     }
 }
 
+// A strong cap is shown as it is: at 25 S 125 E the negative area below the
+// LFC passes 500 J/kg, and the Skew-T and hodograph panels give it, not a
+// moderate stand-in, checked against the reference integration.
+TEST(SampleParcels, AStrongCapShowsItsWholeInhibition) {
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    SampleColumn col;
+    ASSERT_NO_FATAL_FAILURE(sampleColumn("SKEW LAT25.00S LON125.00E", col));
+    const Analysis& want = col.want;
+    ASSERT_GT(want.lfcP, 0.0);
+    ASSERT_LT(want.cin, -500.0);
+    int32_t status = -1;
+    test::DiagramPane pane;
+    soundings::drawSoundingDisplay(col.store, 1, lineBuffer, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NEAR(panelValue(pane, "CIN:       "), want.cin, 0.02 * -want.cin);
+    test::DiagramPane hodo;
+    soundings::drawHodographDisplay(col.store, lineBuffer, status);
+    EXPECT_NEAR(panelValue(hodo, "CIN:       "), want.cin, 0.02 * -want.cin);
+}
+
+// The lifted index of the panel: the first-level parcel taken up the dry
+// adiabat to its LCL and then up the pseudo-adiabat, the ascent of the drawn
+// parcel curve, its virtual temperature (saturated) against the
+// environment's at 500 hPa. Worked here with the Bolton LCL and the RK4
+// pseudo-adiabat of the reference; the two LCLs and saturation formulas
+// differ by under 0.1 K, where a parcel on another moist adiabat lands
+// 0.3 to 0.4 K off.
+TEST(SampleParcels, LiftedIndexFollowsTheAscentOfTheParcelCurve) {
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    for (const char* where :
+         {"SKEW LAT5.00S LON60.00W", "SKEW LAT15.00S LON50.00W", "SKEW LAT0.00N LON70.00W"}) {
+        SCOPED_TRACE(where);
+        SampleColumn col;
+        ASSERT_NO_FATAL_FAILURE(sampleColumn(where, col));
+        const SoundingProfile& pr = col.store.profile;
+        int i500 = -1;
+        for (int k = 0; k < pr.N; ++k)
+            if (pr.P[size_t(k)] == 500.0f) i500 = k;
+        ASSERT_GE(i500, 0);
+        const double T0 = pr.T[0] + 273.15, Td0 = pr.TDX[0] + 273.15;
+        double tl = 0.0, pl = 0.0;
+        boltonLcl(pr.P[0], T0, Td0, tl, pl);
+        ASSERT_GT(pl, 500.0);
+        const double tp = moistAdiabat(pl, tl, 500.0);
+        const double te = pr.T[size_t(i500)] + 273.15, tde = pr.TDX[size_t(i500)] + 273.15;
+        const double want = virtualT(te, ws(tde, 500.0)) - virtualT(tp, ws(tp, 500.0));
+        int32_t status = -1;
+        test::DiagramPane pane;
+        soundings::drawSoundingDisplay(col.store, 1, lineBuffer, status);
+        ASSERT_EQ(status, 0);
+        EXPECT_NEAR(panelValue(pane, "LIFTED:    "), want, 0.1);
+    }
+}
+
 }  // namespace
 }  // namespace kest

@@ -104,9 +104,10 @@ float dryCin(double h, double delta) {
 
 TEST(ParcelEnergy, CinClamps) {
     const double perMetre = 9.8 * 3.0 / (23.0 + 273.15);
-    // -300 J/kg stays -300; -600 is reported as -100; -0.5 as -1.0.
+    // -300 J/kg stays -300, and -600 stays -600 (a strong cap is not shown
+    // as a moderate one); -0.5 is reported as -1.0.
     EXPECT_NEAR(dryCin(300.0 / perMetre, 3.0), -300.0, 1.0);
-    EXPECT_EQ(dryCin(600.0 / perMetre, 3.0), -100.0f);
+    EXPECT_NEAR(dryCin(600.0 / perMetre, 3.0), -600.0, 2.0);
     EXPECT_EQ(dryCin(0.5 / perMetre, 3.0), -1.0f);
     // A parcel warmer than the environment has no inhibition at all.
     EXPECT_EQ(dryCin(3000.0, -3.0), -1.0f);
