@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -264,14 +265,19 @@ struct DrawSurface::Impl {
         }
         return image;
     }
+    // The number of the picture since it was last made one colour: every
+    // surface and every clear gets a number no surface had before.
+    uint64_t blankPicture = 0;
     // Turns the surface into one of the given size and colour, without
     // pixels.
     void makeLazy(QSize size, Colour c) {
+        static std::atomic<uint64_t> pictures{0};
         endPaint();
         image = QImage();
         lazy = true;
         lazySize = size;
         plain = c;
+        blankPicture = ++pictures;
     }
 
     QPainter& paint() {
@@ -432,6 +438,8 @@ DrawSurface& DrawSurface::operator=(DrawSurface&& o) noexcept {
 
 int DrawSurface::width() const { return d_->w(); }
 int DrawSurface::height() const { return d_->h(); }
+
+uint64_t DrawSurface::blankPicture() const { return d_->blankPicture; }
 
 void DrawSurface::clear(Colour c) {
     d_->pending.clear();

@@ -75,6 +75,10 @@ class DrawSurface {
     int height() const;
     // Fills the whole surface with the colour (the pending polyline is dropped).
     void clear(Colour c);
+    // A number that changes whenever the whole surface is made one colour
+    // (made, cleared, or given a one-colour picture) and that no other
+    // surface ever had: what was drawn on it before is gone once it changes.
+    uint64_t blankPicture() const;
     // Fills the rectangle between two corners in plot units.
     void fillRect(double x1, double y1, double x2, double y2, Colour c);
 

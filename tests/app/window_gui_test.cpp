@@ -476,5 +476,83 @@ TEST_F(GuiSample, SoundingPanelTextsKeepApartInFourPanels) {
     }
 }
 
+// The label lines at the top of a panel stand in white boxes that cover
+// their text and a small margin, no more. On a dark map background every
+// white pixel of the label rows is a box's: none may lie further right than
+// a text cell past the letters of its row. Checked on a filled plan view,
+// a cross section, and charts in a quarter of four panels.
+TEST(GuiDarkBackground, LabelLinesClearOnlyTheirTextsBox) {
+    installEveryShippedFile();
+    std::vector<std::string> settings;
+    ASSERT_TRUE(core::readLines(scratchDir() / "USER/KESTCFG.DAT", settings));
+    settings[40] = "   0  96   0";  // the map background: dark green
+    ASSERT_TRUE(core::writeLinesAtomic(scratchDir() / "USER/KESTCFG.DAT", settings));
+    MainLoop loop;
+    std::unique_ptr<platform::MainWindow> main;
+    ProgramStart s;
+    s.displayAvailable = true;
+    s.openFirst = {"SAMPLE.QAV"};
+    ASSERT_EQ(test::startInMainWindow(s, loop, main, true), kEnterMainLoop);
+    auto settle = [] {
+        for (int i = 0; i < 30; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    settle();
+    main->resize(1100, 900);
+    settle();
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"filled", {"CTFC TEMP  850 C004"}},
+        {"section", {"XSCT 40 -110 45 -90", "TEMP"}},
+        {"quarter_plan", {"PLAN", "4PNL", "WIN1", "HGHT  500"}},
+        {"quarter_section", {"WIN2", "XSCT 40 -110 45 -90", "TEMP"}},
+    };
+    const int cell = 14;  // pixels of a text row, at most
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& l : c.lines) {
+            loop.commandBarGo(l);
+            settle();
+        }
+        const int panel = std::string(c.name) == "quarter_section" ? 2 : 1;
+        const QImage img = platform::surfaceImage(*app::panelSurface(panel)).copy();
+        if (const char* dir = std::getenv("KEST_SCREENSHOT_WINDOW"))
+            img.save(QString::fromLocal8Bit(dir) + "/label_boxes_" + c.name + ".png");
+        const int rows = std::min(img.height(), 4 * cell);
+        // Per pixel row: the right end of the letters (black, and the greys
+        // of their edges on white) and of the white.
+        std::vector<int> inkRight(size_t(rows), -1), whiteRight(size_t(rows), -1);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                if (qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255)
+                    whiteRight[size_t(y)] = x;
+                else if (qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qGray(p) < 160)
+                    inkRight[size_t(y)] = x;
+            }
+        EXPECT_GT(*std::max_element(inkRight.begin(), inkRight.end()), 100) << "no label lines drawn";
+        // A box is a rectangle: a run of pixel rows whose white ends at one
+        // place; its text lies within those rows.
+        int boxes = 0;
+        for (int y = 0; y < rows;) {
+            int end = y + 1;
+            while (end < rows && whiteRight[size_t(end)] == whiteRight[size_t(y)]) ++end;
+            if (whiteRight[size_t(y)] >= 0 && end - y >= 4) {
+                ++boxes;
+                const int text = *std::max_element(inkRight.begin() + y, inkRight.begin() + end);
+                EXPECT_LE(whiteRight[size_t(y)], text + cell)
+                    << "pixel rows " << y << " to " << end - 1 << ": the text ends at x=" << text
+                    << ", its box at x=" << whiteRight[size_t(y)];
+            }
+            y = end;
+        }
+        EXPECT_GE(boxes, 1) << "no label boxes found";
+    }
+    app::releasePanels();
+    main.reset();
+}
+
 }  // namespace
 }  // namespace kest::test
