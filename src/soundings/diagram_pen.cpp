@@ -1,5 +1,6 @@
 #include "soundings/diagram_pen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "graphics/hardware.h"
@@ -103,6 +104,10 @@ void setFont(float /*widthFraction*/, float heightFraction) {
     s->setTextStyle(height < 6 ? 6 : height, true);
 }
 
+void setTextHeightPixels(int heightPixels) {
+    if (DrawSurface* s = platform::currentSurface()) s->setTextStyle(std::max(heightPixels, 6), true);
+}
+
 void setDiagramFont(float widthFraction, float heightFraction) {
     setFont(widthFraction, 0.6f * heightFraction);
 }
@@ -157,8 +162,9 @@ void markerAtPixel(int symbol, int32_t px, int32_t py) {
     markerAtUnits(symbol, ux, uy);
 }
 
-void markerAtUnits(int symbol, float ux, float uy) {
-    if (DrawSurface* s = platform::currentSurface()) s->marker(ux, uy, markerShape(symbol), kMarkerPixels);
+void markerAtUnits(int symbol, float ux, float uy, int largestPixels) {
+    if (DrawSurface* s = platform::currentSurface())
+        s->marker(ux, uy, markerShape(symbol), std::max(3, std::min(kMarkerPixels, largestPixels)));
 }
 
 }  // namespace kest::soundings

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "app/main_loop.h"
 #include "app/menu_table.h"
@@ -473,6 +474,79 @@ TEST_F(GuiSample, SoundingPanelTextsKeepApartInFourPanels) {
         EXPECT_EQ(next, c.order.size()) << "lines out of order or left out";
         if (const char* dir = std::getenv("KEST_SCREENSHOT_WINDOW"))
             picture(1).save(QString::fromLocal8Bit(dir) + "/four_panels_" + QString(c.line).left(4) + ".png");
+    }
+}
+
+// The texts of a sounding's index panel as the panel draws them, in drawing
+// order, joined with blanks and with runs of blanks made single; rules of
+// dashes left out (they are cut to the room). Also the smallest letter
+// height used and whether every text lies within the panel.
+struct PanelTexts {
+    std::string joined;
+    bool inside = true;
+    std::string outside;
+};
+PanelTexts panelTexts(DrawSurface& s, const RgbColour& colour) {
+    PanelTexts out;
+    const Colour info(settings::packRgb(colour));
+    const double h = s.textLineHeightPixels();
+    bool panel = false;
+    for (const auto& p : s.recorded()) {
+        panel = panel || (p.kind == DrawnPrimitive::Text && p.text.rfind("MODEL DATA", 0) == 0);
+        if (!panel || p.kind != DrawnPrimitive::Text || p.colour != info) continue;
+        std::istringstream words(p.text);
+        for (std::string w; words >> w;)
+            if (w.find_first_not_of('-') != std::string::npos) out.joined += (out.joined.empty() ? "" : " ") + w;
+        if (p.x[0] < 0.0 || p.x[0] + s.textWidthPixels(p.text) > s.width() + 0.5 || p.y[0] - 0.2 * h < 0.0 ||
+            p.y[0] + 0.75 * h > s.height()) {
+            out.inside = false;
+            out.outside += "\"" + p.text + "\" ";
+        }
+    }
+    return out;
+}
+
+// A quarter of four panels shows every text and value of the Skew-T and
+// hodograph index panels that the one panel shows, all within the quarter.
+TEST_F(GuiSample, SoundingPanelsInAQuarterShowEveryValue) {
+    panelSize(1000, 700);
+    const auto& colours = settingsState().settingsStore.soundingDisplaySettings;
+    struct Case {
+        const char* line;
+        int panel;  // of four
+        RgbColour colour;
+    };
+    const Case cases[] = {
+        {"SKEW LAT52.00N LON0.00W", 3, colours.SoundingInfoText},
+        {"HODO LAT52.00N LON0.00W", 4, colours.HodoInfoText},
+    };
+    std::vector<std::string> full;
+    for (const Case& c : cases) {
+        DrawSurface* s = app::panelSurface(1);
+        s->setRecording(true);
+        s->clearRecorded();
+        type(c.line);
+        full.push_back(panelTexts(*s, c.colour).joined);
+        s->setRecording(false);
+        EXPECT_NE(full.back().find("STP:"), std::string::npos) << "the one panel does not show it all:\n"
+                                                                << full.back();
+    }
+    type("4PNL");
+    ASSERT_EQ(main->graphicsArea()->panelCount(), 4);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.line);
+        type("WIN" + std::to_string(c.panel));
+        DrawSurface* s = app::panelSurface(c.panel);
+        s->setRecording(true);
+        s->clearRecorded();
+        type(c.line);
+        const PanelTexts quarter = panelTexts(*s, c.colour);
+        s->setRecording(false);
+        EXPECT_EQ(quarter.joined, full[k]);
+        EXPECT_TRUE(quarter.inside) << quarter.outside;
+        if (const char* dir = std::getenv("KEST_SCREENSHOT_WINDOW"))
+            picture(c.panel).save(QString::fromLocal8Bit(dir) + "/quarter_" + QString(c.line).left(4) + ".png");
     }
 }
 
