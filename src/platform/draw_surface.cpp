@@ -648,7 +648,6 @@ void DrawSurface::text(double ux, double uy, std::string_view s, double angleDeg
     d_->flush();
     double px, py;
     d_->toPixels(ux, uy, px, py);
-    d_->record(DrawnPrimitive::Text, {QPointF(px, py)}, std::string(s));
     const QString qs = QString::fromLatin1(s.data(), qsizetype(s.size()));
     const TextFace& face = d_->face();
     double wpx = 0.0;
@@ -656,6 +655,10 @@ void DrawSurface::text(double ux, double uy, std::string_view s, double angleDeg
     double dx = 0.0;
     if (align == TextAlign::Centre) dx = -wpx / 2;
     if (align == TextAlign::Right) dx = -wpx;
+    d_->record(DrawnPrimitive::Text,
+               {QPointF(px, py), QPointF(px + dx, py - face.font.descent()),
+                QPointF(px + dx + wpx, py + face.font.ascent())},
+               std::string(s));
     QPainter& p = d_->paint();
     p.save();
     p.setPen(toQColor(d_->colour));

@@ -47,7 +47,9 @@ enum class MarkerKind { Dot, Plus, Cross, Circle, Square, Triangle, Diamond, Sta
 enum class TextAlign { Left, Centre, Right };
 
 // One painted primitive in device pixels, kept while recording is on (tests
-// compare drawn geometry with worked-out expectations through it).
+// compare drawn geometry with worked-out expectations through it). A text
+// keeps its anchor point first, then the lower-left and the upper-right
+// corner of its line (advance width, descent to ascent; unrotated).
 class DrawSurface;
 namespace platform {
 QImage& surfaceImage(DrawSurface& s);

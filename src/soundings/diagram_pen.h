@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "settings/state.h"
 
@@ -50,6 +52,15 @@ void setTextHeightPixels(int heightPixels);
 // Text whose baseline starts at a pixel or a plot-unit point.
 void textAtPixel(int32_t px, int32_t py, std::string_view text);
 void textAtUnits(float ux, float uy, std::string_view text);
+// Labels that keep apart: a label placed through placeLabelAtPixels is
+// written at the first of its places (pixels, best first) where it falls on
+// no label placed before it since forgetPlacedLabels, or at its first place
+// when none is free. labelLinePixels is the height of one text line of the
+// current font, the step between such places.
+void forgetPlacedLabels();
+int labelLinePixels();
+void placeLabelAtPixels(const std::vector<std::pair<int32_t, int32_t>>& places, std::string_view text);
+
 // Width in pixels of a text in the current font, and the drawing's size in
 // pixels (0 for both without a surface).
 double textWidthPixels(std::string_view text);

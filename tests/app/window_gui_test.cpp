@@ -550,6 +550,75 @@ TEST_F(GuiSample, SoundingPanelsInAQuarterShowEveryValue) {
     }
 }
 
+// The boxes of the texts recorded on a surface, from the first to (not
+// including) the first one whose text starts with `until`: the height of
+// capitals and digits above the baseline.
+struct TextBox {
+    std::string text;
+    double x0, y0, x1, y1;
+};
+std::vector<TextBox> textBoxes(DrawSurface& s, const std::string& until) {
+    std::vector<TextBox> out;
+    for (const auto& p : s.recorded()) {
+        if (p.kind != DrawnPrimitive::Text) continue;
+        if (!until.empty() && p.text.rfind(until, 0) == 0) break;
+        std::string t = p.text;
+        const size_t first = t.find_first_not_of(' ');
+        if (first == std::string::npos || p.x.size() < 3) continue;
+        const size_t last = t.find_last_not_of(' ');
+        // The blanks around the letters are no part of what shows.
+        const double w = (p.x[2] - p.x[1]) / double(t.size());
+        const double lh = p.y[2] - p.y[1];
+        out.push_back({t.substr(first, last - first + 1), p.x[1] + w * double(first),
+                       p.y[0] - 0.03 * lh, p.x[1] + w * double(last + 1), p.y[0] + 0.66 * lh});
+    }
+    return out;
+}
+std::string overlaps(const std::vector<TextBox>& boxes) {
+    std::string out;
+    for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t k = a + 1; k < boxes.size(); ++k) {
+            const TextBox& b = boxes[a];
+            const TextBox& o = boxes[k];
+            if (b.x1 <= o.x0 || o.x1 <= b.x0 || b.y1 <= o.y0 || o.y1 <= b.y0) continue;
+            out += "\"" + b.text + "\" on \"" + o.text + "\"; ";
+        }
+    return out;
+}
+
+// The labels of the Skew-T diagram (isobars, isotherms, level markers) keep
+// apart from one another, in one panel and in a quarter of four.
+TEST_F(GuiSample, SkewTLabelsKeepApart) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::vector<std::string> before;
+        std::string line;
+        int panel;
+    };
+    const Case cases[] = {
+        {"one", 1000, 700, {}, "SKEW LAT52.00N LON0.00W", 1},
+        {"one_south", 1000, 700, {}, "SKEW LAT5.00S LON60.00W", 1},
+        {"small", 700, 450, {}, "SKEW LAT52.00N LON0.00W", 1},
+        {"quarter", 1000, 700, {"4PNL", "WIN3"}, "SKEW LAT52.00N LON0.00W", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panelSize(c.width, c.height);
+        for (const std::string& l : c.before) type(l);
+        DrawSurface* s = app::panelSurface(c.panel);
+        s->setRecording(true);
+        s->clearRecorded();
+        type(c.line);
+        const std::vector<TextBox> boxes = textBoxes(*s, "MODEL DATA");
+        s->setRecording(false);
+        EXPECT_GT(boxes.size(), 20u);
+        EXPECT_EQ(overlaps(boxes), "");
+        if (const char* dir = std::getenv("KEST_SCREENSHOT_WINDOW"))
+            picture(c.panel).save(QString::fromLocal8Bit(dir) + "/skewt_labels_" + c.name + ".png");
+    }
+}
+
 // The label lines at the top of a panel stand in white boxes that cover
 // their text and a small margin, no more. On a dark map background every
 // white pixel of the label rows is a box's: none may lie further right than
