@@ -619,6 +619,52 @@ TEST_F(GuiSample, SkewTLabelsKeepApart) {
     }
 }
 
+// The degree labels of the map's latitude/longitude net stand clear of the
+// colour strip along the panel's bottom edge, which would hide them: every
+// stroke of a label (a line in the net's colour) lies above the strip's
+// rows, on charts whose map reaches the bottom edge.
+TEST_F(GuiSample, MapLabelsStandClearOfTheColourStrip) {
+    struct Case {
+        const char* name;
+        int width, height;
+        const char* area;  // whose bottom edge runs along a labelled parallel
+    };
+    const Case cases[] = {
+        {"tall", 1000, 700, "AREA 40 100 20"},
+        {"low", 1000, 450, "AREA 40 100 20"},
+        {"wide", 1000, 700, "AREA 45 100 30"},
+    };
+    const Colour net = Colour(uint32_t(settingsState().colourTable.LatLonLineColour) & 0xFFFFFFu);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panelSize(c.width, c.height);
+        // The map and its net are drawn when the area is set.
+        DrawSurface* s = app::panelSurface(1);
+        s->setRecording(true);
+        s->clearRecorded();
+        type(c.area);
+        type("HGHT 500");
+        // The strip: the rows at the bottom edge drawn in the plot colours.
+        const int stripRows = c.height <= 600 ? 2 : c.height <= 999 ? 4 : 6;
+        double lowest = 1e9;
+        int strokes = 0;
+        for (const auto& p : s->recorded()) {
+            if (p.kind != DrawnPrimitive::Polyline || p.colour != net || p.x.size() < 2) continue;
+            const auto [x0, x1] = std::minmax_element(p.x.begin(), p.x.end());
+            const auto [y0, y1] = std::minmax_element(p.y.begin(), p.y.end());
+            if (*x1 - *x0 < 0.5 && *y1 - *y0 < 0.5) continue;                         // a dot of the net
+            if (*y1 - *y0 > 0.05 * c.height || *x1 - *x0 > 0.05 * c.width) continue;  // a line, not a letter
+            ++strokes;
+            lowest = std::min(lowest, *y0);
+        }
+        s->setRecording(false);
+        EXPECT_GT(strokes, 20) << "no degree labels drawn";
+        EXPECT_GE(lowest, stripRows) << "a degree label reaches into the colour strip";
+        if (const char* dir = std::getenv("KEST_SCREENSHOT_WINDOW"))
+            picture(1).save(QString::fromLocal8Bit(dir) + "/strip_" + c.name + ".png");
+    }
+}
+
 // The label lines at the top of a panel stand in white boxes that cover
 // their text and a small margin, no more. On a dark map background every
 // white pixel of the label rows is a box's: none may lie further right than
