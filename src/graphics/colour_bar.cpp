@@ -1,11 +1,22 @@
 // Colour bar.
 #include "graphics/colour_bar.h"
 
+#include <algorithm>
+
 #include "core/log.h"
 #include "graphics/pen.h"
 #include "settings/state.h"
 
 namespace kest {
+namespace {
+int stripRows(int windowHeight) { return windowHeight <= 600 ? 2 : (windowHeight <= 999 ? 4 : 6); }
+}  // namespace
+
+float colourBarHeight() {
+    int width = 1, height = 1;
+    graphics::penWindowPixels(width, height);
+    return float(stripRows(height)) / float(std::max(height, 1));
+}
 
 void CLRBAR() {
     const bool trace = (core::traceFlag() & 1) != 0;
@@ -20,7 +31,7 @@ void CLRBAR() {
     // 3.
     int width = 1, height = 1;
     graphics::penWindowPixels(width, height);
-    const int rows = height <= 600 ? 2 : (height <= 999 ? 4 : 6);
+    const int rows = stripRows(height);
     // 4.
     float y = 0.0f, x = 0.0f;
     for (int r = 0; r < rows; ++r) {

@@ -9,4 +9,8 @@ namespace kest {
 // The colour and line-type overrides are what they were before.
 void CLRBAR();
 
+// The strip's height in plot units (its rows over the window's height):
+// whatever must stay readable stands above it.
+float colourBarHeight();
+
 }  // namespace kest

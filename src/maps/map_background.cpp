@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "graphics/colour_bar.h"
 #include "graphics/erase_screen.h"
 #include "maps/grid_to_plot.h"
 #include "maps/projections.h"
@@ -88,6 +89,14 @@ bool usable(const PlotPoint& p) {
 
 bool strictlyInside(const PlotPoint& p) {
     return p.x > -0.001f && p.x < 1.001f && p.y > -0.001f && p.y < 1.001f;
+}
+
+// The height at which a net label is centred: its point's, raised where
+// the label's lowest stroke would fall into the colour strip along the
+// bottom edge, which is drawn over the map and would hide it.
+float clearOfColourBar(float y) {
+    const float lowest = colourBarHeight() + 0.165f * kLabelSize + 0.002f;
+    return std::max(y, lowest);
 }
 
 float distance2(const PlotPoint& a, const PlotPoint& b) {
@@ -295,7 +304,7 @@ void drawNet(const MapNet& net, const Extent& e, const Projector& proj) {
                 const bool labelled =
                     (aL == 180 || aL % every == 0) && std::abs(P) % net.LABMOD == net.LABPHASE;
                 if (labelled && strictlyInside(p) && distance2(p, lastMeridianLabel) > kLabelSpacing2) {
-                    PLDGMP(p.x, p.y, float(L), kLabelSize, 2, 1);
+                    PLDGMP(p.x, clearOfColourBar(p.y), float(L), kLabelSize, 2, 1);
                     lastMeridianLabel = p;
                 }
             }
@@ -313,7 +322,7 @@ void drawNet(const MapNet& net, const Extent& e, const Projector& proj) {
             dot(p);
             if (std::abs(P) % net.LABMOD == 0 && std::abs(L) % net.LABMOD == net.LABPHASE &&
                 distance2(p, lastParallelLabel) > kLabelSpacing2) {
-                PLDGMP(p.x, p.y, float(P), kLabelSize, 1, 1);
+                PLDGMP(p.x, clearOfColourBar(p.y), float(P), kLabelSize, 1, 1);
                 lastParallelLabel = p;
             }
         }

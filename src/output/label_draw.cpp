@@ -1,7 +1,10 @@
 #include "output/label_draw.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/textio.h"
 #include "platform/draw_surface.h"
@@ -13,17 +16,46 @@ namespace {
 class PanelLabelRows final : public LabelRows {
   public:
     void drawRow(int row, std::string_view text) override;
+
+  private:
+    // Where the boxes of the rows drawn on a surface end (pixels from its
+    // left edge), while the picture they were drawn on is still there.
+    struct BoxesDrawn {
+        const DrawSurface* surface = nullptr;
+        uint64_t picture = 0;
+        std::map<int, double> right;
+    };
+    std::vector<BoxesDrawn> drawn_;
+    std::map<int, double>& boxesOn(const DrawSurface& s);
 };
+
+std::map<int, double>& PanelLabelRows::boxesOn(const DrawSurface& s) {
+    for (BoxesDrawn& b : drawn_)
+        if (b.surface == &s) {
+            if (b.picture != s.blankPicture()) {
+                b.picture = s.blankPicture();
+                b.right.clear();
+            }
+            return b.right;
+        }
+    // A surface seen for the first time takes the place of one whose picture
+    // has gone (a surface of the same address made since has a new number).
+    drawn_.push_back({&s, s.blankPicture(), {}});
+    return drawn_.back().right;
+}
 
 PanelLabelRows g_panelRows;
 LabelRows* g_rows = &g_panelRows;
 
-// Text row r (1 at the top) of the current panel: its band is cleared to the
-// message background and the text written in the message text colour, in the
-// fixed-pitch face of the text cells the graphics parameters give.
+// Text row r (1 at the top) of the current panel: the text written in the
+// message text colour, in the fixed-pitch face of the text cells the
+// graphics parameters give, on a box of the message background that covers
+// the text and a small margin. The box also covers what an earlier row drawn
+// there still shows, so that a shorter row leaves nothing of a longer one;
+// the chart beside the text is left as it is.
 void PanelLabelRows::drawRow(int row, std::string_view text) {
     DrawSurface* s = platform::currentSurface();
-    if (!s || s->height() <= 0) return;
+    if (!s || s->height() <= 0 || s->width() <= 0) return;
     const auto& gp = settingsState().graphicsParameters;
     const int cell = gp.textCellSize > 4 ? gp.textCellSize : 14;  // pixels a row
     const int r = std::max(row, 1);
@@ -40,14 +72,15 @@ void PanelLabelRows::drawRow(int row, std::string_view text) {
     for (char& ch : t)
         if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) ch = ' ';
     const Colour before = s->colour();
-    // The band is cleared over the whole text as given, trailing blanks
-    // included: a row drawn over 80 columns clears what stood there before.
-    s->fillRect(0.0, bottom,
-                std::min(1.0, (double(text.size()) + 1.0) * s->textWidthPixels("0") / s->width()), top,
-                platform::rgbColour(bg[0], bg[1], bg[2]));
-    s->setColour(platform::rgbColour(fg[0], fg[1], fg[2]));
     s->setTextStyle(cell - 2, true);
-    s->text(2.0 / s->width(), bottom + 3.0 / h, t);
+    constexpr double kLeft = 2.0, kMargin = 3.0;  // pixels
+    const double box = t.empty() ? 0.0 : kLeft + s->textWidthPixels(t) + kMargin;
+    double& shown = boxesOn(*s)[r];
+    const double right = std::min(double(s->width()), std::max(box, shown));
+    shown = box;
+    if (right > 0.0) s->fillRect(0.0, bottom, right / s->width(), top, platform::rgbColour(bg[0], bg[1], bg[2]));
+    s->setColour(platform::rgbColour(fg[0], fg[1], fg[2]));
+    s->text(kLeft / s->width(), bottom + 3.0 / h, t);
     s->setColour(before);
 }
 

@@ -10,8 +10,9 @@ namespace kest {
 class LabelRows {
   public:
     virtual ~LabelRows() = default;
-    // Text row `row` (1 at the top) shows `text`; the band cleared covers
-    // the text as given, trailing blanks included.
+    // Text row `row` (1 at the top) shows `text` (trailing blanks do not
+    // count); the box cleared covers the text with a small margin and what
+    // an earlier row drawn there on the same picture still shows.
     virtual void drawRow(int row, std::string_view text) = 0;
 };
 

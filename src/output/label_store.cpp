@@ -586,7 +586,8 @@ void SCRNTXT(std::string_view code, int& line, std::span<const Word> words, std:
     const bool draw = (code == "WRX" || code == "TXT");
     if (code == "LTX") ls.pendingTextFlag = true;
 
-    // Text rows 1 to 3 are drawn over all 80 columns so that the row is cleared.
+    // Text rows 1 to 3 are handed over as 80 columns; the row drawing clears
+    // what an earlier, longer row left there.
     auto drawRow = [](int row, std::string_view text, int length) {
         std::string t(text.substr(0, size_t(std::clamp(length, 0, 80))));
         if (row >= 1 && row <= 3) t = core::fmtA(t, 80);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -264,14 +265,19 @@ struct DrawSurface::Impl {
         }
         return image;
     }
+    // The number of the picture since it was last made one colour: every
+    // surface and every clear gets a number no surface had before.
+    uint64_t blankPicture = 0;
     // Turns the surface into one of the given size and colour, without
     // pixels.
     void makeLazy(QSize size, Colour c) {
+        static std::atomic<uint64_t> pictures{0};
         endPaint();
         image = QImage();
         lazy = true;
         lazySize = size;
         plain = c;
+        blankPicture = ++pictures;
     }
 
     QPainter& paint() {
@@ -432,6 +438,8 @@ DrawSurface& DrawSurface::operator=(DrawSurface&& o) noexcept {
 
 int DrawSurface::width() const { return d_->w(); }
 int DrawSurface::height() const { return d_->h(); }
+
+uint64_t DrawSurface::blankPicture() const { return d_->blankPicture; }
 
 void DrawSurface::clear(Colour c) {
     d_->pending.clear();
@@ -640,7 +648,6 @@ void DrawSurface::text(double ux, double uy, std::string_view s, double angleDeg
     d_->flush();
     double px, py;
     d_->toPixels(ux, uy, px, py);
-    d_->record(DrawnPrimitive::Text, {QPointF(px, py)}, std::string(s));
     const QString qs = QString::fromLatin1(s.data(), qsizetype(s.size()));
     const TextFace& face = d_->face();
     double wpx = 0.0;
@@ -648,6 +655,10 @@ void DrawSurface::text(double ux, double uy, std::string_view s, double angleDeg
     double dx = 0.0;
     if (align == TextAlign::Centre) dx = -wpx / 2;
     if (align == TextAlign::Right) dx = -wpx;
+    d_->record(DrawnPrimitive::Text,
+               {QPointF(px, py), QPointF(px + dx, py - face.font.descent()),
+                QPointF(px + dx + wpx, py + face.font.ascent())},
+               std::string(s));
     QPainter& p = d_->paint();
     p.save();
     p.setPen(toQColor(d_->colour));

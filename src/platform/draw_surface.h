@@ -47,7 +47,9 @@ enum class MarkerKind { Dot, Plus, Cross, Circle, Square, Triangle, Diamond, Sta
 enum class TextAlign { Left, Centre, Right };
 
 // One painted primitive in device pixels, kept while recording is on (tests
-// compare drawn geometry with worked-out expectations through it).
+// compare drawn geometry with worked-out expectations through it). A text
+// keeps its anchor point first, then the lower-left and the upper-right
+// corner of its line (advance width, descent to ascent; unrotated).
 class DrawSurface;
 namespace platform {
 QImage& surfaceImage(DrawSurface& s);
@@ -75,6 +77,10 @@ class DrawSurface {
     int height() const;
     // Fills the whole surface with the colour (the pending polyline is dropped).
     void clear(Colour c);
+    // A number that changes whenever the whole surface is made one colour
+    // (made, cleared, or given a one-colour picture) and that no other
+    // surface ever had: what was drawn on it before is gone once it changes.
+    uint64_t blankPicture() const;
     // Fills the rectangle between two corners in plot units.
     void fillRect(double x1, double y1, double x2, double y2, Colour c);
 

@@ -1,6 +1,9 @@
 #include "soundings/diagram_pen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "graphics/hardware.h"
 #include "platform/draw_surface.h"
@@ -103,6 +106,10 @@ void setFont(float /*widthFraction*/, float heightFraction) {
     s->setTextStyle(height < 6 ? 6 : height, true);
 }
 
+void setTextHeightPixels(int heightPixels) {
+    if (DrawSurface* s = platform::currentSurface()) s->setTextStyle(std::max(heightPixels, 6), true);
+}
+
 void setDiagramFont(float widthFraction, float heightFraction) {
     setFont(widthFraction, 0.6f * heightFraction);
 }
@@ -115,6 +122,62 @@ void textAtPixel(int32_t px, int32_t py, std::string_view text) {
 
 void textAtUnits(float ux, float uy, std::string_view text) {
     if (DrawSurface* s = platform::currentSurface()) s->text(ux, uy, text);
+}
+
+namespace {
+
+// The box a label's letters take, in pixels: the height of capitals and
+// digits above the baseline; blanks around the letters take no room.
+struct LabelBox {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool meets(const LabelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+std::vector<LabelBox>& placedLabels() {
+    static std::vector<LabelBox> placed;
+    return placed;
+}
+
+LabelBox labelBox(const DrawSurface& s, double px, double py, std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    const size_t last = text.find_last_not_of(' ');
+    if (first == std::string_view::npos) return {px, py, px, py};
+    const double lead = s.textWidthPixels(text.substr(0, first));
+    const double wide = s.textWidthPixels(text.substr(first, last - first + 1));
+    const double line = s.textLineHeightPixels();
+    return {px + lead, py - 0.03 * line, px + lead + wide, py + 0.66 * line};
+}
+
+bool labelFree(const LabelBox& b) {
+    for (const LabelBox& o : placedLabels())
+        if (b.meets(o)) return false;
+    return true;
+}
+
+}  // namespace
+
+void forgetPlacedLabels() { placedLabels().clear(); }
+
+int labelLinePixels() {
+    const DrawSurface* s = platform::currentSurface();
+    return s ? int(std::ceil(0.8 * s->textLineHeightPixels())) + 1 : 1;
+}
+
+void placeLabelAtPixels(const std::vector<std::pair<int32_t, int32_t>>& places, std::string_view text) {
+    DrawSurface* s = platform::currentSurface();
+    if (!s || places.empty()) return;
+    std::pair<int32_t, int32_t> at = places.front();
+    LabelBox box = labelBox(*s, at.first, at.second, text);
+    for (const auto& p : places) {
+        const LabelBox b = labelBox(*s, p.first, p.second, text);
+        if (labelFree(b)) {
+            at = p;
+            box = b;
+            break;
+        }
+    }
+    placedLabels().push_back(box);
+    textAtPixel(at.first, at.second, text);
 }
 
 double textWidthPixels(std::string_view text) {
@@ -157,8 +220,9 @@ void markerAtPixel(int symbol, int32_t px, int32_t py) {
     markerAtUnits(symbol, ux, uy);
 }
 
-void markerAtUnits(int symbol, float ux, float uy) {
-    if (DrawSurface* s = platform::currentSurface()) s->marker(ux, uy, markerShape(symbol), kMarkerPixels);
+void markerAtUnits(int symbol, float ux, float uy, int largestPixels) {
+    if (DrawSurface* s = platform::currentSurface())
+        s->marker(ux, uy, markerShape(symbol), std::max(3, std::min(kMarkerPixels, largestPixels)));
 }
 
 }  // namespace kest::soundings

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "settings/state.h"
 
@@ -45,17 +47,29 @@ void setFont(float widthFraction, float heightFraction);
 // The font of the diagrams' labels, whose fractions give the character cell:
 // the letters take 0.6 of its height.
 void setDiagramFont(float widthFraction, float heightFraction);
+// The text font by the height of its letters in pixels (6 at least).
+void setTextHeightPixels(int heightPixels);
 // Text whose baseline starts at a pixel or a plot-unit point.
 void textAtPixel(int32_t px, int32_t py, std::string_view text);
 void textAtUnits(float ux, float uy, std::string_view text);
+// Labels that keep apart: a label placed through placeLabelAtPixels is
+// written at the first of its places (pixels, best first) where it falls on
+// no label placed before it since forgetPlacedLabels, or at its first place
+// when none is free. labelLinePixels is the height of one text line of the
+// current font, the step between such places.
+void forgetPlacedLabels();
+int labelLinePixels();
+void placeLabelAtPixels(const std::vector<std::pair<int32_t, int32_t>>& places, std::string_view text);
+
 // Width in pixels of a text in the current font, and the drawing's size in
 // pixels (0 for both without a surface).
 double textWidthPixels(std::string_view text);
 void surfacePixels(int32_t& width, int32_t& height);
 
 // Marker symbol of the given number (27, 28, 31, 32, 39, 40) centred on a
-// pixel, or on a plot-unit point.
+// pixel, or on a plot-unit point (at most largestPixels across: a legend
+// beside small lines is drawn smaller).
 void markerAtPixel(int symbol, int32_t px, int32_t py);
-void markerAtUnits(int symbol, float ux, float uy);
+void markerAtUnits(int symbol, float ux, float uy, int largestPixels = 1 << 20);
 
 }  // namespace kest::soundings

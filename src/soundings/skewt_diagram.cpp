@@ -1,6 +1,9 @@
 #include "soundings/skewt_diagram.h"
 
 #include <cmath>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "core/textio.h"
 #include "settings/state.h"
@@ -103,8 +106,17 @@ void ISOBAR(int /*mode*/) {
         const int32_t y = row(p);
         soundings::moveToPixel(f.right, y);
         soundings::lineToPixel(f.left, y);
-        const int value = int(p);
-        soundings::textAtPixel(f.left, y, core::fmtI(value, value >= 1000 ? 4 : 3));
+    }
+    // The labels at the lines' left ends; a label whose next line up lies
+    // closer than a text line goes under its own line.
+    const int32_t line = soundings::labelLinePixels();
+    for (size_t k = 0; k < std::size(kIsobarLevels); ++k) {
+        const int value = int(kIsobarLevels[k]);
+        const int32_t y = row(kIsobarLevels[k]);
+        const bool crowded = k + 1 < std::size(kIsobarLevels) && row(kIsobarLevels[k + 1]) - y < line;
+        const std::pair<int32_t, int32_t> on{f.left, y}, under{f.left, y - line};
+        soundings::placeLabelAtPixels(crowded ? std::vector{under, on} : std::vector{on, under},
+                                      core::fmtI(value, value >= 1000 ? 4 : 3));
     }
 }
 
@@ -116,13 +128,21 @@ void ISOTHERM() {
             soundings::setColourValue(int32_t(0 + 256 * 100 + 65536 * 100));
         else
             elementColour(kTemperature);
-        const int32_t x0 = column(float(t), 1050.0f);
+        const int32_t x0 = column(float(t), 1050.0f), x1 = column(float(t), 80.0f);
         soundings::moveToPixel(x0, bottomRow);
-        soundings::lineToPixel(column(float(t), 80.0f), f.top);
+        soundings::lineToPixel(x1, f.top);
         if (t >= -40) {
             soundings::setColour(display().SoundingInfoText);
             const int width = t == 0 ? 1 : t > 0 ? 2 : 3;
-            soundings::textAtPixel(x0, bottomRow, core::fmtI(t, width));
+            // At the line's lower end; where another label stands there,
+            // under the lowest isobar, else a little way up its own line.
+            const int32_t line = soundings::labelLinePixels();
+            std::vector<std::pair<int32_t, int32_t>> places{{x0, bottomRow}, {x0, bottomRow - line}};
+            for (int k = 1; k <= 4 && f.top > bottomRow; ++k) {
+                const int32_t y = bottomRow + k * line;
+                places.push_back({x0 + int32_t(std::lround(double(x1 - x0) * (y - bottomRow) / (f.top - bottomRow))), y});
+            }
+            soundings::placeLabelAtPixels(places, core::fmtI(t, width));
         }
     }
     elementColour(kTemperature);

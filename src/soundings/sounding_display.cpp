@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "core/textio.h"
 #include "griddata/state.h"
@@ -70,11 +71,23 @@ float pressureAtHeight(const SoundingProfile& pr, float h) {
 template <class RowOf>
 void levelMarker(const char* label, float p, int32_t column, RowOf rowOf) {
     if (p == kProfileMissing || p <= 0.0f) return;
-    textAtPixel(column, rowOf(p), label);
+    // On its level's row; where another label stands there, moved up or
+    // down by a few pixels at most, so that it still marks its level, else
+    // moved left along its row, into the diagram, by its own width.
+    const int32_t row = rowOf(p);
+    std::vector<std::pair<int32_t, int32_t>> places{{column, row}};
+    for (int32_t d = 1; d <= 4; ++d) {
+        places.push_back({column, row + d});
+        places.push_back({column, row - d});
+    }
+    const int32_t step = int32_t(std::ceil(textWidthPixels(label))) + 4;
+    for (int32_t k = 1; k <= 5; ++k) places.push_back({column - k * step, row});
+    placeLabelAtPixels(places, label);
 }
 
 // Steps D2 to D4: background, frame and the frame as the graphics area.
 void frameTheDiagram(bool tephigram) {
+    forgetPlacedLabels();
     setColour(display().SoundingBackground);
     fillArea(display().SoundingBackground);
     float ux1, uy1, ux2, uy2;

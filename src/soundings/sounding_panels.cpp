@@ -225,15 +225,29 @@ std::vector<std::string> fittedText(const std::string& text, double room) {
 
 }  // namespace
 
-void writePanel(const std::vector<PanelLine>& lines, int frameRight, int frameTop, int firstLine) {
-    const GraphicsParameters& g = settingsState().graphicsParameters;
-    const float lineHeight = g.cellHeight > 0.0f ? g.cellHeight : 0.02f;
-    const float top = 1.0f;
-    const int leftPixel = panelLeftPixel(frameRight, frameTop);
-    int rightPixel = panelRightPixel(frameRight, frameTop);
-    int32_t width = 0, height = 0;
-    surfacePixels(width, height);
+namespace {
 
+// One piece of a panel line where it stands: its column, its row (line
+// heights below the window's top) and its legend marker.
+struct PlacedText {
+    bool right = false;
+    int row = 0;
+    std::string text;
+    int marker = 0;
+};
+
+// The lines laid out in the current face between the left column and the
+// window's right edge.
+struct PanelLayout {
+    int rightPixel = 0;
+    std::vector<PlacedText> placed;
+    int lastRow = 0;
+};
+
+PanelLayout layOutPanel(const std::vector<PanelLine>& lines, int leftPixel, int rightPixel, int width,
+                        int firstLine) {
+    PanelLayout out;
+    out.rightPixel = rightPixel;
     // The right column keeps its place where the left entries beside it
     // leave room; it moves right to keep a blank between them where they do
     // not, and where the two columns cannot stand side by side within the
@@ -252,32 +266,71 @@ void writePanel(const std::vector<PanelLine>& lines, int frameRight, int frameTo
         }
         const double rightAt = std::max(double(rightPixel), leftPixel + leftWide + textWidthPixels(" "));
         twoColumns = rightAt + rightWide <= width - 1;
-        if (twoColumns) rightPixel = int(std::ceil(rightAt));
+        if (twoColumns) out.rightPixel = int(std::ceil(rightAt));
     }
-    float leftX, rightX, unused;
-    pixelToUnits(leftPixel, 0, leftX, unused);
-    pixelToUnits(rightPixel, 0, rightX, unused);
-
     // The lines top down, each text made to fit between its column and the
-    // window's right edge; what falls below the window's bottom is left out.
+    // window's right edge.
     int row = firstLine - 1;
     int partnerRow = row;
     for (const PanelLine& l : lines) {
         const bool right = l.column == 1 && twoColumns;
-        const int pixel = right ? rightPixel : leftPixel;
+        const int pixel = right ? out.rightPixel : leftPixel;
         const std::vector<std::string> parts = fittedText(l.text, width > 0 ? width - 1 - pixel : 0.0);
         int at = right ? partnerRow : row + 1;
         for (size_t k = 0; k < parts.size(); ++k, ++at) {
-            const float y = top - float(at) * lineHeight;
-            if (height > 0 && y < 0.25f * lineHeight) break;  // its letters would leave the window
-            const float x = right ? rightX : leftX;
-            textAtUnits(x, y, parts[k]);
-            if (k == 0 && l.marker != 0) markerAtUnits(l.marker, x - 0.01f, y);
+            out.placed.push_back({right, at, parts[k], k == 0 ? l.marker : 0});
+            out.lastRow = std::max(out.lastRow, at);
         }
         if (!right) {
             partnerRow = row + 1;
             row += int(parts.size());
         }
+    }
+    return out;
+}
+
+// The smallest face (pixels) a panel is made smaller to: below it the
+// letters cannot be told apart.
+constexpr int kSmallestPanelFace = 6;
+
+}  // namespace
+
+void writePanel(const std::vector<PanelLine>& lines, int frameRight, int frameTop, int firstLine) {
+    const GraphicsParameters& g = settingsState().graphicsParameters;
+    const float fullLineHeight = g.cellHeight > 0.0f ? g.cellHeight : 0.02f;
+    const float top = 1.0f;
+    const int leftPixel = panelLeftPixel(frameRight, frameTop);
+    const int rightPixel = panelRightPixel(frameRight, frameTop);
+    int32_t width = 0, height = 0;
+    surfacePixels(width, height);
+
+    // Every line is shown: where the panel in the window's face would run
+    // below the window's bottom (a small window, a quarter of four panels),
+    // the face and the line height are made smaller together until it fits.
+    const int fullFace =
+        std::max(kSmallestPanelFace, int(std::lround(double(height) * (g.fontHeight > 0.0f ? g.fontHeight : 0.02f))));
+    float lineHeight = fullLineHeight;
+    auto fits = [&](const PanelLayout& l) {
+        return height <= 0 || top - float(l.lastRow) * lineHeight >= 0.25f * lineHeight;
+    };
+    PanelLayout layout = layOutPanel(lines, leftPixel, rightPixel, width, firstLine);
+    for (int face = fullFace - 1; !fits(layout) && face >= kSmallestPanelFace; --face) {
+        setTextHeightPixels(face);
+        lineHeight = fullLineHeight * float(face) / float(fullFace);
+        layout = layOutPanel(lines, leftPixel, rightPixel, width, firstLine);
+    }
+
+    float leftX, rightX, unused;
+    pixelToUnits(leftPixel, 0, leftX, unused);
+    pixelToUnits(layout.rightPixel, 0, rightX, unused);
+    for (const PlacedText& p : layout.placed) {
+        const float y = top - float(p.row) * lineHeight;
+        if (height > 0 && y < 0.25f * lineHeight) continue;  // its letters would leave the window
+        const float x = p.right ? rightX : leftX;
+        textAtUnits(x, y, p.text);
+        // A legend marker is no taller than its line, so that a smaller
+        // panel's markers keep apart as its lines do.
+        if (p.marker != 0) markerAtUnits(p.marker, x - 0.01f, y, int(lineHeight * float(height)));
     }
 }
 

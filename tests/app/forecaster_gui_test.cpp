@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -574,6 +575,61 @@ TEST_F(GuiForecaster, TheCommandFieldHasTheKeysAgainAfterABox) {
     settle();
     EXPECT_TRUE(answered) << "no box came up";
     EXPECT_EQ(QApplication::focusWidget(), field());
+}
+
+// Keys typed at the keyboard: each goes to whichever widget has the focus
+// when it is pressed; the line ends with Return.
+void typeAtTheKeyboard(const std::string& line) {
+    for (char c : line) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), c);
+    }
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// After GO or STOP is clicked with the mouse, the next line typed goes into
+// the command field and Return sends it: the chart is drawn at its level and
+// the journal holds no empty line. After "Command History" the recalled line
+// stands in the field, which has the keys to edit it.
+TEST_F(GuiForecaster, AfterAButtonIsClickedTheNextTypedLineRuns) {
+    if (!personAtTheScreen()) GTEST_SKIP() << "no display";
+    main->show();
+    main->activateWindow();
+    settle();
+    struct Case {
+        const char* button;
+        const char* first;  // in the field when the button is clicked
+        const char* next;   // typed afterwards
+        Word level;         // of the chart the typed line draws
+    };
+    const Case cases[] = {
+        {"button1", "HGHT  850", "HGHT 300", Word(" 300")},  // GO
+        {"button2", "HGHT  700", "HGHT 500", Word(" 500")},  // STOP
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        field()->setText(c.first);
+        QTest::mouseClick(main->findChild<QPushButton*>(c.button), Qt::LeftButton);
+        settle();
+        typeAtTheKeyboard(c.next);
+        settle();
+        EXPECT_EQ(level(), c.level);
+        EXPECT_EQ(field()->text().toStdString(), "");
+    }
+    std::ifstream journal(scratchDir() / "CMDS.OUT");
+    std::string line;
+    int lines = 0;
+    while (std::getline(journal, line)) {
+        ++lines;
+        EXPECT_NE(line.find_first_not_of(' '), std::string::npos) << "an empty line in the journal";
+    }
+    EXPECT_GE(lines, 3);
+
+    QTest::mouseClick(main->findChild<QPushButton*>("button1102"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), field());
+    EXPECT_NE(field()->text().toStdString().find("HGHT"), std::string::npos) << field()->text().toStdString();
 }
 
 // Started with no grid file, the toolbar's steps are greyed; a file opened

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "app/main_loop.h"
 #include "app/menu_table.h"
@@ -474,6 +475,272 @@ TEST_F(GuiSample, SoundingPanelTextsKeepApartInFourPanels) {
         if (const char* dir = std::getenv("KEST_SCREENSHOT_WINDOW"))
             picture(1).save(QString::fromLocal8Bit(dir) + "/four_panels_" + QString(c.line).left(4) + ".png");
     }
+}
+
+// The texts of a sounding's index panel as the panel draws them, in drawing
+// order, joined with blanks and with runs of blanks made single; rules of
+// dashes left out (they are cut to the room). Also the smallest letter
+// height used and whether every text lies within the panel.
+struct PanelTexts {
+    std::string joined;
+    bool inside = true;
+    std::string outside;
+};
+PanelTexts panelTexts(DrawSurface& s, const RgbColour& colour) {
+    PanelTexts out;
+    const Colour info(settings::packRgb(colour));
+    const double h = s.textLineHeightPixels();
+    bool panel = false;
+    for (const auto& p : s.recorded()) {
+        panel = panel || (p.kind == DrawnPrimitive::Text && p.text.rfind("MODEL DATA", 0) == 0);
+        if (!panel || p.kind != DrawnPrimitive::Text || p.colour != info) continue;
+        std::istringstream words(p.text);
+        for (std::string w; words >> w;)
+            if (w.find_first_not_of('-') != std::string::npos) out.joined += (out.joined.empty() ? "" : " ") + w;
+        if (p.x[0] < 0.0 || p.x[0] + s.textWidthPixels(p.text) > s.width() + 0.5 || p.y[0] - 0.2 * h < 0.0 ||
+            p.y[0] + 0.75 * h > s.height()) {
+            out.inside = false;
+            out.outside += "\"" + p.text + "\" ";
+        }
+    }
+    return out;
+}
+
+// A quarter of four panels shows every text and value of the Skew-T and
+// hodograph index panels that the one panel shows, all within the quarter.
+TEST_F(GuiSample, SoundingPanelsInAQuarterShowEveryValue) {
+    panelSize(1000, 700);
+    const auto& colours = settingsState().settingsStore.soundingDisplaySettings;
+    struct Case {
+        const char* line;
+        int panel;  // of four
+        RgbColour colour;
+    };
+    const Case cases[] = {
+        {"SKEW LAT52.00N LON0.00W", 3, colours.SoundingInfoText},
+        {"HODO LAT52.00N LON0.00W", 4, colours.HodoInfoText},
+    };
+    std::vector<std::string> full;
+    for (const Case& c : cases) {
+        DrawSurface* s = app::panelSurface(1);
+        s->setRecording(true);
+        s->clearRecorded();
+        type(c.line);
+        full.push_back(panelTexts(*s, c.colour).joined);
+        s->setRecording(false);
+        EXPECT_NE(full.back().find("STP:"), std::string::npos) << "the one panel does not show it all:\n"
+                                                                << full.back();
+    }
+    type("4PNL");
+    ASSERT_EQ(main->graphicsArea()->panelCount(), 4);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.line);
+        type("WIN" + std::to_string(c.panel));
+        DrawSurface* s = app::panelSurface(c.panel);
+        s->setRecording(true);
+        s->clearRecorded();
+        type(c.line);
+        const PanelTexts quarter = panelTexts(*s, c.colour);
+        s->setRecording(false);
+        EXPECT_EQ(quarter.joined, full[k]);
+        EXPECT_TRUE(quarter.inside) << quarter.outside;
+        if (const char* dir = std::getenv("KEST_SCREENSHOT_WINDOW"))
+            picture(c.panel).save(QString::fromLocal8Bit(dir) + "/quarter_" + QString(c.line).left(4) + ".png");
+    }
+}
+
+// The boxes of the texts recorded on a surface, from the first to (not
+// including) the first one whose text starts with `until`: the height of
+// capitals and digits above the baseline.
+struct TextBox {
+    std::string text;
+    double x0, y0, x1, y1;
+};
+std::vector<TextBox> textBoxes(DrawSurface& s, const std::string& until) {
+    std::vector<TextBox> out;
+    for (const auto& p : s.recorded()) {
+        if (p.kind != DrawnPrimitive::Text) continue;
+        if (!until.empty() && p.text.rfind(until, 0) == 0) break;
+        std::string t = p.text;
+        const size_t first = t.find_first_not_of(' ');
+        if (first == std::string::npos || p.x.size() < 3) continue;
+        const size_t last = t.find_last_not_of(' ');
+        // The blanks around the letters are no part of what shows.
+        const double w = (p.x[2] - p.x[1]) / double(t.size());
+        const double lh = p.y[2] - p.y[1];
+        out.push_back({t.substr(first, last - first + 1), p.x[1] + w * double(first),
+                       p.y[0] - 0.03 * lh, p.x[1] + w * double(last + 1), p.y[0] + 0.66 * lh});
+    }
+    return out;
+}
+std::string overlaps(const std::vector<TextBox>& boxes) {
+    std::string out;
+    for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t k = a + 1; k < boxes.size(); ++k) {
+            const TextBox& b = boxes[a];
+            const TextBox& o = boxes[k];
+            if (b.x1 <= o.x0 || o.x1 <= b.x0 || b.y1 <= o.y0 || o.y1 <= b.y0) continue;
+            out += "\"" + b.text + "\" on \"" + o.text + "\"; ";
+        }
+    return out;
+}
+
+// The labels of the Skew-T diagram (isobars, isotherms, level markers) keep
+// apart from one another, in one panel and in a quarter of four.
+TEST_F(GuiSample, SkewTLabelsKeepApart) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::vector<std::string> before;
+        std::string line;
+        int panel;
+    };
+    const Case cases[] = {
+        {"one", 1000, 700, {}, "SKEW LAT52.00N LON0.00W", 1},
+        {"one_south", 1000, 700, {}, "SKEW LAT5.00S LON60.00W", 1},
+        {"small", 700, 450, {}, "SKEW LAT52.00N LON0.00W", 1},
+        {"quarter", 1000, 700, {"4PNL", "WIN3"}, "SKEW LAT52.00N LON0.00W", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panelSize(c.width, c.height);
+        for (const std::string& l : c.before) type(l);
+        DrawSurface* s = app::panelSurface(c.panel);
+        s->setRecording(true);
+        s->clearRecorded();
+        type(c.line);
+        const std::vector<TextBox> boxes = textBoxes(*s, "MODEL DATA");
+        s->setRecording(false);
+        EXPECT_GT(boxes.size(), 20u);
+        EXPECT_EQ(overlaps(boxes), "");
+        if (const char* dir = std::getenv("KEST_SCREENSHOT_WINDOW"))
+            picture(c.panel).save(QString::fromLocal8Bit(dir) + "/skewt_labels_" + c.name + ".png");
+    }
+}
+
+// The degree labels of the map's latitude/longitude net stand clear of the
+// colour strip along the panel's bottom edge, which would hide them: every
+// stroke of a label (a line in the net's colour) lies above the strip's
+// rows, on charts whose map reaches the bottom edge.
+TEST_F(GuiSample, MapLabelsStandClearOfTheColourStrip) {
+    struct Case {
+        const char* name;
+        int width, height;
+        const char* area;  // whose bottom edge runs along a labelled parallel
+    };
+    const Case cases[] = {
+        {"tall", 1000, 700, "AREA 40 100 20"},
+        {"low", 1000, 450, "AREA 40 100 20"},
+        {"wide", 1000, 700, "AREA 45 100 30"},
+    };
+    const Colour net = Colour(uint32_t(settingsState().colourTable.LatLonLineColour) & 0xFFFFFFu);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panelSize(c.width, c.height);
+        // The map and its net are drawn when the area is set.
+        DrawSurface* s = app::panelSurface(1);
+        s->setRecording(true);
+        s->clearRecorded();
+        type(c.area);
+        type("HGHT 500");
+        // The strip: the rows at the bottom edge drawn in the plot colours.
+        const int stripRows = c.height <= 600 ? 2 : c.height <= 999 ? 4 : 6;
+        double lowest = 1e9;
+        int strokes = 0;
+        for (const auto& p : s->recorded()) {
+            if (p.kind != DrawnPrimitive::Polyline || p.colour != net || p.x.size() < 2) continue;
+            const auto [x0, x1] = std::minmax_element(p.x.begin(), p.x.end());
+            const auto [y0, y1] = std::minmax_element(p.y.begin(), p.y.end());
+            if (*x1 - *x0 < 0.5 && *y1 - *y0 < 0.5) continue;                         // a dot of the net
+            if (*y1 - *y0 > 0.05 * c.height || *x1 - *x0 > 0.05 * c.width) continue;  // a line, not a letter
+            ++strokes;
+            lowest = std::min(lowest, *y0);
+        }
+        s->setRecording(false);
+        EXPECT_GT(strokes, 20) << "no degree labels drawn";
+        EXPECT_GE(lowest, stripRows) << "a degree label reaches into the colour strip";
+        if (const char* dir = std::getenv("KEST_SCREENSHOT_WINDOW"))
+            picture(1).save(QString::fromLocal8Bit(dir) + "/strip_" + c.name + ".png");
+    }
+}
+
+// The label lines at the top of a panel stand in white boxes that cover
+// their text and a small margin, no more. On a dark map background every
+// white pixel of the label rows is a box's: none may lie further right than
+// a text cell past the letters of its row. Checked on a filled plan view,
+// a cross section, and charts in a quarter of four panels.
+TEST(GuiDarkBackground, LabelLinesClearOnlyTheirTextsBox) {
+    installEveryShippedFile();
+    std::vector<std::string> settings;
+    ASSERT_TRUE(core::readLines(scratchDir() / "USER/KESTCFG.DAT", settings));
+    settings[40] = "   0  96   0";  // the map background: dark green
+    ASSERT_TRUE(core::writeLinesAtomic(scratchDir() / "USER/KESTCFG.DAT", settings));
+    MainLoop loop;
+    std::unique_ptr<platform::MainWindow> main;
+    ProgramStart s;
+    s.displayAvailable = true;
+    s.openFirst = {"SAMPLE.QAV"};
+    ASSERT_EQ(test::startInMainWindow(s, loop, main, true), kEnterMainLoop);
+    auto settle = [] {
+        for (int i = 0; i < 30; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    settle();
+    main->resize(1100, 900);
+    settle();
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"filled", {"CTFC TEMP  850 C004"}},
+        {"section", {"XSCT 40 -110 45 -90", "TEMP"}},
+        {"quarter_plan", {"PLAN", "4PNL", "WIN1", "HGHT  500"}},
+        {"quarter_section", {"WIN2", "XSCT 40 -110 45 -90", "TEMP"}},
+    };
+    const int cell = 14;  // pixels of a text row, at most
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& l : c.lines) {
+            loop.commandBarGo(l);
+            settle();
+        }
+        const int panel = std::string(c.name) == "quarter_section" ? 2 : 1;
+        const QImage img = platform::surfaceImage(*app::panelSurface(panel)).copy();
+        if (const char* dir = std::getenv("KEST_SCREENSHOT_WINDOW"))
+            img.save(QString::fromLocal8Bit(dir) + "/label_boxes_" + c.name + ".png");
+        const int rows = std::min(img.height(), 4 * cell);
+        // Per pixel row: the right end of the letters (black, and the greys
+        // of their edges on white) and of the white.
+        std::vector<int> inkRight(size_t(rows), -1), whiteRight(size_t(rows), -1);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                if (qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255)
+                    whiteRight[size_t(y)] = x;
+                else if (qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qGray(p) < 160)
+                    inkRight[size_t(y)] = x;
+            }
+        EXPECT_GT(*std::max_element(inkRight.begin(), inkRight.end()), 100) << "no label lines drawn";
+        // A box is a rectangle: a run of pixel rows whose white ends at one
+        // place; its text lies within those rows.
+        int boxes = 0;
+        for (int y = 0; y < rows;) {
+            int end = y + 1;
+            while (end < rows && whiteRight[size_t(end)] == whiteRight[size_t(y)]) ++end;
+            if (whiteRight[size_t(y)] >= 0 && end - y >= 4) {
+                ++boxes;
+                const int text = *std::max_element(inkRight.begin() + y, inkRight.begin() + end);
+                EXPECT_LE(whiteRight[size_t(y)], text + cell)
+                    << "pixel rows " << y << " to " << end - 1 << ": the text ends at x=" << text
+                    << ", its box at x=" << whiteRight[size_t(y)];
+            }
+            y = end;
+        }
+        EXPECT_GE(boxes, 1) << "no label boxes found";
+    }
+    app::releasePanels();
+    main.reset();
 }
 
 }  // namespace

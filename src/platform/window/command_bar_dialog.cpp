@@ -1,9 +1,11 @@
 #include "platform/window/command_bar_dialog.h"
 #include "platform/program_fonts.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace kest::platform {
@@ -31,8 +33,16 @@ CommandBarDialog::CommandBarDialog(QWidget* parent) : QWidget(parent) {
     row->addWidget(stop_);
     row->addWidget(history_);
 
+    // A click leaves the keyboard with the button; after any button the
+    // command field takes the typing again, so that the next line typed goes
+    // into it and Return sends that line, not the button once more. The
+    // field may go with the window while the button is handled (a switch of
+    // the panel layout builds the window again).
     auto press = [this](int button) {
+        QPointer<QLineEdit> field = field_;
+        field->setFocus(Qt::OtherFocusReason);
         if (handler_) handler_(button);
+        if (field && !QApplication::activeModalWidget()) field->setFocus(Qt::OtherFocusReason);
     };
     connect(go_, &QPushButton::clicked, this, [press] { press(kGoButton); });
     connect(stop_, &QPushButton::clicked, this, [press] { press(kStopButton); });
