@@ -1,0 +1,124 @@
+// What the window shows after one action hands over to the next, driven as
+// a forecaster drives it on the program started with the bundled sample:
+// lines typed into the command bar and sent with GO, menu entries and
+// buttons clicked, dialogs answered through their own widgets. With
+// KEST_SCREENSHOT_WINSTATE set to a folder, the window and the dialogs are
+// saved there as pictures.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <cstdlib>
+#include <functional>
+
+#include "app/animation.h"
+#include "app/dialog_steps.h"
+#include "app/menu_table.h"
+#include "app/panels.h"
+#include "app/program_window.h"
+#include "app/sample_window.h"
+#include "app/startup.h"
+#include "common/menu_dialogs_fake.h"
+#include "common/platform_fakes.h"
+#include "common/test_support.h"
+#include "griddata/fixtures.h"
+#include "griddata/state.h"
+#include "maps/state.h"
+#include "platform/dialogs.h"
+#include "platform/draw_surface_qt.h"
+#include "platform/menu_dialogs.h"
+#include "platform/window/main_window.h"
+
+namespace kest::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void shot(QWidget& w, const char* name) {
+    if (const char* dir = std::getenv("KEST_SCREENSHOT_WINSTATE"))
+        w.grab().save(QString("%1/%2.png").arg(dir, name));
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+class GuiWindowState : public SampleWindowTest {
+  protected:
+    MenuDialogsFake menuDialogs;
+    // Clicks the button of the main toolbar (or, where it has none, chooses
+    // the menu item) of the command id.
+    void press(int id) {
+        QAction* a = main->commandAction(id);
+        ASSERT_NE(a, nullptr) << id;
+        ASSERT_TRUE(a->isEnabled()) << id;
+        if (auto* b = qobject_cast<QToolButton*>(main->mainToolBar()->widgetForAction(a)))
+            b->click();
+        else
+            a->trigger();
+        settle();
+    }
+    void withDialogs(int command, std::vector<DialogStep> steps) {
+        withDialogSteps([&] { press(command); }, std::move(steps), 20);
+    }
+    // Dialogs and the animation player show only where a person could
+    // answer: on a display. Waits then take no time.
+    static bool personAtTheScreen() {
+        platform::setInteractive(true);
+        fakeSleeper([](double) {});
+        return platform::interactive();
+    }
+    std::string status() const { return main->statusField()->text().toStdString(); }
+};
+
+// ---------------------------------------------------------------------------
+// The message rows say what is happening now: a menu entry starts without
+// the rows of the command before it, a program run from the menu names its
+// log once, and a section drawn leaves no progress row behind.
+
+TEST_F(GuiWindowState, TheMessageRowsSayWhatIsHappeningNow) {
+    platform::bindMenuDialogs(menuDialogs);
+    type("OPEN NOPE.QAV");
+    ASSERT_NE(rows().find("ERROR OPENING FORECAST FILE NOPE.QAV"), std::string::npos) << rows();
+    // File > Open: the chooser comes up under rows without that error.
+    std::string rowsWhileChoosing = "(no chooser)";
+    menuDialogs.fileChooser = [&](std::string_view, std::string_view, const fs::path&) {
+        rowsWhileChoosing = rows();
+        shot(*main, "rows-while-choosing");
+        return std::optional<std::string>();
+    };
+    press(kOpenNewFile);
+    EXPECT_EQ(rowsWhileChoosing.find("ERROR OPENING"), std::string::npos) << rowsWhileChoosing;
+
+    // A converter run twice from the menu names its log once.
+    writeText("BIN/NELMARIK32", "#!/bin/sh\necho \"NELMARIK32: 3 GRIB FILES CONVERTED\"\nexit 0\n");
+    fs::permissions(scratchDir() / "BIN" / "NELMARIK32", fs::perms::owner_all);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        press(kConvertRegular);
+        EXPECT_EQ(occurrences(rows(), "ITS LOG: NELMARIK32.LOG"), 1u) << rows();
+        EXPECT_EQ(occurrences(rows(), "NELMARIK32 DONE: 3 GRIB FILES CONVERTED"), 1u) << rows();
+    }
+    shot(*main, "rows-after-two-conversions");
+
+    // A cross section drawn: its passes' progress row is gone.
+    type("XSCT 40 100 40 80");
+    type("HGHT");
+    shot(*main, "rows-after-section");
+    EXPECT_EQ(rows().find("PROCESSING LEVEL"), std::string::npos) << rows();
+}
+
+}  // namespace
+
+}  // namespace kest::test
