@@ -119,6 +119,40 @@ TEST_F(GuiWindowState, TheMessageRowsSayWhatIsHappeningNow) {
     EXPECT_EQ(rows().find("PROCESSING LEVEL"), std::string::npos) << rows();
 }
 
+// ---------------------------------------------------------------------------
+// Window and tab titles are readable whole.
+
+TEST_F(GuiWindowState, TitlesAreReadableWhole) {
+    if (!personAtTheScreen()) GTEST_SKIP() << "dialogs need a display (the xvfb run)";
+    // The "Animation Control" window: its title bar holds the title beside
+    // the window manager's icon and three buttons, each about as wide as the
+    // bar is high.
+    QWidget* control = main->animationWindow();
+    ASSERT_NE(control, nullptr);
+    const QFontMetrics title(QApplication::font());
+    const int bar = title.height() + 8;
+    EXPECT_GE(control->width(), title.horizontalAdvance("Animation Control") + 4 * bar) << control->width();
+    // The Properties tabs: each as wide as its whole title.
+    std::vector<std::string> cut;
+    int tabs = 0;
+    withDialogs(kProperties, {{"dialog125", [&](QWidget& d) {
+                                   auto* tabBar = d.findChild<QTabBar*>();
+                                   ASSERT_NE(tabBar, nullptr);
+                                   tabs = tabBar->count();
+                                   const QFontMetrics m(tabBar->font());
+                                   for (int i = 0; i < tabBar->count(); ++i) {
+                                       const QRect r = tabBar->tabRect(i);
+                                       if (r.width() < m.horizontalAdvance(tabBar->tabText(i)) ||
+                                           !tabBar->rect().contains(r))
+                                           cut.push_back(tabBar->tabText(i).toStdString());
+                                   }
+                                   shot(d, "properties-tabs");
+                                   click(d, "button1467");
+                               }}});
+    EXPECT_EQ(tabs, 8);
+    EXPECT_TRUE(cut.empty()) << cut.front();
+}
+
 }  // namespace
 
 }  // namespace kest::test

@@ -120,10 +120,12 @@ class QtTabbedDialog final : public TabbedDialog {
         tabs_->setObjectName(QString("field%1").arg(spec.tabId));
         for (const PageSpec& page : spec.pages) tabs_->addTab(buildPage(page), q(page.title));
         tabs_->tabBar()->setVisible(spec.pages.size() > 1);
-        // Every page's tab in view: long titles are shortened where the
-        // dialog is too narrow for them all, and shown whole as tooltips.
-        tabs_->setElideMode(Qt::ElideRight);
+        // Every page's tab in view with its whole title: the dialog is at
+        // least as wide as the row of tabs.
+        tabs_->setElideMode(Qt::ElideNone);
+        tabs_->tabBar()->setUsesScrollButtons(false);
         for (int i = 0; i < tabs_->count(); ++i) tabs_->setTabToolTip(i, tabs_->tabText(i));
+        if (spec.pages.size() > 1) tabs_->setMinimumWidth(tabs_->tabBar()->sizeHint().width() + 8);
         column->addWidget(tabs_, 1);
         auto* row = new QHBoxLayout;
         row->addStretch(1);
