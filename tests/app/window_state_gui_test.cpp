@@ -153,6 +153,64 @@ TEST_F(GuiWindowState, TitlesAreReadableWhole) {
     EXPECT_TRUE(cut.empty()) << cut.front();
 }
 
+// ---------------------------------------------------------------------------
+// After an animation is stopped, the status bar and the next step go on
+// from the hour of the frame left on the screen.
+
+TEST_F(GuiWindowState, AStoppedAnimationLeavesTheHourOfTheFrameShown) {
+    if (!personAtTheScreen()) GTEST_SKIP() << "playing needs a display (the xvfb run)";
+    writeText("MACROS/ANI.CMD", "ANIM\nLOOP\nHGHT  500\nENDL\n");
+    auto animationButton = [this](int id) {
+        return qobject_cast<QToolButton*>(main->animationToolBar()->widgetForAction(main->commandAction(id)));
+    };
+    auto panelShows = [](int frame) {
+        QImage file(QString::fromStdString(app::animationFramePath(frame).string()));
+        const QImage shown = platform::surfaceImage(*app::panelSurface(1));
+        return !file.isNull() &&
+               file.convertToFormat(QImage::Format_RGB32) == shown.convertToFormat(QImage::Format_RGB32);
+    };
+    // The sample's hours are 0 24 48 72 96, one frame each: frame 3 is the
+    // chart of hour 48.
+    int step = 0, ticks = 0, shownFrame = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (++ticks > 600) {
+            main->commandAction(kAnimationStop)->trigger();
+            return;
+        }
+        if (!shownWindow("animationControl")) return;
+        switch (step++) {
+            case 0:
+                animationButton(kAnimationPause)->click();
+                return;
+            case 1:
+                for (int f = 1; f <= 5 && shownFrame == 0; ++f)
+                    if (panelShows(f)) shownFrame = f;
+                // Step forward to frame 3 from wherever it paused.
+                if (shownFrame != 3) {
+                    animationButton(kAnimationStepForward)->click();
+                    shownFrame = 0;
+                    step = 1;
+                }
+                return;
+            case 2:
+                shot(*main, "animation-paused-at-48");
+                animationButton(kAnimationStop)->click();
+                return;
+            default:
+                return;
+        }
+    });
+    poll.start(20);
+    type("ANI.");
+    poll.stop();
+    ASSERT_EQ(shownFrame, 3) << "the player never showed frame 3";
+    EXPECT_TRUE(panelShows(3));
+    shot(*main, "animation-stopped-at-48");
+    EXPECT_NE(status().find("FHR= 48"), std::string::npos) << status();
+    EXPECT_EQ(griddataState().fieldSelection.ForecastHour, 48);
+}
+
 }  // namespace
 
 }  // namespace kest::test
