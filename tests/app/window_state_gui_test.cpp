@@ -211,6 +211,35 @@ TEST_F(GuiWindowState, AStoppedAnimationLeavesTheHourOfTheFrameShown) {
     EXPECT_EQ(griddataState().fieldSelection.ForecastHour, 48);
 }
 
+// ---------------------------------------------------------------------------
+// The Vertical Level dialog lists the levels of the hour in use, also when
+// a line's hour word chose it.
+
+TEST_F(GuiWindowState, TheLevelDialogListsTheLevelsOfTheHourInUse) {
+    if (!personAtTheScreen()) GTEST_SKIP() << "dialogs need a display (the xvfb run)";
+    // Hour 0 holds the surface only; hour 12 also 850 and 500 hPa.
+    writeFixture(
+        fixtureFile(2, 73, 37,
+                    {{"HGHT", " SFC", 0}, {"HGHT", " SFC", 12}, {"HGHT", " 850", 12}, {"HGHT", " 500", 12}}),
+        "LVLS.QAV");
+    type("OPEN LVLS.QAV");
+    ASSERT_EQ(rows().find("ERROR"), std::string::npos) << rows();
+    type("HGHT  SFC F000");
+    type("HGHT  500 F012");
+    ASSERT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+    std::vector<std::string> listed;
+    withDialogs(kSpecsVerticalLevel, {{"dialog106", [&](QWidget& d) {
+                                           auto* list = d.findChild<QListWidget*>("field1026");
+                                           ASSERT_NE(list, nullptr);
+                                           for (int i = 0; i < list->count(); ++i)
+                                               listed.push_back(list->item(i)->text().toStdString());
+                                           shot(d, "vertical-level-at-12");
+                                           click(d, "button2");
+                                       }}});
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{" 500", " 850", " SFC"}));
+}
+
 }  // namespace
 
 }  // namespace kest::test
