@@ -240,6 +240,44 @@ TEST_F(GuiWindowState, TheLevelDialogListsTheLevelsOfTheHourInUse) {
     EXPECT_EQ(listed, (std::vector<std::string>{" 500", " 850", " SFC"}));
 }
 
+// ---------------------------------------------------------------------------
+// Pan North on the whole globe stops at the edge of the data: the chart
+// stays as it was, with no band without data; zoomed in, it pans until the
+// view's northern edge reaches 90 N.
+
+TEST_F(GuiWindowState, PanNorthStopsAtTheEdgeOfTheData) {
+    type("HGHT  500");
+    const PlanArea whole = mapsState().planArea;
+    ASSERT_GT(whole.BLOWUP, 180.0f);  // the whole globe
+    const QImage before = platform::surfaceImage(*app::panelSurface(1)).convertToFormat(QImage::Format_RGB32);
+    press(kPanNorth);
+    shot(*main, "pan-north-whole-globe");
+    EXPECT_NEAR(mapsState().planArea.FLAT, whole.FLAT, 0.051);
+    // The map's first row under the label lines (the top 80 rows): a band
+    // without data above it would push it down.
+    auto mapTop = [](const QImage& picture) {
+        const QRgb background = picture.pixel(picture.width() / 2, 90);
+        for (int y = 90; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) != background) return y;
+        return -1;
+    };
+    const QImage after = platform::surfaceImage(*app::panelSurface(1)).convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(mapTop(before), 90);
+    EXPECT_NEAR(mapTop(after), mapTop(before), 3);
+    // Zoomed in to a north-south distance of 60 (steps of 25): the view
+    // reaches 1.35 half-distances north of its centre, so the centre may
+    // go up to 90 - 1.35 x 30 = 49.5 N and no further.
+    type("AREA 0 0 60");
+    type("HGHT  500");
+    for (float expected : {25.0f, 49.5f, 49.5f}) {
+        press(kPanNorth);
+        EXPECT_NEAR(mapsState().planArea.FLAT, expected, 0.051);
+    }
+    shot(*main, "pan-north-zoomed");
+    EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+}
+
 }  // namespace
 
 }  // namespace kest::test
