@@ -278,6 +278,40 @@ TEST_F(GuiWindowState, PanNorthStopsAtTheEdgeOfTheData) {
     EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
 }
 
+// ---------------------------------------------------------------------------
+// Station models after a hodograph or a trajectory (of the sample's winds)
+// are drawn as they are drawn first thing: no box or blank from the labels
+// of the display before.
+
+TEST_F(GuiWindowState, StationPlotsAfterAnotherDisplayAreDrawnAsTheyAreAlone) {
+    type("OPEN DEC1505S12.QAV");  // file 2, the observations
+    auto stationPlot = [&] {
+        type("AREA 37 98 20");
+        type("SLVL  SFC");
+        type("STWX");
+        return platform::surfaceImage(*app::panelSurface(1)).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage alone = stationPlot();
+    shot(*main, "stations-alone");
+    struct Case {
+        const char* display;
+        const char* name;
+    };
+    for (const Case& c : {Case{"HODO LAT35.00N LON100.00W", "stations-after-hodograph"},
+                          Case{"TRAJ LAT35.00N LON100.00W FWD", "stations-after-trajectory"}}) {
+        SCOPED_TRACE(c.display);
+        type("FIL1");
+        type(c.display);
+        shot(*main, c.name + 9);
+        type("PLAN");
+        type("FIL2");
+        const QImage after = stationPlot();
+        shot(*main, c.name);
+        EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+        EXPECT_TRUE(after == alone) << "the station plot differs from the one drawn alone";
+    }
+}
+
 }  // namespace
 
 }  // namespace kest::test
