@@ -314,7 +314,6 @@ TEST_F(GuiWindowState, StationPlotsAfterAnotherDisplayAreDrawnAsTheyAreAlone) {
 
 }  // namespace
 
-
 // Started with no grid file, a typed field word changes only the message:
 // the status bar keeps its empty specification.
 TEST(GuiWithoutAFileOpen, AFieldWordChangesOnlyTheMessage) {
@@ -341,6 +340,5 @@ TEST(GuiWithoutAFileOpen, AFieldWordChangesOnlyTheMessage) {
     app::releasePanels();
     main.reset();
 }
-
 
 }  // namespace kest::test
