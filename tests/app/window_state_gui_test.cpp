@@ -132,7 +132,8 @@ TEST_F(GuiWindowState, TitlesAreReadableWhole) {
     const QFontMetrics title(QApplication::font());
     const int bar = title.height() + 8;
     EXPECT_GE(control->width(), title.horizontalAdvance("Animation Control") + 4 * bar) << control->width();
-    // The Properties tabs: each as wide as its whole title.
+    // The Properties tabs: each holds its whole title, broken at blanks
+    // onto lines where it is narrower than the title.
     std::vector<std::string> cut;
     int tabs = 0;
     withDialogs(kProperties, {{"dialog125", [&](QWidget& d) {
@@ -142,8 +143,9 @@ TEST_F(GuiWindowState, TitlesAreReadableWhole) {
                                    const QFontMetrics m(tabBar->font());
                                    for (int i = 0; i < tabBar->count(); ++i) {
                                        const QRect r = tabBar->tabRect(i);
-                                       if (r.width() < m.horizontalAdvance(tabBar->tabText(i)) ||
-                                           !tabBar->rect().contains(r))
+                                       const QRect need = m.boundingRect(
+                                           r, Qt::AlignCenter | Qt::TextWordWrap, tabBar->tabText(i));
+                                       if (!r.contains(need) || !tabBar->rect().contains(r))
                                            cut.push_back(tabBar->tabText(i).toStdString());
                                    }
                                    shot(d, "properties-tabs");
