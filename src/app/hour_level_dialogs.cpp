@@ -220,9 +220,9 @@ void MENUSPECSVERTICALENTRY(int& status) {
     Trace trace("MenuSpecsVerticalEntry (MSVE)");
     status = 999;
     auto& fs = griddataState().fieldSelection;
-    // The levels of the hour in use: a line may have changed the hour since
-    // the list was last written.
-    if (griddataState().flags.FileOpenFlag != 0) {
+    // The levels of the hour in use: a line's hour word may have changed the
+    // hour since the list was written. A list that is missing stays missing.
+    if (griddataState().flags.FileOpenFlag != 0 && fileExists(core::mapPath("CURRLEV.DSP"))) {
         char written = '0';
         SAVLVTM(written);
     }
