@@ -179,7 +179,8 @@ struct ControlShown {
     }
 };
 
-void play(int frames) {
+// Plays the frames until stopped; the frame on the screen then.
+int play(int frames) {
     core::logLine("ANIMATION: EXECUTE THE ANIMATION LOOP");
     for (int id = kAnimationStop; id <= kAnimationFaster; ++id) WMenuSetState(id, kMenuEnabled, 1);
     AnimationPlayer player(frames);
@@ -209,6 +210,7 @@ void play(int frames) {
     }
     core::logLine("ANIMATION: STOPPED AT FRAME " + std::to_string(player.frame()));
     messages::clearMessageArea();
+    return player.frame();
 }
 
 // Builds the frames and plays them.
@@ -280,7 +282,11 @@ class Builder {
             report("ANIMATION: " + std::to_string(stored_) + " FRAMES SAVED, NOT PLAYED");
             return 0;
         }
-        play(stored_);
+        // The frame left on the screen is the chart of the hour in use: the
+        // status bar and the next chart go on from its hour.
+        const int shown = play(stored_);
+        if (kind_ < 3 && shown >= 1 && size_t(shown) <= frameHours_.size())
+            hour = frameHours_[size_t(shown - 1)];
         return 0;
     }
 
@@ -340,6 +346,7 @@ class Builder {
             }
             if (griddataState().animationFrameState.active == 1)
                 griddataState().animationFrameState.ForecastHour = fs.ForecastHour;
+            const int16_t passHour = fs.ForecastHour;
             auto& plot = graphicsState().plotState;
             plot.PlotCount = 1;
             plot.OverlayColourIndex = 0;
@@ -356,6 +363,7 @@ class Builder {
                     return Built::Failed;
                 }
                 ++stored_;
+                frameHours_.push_back(passHour);
             } else if (p != Pass::NoFrame) {
                 --frame;
             }
@@ -478,6 +486,7 @@ class Builder {
     int passStatus_ = 0;
     std::vector<int16_t> hours_;
     int stored_ = 0;
+    std::vector<int16_t> frameHours_;  // the hour of each stored frame
     int firstFailure_ = 0;  // the status of the first line that failed
 };
 

@@ -220,6 +220,12 @@ void MENUSPECSVERTICALENTRY(int& status) {
     Trace trace("MenuSpecsVerticalEntry (MSVE)");
     status = 999;
     auto& fs = griddataState().fieldSelection;
+    // The levels of the hour in use: a line's hour word may have changed the
+    // hour since the list was written. A list that is missing stays missing.
+    if (griddataState().flags.FileOpenFlag != 0 && fileExists(core::mapPath("CURRLEV.DSP"))) {
+        char written = '0';
+        SAVLVTM(written);
+    }
     std::vector<std::string> items;
     if (listOrReport("CURRLEV.DSP", 4, "MSVE: ", " ****ERROR READING PARMETERS FROM LEVEL", items)) {
         if (auto d = platform::dialogPlatform().openTabbedDialog(levelSpec())) {

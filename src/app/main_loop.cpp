@@ -136,8 +136,10 @@ void MainLoop::commandBarGo(const std::string& fieldText) {
     }
     app.PreviousCommandLine = " " + line.substr(0, 89);
     app.CommandLine = line;
-    // The rows under the command bar belong to the previous command.
+    // The rows under the command bar belong to the previous command: they
+    // go at once, not when the line has run.
     messages::clearMessageArea();
+    showOnWindow();
     // A listing typed is shown in its window, as from the menu.
     const std::string whole = core::trim(line);
     const bool listing = whole == "LIST" || whole == "L";
@@ -200,6 +202,12 @@ void MainLoop::menuCommand(int id) {
     if (!running()) return;
     // The menu and toolbar command table and the Products menu (command ids
     // 40006 to 40148, Products entries 50001 to 59998); other ids are ignored.
+    // The rows under the command bar belong to the previous command: a menu
+    // entry starts with none, while its dialogs or its program run.
+    if (app::isMenuCommand(id)) {
+        messages::clearMessageArea();
+        showOnWindow();
+    }
     app::menuCommandEntry(id);
     endOfMessage();
 }

@@ -460,6 +460,12 @@ void app::rebuildMenuBar() {
     CREATEPRODMENU(kProductsPlaceholder);
 }
 
+bool app::isMenuCommand(int id) {
+    if (id >= kProductsFirstId && id <= kProductsLastId) return true;
+    if (id >= kAnimationStop && id <= kAnimationFaster) return false;
+    return id >= kOpenNewFile && id <= kWindow4;
+}
+
 void app::menuCommandEntry(int id) {
     auto& a = shell();
     auto& links = app::menuServices();

@@ -22,6 +22,9 @@ void rebuildMenuBar();
 // The command of a menu item or toolbar button (ids 40006 to 40148) or of a
 // Products entry (50001 to 59998); other ids are ignored.
 void menuCommandEntry(int id);
+// True for the ids that menuCommandEntry acts on: not the animation
+// toolbar's, which only the animation player reads.
+bool isMenuCommand(int id);
 
 // The parts of the table that tests reach on their own.
 //

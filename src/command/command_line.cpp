@@ -626,7 +626,9 @@ class LineProcessor {
         macro_ = MacroFile();
         commandLine_ = std::string(90, ' ');
         command::windowPanels().saveBackingImages();
-        WTSPECLN();
+        // Without a grid file nothing was drawn: the status bar stays as it
+        // was.
+        if (command::gridFiles().view().FileOpenFlag != 0) WTSPECLN();
         if (commandState().OverlayToggle) {
             L().delims[0] = ' ';
             commandState().OverlayToggle = false;

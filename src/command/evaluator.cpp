@@ -18,6 +18,7 @@
 #include "griddata/state.h"
 #include "language/word_registry.h"
 #include "messages/message_rows.h"
+#include "messages/state.h"
 #include "messages/word_utils.h"
 #include "output/label_store.h"
 #include "planview/state.h"
@@ -269,6 +270,11 @@ std::optional<int> SetEvaluator::passes() {
             }
         }
         if (sectionMode() && w1 == Word("XLBL")) break;
+    }
+    // The passes' progress row says nothing once they are done.
+    if (sectionPasses_ > 0) {
+        const auto& rows = messagesState().messageArea.rows;
+        if (!rows.empty() && rows[0].rfind("  PROCESSING LEVEL ", 0) == 0) WTQAVLN(1, "");
     }
     // 14. The result is drawn.
     return drawResult();

@@ -54,6 +54,22 @@ float middleLongitude(float a, float b) {
     return float(double(a) + 0.5 * d);
 }
 
+// How far apart two longitudes lie, 0 to 180 degrees.
+double longitudeApart(double a, double b) {
+    double d = std::fmod(std::fabs(a - b), 360.0);
+    return d > 180.0 ? 360.0 - d : d;
+}
+
+// The centre longitude of a box whose corners lie at longitudes a and b
+// (west-positive): of the two longitudes halfway between them, the one
+// nearer the longitude at the middle of the box as drawn on the pane, so
+// that a box wider than half the globe is centred inside it.
+float boxCentreLongitude(float a, float b, float drawnMiddle) {
+    const float shorter = middleLongitude(a, b);
+    const float longer = shorter + 180.0f;
+    return longitudeApart(longer, drawnMiddle) < longitudeApart(shorter, drawnMiddle) ? longer : shorter;
+}
+
 void earthOf(const SelectView& v, double px, double py, float& lat, float& lon) {
     float x = 0.0f, y = 0.0f;
     paneToGrid(v, float(px), float(py), x, y);
@@ -256,7 +272,16 @@ int runPanel(Pick pick, const MapSelectControls& k, MapSelectResult& result) {
             dialog->putBand(kSelectPane, {CanvasBand::Kind::Rectangle, sx, sy, m.x, m.y});
             float lat0 = 0, lon0 = 0;
             earthOf(view, sx, sy, lat0, lon0);
-            const Shown c = shown(0.5f * (lat0 + lat), middleLongitude(lon0, lon));
+            // A box drawn whole on the pane is centred inside it; one with a
+            // corner beyond the pane along the shorter way.
+            auto onPane = [](double u) { return u >= 0.0 && u <= 1.0; };
+            float centre = middleLongitude(lon0, lon);
+            if (onPane(sx) && onPane(sy) && onPane(m.x) && onPane(m.y)) {
+                float latMiddle = 0, lonMiddle = 0;
+                earthOf(view, 0.5 * (sx + m.x), 0.5 * (sy + m.y), latMiddle, lonMiddle);
+                centre = boxCentreLongitude(lon0, lon, lonMiddle);
+            }
+            const Shown c = shown(0.5f * (lat0 + lat), centre);
             keep.lat1 = c.lat, keep.lon1 = c.lon, keep.ns1 = c.ns, keep.ew1 = c.ew;
             keep.distance = lat0 - lat;
             putPoint(*dialog, k.lat1, k.lat1Letter, k.lon1, k.lon1Letter, c);

@@ -1,6 +1,7 @@
 #include "maps/map_zoom.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "maps/projections.h"
 #include "maps/state.h"
 
 namespace kest {
@@ -25,6 +27,25 @@ std::string areaNumber(float v) {
     char text[32];
     std::snprintf(text, sizeof text, " %.1f", double(v));
     return text;
+}
+
+// The latitudes of the first and last rows of a grid whose rows follow the
+// latitude (latitude/longitude and Mercator grids); false for the others,
+// whose rows run across a pole or bend.
+bool dataLatitudes(float& south, float& north) {
+    const MapProjection& mp = mapsState().mapProjection;
+    if (mp.ProjectionCode != Word("LTLN") && mp.ProjectionCode != Word("MERC")) return false;
+    if (mp.IYE <= mp.IYS) return false;
+    auto latitudeOfRow = [&](int row) {
+        float lat = 0.0f, lon = 0.0f;
+        W3FB05(float(mp.IXS + mp.IXE) / 2.0f - mp.workPoleI, float(row) - mp.workPoleJ, mp.workXmeshl,
+               mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, lat, lon);
+        return lat;
+    };
+    south = latitudeOfRow(mp.IYS);
+    north = latitudeOfRow(mp.IYE);
+    if (south > north) std::swap(south, north);
+    return std::isfinite(south) && std::isfinite(north);
 }
 
 }  // namespace
@@ -64,6 +85,16 @@ void ADJMAP(std::string& commandLine, int direction) {
             break;
         default:
             break;
+    }
+    // On a grid whose rows follow the latitude, a pan north or south stops
+    // where the view (1.35 half-distances north of its centre, one south)
+    // reaches the first or last row: beyond it the view would hold a band
+    // without data. A view that already reaches past it stays where it is.
+    float dataSouth = 0.0f, dataNorth = 0.0f;
+    if ((direction == 5 || direction == 6) && dataLatitudes(dataSouth, dataNorth)) {
+        const float h = blowup / 2.0f;
+        if (direction == 5) flat = std::min(flat, std::max(area.FLAT, dataNorth - 1.35f * h));
+        if (direction == 6) flat = std::max(flat, std::min(area.FLAT, dataSouth + h));
     }
     flat = std::clamp(flat, -90.0f, 90.0f);
     core::logLine("ADJMAP: FLAT 2 = " + value(flat));

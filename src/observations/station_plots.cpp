@@ -60,6 +60,15 @@ void label(float latitude, float longitude, const std::string& text) {
     s->text(ux, uy, text);
 }
 
+// The values of a station model are plain left-to-right texts: the box and
+// justification another display's text symbols left behind (a hodograph's
+// or a trajectory's labels) do not apply to them.
+void plainText() {
+    auto& k = graphicsState().kernel;
+    k.TextBorder = 0;
+    k.TextJustification = 0;
+}
+
 std::string idOrWmo(const std::string& id, const std::string& wmo) {
     const std::string t = settingsState().settingsStore.StationIdType.substr(0, 4);
     if (t == "WMO " || t == "wmo " || t == "WMO" || t == "wmo") return core::fmtA(wmo, 5);
@@ -190,6 +199,7 @@ void STATIONWX(int32_t, int32_t) {
     origin.IXWST = sw.IXWST;
     const float size = graphicsState().FourPanelFlag ? 4.0f : 1.0f;
     HINIT();
+    plainText();
     const float overlapSwitch = griddataState().subsetControl.ThinFlag != 0 ? 0.0f : 2000.0f / size;
     OverlapBox box;
     auto& lists = observationsState().stationPlotLists;

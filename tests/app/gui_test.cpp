@@ -76,7 +76,9 @@ TEST_F(Gui, MainWindowOpensWithItsTitleCommandBarAndStatusBar) {
     EXPECT_EQ(main->statusField()->text(), " LEVEL=****  LAYER=****/****  FHR=***  FHRS=***/***  MODEL=****");
     EXPECT_TRUE(main->messageRows()->text().contains("PLEASE OPEN GRIDDATA FILE BEFORE ISSUING COMMANDS"));
     EXPECT_EQ(main->animationWindow()->windowTitle(), "Animation Control");
-    EXPECT_EQ(main->animationWindow()->size(), QSize(160, 30));
+    // 30 pixels high, and 160 wide or as wide as its whole title needs.
+    EXPECT_EQ(main->animationWindow()->height(), 30);
+    EXPECT_GE(main->animationWindow()->width(), 160);
     ASSERT_EQ(main->graphicsArea()->panelCount(), 1);
     EXPECT_EQ(panelWidget(1)->drawingSize(),
               QSize(app::panelSurface(1)->width(), app::panelSurface(1)->height()));

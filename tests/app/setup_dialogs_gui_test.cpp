@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/bindings.h"
@@ -335,6 +336,59 @@ TEST_F(GuiSetupDialogs, APlanPanelBoxAcrossZeroEastIsCentredBetweenItsEdges) {
         EXPECT_EQ(r.latitudeLetter, 'N');
         EXPECT_NEAR(r.longitude, c.longitude, 1.0f);
         EXPECT_EQ(r.longitudeLetter, c.ew);
+    }
+}
+
+// A box wider than half the globe, dragged over the Atlantic on the whole
+// globe's plan panel (panned seven steps of 25 degrees west, to 5 E) from
+// 45 N 100 W to 35 N 100 E, has its centre inside it,
+// at 40 N 0 E, and Plan View's OK takes that area.
+TEST_F(GuiSetupDialogs, APlanPanelBoxWiderThanHalfTheGlobeIsCentredInsideIt) {
+    // The pane position of a point (longitude west-positive) in the view
+    // drawn last, the longitude taken round the globe to where the pane
+    // shows it.
+    auto at = [](QWidget& d, float lat, float lonWest) {
+        float x = 0, y = 0, x10 = 0, x20 = 0, unused = 0;
+        maps::earthToGrid(lat, lonWest, x, y);
+        maps::earthToGrid(lat, -10.0f, x10, unused);
+        maps::earthToGrid(lat, -20.0f, x20, unused);
+        const float turn = 36.0f * (x20 - x10);  // grid columns round the globe
+        const GridWindow& b = mapsState().mapSelectTransform.ctrans1Window;
+        while (x > b.XURHT) x -= turn;
+        while (x < b.XLLFT) x += turn;
+        const QWidget* pane = d.findChild<QWidget*>("field1600");
+        const double u = (x - b.XLLFT) / (b.XURHT - b.XLLFT), v = (y - b.YLLFT) / (b.YURHT - b.YLLFT);
+        return QPointF(u * pane->width(), (1.0 - v) * pane->height());
+    };
+    {
+        const float edge = 100.0f;  // degrees either side of 0
+        bool inPane = true;
+        double centreShown = 999.0;
+        char letter = '?';
+        std::vector<DialogStep> steps = {{"dialog109", [](QWidget& d) { click(d, "button1124"); }}};
+        for (int k = 0; k < 7; ++k)
+            steps.push_back({"dialog134", [](QWidget& d) { click(d, "button1526"); }});
+        steps.push_back({"dialog134", [&](QWidget& d) {
+                             const QPointF a = at(d, 45.0f, edge), b = at(d, 35.0f, -edge);
+                             const QRectF pane(QPointF(0, 0), d.findChild<QWidget*>("field1600")->size());
+                             inPane = pane.contains(a) && pane.contains(b) && a.x() < b.x();
+                             dragStart(d, a, b);
+                         }});
+        steps.push_back(
+            {"dialog134", [&](QWidget& d) { dragEnd(d, "dialog134-box-200-wide", at(d, 35.0f, -edge)); }});
+        steps.push_back({"dialog134", [&](QWidget& d) {
+                             centreShown = d.findChild<QDoubleSpinBox*>("field1457")->value();
+                             if (auto* e = d.findChild<QLineEdit*>("field1458"))
+                                 letter = e->text().toStdString()[0];
+                             click(d, "button1530");
+                         }});
+        steps.push_back({"dialog109", [](QWidget& d) { click(d, "button1039"); }});
+        withDialogs(kDisplayPlan, steps);
+        EXPECT_TRUE(inPane) << "the corners lie outside the pane or the wrong way round";
+        EXPECT_NEAR(centreShown, 0.0, 1.0) << letter;
+        const PlanArea& area = mapsState().planArea;
+        EXPECT_NEAR(area.FLAT, 40.0f, 1.0f);
+        EXPECT_NEAR(std::remainder(area.FLON, 360.0f), 0.0f, 1.0f) << area.FLON;
     }
 }
 

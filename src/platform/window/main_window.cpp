@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -104,7 +105,13 @@ MainWindow::MainWindow(ShellListener& listener, bool displayAvailable) : listene
     animationBar_->layout()->setContentsMargins(0, 0, 0, 0);
     animationBar_->setMovable(false);
     animationLayout->addWidget(animationBar_);
-    animation_->setFixedSize(160, 30);
+    // 160 pixels, or wider where the title needs it: the title bar holds the
+    // whole title beside the window manager's icon and three buttons, each
+    // about as wide as the bar is high.
+    const QFontMetrics title(QApplication::font());
+    const int titleBar = title.height() + 12;
+    animation_->setFixedSize(
+        std::max(160, title.horizontalAdvance(animation_->windowTitle()) + 4 * titleBar + 16), 30);
     animation_->move(500, 0);
 }
 

@@ -19,11 +19,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <map>
@@ -48,6 +51,46 @@ QString swatchStyle(Colour c) {
 }
 
 // A picture with a band over it that reports the mouse in picture units.
+// A tab title on at most two lines, broken at the blank nearest its middle.
+QString tabLines(const QString& title) {
+    int best = -1;
+    for (int i = 0; i < title.size(); ++i)
+        if (title[i] == ' ' &&
+            (best < 0 || std::abs(2 * i - int(title.size())) < std::abs(2 * best - int(title.size()))))
+            best = i;
+    if (best < 0) return title;
+    return title.left(best) + '\n' + title.mid(best + 1);
+}
+
+// Tabs whose titles show whole on two lines, so that the eight tabs of a
+// wide dialog fit beside each other on a small screen.
+class TwoLineTabBar final : public QTabBar {
+  public:
+    explicit TwoLineTabBar(QWidget* parent) : QTabBar(parent) {}
+
+  protected:
+    QSize tabSizeHint(int index) const override {
+        const QFontMetrics m(font());
+        const QSize text = m.size(0, tabLines(tabText(index)));
+        return {text.width() + 2 * m.averageCharWidth() + 8, text.height() + m.height() / 2 + 6};
+    }
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        for (int i = 0; i < count(); ++i) {
+            QStyleOptionTab tab;
+            initStyleOption(&tab, i);
+            painter.drawControl(QStyle::CE_TabBarTabShape, tab);
+            painter.setPen(tab.palette.color(QPalette::WindowText));
+            painter.drawText(tabRect(i), Qt::AlignCenter, tabLines(tabText(i)));
+        }
+    }
+};
+
+class TwoLineTabs final : public QTabWidget {
+  public:
+    explicit TwoLineTabs(QWidget* parent) : QTabWidget(parent) { setTabBar(new TwoLineTabBar(this)); }
+};
+
 class Canvas final : public QWidget {
   public:
     using Report = std::function<void(DialogMessage::Type, double, double, int)>;
@@ -116,14 +159,16 @@ class QtTabbedDialog final : public TabbedDialog {
         dialog_->setWindowTitle(q(spec.caption));
         dialog_->setWindowModality(Qt::ApplicationModal);
         auto* column = new QVBoxLayout(dialog_);
-        tabs_ = new QTabWidget(dialog_);
+        tabs_ = new TwoLineTabs(dialog_);
         tabs_->setObjectName(QString("field%1").arg(spec.tabId));
         for (const PageSpec& page : spec.pages) tabs_->addTab(buildPage(page), q(page.title));
         tabs_->tabBar()->setVisible(spec.pages.size() > 1);
-        // Every page's tab in view: long titles are shortened where the
-        // dialog is too narrow for them all, and shown whole as tooltips.
-        tabs_->setElideMode(Qt::ElideRight);
+        // Every page's tab in view with its whole title (on two lines): the
+        // dialog is at least as wide as the row of tabs.
+        tabs_->setElideMode(Qt::ElideNone);
+        tabs_->tabBar()->setUsesScrollButtons(false);
         for (int i = 0; i < tabs_->count(); ++i) tabs_->setTabToolTip(i, tabs_->tabText(i));
+        if (spec.pages.size() > 1) tabs_->setMinimumWidth(tabs_->tabBar()->sizeHint().width() + 8);
         column->addWidget(tabs_, 1);
         auto* row = new QHBoxLayout;
         row->addStretch(1);
