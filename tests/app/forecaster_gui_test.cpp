@@ -67,34 +67,8 @@ void key(QWidget* target, int k, const QString& text = {}) {
     QApplication::sendEvent(target, &release);
 }
 
-class GuiForecaster : public SampleWindowTest {
+class GuiForecaster : public SampleMenuWindowTest {
   protected:
-    MenuDialogsFake menuDialogs;
-    // Clicks the button of the main toolbar (or, where the toolbar has none,
-    // chooses the menu item) of the command id.
-    void press(int id) {
-        QAction* a = main->commandAction(id);
-        ASSERT_NE(a, nullptr) << id;
-        ASSERT_TRUE(a->isEnabled()) << id;
-        if (auto* b = qobject_cast<QToolButton*>(main->mainToolBar()->widgetForAction(a)))
-            b->click();
-        else
-            a->trigger();
-        settle();
-    }
-    // Chooses the menu entry; each step runs once the dialog of its name is
-    // up.
-    void withDialogs(int command, std::vector<DialogStep> steps) {
-        withDialogSteps([&] { press(command); }, std::move(steps), 20);
-    }
-    // Dialogs, list windows and the animation player show only where a
-    // person could answer: on a display. Waits then take no time.
-    static bool personAtTheScreen() {
-        platform::setInteractive(true);
-        fakeSleeper([](double) {});
-        return platform::interactive();
-    }
-    std::string status() const { return main->statusField()->text().toStdString(); }
     static Word level() { return griddataState().fieldSelection.CurrentLevelCode; }
 };
 

@@ -5,18 +5,25 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <QToolBar>
+#include <QToolButton>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/dialog_steps.h"
 #include "app/main_loop.h"
 #include "app/panels.h"
 #include "app/program_window.h"
 #include "app/startup.h"
+#include "common/menu_dialogs_fake.h"
 #include "common/platform_fakes.h"
 #include "platform/dialogs.h"
 #include "platform/window/main_window.h"
@@ -58,6 +65,38 @@ class SampleWindowTest : public ::testing::Test {
 
     MainLoop loop;
     std::unique_ptr<platform::MainWindow> main;
+};
+
+// The same window, used through its menus and toolbar as well, with a
+// person at the screen where a test asks for one.
+class SampleMenuWindowTest : public SampleWindowTest {
+  protected:
+    MenuDialogsFake menuDialogs;
+    // Clicks the button of the main toolbar (or, where the toolbar has none,
+    // chooses the menu item) of the command id.
+    void press(int id) {
+        QAction* a = main->commandAction(id);
+        ASSERT_NE(a, nullptr) << id;
+        ASSERT_TRUE(a->isEnabled()) << id;
+        if (auto* b = qobject_cast<QToolButton*>(main->mainToolBar()->widgetForAction(a)))
+            b->click();
+        else
+            a->trigger();
+        settle();
+    }
+    // Chooses the menu entry; each step runs once the dialog of its name is
+    // up.
+    void withDialogs(int command, std::vector<DialogStep> steps) {
+        withDialogSteps([&] { press(command); }, std::move(steps), 20);
+    }
+    // Dialogs, list windows and the animation player show only where a
+    // person could answer: on a display. Waits then take no time.
+    static bool personAtTheScreen() {
+        platform::setInteractive(true);
+        fakeSleeper([](double) {});
+        return platform::interactive();
+    }
+    std::string status() const { return main->statusField()->text().toStdString(); }
 };
 
 }  // namespace kest::test

@@ -54,33 +54,7 @@ size_t occurrences(const std::string& text, const std::string& part) {
     return n;
 }
 
-class GuiWindowState : public SampleWindowTest {
-  protected:
-    MenuDialogsFake menuDialogs;
-    // Clicks the button of the main toolbar (or, where it has none, chooses
-    // the menu item) of the command id.
-    void press(int id) {
-        QAction* a = main->commandAction(id);
-        ASSERT_NE(a, nullptr) << id;
-        ASSERT_TRUE(a->isEnabled()) << id;
-        if (auto* b = qobject_cast<QToolButton*>(main->mainToolBar()->widgetForAction(a)))
-            b->click();
-        else
-            a->trigger();
-        settle();
-    }
-    void withDialogs(int command, std::vector<DialogStep> steps) {
-        withDialogSteps([&] { press(command); }, std::move(steps), 20);
-    }
-    // Dialogs and the animation player show only where a person could
-    // answer: on a display. Waits then take no time.
-    static bool personAtTheScreen() {
-        platform::setInteractive(true);
-        fakeSleeper([](double) {});
-        return platform::interactive();
-    }
-    std::string status() const { return main->statusField()->text().toStdString(); }
-};
+using GuiWindowState = SampleMenuWindowTest;
 
 // ---------------------------------------------------------------------------
 // The message rows say what is happening now: a menu entry starts without

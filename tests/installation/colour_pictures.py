@@ -19,7 +19,8 @@ import subprocess
 import sys
 import tempfile
 
-FOLDERS = ["DATA", "USER", "MACROS", "GRIB/USER", "OBS", "MAPFIL", "PRTFIL", "HELP", "DOC", "BATCH"]
+from folders import FOLDERS
+
 REFUSED = ["NOT FOUND", "SPEC ERROR", "NOT DONE", "UNREADABLE"]
 # Picture name and the command line that draws it (or the product macro whose
 # lines draw it).

@@ -20,6 +20,8 @@ import subprocess
 import sys
 import tempfile
 
+from folders import FOLDERS
+
 FILES = [
     "USER/KESTCFG.DAT", "USER/KESTCONTFILLDEF.DAT", "USER/INITGRID.SPC", "USER/KESTLBL.USR",
     "DATA/MESSAGES.FTN", "DATA/ALIAS.DAT", "DATA/MAPTYPE.DAT", "DATA/spclpatntbl.dat",
@@ -27,7 +29,6 @@ FILES = [
     "MACROS/S500.CMD", "SAMPLE.QAV",
 ]
 STATUSES = {0, 1, 2, 3}
-FOLDERS = ["DATA", "USER", "MACROS", "GRIB/USER", "OBS", "MAPFIL", "PRTFIL", "HELP", "DOC", "BATCH"]
 
 
 def damaged(kind, content, rnd):

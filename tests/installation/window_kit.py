@@ -19,7 +19,8 @@ import subprocess
 import sys
 import tempfile
 
-FOLDERS = ["DATA", "USER", "MACROS", "GRIB/USER", "OBS", "MAPFIL", "PRTFIL", "HELP", "DOC", "BATCH"]
+from folders import FOLDERS
+
 failures = []
 
 

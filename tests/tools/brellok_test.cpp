@@ -1012,10 +1012,7 @@ int differingPixels(const fs::path& a, const fs::path& b) {
 
 // A fresh installation with BRELLOK in BIN\.
 void installWithBrellok() {
-    fs::copy(sourceDir() / "data", scratchDir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    for (const char* d : {"DATA", "USER", "MACROS", "GRIB/USER", "OBS", "MAPFIL", "PRTFIL", "HELP", "DOC", "BATCH",
-                          "BIN"})
-        fs::create_directories(scratchDir() / d);
+    installFreshFolder();
     fs::copy_file(fs::path(KEST_BIN_DIR) / "BRELLOK", scratchDir() / "BIN/BRELLOK",
                   fs::copy_options::overwrite_existing);
 }

@@ -10,7 +10,7 @@ trap 'rm -rf "$home"' EXIT
 (cd "$root/data" && find . -type f -print0) | while IFS= read -r -d '' f; do
   install -D -m 0644 "$root/data/$f" "$home/$f"
 done
-for d in DATA USER MACROS GRIB/USER OBS MAPFIL PRTFIL HELP DOC BATCH; do mkdir -p "$home/$d"; done
+while read -r d; do mkdir -p "$home/$d"; done < "$root/scripts/installation_folders"
 cp "$root/tools/analysis_check/CHK.CMD" "$home/MACROS/"
 (cd "$home" && KESTOVARN_HOME="$home" QT_QPA_PLATFORM=offscreen "$build/kestovarn" SAMPLE.QAV CHK.)
 python3 "$root/tools/analysis_check/compare.py" "$home/GRIDS.OUT"

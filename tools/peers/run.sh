@@ -14,7 +14,7 @@ trap 'rm -rf "$home"' EXIT
 (cd "$root/data" && find . -type f -print0) | while IFS= read -r -d '' f; do
   install -D -m 0644 "$root/data/$f" "$home/$f"
 done
-for d in DATA USER MACROS GRIB/USER OBS MAPFIL PRTFIL HELP DOC BATCH; do mkdir -p "$home/$d"; done
+while read -r d; do mkdir -p "$home/$d"; done < "$root/scripts/installation_folders"
 cp "$here/PEER.CMD" "$home/MACROS/"
 (cd "$home" && KESTOVARN_HOME="$home" QT_QPA_PLATFORM=offscreen "$build/kestovarn" SAMPLE.QAV PEER. >/dev/null)
 python3 "$here/ertel_formula.py" "$home/GRIDS.OUT" "$here/ertel_500_formula.txt"
