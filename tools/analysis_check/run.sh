@@ -12,5 +12,8 @@ trap 'rm -rf "$home"' EXIT
 done
 while read -r d; do mkdir -p "$home/$d"; done < "$root/scripts/installation_folders"
 cp "$root/tools/analysis_check/CHK.CMD" "$home/MACROS/"
-(cd "$home" && KESTOVARN_HOME="$home" QT_QPA_PLATFORM=offscreen "$build/kestovarn" SAMPLE.QAV CHK.)
+# The contour plot of DMAP (the map factor, nearly constant over the plot) is
+# refused for its specification, which makes the run end 3; its dump is
+# written before, and the dumps are what this check compares.
+(cd "$home" && KESTOVARN_HOME="$home" QT_QPA_PLATFORM=offscreen "$build/kestovarn" SAMPLE.QAV CHK.) || [ $? -eq 3 ]
 python3 "$root/tools/analysis_check/compare.py" "$home/GRIDS.OUT"
