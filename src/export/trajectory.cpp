@@ -170,15 +170,18 @@ class Trajectory {
         return false;
     }
     // The wind at the point at the current hour and level; false (logged)
-    // when it cannot be had.
-    bool wind(float latitude, float longitude, float& u, float& v, float& pressure);
+    // when it cannot be had, with lacking naming the field it lacks (blank
+    // when the point left the wind window).
+    bool wind(float latitude, float longitude, float& u, float& v, float& pressure, std::string& lacking);
 
     int32_t& nx_;
     int32_t& ny_;
     std::string& message_;
 };
 
-bool Trajectory::wind(float latitude, float longitude, float& u, float& v, float& pressure) {
+bool Trajectory::wind(float latitude, float longitude, float& u, float& v, float& pressure,
+                      std::string& lacking) {
+    lacking.clear();
     PointWindow window;
     if (!window.narrow(latitude, longitude, "PLOTTRAJECTORY")) return false;
     nx_ = window.nx();
@@ -191,11 +194,13 @@ bool Trajectory::wind(float latitude, float longitude, float& u, float& v, float
         GRDGET(Word(code), work, nx_, ny_, status);
         if (status != 0) {
             core::logLine(std::string("PLOTTRAJECTORY: ") + code + " NOT FETCHED - TRAJECTORY ENDS");
+            lacking = code;
             return false;
         }
         GR_INTP(1, &x, &y, 1, nx_, ny_, work.data(), &value);
         if (!(std::fabs(value + 9999.0f) > 0.1f && std::fabs(value) < 1.0e30f)) {
             core::logLine(std::string("PLOTTRAJECTORY: ") + code + " MISSING AT THE POINT - TRAJECTORY ENDS");
+            lacking = code;
             return false;
         }
         return true;
@@ -213,7 +218,10 @@ bool Trajectory::run(std::string& argumentText) {
     cutArgumentTextInPlace(argumentText);
     const PointArguments point = readPointArguments(core::trimRight(argumentText), true);
     if (!point.refusal.empty()) return refuse(point.refusal);
-    if (mapsState().sectionAndDisplayState.DisplayModeChar != 'M') return true;
+    // The path is drawn over the map of a plan view; over a section or a
+    // sounding it would mean nothing.
+    if (mapsState().sectionAndDisplayState.DisplayModeChar != 'M')
+        return refuse("TRAJ - RETURN TO PLAN VIEW FIRST");
 
     char written = '0';
     SAVLVTM(written);
@@ -258,7 +266,16 @@ bool Trajectory::run(std::string& argumentText) {
         const std::vector<int> steps = subSteps(minutes, step);
         for (size_t j = 0; j < steps.size(); ++j) {
             float u = 0, v = 0, p = 0;
-            if (!wind(lat, lon, u, v, p)) return true;
+            std::string lacking;
+            if (!wind(lat, lon, u, v, p, lacking)) {
+                // Once drawn, the path ends where its wind ends; without a
+                // wind at the start nothing is drawn, and the trajectory
+                // is refused with the field it lacks.
+                if (!first) return true;
+                return refuse("TRAJ - NO " + (lacking.empty() ? std::string("WIND") : lacking) +
+                              " AT THE START POINT AT " + fs.CurrentLevelCode.str() + " FOR HOUR " +
+                              std::to_string(fs.ForecastHour) + ": NOTHING DRAWN");
+            }
             if (first) {
                 float x = 0, y = 0;
                 toDevice(lat, lon, x, y);

@@ -13,7 +13,8 @@ namespace kest {
 // Runs the trajectory of the command's argument text, which is left
 // upper-cased and cut at its first "&"; message receives the text of a
 // refusal. False when the trajectory was refused: a point that cannot be
-// read, found or placed on the grid, or too few forecast hours.
+// read, found or placed on the grid, too few forecast hours, a display that
+// is not a plan view, or no wind at the starting point.
 bool PLOTTRAJECTORY(std::string& argumentText, int32_t& nx, int32_t& ny, std::string& message);
 
 namespace exports {

@@ -5,6 +5,7 @@
 // the shipped sample grid files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -68,9 +69,55 @@ TEST_F(UnattendedOutcome, ARefusedTrajectoryFailsTheRun) {
         {{"SAMPLE.QAV"}, "TRAJ STID12345 FWD\n", kMacroFailed, "MSG 2:  ---- STATION NOT FOUND - TRY AGAIN"},
         {{"DEC1505S12.QAV"}, "TRAJ X61Y26 BKW\n", kMacroFailed, "MSG 2: NOT ENOUGH TIMES TO PLOT TRAJECTORY"},
         {{"SAMPLE.QAV"}, "TRAJ LAT40.00N LON100.00W FWD\n", kDone, "PLOTTRAJECTORY: FHR = 96"},
+        // A trajectory is drawn over a plan view only: after a cross section
+        // it says so.
+        {{"SAMPLE.QAV"},
+         "XSCT 40 -110 45 -90\nTEMP\nTRAJ LAT40.00N LON100.00W FWD\n",
+         kMacroFailed,
+         "MSG 2: TRAJ - RETURN TO PLAN VIEW FIRST"},
+        {{"SAMPLE.QAV"},
+         "XSCT 40 -110 45 -90\nTEMP\nPLAN\nTRAJ LAT40.00N LON100.00W FWD\n",
+         kDone,
+         "PLOTTRAJECTORY: FHR = 96"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
+        EXPECT_EQ(runMacro(c.files, c.lines), c.exitStatus) << log;
+        EXPECT_TRUE(logHas(c.logged)) << log;
+        EXPECT_EQ(logHas("KESTOVARN AUTOMACRO RUN. FAILED"), c.exitStatus != kDone) << log;
+    }
+}
+
+// A trajectory that has no wind at its start draws nothing, says which
+// field it lacks and fails: a file of 500 hPa heights only at hours 0, 6
+// and 12, and one whose winds are missing everywhere. With winds at every
+// point the same trajectory is drawn.
+TEST_F(UnattendedOutcome, ATrajectoryWithoutWindAtItsStartFails) {
+    const auto keys = combinations({"HGHT"}, {" 500"}, {0, 6, 12});
+    writeFixture(fixtureFile(2, 73, 37, keys), "NOWIND.QAV");
+    qav::QavFile missing =
+        fixtureFile(2, 73, 37, combinations({"HGHT", "UGRD", "VGRD"}, {" 500"}, {0, 6, 12}));
+    for (auto& field : missing.fields)
+        if (field.param != Word("HGHT") && field.param != Word("ALAT"))
+            std::fill(field.values.begin(), field.values.end(), 9.9e31f);
+    writeFixture(missing, "MISSWIND.QAV");
+    qav::QavFile steady = missing;
+    for (auto& field : steady.fields)
+        if (field.param == Word("UGRD") || field.param == Word("VGRD"))
+            std::fill(field.values.begin(), field.values.end(), 5.0f);
+    writeFixture(steady, "WIND.QAV");
+
+    const char* lines = "HGHT 500\nTRAJ LAT40.00N LON100.00W FWD\n";
+    const Case cases[] = {
+        {{"NOWIND.QAV"}, lines, kMacroFailed, "MSG 2: TRAJ - NO UGRD AT THE START POINT AT  500 FOR HOUR 0"},
+        {{"MISSWIND.QAV"},
+         lines,
+         kMacroFailed,
+         "MSG 2: TRAJ - NO UGRD AT THE START POINT AT  500 FOR HOUR 0"},
+        {{"WIND.QAV"}, lines, kDone, "PLOTTRAJECTORY: FHR = 12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files[0]);
         EXPECT_EQ(runMacro(c.files, c.lines), c.exitStatus) << log;
         EXPECT_TRUE(logHas(c.logged)) << log;
         EXPECT_EQ(logHas("KESTOVARN AUTOMACRO RUN. FAILED"), c.exitStatus != kDone) << log;
