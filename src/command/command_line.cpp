@@ -6,6 +6,8 @@
 #include <climits>
 #include <filesystem>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "command/alias.h"
 #include "command/file_words.h"
@@ -539,16 +541,30 @@ class LineProcessor {
             if (L().delims[size_t(d)] == ' ' && n > 0 && L().words[size_t(n - 1)].isBlank()) --n;
         if (n == 0) return Next::Pause;
 
+        // The sets, from the last of the line to the first: the first and
+        // last word of each.
+        std::vector<std::pair<int, int>> sets;
         int end = n;  // the last word of the next set found
         for (int i = n; i >= 1; --i) {
             if (!(i == 1 || L().delims[size_t(i - 2)] == '&')) continue;
+            sets.push_back({i, end});
+            end = i - 1;
+        }
+        // A line that starts a page and ends with a closing word of its own
+        // ("SAVE WX3 HGHT 500&ENDS") closes the page once the line has drawn
+        // into it, as the two lines "SAVE WX3 HGHT 500" and "ENDS" do.
+        const auto& [lastFirst, lastEnd] = sets.front();
+        if (sets.size() > 1 && lastFirst == lastEnd &&
+            L().words[size_t(lastFirst - 1)].isOneOf({"ENDS", "ENDM"}) &&
+            L().words[0].isOneOf({"SAVE", "SAVM"}))
+            std::rotate(sets.begin(), sets.begin() + 1, sets.end());
+        for (const auto& [i, last] : sets) {
             set = CommandSet();
-            for (int k = i; k <= end; ++k) {
+            for (int k = i; k <= last; ++k) {
                 set.words[size_t(k - i)] = L().words[size_t(k - 1)];
                 set.delims[size_t(k - i)] = L().delims[size_t(k - 1)];
             }
-            set.count = end - i + 1;
-            end = i - 1;
+            set.count = last - i + 1;
             ALIAS(set);
             if (set.count <= 0) continue;
             if (command::isExitWord(L().words[0])) return Next::Prompt;

@@ -267,6 +267,11 @@ bool endPageWord(FlgsetCall& c) {
     } else if (pageClosed) {
         c.handled(1000);
     } else {
+        // Nothing was recorded that the word could close: the set is
+        // abandoned, and the rows say why.
+        const std::string why = " " + c.current.str() + ": NO PAGE IS OPEN, NOTHING TO CLOSE";
+        core::logLine(why);
+        WTQAVLN(2, why);
         c.handled(900);
     }
     return true;

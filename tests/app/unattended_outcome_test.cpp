@@ -170,6 +170,51 @@ TEST_F(UnattendedOutcome, EndingAPageEndsWell) {
     EXPECT_FALSE(logHas("FAILED")) << log;
 }
 
+// A page saved and closed on one line ("SAVE WX3 HGHT 500&ENDS") is the
+// page the two lines save, and it is closed: the chart drawn next does not
+// go into it. The run ends well. The label line that names the command line
+// is the one difference: it ends in " ENDS" (a label line record is its
+// 16-bit length and its text).
+TEST_F(UnattendedOutcome, APageSavedAndClosedOnOneLineIsThePageOfTwoLines) {
+    const fs::path page = scratchDir() / "PRTFIL" / "WX3.SVG";
+    ASSERT_EQ(runMacro({"SAMPLE.QAV"}, "SAVE WX3 HGHT 500\nENDS\nTEMP 850\n"), kDone) << log;
+    std::string twoLines = readText(page);
+    ASSERT_GT(twoLines.size(), 1000u);
+    fs::remove(page);
+    const std::string command = "SAVE  WX3 HGHT  500";
+    const size_t at = twoLines.find(command + "     ");
+    ASSERT_NE(at, std::string::npos) << "no label line names the command line";
+    const size_t textEnd = at + command.size();
+    bool lengthFound = false;
+    for (size_t q = at - 2; q + 134 > textEnd && !lengthFound; --q) {
+        const size_t length = size_t(uint8_t(twoLines[q])) | size_t(uint8_t(twoLines[q + 1])) << 8;
+        if (length == textEnd - (q + 2)) {
+            twoLines[q] = char(length + 5);
+            lengthFound = true;
+        }
+    }
+    ASSERT_TRUE(lengthFound);
+    twoLines.replace(textEnd, 5, " ENDS");
+
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "SAVE WX3 HGHT 500&ENDS\nTEMP 850\n"), kDone) << log;
+    EXPECT_TRUE(logHas("PAGE PRTFIL\\WX3.SVG CLOSED")) << log;
+    EXPECT_FALSE(logHas("FAILED")) << log;
+    ASSERT_TRUE(fs::exists(page));
+    EXPECT_TRUE(readText(page) == twoLines) << "the page differs from the one the two lines save";
+}
+
+// "ENDS" with no page open (and no page option chosen) has nothing to close:
+// it says so, and its set fails.
+TEST_F(UnattendedOutcome, EndingAPageThatIsNotOpenSaysSo) {
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "HGHT 500\nENDS\n"), kMacroFailed) << log;
+    EXPECT_TRUE(logHas("MSG 2:  ENDS: NO PAGE IS OPEN, NOTHING TO CLOSE")) << log;
+    EXPECT_TRUE(logHas("KESTOVARN AUTOMACRO RUN. FAILED")) << log;
+    EXPECT_TRUE(fs::is_empty(scratchDir() / "PRTFIL")) << "a page was recorded";
+    // A refused page leaves nothing to close, and the closing says so too.
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "SAVE ABCDE HGHT 500\nENDS\n"), kMacroFailed) << log;
+    EXPECT_TRUE(logHas("MSG 2:  ENDS: NO PAGE IS OPEN, NOTHING TO CLOSE")) << log;
+}
+
 // "ANIM" in a line of a macro animates the line as it does typed: one frame
 // for each of the sample's five hours (0, 24, 48, 72, 96). An "ANIM" that
 // cannot animate says why and fails the run.
