@@ -16,6 +16,7 @@
 #include "language/word_classes.h"
 #include "language/word_registry.h"
 #include "maps/map_background.h"
+#include "maps/state.h"
 #include "soundings/sounding_commands.h"
 
 namespace kest::command {
@@ -74,18 +75,21 @@ WordOutcome bufkitWord(WholeSetCall& call) {
 }
 
 WordOutcome trajectoryWord(WholeSetCall& call) {
-    // "Overlay with Previous Display" lays the trajectory over the picture
-    // in the next overlay colour and is used up; otherwise the map
-    // background is drawn afresh.
+    // On a plan view "Overlay with Previous Display" lays the trajectory
+    // over the picture in the next overlay colour and is used up; otherwise
+    // the map background is drawn afresh. A section on the screen is no map
+    // to draw over: the trajectory says so and the picture stays as it is.
     CommandState& cmd = commandState();
-    auto& plot = graphicsState().plotState;
-    const bool overlay = cmd.OverlayToggle;
-    if (overlay) ++plot.OverlayColourIndex;
-    plot.PlotCount = plot.OverlayColourIndex == 0 ? 1 : plot.PlotCount + 1;
-    if (overlay)
-        cmd.OverlayToggle = false;
-    else
-        DUMPMP();
+    if (mapsState().sectionAndDisplayState.DisplayModeChar == 'M') {
+        auto& plot = graphicsState().plotState;
+        const bool overlay = cmd.OverlayToggle;
+        if (overlay) ++plot.OverlayColourIndex;
+        plot.PlotCount = plot.OverlayColourIndex == 0 ? 1 : plot.PlotCount + 1;
+        if (overlay)
+            cmd.OverlayToggle = false;
+        else
+            DUMPMP();
+    }
     int32_t nx = call.nx, ny = call.ny;
     // A refused trajectory fails the set, as a refused export does.
     if (!PLOTTRAJECTORY(argumentText(), nx, ny, cmd.evaluator.EvaluatorTextBuffer)) call.status = 3;

@@ -88,6 +88,20 @@ TEST_F(UnattendedOutcome, ARefusedTrajectoryFailsTheRun) {
     }
 }
 
+// A trajectory refused over a cross section leaves the section on the
+// screen: the picture saved after it is the one saved before.
+TEST_F(UnattendedOutcome, ATrajectoryRefusedOverASectionLeavesTheSection) {
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"},
+                       "XSCT 40 -110 45 -90\nTEMP\nSAVS BEFORE\nTRAJ LAT40.00N LON100.00W FWD\nSAVS AFTER\n"),
+              kMacroFailed)
+        << log;
+    EXPECT_TRUE(logHas("MSG 2: TRAJ - RETURN TO PLAN VIEW FIRST")) << log;
+    const std::string before = readText(scratchDir() / "PRTFIL" / "BEFORE.PNG");
+    ASSERT_GT(before.size(), 1000u);
+    EXPECT_TRUE(readText(scratchDir() / "PRTFIL" / "AFTER.PNG") == before)
+        << "the section was not left as it was";
+}
+
 // A trajectory that has no wind at its start draws nothing, says which
 // field it lacks and fails: a file of 500 hPa heights only at hours 0, 6
 // and 12, and one whose winds are missing everywhere. With winds at every
