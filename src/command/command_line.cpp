@@ -553,7 +553,7 @@ class LineProcessor {
         // A line that starts a page and ends with a closing word of its own
         // ("SAVE WX3 HGHT 500&ENDS") closes the page once the line has drawn
         // into it, as the two lines "SAVE WX3 HGHT 500" and "ENDS" do.
-        const auto& [lastFirst, lastEnd] = sets.front();
+        const auto [lastFirst, lastEnd] = sets.front();
         if (sets.size() > 1 && lastFirst == lastEnd &&
             L().words[size_t(lastFirst - 1)].isOneOf({"ENDS", "ENDM"}) &&
             L().words[0].isOneOf({"SAVE", "SAVM"}))
