@@ -340,49 +340,63 @@ TEST(GridSeamRun, ATrajectoryCrossesTheSeam) {
 }
 
 // On a 1-degree global file of 360 columns (0 to 359 E, as the global
-// models write them) a sounding and a profile export at 0.5 W, between the
-// last column and the first, read the analytic fields there, and a
-// trajectory from 20 W runs on across 0 E.
+// models write them) a sounding, a profile export and a time section at
+// 0.5 W, between the last column and the first, read the analytic fields
+// there, and a trajectory from 20 W runs on across 0 E: in a fresh
+// installation and in one where the sample was drawn before.
 TEST(GridSeamRun, OneDegreeGlobe) {
     if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
-    for (const auto& entry : fs::directory_iterator(scratchDir())) fs::remove_all(entry.path());
-    installFreshFolder();
-    writeGlobe(360, "GLOBE360.QAV", 1.0);
     auto expectedHeight = [](const Level& l) {
         return betweenColumns([&](double lon) { return height(l, lon); }, 359.5, 1.0);
     };
     auto expectedCelsius = [](const Level& l) {
         return betweenColumns([&](double lon) { return temperature(l, 51.0, lon); }, 359.5, 1.0) - 273.15;
     };
+    for (const char* before : kDrawnBefore)
+        [&] {
+            SCOPED_TRACE(std::string("drawn before: ") + before);
+            prepareFolder(before);
+            writeGlobe(360, "GLOBE360.QAV", 1.0);
 
-    MacroRun r = runMacro("GLOBE360.QAV", "SKEW LAT51.00N LON0.50W\nBUFK LAT51.00N LON0.50W\n");
-    EXPECT_EQ(r.exitStatus, 0) << r.log;
-    const auto profiles = loggedProfiles(r.log);
-    ASSERT_EQ(profiles.size(), 1u) << r.log;
-    for (const auto& level : profiles[0]) {
-        const Level* l = levelAt(level[0]);
-        ASSERT_NE(l, nullptr) << level[0];
-        EXPECT_NEAR(level[1], expectedHeight(*l), 0.2) << l->p;
-        EXPECT_NEAR(level[2], expectedCelsius(*l), 0.1) << l->p;
-    }
-    const fs::path file = scratchDir() / "BUFKIT" / "GLB_51.00N 0.50W.buf";
-    ASSERT_TRUE(fs::exists(file)) << r.log;
-    std::istringstream in(readText(file));
-    std::string line;
-    while (std::getline(in, line) && line.rfind("CFRL HGHT", 0) != 0) {
-    }
-    double p = 0, t = 0, cloud = 0, z = 0;
-    ASSERT_TRUE(std::getline(in, line));
-    std::istringstream(line) >> p >> t;
-    ASSERT_TRUE(std::getline(in, line));
-    std::istringstream(line) >> cloud >> z;
-    EXPECT_NEAR(p, kLevels[0].p, 0.01);
-    EXPECT_NEAR(t, expectedCelsius(kLevels[0]), 0.1);
-    EXPECT_NEAR(z, expectedHeight(kLevels[0]), 0.2);
+            MacroRun r = runMacro("GLOBE360.QAV", "SKEW LAT51.00N LON0.50W\nBUFK LAT51.00N LON0.50W\n");
+            EXPECT_EQ(r.exitStatus, 0) << r.log;
+            const auto profiles = loggedProfiles(r.log);
+            ASSERT_EQ(profiles.size(), 1u) << r.log;
+            for (const auto& level : profiles[0]) {
+                const Level* l = levelAt(level[0]);
+                ASSERT_NE(l, nullptr) << level[0];
+                EXPECT_NEAR(level[1], expectedHeight(*l), 0.2) << l->p;
+                EXPECT_NEAR(level[2], expectedCelsius(*l), 0.1) << l->p;
+            }
+            const fs::path file = scratchDir() / "BUFKIT" / "GLB_51.00N 0.50W.buf";
+            ASSERT_TRUE(fs::exists(file)) << r.log;
+            std::istringstream in(readText(file));
+            std::string line;
+            while (std::getline(in, line) && line.rfind("CFRL HGHT", 0) != 0) {
+            }
+            double p = 0, t = 0, cloud = 0, z = 0;
+            ASSERT_TRUE(std::getline(in, line));
+            std::istringstream(line) >> p >> t;
+            ASSERT_TRUE(std::getline(in, line));
+            std::istringstream(line) >> cloud >> z;
+            EXPECT_NEAR(p, kLevels[0].p, 0.01);
+            EXPECT_NEAR(t, expectedCelsius(kLevels[0]), 0.1);
+            EXPECT_NEAR(z, expectedHeight(kLevels[0]), 0.2);
 
-    r = runMacro("GLOBE360.QAV", "TRAJ LAT45.00N LON20.00W FWD\n");
-    EXPECT_EQ(r.exitStatus, 0) << r.log;
-    EXPECT_EQ(windsRead(r.log), 432u);
+            // The time section's field runs from the top's temperature (the
+            // coldest) to the bottom's (the warmest) at the point.
+            r = runMacro("GLOBE360.QAV", "TSCT 51.00 0.50\nTEMP\n");
+            EXPECT_EQ(r.exitStatus, 0) << r.log;
+            EXPECT_EQ(r.log.find("Input TIME SECTION"), std::string::npos) << r.log;
+            const auto stats = lastStatistics();
+            ASSERT_EQ(stats.size(), 4u) << r.log;
+            EXPECT_NEAR(stats[0], expectedCelsius(kLevels[std::size(kLevels) - 1]), 0.1);
+            EXPECT_NEAR(stats[1], expectedCelsius(kLevels[0]), 0.1);
+
+            r = runMacro("GLOBE360.QAV", "TRAJ LAT45.00N LON20.00W FWD\n");
+            EXPECT_EQ(r.exitStatus, 0) << r.log;
+            EXPECT_EQ(windsRead(r.log), 432u);
+        }();
 }
 
 }  // namespace
