@@ -75,14 +75,29 @@ TEST_F(GuiWindowState, TheMessageRowsSayWhatIsHappeningNow) {
     press(kOpenNewFile);
     EXPECT_EQ(rowsWhileChoosing.find("ERROR OPENING"), std::string::npos) << rowsWhileChoosing;
 
-    // A converter run twice from the menu names its log once.
-    writeText("BIN/NELMARIK32", "#!/bin/sh\necho \"NELMARIK32: 3 GRIB FILES CONVERTED\"\nexit 0\n");
+    // A converter run three times from the menu names its log once each
+    // time: the second run's last line is too long to follow the outcome on
+    // its row, so the log's name goes a row lower, where the third run's
+    // shorter rows leave it unless the rows start empty.
+    writeText("BIN/NELMARIK32",
+              "#!/bin/sh\n"
+              "runs=\"$(dirname \"$0\")/runs\"\n"
+              "echo x >> \"$runs\"\n"
+              "if [ \"$(wc -l < \"$runs\")\" -eq 2 ]; then\n"
+              "  echo \"NELMARIK32: NOTHING CONVERTED FROM THE 12 FILES (THE REASONS ARE IN NELMARIK32.LOG)\"\n"
+              "else\n"
+              "  echo \"NELMARIK32: 3 GRIB FILES CONVERTED\"\n"
+              "fi\n"
+              "exit 0\n");
     fs::permissions(scratchDir() / "BIN" / "NELMARIK32", fs::perms::owner_all);
-    for (int run = 1; run <= 2; ++run) {
+    for (int run = 1; run <= 3; ++run) {
         SCOPED_TRACE(run);
         press(kConvertRegular);
         EXPECT_EQ(occurrences(rows(), "ITS LOG: NELMARIK32.LOG"), 1u) << rows();
-        EXPECT_EQ(occurrences(rows(), "NELMARIK32 DONE: 3 GRIB FILES CONVERTED"), 1u) << rows();
+        EXPECT_EQ(occurrences(rows(), run == 2 ? "NOTHING CONVERTED FROM THE 12 FILES"
+                                                : "NELMARIK32 DONE: 3 GRIB FILES CONVERTED"),
+                  1u)
+            << rows();
     }
     shot(*main, "rows-after-two-conversions");
 
