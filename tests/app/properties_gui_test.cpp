@@ -199,6 +199,26 @@ TEST_F(GuiProperties, PictureTypeAndFolderReachTheNextPicture) {
     EXPECT_TRUE(fs::exists(folder / "T1.BMP"));
 }
 
+// A processed-data folder typed outside the installation (on the Data
+// Directories page): OK is refused with the reason and the dialog stays up;
+// Cancel then leaves the settings file as it was.
+TEST_F(GuiProperties, ATypedDataFolderOutsideTheInstallationIsRefused) {
+    const std::string before = readText(scratchDir() / "USER/KESTCFG.DAT");
+    properties({[&](QDialog& d) {
+                    auto* folder = d.findChild<QLineEdit*>("field1225");
+                    ASSERT_NE(folder, nullptr);
+                    folder->setText("/tmp/");
+                    click(d, "button1466");
+                },
+                [&](QDialog& d) {
+                    EXPECT_TRUE(d.isVisible());
+                    click(d, "button1467");
+                }});
+    EXPECT_TRUE(logged("\"/tmp/\" (line 5 of")) << readText(scratchDir() / "KESTOVARN.LOG");
+    EXPECT_TRUE(logged("lies outside it. Nothing was written."));
+    EXPECT_EQ(readText(scratchDir() / "USER/KESTCFG.DAT"), before);
+}
+
 // "Lat/Lon - Cross/Time Section Colors" made pure red with the chooser: the
 // next "HGHT 500" draws the net red where it drew it grey before.
 TEST_F(GuiProperties, ANetColourChosenReachesTheNextChart) {
