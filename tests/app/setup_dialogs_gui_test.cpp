@@ -341,13 +341,14 @@ TEST_F(GuiSetupDialogs, APlanPanelBoxAcrossZeroEastIsCentredBetweenItsEdges) {
 
 // A box wider than half the globe, dragged over the Atlantic on the whole
 // globe's plan panel (panned seven steps of 25 degrees west, to 5 E) from
-// 45 N 100 W to 35 N 100 E, has its centre inside it,
-// at 40 N 0 E, and Plan View's OK takes that area.
-TEST_F(GuiSetupDialogs, APlanPanelBoxWiderThanHalfTheGlobeIsCentredInsideIt) {
+// 45 N 100 W to 35 N 100 E, or from 150 W to 150 E, has its centre inside
+// it, at 40 N 0 E, and Plan View's OK takes that area.
+class GuiWideBox : public GuiSetupDialogs {
+  protected:
     // The pane position of a point (longitude west-positive) in the view
     // drawn last, the longitude taken round the globe to where the pane
     // shows it.
-    auto at = [](QWidget& d, float lat, float lonWest) {
+    static QPointF at(QWidget& d, float lat, float lonWest) {
         float x = 0, y = 0, x10 = 0, x20 = 0, unused = 0;
         maps::earthToGrid(lat, lonWest, x, y);
         maps::earthToGrid(lat, -10.0f, x10, unused);
@@ -359,12 +360,15 @@ TEST_F(GuiSetupDialogs, APlanPanelBoxWiderThanHalfTheGlobeIsCentredInsideIt) {
         const QWidget* pane = d.findChild<QWidget*>("field1600");
         const double u = (x - b.XLLFT) / (b.XURHT - b.XLLFT), v = (y - b.YLLFT) / (b.YURHT - b.YLLFT);
         return QPointF(u * pane->width(), (1.0 - v) * pane->height());
-    };
-    {
-        const float edge = 100.0f;  // degrees either side of 0
+    }
+    // Drags a box from `edge` degrees west to `edge` degrees east, 45 N to
+    // 35 N, over the Atlantic and takes it with OK: its centre is about 0
+    // and the plan area drawn is centred there.
+    void dragAcrossTheAtlantic(float edge) {
         bool inPane = true;
         double centreShown = 999.0;
         char letter = '?';
+        const std::string shot = "dialog134-box-" + std::to_string(int(2 * edge)) + "-wide";
         std::vector<DialogStep> steps = {{"dialog109", [](QWidget& d) { click(d, "button1124"); }}};
         for (int k = 0; k < 7; ++k)
             steps.push_back({"dialog134", [](QWidget& d) { click(d, "button1526"); }});
@@ -375,7 +379,7 @@ TEST_F(GuiSetupDialogs, APlanPanelBoxWiderThanHalfTheGlobeIsCentredInsideIt) {
                              dragStart(d, a, b);
                          }});
         steps.push_back(
-            {"dialog134", [&](QWidget& d) { dragEnd(d, "dialog134-box-200-wide", at(d, 35.0f, -edge)); }});
+            {"dialog134", [&](QWidget& d) { dragEnd(d, shot.c_str(), at(d, 35.0f, -edge)); }});
         steps.push_back({"dialog134", [&](QWidget& d) {
                              centreShown = d.findChild<QDoubleSpinBox*>("field1457")->value();
                              if (auto* e = d.findChild<QLineEdit*>("field1458"))
@@ -390,7 +394,10 @@ TEST_F(GuiSetupDialogs, APlanPanelBoxWiderThanHalfTheGlobeIsCentredInsideIt) {
         EXPECT_NEAR(area.FLAT, 40.0f, 1.0f);
         EXPECT_NEAR(std::remainder(area.FLON, 360.0f), 0.0f, 1.0f) << area.FLON;
     }
-}
+};
+
+TEST_F(GuiWideBox, From100WTo100E) { dragAcrossTheAtlantic(100.0f); }
+TEST_F(GuiWideBox, From150WTo150E) { dragAcrossTheAtlantic(150.0f); }
 
 }  // namespace
 }  // namespace kest::test
