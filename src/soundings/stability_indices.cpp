@@ -37,23 +37,31 @@ float valueAtPressure(const float* P, const float* Y, int32_t N, float p) {
     return float(Y[c - 1] + (double(Y[c]) - Y[c - 1]) * f);
 }
 
-float liftedParcelTemperature(float p0, float t0, float td0, float p) {
+namespace {
+
+// A parcel from (p0, t0, td0) lifted to p: up the dry adiabat to its LCL,
+// then along the moist ascent `moist`(LCL pressure, LCL temperature, p).
+template <class MoistAscent>
+float liftToPressure(float p0, float t0, float td0, float p, MoistAscent moist) {
     if (t0 == kProfileMissing || td0 == kProfileMissing || !(p0 > 0.0f)) return kProfileMissing;
     float t = t0, lclP = 0.0f, lclT = 0.0f, lclZ = 0.0f;
     DRYLIFT(p0, t, td0, -1, lclP, lclT, lclZ);
     if (lclP == kProfileMissing || !(lclP > 0.0f)) return kProfileMissing;
     if (lclP <= p) return TDA(O(t, p0), p);  // still unsaturated at p: the dry adiabat
-    return WETLIFT(lclP, lclT, p);
+    return moist(lclP, lclT, p);
+}
+
+}  // namespace
+
+float liftedParcelTemperature(float p0, float t0, float td0, float p) {
+    return liftToPressure(p0, t0, td0, p,
+                          [](float lclP, float lclT, float to) { return WETLIFT(lclP, lclT, to); });
 }
 
 float parcelCurveTemperature(float p0, float t0, float td0, float p) {
-    if (t0 == kProfileMissing || td0 == kProfileMissing || !(p0 > 0.0f)) return kProfileMissing;
-    float t = t0, lclP = 0.0f, lclT = 0.0f, lclZ = 0.0f;
-    DRYLIFT(p0, t, td0, -1, lclP, lclT, lclZ);
-    if (lclP == kProfileMissing || !(lclP > 0.0f)) return kProfileMissing;
-    if (lclP <= p) return TDA(O(t, p0), p);  // still unsaturated at p: the dry adiabat
-    thermo::PseudoAdiabat moist(lclP, lclT);
-    return moist.temperatureAt(p);
+    return liftToPressure(p0, t0, td0, p, [](float lclP, float lclT, float to) {
+        return thermo::PseudoAdiabat(lclP, lclT).temperatureAt(to);
+    });
 }
 
 }  // namespace soundings

@@ -606,33 +606,19 @@ TEST_F(GuiForecaster, AfterAButtonIsClickedTheNextTypedLineRuns) {
     EXPECT_NE(field()->text().toStdString().find("HGHT"), std::string::npos) << field()->text().toStdString();
 }
 
+using GuiWithoutAFile = NoFileWindowTest;
+
 // Started with no grid file, the toolbar's steps are greyed; a file opened
 // by a typed OPEN makes them available, as one opened from the menu does.
-TEST(GuiWithoutAFile, ATypedOpenMakesTheToolbarAvailable) {
-    installEveryShippedFile();
-    MainLoop loop;
-    std::unique_ptr<platform::MainWindow> main;
-    ProgramStart s;
-    s.displayAvailable = true;
-    ASSERT_EQ(test::startInMainWindow(s, loop, main, true), kEnterMainLoop);
-    auto settle = [] {
-        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    };
-    settle();
+TEST_F(GuiWithoutAFile, ATypedOpenMakesTheToolbarAvailable) {
     const int ids[] = {kHourForward, kLevelUp, kListForecastFile, kRedisplay};
     for (int id : ids) {
         ASSERT_NE(main->commandAction(id), nullptr) << id;
         EXPECT_FALSE(main->commandAction(id)->isEnabled()) << id << " before a file is open";
     }
-    main->findChild<QLineEdit*>("field1001")->setText("OPEN SAMPLE.QAV");
-    main->findChild<QPushButton*>("button1")->click();
-    settle();
+    type("OPEN SAMPLE.QAV");
     EXPECT_NE(griddataState().flags.FileOpenFlag, 0);
     for (int id : ids) EXPECT_TRUE(main->commandAction(id)->isEnabled()) << id << " after the typed OPEN";
-    platform::setInteractive(false);
-    clearPlatformFakes();
-    app::releasePanels();
-    main.reset();
 }
 
 }  // namespace

@@ -35,13 +35,16 @@ class SampleWindowTest : public ::testing::Test {
     // Set in the constructor of a test class whose waits (the pause after a
     // message, the delay between frames) take no time.
     bool waitsTakeNoTime = false;
+    // Cleared in the constructor of a test class that starts the program
+    // with no grid file open.
+    bool startWithTheSample = true;
 
     void SetUp() override {
         installEveryShippedFile();
         if (waitsTakeNoTime) fakeSleeper([](double) {});
         ProgramStart s;
         s.displayAvailable = true;
-        s.openFirst = {"SAMPLE.QAV"};
+        if (startWithTheSample) s.openFirst = {"SAMPLE.QAV"};
         ASSERT_EQ(startInMainWindow(s, loop, main, true), kEnterMainLoop);
         settle();
     }
@@ -65,6 +68,12 @@ class SampleWindowTest : public ::testing::Test {
 
     MainLoop loop;
     std::unique_ptr<platform::MainWindow> main;
+};
+
+// The program started in its main window with no grid file open.
+class NoFileWindowTest : public SampleWindowTest {
+  protected:
+    NoFileWindowTest() { startWithTheSample = false; }
 };
 
 // The same window, used through its menus and toolbar as well, with a

@@ -305,31 +305,17 @@ TEST_F(GuiWindowState, StationPlotsAfterAnotherDisplayAreDrawnAsTheyAreAlone) {
 
 }  // namespace
 
+using GuiWithoutAFileOpen = NoFileWindowTest;
+
 // Started with no grid file, a typed field word changes only the message:
 // the status bar keeps its empty specification.
-TEST(GuiWithoutAFileOpen, AFieldWordChangesOnlyTheMessage) {
-    installEveryShippedFile();
-    MainLoop loop;
-    std::unique_ptr<platform::MainWindow> main;
-    ProgramStart s;
-    s.displayAvailable = true;
-    ASSERT_EQ(test::startInMainWindow(s, loop, main, true), kEnterMainLoop);
-    auto settle = [] {
-        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    };
-    settle();
+TEST_F(GuiWithoutAFileOpen, AFieldWordChangesOnlyTheMessage) {
     const std::string before = main->statusField()->text().toStdString();
     EXPECT_NE(before.find("LEVEL=****"), std::string::npos) << before;
-    main->findChild<QLineEdit*>("field1001")->setText("HGHT");
-    main->findChild<QPushButton*>("button1")->click();
-    settle();
+    type("HGHT");
     EXPECT_EQ(main->statusField()->text().toStdString(), before);
     EXPECT_NE(main->messageRows()->text().toStdString().find("Data File Must be Opened First"),
               std::string::npos);
-    platform::setInteractive(false);
-    clearPlatformFakes();
-    app::releasePanels();
-    main.reset();
 }
 
 }  // namespace kest::test

@@ -110,6 +110,22 @@ class ExportOnPanel : public ::testing::Test {
         for (std::string w; in >> w;) v.push_back(std::stof(w));
         return v;
     }
+    // The indices of a profile file's first hour (NAME = value) and its
+    // column of pressure, temperature and dew point.
+    static void readFirstHour(const std::vector<std::string>& l, std::map<std::string, float>& index,
+                              virtual_parcel::Column& c) {
+        for (size_t k = 8; k < 12; ++k) {
+            std::istringstream in(l[k]);
+            for (std::string name, eq, value; in >> name >> eq >> value;) index[name] = std::stof(value);
+        }
+        for (size_t k = 15; k + 1 < l.size() && !l[k].empty(); k += 2) {
+            const auto v = numbers(l[k]);
+            ASSERT_EQ(v.size(), 8u) << l[k];
+            c.p.push_back(v[0]);
+            c.t.push_back(v[1]);
+            c.td.push_back(v[3]);
+        }
+    }
     fs::path bufkit(const std::string& name) { return scratchDir() / "BUFKIT" / name; }
 
     std::unique_ptr<DrawSurface> surface;
@@ -522,18 +538,8 @@ TEST_F(ExportOnPanel, BufkitParcelOnVirtualTemperaturesOfItsOwnProfile) {
     const auto l = lines(bufkit("GLB_5.00S 60.00W.buf"));
     ASSERT_GT(l.size(), 30u) << core::logContents();
     std::map<std::string, float> index;
-    for (size_t k = 8; k < 12; ++k) {
-        std::istringstream in(l[k]);
-        for (std::string name, eq, value; in >> name >> eq >> value;) index[name] = std::stof(value);
-    }
     virtual_parcel::Column c;
-    for (size_t k = 15; k + 1 < l.size() && !l[k].empty(); k += 2) {
-        const auto v = numbers(l[k]);
-        ASSERT_EQ(v.size(), 8u) << l[k];
-        c.p.push_back(v[0]);
-        c.t.push_back(v[1]);
-        c.td.push_back(v[3]);
-    }
+    ASSERT_NO_FATAL_FAILURE(readFirstHour(l, index, c));
     ASSERT_EQ(c.p.size(), 7u);
     const auto want = virtual_parcel::analyse(c);
     ASSERT_GT(want.cape, 1000.0);
@@ -552,18 +558,8 @@ TEST_F(ExportOnPanel, BufkitWritesAStrongCapAsItIs) {
     const auto l = lines(bufkit("GLB_25.00S 125.00E.buf"));
     ASSERT_GT(l.size(), 30u) << core::logContents();
     std::map<std::string, float> index;
-    for (size_t k = 8; k < 12; ++k) {
-        std::istringstream in(l[k]);
-        for (std::string name, eq, value; in >> name >> eq >> value;) index[name] = std::stof(value);
-    }
     virtual_parcel::Column c;
-    for (size_t k = 15; k + 1 < l.size() && !l[k].empty(); k += 2) {
-        const auto v = numbers(l[k]);
-        ASSERT_EQ(v.size(), 8u) << l[k];
-        c.p.push_back(v[0]);
-        c.t.push_back(v[1]);
-        c.td.push_back(v[3]);
-    }
+    ASSERT_NO_FATAL_FAILURE(readFirstHour(l, index, c));
     const auto want = virtual_parcel::analyse(c);
     ASSERT_LT(want.cin, -500.0);
     EXPECT_NEAR(index["CINS"], want.cin, 0.02 * -want.cin);
