@@ -840,7 +840,7 @@ TEST_F(RealGrib, LongitudesAcrossTheDateLineKeepTheirPrecision) {
         ASSERT_EQ(dumps[0].size(), cols * rows);
         ASSERT_EQ(dumps[1].size(), cols * rows);
         double worstLat = 0.0, worstLon = 0.0;
-        bool crosses = false;
+        bool crosses = false, outside = false;
         for (size_t row = 0; row < rows; ++row)
             for (size_t col = 0; col < cols; ++col) {
                 // The program's rows run from the south.
@@ -848,9 +848,13 @@ TEST_F(RealGrib, LongitudesAcrossTheDateLineKeepTheirPrecision) {
                 const size_t k = (g.jPositive ? j : ny - 1 - j) * nx + i;
                 worstLat = std::max(worstLat, std::fabs(dumps[0][row * cols + col] - g.lat[k]));
                 worstLon = std::max(worstLon, std::fabs(longitudeGap(dumps[1][row * cols + col], g.lon[k])));
+                // The program shows every longitude between 180 W and 180 E,
+                // whatever the file stores to keep its packing precise.
+                outside = outside || std::fabs(dumps[1][row * cols + col]) > 180.0;
                 crosses = crosses || std::fabs(g.lon[k] - 180.0) < 2.0;
             }
         EXPECT_TRUE(crosses);
+        EXPECT_FALSE(outside);
         // Within half a step of the packing (a step of 0.09 degrees on NGM
         // grid 6, whose points are 190 km apart, 0.03 on the 60 km grid)
         // and the rounding of the dump's five digits: a jump from +180 to
