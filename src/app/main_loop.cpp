@@ -111,9 +111,9 @@ void MainLoop::endOfMessage() {
 void MainLoop::commandBarGo(const std::string& fieldText) {
     if (!running()) return;
     auto& app = appState();
-    std::string line = core::fmtA(fieldText, 90);
+    // The line is read in upper case; a path typed after OPEN keeps its case.
+    std::string line = command::typedLineInUpperCase(core::fmtA(fieldText, 90));
     if (app.window) app.window->setCommandField("");
-    UPRCS1(line, 90);
 
     const Word first(std::string_view(line).substr(0, 4));
     if (command::isExitWord(first)) {

@@ -2,6 +2,7 @@
 
 #include "app/menu_table.h"
 #include "app/state.h"
+#include "command/interfaces.h"
 
 namespace kest {
 namespace {
@@ -82,6 +83,9 @@ void app::menuStatesGridFileOpened(int profileSourceMode, bool frontBulletinFoun
 }
 
 void app::menuStatesOverlayAvailable() {
+    // Both act on the chart shown: with no grid file open there is none,
+    // whatever line was refused or button pressed.
+    if (command::gridFiles().view().FileOpenFlag == 0) return;
     enable(kOverlay);
     enable(kEraseMap);
 }

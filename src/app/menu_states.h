@@ -34,6 +34,8 @@ void menuStatesGridFileOpened(int profileSourceMode, bool frontBulletinFound);
 // While a time section has been chosen in its dialog: "Choose Time Section
 // Display" stays available (every pass of the main loop).
 void menuStatesTimeSectionChosen();
+// "Overlay with Previous Display" and "Erase Map" become available after a
+// dialog button or a Products entry, while a grid file is open.
 void menuStatesOverlayAvailable();
 // The panel layout was switched.
 void menuStatesFourPanels();

@@ -140,6 +140,19 @@ void upperCaseLine(CommandLineWords& l) {
     for (int k = 0; k < 15; ++k) l.delims[size_t(k)] = messages::upperChar(l.delims[size_t(k)]);
 }
 
+}  // namespace
+
+std::string command::typedLineInUpperCase(const std::string& line) {
+    std::string upper = line;
+    UPRCS1(upper, int(upper.size()));
+    const size_t from = upper.find_first_not_of(' ');
+    if (from == std::string::npos || upper.compare(from, 5, "OPEN ") != 0) return upper;
+    if (line.find('/', from + 5) == std::string::npos) return upper;
+    return upper.substr(0, from + 5) + line.substr(from + 5);
+}
+
+namespace {
+
 // The ensemble word of the line: 1 "EAVG", 2 "EVAR", 3 "ESTD" (the last one
 // wins), 0 when there is none.
 int ensembleWord(const CommandLineWords& l) {

@@ -20,4 +20,12 @@ namespace kest {
 void DUFELMAR32(std::vector<float>& gridStack, int& nx, int& ny, std::string& commandLine,
                 int& commandStatus);
 
+namespace command {
+// A typed line in upper case, as the command bar hands it on; only a line
+// that opens a grid file by its path ("OPEN /data/runs/Good.qav", the word
+// in any case) keeps the case of what follows the word, which names a file
+// of the file system.
+std::string typedLineInUpperCase(const std::string& line);
+}  // namespace command
+
 }  // namespace kest

@@ -7,6 +7,7 @@
 #include "command/state.h"
 #include "command/status_bar.h"
 #include "core/textio.h"
+#include "griddata/inventory_cache.h"
 #include "griddata/state.h"
 #include "messages/message_file.h"
 #include "messages/text_utils.h"
@@ -53,7 +54,9 @@ void WTSPECLN() {
     char modeChar = ' ', resChar = ' ';
     GETDSRS(mode, modeChar, resChar);
     put(line, end() + 2, std::string{modeChar, '/', resChar});
-    put(line, end() + 2, core::fmtA(file.fileName, 20));
+    // The file's own name: a file opened by its path would show only the
+    // start of its folder.
+    put(line, end() + 2, core::fmtA(griddata::shownFileName(file.fileName), 20));
     cmd.SpecificationLine = line;
     if (cmd.StatusLineHold == 0) WRITESTATUSBAR();
 }

@@ -340,9 +340,19 @@ bool BUFKIT(std::string& argumentText, int32_t& nx, int32_t& ny, std::string& me
     auto& pause = griddataState().fieldRequestControl.NotFoundPauseSwitch;
     pause = 0;
     selectionCopy = BufkitSelectionCopy();
+    const auto& fs = griddataState().fieldSelection;
+    const auto hourBefore = fs.ForecastHour;
     Export exporter(nx, ny, message, status, selectionCopy);
     exporter.run(argumentText);
     pause = 1;
+    // The export leaves the hour in use at the last hour it went through
+    // (the file's last hour when it is done): the next chart is drawn at
+    // that hour, so the rows say so.
+    if (fs.ForecastHour != hourBefore) {
+        const std::string text = "HOUR SET TO " + std::to_string(fs.ForecastHour) + " BY BUFK";
+        core::logLine(text);
+        WTQAVLN(4, text);
+    }
     return exporter.written();
 }
 

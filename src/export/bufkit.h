@@ -23,7 +23,9 @@ struct BufkitSelectionCopy {
 // and cut at its first "&". nx, ny receive the last retrieval window's
 // dimensions; message the text of the last message shown; status 99 after an
 // empty retrieval window. True when the file was written; false after any
-// refusal (the message says why).
+// refusal (the message says why). The hour in use is left at the last hour
+// gone through; when that moved it, message row 4 says "HOUR SET TO <hour>
+// BY BUFK".
 bool BUFKIT(std::string& argumentText, int32_t& nx, int32_t& ny, std::string& message, int32_t& status,
             BufkitSelectionCopy& selectionCopy);
 

@@ -1,0 +1,155 @@
+// Lines typed into the command bar and sent with GO, as a forecaster types
+// them, and what the window shows afterwards: a path keeps its case, the
+// hour an export moves is said, the buttons that act on a chart stay off
+// while there is none, and the status bar names the file, not its folder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QToolBar>
+#include <QToolButton>
+#include <filesystem>
+#include <string>
+
+#include "app/menu_table.h"
+#include "app/sample_window.h"
+#include "common/test_support.h"
+#include "griddata/state.h"
+
+namespace kest::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GuiTypedLines : public SampleMenuWindowTest {
+  protected:
+    GuiTypedLines() { waitsTakeNoTime = true; }
+    void SetUp() override {
+        SampleMenuWindowTest::SetUp();
+        fs::create_directories(scratchDir() / "BUFKIT");
+    }
+    void TearDown() override {
+        SampleMenuWindowTest::TearDown();
+        std::error_code ec;
+        if (!outside_.empty()) fs::remove_all(outside_, ec);
+    }
+    // The bundled sample under a mixed-case name in folders of its own outside
+    // the installation folder, deep enough that the path is longer than the
+    // status bar's name field and short enough for the open-file table.
+    fs::path sampleInFolders(const std::string& name) {
+        if (outside_.empty()) {
+            std::string pattern = (fs::temp_directory_path() / "kwXXXXXX").string();
+            outside_ = ::mkdtemp(pattern.data());
+        }
+        const fs::path dir = outside_ / "home" / "user" / "d" / "sub";
+        fs::create_directories(dir);
+        fs::copy_file(scratchDir() / "SAMPLE.QAV", dir / name, fs::copy_options::overwrite_existing);
+        return dir / name;
+    }
+    bool buttonEnabled(int id) const {
+        QAction* a = main->commandAction(id);
+        if (a == nullptr) return false;
+        // The toolbar's button, where the toolbar has one, and the menu item.
+        if (auto* b = qobject_cast<QToolButton*>(main->mainToolBar()->widgetForAction(a)))
+            if (!b->isEnabled()) return false;
+        return a->isEnabled();
+    }
+
+  private:
+    fs::path outside_;
+};
+
+// A path typed after OPEN keeps its case, in any case of the word OPEN:
+// the file of that name opens, and the chart of the next line is drawn
+// from it.
+TEST_F(GuiTypedLines, APathTypedAfterOpenKeepsItsCase) {
+    struct Case {
+        const char* name;
+        const char* word;
+    } const cases[] = {{"Sample2.qav", "OPEN"}, {"lower3.Qav", "open"}};
+    int files = griddataState().currentGridFile.OpenFileCount;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = sampleInFolders(c.name);
+        type(QString::fromStdString(std::string(c.word) + " " + path.string()));
+        EXPECT_EQ(rows().find("ERROR OPENING"), std::string::npos) << rows();
+        EXPECT_EQ(griddataState().currentGridFile.OpenFileCount, ++files) << rows();
+        type("HGHT 500");
+        EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+        EXPECT_EQ(rows().find("ERROR"), std::string::npos) << rows();
+    }
+}
+
+// Every other typed line is still read in upper case.
+TEST_F(GuiTypedLines, WordsAfterAPathAreStillReadInUpperCase) {
+    const fs::path path = sampleInFolders("Sample2.qav");
+    const int files = griddataState().currentGridFile.OpenFileCount;
+    type(QString::fromStdString("open " + path.string()));
+    EXPECT_EQ(griddataState().currentGridFile.OpenFileCount, files + 1) << rows();
+    for (const char* line : {"hght 500", "Temp 850"}) {
+        SCOPED_TRACE(line);
+        type(line);
+        EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+        EXPECT_EQ(rows().find("ERROR"), std::string::npos) << rows();
+    }
+    EXPECT_NE(status().find("LEVEL= 850"), std::string::npos) << status();
+}
+
+// The status bar names the grid file in use by its name, wherever it lies.
+TEST_F(GuiTypedLines, TheStatusBarNamesAFileOpenedByItsPath) {
+    const fs::path path = sampleInFolders("Sample2.qav");
+    type(QString::fromStdString("OPEN " + path.string()));
+    type("HGHT 500");
+    EXPECT_NE(status().find(" Sample2.qav"), std::string::npos) << status();
+    EXPECT_EQ(status().find("/home/user"), std::string::npos) << status();
+    // The toolbar's step back to the bundled sample, opened by its bare name.
+    press(kFileBack);
+    EXPECT_NE(status().find(" SAMPLE.QAV"), std::string::npos) << status();
+}
+
+// The profile export leaves the hour in use at the file's last hour, and the
+// message rows say so; the next chart is drawn at that hour.
+TEST_F(GuiTypedLines, TheExportSaysItMovedTheHour) {
+    type("SFHR 24");
+    ASSERT_NE(status().find("FHR= 24"), std::string::npos) << status();
+    type("BUFK LAT35.00N LON100.00W");
+    EXPECT_NE(rows().find("PROCESSING BUFKIT DATA COMPLETE"), std::string::npos) << rows();
+    EXPECT_NE(rows().find("HOUR SET TO 96 BY BUFK"), std::string::npos) << rows();
+    type("TEMP 850");
+    EXPECT_NE(status().find("FHR= 96"), std::string::npos) << status();
+    // At the last hour already, the export moves nothing and says nothing of it.
+    type("BUFK LAT35.00N LON100.00W");
+    EXPECT_NE(rows().find("PROCESSING BUFKIT DATA COMPLETE"), std::string::npos) << rows();
+    EXPECT_EQ(rows().find("HOUR SET TO"), std::string::npos) << rows();
+}
+
+class GuiTypedLinesNoFile : public GuiTypedLines {
+  protected:
+    GuiTypedLinesNoFile() { startWithTheSample = false; }
+};
+
+// With no grid file open there is no chart to overlay or erase: neither a
+// refused line nor the command bar's other buttons make those buttons
+// available. Once a file is open they are.
+TEST_F(GuiTypedLinesNoFile, OverlayAndEraseMapStayOffWithoutAFile) {
+    ASSERT_FALSE(buttonEnabled(kOverlay));
+    ASSERT_FALSE(buttonEnabled(kEraseMap));
+    for (const char* line : {"HGHT 500", "ZZZZ", "C20 HGHT 500"}) {
+        SCOPED_TRACE(line);
+        type(line);
+        EXPECT_FALSE(buttonEnabled(kOverlay));
+        EXPECT_FALSE(buttonEnabled(kEraseMap));
+    }
+    main->findChild<QPushButton*>("button2")->click();  // STOP
+    settle();
+    EXPECT_FALSE(buttonEnabled(kOverlay));
+    EXPECT_FALSE(buttonEnabled(kEraseMap));
+    type("OPEN SAMPLE.QAV");
+    type("HGHT 500");
+    EXPECT_TRUE(buttonEnabled(kOverlay));
+    EXPECT_TRUE(buttonEnabled(kEraseMap));
+}
+
+}  // namespace
+}  // namespace kest::test
