@@ -6,6 +6,9 @@
 //   kestovarn --open FILE ...          interactive, with grid file FILE open
 //   kestovarn [GRIDFILE ...] MACRO     unattended: opens the grid files, runs MACRO, ends
 //                                      (without a display no window is built)
+//   kestovarn --help                   prints the usage and starts nothing
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "app/bindings.h"
@@ -15,7 +18,27 @@
 #include "platform/gui_session.h"
 #include "platform/headless_window.h"
 
+namespace {
+
+const char* const kUsage =
+    "usage: kestovarn                         the window (without a display: the sample run)\n"
+    "       kestovarn --open FILE [--open FILE ...]\n"
+    "                                         the window, with the grid files open\n"
+    "       kestovarn [GRIDFILE ...] LINE     unattended: opens the grid files, runs the command line\n"
+    "                                         LINE and ends; LINE is usually a macro name with its dot\n"
+    "                                         (S500. runs MACROS/S500.CMD)\n"
+    "       kestovarn --help                  this text\n"
+    "It works in the installation folder named by KESTOVARN_HOME, else the working directory.\n"
+    "An unattended run ends with status 0 when it did all it was asked; the reasons of a failure\n"
+    "are in KESTOVARN.LOG there and on standard error. The README lists the exit statuses.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Asked for its usage, the program says it and starts nothing: no
+    // window, no log, no lock on the installation folder.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0) return std::fputs(kUsage, stdout) < 0 ? 1 : 0;
     kest::platform::GuiSession gui(argc, argv);
     // The program's own pieces behind the interfaces of the lower folders,
     // before anything runs (the tests bind theirs in the same way).

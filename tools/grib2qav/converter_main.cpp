@@ -33,8 +33,27 @@ std::string areaCodes() {
 
 }  // namespace
 
+// The usage, for "--help".
+static void printUsage() {
+    std::printf(
+        "usage: NELMARIK32                converts every GRIB file of the NWS GRIB folder (settings line 2)\n"
+        "       NUSKETTAVI32              converts every GRIB file of the MOS GRIB folder (settings line 3)\n"
+        "       VOSTRANE32 OCTETS.<area>  joins the WAFS octant files of the WAFS folder (settings line 1)\n"
+        "                                 into the area's grid\n"
+        "       <converter> --help        this text\n"
+        "Run in the installation folder. NELMARIK32 and NUSKETTAVI32 take no arguments. Each writes\n"
+        "<MMM><DD><YY>M<HH><model>.QAV (NUSKETTAVI32: ...<model>MOS.QAV) into the processed data folder\n"
+        "(settings line 5), leaves a grid file that exists already as it is, and logs to <converter>.LOG.\n"
+        "WAFS areas: %s\n"
+        "The README lists the exit statuses.\n",
+        areaCodes().c_str());
+}
+
 int main(int argc, char** argv) {
     namespace g = kest::grib2qav;
+    // Asked for its usage, a converter says it and converts nothing.
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help") return printUsage(), 0;
     std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "";
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
     const int line = name == "VOSTRANE32" ? 1 : name == "NELMARIK32" ? 2 : name == "NUSKETTAVI32" ? 3 : 0;

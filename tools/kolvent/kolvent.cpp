@@ -84,6 +84,14 @@ QString findPage(const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Asked for its usage, kolvent says it and prints nothing.
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help")
+            return std::fputs("usage: KOLVENT NAME\n"
+                              "       KOLVENT --help\n"
+                              "Run in the installation folder: prints the saved page PRTFIL/NAME.SVG (NAME: 1 to 4\n"
+                              "of A-Z, 0-9, \"!\") on the default printer, or into PRTFIL/NAME.PDF without one.\n",
+                              stdout) < 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 2) return fail("usage: kolvent NAME (prints PRTFIL/NAME.SVG)");

@@ -75,7 +75,18 @@ std::string shownName(const fs::path& file, const fs::path& home) {
 
 }  // namespace
 
+static const char* const kUsage =
+    "usage: TARVELD <code>.DAT\n"
+    "       TARVELD --help\n"
+    "Run in the installation folder: fetches the files the request file GRIB/USER/<code>.DAT names,\n"
+    "one a line: <file> <settings line of the target folder, 1 to 7> [<sub-folder>]. There is no\n"
+    "network: the files are copied from ARCHIVE/. A file of that name in the target folder is kept.\n"
+    "Everything it does goes to TARVELD.LOG.\n";
+
 int main(int argc, char** argv) {
+    // Asked for its usage, TARVELD says it and fetches nothing.
+    for (int k = 1; k < argc; ++k)
+        if (std::string(argv[k]) == "--help") return (std::cout << kUsage).good() ? 0 : 1;
     const fs::path home = fs::current_path();
     g_log.open(home / "TARVELD.LOG", std::ios::app);
     std::string args;
