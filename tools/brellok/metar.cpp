@@ -381,10 +381,10 @@ bool looksLikeReport(const std::string& line) {
 
 // A line that begins a report: a station identifier and a group that
 // begins with the day and time ("KJFK 171151Z"; also when the time group is
-// garbled, "MKJS 1712000Z", so that it cannot add its groups to the report
-// before).
+// garbled, "MKJS 1712000Z" or "SPJL 171200KT", so that it cannot add its
+// groups to the report before; "AUTO 270105KT" goes on with a report).
 bool beginsReport(const std::string& line) {
-    static const std::regex start("^((METAR|SPECI) )?(COR )?[A-Z][A-Z0-9]{3} [0-9]{6}");
+    static const std::regex start("^((METAR|SPECI) )?(COR )?(?!AUTO )[A-Z][A-Z0-9]{3} [0-9]{6}");
     return std::regex_search(line, start);
 }
 
