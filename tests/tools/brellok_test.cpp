@@ -13,6 +13,7 @@
 #include <fstream>
 #include <array>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -177,10 +178,12 @@ TEST(BrellokMetar, BulletinFramingEndsReports) {
 }
 
 // Debian's METAR decoder "metar" (when installed; it is not a dependency of
-// the program) reads the reports from files named after their stations when
-// METARURL points at their folder; its values of every bundled report agree
-// with ours.
-TEST(BrellokMetar, AgreesWithDebiansMetarDecoder) {
+// the program) on one report a station: it reads each from a file named
+// after its station when METARURL points at their folder, and prints
+// "Station : KOKC", then "Name : value" lines. Its values by station and
+// name; false when it is not installed.
+using DebianValues = std::map<std::string, std::map<std::string, std::string>>;
+bool debianMetar(const std::map<std::string, std::string>& reports, DebianValues& theirs, std::string& output) {
     fs::path metar;
     if (const char* path = std::getenv("PATH")) {
         std::istringstream dirs(path);
@@ -190,31 +193,26 @@ TEST(BrellokMetar, AgreesWithDebiansMetarDecoder) {
                 break;
             }
     }
-    if (metar.empty()) GTEST_SKIP() << "metar is not installed";
-    std::vector<std::string> ids;
-    std::map<std::string, SurfaceReport> ours;
-    fs::create_directories(scratchDir() / "METAR");
-    for (const auto& text :
-         splitReports(readText(sourceDir() / "data/OBS/RAW/Surface/METAR_2005121512.TXT"))) {
-        const MetarResult r = decodeMetar(text);
-        if (!r.ok || !r.notes.empty() || ours.count(r.report.station)) continue;
-        ours[r.report.station] = r.report;
-        ids.push_back(r.report.station);
-        std::ofstream(scratchDir() / "METAR" / (r.report.station + ".TXT"))
-            << "2005/12/15 11:53\n" << text.substr(text.find(r.report.station)) << "\n";
+    if (metar.empty()) return false;
+    const fs::path folder = scratchDir() / "METAR";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    // Fifty stations a run: the output read back is bounded.
+    std::vector<std::vector<std::string>> runs;
+    for (const auto& [id, text] : reports) {
+        std::ofstream(folder / (id + ".TXT")) << "2005/12/15 11:53\n" << text << "\n";
+        if (runs.empty() || runs.back().size() > 50) runs.push_back({"-d"});
+        runs.back().push_back(id);
     }
-    ASSERT_GE(ids.size(), 50u);
-    setenv("METARURL", ("file://" + (scratchDir() / "METAR").string() + "/").c_str(), 1);
-    const auto run = platform::runProgram(metar.string(), [&] {
-        std::vector<std::string> a = {"-d"};
-        a.insert(a.end(), ids.begin(), ids.end());
-        return a;
-    }(), scratchDir());
+    setenv("METARURL", ("file://" + folder.string() + "/").c_str(), 1);
+    output.clear();
+    for (const auto& args : runs) {
+        const auto run = platform::runProgram(metar.string(), args, scratchDir());
+        EXPECT_TRUE(run.started);
+        output += run.output;
+    }
     unsetenv("METARURL");
-    ASSERT_TRUE(run.started);
-    // "Station       : KOKC", then "Name : value" lines.
-    std::map<std::string, std::map<std::string, std::string>> theirs;
-    std::istringstream out(run.output);
+    std::istringstream out(output);
     std::string station;
     for (std::string line; std::getline(out, line);) {
         const size_t colon = line.find(':');
@@ -225,9 +223,29 @@ TEST(BrellokMetar, AgreesWithDebiansMetarDecoder) {
         if (name == "Station") station = value;
         if (!station.empty()) theirs[station][name] = value;
     }
+    return true;
+}
+
+// Debian's decoder's values of every bundled report agree with ours.
+TEST(BrellokMetar, AgreesWithDebiansMetarDecoder) {
+    std::vector<std::string> ids;
+    std::map<std::string, SurfaceReport> ours;
+    std::map<std::string, std::string> reports;
+    for (const auto& text :
+         splitReports(readText(sourceDir() / "data/OBS/RAW/Surface/METAR_2005121512.TXT"))) {
+        const MetarResult r = decodeMetar(text);
+        if (!r.ok || !r.notes.empty() || ours.count(r.report.station)) continue;
+        ours[r.report.station] = r.report;
+        ids.push_back(r.report.station);
+        reports[r.report.station] = text.substr(text.find(r.report.station));
+    }
+    ASSERT_GE(ids.size(), 50u);
+    DebianValues theirs;
+    std::string output;
+    if (!debianMetar(reports, theirs, output)) GTEST_SKIP() << "metar is not installed";
     int compared = 0;
     for (const auto& id : ids) {
-        ASSERT_TRUE(theirs.count(id)) << id << "\n" << run.output;
+        ASSERT_TRUE(theirs.count(id)) << id << "\n" << output;
         auto& t = theirs[id];
         const SurfaceReport& s = ours[id];
         auto number = [&](const char* name) { return std::atof(t[name].c_str()); };
@@ -502,7 +520,9 @@ TEST_F(BrellokRun, ConvertsTheBundledReportsAndNamesEveryBadOne) {
                             "KOKC: 151053Z IS NOT OF DAY 15 HOUR 12, PASSED OVER",
                             "72357: NOT DECODED, PART C IS NOT USED", "72201: GROUP 2A4// NOT DECODED"})
         EXPECT_TRUE(logHas(bad)) << bad << "\n" << log;
-    EXPECT_TRUE(logHas("67 SURFACE STATIONS DECODED FROM METAR_2005121512.TXT, 2 REPORTS NOT")) << log;
+    EXPECT_TRUE(logHas("71 SURFACE REPORTS IN METAR_2005121512.TXT: 67 WRITTEN, 4 PASSED OVER (1 NOT DECODED, "
+                       "1 STATION NOT IN DATA\\STNID.DAT, 2 NOT OF THE HOUR)"))
+        << log;
     EXPECT_TRUE(logHas("27 UPPER-AIR STATIONS DECODED FROM TEMP_2005121512.TXT, 1 REPORTS NOT")) << log;
     for (const char* field : {"TEMP SFC", "TEMP 850", "HGHT 850", "HGHT 500"})
         EXPECT_TRUE(logHas(std::string(field) + " ANALYSED")) << field;
@@ -720,7 +740,7 @@ TEST_F(BrellokProgram, FramedBulletinsLoseNoReport) {
 
     ASSERT_EQ(run({"D15", "S00", "U00", "N211"}), 0) << log;
     EXPECT_TRUE(logHas("METAR_2025011500.TXT: BULLETIN AT LINE 16: HEADING \"SAUS7 KWBC\" CANNOT BE READ")) << log;
-    EXPECT_TRUE(logHas("8 SURFACE STATIONS DECODED FROM METAR_2025011500.TXT, 0 REPORTS NOT; 3 BULLETIN HEADINGS READ"))
+    EXPECT_TRUE(logHas("8 SURFACE REPORTS IN METAR_2025011500.TXT: 8 WRITTEN, 0 PASSED OVER; 3 BULLETIN HEADINGS READ"))
         << log;
     EXPECT_TRUE(logHas("2 UPPER-AIR STATIONS DECODED FROM TEMP_2025011500.TXT, 0 REPORTS NOT; 2 BULLETIN HEADINGS READ"))
         << log;
@@ -809,7 +829,7 @@ TEST_F(BrellokProgram, AReportCutOffByTheEndOfItsFileIsNamed) {
               "TTAA 65001 72357 99968 11409 28510 00077 ///// ///// 92729 11830\n");
     ASSERT_EQ(run({"D15", "S00", "U00", "N211"}), 0) << log;
     EXPECT_TRUE(logHas("KAMA: NOT DECODED, CUT OFF BY THE END OF THE FILE (NO \"=\"): KAMA 150000Z")) << log;
-    EXPECT_TRUE(logHas("3 SURFACE STATIONS DECODED FROM METAR_2025011500.TXT, 1 REPORTS NOT")) << log;
+    EXPECT_TRUE(logHas("4 SURFACE REPORTS IN METAR_2025011500.TXT: 3 WRITTEN, 1 PASSED OVER (1 NOT DECODED)")) << log;
     EXPECT_TRUE(logHas("72357: NOT DECODED, CUT OFF BY THE END OF THE FILE (NO \"=\"): TTAA 65001 72357")) << log;
     EXPECT_TRUE(logHas("1 UPPER-AIR STATIONS DECODED FROM TEMP_2025011500.TXT, 1 REPORTS NOT")) << log;
     EXPECT_EQ(surface("JAN1525S00.DAT").count("KAMA"), 0u);
@@ -863,7 +883,7 @@ TEST_F(BrellokProgram, TheLogStaysTextAndBounded) {
         EXPECT_LE(fs::file_size(scratchDir() / "BRELLOK.LOG"), 1u << 20);
         EXPECT_LE(fs::file_size(scratchDir() / "BRELLOK.LOG.OLD"), 1u << 20);
         const std::string last = readText(scratchDir() / "BRELLOK.LOG");
-        EXPECT_NE(last.find("3 SURFACE STATIONS DECODED FROM METAR_2025011506.TXT, 4000 REPORTS NOT"),
+        EXPECT_NE(last.find("4003 SURFACE REPORTS IN METAR_2025011506.TXT: 3 WRITTEN, 4000 PASSED OVER (4000 NOT DECODED)"),
                   std::string::npos);
         EXPECT_NE(last.find("WROTE " + (scratchDir() / "JAN1525S06.QAV").string()), std::string::npos);
     }
@@ -973,7 +993,7 @@ TEST_F(BrellokProgram, TeleprinterFramingLosesNoReport) {
         ASSERT_EQ(run({"D15", "S00", "U00", "N211"}), 0) << c.framing << "\n" << log;
         EXPECT_EQ(log.find("NOT DECODED"), std::string::npos) << c.framing << "\n" << log;
         EXPECT_EQ(log.find("BULLETIN AT LINE"), std::string::npos) << c.framing << "\n" << log;
-        EXPECT_TRUE(logHas("3 SURFACE STATIONS DECODED FROM METAR_2025011500.TXT, 0 REPORTS NOT; "
+        EXPECT_TRUE(logHas("3 SURFACE REPORTS IN METAR_2025011500.TXT: 3 WRITTEN, 0 PASSED OVER; "
                            "2 BULLETIN HEADINGS READ"))
             << c.framing << "\n" << log;
         EXPECT_TRUE(logHas("2 UPPER-AIR STATIONS DECODED FROM TEMP_2025011500.TXT, 0 REPORTS NOT; "
@@ -994,6 +1014,379 @@ TEST_F(BrellokProgram, TeleprinterFramingLosesNoReport) {
         std::set<std::string> soundings;
         while (f.nextUpperAirStation(ua, true)) soundings.insert(ua.wmo);
         EXPECT_EQ(soundings, (std::set<std::string>{"72248", "72357"})) << c.framing;
+    }
+}
+
+// Real report shapes (from bulletins of stations worldwide) whose values
+// stand where a decoder could look in the wrong place. Worked out by hand:
+// the wind is the group after the time (and AUTO); the Australian INTER
+// period, like TEMPO, is a forecast; national appendices after the pressure
+// group (the Norwegian wind at 1119 ft, runway winds RS and RWY, the colour
+// state with a wind) and winds in the trend or the remarks are not the
+// observed wind. Visibility in every form: 2 1/2 SM run together as
+// "21/2SM" is 4.02 km, 1 1/2 SM 2.41 km, P6SM at least 6 SM (9.66 km),
+// 9999NDV 10 km, P4000 at least 4 km, M0200 at most 0.2 km, 6000M, 40KM, a
+// direction after the metres, and a second group (the lowest visibility,
+// 4500S, 1500SW) beside the prevailing one. 1 kt = 0.514444 m/s; A3011 is
+// 30.11 inHg = 1019.64 hPa.
+TEST_F(BrellokProgram, EachValueComesFromTheBodysOwnGroup) {
+    struct Case {
+        const char* report;
+        float dir, speed, vis, t, sky, ww, pressure;
+    };
+    const Case cases[] = {
+        {"YMML 171200Z 24016KT CAVOK 11/08 Q1010 INTER 1200/1500 23025G40KT 5000 SHRA BKN030 FM1200 MOD TURB BLW "
+         "5000FT",
+         240, 8.23f, 10.0f, 11, 0, M, 1010},
+        {"YBCS 171200Z 29005KT 9999 FEW018 BKN140 OVC160 26/22 Q1007 INTER 1200/1500 3000 SHRA BKN010", 290, 2.57f,
+         10.0f, 26, 8, M, 1007},
+        {"ENSR 171150Z 35005KT 9999 FEW030 M05/M08 Q1003 WIND 1119FT 07003KT", 350, 2.57f, 10.0f, -5, 2, M, 1003},
+        {"ENNA 171150Z 180191T CAVOK M10/M14 Q1018 WIND AT 1800FT 20019KT", M, M, 10.0f, -10, 0, M, 1018},
+        {"LPMA 171200Z 04008KT 9999 FEW020 18/12 Q1019 RS3306KT 050210KT 230409KT", 40, 4.12f, 10.0f, 18, 2, M, 1019},
+        {"LGSM 171150Z 34011G21KT 9999 FEW018 SCT025 14/11 Q1017 RWY09 35015KT", 340, 5.66f, 10.0f, 14, 4, M, 1017},
+        {"EHKD 171155Z 26017KT 9999 FEW020 07/03 Q1002 WHT 26015G25KT", 260, 8.75f, 10.0f, 7, 2, M, 1002},
+        {"LTBQ 171150Z 00000KT 6000 SCT010 BKN015 OVC080 07/06 Q1023 TEMPO 03012KT RMK RWY09 13001KT", 0, 0, 6.0f, 7, 8,
+         M, 1023},
+        {"KJFK 171151Z 06006KT 21/2SM BR BKN140 OVC250 02/M03 A3011", 60, 3.09f, 4.02f, 2, 8, 10, 1019.64f},
+        {"KLGA 171151Z 05007KT 11/2SM BR FEW090 02/M01 A3010", 50, 3.60f, 2.41f, 2, 2, 10, 1019.30f},
+        {"KSEA 171153Z 24010KT P6SM FEW020 08/05 A3002", 240, 5.14f, 9.66f, 8, 2, M, 1016.59f},
+        {"BGJN 171150Z AUTO 13006KT 9999NDV NCD M16/M19 Q0991", 130, 3.09f, 10.0f, -16, 0, M, 991},
+        {"EDDF 171150Z 25010KT P4000 -SN BKN010 M01/M02 Q1014", 250, 5.14f, 4.0f, -1, 6, 71, 1014},
+        {"EGLL 171150Z 00000KT M0200 FG VV001 01/01 Q1030", 0, 0, 0.2f, 1, 9, 45, 1030},
+        {"LFPG 171200Z 26010KT 6000M BR SCT015 08/05 Q1021", 260, 5.14f, 6.0f, 8, 4, 10, 1021},
+        {"LOWW 171200Z 14009KT 40KM FEW030 05/01 Q1020", 140, 4.63f, 40.0f, 5, 2, M, 1020},
+        {"EDDM 171150Z 25016KT 2500W -SN BKN010 M01/M02 Q1014", 250, 8.23f, 2.5f, -1, 6, 71, 1014},
+        {"GCRR 171130Z 00000KT 9999 4500S FEW006 20/19 Q1024", 0, 0, 10.0f, 20, 2, M, 1024},
+        {"LEAO 171130Z 20008KT 170V230 3500 1500SW BR FEW011 BKN021 08/06 Q1016", 200, 4.12f, 3.5f, 8, 6, 10, 1016},
+    };
+    std::string text;
+    for (const auto& c : cases) text += std::string(c.report) + "=\n";
+    writeText("OBS/RAW/Surface/METAR_2010011712.TXT", text);
+    ASSERT_EQ(run({"D17", "S12", "N211"}), 0) << log;
+    const auto st = surface("JAN1710S12.DAT");
+    EXPECT_EQ(st.size(), std::size(cases)) << log;
+    for (const auto& c : cases) {
+        const std::string id = std::string(c.report).substr(0, 4);
+        ASSERT_TRUE(st.count(id)) << id << "\n" << log;
+        const auto& v = st.at(id);
+        expectValue(c.dir, v[8], id + " wind direction");
+        expectValue(c.speed, v[9], id + " wind speed");
+        EXPECT_NEAR(v[5], c.vis, 0.01f) << id << " visibility";
+        expectValue(c.t, v[3], id + " temperature");
+        expectValue(c.sky, v[12], id + " sky cover");
+        expectValue(c.ww, v[14], id + " present weather");
+        expectValue(c.pressure, v[6], id + " pressure");
+    }
+    // What is not read is named.
+    for (const char* said : {"ENSR: GROUPS AFTER THE PRESSURE GROUP PASSED OVER: WIND 1119FT 07003KT",
+                             "ENNA: GROUP 180191T NOT DECODED", "LGSM: GROUPS AFTER THE PRESSURE GROUP PASSED OVER: RWY09 35015KT",
+                             "EHKD: GROUPS AFTER THE PRESSURE GROUP PASSED OVER: WHT 26015G25KT"})
+        EXPECT_TRUE(logHas(said)) << said << "\n" << log;
+    EXPECT_EQ(log.find("INTER NOT DECODED"), std::string::npos) << log;
+    EXPECT_EQ(log.find("VISIBILITY GROUP"), std::string::npos) << log;
+}
+
+// A visibility group that cannot be read is named and gives no value: a
+// fraction that is no reportable one, or "21/2SM" after whole miles.
+TEST_F(BrellokProgram, AnUnreadableVisibilityIsNamed) {
+    writeText("OBS/RAW/Surface/METAR_2010011712.TXT",
+              "KJFK 171151Z 06006KT 1 21/2SM BR BKN140 02/M03 A3011=\nKLGA 171151Z 05007KT 3/5SM BR 02/M01 A3010=\n"
+              "KEWR 171151Z 05007KT 10SM BR 02/M01 A3010=\n");
+    ASSERT_EQ(run({"D17", "S12", "N211"}), 0) << log;
+    const auto st = surface("JAN1710S12.DAT");
+    for (const char* id : {"KJFK", "KLGA"}) {
+        ASSERT_TRUE(st.count(id)) << log;
+        expectValue(M, st.at(id)[5], std::string(id) + " visibility");
+    }
+    EXPECT_TRUE(logHas("KJFK: VISIBILITY GROUP 21/2SM NOT DECODED")) << log;
+    EXPECT_TRUE(logHas("KLGA: VISIBILITY GROUP 3/5SM NOT DECODED")) << log;
+}
+
+// Reports that come without their "=", one a line as NOAA's station files
+// hold them, or two on one line: each begins at its station identifier and
+// day-time group and keeps its own values (from its tenths temperature
+// group, SLPppp and 5appp, decoded by hand: T00171028 is 1.7, SLP195 is
+// 1019.5 hPa, 56008 falling 0.8 hPa). A line with a second report on it
+// (real: RPLC sent its heading twice; two Iranian stations on one line)
+// gives the second report its own values.
+TEST_F(BrellokProgram, ReportsWithoutTheirEndAreReadEachByItself) {
+    struct Station {
+        const char* id;
+        float t, pressure, slpCode, tendency, dir, speed, sky;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<Station> stations;
+        const char* refused;  // a piece that is no report, or ""
+        const char* counted;
+    };
+    const std::string e = "\r\r\n";
+    const Case cases[] = {
+        {"American reports, \"=\" after the last only",
+         "KJFK 171151Z 06006KT 10SM BKN140 OVC250 02/M03 A3011 RMK AO2 SLP195 T00171028 10022 21006 56008" + e +
+             "KMCO 171153Z 21010KT 10SM FEW015 BKN070 OVC110 21/18 A2990 RMK AO2 SLP123 60006 70018 T02060183 10206 "
+             "20194 51010" + e +
+             "PHNL 171153Z 32006KT 10SM FEW028 20/15 A3003 RMK AO2 SLP169 T02000150 10228 20200 58003" + e +
+             "KLGA 171151Z 05007KT 9SM FEW090 SCT150 BKN250 02/M01 A3010 RMK AO2 SLP193 T00171006 10072 20017 "
+             "56007=" + e,
+         {{"KJFK", 1.7f, 1019.64f, 195, 6008, 60, 3.09f, 8},
+          {"KMCO", 20.6f, 1012.53f, 123, 1010, 210, 5.14f, 8},
+          {"PHNL", 20.0f, 1016.93f, 169, 8003, 320, 3.09f, 2},
+          {"KLGA", 1.7f, 1019.30f, 193, 6007, 50, 3.60f, 6}},
+         "", "4 SURFACE REPORTS IN METAR_2010011712.TXT: 4 WRITTEN, 0 PASSED OVER; 0 BULLETIN"},
+        {"European reports in a bulletin without \"=\"",
+         "\x01" + e + "001" + e + "SAFR31 LFPW 171200" + e + "METAR" + e +
+             "LFPG 171200Z 26010KT 9999 VCSH FEW013 SCT015 08/05 Q1021 NOSIG" + e +
+             "LFLL 171200Z 34004KT 280V020 9999 SCT020 SCT046 09/03 Q1024 NOSIG" + e +
+             "LFML 171200Z 31016KT CAVOK 12/M01 Q1019 NOSIG" + e + "\x03",
+         {{"LFPG", 8, 1021, M, M, 260, 5.14f, 4}, {"LFLL", 9, 1024, M, M, 340, 2.06f, 4},
+          {"LFML", 12, 1019, M, M, 310, 8.23f, 0}},
+         "", "3 SURFACE REPORTS IN METAR_2010011712.TXT: 3 WRITTEN, 0 PASSED OVER; 1 BULLETIN"},
+        {"two reports on one line",
+         "RPLC 171200Z METAR RPLC 171200Z 36006KT 9999 SCT036 BKN090 24/19 Q1016 A3002 NOSIG" + e +
+             "OIII 171150Z 25006K METAR OICC 171150Z 28006KT 7000 SKC 14/08 Q1017 A3006 868.8" + e +
+             "OIMM 171150Z 00000KT CAVOK 17/07 Q1015 A2998=" + e,
+         {{"RPLC", 24, 1016, M, M, 360, 3.09f, 6}, {"OICC", 14, 1017, M, M, 280, 3.09f, 0},
+          {"OIMM", 17, 1015, M, M, 0, 0, 0}},
+         "OIII: NOT DECODED, NO TEMPERATURE, WIND OR PRESSURE: OIII 171150Z 25006K",
+         "5 SURFACE REPORTS IN METAR_2010011712.TXT: 3 WRITTEN, 2 PASSED OVER (2 NOT DECODED); 0 BULLETIN"},
+    };
+    for (const auto& c : cases) {
+        writeText("OBS/RAW/Surface/METAR_2010011712.TXT", c.text);
+        fs::remove(scratchDir() / "JAN1710S12.QAV");
+        fs::remove(scratchDir() / "OBS/JAN1710S12.DAT");
+        ASSERT_EQ(run({"D17", "S12", "N211"}), 0) << c.what << "\n" << log;
+        const auto st = surface("JAN1710S12.DAT");
+        EXPECT_EQ(st.size(), c.stations.size()) << c.what << "\n" << log;
+        for (const auto& s : c.stations) {
+            ASSERT_TRUE(st.count(s.id)) << c.what << " " << s.id << "\n" << log;
+            const auto& v = st.at(s.id);
+            const std::string what = std::string(c.what) + " " + s.id;
+            expectValue(s.t, v[3], what + " temperature");
+            expectValue(s.pressure, v[6], what + " pressure");
+            expectValue(s.slpCode, v[7], what + " sea-level pressure");
+            expectValue(s.tendency, v[11], what + " tendency");
+            expectValue(s.dir, v[8], what + " wind direction");
+            expectValue(s.speed, v[9], what + " wind speed");
+            expectValue(s.sky, v[12], what + " sky cover");
+        }
+        if (*c.refused) {
+            EXPECT_TRUE(logHas(c.refused)) << c.what << "\n" << log;
+        }
+        EXPECT_TRUE(logHas(c.counted)) << c.what << "\n" << log;
+    }
+}
+
+// A correction (COR before the identifier or after the time, or a bulletin
+// whose heading ends in CCx) replaces the report of its station and time
+// that came before it, and the log says so: KJFK's 13/07 with T01330072 is
+// 13.3 degrees, not the original's 1.7.
+TEST_F(BrellokProgram, ACorrectionReplacesTheReportItCorrects) {
+    const std::string e = "\r\r\n";
+    const std::string original = "\x01" + e + "001" + e + "SAUS70 KWBC 171200" + e + "METAR" + e +
+                                 "KJFK 171151Z 06006KT 10SM BKN140 OVC250 02/M03 A3011 RMK AO2 SLP195 T00171028=" + e +
+                                 "KLGA 171151Z 05007KT 9SM FEW090 02/M01 A3010 RMK AO2 SLP193 T00171006=" + e +
+                                 "CYUL 171200Z 05013KT 15SM OVC016 M06/M11 A3016 RMK ST8 SLP214=" + e + "\x03";
+    const std::string corrections =
+        "\x01" + e + "002" + e + "SAUS70 KWBC 171200 CCA" + e +
+        "METAR COR KJFK 171151Z 06006KT 10SM BKN140 OVC250 13/07 A3011 RMK AO2 SLP195 T01330072=" + e +
+        "METAR KLGA 171151Z 05007KT 9SM FEW090 12/M01 A3010 RMK AO2 SLP193 T01221006=" + e + "\x03" + e +
+        "\x01" + e + "003" + e + "SACN31 CWAO 171200" + e + "METAR" + e +
+        "CYUL 171200Z CCA 05013KT 15SM OVC016 M05/M11 A3016 RMK ST8 SLP214=" + e + "\x03";
+    writeText("OBS/RAW/Surface/METAR_2010011712.TXT", original + corrections);
+    ASSERT_EQ(run({"D17", "S12", "N211"}), 0) << log;
+    const auto st = surface("JAN1710S12.DAT");
+    const std::pair<const char*, float> want[] = {{"KJFK", 13.3f}, {"KLGA", 12.2f}, {"CYUL", -5}};
+    for (const auto& [id, t] : want) {
+        ASSERT_TRUE(st.count(id)) << id << "\n" << log;
+        expectValue(t, st.at(id)[3], std::string(id) + " temperature");
+        EXPECT_TRUE(logHas(std::string(id) + ": " + (id[0] == 'C' ? "171200Z" : "171151Z") +
+                           " REPLACED BY ITS CORRECTION"))
+            << id << "\n" << log;
+    }
+    EXPECT_TRUE(logHas("6 SURFACE REPORTS IN METAR_2010011712.TXT: 3 WRITTEN, 3 PASSED OVER (3 REPLACED BY A "
+                       "CORRECTION); 3 BULLETIN HEADINGS READ"))
+        << log;
+}
+
+// Several reports of one station in the hour: one is written, and every
+// other is named with why: the original of a correction, a SPECI beside a
+// routine report, a report farther from the hour (or as near and read
+// later). The last line counts them: reports in = written + passed over.
+TEST_F(BrellokProgram, EveryReportOfAStationIsWrittenOrNamed) {
+    writeText("OBS/RAW/Surface/METAR_2010011712.TXT",
+              "METAR KJFK 171151Z 06006KT 10SM BKN140 02/M03 A3011 RMK AO2 SLP195 T00171028=\n"
+              "METAR COR KJFK 171151Z 06006KT 10SM BKN140 03/M03 A3011 RMK AO2 SLP195 T00281028=\n"
+              "SPECI KJFK 171210Z 06008KT 3SM BR OVC008 03/M02 A3010=\n"
+              "METAR KJFK 171209Z 06008KT 5SM BR OVC010 03/M02 A3010=\n"
+              "METAR KLGA 171151Z 05007KT 9SM FEW090 02/M01 A3010 RMK AO2 SLP193 T00171006=\n"
+              "METAR KLGA 171156Z 05007KT 9SM FEW090 04/M01 A3010 RMK AO2 SLP193 T00391006=\n"
+              "SPECI KEWR 171210Z 36010KT 10SM BKN050 05/M04 A3011=\n");
+    ASSERT_EQ(run({"D17", "S12", "N211"}), 0) << log;
+    const auto st = surface("JAN1710S12.DAT");
+    EXPECT_EQ(st.size(), 3u) << log;
+    const std::pair<const char*, float> want[] = {{"KJFK", 2.8f}, {"KLGA", 3.9f}, {"KEWR", 5}};
+    for (const auto& [id, t] : want) {
+        ASSERT_TRUE(st.count(id)) << id << "\n" << log;
+        expectValue(t, st.at(id)[3], std::string(id) + " temperature");
+    }
+    for (const char* said : {"KJFK: 171151Z REPLACED BY ITS CORRECTION",
+                             "KJFK: SPECI 171210Z PASSED OVER BESIDE A ROUTINE REPORT OF THE HOUR",
+                             "KJFK: 171209Z PASSED OVER, 171151Z IS AS NEAR THE HOUR AND CAME FIRST",
+                             "KLGA: 171151Z PASSED OVER, 171156Z IS NEARER THE HOUR"})
+        EXPECT_TRUE(logHas(said)) << said << "\n" << log;
+    EXPECT_TRUE(logHas("7 SURFACE REPORTS IN METAR_2010011712.TXT: 3 WRITTEN, 4 PASSED OVER (1 REPLACED BY A "
+                       "CORRECTION, 1 SPECI BESIDE A ROUTINE REPORT, 2 A CLOSER REPORT KEPT); 0 BULLETIN HEADINGS "
+                       "READ"))
+        << log;
+}
+
+// A line of 1,500 printable bytes without "=" is no report: it is passed
+// over by itself, named, and the report after it (KBOS, T00111028 = 1.1
+// degrees) is read, whether the report before it was ended by "=" or not.
+TEST_F(BrellokProgram, AGarbageLineIsPassedOverByItself) {
+    std::string garbage;
+    for (int k = 0; garbage.size() < 1500; ++k) {
+        const char c = char(0x21 + (k * 7) % 94);
+        garbage += c == '=' ? '+' : c;
+        if (k % 97 == 96) garbage += ' ';
+    }
+    const std::string jfk = "KJFK 171151Z 06006KT 10SM BKN140 OVC250 02/M03 A3011 RMK AO2 SLP195 T00171028 56008";
+    const std::string bos = "KBOS 171154Z 00000KT 10SM OVC025 01/M03 A3017 RMK AO2 SLP216 T00111028 51013";
+    const std::string lga = "KLGA 171151Z 05007KT 9SM FEW090 02/M01 A3010 RMK AO2 SLP193 T00171006";
+    const std::string e = "\r\r\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"after a report's \"=\"", jfk + "=" + e + garbage + e + bos + "=" + e + lga + "=" + e},
+        {"after a report without \"=\"",
+         "\x01" + e + "001" + e + "SAUS70 KWBC 171200" + e + "METAR" + e + jfk + e + garbage + e + bos + e + lga + e +
+             "\x03"},
+        {"first in a bulletin", "\x01" + e + "001" + e + "SAUS70 KWBC 171200" + e + garbage + e + bos + e + jfk + e +
+                                    lga + e + "\x03"},
+    };
+    for (const auto& [what, text] : cases) {
+        writeText("OBS/RAW/Surface/METAR_2010011712.TXT", text);
+        fs::remove(scratchDir() / "JAN1710S12.QAV");
+        fs::remove(scratchDir() / "OBS/JAN1710S12.DAT");
+        ASSERT_EQ(run({"D17", "S12", "N211"}), 0) << what << "\n" << log;
+        const auto st = surface("JAN1710S12.DAT");
+        EXPECT_EQ(st.size(), 3u) << what << "\n" << log;
+        for (const auto& [id, t] : {std::pair<const char*, float>{"KJFK", 1.7f}, {"KBOS", 1.1f}, {"KLGA", 1.7f}}) {
+            ASSERT_TRUE(st.count(id)) << what << " " << id << "\n" << log;
+            expectValue(t, st.at(id)[3], std::string(what) + " " + id);
+        }
+        EXPECT_TRUE(logHas("(NO IDENTIFIER): NOT DECODED, NO STATION IDENTIFIER: ")) << what << "\n" << log;
+        EXPECT_TRUE(logHas("4 SURFACE REPORTS IN METAR_2010011712.TXT: 3 WRITTEN, 1 PASSED OVER (1 NOT DECODED)"))
+            << what << "\n" << log;
+        EXPECT_EQ(log.find("KBOS:"), std::string::npos) << what << "\n" << log;
+        EXPECT_EQ(log.find("KJFK:"), std::string::npos) << what << "\n" << log;
+    }
+}
+
+// A day of real reports from stations worldwide (a cut of one NOAA set,
+// one report a line without "=", framed here as bulletins of 40 lines):
+// every station is either written or named in the log, the last line
+// counts every report (in = written + passed over, the reasons adding up),
+// and the values written agree with Debian's decoder reading each
+// station's report by itself (its whole degrees against our tenths).
+TEST_F(BrellokProgram, ADayOfRealReportsIsEachWrittenOrNamed) {
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(readText(fixtureDir() / "observations/noaa-2010-01-17-cut.txt"));
+        for (std::string l; std::getline(in, l);)
+            if (!l.empty() && l[0] != '#') lines.push_back(l);
+    }
+    ASSERT_GT(lines.size(), 800u);
+    const std::string e = "\r\r\n";
+    std::string text;
+    int bulletins = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (k % 40 == 0) {
+            char head[64];
+            std::snprintf(head, sizeof head, "\x01%s%03d%sSAXX01 KWBC 171200%sMETAR%s", e.c_str(), ++bulletins,
+                          e.c_str(), e.c_str(), e.c_str());
+            text += head;
+        }
+        text += lines[k] + e;
+        if (k % 40 == 39 || k + 1 == lines.size()) text += "\x03";
+    }
+    writeText("OBS/RAW/Surface/METAR_2010011712.TXT", text);
+    ASSERT_EQ(run({"D17", "S12", "N211"}), 0) << log.substr(0, 3000);
+    const auto st = surface("JAN1710S12.DAT");
+
+    // Every station: each line's first group, and an identifier followed
+    // by a day-time group anywhere on a line.
+    static const std::regex start("(^|\\s)([A-Z][A-Z0-9]{3}) ([0-9]{2})([0-9]{2})([0-9]{2})Z");
+    std::set<std::string> stations;
+    std::map<std::string, std::vector<std::string>> ofTheHour;  // text from the identifier on
+    for (const auto& l : lines) {
+        stations.insert(l.substr(0, l.find(' ')));
+        for (std::sregex_iterator m(l.begin(), l.end(), start), end; m != end; ++m) {
+            const std::string id = (*m)[2];
+            stations.insert(id);
+            const int off = ((std::stoi((*m)[3]) - 17) * 24 + std::stoi((*m)[4]) - 12) * 60 + std::stoi((*m)[5]);
+            if (off >= -30 && off <= 30) ofTheHour[id].push_back(l.substr(size_t(m->position(2))));
+        }
+    }
+    for (const auto& id : stations)
+        EXPECT_TRUE(st.count(id) || logHas("\n" + id + ": ")) << id << " is neither written nor named";
+
+    // The counts.
+    static const std::regex last("([0-9]+) SURFACE REPORTS IN METAR_2010011712.TXT: ([0-9]+) WRITTEN, ([0-9]+) PASSED "
+                                 "OVER \\(([^)]*)\\); ([0-9]+) BULLETIN HEADINGS READ\n");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(log, m, last)) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+    const int in = std::stoi(m[1]), written = std::stoi(m[2]), passed = std::stoi(m[3]);
+    EXPECT_EQ(in, written + passed);
+    EXPECT_EQ(written, int(st.size()));
+    EXPECT_GE(in, int(lines.size()));
+    EXPECT_EQ(std::stoi(m[5]), bulletins);
+    int reasons = 0;
+    const std::string why = m[4];
+    static const std::regex count("([0-9]+) [A-Z]");
+    for (std::sregex_iterator n(why.begin(), why.end(), count), end; n != end; ++n)
+        reasons += std::stoi((*n)[1]);
+    EXPECT_EQ(reasons, passed) << why;
+
+    // The values, against Debian's decoder, of every station written whose
+    // report of the hour stands once in the file: the text from its
+    // identifier to the next report or "=".
+    std::map<std::string, std::string> reports;
+    for (const auto& [id, texts] : ofTheHour) {
+        if (texts.size() != 1 || !st.count(id)) continue;
+        std::string r = texts[0].substr(0, texts[0].find('='));
+        std::smatch next;
+        const std::string rest = r.substr(5);
+        if (std::regex_search(rest, next, start)) r = r.substr(0, 5 + size_t(next.position(0)));
+        reports[id] = r;
+    }
+    ASSERT_GT(reports.size(), 250u);
+    DebianValues theirs;
+    std::string output;
+    if (!debianMetar(reports, theirs, output)) GTEST_SKIP() << "metar is not installed";
+    for (const auto& [id, r] : reports) {
+        ASSERT_TRUE(theirs.count(id)) << id << "\n" << output;
+        auto& t = theirs[id];
+        const auto& v = st.at(id);
+        auto number = [&](const char* name) { return std::atof(t[name].c_str()); };
+        if (!missing(v[3])) {
+            EXPECT_NEAR(number("Temperature"), v[3], 0.51) << r;
+        }
+        if (!missing(v[4])) {
+            EXPECT_NEAR(number("Dewpoint"), v[4], 0.51) << r;
+        }
+        if (!missing(v[9])) {
+            const double unit = t["Wind speed"].find("MPS") != std::string::npos ? 1.0 : kt;
+            EXPECT_NEAR(number("Wind speed") * unit, v[9], 0.01) << r;
+            if (!missing(v[8]) && v[9] > 0.0f) {
+                EXPECT_NEAR(std::fmod(number("Wind direction") + 360.0, 360.0), std::fmod(v[8], 360.0f), 0.01) << r;
+            }
+        }
+        if (!missing(v[6])) {
+            const double pressure =
+                number("Pressure") * (t["Pressure"].find("Hg") != std::string::npos ? 33.8639 : 1.0);
+            EXPECT_NEAR(pressure, v[6], 0.05) << r;
+        }
     }
 }
 

@@ -191,54 +191,112 @@ struct Decode {
     bool any = false;
 };
 
+std::string stamp(const SurfaceReport& r) {
+    return (r.special ? "SPECI " : "") + two(r.day) + two(r.hour) + two(r.minute) + "Z";
+}
+
+// Every surface report read is either written or passed over with its
+// reason; one report a station is written. A correction (COR, or a bulletin
+// whose heading ends in CCx) replaces the report of its station and time,
+// the later correction an earlier one; a SPECI gives way to a routine
+// report of the hour; of the rest the report nearest the hour is kept (the
+// first read of two as near).
 bool decodeSurface(const Dated& file, const Request& rq, const StationTable& table, Decode& out,
                    const Log& log) {
-    std::map<std::string, std::pair<int, SurfaceReport>> kept;  // by station: minutes off the hour
+    enum Why { kNotDecoded, kNotInTable, kNotOfHour, kCorrected, kSpeci, kCloser, kWhys };
+    static const char* const whyNames[kWhys] = {"NOT DECODED", "STATION NOT IN DATA\\STNID.DAT",
+                                                "NOT OF THE HOUR", "REPLACED BY A CORRECTION",
+                                                "SPECI BESIDE A ROUTINE REPORT", "A CLOSER REPORT KEPT"};
+    int passed[kWhys] = {};
+    struct Candidate {
+        SurfaceReport report;
+        int off = 0;
+        bool correction = false, out = false;
+    };
+    std::map<std::string, std::vector<Candidate>> candidates;  // by station, as read
     std::vector<std::string> order;
-    int bad = 0;
     const RawFile raw = readBulletins(readText(file.file));
     for (const auto& p : raw.problems) log(file.file.filename().string() + ": " + p);
-    for (const auto& [text, cutOff] : raw.reports) {
+    for (const auto& [text, cutOff, correctionBulletin] : raw.reports) {
         const MetarResult m = decodeMetar(text);
         const std::string name = m.station.empty() ? "(NO IDENTIFIER)" : m.station;
         if (!cutOff.empty()) {
             log(name + ": NOT DECODED, " + cutOff + ": " + text);
-            ++bad;
+            ++passed[kNotDecoded];
             continue;
         }
         for (const auto& n : m.notes) log(name + ": " + n);
         if (!m.ok) {
             log(name + ": NOT DECODED, " + m.reason + ": " + text);
-            ++bad;
+            ++passed[kNotDecoded];
             continue;
         }
         const SurfaceReport& r = m.report;
         if (!table.byIdentifier(r.station)) {
             log(name + ": NOT DECODED, STATION NOT IN DATA\\STNID.DAT");
-            ++bad;
+            ++passed[kNotInTable];
             continue;
         }
         const int off = minutesFrom(file, rq.day, rq.surfaceHour, r.day, r.hour, r.minute);
         if (off < -30 || off > 30) {
             log(name + ": " + two(r.day) + two(r.hour) + two(r.minute) + "Z IS NOT OF DAY " + two(rq.day) +
                 " HOUR " + two(rq.surfaceHour) + ", PASSED OVER");
+            ++passed[kNotOfHour];
             continue;
         }
-        auto it = kept.find(r.station);
-        if (it == kept.end()) {
-            order.push_back(r.station);
-            kept[r.station] = {std::abs(off), r};
-        } else if (std::abs(off) < it->second.first) {
-            it->second = {std::abs(off), r};
-        }
+        auto& list = candidates[r.station];
+        if (list.empty()) order.push_back(r.station);
+        list.push_back({r, std::abs(off), correctionBulletin || r.correction, false});
     }
     for (const auto& id : order) {
-        const auto& r = kept[id].second;
-        out.contents.surface.push_back(surfaceLine(r, *table.byIdentifier(r.station)));
+        auto& list = candidates[id];
+        auto sameTime = [](const SurfaceReport& a, const SurfaceReport& b) {
+            return a.day == b.day && a.hour == b.hour && a.minute == b.minute;
+        };
+        // Corrections: the last correction of a time replaces every other
+        // report of that time.
+        for (size_t k = 0; k < list.size(); ++k) {
+            size_t last = k;
+            for (size_t j = 0; j < list.size(); ++j)
+                if (list[j].correction && sameTime(list[j].report, list[k].report)) last = j;
+            if (last == k || list[k].out) continue;
+            list[k].out = true;
+            log(id + ": " + stamp(list[k].report) + " REPLACED BY ITS CORRECTION");
+            ++passed[kCorrected];
+        }
+        const bool routine = std::any_of(list.begin(), list.end(),
+                                         [](const Candidate& c) { return !c.out && !c.report.special; });
+        const Candidate* kept = nullptr;
+        for (auto& c : list) {
+            if (c.out) continue;
+            if (routine && c.report.special) {
+                c.out = true;
+                log(id + ": " + stamp(c.report) + " PASSED OVER BESIDE A ROUTINE REPORT OF THE HOUR");
+                ++passed[kSpeci];
+            } else if (!kept || c.off < kept->off) {
+                kept = &c;
+            }
+        }
+        for (auto& c : list) {
+            if (c.out || &c == kept) continue;
+            c.out = true;
+            log(id + ": " + stamp(c.report) + " PASSED OVER, " + stamp(kept->report) +
+                (c.off == kept->off ? " IS AS NEAR THE HOUR AND CAME FIRST" : " IS NEARER THE HOUR"));
+            ++passed[kCloser];
+        }
+        out.contents.surface.push_back(surfaceLine(kept->report, *table.byIdentifier(id)));
     }
-    log(std::to_string(order.size()) + " SURFACE STATIONS DECODED FROM " + file.file.filename().string() + ", " +
-        std::to_string(bad) + " REPORTS NOT; " + std::to_string(raw.bulletins) + " BULLETIN HEADINGS READ");
-    return !order.empty();
+    int all = 0;
+    std::string why;
+    for (int k = 0; k < kWhys; ++k) {
+        all += passed[k];
+        if (passed[k] > 0) why += (why.empty() ? " (" : ", ") + std::to_string(passed[k]) + " " + whyNames[k];
+    }
+    const size_t written = order.size();
+    log(std::to_string(written + size_t(all)) + " SURFACE REPORTS IN " + file.file.filename().string() + ": " +
+        std::to_string(written) + " WRITTEN, " + std::to_string(all) + " PASSED OVER" + (why.empty() ? "" : why + ")") +
+        "; " + std::to_string(raw.bulletins) + " BULLETIN HEADINGS READ");
+    return written > 0;
 }
 
 bool decodeUpperAir(const Dated& file, const Request& rq, const StationTable& table, Decode& out,
@@ -248,7 +306,7 @@ bool decodeUpperAir(const Dated& file, const Request& rq, const StationTable& ta
     int bad = 0;
     const RawFile raw = readBulletins(readText(file.file));
     for (const auto& p : raw.problems) log(file.file.filename().string() + ": " + p);
-    for (const auto& [text, cutOff] : raw.reports) {
+    for (const auto& [text, cutOff, correction] : raw.reports) {
         const TempResult t = decodeTemp(text);
         const std::string name = t.station.empty() ? "(NO STATION NUMBER)" : t.station;
         if (!cutOff.empty()) {

@@ -48,6 +48,7 @@ class StationTable {
 struct SurfaceReport {
     std::string station;  // ICAO identifier
     bool special = false;  // SPECI
+    bool correction = false;  // COR before the identifier or after the time
     int day = 0, hour = 0, minute = 0;
     float temperature = kMissing, dewPoint = kMissing;
     float windDirection = kMissing, windSpeed = kMissing, gust = kMissing;  // VRB: direction missing
@@ -108,10 +109,15 @@ TempResult decodeTemp(std::string_view text);
 // or a line "NNNN"), or as bare reports each ended by "=". Lines starting with
 // "#" are comments. Blanks and line ends inside a report become single
 // blanks; the bulletin's "METAR" or "SPECI" line is put before each of its
-// reports.
+// reports. A report also ends where the next one begins, "=" or not: at a
+// station identifier followed by its day-time group ("KJFK 171151Z", with
+// "METAR", "SPECI" or "COR" before it) within a line, and at a line that
+// begins with an identifier and a group of six figures or more (a garbled
+// time group too); so a line that is no report stands alone.
 struct RawReport {
     std::string text;
     std::string cutOff;  // why the report has no end, or empty
+    bool correction = false;  // in a bulletin whose heading ends in CCx
 };
 struct RawFile {
     std::vector<RawReport> reports;
