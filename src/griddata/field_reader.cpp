@@ -356,6 +356,16 @@ int CHEKIT(Word parameter, Word level, int16_t hour) {
 
 void GridFileSurfaceFields::read(Word code, std::span<float> grid, int32_t& status) {
     GETIT(code, grid, Word(" SFC"), 0, status);
+    // Where the packing of the longitudes loses precision (a grid with a
+    // pole inside), the converters store what it misses as ALOR, added back
+    // here.
+    if (code == Word("ALON") && status == 0 && CHEKIT(Word("ALOR"), Word(" SFC"), 0) == 0) {
+        std::vector<float> rest(grid.size());
+        int32_t st = 0;
+        GETIT(Word("ALOR"), rest, Word(" SFC"), 0, st);
+        if (st == 0)
+            for (size_t k = 0; k < grid.size(); ++k) grid[k] += rest[k];
+    }
 }
 
 }  // namespace kest
