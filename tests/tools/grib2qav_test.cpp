@@ -1146,6 +1146,29 @@ TEST_F(RealGrib, FieldsThatAreNotTheModelsOwnArePassedOverNamed) {
                    });
     // NGM: total precipitation accumulated from hour 36 to 48.
     editedCopy(fixture("ngm.grb"), folder / "ngm.grb", {{"generatingProcessIdentifier", 96}});
+    // GRIB 1 says the same by its time range indicator: the CMC message as
+    // an accumulation of total precipitation over the first 12 hours, and
+    // as an average of temperature from hour 6 to 12.
+    {
+        using Keys = std::vector<std::pair<const char*, long>>;
+        const Keys ncep = {{"centre", 7}, {"generatingProcessIdentifier", 96}, {"table2Version", 2}};
+        const Keys products[] = {{{"indicatorOfParameter", 61},
+                                  {"indicatorOfTypeOfLevel", 1},
+                                  {"level", 0},
+                                  {"timeRangeIndicator", 4},
+                                  {"P1", 0},
+                                  {"P2", 12}},
+                                 {{"indicatorOfParameter", 11}, {"timeRangeIndicator", 3}, {"P1", 6}, {"P2", 12}}};
+        const std::string m = messagesOf(fixture("cmc_ps60km.grib")).at(0);
+        GribFile f(folder / "cmc.grib");
+        for (const Keys& keys : products) {
+            codes_handle* h = codes_handle_new_from_message_copy(nullptr, m.data(), m.size());
+            ASSERT_TRUE(h);
+            for (const Keys& set : {ncep, keys})
+                for (const auto& [key, value] : set) EXPECT_EQ(codes_set_long(h, key, value), 0) << key;
+            f.add(h);
+        }
+    }
     const auto r = convert("NELMARIK32");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
@@ -1164,9 +1187,13 @@ TEST_F(RealGrib, FieldsThatAreNotTheModelsOwnArePassedOverNamed) {
                  "KEPT"),
         std::string::npos)
         << log;
+    EXPECT_NE(log.find("cmc.grib MESSAGE 2 (t isobaricInhPa 300): SKIPPED, average over forecast hours 6-12 "
+                       "(time range indicator 3) of TEMP, which the grid file holds as an instant value"),
+              std::string::npos)
+        << log;
     EXPECT_EQ(log.find("PMSL"), std::string::npos) << log;
     const auto names = written();
-    ASSERT_EQ(names.size(), 2u) << log;
+    ASSERT_EQ(names.size(), 3u) << log;
     std::map<std::tuple<std::string, std::string, int>, std::vector<float>> fields;
     std::map<std::tuple<std::string, std::string, int>, float> steps;
     for (const auto& name : names) {
@@ -1192,6 +1219,12 @@ TEST_F(RealGrib, FieldsThatAreNotTheModelsOwnArePassedOverNamed) {
     ASSERT_EQ(fields[tpcp].size(), precipitation.size());
     EXPECT_LE(worstAgainst(fields[tpcp], precipitation, [](size_t k) { return k; }),
               0.5 * steps[tpcp] + 1.0e-3);
+    // The CMC accumulation (its rows run from the south too).
+    const auto accumulation = eccodesValues(folder / "cmc.grib", "tp", 0);
+    const std::tuple<std::string, std::string, int> tpcp12{"TPCP", " SFC", 12};
+    ASSERT_EQ(fields[tpcp12].size(), accumulation.size());
+    EXPECT_LE(worstAgainst(fields[tpcp12], accumulation, [](size_t k) { return k; }),
+              0.5 * steps[tpcp12] + 1.0e-3);
 }
 
 // Each converter in a fresh installation finds its GRIB folder, and a

@@ -156,10 +156,8 @@ bool productTaken(codes_handle* h, const ParameterCode& p, std::string& why) {
         if (indicator == 3) statistic = kAverage;
         if (indicator == 4) statistic = kAccumulation;
         if (statistic == p.statistic) return true;
-        why = (statistic >= 0
-                   ? statisticName(statistic) + " over forecast hours " + range + " (time range indicator "
-                   : "time range indicator " + std::to_string(indicator) + " (hours " + range) +
-              ") of " + heldAs(p);
+        why = (statistic >= 0 ? statisticName(statistic) + " over forecast hours " : "forecast hours ") +
+              range + " (time range indicator " + std::to_string(indicator) + ") of " + heldAs(p);
         return false;
     }
     const long templateNumber = getLong(h, "productDefinitionTemplateNumber", 0);
