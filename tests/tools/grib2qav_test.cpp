@@ -1027,6 +1027,7 @@ TEST_F(RealGrib, ADamagedMessageIsNamedAndTheMessagesAfterItConverted) {
         EXPECT_EQ(r.exitCode, 3) << r.output;
         const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
         EXPECT_NE(log.find(c.damaged + ": DAMAGED, NOT READ"), std::string::npos) << log;
+        EXPECT_EQ(log.find("NO GRIB MESSAGES"), std::string::npos) << log;
         if (!c.alsoLogged.empty()) {
             EXPECT_NE(log.find(c.alsoLogged), std::string::npos) << log;
         }

@@ -129,8 +129,9 @@ std::string statisticName(long code) {
 
 // What the grid file holds under a parameter, in words.
 std::string heldAs(const ParameterCode& p) {
+    const std::string what = p.statistic == kInstant ? "instant value" : statisticName(p.statistic);
     return std::string(p.word) + ", which the grid file holds as " +
-           (p.statistic == kInstant ? std::string("an instant value") : "an " + statisticName(p.statistic));
+           (std::string("aeiou").find(what[0]) == std::string::npos ? "a " : "an ") + what;
 }
 
 // Whether the product of a message means what the grid file holds under
@@ -496,8 +497,8 @@ std::vector<float> readBack(const qav::PackedGrid& packed, int nx, int ny) {
 }
 
 // Where the packing of the longitudes reads them back more than this far
-// off (a grid with a pole inside, whose longitudes cannot run on without
-// jumps), what it misses is stored as a field of its own.
+// off (above all on a grid with a pole inside, whose longitudes cannot run
+// on without jumps), what it misses is stored as a field of its own.
 constexpr double kLongitudeRest = 0.01;  // degrees
 
 // What the packing of the longitudes misses at every point, when it misses
