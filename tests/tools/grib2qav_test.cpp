@@ -1153,13 +1153,14 @@ TEST_F(RealGrib, FieldsThatAreNotTheModelsOwnArePassedOverNamed) {
     {
         using Keys = std::vector<std::pair<const char*, long>>;
         const Keys ncep = {{"centre", 7}, {"generatingProcessIdentifier", 96}, {"table2Version", 2}};
-        const Keys products[] = {{{"indicatorOfParameter", 61},
-                                  {"indicatorOfTypeOfLevel", 1},
-                                  {"level", 0},
-                                  {"timeRangeIndicator", 4},
-                                  {"P1", 0},
-                                  {"P2", 12}},
-                                 {{"indicatorOfParameter", 11}, {"timeRangeIndicator", 3}, {"P1", 6}, {"P2", 12}}};
+        const Keys products[] = {
+            {{"indicatorOfParameter", 61},
+             {"indicatorOfTypeOfLevel", 1},
+             {"level", 0},
+             {"timeRangeIndicator", 4},
+             {"P1", 0},
+             {"P2", 12}},
+            {{"indicatorOfParameter", 11}, {"timeRangeIndicator", 3}, {"P1", 6}, {"P2", 12}}};
         const std::string m = messagesOf(fixture("cmc_ps60km.grib")).at(0);
         GribFile f(folder / "cmc.grib");
         for (const Keys& keys : products) {
