@@ -2,6 +2,7 @@
 // hybrid-level choice, and the pressure and precipitation fall-backs.
 #include "griddata/field_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -356,6 +357,23 @@ int CHEKIT(Word parameter, Word level, int16_t hour) {
 
 void GridFileSurfaceFields::read(Word code, std::span<float> grid, int32_t& status) {
     GETIT(code, grid, Word(" SFC"), 0, status);
+    // Where the packing of the longitudes loses precision (a grid with a
+    // pole inside), the converters store what it misses as ALOR, added back
+    // here; a file without it is read as before, its log untouched.
+    auto& G = griddataState();
+    if (code != Word("ALON") || status != 0 || G.fieldReader.PresenceCheckSwitch == 1) return;
+    std::vector<Word> parameters;
+    GDPRMS(parameters, kLookupLimit);
+    if (std::find(parameters.begin(), parameters.end(), Word("ALOR")) == parameters.end()) return;
+    const Word parameter = G.fieldReader.CurrentParameterCode;
+    const int32_t slot = G.currentGridFile.lastFieldSlot;
+    std::vector<float> rest(grid.size());
+    int32_t st = 0;
+    GETIT(Word("ALOR"), rest, Word(" SFC"), 0, st);
+    if (st == 0)
+        for (size_t k = 0; k < grid.size(); ++k) grid[k] += rest[k];
+    G.fieldReader.CurrentParameterCode = parameter;
+    G.currentGridFile.lastFieldSlot = slot;
 }
 
 }  // namespace kest

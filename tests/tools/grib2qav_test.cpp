@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -740,6 +741,18 @@ class RealGrib : public ::testing::Test {
         const auto r = runProgramUnattended({gridFile, "REAL."});
         return r.started ? r.exitCode : -1;
     }
+    // A fresh installation again within a test: the grid files written so
+    // far, the GRIB files and the converters' logs are removed.
+    void startAgain() {
+        for (const auto& name : written()) fs::remove(scratchDir() / name);
+        SetUp();
+        std::error_code ec;
+        for (const char* folder : {"GRIB/NWS", "GRIB/MOS", "GRIB/WAFS"})
+            for (const auto& e : fs::directory_iterator(scratchDir() / folder, ec)) fs::remove(e.path());
+        for (const char* p : {"NELMARIK32", "NUSKETTAVI32", "VOSTRANE32"})
+            fs::remove(scratchDir() / (std::string(p) + ".LOG"));
+        fs::create_directories(scratchDir() / "GRIB/NWS");
+    }
     std::set<std::string> before;
 };
 
@@ -803,23 +816,34 @@ TEST_F(RealGrib, AFieldWithMissingPointsIsPassedOverWithItsReason) {
     EXPECT_NE(log.find("NOTHING CONVERTED"), std::string::npos) << log;
 }
 
-// Polar-stereographic grids across the date line: the longitudes the
-// program reads from the grid file are ecCodes' at every point, not smeared
-// where they pass from +180 to -180.
+// Polar-stereographic grids across the date line, and one with the North
+// Pole inside: the longitudes the program reads from the grid file are
+// ecCodes' at every point, not smeared where they pass from +180 to -180
+// nor where they turn round the pole.
 TEST_F(RealGrib, LongitudesAcrossTheDateLineKeepTheirPrecision) {
     if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
     struct Case {
         const char* fixture;
         std::vector<std::pair<const char*, long>> edits;  // to the NCEP codes the converters take
+        bool pole;                                        // the North Pole lies inside the grid
     };
+    const std::vector<std::pair<const char*, long>> cmc = {{"centre", 7},
+                                                           {"generatingProcessIdentifier", 96},
+                                                           {"table2Version", 2},
+                                                           {"indicatorOfParameter", 7}};
+    auto cmcAroundThePole = cmc;
+    // The CMC grid with its first point moved (thousandths of degrees) so
+    // that the pole lies between its points, some 67 and 48 meshes from it.
+    cmcAroundThePole.push_back({"latitudeOfFirstGridPoint", 44780});
+    cmcAroundThePole.push_back({"longitudeOfFirstGridPoint", -165730});
     const Case cases[] = {
-        {"ngm.grb", {{"generatingProcessIdentifier", 96}}},  // NGM grid 6
-        {"cmc_ps60km.grib",
-         {{"centre", 7}, {"generatingProcessIdentifier", 96}, {"table2Version", 2}, {"indicatorOfParameter", 7}}},
+        {"ngm.grb", {{"generatingProcessIdentifier", 96}}, false},  // NGM grid 6
+        {"cmc_ps60km.grib", cmc, false},
+        {"cmc_ps60km.grib", cmcAroundThePole, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
-        SetUp();
+        startAgain();
         const fs::path file = intoFolder(fixture(c.fixture), "GRIB/NWS");
         editedCopy(fixture(c.fixture), file, c.edits);
         const auto r = convert("NELMARIK32");
@@ -839,7 +863,7 @@ TEST_F(RealGrib, LongitudesAcrossTheDateLineKeepTheirPrecision) {
         const size_t cols = (nx - 1) / s + 1, rows = (ny - 1) / s + 1;
         ASSERT_EQ(dumps[0].size(), cols * rows);
         ASSERT_EQ(dumps[1].size(), cols * rows);
-        double worstLat = 0.0, worstLon = 0.0;
+        double worstLat = 0.0, worstLon = 0.0, north = -90.0;
         bool crosses = false, outside = false;
         for (size_t row = 0; row < rows; ++row)
             for (size_t col = 0; col < cols; ++col) {
@@ -853,15 +877,356 @@ TEST_F(RealGrib, LongitudesAcrossTheDateLineKeepTheirPrecision) {
                 outside = outside || std::fabs(dumps[1][row * cols + col]) > 180.0;
                 crosses = crosses || std::fabs(g.lon[k] - 180.0) < 2.0;
             }
+        for (double lat : g.lat) north = std::max(north, lat);
+        EXPECT_EQ(north > 89.5, c.pole) << north;
         EXPECT_TRUE(crosses);
         EXPECT_FALSE(outside);
         // Within half a step of the packing (a step of 0.09 degrees on NGM
         // grid 6, whose points are 190 km apart, 0.03 on the 60 km grid)
         // and the rounding of the dump's five digits: a jump from +180 to
         // -180 packed as a difference would make the step some 4 degrees.
+        // Round the pole neighbouring longitudes differ by up to 180
+        // degrees: still every one is within 0.05 degrees of ecCodes'.
         EXPECT_LE(worstLat, 0.06);
-        EXPECT_LE(worstLon, 0.06);
+        EXPECT_LE(worstLon, c.pole ? 0.05 : 0.06);
     }
+}
+
+// The messages of a GRIB file, byte for byte, as ecCodes delimits them.
+std::vector<std::string> messagesOf(const fs::path& file) {
+    std::vector<std::string> out;
+    FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return out;
+    int err = 0;
+    while (codes_handle* h = codes_handle_new_from_file(nullptr, in, PRODUCT_GRIB, &err)) {
+        const void* buf = nullptr;
+        size_t len = 0;
+        codes_get_message(h, &buf, &len);
+        out.emplace_back(static_cast<const char*>(buf), len);
+        codes_handle_delete(h);
+    }
+    std::fclose(in);
+    return out;
+}
+
+// A copy of the messages of a file with keys of some of them set: `edit`
+// is given each message's number (from 1) and handle.
+void editedMessages(const fs::path& from, const fs::path& to,
+                    const std::function<void(int, codes_handle*)>& edit) {
+    GribFile out(to);
+    int number = 0;
+    for (const std::string& m : messagesOf(from)) {
+        codes_handle* h = codes_handle_new_from_message_copy(nullptr, m.data(), m.size());
+        ASSERT_TRUE(h);
+        edit(++number, h);
+        out.add(h);
+    }
+}
+
+// The last line of a converter's log.
+std::string lastLogLine(const std::string& program) {
+    std::istringstream text(readText(scratchDir() / (program + ".LOG")));
+    std::string last;
+    for (std::string line; std::getline(text, line);)
+        if (!line.empty()) last = line;
+    return last;
+}
+
+// The largest difference between a field of a grid file and ecCodes' values
+// of it, the grid file's point of ecCodes' value k given by `at`.
+double worstAgainst(const std::vector<float>& stored, const std::vector<double>& reference,
+                    const std::function<size_t(size_t)>& at) {
+    double worst = 0.0;
+    for (size_t k = 0; k < reference.size(); ++k)
+        worst = std::max(worst, std::fabs(double(stored.at(at(k))) - reference[k]));
+    return worst;
+}
+
+// ECMWF writes its 0.1-degree field with every second row running west: the
+// grid file holds each value at its own point. ecCodes hands the values in
+// the message's order, so the reference turns every second row itself.
+TEST_F(RealGrib, AlternateRowsAreTurnedToRunEastward) {
+    const fs::path file = intoFolder(fixture("alternate-scanning.grib"), "GRIB/NWS");
+    editedCopy(fixture("alternate-scanning.grib"), file,
+               {{"centre", 7}, {"generatingProcessIdentifier", 96}});
+    FILE* in = std::fopen(file.c_str(), "rb");
+    ASSERT_TRUE(in);
+    int err = 0;
+    codes_handle* h = codes_handle_new_from_file(nullptr, in, PRODUCT_GRIB, &err);
+    ASSERT_TRUE(h);
+    long ni = 0, nj = 0, alternate = 0, jPositive = 1, iNegative = 1;
+    codes_get_long(h, "Ni", &ni);
+    codes_get_long(h, "Nj", &nj);
+    codes_get_long(h, "alternativeRowScanning", &alternate);
+    codes_get_long(h, "jScansPositively", &jPositive);
+    codes_get_long(h, "iScansNegatively", &iNegative);
+    codes_handle_delete(h);
+    std::fclose(in);
+    ASSERT_EQ(std::make_tuple(ni, nj, alternate, jPositive, iNegative),
+              std::make_tuple(291L, 171L, 1L, 0L, 0L));
+    const auto r = convert("NELMARIK32");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(written(), std::vector<std::string>{"AUG0121M12GFS.QAV"}) << r.output;
+    Qav q = readQav(scratchDir() / "AUG0121M12GFS.QAV");
+    ASSERT_EQ(std::make_pair(q.nx, q.ny), std::make_pair(291, 171));
+    const auto reference = eccodesValues(file, "2t", 2);
+    ASSERT_EQ(reference.size(), size_t(291 * 171));
+    const auto& stored = q.fields[{"TEMP", "  2M", 3}];
+    ASSERT_EQ(stored.size(), reference.size());
+    // Message rows run from the north, the second, fourth, ... from the east;
+    // the grid file's rows run from the south, every one from the west.
+    const double worst = worstAgainst(stored, reference, [](size_t k) {
+        const size_t row = k / 291, column = k % 291;
+        return (170 - row) * 291 + (row % 2 == 1 ? 290 - column : column);
+    });
+    EXPECT_LE(worst, 0.5 * q.steps[std::make_tuple("TEMP", "  2M", 3)] + 1.0e-3);
+}
+
+// A message that ecCodes cannot read is named with its number and byte
+// offset; the messages after it are converted, and the last line and the
+// exit status say that the file was damaged.
+TEST_F(RealGrib, ADamagedMessageIsNamedAndTheMessagesAfterItConverted) {
+    const std::vector<std::string> gfs = messagesOf(fixture("gfs_500hpa.grib2"));
+    ASSERT_EQ(gfs.size(), 3u);  // height; temperature; u and v in one message
+    std::ifstream era5(fixture("era5-levels-corrupted.grib"), std::ios::binary);
+    const std::string corrupted((std::istreambuf_iterator<char>(era5)), std::istreambuf_iterator<char>());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string damaged;                  // the damaged message as the log names it
+        std::vector<std::string> converted;   // the GRIB file's fields in the grid file
+        std::vector<std::string> passedOver;  // the GRIB file's fields not there
+        std::string alsoLogged;
+    };
+    const Case cases[] = {
+        // ERA5's unreadable first message, its second (of ECMWF), then GFS.
+        {"first.grib",
+         corrupted + gfs[0] + gfs[1] + gfs[2],
+         "first.grib MESSAGE 1 AT BYTE 0",
+         {"HGHT", "TEMP", "UGRD", "VGRD"},
+         {},
+         "first.grib MESSAGE 2 (t isobaricInhPa 850): SKIPPED, parameter not known"},
+        // The temperature message cut in half between two whole ones.
+        {"cut.grib2",
+         gfs[0] + gfs[1].substr(0, gfs[1].size() / 2) + gfs[2],
+         "cut.grib2 MESSAGE 2 AT BYTE " + std::to_string(gfs[0].size()),
+         {"HGHT", "UGRD", "VGRD"},
+         {"TEMP"},
+         ""},
+    };
+    const std::map<std::string, std::string> names = {
+        {"HGHT", "gh"}, {"TEMP", "t"}, {"UGRD", "u"}, {"VGRD", "v"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAgain();
+        {
+            std::ofstream out(intoFolder(c.name, "GRIB/NWS"), std::ios::binary);
+            out << c.bytes;
+        }
+        const auto r = convert("NELMARIK32");
+        EXPECT_EQ(r.exitCode, 3) << r.output;
+        const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
+        EXPECT_NE(log.find(c.damaged + ": DAMAGED, NOT READ"), std::string::npos) << log;
+        EXPECT_EQ(log.find("NO GRIB MESSAGES"), std::string::npos) << log;
+        if (!c.alsoLogged.empty()) {
+            EXPECT_NE(log.find(c.alsoLogged), std::string::npos) << log;
+        }
+        EXPECT_EQ(lastLogLine("NELMARIK32"), "GRIB FILE DAMAGED: " + c.damaged + " NOT READ") << log;
+        ASSERT_EQ(written(), std::vector<std::string>{"JAN1011M12GFS.QAV"}) << log;
+        Qav q = readQav(scratchDir() / "JAN1011M12GFS.QAV");
+        const auto points = eccodesFields(fixture("gfs_500hpa.grib2"));
+        for (const auto& word : c.converted) {
+            SCOPED_TRACE(word);
+            const auto reference = eccodesValues(fixture("gfs_500hpa.grib2"), names.at(word), 500);
+            const auto& stored = q.fields[{word, " 500", 120}];
+            ASSERT_EQ(stored.size(), reference.size());
+            // Rows from 90S, points from 0E, 2.5 degrees apart.
+            const double worst = worstAgainst(stored, reference, [&](size_t k) {
+                return size_t(std::lround((points[0].lat[k] + 90.0) / 2.5) * 144 +
+                              std::lround(points[0].lon[k] / 2.5));
+            });
+            EXPECT_LE(worst, 0.5 * q.steps[std::make_tuple(word, " 500", 120)] + 1.0e-3);
+        }
+        for (const auto& word : c.passedOver) EXPECT_FALSE(q.fields.count({word, " 500", 120})) << word;
+    }
+}
+
+// A latitude/longitude grid whose corner points are not (N - 1) increments
+// apart, and a polar-stereographic grid with no mesh length, are refused
+// with the reason: neither would put the values where they belong.
+TEST_F(RealGrib, AGridThatContradictsItselfIsRefusedWithItsReason) {
+    struct Case {
+        const char* name;
+        std::function<codes_handle*()> message;
+        std::vector<std::pair<const char*, double>> keys;  // as ecCodes reads them
+        std::string reason;
+    };
+    const auto firstOf = [](const char* name) {
+        return [name] {
+            const std::string m = messagesOf(fixture(name)).at(0);
+            return codes_handle_new_from_message_copy(nullptr, m.data(), m.size());
+        };
+    };
+    const Case cases[] = {
+        {"wrong_increment.grib",
+         firstOf("regular_ll_wrong_increment.grib"),
+         {{"Ni", 72},
+          {"Nj", 37},
+          {"latitudeOfFirstGridPointInDegrees", 90},
+          {"longitudeOfFirstGridPointInDegrees", 0},
+          {"latitudeOfLastGridPointInDegrees", -90},
+          {"longitudeOfLastGridPointInDegrees", 355},
+          {"iDirectionIncrementInDegrees", 2},
+          {"jDirectionIncrementInDegrees", 2}},
+         "wrong_increment.grib MESSAGE 1 (2t heightAboveGround 2): SKIPPED, the grid contradicts itself: "
+         "its corner points 90N 0E and 90S 355E lie 355 degrees of longitude and 180 of latitude apart, "
+         "but 72 x 37 points at increments of 2 x 2 degrees span 142 and 72"},
+        // ecCodes' own polar-stereographic template.
+        {"polar_stereographic.grib",
+         [] {
+             codes_handle* h = codes_grib_handle_new_from_samples(nullptr, "polar_stereographic_pl_grib1");
+             codes_set_long(h, "table2Version", 2);
+             codes_set_long(h, "indicatorOfParameter", 11);
+             return h;
+         },
+         {{"DxInMetres", 0}, {"DyInMetres", 0}},
+         "polar_stereographic.grib MESSAGE 1 (t isobaricInhPa 850): SKIPPED, polar stereographic grid "
+         "with a mesh length of 0 m x 0 m: its points cannot be placed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAgain();
+        codes_handle* h = c.message();
+        ASSERT_TRUE(h);
+        // The header keys of NCEP's GFS, which the converters take.
+        codes_set_long(h, "centre", 7);
+        codes_set_long(h, "generatingProcessIdentifier", 96);
+        for (const auto& [key, value] : c.keys) {
+            double v = 0.0;
+            EXPECT_EQ(codes_get_double(h, key, &v), 0) << key;
+            EXPECT_DOUBLE_EQ(v, value) << key;
+        }
+        {
+            GribFile f(scratchDir() / "GRIB/NWS" / c.name);
+            f.add(h);
+        }
+        const auto r = convert("NELMARIK32");
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_TRUE(written().empty()) << r.output;
+        const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
+        EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+    }
+}
+
+// Only what the grid file's parameters mean is stored under them: an
+// ensemble member, or an average of a parameter that the grid file holds as
+// an instant value, is passed over with what it is; an accumulation of
+// total precipitation is taken. A field found twice names the message it
+// left and the one it kept.
+TEST_F(RealGrib, FieldsThatAreNotTheModelsOwnArePassedOverNamed) {
+    if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
+    const fs::path folder = scratchDir() / "GRIB/NWS";
+    fs::create_directories(folder);
+    // Two members of one ensemble, with the header of NCEP's GFS.
+    for (long member : {5L, 6L})
+        editedMessages(fixture("regular_ll_msl.grib"), folder / ("msl_" + std::to_string(member) + ".grib"),
+                       [&](int, codes_handle* h) {
+                           codes_set_long(h, "generatingProcessIdentifier", 96);
+                           codes_set_long(h, "perturbationNumber", member);
+                       });
+    // GFS at 500 hPa, and a copy whose temperature is an average over the
+    // six hours before.
+    fs::copy_file(fixture("gfs_500hpa.grib2"), folder / "gfs_500hpa.grib2");
+    editedMessages(fixture("gfs_500hpa.grib2"), folder / "gfs_average.grib2",
+                   [](int number, codes_handle* h) {
+                       if (number != 2) return;
+                       EXPECT_EQ(codes_set_long(h, "productDefinitionTemplateNumber", 8), 0);
+                       EXPECT_EQ(codes_set_long(h, "typeOfStatisticalProcessing", 0), 0);
+                       EXPECT_EQ(codes_set_long(h, "forecastTime", 114), 0);
+                       EXPECT_EQ(codes_set_long(h, "lengthOfTimeRange", 6), 0);
+                   });
+    // NGM: total precipitation accumulated from hour 36 to 48.
+    editedCopy(fixture("ngm.grb"), folder / "ngm.grb", {{"generatingProcessIdentifier", 96}});
+    // GRIB 1 says the same by its time range indicator: the CMC message as
+    // an accumulation of total precipitation over the first 12 hours, and
+    // as an average of temperature from hour 6 to 12.
+    {
+        using Keys = std::vector<std::pair<const char*, long>>;
+        const Keys ncep = {{"centre", 7}, {"generatingProcessIdentifier", 96}, {"table2Version", 2}};
+        const Keys products[] = {
+            {{"indicatorOfParameter", 61},
+             {"indicatorOfTypeOfLevel", 1},
+             {"level", 0},
+             {"timeRangeIndicator", 4},
+             {"P1", 0},
+             {"P2", 12}},
+            {{"indicatorOfParameter", 11}, {"timeRangeIndicator", 3}, {"P1", 6}, {"P2", 12}}};
+        const std::string m = messagesOf(fixture("cmc_ps60km.grib")).at(0);
+        GribFile f(folder / "cmc.grib");
+        for (const Keys& keys : products) {
+            codes_handle* h = codes_handle_new_from_message_copy(nullptr, m.data(), m.size());
+            ASSERT_TRUE(h);
+            for (const Keys& set : {ncep, keys})
+                for (const auto& [key, value] : set) EXPECT_EQ(codes_set_long(h, key, value), 0) << key;
+            f.add(h);
+        }
+    }
+    const auto r = convert("NELMARIK32");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
+    for (const auto& [file, number] : {std::make_pair("msl_5.grib", 5), std::make_pair("msl_6.grib", 6)})
+        EXPECT_NE(log.find(std::string(file) + " MESSAGE 1 (prmsl meanSea 0): SKIPPED, ensemble member " +
+                           std::to_string(number) + " of 10 (product template 4.1)"),
+                  std::string::npos)
+            << log;
+    EXPECT_NE(
+        log.find("gfs_average.grib2 MESSAGE 2 (t isobaricInhPa 500): SKIPPED, average over forecast hours "
+                 "114-120 (product template 4.8) of TEMP, which the grid file holds as an instant value"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(
+        log.find("HGHT  500 HOUR 120 TWICE: gfs_average.grib2 MESSAGE 1 SKIPPED, gfs_500hpa.grib2 MESSAGE 1 "
+                 "KEPT"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find("cmc.grib MESSAGE 2 (t isobaricInhPa 300): SKIPPED, average over forecast hours 6-12 "
+                       "(time range indicator 3) of TEMP, which the grid file holds as an instant value"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("PMSL"), std::string::npos) << log;
+    const auto names = written();
+    ASSERT_EQ(names.size(), 3u) << log;
+    std::map<std::tuple<std::string, std::string, int>, std::vector<float>> fields;
+    std::map<std::tuple<std::string, std::string, int>, float> steps;
+    for (const auto& name : names) {
+        const Qav q = readQav(scratchDir() / name);
+        fields.insert(q.fields.begin(), q.fields.end());
+        steps.insert(q.steps.begin(), q.steps.end());
+    }
+    for (const auto& [key, values] : fields) EXPECT_NE(std::get<0>(key), "PMSL");
+    // The temperature stored is GFS's instant one.
+    const auto points = eccodesFields(fixture("gfs_500hpa.grib2"));
+    const auto temperature = eccodesValues(fixture("gfs_500hpa.grib2"), "t", 500);
+    const std::tuple<std::string, std::string, int> temp{"TEMP", " 500", 120};
+    ASSERT_EQ(fields[temp].size(), temperature.size());
+    EXPECT_LE(worstAgainst(fields[temp], temperature,
+                           [&](size_t k) {
+                               return size_t(std::lround((points[0].lat[k] + 90.0) / 2.5) * 144 +
+                                             std::lround(points[0].lon[k] / 2.5));
+                           }),
+              0.5 * steps[temp] + 1.0e-3);
+    // The accumulation, as ecCodes decodes it (NGM's rows run from the south).
+    const auto precipitation = eccodesValues(folder / "ngm.grb", "tp", 0);
+    const std::tuple<std::string, std::string, int> tpcp{"TPCP", " SFC", 48};
+    ASSERT_EQ(fields[tpcp].size(), precipitation.size());
+    EXPECT_LE(worstAgainst(fields[tpcp], precipitation, [](size_t k) { return k; }),
+              0.5 * steps[tpcp] + 1.0e-3);
+    // The CMC accumulation (its rows run from the south too).
+    const auto accumulation = eccodesValues(folder / "cmc.grib", "tp", 0);
+    const std::tuple<std::string, std::string, int> tpcp12{"TPCP", " SFC", 12};
+    ASSERT_EQ(fields[tpcp12].size(), accumulation.size());
+    EXPECT_LE(worstAgainst(fields[tpcp12], accumulation, [](size_t k) { return k; }),
+              0.5 * steps[tpcp12] + 1.0e-3);
 }
 
 // Each converter in a fresh installation finds its GRIB folder, and a

@@ -7,6 +7,11 @@
 // Grid files go to the processed data folder (settings line 5); one that
 // exists already is left as it is, and the last line of output names it.
 // They run in the installation folder and log to <program>.LOG there.
+// Exit status: 0 grid files written from files read whole; 1 nothing
+// written (nothing to convert, nothing convertible, or the grid files exist
+// already); 2 the converter cannot run (its name, the settings file, the
+// WAFS area); 3 a GRIB file held a message that could not be read: the
+// messages around it were converted, and the last line names it.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -81,7 +86,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(output, ec);
     const auto files = g::filesOf(input);
     std::vector<std::filesystem::path> written;
-    std::vector<std::string> existing;
+    std::vector<std::string> existing, damaged;
     if (line == 1) {
         const std::string arg = argc > 1 ? argv[1] : "";
         const std::string area = arg.rfind("OCTETS.", 0) == 0 ? arg.substr(7) : "";
@@ -92,9 +97,9 @@ int main(int argc, char** argv) {
             return 2;
         }
         log("AREA " + area + ": OCTANTS " + octants);
-        written = g::convertWafsOctants(files, area, octants, output, log, &existing);
+        written = g::convertWafsOctants(files, area, octants, output, log, &existing, &damaged);
     } else {
-        written = g::convertGribFiles(files, output, log, line == 3 ? "MOS" : "", &existing);
+        written = g::convertGribFiles(files, output, log, line == 3 ? "MOS" : "", &existing, &damaged);
     }
     log(std::to_string(written.size()) + " GRID FILES WRITTEN");
     // Nothing written and nothing left as it was: the last line says why.
@@ -108,5 +113,12 @@ int main(int argc, char** argv) {
         log(existing.front() + " EXISTS ALREADY" +
             (existing.size() > 1 ? " (AND " + std::to_string(existing.size() - 1) + " MORE)" : "") +
             " - DELETE OR RENAME TO CONVERT AGAIN");
+    // A damaged file is the last word: what it held after the damage may be
+    // missing from the grid files.
+    if (!damaged.empty()) {
+        log("GRIB FILE DAMAGED: " + damaged.front() + " NOT READ" +
+            (damaged.size() > 1 ? " (AND " + std::to_string(damaged.size() - 1) + " MORE)" : ""));
+        return 3;
+    }
     return written.empty() ? 1 : 0;
 }

@@ -109,8 +109,102 @@ std::string parameterCodes(codes_handle* h) {
            std::to_string(getLong(h, "parameterNumber"));
 }
 
+// The name of a statistic of GRIB 2 code table 4.10.
+std::string statisticName(long code) {
+    static const char* kNames[] = {"average",
+                                   "accumulation",
+                                   "maximum",
+                                   "minimum",
+                                   "difference",
+                                   "root mean square",
+                                   "standard deviation",
+                                   "covariance",
+                                   "difference",
+                                   "ratio",
+                                   "standardized anomaly",
+                                   "summation"};
+    if (code >= 0 && code < long(std::size(kNames))) return kNames[code];
+    return "statistic " + std::to_string(code);
+}
+
+// What the grid file holds under a parameter, in words.
+std::string heldAs(const ParameterCode& p) {
+    const std::string what = p.statistic == kInstant ? "instant value" : statisticName(p.statistic);
+    return std::string(p.word) + ", which the grid file holds as " +
+           (std::string("aeiou").find(what[0]) == std::string::npos ? "a " : "an ") + what;
+}
+
+// Whether the product of a message means what the grid file holds under
+// its parameter: a forecast or analysis at one time, or the statistic over
+// a time range that the parameter is (total precipitation accumulated,
+// maximum and minimum temperature). Ensemble members, products derived from
+// an ensemble, probabilities and other statistics are passed over, named.
+bool productTaken(codes_handle* h, const ParameterCode& p, std::string& why) {
+    const std::string range = getString(h, "stepRange");
+    if (getLong(h, "edition") == 1) {
+        // NCEP's ensemble extension of the product definition section.
+        if (getLong(h, "centre") == 7 && getLong(h, "localDefinitionNumber", -1) == 1) {
+            why = "ensemble forecast (NCEP extension: type " + std::to_string(getLong(h, "type")) +
+                  ", number " + std::to_string(getLong(h, "identificationNumber")) +
+                  "), not the model's own run";
+            return false;
+        }
+        // Time range indicators of GRIB 1 code table 5.
+        const long indicator = getLong(h, "timeRangeIndicator", 0);
+        if (indicator == 0 || indicator == 1 || indicator == 10) return true;
+        long statistic = -2;
+        if (indicator == 2 && (p.statistic == kMaximum || p.statistic == kMinimum)) return true;
+        if (indicator == 3) statistic = kAverage;
+        if (indicator == 4) statistic = kAccumulation;
+        if (statistic == p.statistic) return true;
+        why = (statistic >= 0 ? statisticName(statistic) + " over forecast hours " : "forecast hours ") +
+              range + " (time range indicator " + std::to_string(indicator) + ") of " + heldAs(p);
+        return false;
+    }
+    const long templateNumber = getLong(h, "productDefinitionTemplateNumber", 0);
+    const std::string named = "product template 4." + std::to_string(templateNumber);
+    switch (templateNumber) {
+        case 0:
+            return true;
+        case 8: {
+            const long statistic = getLong(h, "typeOfStatisticalProcessing", 255);
+            // A parameter that is a statistic itself may leave the code missing.
+            if (statistic == p.statistic || (statistic == 255 && p.statistic != kInstant)) return true;
+            why = (statistic == 255 ? std::string("statistic not given") : statisticName(statistic)) +
+                  " over forecast hours " + range + " (" + named + ") of " + heldAs(p);
+            return false;
+        }
+        case 1:
+        case 11:
+            why = "ensemble member " + std::to_string(getLong(h, "perturbationNumber")) + " of " +
+                  std::to_string(getLong(h, "numberOfForecastsInEnsemble")) + " (" + named +
+                  "), not the model's own run";
+            return false;
+        case 2:
+        case 12:
+            why = "derived from an ensemble (" + named + "), not the model's own run";
+            return false;
+        case 5:
+        case 9:
+            why = "a probability (" + named + ")";
+            return false;
+        case 6:
+        case 10:
+            why = "a percentile (" + named + ")";
+            return false;
+        default:
+            why = named +
+                  " is not converted (forecasts at one time, template 4.0, and the accumulations and "
+                  "extremes of template 4.8 that TPCP, TMAX and TMIN are, are)";
+            return false;
+    }
+}
+
 // The parameter and level of a message, or why it is skipped.
 bool identify(codes_handle* h, Decoded& d, std::string& why) {
+    // Forecast steps in hours.
+    size_t len = 2;
+    codes_set_string(h, "stepUnits", "h", &len);
     const long edition = getLong(h, "edition");
     std::optional<ParameterCode> p;
     if (edition == 1)
@@ -133,6 +227,7 @@ bool identify(codes_handle* h, Decoded& d, std::string& why) {
               std::to_string(getLong(h, "generatingProcessIdentifier")) + ")";
         return false;
     }
+    if (!productTaken(h, *p, why)) return false;
     // The grid file has no code for a missing point: a field with missing
     // points (a bitmap, or missing values in the packing) is passed over
     // rather than have the decoder's stand-in value become data.
@@ -150,13 +245,71 @@ bool identify(codes_handle* h, Decoded& d, std::string& why) {
     d.month = int(date / 100 % 100);
     d.day = int(date % 100);
     d.hour = int(time / 100);
-    size_t len = 2;
-    codes_set_string(h, "stepUnits", "h", &len);
     d.forecastHour = int(getLong(h, "endStep", 0));
     std::vector<double> values = getArray(h, "values");
     d.values.resize(values.size());
     for (size_t k = 0; k < values.size(); ++k) d.values[k] = float(values[k] * p->factor);
     return true;
+}
+
+// The difference of two longitudes, degrees, in [-180, 180].
+double longitudeGap(double a, double b) { return std::remainder(a - b, 360.0); }
+
+// A latitude or longitude as "90N", "355E".
+std::string latitudeText(double lat) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g%s", std::fabs(lat), lat < 0 ? "S" : "N");
+    return b;
+}
+std::string longitudeText(double lon) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%gE", east360(lon));
+    return b;
+}
+
+// The unit in which a message codes its angles: thousandths of a degree in
+// GRIB 1, millionths (or the subdivisions of a basic angle it gives) in
+// GRIB 2.
+double angleUnit(codes_handle* h) {
+    if (getLong(h, "edition") == 1) return 1.0e-3;
+    const long basic = getLong(h, "basicAngleOfTheInitialProductionDomain", 0);
+    const long subdivisions = getLong(h, "subdivisionsOfBasicAngle", 0);
+    if (basic > 0 && subdivisions > 0 && subdivisions < 0x7fffffffL)
+        return double(basic) / double(subdivisions);
+    return 1.0e-6;
+}
+
+// Why a latitude/longitude grid contradicts itself, when its corner points
+// are not (N - 1) increments apart: more than half an increment off, and
+// more than the rounding of the increment to the message's unit of angle
+// can make over the grid. Nothing when it agrees.
+std::optional<std::string> contradiction(codes_handle* h, long ni, long nj, bool iNeg, bool jPos, double di,
+                                         double dj) {
+    const double lat1 = getDouble(h, "latitudeOfFirstGridPointInDegrees"),
+                 lon1 = getDouble(h, "longitudeOfFirstGridPointInDegrees"),
+                 lat2 = getDouble(h, "latitudeOfLastGridPointInDegrees"),
+                 lon2 = getDouble(h, "longitudeOfLastGridPointInDegrees");
+    const double unit = angleUnit(h);
+    const auto tolerance = [&](long n, double increment) {
+        return std::max(0.5 * increment, 0.5 * unit * double(n - 1) + unit);
+    };
+    const double lonByCorners = east360(iNeg ? lon1 - lon2 : lon2 - lon1);
+    const double lonByIncrements = di * double(ni - 1);
+    const double latByCorners = std::fabs(lat2 - lat1);
+    const double latByIncrements = dj * double(nj - 1);
+    const bool lonAgrees = std::fabs(longitudeGap(lonByIncrements, lonByCorners)) <= tolerance(ni, di);
+    const bool latAgrees =
+        std::fabs((jPos ? lat1 + latByIncrements : lat1 - latByIncrements) - lat2) <= tolerance(nj, dj);
+    if (lonAgrees && latAgrees) return std::nullopt;
+    char b[512];
+    std::snprintf(
+        b, sizeof b,
+        "the grid contradicts itself: its corner points %s %s and %s %s lie %g degrees of longitude "
+        "and %g of latitude apart, but %ld x %ld points at increments of %g x %g degrees span %g and %g",
+        latitudeText(lat1).c_str(), longitudeText(lon1).c_str(), latitudeText(lat2).c_str(),
+        longitudeText(lon2).c_str(), lonByCorners, latByCorners, ni, nj, di, dj, lonByIncrements,
+        latByIncrements);
+    return std::string(b);
 }
 
 // The grid: its description words and the points in the program's order.
@@ -172,12 +325,40 @@ bool placeGrid(codes_handle* h, Decoded& d, std::string& why) {
         why = "columns stored first";
         return false;
     }
+    // A projected grid with no mesh length would put every point at one place.
+    if (type == "lambert" || type == "polar_stereographic" || type == "mercator") {
+        const bool mercator = type == "mercator";
+        const double dx = getDouble(h, mercator ? "DiInMetres" : "DxInMetres"),
+                     dy = getDouble(h, mercator ? "DjInMetres" : "DyInMetres");
+        if (!(dx > 0.0 && dy > 0.0)) {
+            char b[160];
+            std::snprintf(b, sizeof b, "%g m x %g m", dx, dy);
+            why = std::string(mercator            ? "Mercator"
+                              : type == "lambert" ? "Lambert conformal"
+                                                  : "polar stereographic") +
+                  " grid with a mesh length of " + b + ": its points cannot be placed";
+            return false;
+        }
+    }
     const bool iNeg = getLong(h, "iScansNegatively", 0) != 0;
     const bool jPos = getLong(h, "jScansPositively", 0) != 0;
+    // Scanning mode bit 0x10: every second row of the message (the second,
+    // the fourth, ...) runs the other way.
+    const bool alternate = getLong(h, "alternativeRowScanning", 0) != 0;
     const std::vector<double> lats = getArray(h, "latitudes"), lons = getArray(h, "longitudes");
     if (lats.size() != d.values.size() || lons.size() != d.values.size()) {
         why = "grid " + type + " has no point positions";
         return false;
+    }
+    // ecCodes gives the positions of alternate rows as if they ran the way
+    // of the first; should it turn them as the values run, the second row
+    // starts where the first ends.
+    bool positionsAlternate = false;
+    if (alternate && nj > 1) {
+        const auto apart = [&](size_t a, size_t b) {
+            return std::fabs(lats[a] - lats[b]) + std::fabs(longitudeGap(lons[a], lons[b]));
+        };
+        positionsAlternate = apart(size_t(ni), size_t(ni - 1)) < apart(size_t(ni), 0);
     }
     d.nx = int(ni);
     d.ny = int(nj);
@@ -187,12 +368,15 @@ bool placeGrid(codes_handle* h, Decoded& d, std::string& why) {
     d.lon.resize(n);
     for (long j = 0; j < nj; ++j) {
         const long jj = jPos ? j : nj - 1 - j;
+        const bool turned = alternate && jj % 2 == 1;
         for (long i = 0; i < ni; ++i) {
             const long ii = iNeg ? ni - 1 - i : i;
-            const size_t from = size_t(jj * ni + ii), to = size_t(j * ni + i);
-            values[to] = d.values[from];
-            d.lat[to] = lats[from];
-            d.lon[to] = lons[from];
+            const long valueColumn = turned ? ni - 1 - ii : ii;
+            const long positionColumn = turned && positionsAlternate ? ni - 1 - ii : ii;
+            const size_t to = size_t(j * ni + i);
+            values[to] = d.values[size_t(jj * ni + valueColumn)];
+            d.lat[to] = lats[size_t(jj * ni + positionColumn)];
+            d.lon[to] = lons[size_t(jj * ni + positionColumn)];
         }
     }
     d.values = std::move(values);
@@ -208,6 +392,10 @@ bool placeGrid(codes_handle* h, Decoded& d, std::string& why) {
                      dj = getDouble(h, "jDirectionIncrementInDegrees");
         if (std::fabs(di - dj) > 1e-6) {
             why = "latitude/longitude grid with unequal increments";
+            return false;
+        }
+        if (const auto contradicts = contradiction(h, ni, nj, iNeg, jPos, di, dj)) {
+            why = *contradicts;
             return false;
         }
         d.latLon = true;
@@ -285,6 +473,50 @@ void unwrapLongitudes(std::vector<float>& lon, int nx) {
     for (size_t k = 0; k < n; ++k) lon[k] = float(l[k] - shift);
 }
 
+// The values the program reads back from a grid packed Base181, as its
+// reader forms them: running sums in 32-bit reals of the differences that
+// the codes stand for, along each row, and from the first point of a row
+// to the first point of the next.
+std::vector<float> readBack(const qav::PackedGrid& packed, int nx, int ny) {
+    const size_t n = size_t(nx) * size_t(ny);
+    std::vector<float> out(n);
+    const auto code = [&](size_t p) {
+        const int w = packed.words[p / 2];
+        if (p == 0) return w / 181;  // the very first code keeps its sign
+        return (p % 2 == 0 ? std::abs(w) / 181 : std::abs(w) % 181);
+    };
+    const auto diff = [&](int c) { return c == 180 ? 0.0f : float(c) * packed.step + packed.b; };
+    float rowFirst = packed.v0;
+    for (size_t j = 0; j < size_t(ny); ++j) {
+        rowFirst += diff(code(j * size_t(nx)));
+        float v = rowFirst;
+        out[j * size_t(nx)] = v;
+        for (size_t i = 1; i < size_t(nx); ++i) out[j * size_t(nx) + i] = v += diff(code(j * size_t(nx) + i));
+    }
+    return out;
+}
+
+// Where the packing of the longitudes reads them back more than this far
+// off (above all on a grid with a pole inside, whose longitudes cannot run
+// on without jumps), what it misses is stored as a field of its own.
+constexpr double kLongitudeRest = 0.01;  // degrees
+
+// What the packing of the longitudes misses at every point, when it misses
+// more than kLongitudeRest somewhere; nothing otherwise.
+std::optional<std::vector<float>> longitudeRest(const std::vector<float>& alon, int nx, int ny) {
+    qav::PackedGrid packed;
+    if (!qav::packGrid(alon, nx, ny, qav::Packing::Base181, packed)) return std::nullopt;
+    const std::vector<float> back = readBack(packed, nx, ny);
+    std::vector<float> rest(alon.size());
+    double worst = 0.0;
+    for (size_t k = 0; k < alon.size(); ++k) {
+        rest[k] = float(double(alon[k]) - double(back[k]));
+        worst = std::max(worst, std::fabs(double(rest[k])));
+    }
+    if (worst <= kLongitudeRest) return std::nullopt;
+    return rest;
+}
+
 // The map-constant fields of a grid.
 void addMapConstants(const Decoded& grid, std::vector<qav::Field>& fields) {
     const size_t n = grid.lat.size();
@@ -323,10 +555,13 @@ void addMapConstants(const Decoded& grid, std::vector<qav::Field>& fields) {
         }
     }
     unwrapLongitudes(alon, nx);
+    // ALOR: what the packing of ALON misses, which the program adds back.
+    std::vector<float> alor = longitudeRest(alon, nx, int(n / size_t(nx))).value_or(std::vector<float>());
     const std::pair<const char*, std::vector<float>*> constants[] = {
-        {"ALAT", &alat}, {"ALON", &alon}, {"FFFF", &f},   {"DMAP", &dmap},
-        {"EDIR", &edir}, {"CLAT", &clat}, {"MSG0", &msg0}};
+        {"ALAT", &alat}, {"ALON", &alon}, {"ALOR", &alor}, {"FFFF", &f},
+        {"DMAP", &dmap}, {"EDIR", &edir}, {"CLAT", &clat}, {"MSG0", &msg0}};
     for (const auto& [word, values] : constants) {
+        if (values->empty()) continue;
         qav::Field field;
         field.param = Word(word);
         field.level = Word(" SFC");
@@ -348,15 +583,20 @@ struct GroupKey {
 struct Group {
     Decoded grid;  // the first field's grid (positions)
     std::vector<qav::Field> fields;
-    std::set<std::tuple<std::string, std::string, int>> seen;
+    // Where each field was found.
+    std::map<std::tuple<std::string, std::string, int>, std::string> seen;
 };
 
-void addField(std::map<GroupKey, Group>& groups, Decoded&& d, const Log& log) {
+// Adds a field found at `where` (the file and message) to its group; a
+// second field of the same parameter, level and hour is left, named.
+void addField(std::map<GroupKey, Group>& groups, Decoded&& d, const Log& log, const std::string& where) {
     GroupKey key{d.model, d.year, d.month, d.day, d.hour, d.kgds};
     Group& g = groups[key];
-    if (!g.seen.insert({d.param, d.level, d.forecastHour}).second) {
+    const auto [first, added] = g.seen.insert({{d.param, d.level, d.forecastHour}, where});
+    if (!added) {
         log("  " + d.param + " " + d.level + " HOUR " + std::to_string(d.forecastHour) +
-            " TWICE: SECOND SKIPPED");
+            " TWICE: " + (where.empty() ? std::string("SECOND") : where) + " SKIPPED" +
+            (first->second.empty() ? "" : ", " + first->second + " KEPT"));
         return;
     }
     qav::Field f;
@@ -423,31 +663,74 @@ std::vector<std::filesystem::path> writeGroups(std::map<GroupKey, Group>& groups
     return written;
 }
 
+// Where the message that ecCodes could not read starts: the first "GRIB"
+// at or after `from` (and before `to`, where ecCodes went on) that begins
+// an indicator section (edition 1 or 2 in its eighth byte); -1 when there
+// is none (bytes after the last message that hold no message).
+long messageStart(const std::filesystem::path& file, long from, long to) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(from);
+    std::string bytes(size_t(std::max(0L, to - from) + 8), '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    bytes.resize(size_t(in.gcount()));
+    for (size_t at = bytes.find("GRIB"); at != std::string::npos; at = bytes.find("GRIB", at + 1))
+        if (at + 7 < bytes.size() && (bytes[at + 7] == 1 || bytes[at + 7] == 2)) return from + long(at);
+    return -1;
+}
+
 // Every field of every message of a file, handed to `each` with the words
 // that name it in the log: "<file> MESSAGE m", and " FIELD f" where a
 // message holds several fields (GRIB 2 repeats its sections for them, as
-// NCEP does for the u and v of a wind).
+// NCEP does for the u and v of a wind). A message that ecCodes cannot read
+// (cut short, or damaged otherwise) is named in the log with its number
+// and byte offset and added to `damaged`; reading goes on from the next
+// "GRIB" after its start, as ecCodes' own tools do.
 template <class F>
-void forEachMessage(const std::filesystem::path& file, const Log& log, F each) {
+void forEachMessage(const std::filesystem::path& file, const Log& log, F each,
+                    std::vector<std::string>* damaged) {
     FILE* in = std::fopen(file.c_str(), "rb");
     if (!in) {
         log("CANNOT OPEN " + file.string());
         return;
     }
+    const std::string name = file.filename().string();
     codes_grib_multi_support_on(nullptr);
     // One field is held back until the next is read: whether its message
     // holds more fields is known only then.
     Handle pending;
     long pendingMessage = 0, pendingField = 0, lastOffset = -1, message = 0, field = 0;
     bool pendingShares = false;  // its message has a field before it
-    int err = 0, count = 0;
+    int err = 0, count = 0, unread = 0;
     const auto hand = [&](bool more) {
-        each(pending.get(), file.filename().string() + " MESSAGE " + std::to_string(pendingMessage) +
+        each(pending.get(), name + " MESSAGE " + std::to_string(pendingMessage) +
                                 (pendingShares || more ? " FIELD " + std::to_string(pendingField) : ""));
     };
     for (;;) {
+        const long before = std::ftell(in);
         Handle h(codes_handle_new_from_file(nullptr, in, PRODUCT_GRIB, &err));
-        if (!h) break;
+        if (!h && err == 0) break;  // the end of the file
+        if (!h) {
+            const long after = std::ftell(in);
+            const long start = messageStart(file, before, after);
+            if (start < 0) break;  // no message in what is left
+            // The message before is whole; this one is passed over.
+            if (pending) hand(false);
+            pending.reset();
+            lastOffset = -1;
+            ++message;
+            ++unread;
+            const std::string named =
+                name + " MESSAGE " + std::to_string(message) + " AT BYTE " + std::to_string(start);
+            if (damaged) damaged->push_back(named);
+            if (after <= before) {
+                log(named + ": DAMAGED, NOT READ (" + codes_get_error_message(err) +
+                    "); NOTHING AFTER IT COULD BE READ");
+                break;
+            }
+            log(named + ": DAMAGED, NOT READ (" + codes_get_error_message(err) +
+                "); READING GOES ON AT THE NEXT \"GRIB\"");
+            continue;
+        }
         ++count;
         // The fields of one message share its offset in the file.
         const long offset = getLong(h.get(), "offset", -2);
@@ -469,7 +752,7 @@ void forEachMessage(const std::filesystem::path& file, const Log& log, F each) {
     codes_grib_multi_support_reset_file(nullptr, in);
     codes_grib_multi_support_off(nullptr);
     std::fclose(in);
-    if (count == 0) log(file.filename().string() + ": NO GRIB MESSAGES");
+    if (count == 0 && unread == 0) log(name + ": NO GRIB MESSAGES");
 }
 
 }  // namespace
@@ -498,20 +781,24 @@ std::vector<std::filesystem::path> filesOf(const std::filesystem::path& folder) 
 }
 
 std::vector<std::filesystem::path> convertGribFiles(const std::vector<std::filesystem::path>& files,
-                                                    const std::filesystem::path& outputFolder,
-                                                    const Log& log, const std::string& nameTail,
-                                                    std::vector<std::string>* existing) {
+                                                    const std::filesystem::path& outputFolder, const Log& log,
+                                                    const std::string& nameTail,
+                                                    std::vector<std::string>* existing,
+                                                    std::vector<std::string>* damaged) {
     std::map<GroupKey, Group> groups;
     for (const auto& file : files) {
-        forEachMessage(file, log, [&](codes_handle* h, const std::string& where) {
-            Decoded d;
-            std::string why;
-            if (!gridKindKnown(h, why) || !identify(h, d, why) || !placeGrid(h, d, why)) {
-                log(where + " (" + describe(h) + "): SKIPPED, " + why);
-                return;
-            }
-            addField(groups, std::move(d), log);
-        });
+        forEachMessage(
+            file, log,
+            [&](codes_handle* h, const std::string& where) {
+                Decoded d;
+                std::string why;
+                if (!gridKindKnown(h, why) || !identify(h, d, why) || !placeGrid(h, d, why)) {
+                    log(where + " (" + describe(h) + "): SKIPPED, " + why);
+                    return;
+                }
+                addField(groups, std::move(d), log, where);
+            },
+            damaged);
     }
     return writeGroups(groups, outputFolder, log, nameTail, existing);
 }
@@ -519,7 +806,8 @@ std::vector<std::filesystem::path> convertGribFiles(const std::vector<std::files
 std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::filesystem::path>& files,
                                                       const std::string& area, const std::string& octants,
                                                       const std::filesystem::path& outputFolder,
-                                                      const Log& log, std::vector<std::string>* existing) {
+                                                      const Log& log, std::vector<std::string>* existing,
+                                                      std::vector<std::string>* damaged) {
     std::string south, north;
     for (char c : octants) (c >= 'M' ? south : north) += c;
     if (octants.empty() || (!south.empty() && !north.empty() && south.size() != north.size())) {
@@ -540,55 +828,60 @@ std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::fil
     constexpr int kSide = 73;  // points a row and rows an octant
     std::map<FieldKey, std::map<char, std::vector<float>>> octantFields;
     for (const auto& file : files) {
-        forEachMessage(file, log, [&](codes_handle* h, const std::string& where) {
-            const long grid = getLong(h, "gridDefinition", -1);
-            if (getLong(h, "edition") != 1 || grid < 37 || grid > 44) {
-                log(where + " (" + describe(h) + "): SKIPPED, not a WAFS octant (GRIB 1 grids 37 to 44), " +
-                    (getLong(h, "edition") != 1 ? "GRIB " + std::to_string(getLong(h, "edition"))
-                                                : "grid " + std::to_string(grid)));
-                return;
-            }
-            const char letter = char('I' + (grid - 37));
-            if (octants.find(letter) == std::string::npos) {
-                log(where + " (" + describe(h) + "): SKIPPED, octant " + letter + " is not in area " + area);
-                return;
-            }
-            Decoded d;
-            std::string why;
-            if (!identify(h, d, why)) {
-                log(where + " (" + describe(h) + "): SKIPPED, " + why);
-                return;
-            }
-            const std::vector<double> pl = getArray(h, "pl");
-            if (pl.size() != size_t(kSide)) {
-                log(where + ": SKIPPED, not 73 rows");
-                return;
-            }
-            // Rows in the message from its first latitude; the program's
-            // order is from the south.
-            const bool fromSouth = getDouble(h, "latitudeOfFirstGridPointInDegrees") <
-                                   getDouble(h, "latitudeOfLastGridPointInDegrees");
-            std::vector<float> out(size_t(kSide) * kSide);
-            size_t at = 0;
-            for (int r = 0; r < kSide; ++r) {
-                const int n = int(pl[size_t(r)]);
-                if (n < 2 || at + size_t(n) > d.values.size()) {
-                    log(where + ": SKIPPED, bad row");
+        forEachMessage(
+            file, log,
+            [&](codes_handle* h, const std::string& where) {
+                const long grid = getLong(h, "gridDefinition", -1);
+                if (getLong(h, "edition") != 1 || grid < 37 || grid > 44) {
+                    log(where + " (" + describe(h) +
+                        "): SKIPPED, not a WAFS octant (GRIB 1 grids 37 to 44), " +
+                        (getLong(h, "edition") != 1 ? "GRIB " + std::to_string(getLong(h, "edition"))
+                                                    : "grid " + std::to_string(grid)));
                     return;
                 }
-                const int row = fromSouth ? r : kSide - 1 - r;
-                for (int i = 0; i < kSide; ++i) {
-                    const double x = double(i) * double(n - 1) / double(kSide - 1);
-                    const int i0 = std::min(int(x), n - 2);
-                    const double w = x - i0;
-                    out[size_t(row) * kSide + size_t(i)] =
-                        float((1.0 - w) * d.values[at + size_t(i0)] + w * d.values[at + size_t(i0) + 1]);
+                const char letter = char('I' + (grid - 37));
+                if (octants.find(letter) == std::string::npos) {
+                    log(where + " (" + describe(h) + "): SKIPPED, octant " + letter + " is not in area " +
+                        area);
+                    return;
                 }
-                at += size_t(n);
-            }
-            octantFields[{d.model, d.year, d.month, d.day, d.hour, d.param, d.level, d.forecastHour}]
-                        [letter] = std::move(out);
-        });
+                Decoded d;
+                std::string why;
+                if (!identify(h, d, why)) {
+                    log(where + " (" + describe(h) + "): SKIPPED, " + why);
+                    return;
+                }
+                const std::vector<double> pl = getArray(h, "pl");
+                if (pl.size() != size_t(kSide)) {
+                    log(where + ": SKIPPED, not 73 rows");
+                    return;
+                }
+                // Rows in the message from its first latitude; the program's
+                // order is from the south.
+                const bool fromSouth = getDouble(h, "latitudeOfFirstGridPointInDegrees") <
+                                       getDouble(h, "latitudeOfLastGridPointInDegrees");
+                std::vector<float> out(size_t(kSide) * kSide);
+                size_t at = 0;
+                for (int r = 0; r < kSide; ++r) {
+                    const int n = int(pl[size_t(r)]);
+                    if (n < 2 || at + size_t(n) > d.values.size()) {
+                        log(where + ": SKIPPED, bad row");
+                        return;
+                    }
+                    const int row = fromSouth ? r : kSide - 1 - r;
+                    for (int i = 0; i < kSide; ++i) {
+                        const double x = double(i) * double(n - 1) / double(kSide - 1);
+                        const int i0 = std::min(int(x), n - 2);
+                        const double w = x - i0;
+                        out[size_t(row) * kSide + size_t(i)] =
+                            float((1.0 - w) * d.values[at + size_t(i0)] + w * d.values[at + size_t(i0) + 1]);
+                    }
+                    at += size_t(n);
+                }
+                octantFields[{d.model, d.year, d.month, d.day, d.hour, d.param, d.level, d.forecastHour}]
+                            [letter] = std::move(out);
+            },
+            damaged);
     }
     const int perRow = int(std::max(south.size(), north.size()));
     const int nx = 72 * perRow + 1;
@@ -654,7 +947,7 @@ std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::fil
         g[7] = milli(east360(west) + 1.25 * (nx - 1));
         g[8] = 1250;
         g[9] = 1250;
-        addField(groups, std::move(d), log);
+        addField(groups, std::move(d), log, "");
     }
     return writeGroups(groups, outputFolder, log, "", existing);
 }

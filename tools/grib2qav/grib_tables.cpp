@@ -16,8 +16,8 @@ constexpr Grib1Row kGrib1[] = {
     {2,   {"PMSL", 0.01}},   // pressure reduced to mean sea level, Pa
     {7,   {"HGHT", 1.0}},    // geopotential height, gpm
     {11,  {"TEMP", 1.0}},    // temperature, K
-    {15,  {"TMAX", 1.0}},    // maximum temperature, K
-    {16,  {"TMIN", 1.0}},    // minimum temperature, K
+    {15,  {"TMAX", 1.0, kMaximum}},    // maximum temperature, K
+    {16,  {"TMIN", 1.0, kMinimum}},    // minimum temperature, K
     {17,  {"DWPT", 1.0}},    // dew point temperature, K
     {33,  {"UGRD", 1.0}},    // u wind, m/s
     {34,  {"VGRD", 1.0}},    // v wind, m/s
@@ -25,7 +25,7 @@ constexpr Grib1Row kGrib1[] = {
     {51,  {"SPFH", 1.0}},    // specific humidity, kg/kg
     {52,  {"RELH", 1.0}},    // relative humidity, %
     {54,  {"PWAT", 1.0}},    // precipitable water, kg/m2
-    {61,  {"TPCP", 1.0}},    // total precipitation, kg/m2 = mm
+    {61,  {"TPCP", 1.0, kAccumulation}},    // total precipitation, kg/m2 = mm
     {71,  {"TCDC", 1.0}},    // total cloud cover, %
     {157, {"CAPE", 1.0}},    // convective available potential energy, J/kg
 };
@@ -36,9 +36,9 @@ struct Grib2Row {
 };
 // GRIB 2 code table 4.2, discipline 0 (meteorological products).
 constexpr Grib2Row kGrib2[] = {
-    {0, 0, 0, {"TEMP", 1.0}},   {0, 0, 4, {"TMAX", 1.0}},   {0, 0, 5, {"TMIN", 1.0}},
+    {0, 0, 0, {"TEMP", 1.0}},   {0, 0, 4, {"TMAX", 1.0, kMaximum}},   {0, 0, 5, {"TMIN", 1.0, kMinimum}},
     {0, 0, 6, {"DWPT", 1.0}},   {0, 1, 0, {"SPFH", 1.0}},   {0, 1, 1, {"RELH", 1.0}},
-    {0, 1, 3, {"PWAT", 1.0}},   {0, 1, 8, {"TPCP", 1.0}},   {0, 2, 2, {"UGRD", 1.0}},
+    {0, 1, 3, {"PWAT", 1.0}},   {0, 1, 8, {"TPCP", 1.0, kAccumulation}},   {0, 2, 2, {"UGRD", 1.0}},
     {0, 2, 3, {"VGRD", 1.0}},   {0, 2, 8, {"OMGA", 1.0}},   {0, 3, 0, {"PRES", 0.01}},
     {0, 3, 1, {"PMSL", 0.01}},  {0, 3, 5, {"HGHT", 1.0}},   {0, 6, 1, {"TCDC", 1.0}},
     {0, 7, 6, {"CAPE", 1.0}},

@@ -9,9 +9,17 @@
 
 namespace kest::grib2qav {
 
+// What a parameter's value is over the forecast's time: an instant, or a
+// statistic over a time range (the numbers of GRIB 2 code table 4.10).
+enum Statistic : int { kInstant = -1, kAverage = 0, kAccumulation = 1, kMaximum = 2, kMinimum = 3 };
+
 struct ParameterCode {
     const char* word;   // the four-character parameter of the grid file
     double factor = 1;  // value in the file = value in the GRIB message * factor
+    // What the grid file holds under the word: total precipitation is an
+    // accumulation, maximum and minimum temperature are extremes over a
+    // time range; every other parameter is an instant value.
+    Statistic statistic = kInstant;
 };
 
 std::optional<ParameterCode> grib1Parameter(long tableVersion, long number);
