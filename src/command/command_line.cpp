@@ -15,6 +15,7 @@
 #include "command/interfaces.h"
 #include "command/line_layout.h"
 #include "command/macro_files.h"
+#include "command/set_outcome.h"
 #include "command/setting_words.h"
 #include "command/spec_line.h"
 #include "command/state.h"
@@ -196,7 +197,7 @@ class LineProcessor {
         p().HistoryRecallCounter = 0;
         p().EnsembleActiveFlag = 0;
         p().EnsembleLastMemberFlag = -1;
-        p().RefusedMacroLines = 0;
+        p().failedSets.clear();
         thermoState().parcelSettings.ParcelChoice = 1;
         thermoState().parcelSettings.VirtualTemperatureCorrection = 0;
         command::resetSettingsForNewLine();
@@ -244,7 +245,7 @@ class LineProcessor {
         if (lineRefusal.empty()) lineRefusal = pageNameRefusal(commandLine_, status_);
         if (const std::string& text = lineRefusal; !text.empty()) {
             core::logLine(text);
-            WTQAVLN(2, text);
+            command::refuseLine(commandLine_, text);
             return Next::End;
         }
         if (L().delims[0] != ':' && L().delims[0] != '.' && !isTextWord(w1) &&
@@ -264,7 +265,7 @@ class LineProcessor {
         const Word word2 = L().words[1];
         if (const std::string text = macroNameRefusal(commandLine_, status_); !text.empty()) {
             core::logLine(text);
-            WTQAVLN(2, text);
+            command::refuseLine(commandLine_, text);
             return Next::End;
         }
         if (word2 == Word("CMD ") || word2 == Word(" CMD") || L().delims[0] == ':' || L().delims[0] == '.') {
@@ -279,14 +280,14 @@ class LineProcessor {
             if (!platform::isPlainName(macroWord.str())) {
                 const std::string text = " MACRO NAME " + macroWord.str() + " IS NOT A FILE NAME";
                 core::logLine(text);
-                WTQAVLN(2, text);
+                command::refuseLine(commandLine_, text);
                 return Next::End;
             }
             macro_.path = core::mapPath(name);
             if (!core::readLines(macro_.path, macro_.lines)) {
                 const std::string text = " MACRO FILE " + name + " NOT FOUND";
                 core::logLine(text + " (" + macro_.path.string() + ")");
-                WTQAVLN(2, text);
+                command::refuseLine(commandLine_, text);
                 return Next::End;
             }
             macro_.open = true;
@@ -319,8 +320,11 @@ class LineProcessor {
         for (Word w : L().words)
             if (w == Word("ANIM")) p().AnimationKind = 1;
         if (p().AnimationKind >= 1 && p().AnimationKind <= 3) {
+            const command::SetStart started = command::setStarts();
             status_ = command::animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag,
                                                     p().AnimationKind, acc_, lineRepeatCount, macro_.path);
+            command::decideSet(started, core::trim(commandLine_),
+                               status_ != 0 ? command::SetStatus::Failed : command::SetStatus::Done, status_);
             return Next::End;  // as after any line: the prompt follows
         }
 
@@ -347,8 +351,7 @@ class LineProcessor {
                                              "): A MACRO CANNOT OPEN A GRID FILE";
                     core::logLine(command::lineLayoutText(L()));
                     core::logLine(text);
-                    WTQAVLN(2, text);
-                    ++p().RefusedMacroLines;
+                    command::refuseLine(core::trim(raw), text);
                     return Next::End;
                 }
                 // A line refused as a typed one would be says so in the same
@@ -359,8 +362,7 @@ class LineProcessor {
                 if (!refused.empty()) {
                     core::logLine(command::lineLayoutText(L()));
                     core::logLine(refused);
-                    WTQAVLN(2, refused);
-                    ++p().RefusedMacroLines;
+                    command::refuseLine(core::trim(raw), refused);
                     if (Next q = pause(pass, passes); q != Next::Member) return q;
                     continue;
                 }
@@ -383,8 +385,10 @@ class LineProcessor {
             // typed would be; one that cannot be says why and fails.
             if (macro_.open && !isTextWord(L().words[0]) && !L().words[0].isOneOf({"TEXT", "TUTR"}) &&
                 std::find(L().words.begin(), L().words.end(), Word("ANIM")) != L().words.end()) {
+                const command::SetStart started = command::setStarts();
                 status_ = command::animations().animate(stack_, L(), nx_, ny_, 0, 1, acc_, 1, macro_.path);
-                if (status_ != 0) ++p().RefusedMacroLines;
+                command::decideSet(started, core::trim(command::lineLayoutText(L())),
+                                   status_ != 0 ? command::SetStatus::Failed : command::SetStatus::Done, status_);
                 if (Next q = pause(pass, passes); q != Next::Member) return q;
                 continue;
             }
@@ -454,10 +458,9 @@ class LineProcessor {
         const std::string text = " ENSEMBLE REFUSED: THE MEMBERS ARE ON DIFFERENT GRIDS";
         const std::string grids = " " + before + "   " + member;
         core::logLine(text + " - " + core::trim(grids));
-        WTQAVLN(2, text);
+        command::refuseLine(core::trim(command::lineLayoutText(L())), text);
         WTQAVLN(3, grids);
         status_ = 11;
-        if (macro_.open) ++p().RefusedMacroLines;
         ensembleRefused_ = true;
     }
 
@@ -524,8 +527,11 @@ class LineProcessor {
                 set.delims[size_t(i)] = L().delims[size_t(i)];
             }
             set.count = 16;
+            const command::SetStart started = command::setStarts();
+            const std::string text = command::setText(set);
             status_ =
                 command::commandSetEvaluator().evaluate(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
+            command::decideSet(started, text, command::SetStatus::Done, status_);
             return Next::Pause;
         }
         return runSets();
@@ -573,15 +579,35 @@ class LineProcessor {
                 // the message rows: a box here would take the next keystrokes
                 // meant for the command bar.
                 core::logLine("DUFELMAR32: Data File Must be Opened First");
-                WTQAVLN(1, " Data File Must be Opened First");
+                command::refuseLine(command::setText(set), " Data File Must be Opened First", 1);
                 return Next::Finish;
             }
+            const command::SetStart started = command::setStarts();
+            const std::string text = command::setText(set);
             int st = FINDIT(set, stack_, nx_, ny_);
             status_ = st;
+            if (st >= 0 || st == -99) {
+                // A file word: it failed unless it did its work or ended the program.
+                const bool failed = st != 0 && st != 9999;
+                command::decideSet(started, text, failed ? command::SetStatus::Failed : command::SetStatus::Done,
+                                   st);
+            }
             if (st == -99 || st == 999 || st == 9999) return Next::Prompt;
             if (st >= 0) return Next::Pause;
+            const int fileBefore = command::gridFiles().view().CurrentFileNumber;
             status_ =
                 command::commandSetEvaluator().evaluate(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
+            // Status 99 of a set that made another file current tells that
+            // the grid changed size or type: the change worked. A member of an
+            // ensemble line before the last only adds to the statistics: it
+            // ends without a picture, and has not failed.
+            const bool fileChanged =
+                status_ == 99 && command::gridFiles().view().CurrentFileNumber != fileBefore;
+            const bool memberCollected = commandState().evaluator.ensembleMemberCollected;
+            command::decideSet(started, text,
+                               status_ != 0 && !fileChanged && !memberCollected ? command::SetStatus::Failed
+                                                                                : command::SetStatus::Done,
+                               status_);
             if (status_ != 0) return Next::Pause;
             set = CommandSet();
         }
