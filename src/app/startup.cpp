@@ -187,10 +187,12 @@ int runUnattended(const std::vector<std::string>& args) {
     for (size_t i = 0; i + 1 < args.size(); ++i) {
         const int errorsBefore = core::errorsSaid();
         const int status = openArgumentFile(args[i]);
-        if (status != 0) {
+        // An open that said an error (a file cut short, a map that cannot
+        // be read) has not given the file whole.
+        if (status != 0 || core::errorsSaid() > errorsBefore) {
             const std::string why = errorSaidSince(errorsBefore, "STATUS " + std::to_string(status));
             core::logLine("KESTOVARN AUTOFILE " + args[i] + " DID NOT OPEN (STATUS " +
-                          std::to_string(status) + "): THE MACRO IS NOT RUN");
+                          std::to_string(status) + "): " + why + ": THE MACRO IS NOT RUN");
             tellTerminal("GRID FILE " + args[i] + " DID NOT OPEN: " + why);
             griddataState().openFileChoice.AutomaticModeFlag = 0;
             return app::shutdownProgram(kExitGridFileFailed);
@@ -200,7 +202,9 @@ int runUnattended(const std::vector<std::string>& args) {
     const std::string& macro = args.back();
     app.AutoMacroName = macro;
     core::logLine("KESTOVARN AUTOMACRO = " + macro);
-    app.CommandLine = core::fmtA(macro, 90);
+    // The whole argument: a line longer than the program reads is refused,
+    // not cut.
+    app.CommandLine = macro.size() > 90 ? macro : core::fmtA(macro, 90);
     graphicsState().plotState.OverlayColourIndex = -1;
 
     app.CommandStatus = 0;
@@ -273,10 +277,21 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     }
 
     // The log and the banner.
+    // A folder the program cannot write to keeps no log, no work file, no
+    // cache and no picture: nothing could be done as asked. Said here, as
+    // there is no log to say it in.
     core::openLog();
-    if (!core::logOpen())
-        tellTerminal("THE LOG " + core::mapPathExact("KESTOVARN.LOG").string() + " CANNOT BE WRITTEN (" +
-                     std::strerror(errno) + "): THE REASONS OF THIS RUN ARE SAID HERE ONLY");
+    if (!core::logOpen()) {
+        const int error = errno;
+        const std::string text = "THE LOG " + core::mapPathExact("KESTOVARN.LOG").string() + " CANNOT BE WRITTEN (" +
+                                 std::strerror(error) +
+                                 "): THE INSTALLATION FOLDER MUST BE ONE THIS USER CAN WRITE TO";
+        tellTerminal(text);
+        if (start.displayAvailable && start.arguments.empty())
+            platform::messageBox(platform::MessageKind::Error, "Error", text);
+        platform::unlockFolder();
+        return kExitStartFailed;
+    }
     core::logLine(std::string(platform::kMainWindowTitle) + "  STARTED " + startTime());
     // Left-over work files of an earlier run.
     deleteWorkFiles(false);
@@ -285,6 +300,17 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     // The settings and the colour table; without them nothing can start.
     if (app::reloadSettings() != kSettingsLoaded) {
         tellTerminal(errorSaidSince(errorsAtStart, "THE SETTINGS CANNOT BE READ"));
+        return app::shutdownProgram(kExitStartFailed);
+    }
+    // The DATA folder holds the message file, the map backgrounds and the
+    // tables every chart reads: without it nothing is drawn as asked.
+    if (!platform::directoryExists(core::mapPath("DATA"))) {
+        const std::string text = "THE INSTALLATION FOLDER " + core::installRoot().string() +
+                                 " HAS NO DATA FOLDER: ITS MESSAGES, MAPS AND TABLES CANNOT BE READ";
+        core::logLine("KESTOVARN: " + text);
+        tellTerminal(text);
+        if (start.displayAvailable && start.arguments.empty())
+            platform::messageBox(platform::MessageKind::Error, "Error", text);
         return app::shutdownProgram(kExitStartFailed);
     }
 

@@ -54,7 +54,9 @@ std::string longMacroName(const std::string& line) {
 }
 
 // A contour interval typed longer than a word ("C999999"): broken into
-// words it would be taken for a field. The word, or empty when none.
+// words it would be taken for a field; or shorter ("C20"): its number would
+// be lost, as a word of the family reads its number up to its fourth
+// character. The word, or empty when none.
 std::string longIntervalWord(const std::string& line) {
     size_t start = 0;
     while (start < line.size()) {
@@ -65,6 +67,9 @@ std::string longIntervalWord(const std::string& line) {
         const std::string w = line.substr(from, to - from);
         if (w.size() > 4 && (w[0] == 'C' || w[0] == 'c') &&
             w.find_first_not_of("0123456789.+-", 1) == std::string::npos)
+            return w;
+        if (w.size() >= 2 && w.size() <= 3 && (w[0] == 'C' || w[0] == 'c') &&
+            w.find_first_not_of("0123456789", 1) == std::string::npos)
             return w;
         start = to;
     }
@@ -96,6 +101,11 @@ std::string intervalRefusal(const std::string& line, Word first, int& status) {
     const std::string word = isTextWord(first) ? std::string() : longIntervalWord(line);
     if (word.empty()) return {};
     status = 2;
+    if (word.size() < 4) {
+        const std::string digits = word.substr(1);
+        return " CONTOUR INTERVAL " + core::upper(word) + " IS UNUSABLE: AN INTERVAL HAS 4 CHARACTERS (C" +
+               std::string(3 - digits.size(), '0') + digits + " FOR " + std::to_string(std::stoi(digits)) + ")";
+    }
     return " CONTOUR INTERVAL " + word + " IS UNUSABLE: A WORD HOLDS 4 CHARACTERS (C250, C5+3 FOR 5000)";
 }
 
@@ -109,6 +119,59 @@ std::string macroNameRefusal(const std::string& line, int& status) {
     return platform::fileExists(core::mapPath(file))
                ? " MACRO NAME " + longName + " IS LONGER THAN 4 CHARACTERS: " + file + " CANNOT BE RUN"
                : " MACRO FILE " + file + " NOT FOUND (A MACRO NAME HAS 1 TO 4 CHARACTERS)";
+}
+
+// A line of one word that names a macro of the MACROS folder, typed without
+// the dot that runs it, where the word reads as a level ("S500", "Z500"):
+// it would only set the level and draw nothing. Refused, saying how the
+// macro runs (status 10). A word that names a field is left to draw it.
+std::string macroWithoutDotRefusal(const std::string& line, int& status) {
+    const std::string t = core::upper(core::trim(line));
+    if (t.empty() || t.size() > 4 || t.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != std::string::npos)
+        return {};
+    const std::string w = std::string(4 - t.size(), ' ') + t;
+    auto digit = [&](size_t i) { return w[i] >= '0' && w[i] <= '9'; };
+    const bool level = (std::string_view(" 01ISBLZMHUY").find(w[0]) != std::string_view::npos && w[1] != 'F' &&
+                        digit(2) && digit(3)) ||
+                       ((w[3] == 'M' || w[3] == 'Z' || w[3] == 'U') && digit(2) && (digit(0) || w[0] == ' ') &&
+                        (digit(1) || w[1] == ' '));
+    if (!level || !platform::fileExists(core::mapPath(CMDFNAM(Word(t))))) return {};
+    status = 10;
+    return " " + t + " IS TAKEN AS A LEVEL: THE MACRO " + CMDFNAM(Word(t)) + " RUNS WITH ITS DOT (" + t + ".)";
+}
+
+// A line longer than the program reads (79 characters), or of more words
+// than a line holds (16): the rest would be cut off in silence, and a word
+// cut in two would be taken for another. Refused, naming the limit
+// (status 2). Text words keep their text as typed and are not counted.
+std::string lineLengthRefusal(const std::string& line, Word first, int& status) {
+    const std::string t = core::trimRight(line);
+    if (t.size() > 79) {
+        status = 2;
+        return " LINE OF " + std::to_string(t.size()) +
+               " CHARACTERS REFUSED: A LINE HOLDS AT MOST 79 (USE A MACRO)";
+    }
+    if (isTextWord(first) || first == Word("TEXT")) return {};
+    int words = 0;
+    bool inWord = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        bool separator = c == ' ' || c == '&' || c == ':' || c == ';' || c == '/' || c == ',' || c == '(' ||
+                         c == ')' || c == '[' || c == ']' || c == '{' || c == '}';
+        // A point ends a word only before a blank or at the end of the line;
+        // elsewhere it belongs to a number.
+        if (c == '.') separator = i == 0 || i + 1 == t.size() || t[i + 1] == ' ';
+        if (separator) {
+            inWord = false;
+        } else if (!inWord) {
+            inWord = true;
+            ++words;
+        }
+    }
+    if (words <= 16) return {};
+    status = 2;
+    return " LINE OF " + std::to_string(words) +
+           " WORDS REFUSED: A LINE HOLDS AT MOST 16 WORDS (USE A MACRO)";
 }
 
 // A page name longer than a word ("SAVE ABCDE"): broken into words it would
@@ -241,8 +304,11 @@ class LineProcessor {
         // numbers as typed, as they do in a macro: broken into four-character
         // words, "XSCI  45.00  100.50" would lose its end points.
         command::journalCommandLine(L());
-        std::string lineRefusal = intervalRefusal(commandLine_, w1, status_);
+        std::string lineRefusal = lineLengthRefusal(commandLine_, w1, status_);
+        if (lineRefusal.empty()) lineRefusal = intervalRefusal(commandLine_, w1, status_);
         if (lineRefusal.empty()) lineRefusal = pageNameRefusal(commandLine_, status_);
+        if (lineRefusal.empty() && L().delims[0] != ':' && L().delims[0] != '.')
+            lineRefusal = macroWithoutDotRefusal(commandLine_, status_);
         if (const std::string& text = lineRefusal; !text.empty()) {
             core::logLine(text);
             command::refuseLine(commandLine_, text);
@@ -356,9 +422,12 @@ class LineProcessor {
                 }
                 // A line refused as a typed one would be says so in the same
                 // words; the macro goes on with its next line.
-                std::string refused = intervalRefusal(raw, L().words[0], status_);
+                std::string refused = lineLengthRefusal(raw, L().words[0], status_);
+                if (refused.empty()) refused = intervalRefusal(raw, L().words[0], status_);
                 if (refused.empty()) refused = macroNameRefusal(raw, status_);
                 if (refused.empty()) refused = pageNameRefusal(raw, status_);
+                if (refused.empty() && L().delims[0] != ':' && L().delims[0] != '.')
+                    refused = macroWithoutDotRefusal(raw, status_);
                 if (!refused.empty()) {
                     core::logLine(command::lineLayoutText(L()));
                     core::logLine(refused);
@@ -583,7 +652,10 @@ class LineProcessor {
                 return Next::Finish;
             }
             const command::SetStart started = command::setStarts();
-            const std::string text = command::setText(set);
+            // An open is named by its line as written: its file name is not
+            // cut into words.
+            const std::string text = set.words[0] == Word("OPEN") ? core::trim(command::lineLayoutText(L()))
+                                                                   : command::setText(set);
             int st = FINDIT(set, stack_, nx_, ny_);
             status_ = st;
             if (st >= 0 || st == -99) {

@@ -40,29 +40,13 @@ WordOutcome askWholeSet(const language::WordTable<language::WholeSetHandler>& ta
     return handler ? handler(call) : WordOutcome::NotTaken;
 }
 
-// Whether the table has an entry of w's own (a whole word or a prefix; the
-// class entries take every word).
-template <class Handler>
-bool hasOwnEntry(const language::WordTable<Handler>& table, Word w) {
-    for (const auto& e : table.entries)
-        if (e.key.kind != language::WordKey::Kind::Class && e.key.matches(w)) return true;
-    return false;
-}
-
-// Whether a word of a set puts a grid on the stack: an operator, or a word no
-// class takes, which is asked of the grid file as a field. Numbers, levels
-// written as numbers, setting and display words put nothing there.
+// Whether a word of a set may put a grid on the stack: a field or an
+// operator. Numbers (levels among them), contour intervals and the
+// evaluator's own display settings put nothing there.
 bool givesOperand(Word w) {
     if (w.isBlank() || !std::isalpha(static_cast<unsigned char>(w.at(0)))) return false;
     float number = 0.0f;
     if (command::readNumberWord(w, number)) return false;
-    const auto& r = language::wordRegistry();
-    if (hasOwnEntry(r.operatorWords, w)) return true;
-    if (hasOwnEntry(r.labelWords, w) || hasOwnEntry(r.settingWords, w) || hasOwnEntry(r.stackWords, w) ||
-        hasOwnEntry(r.fileWords, w) || hasOwnEntry(r.wholeSetFirst, w) || hasOwnEntry(r.sectionWords, w) ||
-        hasOwnEntry(r.planReset, w) || hasOwnEntry(r.wholeSetSecond, w))
-        return false;
-    // The evaluator's own settings.
     if (w.isOneOf({"CISV", "CINX", "RCLR", "SCLR", "XWID", "XNRO", "DPOS", "DNEG", "DUMP", "LOWD", "LOWS", "HIID",
                    "HIIS", "MIND", "MINS", "MAXD", "MAXS", "HILO", "MXMN", "NCLB", "NLBL", "CONT", "LAST", " MAP",
                    "EMAP", "OLAY"}) ||

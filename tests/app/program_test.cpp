@@ -58,7 +58,7 @@ TEST_F(Program, WithoutADisplayOrArgumentsTheSampleRunsUnattended) {
     EXPECT_EQ(run({}), kExitGridFileFailed);
     EXPECT_NE(log.find("KESTOVARN IN AUTOMATIC MODE 2"), std::string::npos) << log;
     EXPECT_NE(log.find("KESTOVARN AUTOFILE = SAMPLE.QAV"), std::string::npos);
-    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING - GOODBYE");
+    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 0 - GOODBYE");
     EXPECT_FALSE(exists("DA1.BMP"));
 }
 
@@ -69,12 +69,12 @@ TEST_F(Program, ExitStatusesOfTheUnattendedRun) {
     // A macro alone, with no grid file open: its commands are refused.
     EXPECT_EQ(run({"S500."}), kExitMacroFailed);
     EXPECT_NE(log.find("KESTOVARN AUTOMACRO = S500."), std::string::npos);
-    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING - GOODBYE");
+    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 0 - GOODBYE");
 
     std::filesystem::remove(scratchDir() / "USER/KESTCFG.DAT");
     EXPECT_EQ(run({"S500."}), kExitStartFailed);
     EXPECT_NE(log.find("Unable to open KESTCFG.DAT file"), std::string::npos);
-    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING - GOODBYE");
+    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 0 - GOODBYE");
 }
 
 // ---------------------------------------------------------------------------
@@ -270,7 +270,7 @@ TEST_F(ProgramOnTheSamples, ASecondProgramInTheFolderIsRefusedAndTheFirstLogStay
     EXPECT_EQ(log.find('\0'), std::string::npos);
     EXPECT_NE(log.find("KESTOVARN AUTOMACRO = WAIT."), std::string::npos) << log;
     EXPECT_EQ(log.find("KESTOVARN AUTOMACRO = S500."), std::string::npos) << log;
-    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING - GOODBYE");
+    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 0 - GOODBYE");
 
     // Once the first has ended, a program starts there as before.
     EXPECT_EQ(run({"SAMPLE.QAV", "S500."}), kExitDone) << log;
