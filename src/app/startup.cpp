@@ -191,8 +191,8 @@ int runUnattended(const std::vector<std::string>& args) {
         // be read) has not given the file whole.
         if (status != 0 || core::errorsSaid() > errorsBefore) {
             const std::string why = errorSaidSince(errorsBefore, "STATUS " + std::to_string(status));
-            core::logLine("KESTOVARN AUTOFILE " + args[i] + " DID NOT OPEN (STATUS " +
-                          std::to_string(status) + "): " + why + ": THE MACRO IS NOT RUN");
+            core::logLine("KESTOVARN AUTOFILE " + args[i] + " DID NOT OPEN (STATUS " + std::to_string(status) +
+                          (core::errorsSaid() > errorsBefore ? "): " + why : ")") + ": THE MACRO IS NOT RUN");
             tellTerminal("GRID FILE " + args[i] + " DID NOT OPEN: " + why);
             griddataState().openFileChoice.AutomaticModeFlag = 0;
             return app::shutdownProgram(kExitGridFileFailed);
@@ -302,6 +302,9 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
         tellTerminal(errorSaidSince(errorsAtStart, "THE SETTINGS CANNOT BE READ"));
         return app::shutdownProgram(kExitStartFailed);
     }
+    // Lines of the settings file that could not be used, and their stand-ins.
+    for (const std::string& line : settingsState().unusedSettingsLines) tellTerminal(line);
+
     // The DATA folder holds the message file, the map backgrounds and the
     // tables every chart reads: without it nothing is drawn as asked.
     if (!platform::directoryExists(core::mapPath("DATA"))) {

@@ -1,6 +1,7 @@
 #include "settings/settings_loader.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/textio.h"
 #include "messages/message_rows.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "settings/settings_file.h"
 #include "settings/state.h"
 
@@ -83,6 +85,93 @@ void deriveSettingsValues(SettingsStore& s) {
         s.LongitudeSignFlag = false;
 }
 
+// The lines whose values every chart needs, with what stands for each when
+// the file gives none that can be used: the folders of a fresh installation,
+// metres, the world map and PNG pictures.
+struct NeededLine {
+    int line;
+    const char* what;
+    const char* standIn;
+    std::initializer_list<const char*> choices;  // empty for a folder
+};
+const NeededLine kNeededLines[] = {
+    {1, "WAFS GRIB FOLDER", "GRIB\\WAFS\\", {}},
+    {2, "NWS GRIB FOLDER", "GRIB\\NWS\\", {}},
+    {3, "MOS GRIB FOLDER", "GRIB\\MOS\\", {}},
+    {4, "OBSERVATION FOLDER", "OBS\\RAW\\", {}},
+    {5, "GRID DATA FOLDER", ".\\", {}},
+    {6, "PICTURE FOLDER", "PRTFIL\\", {}},
+    {7, "BUFKIT FOLDER", "BUFKIT\\", {}},
+    {8, "HEIGHT UNIT", "METER", {"METER", "FEET"}},
+    {9, "MAP", "WORLD", {"WORLD", "USA", "ALASKA", "OTHER"}},
+    {10, "PICTURE TYPE", ".PNG", {".PNG", ".BMP"}},
+};
+
+// Whether a number line holds numbers where its values are read.
+bool numbersReadable(int n, const std::string& line) {
+    const SettingsLineLayout layout = settings::settingsLineLayout(n);
+    if (layout.kind != SettingsLineKind::Integer && layout.kind != SettingsLineKind::Rgb) return true;
+    const std::vector<std::string> words = settings::settingsNumberWords(line);
+    const size_t needed = layout.kind == SettingsLineKind::Rgb ? 3 : 1;
+    for (size_t k = 0; k < needed; ++k) {
+        if (k >= words.size()) return false;
+        const std::string& w = words[k];
+        const size_t from = !w.empty() && (w[0] == '+' || w[0] == '-') ? 1 : 0;
+        if (from == w.size() || w.find_first_not_of("0123456789", from) != std::string::npos) return false;
+    }
+    return true;
+}
+
+// The lines of the file that cannot be used, each with what was taken
+// instead; the needed lines take their stand-ins. A folder must lie in the
+// installation folder, as the Properties dialog asks.
+std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vector<std::string>& lines) {
+    std::vector<std::string> unused;
+    const int found = int(lines.size());
+    if (found < kSettingsLines)
+        unused.push_back("KESTCFG.DAT HAS " + std::to_string(found) + " OF ITS " + std::to_string(kSettingsLines) +
+                         " LINES: THE LINES IT LACKS KEEP THEIR INITIAL VALUES");
+    for (const NeededLine& need : kNeededLines) {
+        std::string& text = *settings::settingsLineField(store, need.line).text;
+        const std::string value = core::trim(text);
+        std::string why;
+        if (need.line > found)
+            why = "IS MISSING";
+        else if (value.empty())
+            why = "IS EMPTY";
+        else if (need.choices.size() == 0 && !settings::directoryInsideInstallation(value))
+            why = "\"" + value + "\" LIES OUTSIDE THE INSTALLATION FOLDER";
+        else if (need.choices.size() == 0 && !platform::directoryExists(core::mapPath(value)))
+            why = "\"" + value + "\" IS NO FOLDER OF THE INSTALLATION FOLDER";
+        else if (need.choices.size() > 0 &&
+                 std::none_of(need.choices.begin(), need.choices.end(),
+                              [&](const char* c) { return core::upper(value) == c; }))
+            why = "\"" + value + "\" IS NOT ONE OF ITS CHOICES";
+        if (why.empty()) continue;
+        const SettingsLineLayout layout = settings::settingsLineLayout(need.line);
+        text = core::fmtA(need.standIn, need.line == 7 ? layout.writeWidth : layout.width);
+        unused.push_back("KESTCFG.DAT LINE " + std::to_string(need.line) + " (" + need.what + ") " + why + ": " +
+                         need.standIn + " TAKEN INSTEAD");
+    }
+    for (int n = 1; n <= found; ++n)
+        if (!core::trim(lines[size_t(n - 1)]).empty() && !numbersReadable(n, lines[size_t(n - 1)]))
+            unused.push_back("KESTCFG.DAT LINE " + std::to_string(n) + " \"" + core::trim(lines[size_t(n - 1)]) +
+                             "\" HOLDS NO NUMBERS WHERE THEY ARE READ: 0 TAKEN");
+    return unused;
+}
+
+// The unused lines are said when they differ from those of the last load:
+// the settings are loaded again before every message.
+void sayUnusedLines(std::vector<std::string> unused) {
+    auto& kept = settingsState().unusedSettingsLines;
+    if (unused == kept) return;
+    kept = std::move(unused);
+    for (const std::string& line : kept) core::logLine("PROPERTIESLOAD: " + line);
+    if (!kept.empty())
+        WTQAVLN(3, " " + std::to_string(kept.size()) +
+                       " LINE(S) OF USER\\KESTCFG.DAT NOT USED, STAND-INS TAKEN: SEE KESTOVARN.LOG");
+}
+
 }  // namespace
 
 int PROPERTIESLOAD() {
@@ -106,6 +195,7 @@ int PROPERTIESLOAD() {
                 WTQAVLN(0, text);
             }
         }
+        sayUnusedLines(checkSettingsLines(store, lines));
         if (!readContourFillDefaults(settingsState().contourColourSettings)) {
             failure("Unable to open KESTCONTFILLDEF.DAT file");
             status = kContourFillFileMissing;
