@@ -597,7 +597,7 @@ class LineProcessor {
             }
             set.count = 16;
             const command::SetStart started = command::setStarts();
-            const std::string text = command::setText(set);
+            const std::string text = core::trim(command::lineLayoutText(L()));
             status_ =
                 command::commandSetEvaluator().evaluate(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
             command::decideSet(started, text, command::SetStatus::Done, status_);
@@ -652,10 +652,12 @@ class LineProcessor {
                 return Next::Finish;
             }
             const command::SetStart started = command::setStarts();
-            // An open is named by its line as written: its file name is not
-            // cut into words.
-            const std::string text = set.words[0] == Word("OPEN") ? core::trim(command::lineLayoutText(L()))
-                                                                   : command::setText(set);
+            // A set whose words keep their text as typed (a file name, the
+            // numbers of a section or an area) is named by its line.
+            const std::string text =
+                set.words[0].isOneOf({"OPEN", "BSMP", "TSCH", "XSCH", "TSCI", "XSCI", "TSCT", "XSCT", "AREA"})
+                    ? core::trim(command::lineLayoutText(L()))
+                    : command::setText(set);
             int st = FINDIT(set, stack_, nx_, ny_);
             status_ = st;
             if (st >= 0 || st == -99) {

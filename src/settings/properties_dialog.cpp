@@ -348,6 +348,25 @@ void errorBox(const std::string& text) {
 
 std::string fileNamed(const char* name) { return core::mapPath(name).string(); }
 
+// Whether a typed data folder lies in the installation folder: a name
+// relative to it ("GRIB\", "Grib/My Data/", ".\") that never climbs out of
+// it, or a whole path inside it.
+bool typedDirectoryInside(const std::string& typed) {
+    std::string name = typed;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    // A drive letter stands for the installation folder's drive.
+    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
+        name.erase(0, 2);
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(core::installRoot(), ec);
+    if (ec) return false;
+    const fs::path given(name);
+    const fs::path folder = fs::weakly_canonical(given.is_absolute() ? given : root / given, ec);
+    if (ec) return false;
+    const fs::path rel = folder.lexically_relative(root);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
 // Reads every page back into the copy. A directory longer than its line
 // keeps, or outside the installation folder, is refused with a box naming it
 // (the dialog stays up); the answer is then false and the copy's
@@ -368,7 +387,7 @@ bool readBack(TabbedDialog& d, PropertiesWorkingCopy& copy) {
     // with "Select" does: the converters write where these lines say.
     for (const DirectoryFieldSpec& f : directoryFields()) {
         const std::string text = core::trim(d.getText(f.field));
-        if (text.empty() || settings::directoryInsideInstallation(text)) continue;
+        if (text.empty() || typedDirectoryInside(text)) continue;
         d.selectPage(127);
         errorBox("The data directories lie in the installation folder " + core::installRoot().string() +
                  " and its subfolders. \"" + text + "\" (line " + std::to_string(f.line) + " of " +

@@ -1,7 +1,6 @@
 #include "settings/settings_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -267,23 +266,6 @@ float settings::settingsReal(std::string_view w) {
     const double d = std::strtod(t.c_str(), nullptr);
     if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return 0.0f;
     return float(d);
-}
-
-bool settings::directoryInsideInstallation(const std::string& typed) {
-    namespace fs = std::filesystem;
-    std::string name = typed;
-    std::replace(name.begin(), name.end(), '\\', '/');
-    // A drive letter stands for the installation folder's drive.
-    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
-        name.erase(0, 2);
-    std::error_code ec;
-    const fs::path root = fs::weakly_canonical(core::installRoot(), ec);
-    if (ec) return false;
-    const fs::path given(name);
-    const fs::path folder = fs::weakly_canonical(given.is_absolute() ? given : root / given, ec);
-    if (ec) return false;
-    const fs::path rel = folder.lexically_relative(root);
-    return !rel.empty() && *rel.begin() != "..";
 }
 
 bool settings::readSettingsTextLines(const std::filesystem::path& file, int maxLines,

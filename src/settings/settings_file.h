@@ -67,10 +67,6 @@ float settingsReal(std::string_view word);
 // to `width` characters, trailing blanks dropped; a directory may hold blanks.
 // A value in apostrophes or quotation marks reads as a quoted first word.
 std::string settingsDirectoryText(std::string_view line, int width);
-// Whether a folder written on a directory line lies in the installation
-// folder: a name relative to it ("GRIB\", "Grib/My Data/", ".\") that never
-// climbs out of it, or a whole path inside it.
-bool directoryInsideInstallation(const std::string& typed);
 
 // Reads at most maxLines lines of a text file (line ends "\n" or "\r\n").
 // False when the file cannot be opened (missing, a directory, unreadable).

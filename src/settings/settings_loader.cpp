@@ -1,6 +1,8 @@
 #include "settings/settings_loader.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -10,7 +12,6 @@
 #include "core/textio.h"
 #include "messages/message_rows.h"
 #include "platform/dialogs.h"
-#include "platform/files.h"
 #include "settings/settings_file.h"
 #include "settings/state.h"
 
@@ -107,6 +108,31 @@ const NeededLine kNeededLines[] = {
     {10, "PICTURE TYPE", ".PNG", {".PNG", ".BMP"}},
 };
 
+// Whether a folder of a directory line lies in the installation folder, as
+// the program reads it: a drive letter and a leading "\\" stand for the
+// installation folder ("C:\\My Data\\" is its folder "My Data"), a name may
+// not climb out of it ("..\\"), and a whole path ("/home/me/") must lie
+// below it.
+bool folderInsideInstallation(const std::string& written) {
+    namespace fs = std::filesystem;
+    std::string name = written;
+    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') name.erase(0, 2);
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(core::installRoot(), ec);
+    if (ec) return false;
+    fs::path folder;
+    if (!name.empty() && name[0] == '/') {
+        folder = fs::weakly_canonical(fs::path(name), ec);
+        if (ec) return false;
+    } else {
+        std::replace(name.begin(), name.end(), '\\', '/');
+        while (!name.empty() && name[0] == '/') name.erase(0, 1);
+        folder = (root / name).lexically_normal();
+    }
+    const fs::path rel = folder.lexically_relative(root);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
 // Whether a number line holds numbers where its values are read.
 bool numbersReadable(int n, const std::string& line) {
     const SettingsLineLayout layout = settings::settingsLineLayout(n);
@@ -123,26 +149,24 @@ bool numbersReadable(int n, const std::string& line) {
 }
 
 // The lines of the file that cannot be used, each with what was taken
-// instead; the needed lines take their stand-ins. A folder must lie in the
-// installation folder, as the Properties dialog asks.
+// instead. A needed line the file lacks keeps its value where that can be
+// used; a needed line whose value cannot be used (empty, a folder outside the
+// installation folder, a word that is none of its choices) takes its
+// stand-in.
 std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vector<std::string>& lines) {
     std::vector<std::string> unused;
     const int found = int(lines.size());
     if (found < kSettingsLines)
         unused.push_back("KESTCFG.DAT HAS " + std::to_string(found) + " OF ITS " + std::to_string(kSettingsLines) +
-                         " LINES: THE LINES IT LACKS KEEP THEIR INITIAL VALUES");
+                         " LINES: THE LINES IT LACKS KEEP THEIR VALUES");
     for (const NeededLine& need : kNeededLines) {
         std::string& text = *settings::settingsLineField(store, need.line).text;
         const std::string value = core::trim(text);
         std::string why;
-        if (need.line > found)
-            why = "IS MISSING";
-        else if (value.empty())
-            why = "IS EMPTY";
-        else if (need.choices.size() == 0 && !settings::directoryInsideInstallation(value))
+        if (value.empty())
+            why = need.line > found ? "IS MISSING" : "IS EMPTY";
+        else if (need.choices.size() == 0 && !folderInsideInstallation(value))
             why = "\"" + value + "\" LIES OUTSIDE THE INSTALLATION FOLDER";
-        else if (need.choices.size() == 0 && !platform::directoryExists(core::mapPath(value)))
-            why = "\"" + value + "\" IS NO FOLDER OF THE INSTALLATION FOLDER";
         else if (need.choices.size() > 0 &&
                  std::none_of(need.choices.begin(), need.choices.end(),
                               [&](const char* c) { return core::upper(value) == c; }))

@@ -154,7 +154,7 @@ TEST_F(MainLoopTest, SettingsAreReadAgainBeforeEveryMessage) {
     EXPECT_EQ(appState().exitStatus, kExitStartFailed);
     EXPECT_EQ(window.endedWith, std::optional<int>(kExitStartFailed));
     EXPECT_TRUE(logged("Unable to open KESTCFG.DAT file\n"));
-    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING WITH STATUS 0 - GOODBYE");
+    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING WITH STATUS 1 - GOODBYE");
     // Nothing is handled after the end.
     type("HGHT");
     EXPECT_TRUE(received.empty());

@@ -241,16 +241,20 @@ TEST_F(RunStatus, SettingsLinesThatCannotBeUsedAreSaidWithTheirStandIns) {
     const Case cases[] = {
         {"empty",
          "",
-         {"KESTCFG.DAT HAS 0 OF ITS 97 LINES: THE LINES IT LACKS KEEP THEIR INITIAL VALUES",
+         {"KESTCFG.DAT HAS 0 OF ITS 97 LINES: THE LINES IT LACKS KEEP THEIR VALUES",
           "KESTCFG.DAT LINE 6 (PICTURE FOLDER) IS MISSING: PRTFIL\\ TAKEN INSTEAD",
           "KESTCFG.DAT LINE 10 (PICTURE TYPE) IS MISSING: .PNG TAKEN INSTEAD"}},
         {"garbage",
-         "q#x!7\nzz zz\n\x01\x02\n%%%%\n~~~\n@@@@\n\n12\nWORLDX\nPIC\nyy\n",
-         {"KESTCFG.DAT HAS 11 OF ITS 97 LINES",
-          "KESTCFG.DAT LINE 6 (PICTURE FOLDER) \"@@@@\" IS NO FOLDER OF THE INSTALLATION FOLDER: PRTFIL\\ TAKEN INSTEAD",
-          "KESTCFG.DAT LINE 7 (BUFKIT FOLDER) IS EMPTY: BUFKIT\\ TAKEN INSTEAD",
-          "KESTCFG.DAT LINE 9 (MAP) \"WORLDX\" IS NOT ONE OF ITS CHOICES: WORLD TAKEN INSTEAD",
-          "KESTCFG.DAT LINE 10 (PICTURE TYPE) \"PIC\" IS NOT ONE OF ITS CHOICES: .PNG TAKEN INSTEAD"}},
+         [] {
+             std::string bytes;
+             for (int n = 0; n < 12; ++n) bytes += std::string("\x01\x7f\x02\xff", 4) + "\n";
+             return bytes;
+         }(),
+         {"KESTCFG.DAT HAS 12 OF ITS 97 LINES",
+          "KESTCFG.DAT LINE 5 (GRID DATA FOLDER) IS EMPTY: .\\ TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 6 (PICTURE FOLDER) IS EMPTY: PRTFIL\\ TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 9 (MAP) IS EMPTY: WORLD TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 10 (PICTURE TYPE) IS EMPTY: .PNG TAKEN INSTEAD"}},
         {"outside",
          withLines(5, {"/tmp/", "../PRTFIL/"}),
          {"KESTCFG.DAT LINE 5 (GRID DATA FOLDER) \"/tmp/\" LIES OUTSIDE THE INSTALLATION FOLDER: .\\ TAKEN INSTEAD",
