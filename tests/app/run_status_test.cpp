@@ -125,6 +125,15 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
     EXPECT_NE(log.substr(at, log.find('\n', at) - at).find(" 0.200E+02 "), std::string::npos) << log;
 }
 
+// A warning is no failure: without USER/STREAMLN.DAT the streamlines are
+// drawn with their default settings, and the run ends 0.
+TEST_F(RunStatus, AWarningDoesNotFailTheRun) {
+    fs::remove(scratchDir() / "USER" / "STREAMLN.DAT");
+    EXPECT_EQ(run({"SAMPLE.QAV", "STRM WIND 200"}), kDone) << log << terminal;
+    EXPECT_TRUE(logHas("MESSAGE BOX (Warning): UNABLE TO OPEN STREAMLN.DAT")) << log;
+    EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
+}
+
 // A macro of several failed sets gives one terminal line for each, and its
 // good lines still run.
 TEST_F(RunStatus, EachFailedSetOfAMacroHasItsLine) {
