@@ -1,6 +1,9 @@
 #include "app/startup.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "app/main_loop.h"
@@ -16,6 +19,7 @@
 #include "command/status_bar.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/said.h"
 #include "core/textio.h"
 #include "graphics/application.h"
 #include "graphics/device.h"
@@ -46,6 +50,18 @@ const char* const kStartWorkFiles[] = {"DA.BMP",    "DA1.BMP",  "DA2.BMP",      
                                        "PLAN.BMP",  "CROS.BMP", "TIME.BMP",        "MAP.BMP", "TSCTN.OUT",
                                        "XSCTN.OUT", "fort.97",  "MACROS\\0000.CMD"};
 const char* const kEndWorkFiles[] = {"fort.98", "fort.946"};
+
+// A reason the run did not end well, on the terminal (standard error): the
+// log may lie where nobody looks, or may not be written at all.
+void tellTerminal(const std::string& text) {
+    std::fprintf(stderr, "KESTOVARN: %s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+// The first error said since the count errorsBefore, or the text given.
+std::string errorSaidSince(int errorsBefore, const std::string& otherwise) {
+    return core::errorsSaid() > errorsBefore ? core::errorSaidAfter(errorsBefore) : otherwise;
+}
 
 std::string startTime() {
     const std::time_t now = std::time(nullptr);
@@ -169,10 +185,15 @@ int runUnattended(const std::vector<std::string>& args) {
     platform::setInteractive(false);  // nobody is there to answer
     app::selectCurrentPanel();
     for (size_t i = 0; i + 1 < args.size(); ++i) {
+        const int errorsBefore = core::errorsSaid();
         const int status = openArgumentFile(args[i]);
-        if (status != 0) {
-            core::logLine("KESTOVARN AUTOFILE " + args[i] + " DID NOT OPEN (STATUS " +
-                          std::to_string(status) + "): THE MACRO IS NOT RUN");
+        // An open that said an error (a file cut short, a map that cannot
+        // be read) has not given the file whole.
+        if (status != 0 || core::errorsSaid() > errorsBefore) {
+            const std::string why = errorSaidSince(errorsBefore, "STATUS " + std::to_string(status));
+            core::logLine("KESTOVARN AUTOFILE " + args[i] + " DID NOT OPEN (STATUS " + std::to_string(status) +
+                          (core::errorsSaid() > errorsBefore ? "): " + why : ")") + ": THE MACRO IS NOT RUN");
+            tellTerminal("GRID FILE " + args[i] + " DID NOT OPEN: " + why);
             griddataState().openFileChoice.AutomaticModeFlag = 0;
             return app::shutdownProgram(kExitGridFileFailed);
         }
@@ -181,56 +202,30 @@ int runUnattended(const std::vector<std::string>& args) {
     const std::string& macro = args.back();
     app.AutoMacroName = macro;
     core::logLine("KESTOVARN AUTOMACRO = " + macro);
-    app.CommandLine = core::fmtA(macro, 90);
+    // The whole argument: a line longer than the program reads is refused,
+    // not cut.
+    app.CommandLine = macro.size() > 90 ? macro : core::fmtA(macro, 90);
     graphicsState().plotState.OverlayColourIndex = -1;
 
-    // Every command set the macro runs is watched: one that fails makes the
-    // run fail.
-    const bool fileOpen = command::gridFiles().view().FileOpenFlag != 0;
-    class WatchedEvaluator final : public CommandSetEvaluator {
-      public:
-        explicit WatchedEvaluator(CommandSetEvaluator& inner) : inner_(inner) {}
-        int evaluate(CommandSet& set, const CommandLineWords& line, std::vector<float>& stack, int nx, int ny,
-                     EnsembleAccumulators& acc, int statusIn) override {
-            const int fileBefore = command::gridFiles().view().CurrentFileNumber;
-            const int st = inner_.evaluate(set, line, stack, nx, ny, acc, statusIn);
-            ++setsRun;
-            // Status 99 of a set that made another file current tells the
-            // caller that the grid changed size or type: the change worked.
-            const bool fileChanged = st == 99 && command::gridFiles().view().CurrentFileNumber != fileBefore;
-            // A member of an ensemble line before the last only adds to the
-            // statistics: it ends without a picture, and has not failed.
-            const bool memberCollected = commandState().evaluator.ensembleMemberCollected;
-            if (st != 0 && !fileChanged && !memberCollected && setsFailed++ == 0) firstFailure = st;
-            return st;
-        }
-        int setsRun = 0, setsFailed = 0, firstFailure = 0;
-
-      private:
-        CommandSetEvaluator& inner_;
-    };
-    CommandSetEvaluator& evaluator = command::commandSetEvaluator();
-    WatchedEvaluator watched(evaluator);
-    command::bindCommandSetEvaluator(watched);
     app.CommandStatus = 0;
     DUFELMAR32(command::gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
-    command::bindCommandSetEvaluator(evaluator);
-    const int setsRun = watched.setsRun, setsFailed = watched.setsFailed, firstFailure = watched.firstFailure;
     griddataState().openFileChoice.AutomaticModeFlag = 0;
 
+    // Every command set that failed said why; the run fails with each of
+    // them. A line that ended otherwise than well without a failed set, and
+    // a run that ended without a grid file to work on, fail as well.
+    std::vector<std::string> reasons;
+    for (const FailedSet& f : commandState().processor.failedSets) reasons.push_back(f.set + ": " + f.reason);
     const int status = app.CommandStatus;
-    std::string why;
-    if (status != 0 && status != 1 && status != 99)
-        why = "ENDED WITH STATUS " + std::to_string(status);
-    else if (setsFailed > 0)
-        why = std::to_string(setsFailed) + " COMMAND SET(S) FAILED, THE FIRST WITH STATUS " +
-              std::to_string(firstFailure);
-    else if (const int refused = commandState().processor.RefusedMacroLines; refused > 0)
-        why = std::to_string(refused) + " MACRO LINE(S) REFUSED";
-    else if (setsRun == 0 && !fileOpen && status != 1)
-        why = "RAN NOTHING: NO GRID FILE IS OPEN";
-    if (!why.empty()) {
-        core::logLine("KESTOVARN AUTOMACRO " + macro + " FAILED: " + why);
+    if (reasons.empty() && status != 0 && status != 1 && status != 99)
+        reasons.push_back("THE LINE ENDED WITH STATUS " + std::to_string(status));
+    if (reasons.empty() && command::gridFiles().view().FileOpenFlag == 0 && status != 1)
+        reasons.push_back("RAN NOTHING: NO GRID FILE IS OPEN");
+    if (!reasons.empty()) {
+        for (const std::string& why : reasons) {
+            core::logLine("KESTOVARN AUTOMACRO " + macro + " FAILED: " + why);
+            tellTerminal(why);
+        }
         return app::shutdownProgram(kExitMacroFailed);
     }
     return app::shutdownProgram(kExitDone);
@@ -254,6 +249,19 @@ ProgramStart app::programStart(const std::vector<std::string>& args, bool displa
 
 int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoop& loop) {
     auto& app = appState();
+    const int errorsAtStart = core::errorsSaid();
+
+    // The installation folder must be there: everything the program reads
+    // and writes lies in it.
+    if (!platform::directoryExists(core::installRoot())) {
+        const std::string text = "THE INSTALLATION FOLDER " + core::installRoot().string() +
+                                 (std::getenv("KESTOVARN_HOME") ? " NAMED BY KESTOVARN_HOME" : "") +
+                                 " DOES NOT EXIST";
+        tellTerminal(text);
+        if (start.displayAvailable && start.arguments.empty())
+            platform::messageBox(platform::MessageKind::Error, "Error", text);
+        return kExitStartFailed;
+    }
 
     // One program at a time in an installation folder: a second one would
     // start the first one's log afresh under it and rewrite its work files.
@@ -269,14 +277,45 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     }
 
     // The log and the banner.
+    // A folder the program cannot write to keeps no log, no work file, no
+    // cache and no picture: nothing could be done as asked. Said here, as
+    // there is no log to say it in.
     core::openLog();
+    if (!core::logOpen()) {
+        const int error = errno;
+        const std::string text = "THE LOG " + core::mapPathExact("KESTOVARN.LOG").string() + " CANNOT BE WRITTEN (" +
+                                 std::strerror(error) +
+                                 "): THE INSTALLATION FOLDER MUST BE ONE THIS USER CAN WRITE TO";
+        tellTerminal(text);
+        if (start.displayAvailable && start.arguments.empty())
+            platform::messageBox(platform::MessageKind::Error, "Error", text);
+        platform::unlockFolder();
+        return kExitStartFailed;
+    }
     core::logLine(std::string(platform::kMainWindowTitle) + "  STARTED " + startTime());
     // Left-over work files of an earlier run.
     deleteWorkFiles(false);
     setInitialValues();
 
     // The settings and the colour table; without them nothing can start.
-    if (app::reloadSettings() != kSettingsLoaded) return app::shutdownProgram(kExitStartFailed);
+    if (app::reloadSettings() != kSettingsLoaded) {
+        tellTerminal(errorSaidSince(errorsAtStart, "THE SETTINGS CANNOT BE READ"));
+        return app::shutdownProgram(kExitStartFailed);
+    }
+    // Lines of the settings file that could not be used, and their stand-ins.
+    for (const std::string& line : settingsState().unusedSettingsLines) tellTerminal(line);
+
+    // The DATA folder holds the message file, the map backgrounds and the
+    // tables every chart reads: without it nothing is drawn as asked.
+    if (!platform::directoryExists(core::mapPath("DATA"))) {
+        const std::string text = "THE INSTALLATION FOLDER " + core::installRoot().string() +
+                                 " HAS NO DATA FOLDER: ITS MESSAGES, MAPS AND TABLES CANNOT BE READ";
+        core::logLine("KESTOVARN: " + text);
+        tellTerminal(text);
+        if (start.displayAvailable && start.arguments.empty())
+            platform::messageBox(platform::MessageKind::Error, "Error", text);
+        return app::shutdownProgram(kExitStartFailed);
+    }
 
     // The main window with panel 1.
     app.window = openWindow ? openWindow() : nullptr;
@@ -311,7 +350,10 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     app::selectCurrentPanel();
 
     openWorkFiles();
-    if (!readInitialSpecification()) return app::shutdownProgram(kExitStartFailed);
+    if (!readInitialSpecification()) {
+        tellTerminal(errorSaidSince(errorsAtStart, "USER/INITGRID.SPC CANNOT BE READ"));
+        return app::shutdownProgram(kExitStartFailed);
+    }
     app.SavedForecastHour = griddataState().fieldSelection.ForecastHour;
     app.SavedLevelCode = griddataState().fieldSelection.CurrentLevelCode;
     createHistoryFiles();
@@ -359,7 +401,7 @@ int app::shutdownProgram(int exitStatus) {
     auto& app = appState();
     if (app.ended) return app.exitStatus;
     deleteWorkFiles(true);
-    core::logLine("KESTOVARN ENDING - GOODBYE");
+    core::logLine("KESTOVARN ENDING WITH STATUS " + std::to_string(exitStatus) + " - GOODBYE");
     core::closeLog();
     platform::unlockFolder();
     app.ended = true;

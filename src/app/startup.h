@@ -55,8 +55,9 @@ using WindowOpener = std::function<platform::ShellWindow*()>;
 int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoop& loop);
 
 namespace app {
-// The shutdown path: deletes the work files, writes "KESTOVARN ENDING -
-// GOODBYE" to the log and ends the window's event loop with the status.
+// The shutdown path: deletes the work files, writes "KESTOVARN ENDING WITH
+// STATUS n - GOODBYE" (n the status the program ends with) as the log's last
+// line and ends the window's event loop with the status.
 // Only the first call acts; it returns the status the program ends with.
 int shutdownProgram(int exitStatus);
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "command/interfaces.h"
 #include "command/line_layout.h"
 #include "command/macro_files.h"
+#include "command/set_outcome.h"
 #include "command/setting_words.h"
 #include "command/spec_line.h"
 #include "command/state.h"
@@ -53,7 +54,9 @@ std::string longMacroName(const std::string& line) {
 }
 
 // A contour interval typed longer than a word ("C999999"): broken into
-// words it would be taken for a field. The word, or empty when none.
+// words it would be taken for a field; or shorter ("C20"): its number would
+// be lost, as a word of the family reads its number up to its fourth
+// character. The word, or empty when none.
 std::string longIntervalWord(const std::string& line) {
     size_t start = 0;
     while (start < line.size()) {
@@ -64,6 +67,9 @@ std::string longIntervalWord(const std::string& line) {
         const std::string w = line.substr(from, to - from);
         if (w.size() > 4 && (w[0] == 'C' || w[0] == 'c') &&
             w.find_first_not_of("0123456789.+-", 1) == std::string::npos)
+            return w;
+        if (w.size() >= 2 && w.size() <= 3 && (w[0] == 'C' || w[0] == 'c') &&
+            w.find_first_not_of("0123456789", 1) == std::string::npos)
             return w;
         start = to;
     }
@@ -95,6 +101,11 @@ std::string intervalRefusal(const std::string& line, Word first, int& status) {
     const std::string word = isTextWord(first) ? std::string() : longIntervalWord(line);
     if (word.empty()) return {};
     status = 2;
+    if (word.size() < 4) {
+        const std::string digits = word.substr(1);
+        return " CONTOUR INTERVAL " + core::upper(word) + " IS UNUSABLE: AN INTERVAL HAS 4 CHARACTERS (C" +
+               std::string(3 - digits.size(), '0') + digits + " FOR " + std::to_string(std::stoi(digits)) + ")";
+    }
     return " CONTOUR INTERVAL " + word + " IS UNUSABLE: A WORD HOLDS 4 CHARACTERS (C250, C5+3 FOR 5000)";
 }
 
@@ -108,6 +119,59 @@ std::string macroNameRefusal(const std::string& line, int& status) {
     return platform::fileExists(core::mapPath(file))
                ? " MACRO NAME " + longName + " IS LONGER THAN 4 CHARACTERS: " + file + " CANNOT BE RUN"
                : " MACRO FILE " + file + " NOT FOUND (A MACRO NAME HAS 1 TO 4 CHARACTERS)";
+}
+
+// A line of one word that names a macro of the MACROS folder, typed without
+// the dot that runs it, where the word reads as a level ("S500", "Z500"):
+// it would only set the level and draw nothing. Refused, saying how the
+// macro runs (status 10). A word that names a field is left to draw it.
+std::string macroWithoutDotRefusal(const std::string& line, int& status) {
+    const std::string t = core::upper(core::trim(line));
+    if (t.empty() || t.size() > 4 || t.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != std::string::npos)
+        return {};
+    const std::string w = std::string(4 - t.size(), ' ') + t;
+    auto digit = [&](size_t i) { return w[i] >= '0' && w[i] <= '9'; };
+    const bool level = (std::string_view(" 01ISBLZMHUY").find(w[0]) != std::string_view::npos && w[1] != 'F' &&
+                        digit(2) && digit(3)) ||
+                       ((w[3] == 'M' || w[3] == 'Z' || w[3] == 'U') && digit(2) && (digit(0) || w[0] == ' ') &&
+                        (digit(1) || w[1] == ' '));
+    if (!level || !platform::fileExists(core::mapPath(CMDFNAM(Word(t))))) return {};
+    status = 10;
+    return " " + t + " IS TAKEN AS A LEVEL: THE MACRO " + CMDFNAM(Word(t)) + " RUNS WITH ITS DOT (" + t + ".)";
+}
+
+// A line longer than the program reads (79 characters), or of more words
+// than a line holds (16): the rest would be cut off in silence, and a word
+// cut in two would be taken for another. Refused, naming the limit
+// (status 2). Text words keep their text as typed and are not counted.
+std::string lineLengthRefusal(const std::string& line, Word first, int& status) {
+    const std::string t = core::trimRight(line);
+    if (t.size() > 79) {
+        status = 2;
+        return " LINE OF " + std::to_string(t.size()) +
+               " CHARACTERS REFUSED: A LINE HOLDS AT MOST 79 (USE A MACRO)";
+    }
+    if (isTextWord(first) || first == Word("TEXT")) return {};
+    int words = 0;
+    bool inWord = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        bool separator = c == ' ' || c == '&' || c == ':' || c == ';' || c == '/' || c == ',' || c == '(' ||
+                         c == ')' || c == '[' || c == ']' || c == '{' || c == '}';
+        // A point ends a word only before a blank or at the end of the line;
+        // elsewhere it belongs to a number.
+        if (c == '.') separator = i == 0 || i + 1 == t.size() || t[i + 1] == ' ';
+        if (separator) {
+            inWord = false;
+        } else if (!inWord) {
+            inWord = true;
+            ++words;
+        }
+    }
+    if (words <= 16) return {};
+    status = 2;
+    return " LINE OF " + std::to_string(words) +
+           " WORDS REFUSED: A LINE HOLDS AT MOST 16 WORDS (USE A MACRO)";
 }
 
 // A page name longer than a word ("SAVE ABCDE"): broken into words it would
@@ -209,7 +273,7 @@ class LineProcessor {
         p().HistoryRecallCounter = 0;
         p().EnsembleActiveFlag = 0;
         p().EnsembleLastMemberFlag = -1;
-        p().RefusedMacroLines = 0;
+        p().failedSets.clear();
         thermoState().parcelSettings.ParcelChoice = 1;
         thermoState().parcelSettings.VirtualTemperatureCorrection = 0;
         command::resetSettingsForNewLine();
@@ -253,11 +317,14 @@ class LineProcessor {
         // numbers as typed, as they do in a macro: broken into four-character
         // words, "XSCI  45.00  100.50" would lose its end points.
         command::journalCommandLine(L());
-        std::string lineRefusal = intervalRefusal(commandLine_, w1, status_);
+        std::string lineRefusal = lineLengthRefusal(commandLine_, w1, status_);
+        if (lineRefusal.empty()) lineRefusal = intervalRefusal(commandLine_, w1, status_);
         if (lineRefusal.empty()) lineRefusal = pageNameRefusal(commandLine_, status_);
+        if (lineRefusal.empty() && L().delims[0] != ':' && L().delims[0] != '.')
+            lineRefusal = macroWithoutDotRefusal(commandLine_, status_);
         if (const std::string& text = lineRefusal; !text.empty()) {
             core::logLine(text);
-            WTQAVLN(2, text);
+            command::refuseLine(commandLine_, text);
             return Next::End;
         }
         if (L().delims[0] != ':' && L().delims[0] != '.' && !isTextWord(w1) &&
@@ -277,7 +344,7 @@ class LineProcessor {
         const Word word2 = L().words[1];
         if (const std::string text = macroNameRefusal(commandLine_, status_); !text.empty()) {
             core::logLine(text);
-            WTQAVLN(2, text);
+            command::refuseLine(commandLine_, text);
             return Next::End;
         }
         if (word2 == Word("CMD ") || word2 == Word(" CMD") || L().delims[0] == ':' || L().delims[0] == '.') {
@@ -292,14 +359,14 @@ class LineProcessor {
             if (!platform::isPlainName(macroWord.str())) {
                 const std::string text = " MACRO NAME " + macroWord.str() + " IS NOT A FILE NAME";
                 core::logLine(text);
-                WTQAVLN(2, text);
+                command::refuseLine(commandLine_, text);
                 return Next::End;
             }
             macro_.path = core::mapPath(name);
             if (!core::readLines(macro_.path, macro_.lines)) {
                 const std::string text = " MACRO FILE " + name + " NOT FOUND";
                 core::logLine(text + " (" + macro_.path.string() + ")");
-                WTQAVLN(2, text);
+                command::refuseLine(commandLine_, text);
                 return Next::End;
             }
             macro_.open = true;
@@ -332,8 +399,11 @@ class LineProcessor {
         for (Word w : L().words)
             if (w == Word("ANIM")) p().AnimationKind = 1;
         if (p().AnimationKind >= 1 && p().AnimationKind <= 3) {
+            const command::SetStart started = command::setStarts();
             status_ = command::animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag,
                                                     p().AnimationKind, acc_, lineRepeatCount, macro_.path);
+            command::decideSet(started, core::trim(commandLine_),
+                               status_ != 0 ? command::SetStatus::Failed : command::SetStatus::Done, status_);
             return Next::End;  // as after any line: the prompt follows
         }
 
@@ -360,20 +430,21 @@ class LineProcessor {
                                              "): A MACRO CANNOT OPEN A GRID FILE";
                     core::logLine(command::lineLayoutText(L()));
                     core::logLine(text);
-                    WTQAVLN(2, text);
-                    ++p().RefusedMacroLines;
+                    command::refuseLine(core::trim(raw), text);
                     return Next::End;
                 }
                 // A line refused as a typed one would be says so in the same
                 // words; the macro goes on with its next line.
-                std::string refused = intervalRefusal(raw, L().words[0], status_);
+                std::string refused = lineLengthRefusal(raw, L().words[0], status_);
+                if (refused.empty()) refused = intervalRefusal(raw, L().words[0], status_);
                 if (refused.empty()) refused = macroNameRefusal(raw, status_);
                 if (refused.empty()) refused = pageNameRefusal(raw, status_);
+                if (refused.empty() && L().delims[0] != ':' && L().delims[0] != '.')
+                    refused = macroWithoutDotRefusal(raw, status_);
                 if (!refused.empty()) {
                     core::logLine(command::lineLayoutText(L()));
                     core::logLine(refused);
-                    WTQAVLN(2, refused);
-                    ++p().RefusedMacroLines;
+                    command::refuseLine(core::trim(raw), refused);
                     if (Next q = pause(pass, passes); q != Next::Member) return q;
                     continue;
                 }
@@ -396,8 +467,10 @@ class LineProcessor {
             // typed would be; one that cannot be says why and fails.
             if (macro_.open && !isTextWord(L().words[0]) && !L().words[0].isOneOf({"TEXT", "TUTR"}) &&
                 std::find(L().words.begin(), L().words.end(), Word("ANIM")) != L().words.end()) {
+                const command::SetStart started = command::setStarts();
                 status_ = command::animations().animate(stack_, L(), nx_, ny_, 0, 1, acc_, 1, macro_.path);
-                if (status_ != 0) ++p().RefusedMacroLines;
+                command::decideSet(started, core::trim(command::lineLayoutText(L())),
+                                   status_ != 0 ? command::SetStatus::Failed : command::SetStatus::Done, status_);
                 if (Next q = pause(pass, passes); q != Next::Member) return q;
                 continue;
             }
@@ -467,10 +540,9 @@ class LineProcessor {
         const std::string text = " ENSEMBLE REFUSED: THE MEMBERS ARE ON DIFFERENT GRIDS";
         const std::string grids = " " + before + "   " + member;
         core::logLine(text + " - " + core::trim(grids));
-        WTQAVLN(2, text);
+        command::refuseLine(core::trim(command::lineLayoutText(L())), text);
         WTQAVLN(3, grids);
         status_ = 11;
-        if (macro_.open) ++p().RefusedMacroLines;
         ensembleRefused_ = true;
     }
 
@@ -537,8 +609,11 @@ class LineProcessor {
                 set.delims[size_t(i)] = L().delims[size_t(i)];
             }
             set.count = 16;
+            const command::SetStart started = command::setStarts();
+            const std::string text = core::trim(command::lineLayoutText(L()));
             status_ =
                 command::commandSetEvaluator().evaluate(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
+            command::decideSet(started, text, command::SetStatus::Done, status_);
             return Next::Pause;
         }
         return runSets();
@@ -586,15 +661,40 @@ class LineProcessor {
                 // the message rows: a box here would take the next keystrokes
                 // meant for the command bar.
                 core::logLine("DUFELMAR32: Data File Must be Opened First");
-                WTQAVLN(1, " Data File Must be Opened First");
+                command::refuseLine(command::setText(set), " Data File Must be Opened First", 1);
                 return Next::Finish;
             }
+            const command::SetStart started = command::setStarts();
+            // A set whose words keep their text as typed (a file name, the
+            // numbers of a section or an area) is named by its line.
+            const std::string text =
+                set.words[0].isOneOf({"OPEN", "BSMP", "TSCH", "XSCH", "TSCI", "XSCI", "TSCT", "XSCT", "AREA"})
+                    ? core::trim(command::lineLayoutText(L()))
+                    : command::setText(set);
             int st = FINDIT(set, stack_, nx_, ny_);
             status_ = st;
+            if (st >= 0 || st == -99) {
+                // A file word: it failed unless it did its work or ended the program.
+                const bool failed = st != 0 && st != 9999;
+                command::decideSet(started, text, failed ? command::SetStatus::Failed : command::SetStatus::Done,
+                                   st);
+            }
             if (st == -99 || st == 999 || st == 9999) return Next::Prompt;
             if (st >= 0) return Next::Pause;
+            const int fileBefore = command::gridFiles().view().CurrentFileNumber;
             status_ =
                 command::commandSetEvaluator().evaluate(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
+            // Status 99 of a set that made another file current tells that
+            // the grid changed size or type: the change worked. A member of an
+            // ensemble line before the last only adds to the statistics: it
+            // ends without a picture, and has not failed.
+            const bool fileChanged =
+                status_ == 99 && command::gridFiles().view().CurrentFileNumber != fileBefore;
+            const bool memberCollected = commandState().evaluator.ensembleMemberCollected;
+            command::decideSet(started, text,
+                               status_ != 0 && !fileChanged && !memberCollected ? command::SetStatus::Failed
+                                                                                : command::SetStatus::Done,
+                               status_);
             if (status_ != 0) return Next::Pause;
             set = CommandSet();
         }

@@ -40,6 +40,23 @@ WordOutcome askWholeSet(const language::WordTable<language::WholeSetHandler>& ta
     return handler ? handler(call) : WordOutcome::NotTaken;
 }
 
+// Whether a word of a set may put a grid on the stack: a field or an
+// operator. Numbers (levels among them), contour intervals and the
+// evaluator's own display settings put nothing there.
+bool givesOperand(Word w) {
+    if (w.isBlank() || !std::isalpha(static_cast<unsigned char>(w.at(0)))) return false;
+    float number = 0.0f;
+    if (command::readNumberWord(w, number)) return false;
+    if (w.isOneOf({"CISV", "CINX", "RCLR", "SCLR", "XWID", "XNRO", "DPOS", "DNEG", "DUMP", "LOWD", "LOWS", "HIID",
+                   "HIIS", "MIND", "MINS", "MAXD", "MAXS", "HILO", "MXMN", "NCLB", "NLBL", "CONT", "LAST", " MAP",
+                   "EMAP", "OLAY"}) ||
+        w.first3("DAT") || w.first3("BOX") || w.first3("LST"))
+        return false;
+    // A contour interval ("C060").
+    if (w.at(0) == 'C' && w.str().find_first_not_of("0123456789.+- ", 1) == std::string::npos) return false;
+    return true;
+}
+
 // "LST" followed by a digit 1 to 9, or 0.
 int lstDigit(Word w) {
     if (!w.first3("LST")) return 0;
@@ -124,7 +141,22 @@ Flow SetEvaluator::operatorAfterOperand(Word w) {
     const std::string text =
         " " + core::trim(w.str()) + " AFTER ITS OPERAND: THE OPERATOR GOES FIRST (" + example + ")";
     core::logLine("DOIT:" + text);
-    WTQAVLN(2, text);
+    messages::sayError(2, text);
+    return Flow::Fail;
+}
+
+// An operator or stack word last in its set found nothing on the stack and
+// said nothing: when words to its left would give its operand, it was
+// written after them; when none would, it has no operand at all.
+Flow SetEvaluator::operatorWithoutOperand(int i, bool saidNothing) {
+    const Word w = word(i);
+    if (!saidNothing || count_ != 0 || i != N_) return Flow::Fail;
+    for (int k = 1; k < i; ++k)
+        if (givesOperand(word(k))) return operatorAfterOperand(w);
+    const std::string text = " " + core::trim(w.str()) + " HAS NO OPERAND: THE FIELD IT WORKS ON GOES AFTER IT (" +
+                             core::trim(w.str()) + " FIELD LEVEL)";
+    core::logLine("DOIT:" + text);
+    messages::sayError(2, text);
     return Flow::Fail;
 }
 
@@ -410,9 +442,10 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
     if (const auto stackWord = registry.stackWords.find(w)) {
         int32_t st = 0;
         int32_t c = count_;
+        const size_t logBefore = core::logContents().size();
         stackWord(stack_, nx_, ny_, c, w, st);
         if (st == 998) return Flow::EndWithReset;
-        if (st == 1900) return Flow::Fail;
+        if (st == 1900) return operatorWithoutOperand(i, core::logContents().size() == logBefore);
         if (st == 1000) {
             if (c < 0 || !slotsFit(c)) return stackFull(w);
             count_ = c;
@@ -441,9 +474,8 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
         // for, no message), found no operand on the stack.
         const size_t logBefore = core::logContents().size();
         const WordOutcome o = operatorWord(call);
-        if (o == WordOutcome::Fail && count_ == 0 && i == N_ && N_ > 1 &&
-            core::logContents().size() == logBefore)
-            return operatorAfterOperand(word(i));
+        if (o == WordOutcome::Fail && count_ == 0 && i == N_)
+            return operatorWithoutOperand(i, core::logContents().size() == logBefore);
         if (o != WordOutcome::NotTaken) {
             if (c < 0 || !slotsFit(c)) return stackFull(w);
             count_ = c;

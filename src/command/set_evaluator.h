@@ -79,6 +79,7 @@ class SetEvaluator {
     bool slotsFit(int slots) const;
     Flow stackFull(Word w);
     Flow operatorAfterOperand(Word w);
+    Flow operatorWithoutOperand(int i, bool saidNothing);
     Word word(int i) const { return set_.words[size_t(i - 1)]; }
     char delim(int i) const { return set_.delims[size_t(i - 1)]; }
     bool sectionMode() const;

@@ -57,21 +57,21 @@ std::string wordsWithDelimiters(const FlgsetCall& c, int first, int last) {
 bool planAreaWord(FlgsetCall& c) {
     float lat = 99.0f, lon = 99.0f, extent = 99.0f;
     bool ok = false;
+    // A refused area says why on cleared rows (no earlier error stands
+    // beside it); the area stays as it was and the set fails.
+    auto refuse = [&c](const std::string& why) {
+        const std::string refusal = " " + core::trim(c.first.str()) + " REFUSED: " + why;
+        core::logLine(refusal);
+        messages::clearMessageArea();
+        messages::sayError(1, refusal);
+        c.handled(900);
+        return true;
+    };
     if (c.first == Word("AREA")) {
         // Five words hold the three numbers as the plan area dialog writes
         // them ("AREA  40.00  100.00 236.17" reaches column 26).
         std::string text = wordsWithDelimiters(c, 2, 6);
         std::array<float, 3> v{99.0f, 99.0f, 99.0f};
-        // A refused area says why on cleared rows (no earlier error stands
-        // beside it); the area stays as it was and the set fails.
-        auto refuse = [&c](const std::string& why) {
-            const std::string refusal = " AREA REFUSED: " + why;
-            core::logLine(refusal);
-            messages::clearMessageArea();
-            WTQAVLN(1, refusal);
-            c.handled(900);
-            return true;
-        };
         if (IN2RL(text, 3, v.data()) == '0') {
             // Numbers that name no area are refused with the reason; the
             // area stays as it was.
@@ -100,17 +100,18 @@ bool planAreaWord(FlgsetCall& c) {
             char err = '1';
             float e = 0.0f;
             DEG2RL(-6, extentText, ' ', 1, e, err);
-            if (err == '0') {
-                int32_t notFound = 1;
-                float slat = 0.0f, slon = 0.0f;
-                STLTLN(c.wordAt(2), slat, slon, notFound);
-                if (notFound == 0) {
-                    lat = slat;
-                    lon = slon;
-                    extent = e;
-                    ok = true;
-                }
-            }
+            if (err != '0') return refuse("EXTENT " + core::trim(extentText) + " IS NOT A NUMBER OF DEGREES");
+            int32_t notFound = 1;
+            float slat = 0.0f, slon = 0.0f;
+            STLTLN(c.wordAt(2), slat, slon, notFound);
+            // A station the list does not hold names no area: the area
+            // stays as it was.
+            if (notFound != 0)
+                return refuse("STATION " + core::trim(c.wordAt(2).str()) + " IS NOT IN DATA\\STNID.DAT");
+            lat = slat;
+            lon = slon;
+            extent = e;
+            ok = true;
         }
     } else {
         mapsState().sectionAndDisplayState.DisplayModeChar = 'M';

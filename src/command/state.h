@@ -14,6 +14,12 @@
 namespace kest {
 
 // The state the command line processor keeps for the run and per call.
+// A command set or line that failed, and why.
+struct FailedSet {
+    std::string set;     // its words as typed
+    std::string reason;  // what it said
+};
+
 struct CommandProcessorState {
     std::string CommandLine;          // the line handed over (90 characters)
     std::string CommandArgumentText;  // copy of the current line for argument parsing
@@ -34,9 +40,9 @@ struct CommandProcessorState {
     int EnsembleActiveFlag = 0;
     int EnsembleLastMemberFlag = -1;
     int SavedFileNumber = 0;
-    // Macro lines refused before their words were read, in this call (the
-    // macro goes on after one).
-    int RefusedMacroLines = 0;
+    // The command sets and lines of this call that failed, each with the
+    // reason it said (a macro goes on after one).
+    std::vector<FailedSet> failedSets;
     // The evaluator's two per-pass flags, cleared before every pass of a line.
     std::array<int, 2> evaluatorPassFlags{0, 0};
 };

@@ -24,6 +24,8 @@ void core::openLog() {
     st().f = std::fopen(mapPathExact("KESTOVARN.LOG").c_str(), "w");
 }
 
+bool core::logOpen() { return st().f != nullptr; }
+
 void core::closeLog() {
     if (st().f) std::fclose(st().f);
     st().f = nullptr;

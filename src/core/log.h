@@ -10,6 +10,9 @@ namespace kest {
 namespace core {
 void openLog();  // opens (truncates) KESTOVARN.LOG
 void closeLog();
+// Whether KESTOVARN.LOG is open for writing (a folder the program may not
+// write to has none).
+bool logOpen();
 void logLine(std::string_view text);  // one line, flushed
 // Routine trace: "<name> start" / "<name> end" when bit 0 of the debug trace
 // flag is set.

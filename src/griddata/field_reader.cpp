@@ -36,7 +36,7 @@ std::string indexLine(const char* tag, int32_t status) {
 // 2 are cleared by the field request's own message).
 int readFailure(const std::string& logText) {
     core::logLine(logText);
-    WTQAVLN(3, " ERROR READING GRID FILE:  " + core::trim(griddataState().flags.GridFilePath));
+    messages::sayError(3, " ERROR READING GRID FILE:  " + core::trim(griddataState().flags.GridFilePath));
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "core/binio.h"
 #include "core/chosen_folders.h"
 #include "core/log.h"
+#include "core/said.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/directory.h"
@@ -125,6 +126,7 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     auto errorExit = [&](const std::string& text, const std::string& shown) {
         core::logLine(text + " " + shown);
         WTQAVMSG(text, shown, 1, 1);
+        core::noteErrorSaid(core::trim(text + " " + shown));
         rollBack();
         return finish(status);
     };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/log.h"
+#include "core/said.h"
 #include "core/textio.h"
 #include "messages/keyboard.h"
 #include "messages/message_file.h"
@@ -28,6 +29,18 @@ void GRFTXT(int row, int, int, std::string_view text) {
     if (t.size() > 78) t.resize(78);
     setRow(r, t);
     core::logLine("MSG " + std::to_string(r) + ": " + t);
+    const std::string said = core::trim(t);
+    if (!said.empty() && said.rfind("INPUT 4 CHARACTER COMMANDS", 0) != 0 && said.rfind("PRESS [Enter]", 0) != 0 &&
+        said.rfind("PROCESSING LEVEL", 0) != 0) {
+        auto& m = messagesState().messageArea;
+        m.lastMessage = said;
+        ++m.messagesWritten;
+    }
+}
+
+void messages::sayError(int row, std::string_view text) {
+    WTQAVLN(row, text);
+    core::noteErrorSaid(text);
 }
 
 void WTQAVLN(int row, std::string_view text) { GRFTXT(row, 1, 2, text); }

@@ -23,6 +23,9 @@ void clearMessageArea();
 // error, a missing field or file) stays in view with the prompt until the
 // next command empties the message area.
 void writePromptRow(std::string_view text);
+// Writes an error on row (as WTQAVLN): what was asked was not done. The
+// command set that says it fails.
+void sayError(int row, std::string_view text);
 }  // namespace messages
 // Draws text, a blank and the value on row row + 1 (row -1 draws on row 1),
 // then acts by mode: 0 none, 1 and 5 a three-second wait, 2 a prompt

@@ -13,6 +13,10 @@ namespace kest {
 struct MessageArea {
     std::vector<std::string> rows;
     int messageLineCounter = 1;  // the next message row (MessageLineCounter)
+    // The last message written on a row (not the prompt or a progress row)
+    // and how many have been written: what a command set said last.
+    std::string lastMessage;
+    int messagesWritten = 0;
 };
 
 // The message file "DATA\MESSAGES.FTN", read on the first request and kept

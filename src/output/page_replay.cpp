@@ -84,6 +84,7 @@ void SEEPAG(std::string_view name, int& status, Word commandWord) {
         if (st != 0) {
             if (commandWord == Word("MENU") && core::fmtA(core::trim(name), 4) == "MENU") return;
             core::logLine("SEEPAG: PAGE " + core::trimRight(file) + " CANNOT BE OPENED");
+            messages::sayError(2, " PAGE " + core::trimRight(file) + " NOT FOUND: NOTHING TO SHOW");
             BLQAVLN(1);
             TWAIT(-3);
             BLQAVLN(1);

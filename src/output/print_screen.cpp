@@ -36,6 +36,12 @@ void show(const std::string& text) {
     WTQAVLN(0, text);
 }
 
+// What was asked was not done.
+void showError(const std::string& text) {
+    core::logLine("PRINT: " + text);
+    messages::sayError(0, text);
+}
+
 void deletePage(std::string_view name) {
     const std::filesystem::path file = core::mapPath(core::trimRight(output::pageFileName(name)));
     if (!platform::deleteFile(file)) core::logLine("PAGE " + file.string() + " CANNOT BE DELETED");
@@ -120,7 +126,7 @@ int PrintBitmapFile(const std::filesystem::path& picture, const std::filesystem:
 void PRINTSCREEN() {
     const std::filesystem::path picture = core::mapPathExact("Screen.bmp");
     if (output::saveGraphicsAreaPicture(picture) != 0) {
-        show(" SCREEN NOT PRINTED: Screen.bmp CANNOT BE WRITTEN");
+        showError(" SCREEN NOT PRINTED: Screen.bmp CANNOT BE WRITTEN");
         return;
     }
     std::string where;
@@ -130,7 +136,7 @@ void PRINTSCREEN() {
     else if (st == 1)
         show(" NO PRINTER: SCREEN WRITTEN TO " + where);
     else
-        show(" SCREEN NOT PRINTED: " + where);
+        showError(" SCREEN NOT PRINTED: " + where);
 }
 
 void SETPOPT(Word word, int mode, Word commandWord) {
@@ -175,7 +181,7 @@ void SETPOPT(Word word, int mode, Word commandWord) {
     if (!known) {
         std::string letters;
         for (int k = 1; k <= 5; ++k) letters += std::string(k == 1 ? "" : ", ") + letter(k);
-        show(" PLOT OUTPUT OPTION " + core::trim(w) + " IS UNKNOWN: GIVE ONE OF " + letters);
+        showError(" PLOT OUTPUT OPTION " + core::trim(w) + " IS UNKNOWN: GIVE ONE OF " + letters);
     }
     // 5.
     if (changed) {
@@ -246,7 +252,7 @@ void PRTONE(Word word, int& status) {
         status = 1;
         return;
     }
-    if (!exists) show(" PAGE " + core::trimRight(output::pageFileName(name)) + " NOT FOUND: NOTHING PRINTED");
+    if (!exists) showError(" PAGE " + core::trimRight(output::pageFileName(name)) + " NOT FOUND: NOTHING PRINTED");
     status = 1;
 }
 
@@ -266,11 +272,11 @@ int SNDPRT(std::string_view name) {
         at = end + 1;
     }
     if (!r.started) {
-        show(" PAGE " + page + " NOT PRINTED: BATCH\\KOLVENT CANNOT BE STARTED");
+        showError(" PAGE " + page + " NOT PRINTED: BATCH\\KOLVENT CANNOT BE STARTED");
         return -1;
     }
     if (r.exitCode != 0) {
-        show(" PAGE " + page + " NOT PRINTED: " + (lastLine.empty() ? "BATCH\\KOLVENT FAILED" : lastLine));
+        showError(" PAGE " + page + " NOT PRINTED: " + (lastLine.empty() ? "BATCH\\KOLVENT FAILED" : lastLine));
         return r.exitCode;
     }
     show(" PAGE " + page + " " + (lastLine.empty() ? "PRINTED" : lastLine));

@@ -250,7 +250,8 @@ bool readStreamlineSettings(StreamlineWorkArea& w) {
     std::vector<std::string> lines;
     if (!core::readLines(core::mapPath("USER\\STREAMLN.DAT"), lines)) {
         core::logLine("UNABLE TO OPEN STREAMLN.DAT...USING DEFAULT SETTINGS");
-        platform::messageBox(platform::MessageKind::Error, "Error",
+        // The streamlines are drawn all the same: a warning, not an error.
+        platform::messageBox(platform::MessageKind::Warning, "Warning",
                              "UNABLE TO OPEN STREAMLN.DAT\nUSING DEFAULT SETTINGS");
         return false;
     }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "core/log.h"
+#include "core/said.h"
 #include "platform/window_kit.h"
 
 namespace kest::platform {
@@ -39,6 +40,8 @@ void setInteractive(bool on) { g_interactive = on; }
 
 Answer messageBox(MessageKind kind, std::string_view title, std::string_view text, Answer defaultAnswer,
                   bool withCancel) {
+    // A box of the error kind tells that what was asked was not done.
+    if (kind == MessageKind::Error) core::noteErrorSaid(text);
     WindowKit* kit = interactive() ? windowKit() : nullptr;
     if (!kit) {
         core::logLine("MESSAGE BOX (" + std::string(title) + "): " + std::string(text) + " -> " +

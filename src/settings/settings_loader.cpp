@@ -1,6 +1,9 @@
 #include "settings/settings_loader.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,116 @@ void deriveSettingsValues(SettingsStore& s) {
         s.LongitudeSignFlag = false;
 }
 
+// The lines whose values every chart needs, with what stands for each when
+// the file gives none that can be used: the folders of a fresh installation,
+// metres, the world map and PNG pictures.
+struct NeededLine {
+    int line;
+    const char* what;
+    const char* standIn;
+    std::initializer_list<const char*> choices;  // empty for a folder
+};
+const NeededLine kNeededLines[] = {
+    {1, "WAFS GRIB FOLDER", "GRIB\\WAFS\\", {}},
+    {2, "NWS GRIB FOLDER", "GRIB\\NWS\\", {}},
+    {3, "MOS GRIB FOLDER", "GRIB\\MOS\\", {}},
+    {4, "OBSERVATION FOLDER", "OBS\\RAW\\", {}},
+    {5, "GRID DATA FOLDER", ".\\", {}},
+    {6, "PICTURE FOLDER", "PRTFIL\\", {}},
+    {7, "BUFKIT FOLDER", "BUFKIT\\", {}},
+    {8, "HEIGHT UNIT", "METER", {"METER", "FEET"}},
+    {9, "MAP", "WORLD", {"WORLD", "USA", "ALASKA", "OTHER"}},
+    {10, "PICTURE TYPE", ".PNG", {".PNG", ".BMP"}},
+};
+
+// Whether a folder of a directory line lies in the installation folder, as
+// the program reads it: a drive letter and a leading "\\" stand for the
+// installation folder ("C:\\My Data\\" is its folder "My Data"), a name may
+// not climb out of it ("..\\"), and a whole path ("/home/me/") must lie
+// below it.
+bool folderInsideInstallation(const std::string& written) {
+    namespace fs = std::filesystem;
+    std::string name = written;
+    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') name.erase(0, 2);
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(core::installRoot(), ec);
+    if (ec) return false;
+    fs::path folder;
+    if (!name.empty() && name[0] == '/') {
+        folder = fs::weakly_canonical(fs::path(name), ec);
+        if (ec) return false;
+    } else {
+        std::replace(name.begin(), name.end(), '\\', '/');
+        while (!name.empty() && name[0] == '/') name.erase(0, 1);
+        folder = (root / name).lexically_normal();
+    }
+    const fs::path rel = folder.lexically_relative(root);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+// Whether a number line holds numbers where its values are read.
+bool numbersReadable(int n, const std::string& line) {
+    const SettingsLineLayout layout = settings::settingsLineLayout(n);
+    if (layout.kind != SettingsLineKind::Integer && layout.kind != SettingsLineKind::Rgb) return true;
+    const std::vector<std::string> words = settings::settingsNumberWords(line);
+    const size_t needed = layout.kind == SettingsLineKind::Rgb ? 3 : 1;
+    for (size_t k = 0; k < needed; ++k) {
+        if (k >= words.size()) return false;
+        const std::string& w = words[k];
+        const size_t from = !w.empty() && (w[0] == '+' || w[0] == '-') ? 1 : 0;
+        if (from == w.size() || w.find_first_not_of("0123456789", from) != std::string::npos) return false;
+    }
+    return true;
+}
+
+// The lines of the file that cannot be used, each with what was taken
+// instead. A needed line the file lacks keeps its value where that can be
+// used; a needed line whose value cannot be used (empty, a folder outside the
+// installation folder, a word that is none of its choices) takes its
+// stand-in.
+std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vector<std::string>& lines) {
+    std::vector<std::string> unused;
+    const int found = int(lines.size());
+    if (found < kSettingsLines)
+        unused.push_back("KESTCFG.DAT HAS " + std::to_string(found) + " OF ITS " + std::to_string(kSettingsLines) +
+                         " LINES: THE LINES IT LACKS KEEP THEIR VALUES");
+    for (const NeededLine& need : kNeededLines) {
+        std::string& text = *settings::settingsLineField(store, need.line).text;
+        const std::string value = core::trim(text);
+        std::string why;
+        if (value.empty())
+            why = need.line > found ? "IS MISSING" : "IS EMPTY";
+        else if (need.choices.size() == 0 && !folderInsideInstallation(value))
+            why = "\"" + value + "\" LIES OUTSIDE THE INSTALLATION FOLDER";
+        else if (need.choices.size() > 0 &&
+                 std::none_of(need.choices.begin(), need.choices.end(),
+                              [&](const char* c) { return core::upper(value) == c; }))
+            why = "\"" + value + "\" IS NOT ONE OF ITS CHOICES";
+        if (why.empty()) continue;
+        const SettingsLineLayout layout = settings::settingsLineLayout(need.line);
+        text = core::fmtA(need.standIn, need.line == 7 ? layout.writeWidth : layout.width);
+        unused.push_back("KESTCFG.DAT LINE " + std::to_string(need.line) + " (" + need.what + ") " + why + ": " +
+                         need.standIn + " TAKEN INSTEAD");
+    }
+    for (int n = 1; n <= found; ++n)
+        if (!core::trim(lines[size_t(n - 1)]).empty() && !numbersReadable(n, lines[size_t(n - 1)]))
+            unused.push_back("KESTCFG.DAT LINE " + std::to_string(n) + " \"" + core::trim(lines[size_t(n - 1)]) +
+                             "\" HOLDS NO NUMBERS WHERE THEY ARE READ: 0 TAKEN");
+    return unused;
+}
+
+// The unused lines are said when they differ from those of the last load:
+// the settings are loaded again before every message.
+void sayUnusedLines(std::vector<std::string> unused) {
+    auto& kept = settingsState().unusedSettingsLines;
+    if (unused == kept) return;
+    kept = std::move(unused);
+    for (const std::string& line : kept) core::logLine("PROPERTIESLOAD: " + line);
+    if (!kept.empty())
+        WTQAVLN(3, " " + std::to_string(kept.size()) +
+                       " LINE(S) OF USER\\KESTCFG.DAT NOT USED, STAND-INS TAKEN: SEE KESTOVARN.LOG");
+}
+
 }  // namespace
 
 int PROPERTIESLOAD() {
@@ -106,6 +219,7 @@ int PROPERTIESLOAD() {
                 WTQAVLN(0, text);
             }
         }
+        sayUnusedLines(checkSettingsLines(store, lines));
         if (!readContourFillDefaults(settingsState().contourColourSettings)) {
             failure("Unable to open KESTCONTFILLDEF.DAT file");
             status = kContourFillFileMissing;

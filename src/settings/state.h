@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kest {
 
@@ -232,6 +233,9 @@ struct SettingsState {
     WindowMetrics windowMetrics;
     GraphicsParameters graphicsParameters;
     PropertiesWorkingCopy propertiesWorkingCopy;
+    // The lines of USER\KESTCFG.DAT the last load could not use, each with
+    // what was taken instead (said when they change).
+    std::vector<std::string> unusedSettingsLines;
     // Colours of the message rows (red, green, blue 0..255): the rows are
     // cleared to the background and written in the text colour.
     std::array<int, 3> MessageBackgroundColour{255, 255, 255};

@@ -166,7 +166,7 @@ TEST_F(Gui, ACloseRequestEndsTheProgram) {
     main->close();
     settle();
     EXPECT_TRUE(appState().ended);
-    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
+    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING WITH STATUS 0 - GOODBYE");
 }
 
 TEST_F(Gui, TheWindowsOwnWaitsTakeTheirAnswersFromTheWindow) {

@@ -62,7 +62,7 @@ TEST_F(MainLoopTest, ExitWordsEndTheProgram) {
             EXPECT_EQ(appState().exitStatus, kExitDone);
             EXPECT_EQ(window.endedWith, std::optional<int>(kExitDone));
             EXPECT_TRUE(received.empty()) << c.typed;
-            EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
+            EXPECT_EQ(logLines().back(), "KESTOVARN ENDING WITH STATUS 0 - GOODBYE");
             EXPECT_FALSE(exists("DA1.BMP"));
             EXPECT_EQ(app::workPicture("DA1.BMP"), nullptr);
         }
@@ -154,7 +154,7 @@ TEST_F(MainLoopTest, SettingsAreReadAgainBeforeEveryMessage) {
     EXPECT_EQ(appState().exitStatus, kExitStartFailed);
     EXPECT_EQ(window.endedWith, std::optional<int>(kExitStartFailed));
     EXPECT_TRUE(logged("Unable to open KESTCFG.DAT file\n"));
-    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
+    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING WITH STATUS 1 - GOODBYE");
     // Nothing is handled after the end.
     type("HGHT");
     EXPECT_TRUE(received.empty());
@@ -168,7 +168,7 @@ TEST_F(MainLoopTest, ACloseRequestTakesTheShutdownPath) {
     EXPECT_FALSE(exists("TSCTN.OUT"));
     EXPECT_FALSE(exists("DA1.BMP"));
     EXPECT_EQ(app::workPicture("DA1.BMP"), nullptr);
-    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
+    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING WITH STATUS 0 - GOODBYE");
 }
 
 TEST_F(MainLoopTest, TheProgramWaitsOnTheWindowOnlyWhileAPersonCanAnswer) {

@@ -471,7 +471,7 @@ TEST_F(MenuCommands, IgnoredIdsDoNothingAndExitEnds) {
     EXPECT_FALSE(appState().ended);
     command(kExit);
     EXPECT_TRUE(appState().ended);
-    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
+    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING WITH STATUS 0 - GOODBYE");
 }
 
 TEST_F(MenuCommands, ListShowsTheGridFileContentsFilledByTheListing) {

@@ -58,7 +58,7 @@ TEST_F(Program, WithoutADisplayOrArgumentsTheSampleRunsUnattended) {
     EXPECT_EQ(run({}), kExitGridFileFailed);
     EXPECT_NE(log.find("KESTOVARN IN AUTOMATIC MODE 2"), std::string::npos) << log;
     EXPECT_NE(log.find("KESTOVARN AUTOFILE = SAMPLE.QAV"), std::string::npos);
-    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING - GOODBYE");
+    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 2 - GOODBYE");
     EXPECT_FALSE(exists("DA1.BMP"));
 }
 
@@ -69,12 +69,12 @@ TEST_F(Program, ExitStatusesOfTheUnattendedRun) {
     // A macro alone, with no grid file open: its commands are refused.
     EXPECT_EQ(run({"S500."}), kExitMacroFailed);
     EXPECT_NE(log.find("KESTOVARN AUTOMACRO = S500."), std::string::npos);
-    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING - GOODBYE");
+    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 3 - GOODBYE");
 
     std::filesystem::remove(scratchDir() / "USER/KESTCFG.DAT");
     EXPECT_EQ(run({"S500."}), kExitStartFailed);
     EXPECT_NE(log.find("Unable to open KESTCFG.DAT file"), std::string::npos);
-    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING - GOODBYE");
+    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 1 - GOODBYE");
 }
 
 // ---------------------------------------------------------------------------
@@ -165,7 +165,10 @@ TEST_F(ProgramOnTheSamples, ARefusedSectionFailsItsSetWithTheReason) {
         writeText("MACROS/SECT.CMD", std::string(c.lines) + "HGHT 500\n");
         EXPECT_EQ(run({c.file, "SECT."}), kExitMacroFailed) << log;
         EXPECT_TRUE(logHas(c.said)) << log;
-        EXPECT_TRUE(logHas("1 COMMAND SET(S) FAILED, THE FIRST WITH STATUS 11")) << log;
+        // One set failed, and the run says so with its reason.
+        const size_t failed = log.find("KESTOVARN AUTOMACRO SECT. FAILED: ");
+        EXPECT_NE(failed, std::string::npos) << log;
+        EXPECT_EQ(log.find("KESTOVARN AUTOMACRO SECT. FAILED: ", failed + 1), std::string::npos) << log;
         EXPECT_TRUE(logHas("CTOUR PLOT")) << "the next line was not drawn\n" << log;
     }
     // A section that can be drawn ends well.
@@ -270,7 +273,7 @@ TEST_F(ProgramOnTheSamples, ASecondProgramInTheFolderIsRefusedAndTheFirstLogStay
     EXPECT_EQ(log.find('\0'), std::string::npos);
     EXPECT_NE(log.find("KESTOVARN AUTOMACRO = WAIT."), std::string::npos) << log;
     EXPECT_EQ(log.find("KESTOVARN AUTOMACRO = S500."), std::string::npos) << log;
-    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING - GOODBYE");
+    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 0 - GOODBYE");
 
     // Once the first has ended, a program starts there as before.
     EXPECT_EQ(run({"SAMPLE.QAV", "S500."}), kExitDone) << log;

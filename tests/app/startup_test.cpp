@@ -44,7 +44,7 @@ TEST_F(Startup, UnattendedRunOpensTheFilesRunsTheMacroAndEnds) {
     EXPECT_TRUE(logged("KESTOVARN AUTOFILE = SAMPLE.QAV\n"));
     EXPECT_TRUE(logged("KESTOVARN AUTOMACRO = S500.\n"));
     EXPECT_LT(core::logContents().find("AUTOFILE ="), core::logContents().find("AUTOMACRO ="));
-    EXPECT_EQ(lines.back(), "KESTOVARN ENDING - GOODBYE");
+    EXPECT_EQ(lines.back(), "KESTOVARN ENDING WITH STATUS 0 - GOODBYE");
 
     // The unattended part is over: the flag is clear, the loop never ran.
     EXPECT_FALSE(griddataState().openFileChoice.AutomaticModeFlag != 0);
@@ -137,7 +137,7 @@ TEST_F(Startup, WorkFilesOfAnEarlierRunAreGoneBeforeTheWindowOpensAndAtTheEnd) {
     EXPECT_EQ(app::workPicture("DA1.BMP"), nullptr);
     for (const char* f : {"MPFLTN.DAT", "CMDS.OUT", "GRIDRCTY.DAT", "GRIDGDS.DAT"})
         EXPECT_TRUE(exists(f)) << f;
-    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
+    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING WITH STATUS 0 - GOODBYE");
 }
 
 TEST_F(Startup, InteractiveStartPreparesTheStateAndThePrompt) {
@@ -214,7 +214,7 @@ TEST_F(Startup, AGridFileThatDoesNotOpenEndsTheRunWithoutTheMacro) {
     EXPECT_TRUE(logged("KESTOVARN AUTOFILE = MISSING.QAV\n"));
     EXPECT_TRUE(logged("KESTOVARN AUTOFILE MISSING.QAV DID NOT OPEN (STATUS 9999)"));
     EXPECT_FALSE(logged("AUTOMACRO ="));
-    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE");
+    EXPECT_EQ(logLines().back(), "KESTOVARN ENDING WITH STATUS 2 - GOODBYE");
     // Never back into the interactive loop.
     EXPECT_FALSE(appState().mainLoopRunning);
     EXPECT_FALSE(griddataState().openFileChoice.AutomaticModeFlag != 0);
@@ -228,12 +228,12 @@ TEST_F(Startup, AFailingMacroEndsTheRunWithItsOwnStatus) {
         const char* why;
     };
     const Case cases[] = {
-        {"macro file missing", {"SAMPLE.QAV", "NONE."}, 0, "ENDED WITH STATUS 10"},
+        {"macro file missing", {"SAMPLE.QAV", "NONE."}, 0, "NONE.: MACRO FILE MACROS\\NONE.CMD NOT FOUND"},
         {"a command set fails",
          {"SAMPLE.QAV", "S500."},
          301,
-         "1 COMMAND SET(S) FAILED, THE FIRST WITH STATUS 301"},
-        {"no grid file open", {"S500."}, 0, "RAN NOTHING: NO GRID FILE IS OPEN"},
+         "HGHT 500: HGHT 500 NOT DONE (STATUS 301)"},
+        {"no grid file open", {"S500."}, 0, "HGHT 500: Data File Must be Opened First"},
     };
     for (const Case& c : cases) {
         app::resetGlobals();
@@ -245,7 +245,7 @@ TEST_F(Startup, AFailingMacroEndsTheRunWithItsOwnStatus) {
         const int status = start(c.args, /*display=*/false, /*withWindow=*/false);
         EXPECT_EQ(status, kExitMacroFailed) << c.what;
         EXPECT_TRUE(logged(std::string("FAILED: ") + c.why)) << c.what << "\n" << core::logContents();
-        EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE") << c.what;
+        EXPECT_EQ(logLines().back(), "KESTOVARN ENDING WITH STATUS 3 - GOODBYE") << c.what;
         EXPECT_FALSE(griddataState().openFileChoice.AutomaticModeFlag != 0) << c.what;
     }
 }
@@ -275,7 +275,7 @@ TEST_F(Startup, AFileChangeToAnotherGridIsNoFailure) {
         const int status = start({"SAMPLE.QAV", "TWO."}, /*display=*/false, /*withWindow=*/false);
         EXPECT_EQ(status, c.exitStatus) << c.what << "\n" << core::logContents();
         EXPECT_EQ(received.size(), 5u) << c.what;
-        EXPECT_EQ(logged("COMMAND SET(S) FAILED"), !c.changesFile) << c.what;
+        EXPECT_EQ(logged("COMMAND SET FAILED: FIL"), !c.changesFile) << c.what;
     }
 }
 
@@ -297,7 +297,7 @@ TEST_F(Startup, AMissingSettingsFileEndsBeforeAnyWindowOpens) {
         // Shown (the box, answered by its default when nobody is there) and logged.
         EXPECT_TRUE(logged(std::string("MESSAGE BOX (Error): ") + c.message)) << c.file;
         EXPECT_TRUE(logged(std::string(c.message) + "\n")) << c.file;
-        EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE") << c.file;
+        EXPECT_EQ(logLines().back(), "KESTOVARN ENDING WITH STATUS 1 - GOODBYE") << c.file;
         EXPECT_FALSE(exists("DA1.BMP"));
     }
 }
@@ -323,7 +323,7 @@ TEST_F(Startup, AnUnreadableInitialSpecificationIsShownAndEndsTheProgram) {
         EXPECT_EQ(start({}), kExitStartFailed) << c.what;
         EXPECT_TRUE(logged("MESSAGE BOX (Error): Unable to read INITGRID.SPC file")) << c.what;
         EXPECT_TRUE(logged(std::string("KESTOVARN: ") + c.detail)) << c.what << "\n" << core::logContents();
-        EXPECT_EQ(logLines().back(), "KESTOVARN ENDING - GOODBYE") << c.what;
+        EXPECT_EQ(logLines().back(), "KESTOVARN ENDING WITH STATUS 1 - GOODBYE") << c.what;
         EXPECT_FALSE(appState().mainLoopRunning) << c.what;
     }
 }

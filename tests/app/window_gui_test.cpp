@@ -281,6 +281,22 @@ TEST_F(GuiSample, ErrorsStayOnTheMessageRowsUntilTheNextCommand) {
     EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
 }
 
+// A set typed in the command bar that fails says why on the message rows:
+// an operator written after its operand, and one with no operand at all.
+TEST_F(GuiSample, AFailedSetSaysWhyOnTheMessageRows) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"HGHT 500 SMTH", "SMTH AFTER ITS OPERAND: THE OPERATOR GOES FIRST (SMTH HGHT 500)"},
+        {"HGHT 500 SMT9", "SMT9 AFTER ITS OPERAND: THE OPERATOR GOES FIRST (SMT9 HGHT 500)"},
+        {"DUMP RVRT", "RVRT HAS NO OPERAND: THE FIELD IT WORKS ON GOES AFTER IT"},
+    };
+    for (const auto& [line, reason] : cases) {
+        type(line);
+        EXPECT_NE(rows().find(reason), std::string::npos) << line << "\n" << rows();
+    }
+    type("SMTH HGHT 500");
+    EXPECT_EQ(rows().find("OPERAND"), std::string::npos) << rows();
+}
+
 TEST_F(GuiSample, RedisplayAfterAProductsEntryRunsTheSameMacro) {
     // "Heights and temperatures", its line "Z500".
     menuDialogs.listChooser = [](std::string_view, const std::vector<std::string>& lines) {

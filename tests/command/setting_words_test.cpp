@@ -773,7 +773,6 @@ TEST_F(PlanAreaWords, AreaReadsItsThreeNumbersWhateverTheirSignAndWidth) {
         {"AREA", 1, 999, 99.0f, 99.0f, 99.0f},                       // asks for the area
         {"HGHT AREA 40.0 100.0 30.0", 2, 900, 99.0f, 99.0f, 99.0f},  // behind another word
         {"ASTN", 1, 999, 99.0f, 99.0f, 99.0f},                       // no station
-        {"ASTN KXYZ", 1, 999, 99.0f, 99.0f, 99.0f},                  // not in the station table
         {"ASTN KDEN", 1, 999, 39.77f, 104.87f, 30.0f},  // its three-letter line, the extent "  30"
     };
     writeText("DATA/STNID.DAT", " DEN 39.77-104.87 1611  72469 DENVER/STAPLETON INT.          CO US\n");
@@ -789,6 +788,12 @@ TEST_F(PlanAreaWords, AreaReadsItsThreeNumbersWhateverTheirSignAndWidth) {
         EXPECT_EQ(mapsState().sectionAndDisplayState.DisplayModeChar, c.status == 900 ? 'M' : 'X') << c.text;
         EXPECT_EQ(mapsState().MapBackgroundRefreshFlag, 0) << c.text;
     }
+    // A station the table does not hold names no area: the set fails, says
+    // so, and the area stays as it was (no area is set up, none is asked for).
+    files.planAreas.clear();
+    EXPECT_EQ(line("ASTN KXYZ", 1), 900);
+    EXPECT_TRUE(files.planAreas.empty());
+    EXPECT_NE(core::logContents().find("ASTN REFUSED: STATION KXYZ IS NOT IN DATA\\STNID.DAT"), std::string::npos);
 }
 
 TEST_F(PlanAreaWords, StationExtentAndGridDefinition) {

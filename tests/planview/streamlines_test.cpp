@@ -212,8 +212,9 @@ TEST(StreamlineSettings, MissingFileUsesTheDefaultsAndSaysSo) {
     EXPECT_EQ(w.ArrowSize, 0.25f);
     const std::string log = core::logContents();
     EXPECT_NE(log.find("UNABLE TO OPEN STREAMLN.DAT...USING DEFAULT SETTINGS"), std::string::npos);
-    // The message box, answered by its default where nobody can answer.
-    EXPECT_NE(log.find("MESSAGE BOX (Error): UNABLE TO OPEN STREAMLN.DAT"), std::string::npos) << log;
+    // The message box, answered by its default where nobody can answer: a
+    // warning, as the streamlines are drawn with the default settings.
+    EXPECT_NE(log.find("MESSAGE BOX (Warning): UNABLE TO OPEN STREAMLN.DAT"), std::string::npos) << log;
 }
 
 // Each setting from columns 1-4 of its line; a line that does not read as a

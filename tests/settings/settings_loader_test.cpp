@@ -176,11 +176,13 @@ TEST(SettingsLoader, RefusesSettingWordsWithControlBytes) {
         std::string expected;
         bool refused;
     } cases[] = {
-        {6, "PR\0TFIL\\"s, [] { return store().PictureDirectory; }, std::string(60, ' '), true},
-        {9, "WO\tRLD", [] { return store().MapBaseName; }, std::string(8, ' '), true},
-        {10, ".P\x01G", [] { return store().PictureFileType; }, std::string(4, ' '), true},
-        {7, "BUF\x7F", [] { return store().BufkitDirectory; }, std::string(90, ' '), true},
-        {1, "\x1B[2J", [] { return store().WafsGribDirectory; }, std::string(55, ' '), true},
+        // A refused line of a folder, the map or the picture type takes the
+        // value of a fresh installation.
+        {6, "PR\0TFIL\\"s, [] { return store().PictureDirectory; }, core::fmtA("PRTFIL\\", 60), true},
+        {9, "WO\tRLD", [] { return store().MapBaseName; }, "WORLD   ", true},
+        {10, ".P\x01G", [] { return store().PictureFileType; }, ".PNG", true},
+        {7, "BUF\x7F", [] { return store().BufkitDirectory; }, core::fmtA("BUFKIT\\", 90), true},
+        {1, "\x1B[2J", [] { return store().WafsGribDirectory; }, core::fmtA("GRIB\\WAFS\\", 55), true},
         {8, "FEET \0 \x01"s, [] { return store().HeightScale; }, "FEET    ", false},
         {10, ".BMP\0"s, [] { return store().PictureFileType; }, ".BMP", false},
     };
@@ -215,20 +217,21 @@ TEST(SettingsLoader, ReadsHandEditedLinesByTheirKind) {
         // Directories keep their blanks and commas; trailing blanks are dropped.
         {1, "C:\\My Data\\WAFS\\", [] { return store().WafsGribDirectory; },
          core::fmtA("C:\\My Data\\WAFS\\", 55)},
-        {6, "  /home/me/My Pictures/  ", [] { return store().PictureDirectory; },
-         core::fmtA("/home/me/My Pictures/", 60)},
+        // A folder outside the installation folder is not used: the picture
+        // folder of a fresh installation is taken.
+        {6, "  /home/me/My Pictures/  ", [] { return store().PictureDirectory; }, core::fmtA("PRTFIL\\", 60)},
         {6, std::string(70, 'P'), [] { return store().PictureDirectory; }, std::string(60, 'P')},
         {1, "  'C:\\My Data\\WAFS\\'", [] { return store().WafsGribDirectory; },
          core::fmtA("C:\\My Data\\WAFS\\", 55)},
         {1, "GRIB\\A,GRIB\\B", [] { return store().WafsGribDirectory; }, core::fmtA("GRIB\\A,GRIB\\B", 55)},
-        {2, "", [] { return store().NwsGribDirectory; }, std::string(55, ' ')},
+        {2, "", [] { return store().NwsGribDirectory; }, core::fmtA("GRIB\\NWS\\", 55)},
         {7, "C:\\My Data\\BUFKIT\\", [] { return store().BufkitDirectory; },
          core::fmtA("C:\\My Data\\BUFKIT\\", 90)},
         {7, seventy, [] { return store().BufkitDirectory; }, std::string(55, 'B') + std::string(35, ' ')},
-        {10, " .BMP", [] { return store().PictureFileType; }, " .BM"},
+        {10, " .BMP", [] { return store().PictureFileType; }, ".PNG"},  // " .BM" is no picture type
         {12, "FAHRENHEIT", [] { return store().StationTemperatureUnit; }, "F"},
         {16, "NOBANNER", [] { return store().FourPanelBannerMode; }, "NOBANNER "},
-        {5, "", [] { return store().GridDataDirectory; }, core::fmtA("C:\\", 55)},
+        {5, "", [] { return store().GridDataDirectory; }, core::fmtA(".\\", 55)},
         {5, "D:\\QAV", [] { return store().ProcessedDataDirectory; }, core::fmtA("D:\\QAV\\", 55)},
         {5, "D:\\QAV\\", [] { return store().GridDataDirectory; }, core::fmtA("D:\\QAV\\", 55)},
         // A directory filling all 55 characters keeps them and gets its "\" as a 56th.

@@ -1,0 +1,297 @@
+// The status of an unattended run is what its command sets said: a set that
+// says an error fails, a run with a failed set does not end 0, and the
+// reason of each failed set is on the message rows, in the log and on
+// standard error; the log's last line gives the status the program ends
+// with. The program runs as a process in a fresh installation folder with
+// the shipped sample grid file, as a user starts it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/program_run.h"
+#include "common/test_support.h"
+
+namespace kest::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDone = 0, kStartFailed = 1, kGridFileFailed = 2, kMacroFailed = 3;
+
+class RunStatus : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
+        installFreshFolder();
+    }
+    int run(const std::vector<std::string>& args) {
+        fs::remove(scratchDir() / "KESTOVARN.LOG");
+        const auto r = runProgramUnattended(args);
+        EXPECT_TRUE(r.started);
+        EXPECT_FALSE(r.crashed) << r.output;
+        terminal = r.output;
+        log = fs::exists(scratchDir() / "KESTOVARN.LOG") ? readText(scratchDir() / "KESTOVARN.LOG") : "";
+        return r.exitCode;
+    }
+    bool logHas(const std::string& text) const { return log.find(text) != std::string::npos; }
+    bool said(const std::string& text) const { return terminal.find(text) != std::string::npos; }
+    // A message row of the log ("MSG n: ...") that holds the text.
+    bool onTheRows(const std::string& text) const {
+        for (size_t at = log.find("MSG "); at != std::string::npos; at = log.find("\nMSG ", at + 1)) {
+            const size_t from = log[at] == '\n' ? at + 1 : at;
+            const std::string line = log.substr(from, log.find('\n', from) - from);
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    std::string lastLogLine() const {
+        std::string t = log;
+        while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
+        return t.substr(t.rfind('\n') + 1);
+    }
+
+    std::string terminal;  // standard output and error
+    std::string log;
+};
+
+// Each line fails with its reason on the rows, in the log and on the terminal
+// (one line for the failed set, naming it); beside it the form that works
+// ends 0 and says nothing on the terminal.
+TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
+    const std::string seven = "HGHT 500&HGHT 500&HGHT 500&HGHT 500&HGHT 500&HGHT 500&HGHT 500&";
+    struct Case {
+        std::string line;
+        std::string set;     // the failed set as the terminal names it
+        std::string reason;  // what it says
+    };
+    const Case cases[] = {
+        // A line longer than the program reads, or of more words than a line
+        // holds, was cut in silence (81 characters drew TEMP 500 at hour 0).
+        {seven + "SMTH TEMP 500 F048", seven + "SMTH TEMP 500 F048",
+         "LINE OF 81 CHARACTERS REFUSED: A LINE HOLDS AT MOST 79"},
+        {seven + "SMTH TEMP 500", seven + "SMTH TEMP 500", "LINE OF 17 WORDS REFUSED: A LINE HOLDS AT MOST 16 WORDS"},
+        // An operator after its operand, and one with no operand at all.
+        {"HGHT 500 SMTH", "HGHT 500 SMTH", "SMTH AFTER ITS OPERAND: THE OPERATOR GOES FIRST (SMTH HGHT 500)"},
+        {"HGHT 500 SMT9", "HGHT 500 SMT9", "SMT9 AFTER ITS OPERAND: THE OPERATOR GOES FIRST (SMT9 HGHT 500)"},
+        {"DUMP RVRT", "DUMP RVRT", "RVRT HAS NO OPERAND: THE FIELD IT WORKS ON GOES AFTER IT"},
+        {"C060 RVRT", "C060 RVRT", "RVRT HAS NO OPERAND: THE FIELD IT WORKS ON GOES AFTER IT"},
+        // A saved page that does not exist.
+        {"ZZZ9;", "ZZZ9", "PAGE PRTFIL\\ZZZ9.SVG NOT FOUND: NOTHING TO SHOW"},
+        // A macro name without its dot, which reads as a level.
+        {"S500", "S500", "S500 IS TAKEN AS A LEVEL: THE MACRO MACROS\\S500.CMD RUNS WITH ITS DOT (S500.)"},
+        {"Z500", "Z500", "Z500 IS TAKEN AS A LEVEL: THE MACRO MACROS\\Z500.CMD RUNS WITH ITS DOT (Z500.)"},
+        // A station that is not in the list.
+        {"ASTN QQQQ", "ASTN QQQQ", "ASTN REFUSED: STATION QQQQ IS NOT IN DATA\\STNID.DAT"},
+        // An output option that does not exist.
+        {"POPT Q", "POPT Q", "PLOT OUTPUT OPTION Q IS UNKNOWN: GIVE ONE OF S, M, N, A, P"},
+        // A colour scheme that does not exist: said in an error box only.
+        {"CTFC CFCZ TEMP 850", "CTFC CFCZ TEMP 850", "ERROR - CONTOUR CONFIGURATION FILE NOT FOUND"},
+        // A contour interval shorter than a word.
+        {"C20 HGHT 500", "C20 HGHT 500",
+         "CONTOUR INTERVAL C20 IS UNUSABLE: AN INTERVAL HAS 4 CHARACTERS (C020 FOR 20)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(run({"SAMPLE.QAV", c.line}), kMacroFailed) << log;
+        EXPECT_TRUE(onTheRows(c.reason)) << log;
+        EXPECT_TRUE(logHas("KESTOVARN AUTOMACRO " + c.line + " FAILED: " + c.set + ": " + c.reason)) << log;
+        EXPECT_TRUE(said("KESTOVARN: " + c.set + ": " + c.reason)) << terminal;
+        EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 3 - GOODBYE");
+    }
+
+    // The forms that do what the user meant.
+    const char* const done[] = {"HGHT 500&HGHT 500&HGHT 500&HGHT 500&HGHT 500&HGHT 500&HGHT 500&HGHT 500",
+                                "SMTH HGHT 500",
+                                "RVRT WIND 500",
+                                "S500.",
+                                "ASTN KOUN",
+                                "POPT S",
+                                "C020 HGHT 500"};
+    for (const char* line : done) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(run({"SAMPLE.QAV", line}), kDone) << log;
+        EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
+        EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 0 - GOODBYE");
+    }
+    // C020 asks the contouring for an interval of 20 m.
+    const size_t at = log.find("CTOUR-NC,NR,CI,SZ,VMN,VMX=>");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_NE(log.substr(at, log.find('\n', at) - at).find(" 0.200E+02 "), std::string::npos) << log;
+}
+
+// A warning is no failure: without USER/STREAMLN.DAT the streamlines are
+// drawn with their default settings, and the run ends 0.
+TEST_F(RunStatus, AWarningDoesNotFailTheRun) {
+    fs::remove(scratchDir() / "USER" / "STREAMLN.DAT");
+    EXPECT_EQ(run({"SAMPLE.QAV", "STRM WIND 200"}), kDone) << log << terminal;
+    EXPECT_TRUE(logHas("MESSAGE BOX (Warning): UNABLE TO OPEN STREAMLN.DAT")) << log;
+    EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
+}
+
+// A macro of several failed sets gives one terminal line for each, and its
+// good lines still run.
+TEST_F(RunStatus, EachFailedSetOfAMacroHasItsLine) {
+    writeText("MACROS/RUN.CMD", "ASTN QQQQ\nHGHT 500\nPOPT Q\n");
+    EXPECT_EQ(run({"SAMPLE.QAV", "RUN."}), kMacroFailed) << log;
+    EXPECT_TRUE(said("KESTOVARN: ASTN QQQQ: ASTN REFUSED: STATION QQQQ IS NOT IN DATA\\STNID.DAT\n")) << terminal;
+    EXPECT_TRUE(said("KESTOVARN: POPT Q: PLOT OUTPUT OPTION Q IS UNKNOWN")) << terminal;
+    EXPECT_TRUE(logHas("CTOUR PLOT")) << "the good line was not drawn\n" << log;
+    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 3 - GOODBYE");
+}
+
+// A grid file named with its folder as the run's only argument opens, and
+// the run that did that ends well.
+TEST_F(RunStatus, AnOpenAsTheOnlyLineEndsWell) {
+    EXPECT_EQ(run({"OPEN ./SAMPLE.QAV"}), kDone) << log << terminal;
+    EXPECT_FALSE(logHas("RAN NOTHING")) << log;
+    EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
+    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 0 - GOODBYE");
+}
+
+// A grid file that lost its last bytes cannot be read whole: the run ends
+// with 2 and says why, and the macro is not run. The whole file opens.
+TEST_F(RunStatus, AGridFileCutShortDoesNotOpen) {
+    const std::string whole = readText(scratchDir() / "SAMPLE.QAV");
+    ASSERT_GT(whole.size(), 1000u);
+    {
+        std::ofstream out(scratchDir() / "CUT.QAV", std::ios::binary);
+        out.write(whole.data(), std::streamsize(whole.size() - 100));
+    }
+    EXPECT_EQ(run({"CUT.QAV", "HGHT 500"}), kGridFileFailed) << log;
+    EXPECT_TRUE(onTheRows("ERROR READING GRID FILE")) << log;
+    EXPECT_TRUE(said("KESTOVARN: GRID FILE CUT.QAV DID NOT OPEN: ERROR READING GRID FILE")) << terminal;
+    EXPECT_FALSE(logHas("CTOUR PLOT")) << log;
+    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 2 - GOODBYE");
+    // A file that is not there says so too.
+    EXPECT_EQ(run({"NOFILE.QAV", "HGHT 500"}), kGridFileFailed) << log;
+    EXPECT_TRUE(said("KESTOVARN: GRID FILE NOFILE.QAV DID NOT OPEN: ERROR OPENING FORECAST FILE NOFILE.QAV"))
+        << terminal;
+}
+
+// An installation the program cannot work in ends the run at once with 1,
+// saying why on the terminal, also where no log can be written.
+TEST_F(RunStatus, AnInstallationThatCannotBeUsedSaysWhy) {
+    // No DATA folder: no map, no message file, no station list.
+    fs::rename(scratchDir() / "DATA", scratchDir() / "DATA.AWAY");
+    EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500"}), kStartFailed) << log;
+    EXPECT_TRUE(said("KESTOVARN: THE INSTALLATION FOLDER " + scratchDir().string() +
+                     " HAS NO DATA FOLDER: ITS MESSAGES, MAPS AND TABLES CANNOT BE READ\n"))
+        << terminal;
+    EXPECT_FALSE(logHas("CTOUR PLOT")) << log;
+    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 1 - GOODBYE");
+    fs::rename(scratchDir() / "DATA.AWAY", scratchDir() / "DATA");
+
+    // KESTOVARN_HOME naming a folder that is not there.
+    const fs::path missing = scratchDir() / "NOT-THERE";
+    setenv("KESTOVARN_HOME", missing.c_str(), 1);
+    const auto r = platform::runProgram(programPath().string(), {"SAMPLE.QAV", "HGHT 500"}, scratchDir());
+    unsetenv("KESTOVARN_HOME");
+    EXPECT_EQ(r.exitCode, kStartFailed) << r.output;
+    EXPECT_NE(r.output.find("KESTOVARN: THE INSTALLATION FOLDER " + missing.string() +
+                            " NAMED BY KESTOVARN_HOME DOES NOT EXIST\n"),
+              std::string::npos)
+        << r.output;
+}
+
+// A folder the user running the program cannot write to (run as another
+// user when the tests run as the superuser, whom no permission stops).
+TEST_F(RunStatus, AnInstallationFolderThatCannotBeWrittenSaysWhy) {
+    fs::remove(scratchDir() / "KESTOVARN.LOG");
+    std::vector<std::string> args{"SAMPLE.QAV", "HGHT 500"};
+    std::string program = programPath().string();
+    if (geteuid() == 0) {
+        if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv to run as another user";
+        args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+        program = "/usr/bin/setpriv";
+    } else {
+        fs::permissions(scratchDir(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(v);
+    setenv("KESTOVARN_HOME", scratchDir().c_str(), 1);
+    const auto r = platform::runProgram(program, args, scratchDir());
+    unsetenv("KESTOVARN_HOME");
+    fs::permissions(scratchDir(), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(r.exitCode, kStartFailed) << r.output;
+    EXPECT_NE(r.output.find("KESTOVARN: THE LOG " + (scratchDir() / "KESTOVARN.LOG").string() +
+                            " CANNOT BE WRITTEN (Permission denied): THE INSTALLATION FOLDER MUST BE ONE THIS"
+                            " USER CAN WRITE TO\n"),
+              std::string::npos)
+        << r.output;
+}
+
+// A settings file of garbage or empty, or whose lines name folders outside
+// the installation, is not used where it cannot be: each such line is said
+// with what was taken instead, and the picture goes to PRTFIL as in a fresh
+// installation. The run did what was asked and ends 0.
+TEST_F(RunStatus, SettingsLinesThatCannotBeUsedAreSaidWithTheirStandIns) {
+    const std::string shipped = readText(scratchDir() / "USER" / "KESTCFG.DAT");
+    auto withLines = [&](int first, const std::vector<std::string>& replaced) {
+        std::string out;
+        std::istringstream in(shipped);
+        int n = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++n;
+            out += (n >= first && n < first + int(replaced.size()) ? replaced[size_t(n - first)] : line) + "\n";
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::string> lines;  // said on the terminal and in the log
+    };
+    const Case cases[] = {
+        {"empty",
+         "",
+         {"KESTCFG.DAT HAS 0 OF ITS 97 LINES: THE LINES IT LACKS KEEP THEIR VALUES",
+          "KESTCFG.DAT LINE 6 (PICTURE FOLDER) IS MISSING: PRTFIL\\ TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 10 (PICTURE TYPE) IS MISSING: .PNG TAKEN INSTEAD"}},
+        {"garbage",
+         [] {
+             std::string bytes;
+             for (int n = 0; n < 12; ++n) bytes += std::string("\x01\x7f\x02\xff", 4) + "\n";
+             return bytes;
+         }(),
+         {"KESTCFG.DAT HAS 12 OF ITS 97 LINES",
+          "KESTCFG.DAT LINE 5 (GRID DATA FOLDER) IS EMPTY: .\\ TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 6 (PICTURE FOLDER) IS EMPTY: PRTFIL\\ TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 9 (MAP) IS EMPTY: WORLD TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 10 (PICTURE TYPE) IS EMPTY: .PNG TAKEN INSTEAD"}},
+        {"outside",
+         withLines(5, {"/tmp/", "../PRTFIL/"}),
+         {"KESTCFG.DAT LINE 5 (GRID DATA FOLDER) \"/tmp/\" LIES OUTSIDE THE INSTALLATION FOLDER: .\\ TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 6 (PICTURE FOLDER) \"../PRTFIL/\" LIES OUTSIDE THE INSTALLATION FOLDER: PRTFIL\\ TAKEN "
+          "INSTEAD"}},
+        {"a colour that is no number",
+         withLines(19, {"   0 ZERO 255"}),
+         {"KESTCFG.DAT LINE 19 \"0 ZERO 255\" HOLDS NO NUMBERS WHERE THEY ARE READ: 0 TAKEN"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeText("USER/KESTCFG.DAT", c.file);
+        fs::remove_all(scratchDir() / "PRTFIL");
+        fs::create_directories(scratchDir() / "PRTFIL");
+        EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500&SAVS PICT"}), kDone) << log << terminal;
+        for (const std::string& line : c.lines) {
+            EXPECT_TRUE(said("KESTOVARN: " + line)) << line << "\n" << terminal;
+            EXPECT_TRUE(logHas("PROPERTIESLOAD: " + line)) << line;
+        }
+        EXPECT_TRUE(fs::exists(scratchDir() / "PRTFIL" / "PICT.PNG")) << "the picture is not in PRTFIL";
+        EXPECT_FALSE(fs::exists(scratchDir() / "PICT.PNG")) << "the picture went to the installation root";
+    }
+    // The shipped file says nothing.
+    writeText("USER/KESTCFG.DAT", shipped);
+    EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500"}), kDone) << log;
+    EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
+    EXPECT_FALSE(logHas("PROPERTIESLOAD: KESTCFG.DAT")) << log;
+}
+
+}  // namespace
+}  // namespace kest::test
