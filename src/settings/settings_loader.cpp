@@ -133,6 +133,25 @@ bool folderInsideInstallation(const std::string& written) {
     return !rel.empty() && *rel.begin() != "..";
 }
 
+// Why a folder line inside the installation cannot be used as the program
+// uses it, or "" when it can: file names are appended to the line, so without
+// its closing "\" the folder's name runs into theirs ("PRTFIL" + "H500.PNG"
+// is a file of the installation folder; only the grid data folder gets its
+// "\" added on loading), and a folder that is not there holds nothing and
+// takes nothing.
+std::string folderUnusable(const std::string& written, bool closingAdded) {
+    namespace fs = std::filesystem;
+    if (!closingAdded && written.back() != '\\' && written.back() != '/') return "DOES NOT END IN \\";
+    // A whole path ("/home/me/...") is read as it stands, any other name as
+    // the program maps it (a drive letter or leading "\\" for the installation
+    // folder, a name that differs only in case).
+    std::string name = written;
+    while (name.size() > 1 && (name.back() == '\\' || name.back() == '/')) name.pop_back();
+    std::error_code ec;
+    const fs::path folder = name[0] == '/' ? fs::path(name) : core::mapPath(name);
+    return fs::is_directory(folder, ec) ? "" : "IS NO FOLDER OF THE INSTALLATION";
+}
+
 // Whether a number line holds numbers where its values are read.
 bool numbersReadable(int n, const std::string& line) {
     const SettingsLineLayout layout = settings::settingsLineLayout(n);
@@ -151,7 +170,8 @@ bool numbersReadable(int n, const std::string& line) {
 // The lines of the file that cannot be used, each with what was taken
 // instead. A needed line the file lacks keeps its value where that can be
 // used; a needed line whose value cannot be used (empty, a folder outside the
-// installation folder, a word that is none of its choices) takes its
+// installation folder, a grid data, picture or BUFKIT folder that is not there
+// or lacks its closing "\", a word that is none of its choices) takes its
 // stand-in.
 std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vector<std::string>& lines) {
     std::vector<std::string> unused;
@@ -167,6 +187,9 @@ std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vec
             why = need.line > found ? "IS MISSING" : "IS EMPTY";
         else if (need.choices.size() == 0 && !folderInsideInstallation(value))
             why = "\"" + value + "\" LIES OUTSIDE THE INSTALLATION FOLDER";
+        else if (need.choices.size() == 0 && need.line >= 5 && core::upper(value) != need.standIn &&
+                 !(why = folderUnusable(value, need.line == 5)).empty())
+            why = "\"" + value + "\" " + why;
         else if (need.choices.size() > 0 &&
                  std::none_of(need.choices.begin(), need.choices.end(),
                               [&](const char* c) { return core::upper(value) == c; }))

@@ -264,6 +264,22 @@ TEST_F(RunStatus, SettingsLinesThatCannotBeUsedAreSaidWithTheirStandIns) {
           "KESTCFG.DAT LINE 6 (PICTURE FOLDER) IS EMPTY: PRTFIL\\ TAKEN INSTEAD",
           "KESTCFG.DAT LINE 9 (MAP) IS EMPTY: WORLD TAKEN INSTEAD",
           "KESTCFG.DAT LINE 10 (PICTURE TYPE) IS EMPTY: .PNG TAKEN INSTEAD"}},
+        {"text that is no settings",
+         [] {
+             std::string text;
+             for (int n = 0; n < 16; ++n) text += "NekjbB8nkq qPPNxM" + std::to_string(n) + "\n";
+             return text;
+         }(),
+         {"KESTCFG.DAT HAS 16 OF ITS 97 LINES",
+          "KESTCFG.DAT LINE 5 (GRID DATA FOLDER) \"NekjbB8nkq qPPNxM4\" IS NO FOLDER OF THE INSTALLATION: .\\ TAKEN "
+          "INSTEAD",
+          "KESTCFG.DAT LINE 6 (PICTURE FOLDER) \"NekjbB8nkq qPPNxM5\" DOES NOT END IN \\: PRTFIL\\ TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 7 (BUFKIT FOLDER) \"NekjbB8nkq qPPNxM6\" DOES NOT END IN \\: BUFKIT\\ TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 10 (PICTURE TYPE) \"Nekj\" IS NOT ONE OF ITS CHOICES: .PNG TAKEN INSTEAD"}},
+        {"a picture folder that is not there",
+         withLines(6, {"PICTURES\\"}),
+         {"KESTCFG.DAT LINE 6 (PICTURE FOLDER) \"PICTURES\\\" IS NO FOLDER OF THE INSTALLATION: PRTFIL\\ TAKEN "
+          "INSTEAD"}},
         {"outside",
          withLines(5, {"/tmp/", "../PRTFIL/"}),
          {"KESTCFG.DAT LINE 5 (GRID DATA FOLDER) \"/tmp/\" LIES OUTSIDE THE INSTALLATION FOLDER: .\\ TAKEN INSTEAD",

@@ -208,6 +208,10 @@ TEST(SettingsLoader, RefusesSettingWordsWithControlBytes) {
 TEST(SettingsLoader, ReadsHandEditedLinesByTheirKind) {
     installShipped("USER/KESTCONTFILLDEF.DAT");
     const std::string seventy(70, 'B');
+    // The folders the hand-edited lines name are there: a grid data, picture
+    // or BUFKIT folder that is not there is not used.
+    for (const char* folder : {"My Data/BUFKIT", "QAV", "QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ"})
+        std::filesystem::create_directories(test::scratchDir() / folder);
     struct Case {
         int line;
         std::string text;
@@ -220,14 +224,18 @@ TEST(SettingsLoader, ReadsHandEditedLinesByTheirKind) {
         // A folder outside the installation folder is not used: the picture
         // folder of a fresh installation is taken.
         {6, "  /home/me/My Pictures/  ", [] { return store().PictureDirectory; }, core::fmtA("PRTFIL\\", 60)},
-        {6, std::string(70, 'P'), [] { return store().PictureDirectory; }, std::string(60, 'P')},
+        // Cut to its 60 characters, a picture folder line without its closing
+        // "\\" would put the pictures beside the program as files "PPP...PNAME":
+        // the picture folder of a fresh installation is taken.
+        {6, std::string(70, 'P'), [] { return store().PictureDirectory; }, core::fmtA("PRTFIL\\", 60)},
+        {6, "NOSUCH\\", [] { return store().PictureDirectory; }, core::fmtA("PRTFIL\\", 60)},
         {1, "  'C:\\My Data\\WAFS\\'", [] { return store().WafsGribDirectory; },
          core::fmtA("C:\\My Data\\WAFS\\", 55)},
         {1, "GRIB\\A,GRIB\\B", [] { return store().WafsGribDirectory; }, core::fmtA("GRIB\\A,GRIB\\B", 55)},
         {2, "", [] { return store().NwsGribDirectory; }, core::fmtA("GRIB\\NWS\\", 55)},
         {7, "C:\\My Data\\BUFKIT\\", [] { return store().BufkitDirectory; },
          core::fmtA("C:\\My Data\\BUFKIT\\", 90)},
-        {7, seventy, [] { return store().BufkitDirectory; }, std::string(55, 'B') + std::string(35, ' ')},
+        {7, seventy, [] { return store().BufkitDirectory; }, core::fmtA("BUFKIT\\", 90)},
         {10, " .BMP", [] { return store().PictureFileType; }, ".PNG"},  // " .BM" is no picture type
         {12, "FAHRENHEIT", [] { return store().StationTemperatureUnit; }, "F"},
         {16, "NOBANNER", [] { return store().FourPanelBannerMode; }, "NOBANNER "},

@@ -80,6 +80,7 @@ TEST(PropertiesFile, RewriteNormalisesAHandEditedFile) {
 
 TEST(PropertiesFile, ValuesSurviveTheRoundTripIntoTheLoader) {
     installShipped("USER/KESTCFG.DAT");
+    std::filesystem::create_directories(test::scratchDir() / "QAV");
     installShipped("USER/KESTCONTFILLDEF.DAT");
     PropertiesWorkingCopy copy;
     ASSERT_EQ(settings::readPropertiesWorkingCopy(copy), 0);
