@@ -26,6 +26,7 @@
 #include "griddata/state.h"
 #include "maps/state.h"
 #include "messages/message_rows.h"
+#include "messages/state.h"
 #include "messages/text_utils.h"
 #include "messages/waits.h"
 #include "output/label_store.h"
@@ -277,17 +278,24 @@ class Builder {
                    std::to_string(firstFailure_));
             return status::kSetFailed;
         }
+        // A frame that failed is missing from the animation: the frames that
+        // worked are saved and shown, and the set fails, saying which frame
+        // failed and why.
+        if (firstFailure_ != 0)
+            messages::sayError(2, " ANIMATION FRAME " + std::to_string(firstFailedFrame_) +
+                                      " NOT SAVED: " + firstFailureReason_);
+        const int ended = firstFailure_ != 0 ? status::kSetFailed : 0;
         if (griddataState().openFileChoice.AutomaticModeFlag != 0 || !platform::interactive() ||
             !appState().window) {
             report("ANIMATION: " + std::to_string(stored_) + " FRAMES SAVED, NOT PLAYED");
-            return 0;
+            return ended;
         }
         // The frame left on the screen is the chart of the hour in use: the
         // status bar and the next chart go on from its hour.
         const int shown = play(stored_);
         if (kind_ < 3 && shown >= 1 && size_t(shown) <= frameHours_.size())
             hour = frameHours_[size_t(shown - 1)];
-        return 0;
+        return ended;
     }
 
   private:
@@ -339,6 +347,7 @@ class Builder {
         int frame = 0;
         for (int pass = 1; pass <= kPassLimit; ++pass) {
             ++frame;
+            frame_ = frame;
             auto& fs = griddataState().fieldSelection;
             if (kind_ < 3) {
                 if (pass > int(hours_.size())) break;
@@ -424,10 +433,24 @@ class Builder {
             core::logLine(text);
             commandState().processor.CommandArgumentText = text;
             if (macroMode_ == 1 && !loopBlock_) return Pass::Frame;
+            const int written = messagesState().messageArea.messagesWritten;
             const int status = runLine(line);
             if (status == kExit) return Pass::Exit;
             if (status != kLineDone) passStatus_ = status;
-            if (status != kLineDone && status != 0 && firstFailure_ == 0) firstFailure_ = status;
+            if (status != kLineDone && status != 0 && firstFailure_ == 0) {
+                firstFailure_ = status;
+                firstFailedFrame_ = frame_;
+                // What the line said last, without the dashes around it; its
+                // words and status when it said nothing.
+                std::string said = messagesState().messageArea.messagesWritten > written
+                                       ? messagesState().messageArea.lastMessage
+                                       : std::string();
+                const size_t from = said.find_first_not_of(" -"), to = said.find_last_not_of(" -");
+                firstFailureReason_ = from != std::string::npos
+                                          ? said.substr(from, to - from + 1)
+                                          : core::trim(command::lineLayoutText(line)) + " (STATUS " +
+                                                std::to_string(status) + ")";
+            }
         }
         return Pass::Frame;
     }
@@ -487,7 +510,10 @@ class Builder {
     std::vector<int16_t> hours_;
     int stored_ = 0;
     std::vector<int16_t> frameHours_;  // the hour of each stored frame
-    int firstFailure_ = 0;  // the status of the first line that failed
+    int firstFailure_ = 0;             // the status of the first line that failed
+    int firstFailedFrame_ = 0;         // the frame it was to draw
+    std::string firstFailureReason_;   // its words and what it said
+    int frame_ = 0;                    // the frame being built
 };
 
 }  // namespace

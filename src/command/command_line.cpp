@@ -395,7 +395,18 @@ class LineProcessor {
             lineRepeatCount = 9999;
         }
 
-        // 10. Animation.
+        // 10. Animation. ANMA and ANFA start a macro of frames: a typed line
+        // that holds one is refused, naming it, with the form a typed line
+        // takes.
+        if (!macro_.open && !isTextWord(L().words[0]))
+            for (Word w : L().words)
+                if (w.isOneOf({"ANMA", "ANFA"})) {
+                    const std::string text = " NO ANIMATION BUILT: " + core::trim(w.str()) +
+                                             " STARTS A MACRO; TYPED, WRITE HGHT 500&ANIM";
+                    core::logLine(text);
+                    command::refuseLine(commandLine_, text);
+                    return Next::End;
+                }
         for (Word w : L().words)
             if (w == Word("ANIM")) p().AnimationKind = 1;
         if (p().AnimationKind >= 1 && p().AnimationKind <= 3) {
@@ -567,8 +578,11 @@ class LineProcessor {
         if (w1 == Word("ANMA") || w1 == Word("ANFA")) {
             p().AnimationKind = w1 == Word("ANMA") ? 2 : 3;
             graphicsState().plotState.OverlayColourIndex -= 1;
-            command::animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag, p().AnimationKind, acc_,
-                                          lineRepeatCount_, macro_.path);
+            const command::SetStart started = command::setStarts();
+            status_ = command::animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag,
+                                                    p().AnimationKind, acc_, lineRepeatCount_, macro_.path);
+            command::decideSet(started, core::trim(command::lineLayoutText(L())),
+                               status_ != 0 ? command::SetStatus::Failed : command::SetStatus::Done, status_);
             return Next::End;  // as after any line: the prompt follows
         }
         // 5. STOP COMMAND ends the macro.

@@ -72,6 +72,9 @@ O planReset(WholeSetCall& call) {
     refresh = 0;
     displayModeMenus().planView();
     if (w.isOneOf({"PLAN", "TSCT", "XSCT"})) return O::EndQuietly;
+    // A refused section set-up ends its set: its other words are its points
+    // or stations, not fields to draw.
+    if (call.status == 11) return O::EndQuietly;
     return O::Next;
 }
 

@@ -126,6 +126,26 @@ char IN2RL(std::string& text, int n, float* values) {
     return ok ? '0' : '1';
 }
 
+std::string messages::latLonFault(std::string text, int n) {
+    std::string copy = text;
+    std::vector<float> values(size_t(std::max(n, 1)));
+    if (IN2RL(copy, n, values.data()) == '0') return {};
+    const auto toks = tokens(copy);
+    if (toks.empty()) return "NONE GIVEN";
+    const auto letters = messagesState().hemisphereLetters;
+    const bool degreeMode =
+        copy.find_first_of(std::string(letters.begin(), letters.end())) != std::string::npos;
+    if (!degreeMode) {
+        float v = 0.0f;
+        for (const auto& tok : toks)
+            if (!readNumber(tok, v)) return tok + " IS NOT A NUMBER";
+        return std::to_string(toks.size()) + (toks.size() == 1 ? " NUMBER" : " NUMBERS") + " GIVEN, " +
+               std::to_string(n) + " NEEDED";
+    }
+    return n == 2 ? "IT IS NOT ONE LATITUDE AND ONE LONGITUDE"
+                  : "THEY ARE NOT TWO LATITUDES AND TWO LONGITUDES";
+}
+
 int SUBSTR(std::string& text, int& start, int& end) {
     const int len = trimmedLength(text);
     UPRCS1(text, len);

@@ -25,6 +25,12 @@ char upperChar(char c);
 // The text is upper-cased in place. Returns '0' on success, '1' otherwise;
 // values already stored stay on failure.
 char IN2RL(std::string& text, int n, float* values);
+namespace messages {
+// Why IN2RL does not read n values from the text, in a few words ("ABC IS
+// NOT A NUMBER", "2 NUMBERS GIVEN, 4 NEEDED", "NONE GIVEN"); empty when it
+// reads them.
+std::string latLonFault(std::string text, int n);
+}  // namespace messages
 
 // Next blank-separated token from start (1-based, in and out) to end (out).
 // Status 0 more may follow, 1 last token, 2 no token (end unchanged).

@@ -6,19 +6,19 @@
 
 namespace kest {
 
-std::string GETCOMMAND(int& status) {
-    std::string text(80, ' ');
-    status = 0;
+std::optional<std::string> messages::commandReply() {
     for (;;) {
         core::logLine(" ** BEGIN LOOP TO PROCESS GetCommand COMMANDS  ");
         auto m = platform::nextCommandBarMessage("GetCommand");
-        if (!m) break;  // nobody can answer: a blank reply
-        if (m->event == platform::BarEvent::Go) {
-            text = core::fmtA(m->fieldText, 80);
-            break;
-        }
+        if (!m) return std::nullopt;
         // STOP and "Command History" clear the field; other messages are ignored.
+        if (m->event == platform::BarEvent::Go) return core::fmtA(m->fieldText, 80);
     }
+}
+
+std::string GETCOMMAND(int& status) {
+    status = 0;
+    const std::string text = messages::commandReply().value_or(std::string(80, ' '));
     core::logLine("String = " + text);
     return text;
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/word.h"
@@ -17,6 +18,9 @@ namespace kest {
 std::string GETCOMMAND(int& status);
 
 namespace messages {
+// The same wait: the edit field when GO is pressed, nullopt at once where
+// nobody can answer (so that a caller can tell no answer from a blank one).
+std::optional<std::string> commandReply();
 // Base-36 digit value of a character: "0".."9" 0..9, "A".."Z" 10..35, any
 // other character 9999.
 int digitValue(char c);

@@ -8,6 +8,7 @@
 #include "griddata/front_bulletin_choice.h"
 #include "griddata/line_file.h"
 #include "griddata/state.h"
+#include "messages/message_rows.h"
 #include "observations/front_bulletin.h"
 #include "observations/state.h"
 #include "platform/draw_surface.h"
@@ -63,6 +64,9 @@ void PLOTFRONT(std::span<float>, int32_t, int32_t, std::string&, int32_t& status
     fp.bulletinPath = chosen ? folder + choice.name : std::string();
     if (!chosen || bulletin.open(fp.bulletinPath) != kIoOk) {
         core::logLine("PLOTFRONT: NO BULLETIN FOR THIS FILE");
+        // Nothing is drawn of what was asked for: the set fails, saying why.
+        messages::sayError(2, chosen ? " FRONT BULLETIN " + fp.bulletinPath + " CANNOT BE READ"
+                                     : " NO FRONT BULLETIN FOR THIS FILE IN " + folder);
     } else {
         bool& highResolution = observationsState().frontPlot.HighResolutionFlag;
         CHECKFRNTFILE(bulletin, highResolution);
@@ -79,6 +83,7 @@ void PLOTFRONT(std::span<float>, int32_t, int32_t, std::string&, int32_t& status
         }
         if (!found) {
             core::logLine("PLOTFRONT: ***** ASUS FRONT DATA NOT FOUND!!! ");
+            messages::sayError(2, " NO FRONTS OF THIS TIME IN FRONT BULLETIN " + choice.name);
         } else {
             const auto& f = table.fronts;
             core::logLine("TOTAL FRONTAL FINDINGS");

@@ -30,13 +30,13 @@ constexpr size_t kMaxTableLines = 1000000;
 
 bool surfaceLevel() { return griddataState().fieldSelection.CurrentLevelCode == Word(" SFC"); }
 
-// Opens the observation file of the open grid file; a missing file is said on
-// message row 2.
+// Opens the observation file of the open grid file; a missing file is an
+// error on message row 2: nothing asked for can be drawn.
 bool openObservations(ObservationFile& file, std::string& name) {
     name = observations::observationFileName();
     if (file.open(name)) return true;
     core::logLine("NO OBSERVATION FILE " + name);
-    WTQAVLN(2, "NO OBSERVATION FILE");
+    messages::sayError(2, "NO OBSERVATION FILE " + name);
     return false;
 }
 

@@ -49,14 +49,16 @@ void startReplay() {
 }
 
 // Ends a replay; a page whose records stop short of its end is named in the
-// log.
-void endReplay(const std::string& routine) {
+// log. True when it was damaged.
+bool endReplay(const std::string& routine) {
     auto& r = pages().replay;
-    if (r.damaged || r.position != r.bytes.size())
+    const bool damaged = r.damaged || r.position != r.bytes.size();
+    if (damaged)
         core::logLine(routine + ": PAGE " + pages().page.path +
                       " IS DAMAGED: ITS REPLAY ENDS AT ITS LAST WHOLE RECORD (" +
                       std::to_string(pages().PageRecordCount) + " RECORDS)");
     r = PageReplay{};
+    return damaged;
 }
 
 // Goes on recording after the last record read.
@@ -119,7 +121,14 @@ void SEEPAG(std::string_view name, int& status, Word commandWord) {
         at = r.position;
     }
     const size_t end = r.position;
-    endReplay("SEEPAG");
+    // A damaged page shows only what stands before its damage: the set that
+    // asked for it fails, saying so.
+    if (endReplay("SEEPAG") && recording != 1)
+        messages::sayError(
+            2, " PAGE " + core::trimRight(file) + " IS DAMAGED: " +
+                   (s.PageRecordCount == 0
+                        ? std::string("NOTHING OF IT CAN BE SHOWN")
+                        : "ONLY ITS FIRST " + std::to_string(s.PageRecordCount) + " RECORDS ARE SHOWN"));
 
     SETCOLR(int16_t(settingsState().colourTable.CurrentColourCode));
     if (s.PageRecordCount > 0) status = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/grid_edge.h"
 #include "core/log.h"
@@ -80,12 +81,13 @@ std::string pointText(const CommandSet& set) {
     return core::fmtA(text, 90);
 }
 
-// The message line asks; the line typed into the command bar (blank when
-// nobody can answer).
-std::string ask(const std::string& prompt) {
+// The message line asks; the line typed into the command bar, nullopt when
+// nobody can answer (an unattended run).
+std::optional<std::string> ask(const std::string& prompt) {
     WTQAVMSG(core::fmtA(prompt, 78), "", 0, 0);
-    int st = 0;
-    return GETCOMMAND(st);
+    const auto reply = messages::commandReply();
+    core::logLine("String = " + reply.value_or(""));
+    return reply;
 }
 
 std::vector<std::string> blankSeparated(const std::string& line) {
@@ -99,6 +101,19 @@ std::vector<std::string> blankSeparated(const std::string& line) {
         k = e;
     }
     return out;
+}
+
+// Why a point typed with a section word cannot be read: what was wrong with
+// it and the form the word takes.
+std::string pointFault(const char* what, Word word, const std::string& text, int n) {
+    const std::string typed = core::trim(word.str());
+    // The text of a section line runs to its end: an "&" in it starts no set.
+    for (const std::string& token : blankSeparated(text))
+        if (token.find('&') != std::string::npos)
+            return std::string(" ") + what + " REFUSED: " + token + ": " + typed +
+                   " STANDS ON A LINE OF ITS OWN";
+    return std::string(" ") + what + " REFUSED: " + messages::latLonFault(text, n) + " (" + typed +
+           (n == 4 ? " LAT LON LAT LON)" : " LAT LON)");
 }
 
 // A longitude brought within 180 degrees of the plan-view centre.
@@ -280,6 +295,8 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     std::array<Word, 2> ids{};
     bool inError = false, offGrid = false, reached = false;
     int status = 2;
+    // Why the ends are in error, said when nobody can be asked for others.
+    std::string pointWhy = " CROSS SECTION ENDS REFUSED: NONE GIVEN";
 
     auto commonExit = [&](bool reachedDefinition) {
         if (reachedDefinition) disable(kLevelStepBackButton);
@@ -309,6 +326,7 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         std::array<float, 4> v = e;
         if (IN2RL(text, 4, v.data()) != '0') {
             inError = true;
+            pointWhy = pointFault("CROSS SECTION ENDS", w1, text, 4);
             return;
         }
         e = v;
@@ -318,7 +336,20 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     auto lookUp = [&](Word id, float& lat, float& lon) {
         int32_t st = 1;
         STLTLN(id, lat, lon, st);
+        if (st != 0)
+            pointWhy =
+                " CROSS SECTION ENDS REFUSED: STATION " + core::trim(id.str()) + " IS NOT IN DATA\\STNID.DAT";
         return st == 0;
+    };
+    // Nobody can be asked for other ends (an unattended run): the section
+    // asked for is not drawn, and the set fails saying why.
+    auto unanswered = [&]() {
+        sayRefusal(pointWhy);
+        if (offGrid)
+            doCancel(false);
+        else
+            commonExit(false);
+        return kSetUpRefused;
     };
     if (w2 == Word("9999")) return doCancel(true);
     if (latLonForm) {
@@ -326,6 +357,8 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     } else if (stationForm) {
         if (w2.isBlank() || w3.isBlank()) {
             inError = true;
+            pointWhy =
+                " CROSS SECTION ENDS REFUSED: TWO STATIONS NEEDED (" + core::trim(w1.str()) + " LEFT RIGHT)";
         } else if (lookUp(w2, e[0], e[1]) && lookUp(w3, e[2], e[3])) {
             ids = {w2, w3};
         } else {
@@ -361,12 +394,17 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
                 return offGrid ? doCancel(false) : commonExit(false);
             }
             if (latLonForm) {
-                readLatLon(ask("Input XSCT left, right lat/lon                pairs or [CR] to quit->"));
+                const auto reply =
+                    ask("Input XSCT left, right lat/lon                pairs or [CR] to quit->");
+                if (!reply) return unanswered();
+                readLatLon(*reply);
             } else {
+                const auto reply =
+                    ask("Input LEFT/RIGHT 4 letter station id's                 or [CR] to quit ->");
+                if (!reply) return unanswered();
                 offGrid = false;
                 ids = {};
-                const auto t = blankSeparated(
-                    ask("Input LEFT/RIGHT 4 letter station id's                 or [CR] to quit ->"));
+                const auto t = blankSeparated(*reply);
                 if (t.empty()) return doCancel(true);
                 if (t.size() < 2 || !lookUp(Word(t[0]), e[0], e[1]) || !lookUp(Word(t[1]), e[2], e[3])) {
                     inError = true;
@@ -401,6 +439,7 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         if (insideWholeGrid(e[2], e[3])) break;
         offGrid = true;
         inError = true;
+        pointWhy = " CROSS SECTION ENDS REFUSED: BOTH LIE OFF THE GRID";
         if (reentry) return doCancel(false);
     }
 
@@ -536,6 +575,8 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     Word id;
     bool inError = false, offGrid = false;
     int status = 2;
+    // Why the point is in error, said when nobody can be asked for another.
+    std::string pointWhy = " TIME SECTION POINT REFUSED: NONE GIVEN";
 
     auto endSetUp = [&]() {
         S.NewSectionFlag = false;
@@ -561,6 +602,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         std::array<float, 2> v = pt;
         if (IN2RL(text, 2, v.data()) != '0') {
             inError = true;
+            pointWhy = pointFault("TIME SECTION POINT", w1, text, 2);
             return;
         }
         pt = v;
@@ -570,17 +612,36 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         int32_t st = 1;
         float lat = 0.0f, lon = 0.0f;
         STLTLN(station, lat, lon, st);
-        if (st != 0) return false;
+        if (st != 0) {
+            pointWhy = " TIME SECTION POINT REFUSED: STATION " + core::trim(station.str()) +
+                       " IS NOT IN DATA\\STNID.DAT";
+            return false;
+        }
         pt = {lat, lon};
         id = station;
         return true;
+    };
+    // Nobody can be asked for another point (an unattended run): the section
+    // asked for is not drawn, and the set fails saying why.
+    auto unanswered = [&]() {
+        sayRefusal(pointWhy);
+        if (offGrid)
+            doCancel(false);
+        else
+            endSetUp();
+        return kSetUpRefused;
     };
 
     if (w2 == Word("9999")) return doCancel(true);
     if (latLonForm) {
         readLatLon(pointText(set));
     } else if (stationForm) {
-        if (w2.isBlank() || !lookUp(w2)) inError = true;
+        if (w2.isBlank()) {
+            inError = true;
+            pointWhy = " TIME SECTION POINT REFUSED: NO STATION GIVEN (" + core::trim(w1.str()) + " ID)";
+        } else if (!lookUp(w2)) {
+            inError = true;
+        }
     } else if (w1 == Word("TIME")) {
         TimeDefinition d;
         d.point = D.TimeSectionPoint;
@@ -616,11 +677,15 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
             pt = {0.0f, 0.0f};
             if (reentry || round > kPromptRounds) return offGrid ? doCancel(false) : endSetUp();
             if (latLonForm) {
-                readLatLon(ask("Input TIME SECTION lat/lon                 point or [CR] to quit->"));
+                const auto reply = ask("Input TIME SECTION lat/lon                 point or [CR] to quit->");
+                if (!reply) return unanswered();
+                readLatLon(*reply);
             } else {
+                const auto reply =
+                    ask("Input TIME SECTION 4 letter location station                 id or [CR] to quit->");
+                if (!reply) return unanswered();
                 offGrid = false;
-                const auto t = blankSeparated(
-                    ask("Input TIME SECTION 4 letter location station                 id or [CR] to quit->"));
+                const auto t = blankSeparated(*reply);
                 if (t.empty()) return doCancel(true);
                 if (!lookUp(Word(t[0]))) inError = true;
             }
@@ -645,6 +710,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
             if (!insideWholeGrid(pt[0], pt[1])) {
                 offGrid = true;
                 inError = true;
+                pointWhy = " TIME SECTION POINT REFUSED: IT LIES OFF THE GRID";
                 if (reentry) return doCancel(false);
                 continue;
             }

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -95,6 +96,27 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
         // A contour interval shorter than a word.
         {"C20 HGHT 500", "C20 HGHT 500",
          "CONTOUR INTERVAL C20 IS UNUSABLE: AN INTERVAL HAS 4 CHARACTERS (C020 FOR 20)"},
+        // A section whose point is bad or incomplete asks for another; nobody
+        // answers an unattended run, and no section was drawn.
+        {"XSCT ABC", "XSCT ABC", "CROSS SECTION ENDS REFUSED: ABC IS NOT A NUMBER (XSCT LAT LON LAT LON)"},
+        {"XSCT 40.00 125.00", "XSCT 40.00 125.00",
+         "CROSS SECTION ENDS REFUSED: 2 NUMBERS GIVEN, 4 NEEDED (XSCT LAT LON LAT LON)"},
+        {"XSCT", "XSCT", "CROSS SECTION ENDS REFUSED: NONE GIVEN (XSCT LAT LON LAT LON)"},
+        {"XSTN QQQQ KOUN", "XSTN QQQQ KOUN", "CROSS SECTION ENDS REFUSED: STATION QQQQ IS NOT IN DATA\\STNID.DAT"},
+        {"TSCT QQQQ", "TSCT QQQQ", "TIME SECTION POINT REFUSED: QQQQ IS NOT A NUMBER (TSCT LAT LON)"},
+        {"TSCT 40.00 100.00&TEMP", "TSCT 40.00 100.00&TEMP",
+         "TIME SECTION POINT REFUSED: 100.00&TEMP: TSCT STANDS ON A LINE OF ITS OWN"},
+        {"TSTN QQQQ", "TSTN QQQQ", "TIME SECTION POINT REFUSED: STATION QQQQ IS NOT IN DATA\\STNID.DAT"},
+        // Observations of a grid file that has none, fronts without a bulletin.
+        {"STWX SFC", "STWX SFC", "NO OBSERVATION FILE .\\OBS\\SAMPLE.DAT"},
+        {"FRNT", "FRNT", "NO FRONT BULLETIN FOR THIS FILE IN OBS\\RAW\\Surface\\Front\\"},
+        // ANMA and ANFA start a macro of frames; a typed line animates with ANIM.
+        {"ANMA", "ANMA", "NO ANIMATION BUILT: ANMA STARTS A MACRO; TYPED, WRITE HGHT 500&ANIM"},
+        {"ANFA", "ANFA", "NO ANIMATION BUILT: ANFA STARTS A MACRO; TYPED, WRITE HGHT 500&ANIM"},
+        {"ANMA&HGHT 500", "ANMA&HGHT 500", "NO ANIMATION BUILT: ANMA STARTS A MACRO; TYPED, WRITE HGHT 500&ANIM"},
+        {"ANFA HGHT 500", "ANFA HGHT 500", "NO ANIMATION BUILT: ANFA STARTS A MACRO; TYPED, WRITE HGHT 500&ANIM"},
+        {"HGHT 500&ANFA", "HGHT 500&ANFA", "NO ANIMATION BUILT: ANFA STARTS A MACRO; TYPED, WRITE HGHT 500&ANIM"},
+        {"HGHT 500&ANMA", "HGHT 500&ANMA", "NO ANIMATION BUILT: ANMA STARTS A MACRO; TYPED, WRITE HGHT 500&ANIM"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -112,6 +134,8 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
                                 "S500.",
                                 "ASTN KOUN",
                                 "POPT S",
+                                // A section cancelled as asked.
+                                "XSCT 9999",
                                 "C020 HGHT 500"};
     for (const char* line : done) {
         SCOPED_TRACE(line);
@@ -123,6 +147,84 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
     const size_t at = log.find("CTOUR-NC,NR,CI,SZ,VMN,VMX=>");
     ASSERT_NE(at, std::string::npos) << log;
     EXPECT_NE(log.substr(at, log.find('\n', at) - at).find(" 0.200E+02 "), std::string::npos) << log;
+}
+
+// The same rule where the run's files are at fault: each case prepares the
+// installation folder, then the run fails with its reason on the rows, in the
+// log and on the terminal.
+TEST_F(RunStatus, AFailureOfTheFilesOrFramesAskedForFailsTheRun) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::vector<std::string> args;  // the grid file and the line
+        std::string set;                // the failed set as the terminal names it
+        std::string reason;             // what it says
+    };
+    // A page that is no page: bytes of a fixed pseudo-random sequence.
+    auto randomPage = [] {
+        std::string bytes;
+        uint32_t x = 12345;
+        for (int n = 0; n < 3000; ++n) {
+            x = x * 1103515245u + 12345u;
+            bytes.push_back(char(x >> 24));
+        }
+        writeText("PRTFIL/RND.SVG", bytes);
+    };
+    // A page saved whole, then cut short after its first 150 bytes.
+    auto cutPage = [this] {
+        ASSERT_EQ(run({"SAMPLE.QAV", "SAVE GOOD HGHT 500&ENDS"}), kDone) << log;
+        const std::string whole = readText(scratchDir() / "PRTFIL" / "GOOD.SVG");
+        ASSERT_GT(whole.size(), 150u);
+        writeText("PRTFIL/CUT.SVG", whole.substr(0, 150));
+    };
+    const Case cases[] = {
+        {"an observation file that is missing",
+         [] { fs::remove(scratchDir() / "OBS" / "DEC1505S12.DAT"); },
+         {"DEC1505S12.QAV", "STID"},
+         "STID",
+         "NO OBSERVATION FILE .\\OBS\\DEC1505S12.DAT"},
+        {"an animation of which one frame fails",
+         [] { writeText("MACROS/ANX.CMD", "ANFA\nLOOP\nHGHT 500\nENDL\nLOOP\nHGTH 500\nENDL\n"); },
+         {"SAMPLE.QAV", "ANX."},
+         "ANX.",
+         "ANIMATION FRAME 2 NOT SAVED: HGTH  500   0 NOT FOUND - TRY AGAIN"},
+        {"a saved page of random bytes", randomPage, {"SAMPLE.QAV", "RND;"}, "RND",
+         "PAGE PRTFIL\\RND.SVG IS DAMAGED: NOTHING OF IT CAN BE SHOWN"},
+        {"a saved page cut short", cutPage, {"SAMPLE.QAV", "CUT;"}, "CUT",
+         "PAGE PRTFIL\\CUT.SVG IS DAMAGED: ONLY ITS FIRST "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        installFreshFolder();
+        c.prepare();
+        EXPECT_EQ(run(c.args), kMacroFailed) << log;
+        EXPECT_TRUE(onTheRows(c.reason)) << log;
+        EXPECT_TRUE(logHas("KESTOVARN AUTOMACRO " + c.args[1] + " FAILED: " + c.set + ": " + c.reason)) << log;
+        EXPECT_TRUE(said("KESTOVARN: " + c.set + ": " + c.reason)) << terminal;
+        EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 3 - GOODBYE");
+    }
+    // The frame that worked is saved all the same.
+    EXPECT_TRUE(fs::exists(scratchDir() / "KESTOVARN" / "ANIMATE" / "001.BMP"));
+
+    // The forms that work: the observations and fronts of the observation
+    // grid file, a macro whose every frame draws, the page saved whole.
+    installFreshFolder();
+    writeText("MACROS/ANX.CMD", "ANFA\nLOOP\nHGHT 500\nENDL\nLOOP\nHGHT 300\nENDL\n");
+    const std::vector<std::string> done[] = {{"DEC1505S12.QAV", "STID"},
+                                             {"DEC1505S12.QAV", "STWX SFC"},
+                                             {"DEC1505S12.QAV", "FRNT"},
+                                             {"SAMPLE.QAV", "ANX."},
+                                             {"SAMPLE.QAV", "SAVE GOOD HGHT 500&ENDS"},
+                                             {"SAMPLE.QAV", "GOOD;"}};
+    for (const auto& args : done) {
+        SCOPED_TRACE(args[1]);
+        EXPECT_EQ(run(args), kDone) << log;
+        EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
+        EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 0 - GOODBYE");
+        if (args[1] == "ANX.") {
+            EXPECT_TRUE(logHas("ANIMATION: 2 FRAMES SAVED, NOT PLAYED")) << log;
+        }
+    }
 }
 
 // A warning is no failure: without USER/STREAMLN.DAT the streamlines are

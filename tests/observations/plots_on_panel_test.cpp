@@ -269,7 +269,7 @@ TEST_F(ObservationsOnPanel, WithoutTheObservationFileTheMessageRowSaysSo) {
         run(word);
         const auto& rows = messagesState().messageArea.rows;
         ASSERT_GE(rows.size(), 2u) << word;
-        EXPECT_EQ(core::trimRight(rows[1]), "NO OBSERVATION FILE") << word;
+        EXPECT_EQ(core::trimRight(rows[1]), "NO OBSERVATION FILE .\\OBS\\DEC1505S12.DAT") << word;
     }
 }
 
