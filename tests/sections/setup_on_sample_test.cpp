@@ -296,6 +296,32 @@ TEST_F(SectionsOnSample, PromptsAreAnsweredFromTheCommandBar) {
     EXPECT_NEAR(std::fmod(sd().CrossSectionEndPoints[1] + 360.0f, 360.0f), 125.01f, 1e-3f);
 }
 
+// A section's point that cannot be read is asked for again in the command
+// bar: good ends typed there draw the section, and a blank answer cancels as
+// the user asked; neither fails. Where nobody answers, the set fails saying
+// what was wrong with the point.
+TEST_F(SectionsOnSample, ABadPointIsAskedForAgainAndACancelTypedIsNoFailure) {
+    run("XLVL SMPL");
+    answers = {" 40.0 125.0 40.0 70.0"};
+    EXPECT_EQ(run("XSCT ABC"), 0);
+    EXPECT_TRUE(logged("Input XSCT left, right lat/lon"));
+    EXPECT_TRUE(sd().CrossSectionDefined);
+    EXPECT_TRUE(commandState().processor.failedSets.empty());
+    run("PLAN");
+
+    answers = {""};
+    EXPECT_EQ(run("TSCT QQQQ"), 0);
+    EXPECT_TRUE(logged("Input TIME SECTION lat/lon"));
+    EXPECT_FALSE(sd().TimeSectionDefined);
+    EXPECT_TRUE(commandState().processor.failedSets.empty());
+
+    fakeCommandBar([]() -> std::optional<platform::BarMessage> { return std::nullopt; });
+    EXPECT_NE(run("TSCT QQQQ"), 0);
+    ASSERT_EQ(commandState().processor.failedSets.size(), 1u);
+    EXPECT_EQ(commandState().processor.failedSets[0].reason,
+              "TIME SECTION POINT REFUSED: QQQQ IS NOT A NUMBER (TSCT LAT LON)");
+}
+
 // A time section at the North Pole, on the sample's last row: the point
 // lies on the grid and its section is drawn from the pole's values.
 TEST_F(SectionsOnSample, ATimeSectionAtThePoleOnTheLastRow) {
