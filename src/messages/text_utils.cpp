@@ -127,14 +127,13 @@ char IN2RL(std::string& text, int n, float* values) {
 }
 
 std::string messages::latLonFault(std::string text, int n) {
-    std::string copy = text;
     std::vector<float> values(size_t(std::max(n, 1)));
-    if (IN2RL(copy, n, values.data()) == '0') return {};
-    const auto toks = tokens(copy);
+    if (IN2RL(text, n, values.data()) == '0') return {};
+    const auto toks = tokens(text);
     if (toks.empty()) return "NONE GIVEN";
     const auto letters = messagesState().hemisphereLetters;
     const bool degreeMode =
-        copy.find_first_of(std::string(letters.begin(), letters.end())) != std::string::npos;
+        text.find_first_of(std::string(letters.begin(), letters.end())) != std::string::npos;
     if (!degreeMode) {
         float v = 0.0f;
         for (const auto& tok : toks)
