@@ -280,13 +280,16 @@ class Builder {
         }
         // A frame that failed is missing from the animation: the frames that
         // worked are saved and shown, and the set fails, saying which frame
-        // failed and why.
-        if (firstFailure_ != 0)
+        // failed and why (after the playing, which empties the rows).
+        auto sayFailedFrame = [this] {
+            if (firstFailure_ == 0) return 0;
             messages::sayError(2, " ANIMATION FRAME " + std::to_string(firstFailedFrame_) +
                                       " NOT SAVED: " + firstFailureReason_);
-        const int ended = firstFailure_ != 0 ? status::kSetFailed : 0;
+            return status::kSetFailed;
+        };
         if (griddataState().openFileChoice.AutomaticModeFlag != 0 || !platform::interactive() ||
             !appState().window) {
+            const int ended = sayFailedFrame();
             report("ANIMATION: " + std::to_string(stored_) + " FRAMES SAVED, NOT PLAYED");
             return ended;
         }
@@ -295,7 +298,7 @@ class Builder {
         const int shown = play(stored_);
         if (kind_ < 3 && shown >= 1 && size_t(shown) <= frameHours_.size())
             hour = frameHours_[size_t(shown - 1)];
-        return ended;
+        return sayFailedFrame();
     }
 
   private:

@@ -130,6 +130,32 @@ TEST_F(GuiAnimation, WhileFramesPlayTheRowsSaySo) {
     EXPECT_EQ(shown.find("BUILDING ANIMATION"), std::string::npos) << shown;
 }
 
+// In the window, an animation of which a frame failed plays the frames that
+// worked; when the playing ends the rows say which frame failed and why.
+TEST_F(GuiAnimation, AFailedFrameIsSaidWhenThePlayingEnds) {
+    platform::setInteractive(true);
+    if (!platform::interactive()) GTEST_SKIP() << "playing needs a display (the xvfb run)";
+    writeText("MACROS/ANX.CMD", "ANFA\nLOOP\nHGHT  500\nENDL\nLOOP\nHGTH  500\nENDL\n");
+    int ticks = 0;
+    bool stopped = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (stopped) return;
+        if (++ticks > 400 || shownWindow("animationControl")) {
+            stopped = true;
+            main->commandAction(kAnimationStop)->trigger();
+        }
+    });
+    poll.start(20);
+    type("ANX.");
+    poll.stop();
+    ASSERT_TRUE(stopped);
+    EXPECT_LE(ticks, 400) << "the Animation Control window never showed";
+    EXPECT_EQ(frameCount(), 1u);
+    EXPECT_NE(rows().find("ANIMATION FRAME 2 NOT SAVED: HGTH  500   0 NOT FOUND - TRY AGAIN"), std::string::npos)
+        << rows();
+}
+
 // Unattended, an animation whose every frame fails is a failed macro, as
 // the same lines without ANIM are; one whose frames are built is not. (One
 // run a case: a run leaves the program's state behind it.)
