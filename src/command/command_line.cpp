@@ -190,6 +190,61 @@ std::string pageNameRefusal(const std::string& line, int& status) {
     return " PAGE NAME " + name + " IS LONGER THAN 4 CHARACTERS: NO PAGE IS SAVED";
 }
 
+// The words whose set is read as text, its delimiters with its words: the
+// point words ("LAT35.00N", "LON100.00W", "X35Y41", "STIDKOUN" read whole),
+// a picture name, the numbers of an area, a grid definition or a section,
+// a map background or a file name.
+const std::initializer_list<const char*> kSetsReadAsText = {
+    "SKEW", "STUV", "TEPH", "HODO", "BUFK", "TRAJ", "SAVS", "AREA", "DCMP",
+    "XSCT", "XSCH", "XSCI", "TSCT", "TSCH", "TSCI", "BSMP", "OPEN"};
+
+// A word longer than a cell holds ("F00024", "HGHT500", "TEMPERATURE"): the
+// reformatting runs it on into the cells to its left, where it is read as
+// other words (hour 0 for F00024) or cut. Refused, naming the word (status
+// 2). A set read as text is not looked at, nor a line
+// the reformatting leaves as typed (a file name, section numbers, an area,
+// a macro or page call, text) is not looked at, nor the macro's own
+// "STOP COMMAND".
+std::string longWordRefusal(const std::string& line, const CommandLineWords& l, int& status) {
+    const Word first = l.words[0];
+    if (isTextWord(first) || first.isOneOf({"TEXT", "TUTR", "BSMP", "TSCH", "XSCH", "TSCI", "XSCI", "TSCT",
+                                            "XSCT", "OPEN", "AREA", "STOP"}) ||
+        l.delims[0] == '.' || l.delims[0] == ';' || l.delims[0] == ':' || !longMacroName(line).empty())
+        return {};
+    const std::string t = core::upper(core::trimRight(line));
+    // The words of each set, split as the reformatting splits them.
+    std::vector<std::vector<std::string>> sets(1);
+    std::string word;
+    auto endWord = [&] {
+        if (!word.empty()) sets.back().push_back(word);
+        word.clear();
+    };
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == ' ' || c == ',' || c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}') {
+            endWord();
+        } else if (c == '&' || c == '/') {
+            endWord();
+            sets.emplace_back();
+        } else if (c == ':' || c == ';' ||
+                   (c == '.' && (i == 0 || i + 1 == t.size() || t[i + 1] == ' ' || t[i + 1] == 'C'))) {
+            endWord();
+        } else {
+            word.push_back(c);
+        }
+    }
+    endWord();
+    for (const auto& set : sets) {
+        if (set.empty() || (set[0].size() <= 4 && Word(set[0]).isOneOf(kSetsReadAsText))) continue;
+        for (const std::string& w : set) {
+            if (w.size() <= 4) continue;
+            status = 2;
+            return " WORD " + w + " IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS";
+        }
+    }
+    return {};
+}
+
 // Whether the line is "OPEN" with a path that has its folder: the path
 // names a file of the file system, whose case counts.
 bool opensAPath(const CommandLineWords& l) {
@@ -282,6 +337,7 @@ class LineProcessor {
 
         // 2. Read the line.
         L() = command::readLineLayout(commandLine_);
+        typedLine_ = commandLine_;
         core::logLine(command::lineLayoutText(L()));
         p().CommandArgumentText = core::fmtA(commandLine_, 90);
         core::logLine("COMMAND MODE");
@@ -320,6 +376,7 @@ class LineProcessor {
         std::string lineRefusal = lineLengthRefusal(commandLine_, w1, status_);
         if (lineRefusal.empty()) lineRefusal = intervalRefusal(commandLine_, w1, status_);
         if (lineRefusal.empty()) lineRefusal = pageNameRefusal(commandLine_, status_);
+        if (lineRefusal.empty()) lineRefusal = longWordRefusal(commandLine_, L(), status_);
         if (lineRefusal.empty() && L().delims[0] != ':' && L().delims[0] != '.')
             lineRefusal = macroWithoutDotRefusal(commandLine_, status_);
         if (const std::string& text = lineRefusal; !text.empty()) {
@@ -420,6 +477,7 @@ class LineProcessor {
             if (macro_.open) {
                 if (macro_.next >= macro_.lines.size()) return Next::End;
                 const std::string& raw = macro_.lines[macro_.next++];
+                typedLine_ = raw;
                 L() = command::readLineLayout(raw);
                 UPRCAS(L().words.data(), 1);
                 if (L().words[0] == Word("OPEN")) {
@@ -439,6 +497,7 @@ class LineProcessor {
                 if (refused.empty()) refused = intervalRefusal(raw, L().words[0], status_);
                 if (refused.empty()) refused = macroNameRefusal(raw, status_);
                 if (refused.empty()) refused = pageNameRefusal(raw, status_);
+                if (refused.empty()) refused = longWordRefusal(raw, L(), status_);
                 if (refused.empty() && L().delims[0] != ':' && L().delims[0] != '.')
                     refused = macroWithoutDotRefusal(raw, status_);
                 if (!refused.empty()) {
@@ -646,6 +705,13 @@ class LineProcessor {
             L().words[size_t(lastFirst - 1)].isOneOf({"ENDS", "ENDM"}) &&
             L().words[0].isOneOf({"SAVE", "SAVM"}))
             std::rotate(sets.begin(), sets.begin() + 1, sets.end());
+        // The place of a set in the line as typed, first to last.
+        auto ordinal = [&](int first) {
+            int before = 0;
+            for (const auto& other : sets)
+                if (other.first < first) ++before;
+            return before;
+        };
         for (const auto& [i, last] : sets) {
             set = CommandSet();
             for (int k = i; k <= last; ++k) {
@@ -667,10 +733,11 @@ class LineProcessor {
             const command::SetStart started = command::setStarts();
             // A set whose words keep their text as typed (a file name, the
             // numbers of a section or an area) is named by its line.
+            // Any other set is quoted as it was typed.
             const std::string text =
                 set.words[0].isOneOf({"OPEN", "BSMP", "TSCH", "XSCH", "TSCI", "XSCI", "TSCT", "XSCT", "AREA"})
                     ? core::trim(command::lineLayoutText(L()))
-                    : command::setText(set);
+                    : command::typedSetText(typedLine_, ordinal(i), set);
             int st = FINDIT(set, stack_, nx_, ny_);
             status_ = st;
             if (st >= 0 || st == -99) {
@@ -769,6 +836,7 @@ class LineProcessor {
     int& nx_;
     int& ny_;
     std::string& commandLine_;
+    std::string typedLine_;  // the line as typed, or as the macro holds it
     int& status_;
     EnsembleAccumulators acc_;
     MacroFile macro_;
