@@ -190,25 +190,26 @@ std::string pageNameRefusal(const std::string& line, int& status) {
     return " PAGE NAME " + name + " IS LONGER THAN 4 CHARACTERS: NO PAGE IS SAVED";
 }
 
-// The words whose set is read as text, its delimiters with its words: the
-// point words ("LAT35.00N", "LON100.00W", "X35Y41", "STIDKOUN" read whole),
-// a picture name, the numbers of an area, a grid definition or a section,
-// a map background or a file name.
-const std::initializer_list<const char*> kSetsReadAsText = {
-    "SKEW", "STUV", "TEPH", "HODO", "BUFK", "TRAJ", "SAVS", "AREA", "DCMP",
-    "XSCT", "XSCH", "XSCI", "TSCT", "TSCH", "TSCI", "BSMP", "OPEN"};
+// The words whose set is read as text, its delimiters with its words,
+// wherever the set stands: the point words ("LAT35.00N", "LON100.00W",
+// "X35Y41", "STIDKOUN" read whole), a picture name, a grid definition.
+const std::initializer_list<const char*> kSetsReadAsText = {"SKEW", "STUV", "TEPH", "HODO",
+                                                            "BUFK", "TRAJ", "SAVS", "DCMP"};
+// The words whose line keeps its text as typed when they stand first on it
+// (a file name, a map background, the numbers of an area or a section):
+// in a later set the reformatting runs their long words on as any other.
+const std::initializer_list<const char*> kLinesKeptAsTyped = {"BSMP", "TSCH", "XSCH", "TSCI", "XSCI",
+                                                              "TSCT", "XSCT", "OPEN", "AREA"};
 
 // A word longer than a cell holds ("F00024", "HGHT500", "TEMPERATURE"): the
 // reformatting runs it on into the cells to its left, where it is read as
 // other words (hour 0 for F00024) or cut. Refused, naming the word (status
-// 2). A set read as text is not looked at, nor a line
-// the reformatting leaves as typed (a file name, section numbers, an area,
-// a macro or page call, text) is not looked at, nor the macro's own
+// 2). Not looked at: a set read as text, a line the reformatting leaves as
+// typed (one kept as typed, a macro or page call, text) and the macro's own
 // "STOP COMMAND".
 std::string longWordRefusal(const std::string& line, const CommandLineWords& l, int& status) {
     const Word first = l.words[0];
-    if (isTextWord(first) || first.isOneOf({"TEXT", "TUTR", "BSMP", "TSCH", "XSCH", "TSCI", "XSCI", "TSCT",
-                                            "XSCT", "OPEN", "AREA", "STOP"}) ||
+    if (isTextWord(first) || first.isOneOf({"TEXT", "TUTR", "STOP"}) || first.isOneOf(kLinesKeptAsTyped) ||
         l.delims[0] == '.' || l.delims[0] == ';' || l.delims[0] == ':' || !longMacroName(line).empty())
         return {};
     const std::string t = core::upper(core::trimRight(line));
@@ -239,7 +240,9 @@ std::string longWordRefusal(const std::string& line, const CommandLineWords& l, 
         for (const std::string& w : set) {
             if (w.size() <= 4) continue;
             status = 2;
-            return " WORD " + w + " IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS";
+            const bool keptFirst = set[0].size() <= 4 && Word(set[0]).isOneOf(kLinesKeptAsTyped);
+            return " WORD " + w + " IS UNUSABLE: " +
+                   (keptFirst ? set[0] + " TAKES IT ONLY FIRST ON ITS LINE" : "A WORD HAS AT MOST 4 CHARACTERS");
         }
     }
     return {};
@@ -727,15 +730,16 @@ class LineProcessor {
                 // the message rows: a box here would take the next keystrokes
                 // meant for the command bar.
                 core::logLine("DUFELMAR32: Data File Must be Opened First");
-                command::refuseLine(command::setText(set), " Data File Must be Opened First", 1);
+                command::refuseLine(command::typedSetText(typedLine_, ordinal(i), set),
+                                    " Data File Must be Opened First", 1);
                 return Next::Finish;
             }
             const command::SetStart started = command::setStarts();
-            // A set whose words keep their text as typed (a file name, the
-            // numbers of a section or an area) is named by its line.
-            // Any other set is quoted as it was typed.
+            // A line whose words keep their text as typed (a file name, the
+            // numbers of a section or an area) names its set by the line;
+            // any other set is quoted as it was typed.
             const std::string text =
-                set.words[0].isOneOf({"OPEN", "BSMP", "TSCH", "XSCH", "TSCI", "XSCI", "TSCT", "XSCT", "AREA"})
+                i == 1 && set.words[0].isOneOf({"OPEN", "BSMP", "TSCH", "XSCH", "TSCI", "XSCI", "TSCT", "XSCT", "AREA"})
                     ? core::trim(command::lineLayoutText(L()))
                     : command::typedSetText(typedLine_, ordinal(i), set);
             int st = FINDIT(set, stack_, nx_, ny_);

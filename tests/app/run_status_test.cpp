@@ -106,6 +106,11 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
         {"ASTN 72357", "ASTN 72357", "WORD 72357 IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
         {"SAMPLE.QAV", "SAMPLE.QAV", "WORD SAMPLE.QAV IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
         {"--bogus", "--bogus", "WORD --BOGUS IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
+        // A word that keeps its text as typed only first on its line: in a
+        // later set the section's numbers were run together and asked for
+        // again, and the run ended 0.
+        {"HGHT 500&XSCT 40.00 -110.00 45.00 -90.00", "HGHT 500&XSCT 40.00 -110.00 45.00 -90.00",
+         "WORD 40.00 IS UNUSABLE: XSCT TAKES IT ONLY FIRST ON ITS LINE"},
         // A point set is named as it was typed, whatever cells its long
         // words ran on into, also among other sets.
         {"SKEW LAT5.00S", "SKEW LAT5.00S", "MISSING PROPER LONGITUDE"},
@@ -132,11 +137,14 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
                                 "S500.",
                                 "ASTN KOUN",
                                 "POPT S",
-                                "C020 HGHT 500",
                                 // Words read whole from the text of their set.
                                 "SKEW LAT35.00N LON100.00W",
                                 "HODO LAT35.00NLON100.00W",
                                 "SKEW STIDKOUN",
+                                "TEPH X35Y21",
+                                "HGHT 500&SAVS PICTURE",
+                                "XSCT 40.00 -110.00 45.00 -90.00",
+                                "STOP COMMAND",
                                 "HGHT 500 F024",
                                 "C020 HGHT 500"};
     for (const char* line : done) {
