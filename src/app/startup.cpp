@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "app/main_loop.h"
 #include "app/menu_commands.h"
@@ -215,7 +217,9 @@ int runUnattended(const std::vector<std::string>& args) {
     // them. A line that ended otherwise than well without a failed set, and
     // a run that ended without a grid file to work on, fail as well.
     std::vector<std::string> reasons;
-    for (const FailedSet& f : commandState().processor.failedSets) reasons.push_back(f.set + ": " + f.reason);
+    for (const FailedSet& f : commandState().processor.failedSets)
+        reasons.push_back((f.set.empty() ? std::string() : f.set + ": ") +
+                          (f.reason.empty() ? "NOT DONE (STATUS " + std::to_string(app.CommandStatus) + ")" : f.reason));
     const int status = app.CommandStatus;
     if (reasons.empty() && status != 0 && status != 1 && status != 99)
         reasons.push_back("THE LINE ENDED WITH STATUS " + std::to_string(status));
@@ -293,6 +297,27 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
         return kExitStartFailed;
     }
     core::logLine(std::string(platform::kMainWindowTitle) + "  STARTED " + startTime());
+    // A log that can be written in a folder that cannot (the log file made
+    // writable for this user, the folder not): no work file, cache or
+    // picture could be made there.
+    {
+        const auto probe = core::mapPathExact("KESTOVARN.WRT");
+        std::FILE* f = std::fopen(probe.string().c_str(), "wx");
+        const int error = errno;
+        if (f) {
+            std::fclose(f);
+            platform::deleteFile(probe);
+        } else if (error != EEXIST) {
+            const std::string text = "THE INSTALLATION FOLDER " + core::installRoot().string() +
+                                     " CANNOT BE WRITTEN (" + std::strerror(error) +
+                                     "): THE INSTALLATION FOLDER MUST BE ONE THIS USER CAN WRITE TO";
+            core::logLine("KESTOVARN: " + text);
+            tellTerminal(text);
+            if (start.displayAvailable && start.arguments.empty())
+                platform::messageBox(platform::MessageKind::Error, "Error", text);
+            return app::shutdownProgram(kExitStartFailed);
+        }
+    }
     // Left-over work files of an earlier run.
     deleteWorkFiles(false);
     setInitialValues();
@@ -310,6 +335,18 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     if (!platform::directoryExists(core::mapPath("DATA"))) {
         const std::string text = "THE INSTALLATION FOLDER " + core::installRoot().string() +
                                  " HAS NO DATA FOLDER: ITS MESSAGES, MAPS AND TABLES CANNOT BE READ";
+        core::logLine("KESTOVARN: " + text);
+        tellTerminal(text);
+        if (start.displayAvailable && start.arguments.empty())
+            platform::messageBox(platform::MessageKind::Error, "Error", text);
+        return app::shutdownProgram(kExitStartFailed);
+    }
+    // The message file of DATA is part of the installation as the folder is:
+    // without it every numbered message is a row of "Message file ... cannot
+    // be opened" and a wait for a key.
+    if (std::vector<std::string> lines; !core::readLines(core::mapPath("DATA\\MESSAGES.FTN"), lines)) {
+        const std::string text = "THE INSTALLATION FOLDER " + core::installRoot().string() +
+                                 " HAS NO MESSAGE FILE DATA/MESSAGES.FTN: ITS MESSAGES CANNOT BE READ";
         core::logLine("KESTOVARN: " + text);
         tellTerminal(text);
         if (start.displayAvailable && start.arguments.empty())

@@ -190,6 +190,64 @@ std::string pageNameRefusal(const std::string& line, int& status) {
     return " PAGE NAME " + name + " IS LONGER THAN 4 CHARACTERS: NO PAGE IS SAVED";
 }
 
+// The words whose set is read as text, its delimiters with its words,
+// wherever the set stands: the point words ("LAT35.00N", "LON100.00W",
+// "X35Y41", "STIDKOUN" read whole), a picture name, a grid definition.
+const std::initializer_list<const char*> kSetsReadAsText = {"SKEW", "STUV", "TEPH", "HODO",
+                                                            "BUFK", "TRAJ", "SAVS", "DCMP"};
+// The words whose line keeps its text as typed when they stand first on it
+// (a file name, a map background, the numbers of an area or a section):
+// in a later set the reformatting runs their long words on as any other.
+const std::initializer_list<const char*> kLinesKeptAsTyped = {"BSMP", "TSCH", "XSCH", "TSCI", "XSCI",
+                                                              "TSCT", "XSCT", "OPEN", "AREA"};
+
+// A word longer than a cell holds ("F00024", "HGHT500", "TEMPERATURE"): the
+// reformatting runs it on into the cells to its left, where it is read as
+// other words (hour 0 for F00024) or cut. Refused, naming the word (status
+// 2). Not looked at: a set read as text, a line the reformatting leaves as
+// typed (one kept as typed, a macro or page call, text) and the macro's own
+// "STOP COMMAND".
+std::string longWordRefusal(const std::string& line, const CommandLineWords& l, int& status) {
+    const Word first = l.words[0];
+    if (isTextWord(first) || first.isOneOf({"TEXT", "TUTR", "STOP"}) || first.isOneOf(kLinesKeptAsTyped) ||
+        l.delims[0] == '.' || l.delims[0] == ';' || l.delims[0] == ':' || !longMacroName(line).empty())
+        return {};
+    const std::string t = core::upper(core::trimRight(line));
+    // The words of each set, split as the reformatting splits them.
+    std::vector<std::vector<std::string>> sets(1);
+    std::string word;
+    auto endWord = [&] {
+        if (!word.empty()) sets.back().push_back(word);
+        word.clear();
+    };
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == ' ' || c == ',' || c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}') {
+            endWord();
+        } else if (c == '&' || c == '/') {
+            endWord();
+            sets.emplace_back();
+        } else if (c == ':' || c == ';' ||
+                   (c == '.' && (i == 0 || i + 1 == t.size() || t[i + 1] == ' ' || t[i + 1] == 'C'))) {
+            endWord();
+        } else {
+            word.push_back(c);
+        }
+    }
+    endWord();
+    for (const auto& set : sets) {
+        if (set.empty() || (set[0].size() <= 4 && Word(set[0]).isOneOf(kSetsReadAsText))) continue;
+        for (const std::string& w : set) {
+            if (w.size() <= 4) continue;
+            status = 2;
+            const bool keptFirst = set[0].size() <= 4 && Word(set[0]).isOneOf(kLinesKeptAsTyped);
+            return " WORD " + w + " IS UNUSABLE: " +
+                   (keptFirst ? set[0] + " TAKES IT ONLY FIRST ON ITS LINE" : "A WORD HAS AT MOST 4 CHARACTERS");
+        }
+    }
+    return {};
+}
+
 // Whether the line is "OPEN" with a path that has its folder: the path
 // names a file of the file system, whose case counts.
 bool opensAPath(const CommandLineWords& l) {
@@ -282,6 +340,7 @@ class LineProcessor {
 
         // 2. Read the line.
         L() = command::readLineLayout(commandLine_);
+        typedLine_ = commandLine_;
         core::logLine(command::lineLayoutText(L()));
         p().CommandArgumentText = core::fmtA(commandLine_, 90);
         core::logLine("COMMAND MODE");
@@ -320,6 +379,7 @@ class LineProcessor {
         std::string lineRefusal = lineLengthRefusal(commandLine_, w1, status_);
         if (lineRefusal.empty()) lineRefusal = intervalRefusal(commandLine_, w1, status_);
         if (lineRefusal.empty()) lineRefusal = pageNameRefusal(commandLine_, status_);
+        if (lineRefusal.empty()) lineRefusal = longWordRefusal(commandLine_, L(), status_);
         if (lineRefusal.empty() && L().delims[0] != ':' && L().delims[0] != '.')
             lineRefusal = macroWithoutDotRefusal(commandLine_, status_);
         if (const std::string& text = lineRefusal; !text.empty()) {
@@ -431,6 +491,7 @@ class LineProcessor {
             if (macro_.open) {
                 if (macro_.next >= macro_.lines.size()) return Next::End;
                 const std::string& raw = macro_.lines[macro_.next++];
+                typedLine_ = raw;
                 L() = command::readLineLayout(raw);
                 UPRCAS(L().words.data(), 1);
                 if (L().words[0] == Word("OPEN")) {
@@ -450,6 +511,7 @@ class LineProcessor {
                 if (refused.empty()) refused = intervalRefusal(raw, L().words[0], status_);
                 if (refused.empty()) refused = macroNameRefusal(raw, status_);
                 if (refused.empty()) refused = pageNameRefusal(raw, status_);
+                if (refused.empty()) refused = longWordRefusal(raw, L(), status_);
                 if (refused.empty() && L().delims[0] != ':' && L().delims[0] != '.')
                     refused = macroWithoutDotRefusal(raw, status_);
                 if (!refused.empty()) {
@@ -660,6 +722,13 @@ class LineProcessor {
             L().words[size_t(lastFirst - 1)].isOneOf({"ENDS", "ENDM"}) &&
             L().words[0].isOneOf({"SAVE", "SAVM"}))
             std::rotate(sets.begin(), sets.begin() + 1, sets.end());
+        // The place of a set in the line as typed, first to last.
+        auto ordinal = [&](int first) {
+            int before = 0;
+            for (const auto& other : sets)
+                if (other.first < first) ++before;
+            return before;
+        };
         for (const auto& [i, last] : sets) {
             set = CommandSet();
             for (int k = i; k <= last; ++k) {
@@ -675,16 +744,18 @@ class LineProcessor {
                 // the message rows: a box here would take the next keystrokes
                 // meant for the command bar.
                 core::logLine("DUFELMAR32: Data File Must be Opened First");
-                command::refuseLine(command::setText(set), " Data File Must be Opened First", 1);
+                command::refuseLine(command::typedSetText(typedLine_, ordinal(i), set),
+                                    " Data File Must be Opened First", 1);
                 return Next::Finish;
             }
             const command::SetStart started = command::setStarts();
-            // A set whose words keep their text as typed (a file name, the
-            // numbers of a section or an area) is named by its line.
+            // A line whose words keep their text as typed (a file name, the
+            // numbers of a section or an area) names its set by the line;
+            // any other set is quoted as it was typed.
             const std::string text =
-                set.words[0].isOneOf({"OPEN", "BSMP", "TSCH", "XSCH", "TSCI", "XSCI", "TSCT", "XSCT", "AREA"})
+                i == 1 && set.words[0].isOneOf({"OPEN", "BSMP", "TSCH", "XSCH", "TSCI", "XSCI", "TSCT", "XSCT", "AREA"})
                     ? core::trim(command::lineLayoutText(L()))
-                    : command::setText(set);
+                    : command::typedSetText(typedLine_, ordinal(i), set);
             int st = FINDIT(set, stack_, nx_, ny_);
             status_ = st;
             if (st >= 0 || st == -99) {
@@ -783,6 +854,7 @@ class LineProcessor {
     int& nx_;
     int& ny_;
     std::string& commandLine_;
+    std::string typedLine_;  // the line as typed, or as the macro holds it
     int& status_;
     EnsembleAccumulators acc_;
     MacroFile macro_;

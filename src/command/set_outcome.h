@@ -36,4 +36,9 @@ void refuseLine(std::string_view lineText, std::string_view reason, int row = 2)
 // A set's words as typed ("HGHT 500 SMTH").
 std::string setText(const CommandSet& set);
 
+// The set as the user typed it in the line typed: the ordinal-th set of the
+// line (from 0, first to last), when it holds the set's words; the set's
+// words otherwise (a line recalled or changed by an alias).
+std::string typedSetText(std::string_view typed, int ordinal, const CommandSet& set);
+
 }  // namespace kest::command

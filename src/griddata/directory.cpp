@@ -157,8 +157,8 @@ class DirectoryReader {
     bool buildInventory();
     bool writeHeaderPages();
     void complete();
-    void directoryError() { WTQAVLN(1, " ERROR READING GRID FILE DIRECTORY:  " + name_); }
-    void cacheError() { WTQAVLN(1, " ERROR WRITING INVENTORY CACHE GRIDRCTY.DAT:  " + name_); }
+    void directoryError() { messages::sayError(1, " ERROR READING GRID FILE DIRECTORY:  " + name_); }
+    void cacheError() { messages::sayError(1, " ERROR WRITING INVENTORY CACHE GRIDRCTY.DAT:  " + name_); }
 
     std::string name_;
     int version_;
@@ -697,7 +697,7 @@ std::string griddata::gridFilePath(const std::string& name) {
 int GRDDIR(const std::string& name, int32_t NX, int32_t NY, int version) {
     auto& ic = griddataState().inventoryCache;
     if (!griddata::openInventoryCaches()) {
-        WTQAVLN(1, " ERROR OPENING INVENTORY CACHE GRIDRCTY.DAT");
+        messages::sayError(1, " ERROR OPENING INVENTORY CACHE GRIDRCTY.DAT");
         return 999;
     }
     if (!ic.tableReset) {

@@ -83,7 +83,7 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
         {"DUMP RVRT", "DUMP RVRT", "RVRT HAS NO OPERAND: THE FIELD IT WORKS ON GOES AFTER IT"},
         {"C060 RVRT", "C060 RVRT", "RVRT HAS NO OPERAND: THE FIELD IT WORKS ON GOES AFTER IT"},
         // A saved page that does not exist.
-        {"ZZZ9;", "ZZZ9", "PAGE PRTFIL\\ZZZ9.SVG NOT FOUND: NOTHING TO SHOW"},
+        {"ZZZ9;", "ZZZ9;", "PAGE PRTFIL\\ZZZ9.SVG NOT FOUND: NOTHING TO SHOW"},
         // A macro name without its dot, which reads as a level.
         {"S500", "S500", "S500 IS TAKEN AS A LEVEL: THE MACRO MACROS\\S500.CMD RUNS WITH ITS DOT (S500.)"},
         {"Z500", "Z500", "Z500 IS TAKEN AS A LEVEL: THE MACRO MACROS\\Z500.CMD RUNS WITH ITS DOT (Z500.)"},
@@ -117,6 +117,31 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
         {"ANFA HGHT 500", "ANFA HGHT 500", "NO ANIMATION BUILT: ANFA STARTS A MACRO; TYPED, WRITE HGHT 500&ANIM"},
         {"HGHT 500&ANFA", "HGHT 500&ANFA", "NO ANIMATION BUILT: ANFA STARTS A MACRO; TYPED, WRITE HGHT 500&ANIM"},
         {"HGHT 500&ANMA", "HGHT 500&ANMA", "NO ANIMATION BUILT: ANMA STARTS A MACRO; TYPED, WRITE HGHT 500&ANIM"},
+        // A word longer than a cell ran on into the cells to its left and was
+        // read as other words: F00024 drew hour 0, HGHT500 looked for
+        // "T500", ASTN 72357 looked for station 2357.
+        {"HGHT 500 F00024", "HGHT 500 F00024", "WORD F00024 IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
+        {"HGHT 500 F0024", "HGHT 500 F0024", "WORD F0024 IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
+        {"HGHT500", "HGHT500", "WORD HGHT500 IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
+        {"TEMPERATURE 850", "TEMPERATURE 850", "WORD TEMPERATURE IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
+        {"HGHT 500 G99999", "HGHT 500 G99999", "WORD G99999 IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
+        {"ASTN 72357", "ASTN 72357", "WORD 72357 IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
+        {"SAMPLE.QAV", "SAMPLE.QAV", "WORD SAMPLE.QAV IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
+        {"--bogus", "--bogus", "WORD --BOGUS IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
+        // A word that keeps its text as typed only first on its line: in a
+        // later set the section's numbers were run together and asked for
+        // again, and the run ended 0.
+        {"HGHT 500&XSCT 40.00 -110.00 45.00 -90.00", "HGHT 500&XSCT 40.00 -110.00 45.00 -90.00",
+         "WORD 40.00 IS UNUSABLE: XSCT TAKES IT ONLY FIRST ON ITS LINE"},
+        // A point set is named as it was typed, whatever cells its long
+        // words ran on into, also among other sets.
+        {"SKEW LAT5.00S", "SKEW LAT5.00S", "MISSING PROPER LONGITUDE"},
+        {"SKEW LAT95.00S LON60.00W", "SKEW LAT95.00S LON60.00W",
+         "---- GRID POINT NOT FOUND - GRID LOCATION OFF GRID ----"},
+        {"SKEW LAT95.00S LON60.00W&HGHT 500", "SKEW LAT95.00S LON60.00W",
+         "---- GRID POINT NOT FOUND - GRID LOCATION OFF GRID ----"},
+        {"TEPH X35Y41 EXTRA", "TEPH X35Y41 EXTRA", "MISSING PROPER Y GRID POINT"},
+        {"TRAJ LAT40.00N LON100.00W BAK", "TRAJ LAT40.00N LON100.00W BAK", "MISSING PROPER LONGITUDE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -136,6 +161,15 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
                                 "POPT S",
                                 // A section cancelled as asked.
                                 "XSCT 9999",
+                                // Words read whole from the text of their set.
+                                "SKEW LAT35.00N LON100.00W",
+                                "HODO LAT35.00NLON100.00W",
+                                "SKEW STIDKOUN",
+                                "TEPH X35Y21",
+                                "HGHT 500&SAVS PICTURE",
+                                "XSCT 40.00 -110.00 45.00 -90.00",
+                                "STOP COMMAND",
+                                "HGHT 500 F024",
                                 "C020 HGHT 500"};
     for (const char* line : done) {
         SCOPED_TRACE(line);
@@ -247,6 +281,19 @@ TEST_F(RunStatus, EachFailedSetOfAMacroHasItsLine) {
     EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 3 - GOODBYE");
 }
 
+// A macro line of bytes that are no text still fails with a reason: the
+// terminal line names the set, with those bytes shown as "?", and why.
+TEST_F(RunStatus, AFailedSetOfBytesThatAreNoTextHasAReason) {
+    writeText("MACROS/BIN.CMD", std::string("\0\1garbage\xff\xfe\n", 12));
+    EXPECT_EQ(run({"SAMPLE.QAV", "BIN."}), kMacroFailed) << log;
+    EXPECT_TRUE(said("KESTOVARN: ??garbage??: WORD ??GARBAGE?? IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS\n"))
+        << terminal;
+    // No line of the terminal is a bare "KESTOVARN: ".
+    for (size_t at = terminal.find("KESTOVARN: "); at != std::string::npos; at = terminal.find("KESTOVARN: ", at + 1))
+        EXPECT_GT(terminal.find('\n', at) - at, std::string("KESTOVARN: ").size() + 2) << terminal;
+    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 3 - GOODBYE");
+}
+
 // A grid file named with its folder as the run's only argument opens, and
 // the run that did that ends well.
 TEST_F(RunStatus, AnOpenAsTheOnlyLineEndsWell) {
@@ -270,6 +317,16 @@ TEST_F(RunStatus, AGridFileCutShortDoesNotOpen) {
     EXPECT_TRUE(said("KESTOVARN: GRID FILE CUT.QAV DID NOT OPEN: ERROR READING GRID FILE")) << terminal;
     EXPECT_FALSE(logHas("CTOUR PLOT")) << log;
     EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 2 - GOODBYE");
+    // Cut to its first half, its directory cannot be read: the terminal
+    // says so, as the rows do.
+    {
+        std::ofstream out(scratchDir() / "CUT3.QAV", std::ios::binary);
+        out.write(whole.data(), std::streamsize(whole.size() / 2));
+    }
+    EXPECT_EQ(run({"CUT3.QAV", "HGHT 500"}), kGridFileFailed) << log;
+    EXPECT_TRUE(said("KESTOVARN: GRID FILE CUT3.QAV DID NOT OPEN: ERROR READING GRID FILE DIRECTORY:  CUT3.QAV\n"))
+        << terminal;
+    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 2 - GOODBYE");
     // A file that is not there says so too.
     EXPECT_EQ(run({"NOFILE.QAV", "HGHT 500"}), kGridFileFailed) << log;
     EXPECT_TRUE(said("KESTOVARN: GRID FILE NOFILE.QAV DID NOT OPEN: ERROR OPENING FORECAST FILE NOFILE.QAV"))
@@ -289,6 +346,17 @@ TEST_F(RunStatus, AnInstallationThatCannotBeUsedSaysWhy) {
     EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 1 - GOODBYE");
     fs::rename(scratchDir() / "DATA.AWAY", scratchDir() / "DATA");
 
+    // No message file in DATA: every numbered message would be a row of
+    // "cannot be opened" and the run would end 0.
+    fs::rename(scratchDir() / "DATA" / "MESSAGES.FTN", scratchDir() / "MESSAGES.AWAY");
+    EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500"}), kStartFailed) << log;
+    EXPECT_TRUE(said("KESTOVARN: THE INSTALLATION FOLDER " + scratchDir().string() +
+                     " HAS NO MESSAGE FILE DATA/MESSAGES.FTN: ITS MESSAGES CANNOT BE READ\n"))
+        << terminal;
+    EXPECT_FALSE(logHas("CTOUR PLOT")) << log;
+    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 1 - GOODBYE");
+    fs::rename(scratchDir() / "MESSAGES.AWAY", scratchDir() / "DATA" / "MESSAGES.FTN");
+
     // KESTOVARN_HOME naming a folder that is not there.
     const fs::path missing = scratchDir() / "NOT-THERE";
     setenv("KESTOVARN_HOME", missing.c_str(), 1);
@@ -302,30 +370,50 @@ TEST_F(RunStatus, AnInstallationThatCannotBeUsedSaysWhy) {
 }
 
 // A folder the user running the program cannot write to (run as another
-// user when the tests run as the superuser, whom no permission stops).
+// user when the tests run as the superuser, whom no permission stops): with
+// no log to write, and with a log file that can be written in a folder that
+// cannot, where no work file, cache or picture can be made.
 TEST_F(RunStatus, AnInstallationFolderThatCannotBeWrittenSaysWhy) {
+    const bool asSuperuser = geteuid() == 0;
+    if (asSuperuser && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv to run as another user";
+    auto runInFolder = [&] {
+        std::vector<std::string> args{"SAMPLE.QAV", "HGHT 500"};
+        std::string program = programPath().string();
+        if (asSuperuser) {
+            args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+            program = "/usr/bin/setpriv";
+        } else {
+            fs::permissions(scratchDir(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
+        }
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(v);
+        setenv("KESTOVARN_HOME", scratchDir().c_str(), 1);
+        const auto r = platform::runProgram(program, args, scratchDir());
+        unsetenv("KESTOVARN_HOME");
+        fs::permissions(scratchDir(), fs::perms::owner_write, fs::perm_options::add);
+        return r;
+    };
     fs::remove(scratchDir() / "KESTOVARN.LOG");
-    std::vector<std::string> args{"SAMPLE.QAV", "HGHT 500"};
-    std::string program = programPath().string();
-    if (geteuid() == 0) {
-        if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv to run as another user";
-        args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
-        program = "/usr/bin/setpriv";
-    } else {
-        fs::permissions(scratchDir(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
-    }
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(v);
-    setenv("KESTOVARN_HOME", scratchDir().c_str(), 1);
-    const auto r = platform::runProgram(program, args, scratchDir());
-    unsetenv("KESTOVARN_HOME");
-    fs::permissions(scratchDir(), fs::perms::owner_write, fs::perm_options::add);
+    auto r = runInFolder();
     EXPECT_EQ(r.exitCode, kStartFailed) << r.output;
     EXPECT_NE(r.output.find("KESTOVARN: THE LOG " + (scratchDir() / "KESTOVARN.LOG").string() +
                             " CANNOT BE WRITTEN (Permission denied): THE INSTALLATION FOLDER MUST BE ONE THIS"
                             " USER CAN WRITE TO\n"),
               std::string::npos)
         << r.output;
+
+    // The log file can be written, the folder cannot.
+    writeText("KESTOVARN.LOG", "");
+    fs::permissions(scratchDir() / "KESTOVARN.LOG", fs::perms::all, fs::perm_options::add);
+    r = runInFolder();
+    EXPECT_EQ(r.exitCode, kStartFailed) << r.output;
+    EXPECT_NE(r.output.find("KESTOVARN: THE INSTALLATION FOLDER " + scratchDir().string() +
+                            " CANNOT BE WRITTEN (Permission denied): THE INSTALLATION FOLDER MUST BE ONE THIS"
+                            " USER CAN WRITE TO\n"),
+              std::string::npos)
+        << r.output;
+    log = readText(scratchDir() / "KESTOVARN.LOG");
+    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 1 - GOODBYE");
 }
 
 // A settings file of garbage or empty, or whose lines name folders outside
