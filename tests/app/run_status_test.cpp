@@ -222,9 +222,9 @@ TEST_F(RunStatus, AFailureOfTheFilesOrFramesAskedForFailsTheRun) {
          {"SAMPLE.QAV", "ANX."},
          "ANX.",
          "ANIMATION FRAME 2 NOT SAVED: HGTH  500   0 NOT FOUND - TRY AGAIN"},
-        {"a saved page of random bytes", randomPage, {"SAMPLE.QAV", "RND;"}, "RND",
+        {"a saved page of random bytes", randomPage, {"SAMPLE.QAV", "RND;"}, "RND;",
          "PAGE PRTFIL\\RND.SVG IS DAMAGED: NOTHING OF IT CAN BE SHOWN"},
-        {"a saved page cut short", cutPage, {"SAMPLE.QAV", "CUT;"}, "CUT",
+        {"a saved page cut short", cutPage, {"SAMPLE.QAV", "CUT;"}, "CUT;",
          "PAGE PRTFIL\\CUT.SVG IS DAMAGED: ONLY ITS FIRST "},
     };
     for (const Case& c : cases) {
