@@ -143,13 +143,15 @@ std::string macroWithoutDotRefusal(const std::string& line, int& status) {
 // A line longer than the program reads (79 characters), or of more words
 // than a line holds (16): the rest would be cut off in silence, and a word
 // cut in two would be taken for another. Refused, naming the limit
-// (status 2). Text words keep their text as typed and are not counted.
-std::string lineLengthRefusal(const std::string& line, Word first, int& status) {
+// (status 2). Text words keep their text as typed and are not counted. A
+// typed line is put into a macro; a macro's line is split into two lines.
+std::string lineLengthRefusal(const std::string& line, Word first, int& status, bool inMacro = false) {
+    const char* const remedy = inMacro ? " (PUT ITS SETS ON TWO LINES)" : " (USE A MACRO)";
     const std::string t = core::trimRight(line);
     if (t.size() > 79) {
         status = 2;
         return " LINE OF " + std::to_string(t.size()) +
-               " CHARACTERS REFUSED: A LINE HOLDS AT MOST 79 (USE A MACRO)";
+               " CHARACTERS REFUSED: A LINE HOLDS AT MOST 79" + remedy;
     }
     if (isTextWord(first) || first == Word("TEXT")) return {};
     int words = 0;
@@ -171,7 +173,7 @@ std::string lineLengthRefusal(const std::string& line, Word first, int& status) 
     if (words <= 16) return {};
     status = 2;
     return " LINE OF " + std::to_string(words) +
-           " WORDS REFUSED: A LINE HOLDS AT MOST 16 WORDS (USE A MACRO)";
+           " WORDS REFUSED: A LINE HOLDS AT MOST 16 WORDS" + remedy;
 }
 
 // A page name longer than a word ("SAVE ABCDE"): broken into words it would
@@ -507,7 +509,7 @@ class LineProcessor {
                 }
                 // A line refused as a typed one would be says so in the same
                 // words; the macro goes on with its next line.
-                std::string refused = lineLengthRefusal(raw, L().words[0], status_);
+                std::string refused = lineLengthRefusal(raw, L().words[0], status_, true);
                 if (refused.empty()) refused = intervalRefusal(raw, L().words[0], status_);
                 if (refused.empty()) refused = macroNameRefusal(raw, status_);
                 if (refused.empty()) refused = pageNameRefusal(raw, status_);

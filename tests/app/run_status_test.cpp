@@ -273,10 +273,14 @@ TEST_F(RunStatus, AWarningDoesNotFailTheRun) {
 // A macro of several failed sets gives one terminal line for each, and its
 // good lines still run.
 TEST_F(RunStatus, EachFailedSetOfAMacroHasItsLine) {
-    writeText("MACROS/RUN.CMD", "ASTN QQQQ\nHGHT 500\nPOPT Q\n");
+    const std::string longLine = "HGHT 500&HGHT 500&HGHT 500&HGHT 500&HGHT 500&HGHT 500&HGHT 500&SMTH TEMP 500 F048";
+    writeText("MACROS/RUN.CMD", "ASTN QQQQ\nHGHT 500\nPOPT Q\n" + longLine + "\n");
     EXPECT_EQ(run({"SAMPLE.QAV", "RUN."}), kMacroFailed) << log;
     EXPECT_TRUE(said("KESTOVARN: ASTN QQQQ: ASTN REFUSED: STATION QQQQ IS NOT IN DATA\\STNID.DAT\n")) << terminal;
     EXPECT_TRUE(said("KESTOVARN: POPT Q: PLOT OUTPUT OPTION Q IS UNKNOWN")) << terminal;
+    // A macro line too long is split in two, not put into a macro.
+    EXPECT_TRUE(said("LINE OF 81 CHARACTERS REFUSED: A LINE HOLDS AT MOST 79 (PUT ITS SETS ON TWO LINES)\n"))
+        << terminal;
     EXPECT_TRUE(logHas("CTOUR PLOT")) << "the good line was not drawn\n" << log;
     EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 3 - GOODBYE");
 }
