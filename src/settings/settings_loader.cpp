@@ -86,13 +86,13 @@ void deriveSettingsValues(SettingsStore& s) {
         s.LongitudeSignFlag = false;
 }
 
-// The lines whose values every chart needs, with what stands for each when
-// the file gives none that can be used: the folders of a fresh installation,
-// metres, the world map and PNG pictures.
+// The lines whose values every chart needs, with the value a fresh
+// installation has, taken when the file gives none that can be used: its
+// folders, metres, the world map and PNG pictures.
 struct NeededLine {
     int line;
     const char* what;
-    const char* standIn;
+    const char* freshValue;
     std::initializer_list<const char*> choices;  // empty for a folder
 };
 const NeededLine kNeededLines[] = {
@@ -171,8 +171,8 @@ bool numbersReadable(int n, const std::string& line) {
 // instead. A needed line the file lacks keeps its value where that can be
 // used; a needed line whose value cannot be used (empty, a folder outside the
 // installation folder, a grid data, picture or BUFKIT folder that is not there
-// or lacks its closing "\", a word that is none of its choices) takes its
-// stand-in.
+// or lacks its closing "\", a word that is none of its choices) takes the
+// value of a fresh installation.
 std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vector<std::string>& lines) {
     std::vector<std::string> unused;
     const int found = int(lines.size());
@@ -187,7 +187,7 @@ std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vec
             why = need.line > found ? "IS MISSING" : "IS EMPTY";
         else if (need.choices.size() == 0 && !folderInsideInstallation(value))
             why = "\"" + value + "\" LIES OUTSIDE THE INSTALLATION FOLDER";
-        else if (need.choices.size() == 0 && need.line >= 5 && core::upper(value) != need.standIn &&
+        else if (need.choices.size() == 0 && need.line >= 5 && core::upper(value) != need.freshValue &&
                  !(why = folderUnusable(value, need.line == 5)).empty())
             why = "\"" + value + "\" " + why;
         else if (need.choices.size() > 0 &&
@@ -196,9 +196,9 @@ std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vec
             why = "\"" + value + "\" IS NOT ONE OF ITS CHOICES";
         if (why.empty()) continue;
         const SettingsLineLayout layout = settings::settingsLineLayout(need.line);
-        text = core::fmtA(need.standIn, need.line == 7 ? layout.writeWidth : layout.width);
+        text = core::fmtA(need.freshValue, need.line == 7 ? layout.writeWidth : layout.width);
         unused.push_back("KESTCFG.DAT LINE " + std::to_string(need.line) + " (" + need.what + ") " + why + ": " +
-                         need.standIn + " TAKEN INSTEAD");
+                         need.freshValue + " TAKEN INSTEAD");
     }
     for (int n = 1; n <= found; ++n)
         if (!core::trim(lines[size_t(n - 1)]).empty() && !numbersReadable(n, lines[size_t(n - 1)]))
@@ -216,7 +216,7 @@ void sayUnusedLines(std::vector<std::string> unused) {
     for (const std::string& line : kept) core::logLine("PROPERTIESLOAD: " + line);
     if (!kept.empty())
         WTQAVLN(3, " " + std::to_string(kept.size()) +
-                       " LINE(S) OF USER\\KESTCFG.DAT NOT USED, STAND-INS TAKEN: SEE KESTOVARN.LOG");
+                       " LINE(S) OF USER\\KESTCFG.DAT NOT USED, DEFAULTS TAKEN: SEE KESTOVARN.LOG");
 }
 
 }  // namespace

@@ -424,7 +424,7 @@ TEST_F(RunStatus, AnInstallationFolderThatCannotBeWrittenSaysWhy) {
 // the installation, is not used where it cannot be: each such line is said
 // with what was taken instead, and the picture goes to PRTFIL as in a fresh
 // installation. The run did what was asked and ends 0.
-TEST_F(RunStatus, SettingsLinesThatCannotBeUsedAreSaidWithTheirStandIns) {
+TEST_F(RunStatus, SettingsLinesThatCannotBeUsedAreSaidWithTheValueTakenInstead) {
     const std::string shipped = readText(scratchDir() / "USER" / "KESTCFG.DAT");
     auto withLines = [&](int first, const std::vector<std::string>& replaced) {
         std::string out;
