@@ -60,6 +60,15 @@ void tellTerminal(const std::string& text) {
     std::fflush(stderr);
 }
 
+// A reason the program cannot start: on the terminal, in the log where it
+// is open, and in a box where a person started the window.
+void sayCannotStart(const ProgramStart& start, const std::string& text) {
+    if (core::logOpen()) core::logLine("KESTOVARN: " + text);
+    tellTerminal(text);
+    if (start.displayAvailable && start.arguments.empty())
+        platform::messageBox(platform::MessageKind::Error, "Error", text);
+}
+
 // The first error said since the count errorsBefore, or the text given.
 std::string errorSaidSince(int errorsBefore, const std::string& otherwise) {
     return core::errorsSaid() > errorsBefore ? core::errorSaidAfter(errorsBefore) : otherwise;
@@ -261,9 +270,7 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
         const std::string text = "THE INSTALLATION FOLDER " + core::installRoot().string() +
                                  (std::getenv("KESTOVARN_HOME") ? " NAMED BY KESTOVARN_HOME" : "") +
                                  " DOES NOT EXIST";
-        tellTerminal(text);
-        if (start.displayAvailable && start.arguments.empty())
-            platform::messageBox(platform::MessageKind::Error, "Error", text);
+        sayCannotStart(start, text);
         return kExitStartFailed;
     }
 
@@ -290,9 +297,7 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
         const std::string text = "THE LOG " + core::mapPathExact("KESTOVARN.LOG").string() + " CANNOT BE WRITTEN (" +
                                  std::strerror(error) +
                                  "): THE INSTALLATION FOLDER MUST BE ONE THIS USER CAN WRITE TO";
-        tellTerminal(text);
-        if (start.displayAvailable && start.arguments.empty())
-            platform::messageBox(platform::MessageKind::Error, "Error", text);
+        sayCannotStart(start, text);
         platform::unlockFolder();
         return kExitStartFailed;
     }
@@ -311,10 +316,7 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
             const std::string text = "THE INSTALLATION FOLDER " + core::installRoot().string() +
                                      " CANNOT BE WRITTEN (" + std::strerror(error) +
                                      "): THE INSTALLATION FOLDER MUST BE ONE THIS USER CAN WRITE TO";
-            core::logLine("KESTOVARN: " + text);
-            tellTerminal(text);
-            if (start.displayAvailable && start.arguments.empty())
-                platform::messageBox(platform::MessageKind::Error, "Error", text);
+            sayCannotStart(start, text);
             return app::shutdownProgram(kExitStartFailed);
         }
     }
@@ -327,7 +329,7 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
         tellTerminal(errorSaidSince(errorsAtStart, "THE SETTINGS CANNOT BE READ"));
         return app::shutdownProgram(kExitStartFailed);
     }
-    // Lines of the settings file that could not be used, and their stand-ins.
+    // Lines of the settings file that could not be used, and the values taken instead.
     for (const std::string& line : settingsState().unusedSettingsLines) tellTerminal(line);
 
     // The DATA folder holds the message file, the map backgrounds and the
@@ -335,10 +337,7 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     if (!platform::directoryExists(core::mapPath("DATA"))) {
         const std::string text = "THE INSTALLATION FOLDER " + core::installRoot().string() +
                                  " HAS NO DATA FOLDER: ITS MESSAGES, MAPS AND TABLES CANNOT BE READ";
-        core::logLine("KESTOVARN: " + text);
-        tellTerminal(text);
-        if (start.displayAvailable && start.arguments.empty())
-            platform::messageBox(platform::MessageKind::Error, "Error", text);
+        sayCannotStart(start, text);
         return app::shutdownProgram(kExitStartFailed);
     }
     // The message file of DATA is part of the installation as the folder is:
@@ -347,10 +346,7 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     if (std::vector<std::string> lines; !core::readLines(core::mapPath("DATA\\MESSAGES.FTN"), lines)) {
         const std::string text = "THE INSTALLATION FOLDER " + core::installRoot().string() +
                                  " HAS NO MESSAGE FILE DATA/MESSAGES.FTN: ITS MESSAGES CANNOT BE READ";
-        core::logLine("KESTOVARN: " + text);
-        tellTerminal(text);
-        if (start.displayAvailable && start.arguments.empty())
-            platform::messageBox(platform::MessageKind::Error, "Error", text);
+        sayCannotStart(start, text);
         return app::shutdownProgram(kExitStartFailed);
     }
 

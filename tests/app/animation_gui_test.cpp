@@ -47,6 +47,27 @@ size_t frameCount() {
 class GuiAnimation : public SampleWindowTest {
   protected:
     GuiAnimation() { waitsTakeNoTime = true; }
+
+    // Types the line and, once the Animation Control window shows, stops the
+    // playing; the message rows as they stood then. False when the window
+    // never showed.
+    bool playUntilControlShows(const QString& line, std::string& shownRows) {
+        int ticks = 0;
+        bool stopped = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (stopped) return;
+            if (++ticks > 400 || shownWindow("animationControl")) {
+                shownRows = rows();
+                stopped = true;
+                main->commandAction(kAnimationStop)->trigger();
+            }
+        });
+        poll.start(20);
+        type(line);
+        poll.stop();
+        return stopped && ticks <= 400;
+    }
 };
 
 // Typed, an animation is the display's sets and "&ANIM": the line animates.
@@ -110,22 +131,7 @@ TEST_F(GuiAnimation, WhileFramesPlayTheRowsSaySo) {
     if (!platform::interactive()) GTEST_SKIP() << "playing needs a display (the xvfb run)";
     writeText("MACROS/ANI.CMD", "ANIM\nLOOP\nHGHT  500\nENDL\n");
     std::string shown;
-    int ticks = 0;
-    bool stopped = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (stopped) return;
-        if (++ticks > 400 || shownWindow("animationControl")) {
-            shown = rows();
-            stopped = true;
-            main->commandAction(kAnimationStop)->trigger();
-        }
-    });
-    poll.start(20);
-    type("ANI.");
-    poll.stop();
-    ASSERT_TRUE(stopped);
-    EXPECT_LE(ticks, 400) << "the Animation Control window never showed";
+    ASSERT_TRUE(playUntilControlShows("ANI.", shown)) << "the Animation Control window never showed";
     EXPECT_NE(shown.find("ANIMATION PLAYING"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("BUILDING ANIMATION"), std::string::npos) << shown;
 }
@@ -136,21 +142,8 @@ TEST_F(GuiAnimation, AFailedFrameIsSaidWhenThePlayingEnds) {
     platform::setInteractive(true);
     if (!platform::interactive()) GTEST_SKIP() << "playing needs a display (the xvfb run)";
     writeText("MACROS/ANX.CMD", "ANFA\nLOOP\nHGHT  500\nENDL\nLOOP\nHGTH  500\nENDL\n");
-    int ticks = 0;
-    bool stopped = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (stopped) return;
-        if (++ticks > 400 || shownWindow("animationControl")) {
-            stopped = true;
-            main->commandAction(kAnimationStop)->trigger();
-        }
-    });
-    poll.start(20);
-    type("ANX.");
-    poll.stop();
-    ASSERT_TRUE(stopped);
-    EXPECT_LE(ticks, 400) << "the Animation Control window never showed";
+    std::string shown;
+    ASSERT_TRUE(playUntilControlShows("ANX.", shown)) << "the Animation Control window never showed";
     EXPECT_EQ(frameCount(), 1u);
     EXPECT_NE(rows().find("ANIMATION FRAME 2 NOT SAVED: HGTH  500   0 NOT FOUND - TRY AGAIN"), std::string::npos)
         << rows();
