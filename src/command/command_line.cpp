@@ -475,8 +475,7 @@ class LineProcessor {
             const command::SetStart started = command::setStarts();
             status_ = command::animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag,
                                                     p().AnimationKind, acc_, lineRepeatCount, macro_.path);
-            command::decideSet(started, core::trim(commandLine_),
-                               status_ != 0 ? command::SetStatus::Failed : command::SetStatus::Done, status_);
+            decideByStatus(started, core::trim(commandLine_));
             return Next::End;  // as after any line: the prompt follows
         }
 
@@ -544,8 +543,7 @@ class LineProcessor {
                 std::find(L().words.begin(), L().words.end(), Word("ANIM")) != L().words.end()) {
                 const command::SetStart started = command::setStarts();
                 status_ = command::animations().animate(stack_, L(), nx_, ny_, 0, 1, acc_, 1, macro_.path);
-                command::decideSet(started, core::trim(command::lineLayoutText(L())),
-                                   status_ != 0 ? command::SetStatus::Failed : command::SetStatus::Done, status_);
+                decideByStatus(started, core::trim(command::lineLayoutText(L())));
                 if (Next q = pause(pass, passes); q != Next::Member) return q;
                 continue;
             }
@@ -645,8 +643,7 @@ class LineProcessor {
             const command::SetStart started = command::setStarts();
             status_ = command::animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag,
                                                     p().AnimationKind, acc_, lineRepeatCount_, macro_.path);
-            command::decideSet(started, core::trim(command::lineLayoutText(L())),
-                               status_ != 0 ? command::SetStatus::Failed : command::SetStatus::Done, status_);
+            decideByStatus(started, core::trim(command::lineLayoutText(L())));
             return Next::End;  // as after any line: the prompt follows
         }
         // 5. STOP COMMAND ends the macro.
@@ -755,7 +752,7 @@ class LineProcessor {
             // numbers of a section or an area) names its set by the line;
             // any other set is quoted as it was typed.
             const std::string text =
-                i == 1 && set.words[0].isOneOf({"OPEN", "BSMP", "TSCH", "XSCH", "TSCI", "XSCI", "TSCT", "XSCT", "AREA"})
+                i == 1 && set.words[0].isOneOf(kLinesKeptAsTyped)
                     ? core::trim(command::lineLayoutText(L()))
                     : command::typedSetText(typedLine_, ordinal(i), set);
             int st = FINDIT(set, stack_, nx_, ny_);
@@ -850,6 +847,12 @@ class LineProcessor {
             commandState().OverlayToggle = false;
         }
         acc_ = EnsembleAccumulators();
+    }
+
+    // An animation line fails by its status, or by an error it said.
+    void decideByStatus(const command::SetStart& started, const std::string& text) {
+        command::decideSet(started, text, status_ != 0 ? command::SetStatus::Failed : command::SetStatus::Done,
+                           status_);
     }
 
     std::vector<float>& stack_;

@@ -13,13 +13,13 @@
 
 namespace kest {
 
-// The state the command line processor keeps for the run and per call.
 // A command set or line that failed, and why.
 struct FailedSet {
     std::string set;     // its words as typed
     std::string reason;  // what it said
 };
 
+// The state the command line processor keeps for the run and per call.
 struct CommandProcessorState {
     std::string CommandLine;          // the line handed over (90 characters)
     std::string CommandArgumentText;  // copy of the current line for argument parsing

@@ -473,29 +473,6 @@ void unwrapLongitudes(std::vector<float>& lon, int nx) {
     for (size_t k = 0; k < n; ++k) lon[k] = float(l[k] - shift);
 }
 
-// The values the program reads back from a grid packed Base181, as its
-// reader forms them: running sums in 32-bit reals of the differences that
-// the codes stand for, along each row, and from the first point of a row
-// to the first point of the next.
-std::vector<float> readBack(const qav::PackedGrid& packed, int nx, int ny) {
-    const size_t n = size_t(nx) * size_t(ny);
-    std::vector<float> out(n);
-    const auto code = [&](size_t p) {
-        const int w = packed.words[p / 2];
-        if (p == 0) return w / 181;  // the very first code keeps its sign
-        return (p % 2 == 0 ? std::abs(w) / 181 : std::abs(w) % 181);
-    };
-    const auto diff = [&](int c) { return c == 180 ? 0.0f : float(c) * packed.step + packed.b; };
-    float rowFirst = packed.v0;
-    for (size_t j = 0; j < size_t(ny); ++j) {
-        rowFirst += diff(code(j * size_t(nx)));
-        float v = rowFirst;
-        out[j * size_t(nx)] = v;
-        for (size_t i = 1; i < size_t(nx); ++i) out[j * size_t(nx) + i] = v += diff(code(j * size_t(nx) + i));
-    }
-    return out;
-}
-
 // Where the packing of the longitudes reads them back more than this far
 // off (above all on a grid with a pole inside, whose longitudes cannot run
 // on without jumps), what it misses is stored as a field of its own.
@@ -505,8 +482,8 @@ constexpr double kLongitudeRest = 0.01;  // degrees
 // more than kLongitudeRest somewhere; nothing otherwise.
 std::optional<std::vector<float>> longitudeRest(const std::vector<float>& alon, int nx, int ny) {
     qav::PackedGrid packed;
-    if (!qav::packGrid(alon, nx, ny, qav::Packing::Base181, packed)) return std::nullopt;
-    const std::vector<float> back = readBack(packed, nx, ny);
+    std::vector<float> back;
+    if (!qav::packGrid(alon, nx, ny, qav::Packing::Base181, packed, nullptr, &back)) return std::nullopt;
     std::vector<float> rest(alon.size());
     double worst = 0.0;
     for (size_t k = 0; k < alon.size(); ++k) {

@@ -84,7 +84,7 @@ RecordGeometry recordGeometry(int version, int32_t nx, int32_t ny, int32_t recor
 }
 
 bool packGrid(const std::vector<float>& values, int32_t nx, int32_t ny, Packing packing, PackedGrid& out,
-              std::string* error) {
+              std::string* error, std::vector<float>* readBack) {
     const size_t n = size_t(nx) * size_t(ny);
     if (nx < 1 || ny < 1 || values.size() != n) return fail(error, "grid has the wrong number of values");
     double maxAbs = 0.0;
@@ -181,6 +181,7 @@ bool packGrid(const std::vector<float>& values, int32_t nx, int32_t ny, Packing 
     }
 
     std::vector<int> codes(n);
+    if (readBack) readBack->assign(n, 0.0f);
     std::vector<float> rowStart(static_cast<size_t>(ny));
     float prev = v0;
     for (int j = 1; j <= ny; ++j) {
@@ -195,6 +196,7 @@ bool packGrid(const std::vector<float>& values, int32_t nx, int32_t ny, Packing 
             int c = bestCode(prev, val(i, j), lo, hi);
             codes[size_t(j - 1) * size_t(nx) + size_t(i - 1)] = c;
             prev = prev + dec.diff(c);
+            if (readBack) (*readBack)[size_t(j - 1) * size_t(nx) + size_t(i - 1)] = prev;
             if (i == 1) rowStart[size_t(j - 1)] = prev;
         }
     }

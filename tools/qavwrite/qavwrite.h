@@ -123,9 +123,10 @@ struct PackedGrid {
     float step = 0.0f;           // the step the reader will use
 };
 // Packs nx * ny values; false (with a reason) for values that cannot be
-// packed (not finite, or a range beyond 32-bit reals).
+// packed (not finite, or a range beyond 32-bit reals). readBack, when
+// given, receives the values the program's reader forms from the codes.
 bool packGrid(const std::vector<float>& values, int32_t nx, int32_t ny, Packing packing, PackedGrid& out,
-              std::string* error = nullptr);
+              std::string* error = nullptr, std::vector<float>* readBack = nullptr);
 
 BuildResult buildQav(QavFile file);
 // Builds and writes the file (replacing it); false with a reason on failure.
