@@ -1,5 +1,7 @@
 #include "core/textio.h"
 
+#include "core/file_writer.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -131,26 +133,7 @@ bool core::readLines(const std::filesystem::path& p, std::vector<std::string>& l
 }
 
 bool core::writeFileAtomic(const std::filesystem::path& p, std::string_view content) {
-    std::filesystem::path tmp = p;
-    tmp += ".tmp~";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(content.data(), std::streamsize(content.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, p, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return writeWhole(p, content).ok;
 }
 
 bool core::writeLinesAtomic(const std::filesystem::path& p, const std::vector<std::string>& lines) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 
 #include <unistd.h>
 
 #include "common/test_support.h"
 #include "core/binio.h"
+#include "core/file_writer.h"
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -188,6 +192,112 @@ TEST(Platform, MessageBoxWithoutAnyoneAnswersDefaultAndLogs) {
         platform::messageBox(platform::MessageKind::Question, "Error", "Delete files?", platform::Answer::No);
     EXPECT_EQ(a, platform::Answer::No);
     EXPECT_NE(core::logContents().find("Delete files?"), std::string::npos);
+}
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+std::vector<std::string> namesIn(const std::filesystem::path& d) {
+    std::vector<std::string> n;
+    for (const auto& e : std::filesystem::directory_iterator(d)) n.push_back(e.path().filename().string());
+    std::sort(n.begin(), n.end());
+    return n;
+}
+struct FaultCleared {
+    ~FaultCleared() { core::setWriteFault(std::nullopt); }
+};
+
+// Each failure the system can give keeps the old file byte for byte, leaves
+// no temporary, and names the file and the system's reason.
+TEST(FileWriter, AFailedWriteKeepsTheOldFileAndSaysWhy) {
+    FaultCleared cleared;
+    struct Case {
+        int error;
+        const char* reason;
+    } cases[] = {{ENOSPC, "NO SPACE LEFT ON THE DISK"},
+                 {EACCES, "PERMISSION DENIED"},
+                 {EROFS, "THE DISK IS READ-ONLY"}};
+    const auto dir = test::scratchDir() / "fw";
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const auto page = dir / "WX1.SVG";
+        ASSERT_TRUE(core::writeWhole(page, "the good page").ok);
+        core::setWriteFault(core::WriteFault{c.error, "WX1.SVG"});
+        const auto o = core::writeWhole(page, "a cut pa");
+        EXPECT_FALSE(o.ok) << c.reason;
+        EXPECT_EQ(o.error, c.error);
+        EXPECT_EQ(o.message, "CANNOT WRITE " + page.string() + ": " + c.reason);
+        EXPECT_EQ(slurp(page), "the good page");
+        EXPECT_EQ(namesIn(dir), std::vector<std::string>{"WX1.SVG"});
+        // A file of another name is not touched by the fault.
+        EXPECT_TRUE(core::writeWhole(dir / "H500.PNG", "x").ok);
+        core::setWriteFault(std::nullopt);
+    }
+}
+
+TEST(FileWriter, AFileKeptIsNeverReplacedAndAnAbandonedOneLeavesNothing) {
+    const auto dir = test::scratchDir() / "fw2";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto obs = dir / "DEC1512.OBS";
+    {
+        core::PendingFile f(obs, core::Existing::Keep);
+        f.write("ours");
+        // Another program puts a file of that name in place meanwhile.
+        std::ofstream(obs) << "theirs";
+        const auto o = f.commit();
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.reason, "THE FILE EXISTS ALREADY");
+    }
+    EXPECT_EQ(slurp(obs), "theirs");
+    {
+        core::PendingFile f(dir / "GRIDS.OUT");
+        f.write("half");
+    }  // given up without a commit
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"DEC1512.OBS"});
+    // A writer that fills the temporary by its own means.
+    core::PendingFile g(dir / "H500.PNG");
+    std::ofstream(g.temporary(), std::ios::binary) << "png";
+    ASSERT_TRUE(g.commit().ok);
+    EXPECT_EQ(slurp(dir / "H500.PNG"), "png");
+}
+
+// Files written as a pair: when the second cannot be put in place, the first
+// is undone, whether it was new or replaced an old file.
+TEST(FileWriter, APairIsPutInPlaceWholeOrNotAtAll) {
+    FaultCleared cleared;
+    const auto dir = test::scratchDir() / "fw3";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(core::writeWhole(dir / "A.OBS", "old obs").ok);
+    {
+        core::PendingFile a(dir / "A.OBS"), b(dir / "A.QAV", core::Existing::Keep);
+        a.write("new obs");
+        b.write("grid");
+        std::ofstream(dir / "A.QAV") << "someone else's grid";  // b cannot be placed
+        EXPECT_FALSE(core::commitTogether({&a, &b}).ok);
+    }
+    EXPECT_EQ(slurp(dir / "A.OBS"), "old obs");
+    EXPECT_EQ(slurp(dir / "A.QAV"), "someone else's grid");
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"A.OBS", "A.QAV"}));
+    {
+        core::PendingFile a(dir / "B.OBS", core::Existing::Keep), b(dir / "B.QAV", core::Existing::Keep);
+        a.write("obs");
+        b.write("grid");
+        core::setWriteFault(core::WriteFault{ENOSPC, "B.QAV"});
+        const auto o = core::commitTogether({&a, &b});
+        EXPECT_EQ(o.error, ENOSPC);
+    }
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"A.OBS", "A.QAV"}));
+    core::setWriteFault(std::nullopt);
+    core::PendingFile a(dir / "B.OBS", core::Existing::Keep), b(dir / "B.QAV", core::Existing::Keep);
+    a.write("obs");
+    b.write("grid");
+    EXPECT_TRUE(core::commitTogether({&a, &b}).ok);
+    EXPECT_EQ(slurp(dir / "B.OBS") + slurp(dir / "B.QAV"), "obsgrid");
+    EXPECT_EQ(namesIn(dir).size(), 4u);
 }
 
 }  // namespace
