@@ -1,4 +1,4 @@
-// BRELLOK, the observation converter (tools/brellok): METAR and TEMP reports
+// BRELLOK, the observation converter (outside/brellok): METAR and TEMP reports
 // decoded against values worked out by hand from the code forms, the
 // observation file read back by the program's own reader, the Barnes
 // analysis on a field of known shape, and the program run on the bundled
@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "analysis.h"
 #include "app/download_menus.h"
@@ -836,7 +837,7 @@ TEST_F(BrellokProgram, AReportCutOffByTheEndOfItsFileIsNamed) {
 }
 
 // A file that is not text (NUL, ESC, bell, bytes that are no UTF-8) leaves
-// a log of text: each such byte written as its name (SOH and ETX frame
+// a log of text: each such byte written as a blank (SOH and ETX frame
 // bulletins and are not part of a report); and the log stays
 // bounded, its older part moved to BRELLOK.LOG.OLD.
 TEST_F(BrellokProgram, TheLogStaysTextAndBounded) {
@@ -858,12 +859,20 @@ TEST_F(BrellokProgram, TheLogStaysTextAndBounded) {
     EXPECT_EQ(now.find("AN EARLIER RUN"), std::string::npos);
     EXPECT_NE(now.find("ARGUMENTS D15 S00 N211"), std::string::npos) << now;
     EXPECT_NE(now.find("WROTE "), std::string::npos) << now;
-    EXPECT_NE(now.find("KTUL<NUL><ESC>[31m<BEL> 150000Z<xFF><xFE>"), std::string::npos) << now;
-    EXPECT_NE(now.find("<EOT><ENQ><ACK><BEL><BS>"), std::string::npos) << now;
-    EXPECT_NE(now.find("<SO><SI><DLE>"), std::string::npos) << now;
-    EXPECT_NE(now.find("<US> !\"#$%&"), std::string::npos) << now;
-    EXPECT_NE(now.find("}~<DEL><x80><x81>"), std::string::npos) << now;
+    // Each byte outside printable ASCII parts the groups as a blank: NUL,
+    // ESC, BEL, 0xFF, 0xFE.
+    EXPECT_NE(now.find("KTUL [31m 150000Z"), std::string::npos) << now;
+    EXPECT_NE(now.find(" !\"#$%&"), std::string::npos) << now;
+    EXPECT_NE(now.find("|}~"), std::string::npos) << now;
     for (unsigned char c : now) {
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7f)) << int(c);
+        if (!(c == '\n' || (c >= 0x20 && c < 0x7f))) break;
+    }
+    // An argument of bytes that are not ASCII (a UTF-8 letter, a bell) is
+    // written with a blank for each byte.
+    EXPECT_EQ(run({"D15", "S00", "N211", "X\xc3\xa9\x07Y"}), 2);
+    EXPECT_TRUE(logHas("UNREADABLE ARGUMENT X   Y\n")) << log;
+    for (unsigned char c : log) {
         EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7f)) << int(c);
         if (!(c == '\n' || (c >= 0x20 && c < 0x7f))) break;
     }
@@ -1388,6 +1397,232 @@ TEST_F(BrellokProgram, ADayOfRealReportsIsEachWrittenOrNamed) {
             EXPECT_NEAR(pressure, v[6], 0.05) << r;
         }
     }
+}
+
+// Stations the shipped table lacks, added to the installation's table:
+// identifier, latitude, longitude (east positive) as DATA\STNID.DAT holds them.
+void addStations(const std::vector<std::tuple<std::string, float, float>>& stations) {
+    std::string table = readText(scratchDir() / "DATA/STNID.DAT");
+    for (const auto& [id, lat, lon] : stations) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%-4s%6.2f%7.2f%5d\n", id.c_str(), lat, lon, 0);
+        table += line;
+    }
+    writeText("DATA/STNID.DAT", table);
+}
+
+// Real reports of automatic stations (AWC's caches of 26 September 2014
+// and 2 May 2020, NOAA's of 17 January 2010): a group of slashes stands for
+// a wind, visibility, weather or cloud not measured and gives no value, so
+// the temperature group after it is read; "18/XX" is 18 degrees without a
+// dew point. Values as the groups say by hand.
+TEST_F(BrellokProgram, SlashGroupsStandForGroupsNotMeasured) {
+    struct Case {
+        const char* report;
+        float t, td;
+    };
+    const Case cases[] = {
+        {"CYAH 171200Z AUTO ///// 9SM CLR M33/M39 A3019 RMK SLP275", -33, -39},
+        {"CWUW 171200Z AUTO ///// 5/8SM CLR M30/ A2954", -30, M},
+        {"ENQA 171150Z AUTO 27044KT 9999NDV /// 12/06 Q1007", 12, 6},
+        {"NCPY 171200Z AUTO 09011KT //// ///// 33/24 Q1012", 33, 24},
+        {"CWOB 171158Z AUTO ///// ////SM OVC003 M06/M06 A2970", -6, -6},
+        {"LIVC 171206Z AUTO 22018KT 200V270 ///// 10/06 Q1030", 10, 6},
+        {"CWCL 171200Z AUTO ///// M03/", -3, M},
+        {"SKMZ 171200Z 00000KT 9999 BKN100 18/XX A3023 RMK HZ", 18, M},
+    };
+    addStations({{"CWCL", 51.13f, -121.5f}});
+    std::string text;
+    for (const auto& c : cases) text += std::string(c.report) + "=\n";
+    writeText("OBS/RAW/Surface/METAR_2010011712.TXT", text);
+    ASSERT_EQ(run({"D17", "S12", "N211"}), 0) << log;
+    const auto st = surface("JAN1710S12.DAT");
+    for (const auto& c : cases) {
+        const std::string id = std::string(c.report).substr(0, 4);
+        ASSERT_TRUE(st.count(id)) << id << "\n" << log;
+        expectValue(c.t, st.at(id)[3], id + " temperature");
+        expectValue(c.td, st.at(id)[4], id + " dew point");
+    }
+    EXPECT_FALSE(logHas("SECOND TEMPERATURE GROUP")) << log;
+    EXPECT_TRUE(logHas("8 SURFACE REPORTS IN METAR_2010011712.TXT: 8 WRITTEN, 0 PASSED OVER")) << log;
+}
+
+// One report a line without "=" (AWC's cache of 2 May 2020 and of 26
+// September 2014): each report's values come from its own line. CWND's
+// line holds no time group: it is named and passed over by itself, and
+// YMML keeps its own 11/06. MHNO gives no altimeter, and MRLB's (COR between
+// identifier and time) 29.79 inches are 1008.8 hPa. The last line, whole
+// and ended by its line end, is written.
+TEST_F(BrellokProgram, OneReportALineTakesValuesFromItsOwnLine) {
+    writeText("OBS/RAW/Surface/METAR_2014092621.TXT",
+              "YMML 262034Z 25021G31KT 9999 BKN021 11/06 Q1006 FM0034 MOD/SEV TURB BLW 5000FT\n"
+              "CWND M01/M01 RMK T10081010\n"
+              "MHNO 262100Z 19008KT 9999 SCT035TCU 26/21 TCU N NE E SW HZ\n"
+              "MRLB COR 262100Z 29005KT 9999 VCSH FEW015 BKN100 27/22 A2979\n"
+              "CYMU 262100Z 33015KT 15SM VCFG FEW003 BKN006 OVC015 06/06 A2985 RMK SF2SC5SC1 VIS NE 1 PRESRR "
+              "LAST OBS/ NEXT 271200Z SLP114\n");
+    ASSERT_EQ(run({"D26", "S21", "N211"}), 0) << log;
+    const auto st = surface("SEP2614S21.DAT");
+    EXPECT_EQ(st.size(), 4u) << log;
+    struct Want {
+        const char* id;
+        float t, td, altimeter, slpCode, sky;
+    };
+    for (const Want& w : {Want{"YMML", 11, 6, 1006, M, 6}, Want{"MHNO", 26, 21, M, M, 4},
+                          Want{"MRLB", 27, 22, 29.79f * 33.8639f, M, 6}, Want{"CYMU", 6, 6, 29.85f * 33.8639f, 114, 8}}) {
+        ASSERT_TRUE(st.count(w.id)) << w.id << "\n" << log;
+        const auto& v = st.at(w.id);
+        expectValue(w.t, v[3], std::string(w.id) + " temperature");
+        expectValue(w.td, v[4], std::string(w.id) + " dew point");
+        expectValue(w.altimeter, v[6], std::string(w.id) + " altimeter");
+        expectValue(w.slpCode, v[7], std::string(w.id) + " sea-level pressure");
+        expectValue(w.sky, v[12], std::string(w.id) + " sky");
+    }
+    EXPECT_TRUE(logHas("CWND: NOT DECODED, NO DAY AND TIME GROUP: CWND M01/M01 RMK T10081010")) << log;
+    EXPECT_FALSE(logHas("NEXT:")) << log;
+    EXPECT_TRUE(logHas("5 SURFACE REPORTS IN METAR_2014092621.TXT: 4 WRITTEN, 1 PASSED OVER (1 NOT DECODED)")) << log;
+}
+
+// Bulletins of an NWS dump follow each other with only a sequence number
+// between them (no start or end of message): each heading is read, a NIL
+// report is named, the CCA bulletin's report replaces the one it corrects,
+// the routine report is kept beside the SPECI of the bulletin before, and
+// the AWIPS line after a heading is no report. Weather in the vicinity with
+// an intensity and cloud groups with their genus give their values.
+TEST_F(BrellokProgram, BulletinsOfADumpFollowEachOther) {
+    addStations({{"HLLT", 32.66f, 13.16f}});
+    writeText("OBS/RAW/Surface/METAR_2010011712.TXT",
+              "673\n"
+              "SAUS70 KWBC 171200\n"
+              "METAR\n"
+              "KOKC 171152Z 29010KT 10SM OVC020 01/M10 A2992=\n"
+              "KTUL 171153Z 29010KT 10SM -VCTSRA OVC020 02/M10 A2992=\n"
+              "674\n"
+              "SAXX70 KWBC 171200 RRA\n"
+              "METAR\n"
+              "METAR HLLT NIL=\n"
+              "KAMA 171153Z 29010KT 10SM FEW020CU SCT030SC BKN040SC 04/M10 A2992=\n"
+              "675\n"
+              "SAUS70 KWBC 171200 CCA\n"
+              "METAR\n"
+              "KOKC 171152Z 29010KT 10SM OVC020 11/M10 A2992=\n"
+              "676\n"
+              "SAUS44 KWBC 171210\n"
+              "SPECI\n"
+              "KDFW 171205Z 29010KT 10SM OVC020 05/M10 A2992=\n"
+              "677\n"
+              "SAUS46 KSGX 171200\n"
+              "MTRNZY\n"
+              "METAR KNZY 171153Z 29010KT 10SM +VCTSRA OVC020 06/M10 A2992=\n"
+              "KDFW 171153Z 29010KT 10SM OVC020 15/M10 A2992=\n");
+    ASSERT_EQ(run({"D17", "S12", "N211"}), 0) << log;
+    const auto st = surface("JAN1710S12.DAT");
+    struct Want {
+        const char* id;
+        float t, sky, ww;
+    };
+    for (const Want& w : {Want{"KOKC", 11, 8, M}, Want{"KTUL", 2, 8, 17}, Want{"KAMA", 4, 6, M},
+                          Want{"KNZY", 6, 8, 17}, Want{"KDFW", 15, 8, M}}) {
+        ASSERT_TRUE(st.count(w.id)) << w.id << "\n" << log;
+        expectValue(w.t, st.at(w.id)[3], std::string(w.id) + " temperature");
+        expectValue(w.sky, st.at(w.id)[12], std::string(w.id) + " sky");
+        expectValue(w.ww, st.at(w.id)[14], std::string(w.id) + " weather");
+    }
+    EXPECT_EQ(st.size(), 5u) << log;
+    for (const char* said : {"HLLT: NOT DECODED, NIL REPORT: METAR HLLT NIL", "KOKC: 171152Z REPLACED BY ITS CORRECTION",
+                             "KDFW: SPECI 171205Z PASSED OVER BESIDE A ROUTINE REPORT OF THE HOUR",
+                             "8 SURFACE REPORTS IN METAR_2010011712.TXT: 5 WRITTEN, 3 PASSED OVER (1 NIL REPORT, 1 "
+                             "REPLACED BY A CORRECTION, 1 SPECI BESIDE A ROUTINE REPORT); 5 BULLETIN HEADINGS READ"})
+        EXPECT_TRUE(logHas(said)) << said << "\n" << log;
+    EXPECT_FALSE(logHas("(NO IDENTIFIER)")) << log;
+    EXPECT_FALSE(logHas("MTRNZY:")) << log;
+}
+
+// A group of 50,000 characters (a runway group, a visibility in miles, a
+// string of letters) is decoded or named, never a crash: the hour's other
+// reports are written.
+TEST_F(BrellokProgram, AReportOfAnyLengthIsDecodedOrNamed) {
+    const std::string r24 = "R24/" + std::string(50000, 'X');
+    const std::string miles = std::string(50000, '1') + "SM";
+    writeText("OBS/RAW/Surface/METAR_2025011500.TXT",
+              metar("KOKC", "150000Z", 1) + "=\n" + "KTUL 150000Z 29010KT 10SM " + r24 + " OVC020 02/M10 A2992=\n" +
+                  "KDFW 150000Z 29010KT " + miles + " OVC020 03/M10 A2992=\n" + "KAMA 150000Z " +
+                  std::string(50000, 'A') + "=\n" + metar("KICT", "150000Z", 5) + "=\n");
+    ASSERT_EQ(run({"D15", "S00", "N211"}), 0) << log.substr(0, 2000);
+    const auto st = surface("JAN1525S00.DAT");
+    for (const auto& [id, t] : {std::pair<const char*, float>{"KOKC", 1}, {"KTUL", 2}, {"KDFW", 3}, {"KICT", 5}}) {
+        ASSERT_TRUE(st.count(id)) << id;
+        expectValue(t, st.at(id)[3], id);
+    }
+    EXPECT_TRUE(logHas("KDFW: VISIBILITY GROUP 1111")) << log.substr(0, 2000);
+    EXPECT_TRUE(logHas("KAMA: NOT DECODED, NO TEMPERATURE, WIND OR PRESSURE")) << log.substr(0, 2000);
+}
+
+// The command line: an argument given twice (two days, two grids, a grid by
+// number and by octants) is refused with a clear message and status 2, and
+// nothing is written; a missing raw file is named as it would be found.
+TEST_F(BrellokProgram, ArgumentsAreGivenOnceAndAMissingFileIsNamed) {
+    writeText("OBS/RAW/Surface/METAR_2025011500.TXT", metar("KOKC", "150000Z", 1) + "=\n" +
+                                                           metar("KTUL", "150000Z", 2) + "=\n" +
+                                                           metar("KDFW", "150000Z", 3) + "=\n");
+    const std::pair<std::vector<std::string>, const char*> refused[] = {
+        {{"D15", "D16", "S00", "N211"}, "ARGUMENT D16 REPEATS D15: GIVE EACH ONCE"},
+        {{"D15", "S00", "N003", "N211"}, "ARGUMENT N211 REPEATS N003: GIVE EACH ONCE"},
+        {{"D15", "S00", "N211", "WKL"}, "ARGUMENT WKL REPEATS N211: GIVE EACH ONCE"},
+        {{"D15", "S00", "S12", "N211"}, "ARGUMENT S12 REPEATS S00: GIVE EACH ONCE"},
+    };
+    for (const auto& [args, said] : refused) {
+        EXPECT_EQ(run(args), 2) << said << "\n" << log;
+        EXPECT_TRUE(logHas(said)) << said << "\n" << log;
+        EXPECT_FALSE(fs::exists(scratchDir() / "JAN1525S00.QAV"));
+    }
+    EXPECT_EQ(run({"D16", "S12", "N211"}), 1) << log;
+    EXPECT_TRUE(logHas("NO SURFACE REPORTS: NO FILE METAR_??????1612.TXT (OF ANY YEAR AND MONTH) IN " +
+                       (scratchDir() / "OBS/RAW/Surface").string()))
+        << log;
+    EXPECT_FALSE(logHas("yyyymm")) << log;
+}
+
+// The observation file and the grid file are put in place together: a
+// full disk at either leaves neither (and no temporary), the log names the
+// file and the reason, and the status is 1; a later run writes both. A
+// reanalysis on a full disk keeps the grid file it would replace whole.
+TEST_F(BrellokProgram, TheTwoFilesAreWrittenTogetherOrNotAtAll) {
+    writeText("OBS/RAW/Surface/METAR_2025011500.TXT", metar("KOKC", "150000Z", 1) + "=\n" +
+                                                           metar("KTUL", "150000Z", 2) + "=\n" +
+                                                           metar("KDFW", "150000Z", 3) + "=\n");
+    const std::string brellok = std::string(KEST_BIN_DIR) + "/BRELLOK";
+    auto files = [] {
+        std::vector<std::string> out;
+        for (const auto& dir : {scratchDir(), scratchDir() / "OBS"})
+            for (const auto& e : fs::directory_iterator(dir))
+                if (e.is_regular_file() && e.path().filename().string().rfind("JAN1525S00", 0) == 0)
+                    out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    fs::create_directories(scratchDir() / "OBS");
+    for (const char* ending : {".QAV", ".DAT"}) {
+        const auto r = platform::runShellCommand("KEST_WRITE_FAULT=ENOSPC:" + std::string(ending) + " '" + brellok +
+                                                     "' D15 S00 N211",
+                                                 scratchDir());
+        EXPECT_EQ(r.exitCode, 1) << ending << r.output;
+        const std::string target = ending == std::string(".QAV") ? (scratchDir() / "JAN1525S00.QAV").string()
+                                                                 : (scratchDir() / "OBS/JAN1525S00.DAT").string();
+        EXPECT_NE(r.output.find("CANNOT WRITE " + target + ": NO SPACE LEFT ON THE DISK: NO FILE WRITTEN"),
+                  std::string::npos)
+            << ending << r.output;
+        EXPECT_EQ(files(), std::vector<std::string>{}) << ending;
+    }
+    ASSERT_EQ(run({"D15", "S00", "N211"}), 0) << log;
+    EXPECT_EQ(files(), (std::vector<std::string>{"JAN1525S00.DAT", "JAN1525S00.QAV"}));
+    const std::string grid = readText(scratchDir() / "JAN1525S00.QAV");
+    const auto r = platform::runShellCommand("KEST_WRITE_FAULT=ENOSPC:.QAV '" + brellok + "' D15 S00 N211 R",
+                                             scratchDir());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("NO SPACE LEFT ON THE DISK"), std::string::npos) << r.output;
+    EXPECT_EQ(readText(scratchDir() / "JAN1525S00.QAV"), grid);
+    EXPECT_EQ(files(), (std::vector<std::string>{"JAN1525S00.DAT", "JAN1525S00.QAV"}));
 }
 
 // Pixels that differ between two saved pictures of one size.

@@ -101,19 +101,25 @@ TempResult decodeTemp(std::string_view text);
 
 // ---------------------------------------------------------------- bulletins
 
-// The reports of a text file as they arrive: in WMO bulletins (a
-// start-of-message byte or the teleprinter's line "ZCZC nnn", a sequence
-// number, which may also begin a bulletin without either, the abbreviated
-// heading "SAUS70 KWBC 010000" with or without a correction indicator, a
-// line "METAR" or "SPECI", reports each ended by "=", an end-of-message byte
-// or a line "NNNN"), or as bare reports each ended by "=". Lines starting with
-// "#" are comments. Blanks and line ends inside a report become single
+// The reports of a text file as they arrive (bulletins.cpp): in WMO
+// bulletins (a start-of-message byte or the teleprinter's line "ZCZC nnn",
+// a sequence number, the abbreviated heading "SAUS70 KWBC 010000" with or
+// without an indicator such as "RRA", "CCA" or "RTD", perhaps an AWIPS
+// line "MTRNZY", a line "METAR" or "SPECI", reports each ended by "=", an
+// end-of-message byte or a line "NNNN"), or as bare reports each ended by
+// "=". A heading line begins a bulletin wherever it stands, and a sequence
+// number on the line before it belongs to it, so that bulletins of a dump
+// may follow each other without start or end of message. Lines starting
+// with "#" are comments. Blanks and line ends inside a report become single
 // blanks; the bulletin's "METAR" or "SPECI" line is put before each of its
 // reports. A report also ends where the next one begins, "=" or not: at a
 // station identifier followed by its day-time group ("KJFK 171151Z", with
-// "METAR", "SPECI" or "COR" before it) within a line, and at a line that
-// begins with an identifier and a group of six figures or more (a garbled
-// time group too); so a line that is no report stands alone.
+// "METAR", "SPECI" or "COR" before it, or COR between them) within a line
+// but never within its remarks, and at a line that begins with an
+// identifier and a group of six figures or more (a garbled time group too);
+// so a line that is no report stands alone. A file of surface reports
+// without any "=" holds one report a line: the end of a line ends its
+// report (a line indented goes on with the one before).
 struct RawReport {
     std::string text;
     std::string cutOff;  // why the report has no end, or empty
@@ -124,7 +130,8 @@ struct RawFile {
     int bulletins = 0;                  // headings read
     std::vector<std::string> problems;  // bulletins whose heading cannot be read
 };
-RawFile readBulletins(std::string_view text);
+enum class ReportKind { Surface, UpperAir };
+RawFile readBulletins(std::string_view text, ReportKind kind = ReportKind::Surface);
 
 // The texts of the reports that are whole.
 std::vector<std::string> splitReports(std::string_view text);

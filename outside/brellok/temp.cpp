@@ -24,7 +24,15 @@ bool allDigits(const std::string& g, size_t from = 0) {
     return true;
 }
 
-int number(const std::string& g, size_t from, size_t n) { return std::stoi(g.substr(from, n)); }
+// The figures at `from` (as many as stand there, up to n); -1 when the
+// group holds none there, so that a garbled group gives no value and never
+// stops the decoder.
+int number(const std::string& g, size_t from, size_t n) {
+    int v = 0;
+    size_t k = from;
+    for (; k < g.size() && k < from + n && std::isdigit(static_cast<unsigned char>(g[k])); ++k) v = v * 10 + (g[k] - '0');
+    return k == from ? -1 : v;
+}
 
 bool slashes(const std::string& g, size_t from, size_t n) {
     for (size_t k = from; k < from + n; ++k)

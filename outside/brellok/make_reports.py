@@ -20,7 +20,7 @@ A few reports are spoiled on purpose (an unknown station, a report without
 its time group, a corrupt temperature group, a report of the hour before,
 a part C report) so that the converter's log shows how they are handled.
 
-Run: python3 tools/brellok/make_reports.py   (from the top folder)
+Run: python3 outside/brellok/make_reports.py   (from the top folder)
 """
 import math
 import os
@@ -342,7 +342,7 @@ def wrap(report, width=69):
 def main():
     table = station_table()
     head = ["# Demonstration observations of 15 December 2005 12 UTC, written by",
-            "# tools/brellok/make_reports.py to agree with the frontal-position bulletin",
+            "# outside/brellok/make_reports.py to agree with the frontal-position bulletin",
             "# of that hour; not observed."]
     metars = [metar(s, table) for s in SURFACE]
     # Spoiled on purpose, and one of the hour before.

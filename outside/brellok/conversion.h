@@ -27,17 +27,17 @@ namespace kest::brellok {
 using Log = std::function<void(const std::string&)>;
 
 // The exit status: 0 when the files are written; 1 when nothing decodes,
-// the grid cannot be made or, without R, a file to be written exists
-// already (nothing is then written); 2 for a command line
-// that cannot be read.
+// the grid cannot be made, a file cannot be written (neither is then
+// written, and the log names the file and the system's reason) or, without
+// R, a file to be written exists already (nothing is then written); 2 for
+// a command line that cannot be read (an argument given twice among them).
 int convertObservations(const std::filesystem::path& home, const std::vector<std::string>& args, const Log& log);
 
-// The converter's log file, kept as text of a bounded size. A byte that is
-// not printable is written as its name in angle brackets ("<NUL>", "<SOH>",
-// "<ESC>", "<DEL>"; "<xFF>" for one that is not part of a UTF-8
-// character); a line longer than 1000 characters is cut short. When a line
-// would take the file past `limit` bytes, the file becomes "<name>.OLD" (the
-// one before it goes) and a new one is begun.
+// The converter's log file, kept as text of a bounded size: every byte
+// outside printable ASCII (a control byte, a byte of a character that is
+// not ASCII) is written as a blank; a line longer than 1000 characters is
+// cut short. When a line would take the file past `limit` bytes, the file
+// becomes "<name>.OLD" (the one before it goes) and a new one is begun.
 class LogFile {
   public:
     explicit LogFile(std::filesystem::path file, std::uintmax_t limit = std::uintmax_t(1) << 20);

@@ -7,10 +7,12 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
 
 #include "analysis.h"
+#include "core/file_writer.h"
+#include "core/textio.h"
+#include "groups.h"
 #include "observation_writer.h"
 #include "qavwrite.h"
 #include "reports.h"
@@ -40,7 +42,15 @@ bool twoDigits(const std::string& s, int& v) {
 }
 
 std::string readRequest(const std::vector<std::string>& args, Request& r) {
+    // Each argument is given once; the grid once, by number or by octants.
+    std::map<char, std::string> given;
     for (const auto& a : args) {
+        if (!a.empty()) {
+            const char kind = a[0] == 'W' ? 'N' : a[0];
+            if (given.count(kind))
+                return "ARGUMENT " + a + " REPEATS " + given[kind] + ": GIVE EACH ONCE";
+            given[kind] = a;
+        }
         const std::string rest = a.size() > 1 ? a.substr(1) : "";
         bool good = true;
         if (a.empty()) {
@@ -92,14 +102,16 @@ struct Dated {
 
 // The file <prefix>_<yyyymmddhh>.TXT of the day and hour; the latest month.
 std::optional<Dated> rawFile(const fs::path& folder, const std::string& prefix, int day, int hour) {
-    const std::regex re("^" + prefix + "_([0-9]{4})([0-9]{2})([0-9]{2})([0-9]{2})\\.TXT$");
     std::optional<Dated> best;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec)) {
-        std::smatch m;
         const std::string name = upper(e.path().filename().string());
-        if (!std::regex_match(name, m, re)) continue;
-        Dated d{e.path(), std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
+        const size_t n = prefix.size();
+        if (name.size() != n + 15 || name.compare(0, n, prefix) != 0 || name[n] != '_' ||
+            !digitsAt(name, n + 1, 10) || name.compare(n + 11, 4, ".TXT") != 0)
+            continue;
+        Dated d{e.path(), figures(name, n + 1, 4), figures(name, n + 5, 2), figures(name, n + 7, 2),
+                figures(name, n + 9, 2)};
         if (d.day != day || d.hour != hour || d.month < 1 || d.month > 12) continue;
         if (!best || d.year * 100 + d.month > best->year * 100 + best->month) best = d;
     }
@@ -108,18 +120,19 @@ std::optional<Dated> rawFile(const fs::path& folder, const std::string& prefix, 
 
 // The observation file of the day and hour in OBS\ (the latest written).
 std::optional<Dated> editedFile(const fs::path& folder, int day, int hour) {
-    static const std::regex re("^([A-Z]{3})([0-9]{2})([0-9]{2})S([0-9]{2})\\.DAT$");
     std::optional<Dated> best;
     fs::file_time_type bestTime{};
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec)) {
-        std::smatch m;
+        // "DEC1505S12.DAT"
         const std::string name = upper(e.path().filename().string());
-        if (!std::regex_match(name, m, re)) continue;
-        const auto month = std::find(std::begin(kMonths), std::end(kMonths), m[1].str());
+        if (name.size() != 14 || !digitsAt(name, 3, 4) || name[7] != 'S' || !digitsAt(name, 8, 2) ||
+            name.compare(10, 4, ".DAT") != 0)
+            continue;
+        const auto month = std::find(std::begin(kMonths), std::end(kMonths), name.substr(0, 3));
         if (month == std::end(kMonths)) continue;
-        Dated d{e.path(), 2000 + std::stoi(m[3]), int(month - std::begin(kMonths)) + 1, std::stoi(m[2]),
-                std::stoi(m[4])};
+        Dated d{e.path(), 2000 + figures(name, 5, 2), int(month - std::begin(kMonths)) + 1, figures(name, 3, 2),
+                figures(name, 8, 2)};
         if (d.day != day || d.hour != hour) continue;
         const auto t = fs::last_write_time(e.path(), ec);
         if (!best || t > bestTime) best = d, bestTime = t;
@@ -203,8 +216,8 @@ std::string stamp(const SurfaceReport& r) {
 // first read of two as near).
 bool decodeSurface(const Dated& file, const Request& rq, const StationTable& table, Decode& out,
                    const Log& log) {
-    enum Why { kNotDecoded, kNotInTable, kNotOfHour, kCorrected, kSpeci, kCloser, kWhys };
-    static const char* const whyNames[kWhys] = {"NOT DECODED", "STATION NOT IN DATA\\STNID.DAT",
+    enum Why { kNotDecoded, kNil, kNotInTable, kNotOfHour, kCorrected, kSpeci, kCloser, kWhys };
+    static const char* const whyNames[kWhys] = {"NOT DECODED", "NIL REPORT", "STATION NOT IN DATA\\STNID.DAT",
                                                 "NOT OF THE HOUR", "REPLACED BY A CORRECTION",
                                                 "SPECI BESIDE A ROUTINE REPORT", "A CLOSER REPORT KEPT"};
     int passed[kWhys] = {};
@@ -228,7 +241,7 @@ bool decodeSurface(const Dated& file, const Request& rq, const StationTable& tab
         for (const auto& n : m.notes) log(name + ": " + n);
         if (!m.ok) {
             log(name + ": NOT DECODED, " + m.reason + ": " + text);
-            ++passed[kNotDecoded];
+            ++passed[m.reason == "NIL REPORT" ? kNil : kNotDecoded];
             continue;
         }
         const SurfaceReport& r = m.report;
@@ -304,7 +317,7 @@ bool decodeUpperAir(const Dated& file, const Request& rq, const StationTable& ta
     std::map<std::string, UpperAirBlock> blocks;
     std::vector<std::string> order;
     int bad = 0;
-    const RawFile raw = readBulletins(readText(file.file));
+    const RawFile raw = readBulletins(readText(file.file), ReportKind::UpperAir);
     for (const auto& p : raw.problems) log(file.file.filename().string() + ": " + p);
     for (const auto& [text, cutOff, correction] : raw.reports) {
         const TempResult t = decodeTemp(text);
@@ -379,13 +392,6 @@ std::vector<FieldSpec> fieldSamples(const ObservationContents& c) {
     return f;
 }
 
-bool replaceWith(const fs::path& part, const fs::path& target, std::string& why) {
-    std::error_code ec;
-    fs::rename(part, target, ec);
-    if (ec) why = "CANNOT WRITE " + target.string() + " (" + ec.message() + ")";
-    return !ec;
-}
-
 }  // namespace
 
 int convertObservations(const fs::path& home, const std::vector<std::string>& args, const Log& log) {
@@ -438,8 +444,8 @@ int convertObservations(const fs::path& home, const std::vector<std::string>& ar
                 dated = true;
                 decodeSurface(*f, rq, table, d, log);
             } else {
-                log("NO SURFACE REPORTS Surface\\METAR_yyyymm" + two(rq.day) + two(rq.surfaceHour) + ".TXT IN " +
-                    rawFolder.string());
+                log("NO SURFACE REPORTS: NO FILE METAR_??????" + two(rq.day) + two(rq.surfaceHour) +
+                    ".TXT (OF ANY YEAR AND MONTH) IN " + subFolder(rawFolder, "Surface").string());
             }
         }
         if (rq.upperHour >= 0) {
@@ -448,8 +454,8 @@ int convertObservations(const fs::path& home, const std::vector<std::string>& ar
                 dated = true;
                 decodeUpperAir(*f, rq, table, d, log);
             } else {
-                log("NO UPPER-AIR REPORTS Upper\\TEMP_yyyymm" + two(rq.day) + two(rq.upperHour) + ".TXT IN " +
-                    rawFolder.string());
+                log("NO UPPER-AIR REPORTS: NO FILE TEMP_??????" + two(rq.day) + two(rq.upperHour) +
+                    ".TXT (OF ANY YEAR AND MONTH) IN " + subFolder(rawFolder, "Upper").string());
             }
         }
     }
@@ -509,17 +515,18 @@ int convertObservations(const fs::path& home, const std::vector<std::string>& ar
         log("THE GRID CANNOT BE MADE (" + built.error + "): NO FILE WRITTEN");
         return 1;
     }
-    // Both files are written beside their targets first, then put in place.
+    // Both files are written beside their targets first, then put in place
+    // together: a failure leaves neither.
     const std::string name = std::string(kMonths[d.date.month - 1]) + two(rq.day) + two(d.date.year % 100) +
                              "S" + two(hour);
     std::error_code ec;
     fs::create_directories(obsFolder, ec);
     const fs::path qavPath = gridFolder / (name + ".QAV"), obsPath = obsFolder / (name + ".DAT");
-    const fs::path qavPart = gridFolder / (name + ".QAV.PART"), obsPart = obsFolder / (name + ".DAT.PART");
     // A grid file or an observation file (perhaps edited) of that name is
-    // the user's: it is never replaced without a word. A reanalysis is the
-    // user's request to redo the grid file of the edited observations: it
-    // replaces that file and says so, and only reads the observation file.
+    // the user's: it is never replaced without a word, not even one that
+    // appears while these are written. A reanalysis is the user's request
+    // to redo the grid file of the edited observations: it replaces that
+    // file and says so, and only reads the observation file.
     const std::pair<fs::path, std::string> targets[] = {{qavPath, name + ".QAV"},
                                                         {obsPath, "OBS\\" + name + ".DAT"}};
     const bool replacing = rq.reanalyse && fs::exists(qavPath, ec);
@@ -529,27 +536,18 @@ int convertObservations(const fs::path& home, const std::vector<std::string>& ar
             return 1;
         }
     }
-    {
-        std::ofstream q(qavPart, std::ios::binary);
-        q.write(reinterpret_cast<const char*>(built.bytes.data()), std::streamsize(built.bytes.size()));
-        std::ofstream o;
-        if (!rq.reanalyse) {
-            o.open(obsPart, std::ios::binary);
-            o << observationText(d.contents);
-        }
-        q.close();
-        if (!rq.reanalyse) o.close();
-        if (!q || (!rq.reanalyse && !o)) {
-            fs::remove(qavPart, ec);
-            fs::remove(obsPart, ec);
-            log("CANNOT WRITE " + qavPart.string() + ": NO FILE WRITTEN");
-            return 1;
-        }
+    const core::Existing existing = rq.reanalyse ? core::Existing::Replace : core::Existing::Keep;
+    core::PendingFile qavFile(qavPath, existing);
+    qavFile.write(std::string_view(reinterpret_cast<const char*>(built.bytes.data()), built.bytes.size()));
+    std::optional<core::PendingFile> obsFile;
+    if (!rq.reanalyse) {
+        obsFile.emplace(obsPath, core::Existing::Keep);
+        obsFile->write(observationText(d.contents));
     }
-    if ((!rq.reanalyse && !replaceWith(obsPart, obsPath, why)) || !replaceWith(qavPart, qavPath, why)) {
-        fs::remove(qavPart, ec);
-        fs::remove(obsPart, ec);
-        log(why);
+    const core::WriteOutcome written =
+        obsFile ? core::commitTogether({&*obsFile, &qavFile}) : core::commitTogether({&qavFile});
+    if (!written) {
+        log(written.message + ": NO FILE WRITTEN");
         return 1;
     }
     if (replacing) {
@@ -589,37 +587,10 @@ void LogFile::write(const std::string& line) {
 }
 
 std::string LogFile::printable(const std::string& line) {
-    static const char* const names[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
-                                        "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
-                                        "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
-                                        "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
     constexpr size_t kLongest = 1000;
-    std::string out;
-    size_t k = 0;
-    for (; k < line.size() && out.size() < kLongest; ++k) {
-        const auto c = static_cast<unsigned char>(line[k]);
-        if (c < 0x20) {
-            out += std::string("<") + names[c] + ">";
-        } else if (c == 0x7f) {
-            out += "<DEL>";
-        } else if (c < 0x80) {
-            out += char(c);
-        } else {
-            // A whole UTF-8 character passes; any other byte is escaped.
-            const size_t n = c >= 0xc2 && c <= 0xdf ? 1 : c >= 0xe0 && c <= 0xef ? 2 : c >= 0xf0 && c <= 0xf4 ? 3 : 0;
-            bool whole = n > 0 && k + n < line.size();
-            for (size_t j = 1; whole && j <= n; ++j) whole = (static_cast<unsigned char>(line[k + j]) & 0xc0) == 0x80;
-            if (whole) {
-                out.append(line, k, n + 1);
-                k += n;
-            } else {
-                char b[8];
-                std::snprintf(b, sizeof b, "<x%02X>", c);
-                out += b;
-            }
-        }
-    }
-    if (k < line.size()) out += "... (" + std::to_string(line.size()) + " BYTES)";
+    std::string out = core::printableText(std::string_view(line).substr(0, kLongest));
+    std::replace(out.begin(), out.end(), '\n', ' ');
+    if (line.size() > kLongest) out += "... (" + std::to_string(line.size()) + " BYTES)";
     return out;
 }
 
