@@ -9,6 +9,7 @@
 #include <cmath>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <array>
@@ -1623,6 +1624,346 @@ TEST_F(BrellokProgram, TheTwoFilesAreWrittenTogetherOrNotAtAll) {
     EXPECT_NE(r.output.find("NO SPACE LEFT ON THE DISK"), std::string::npos) << r.output;
     EXPECT_EQ(readText(scratchDir() / "JAN1525S00.QAV"), grid);
     EXPECT_EQ(files(), (std::vector<std::string>{"JAN1525S00.DAT", "JAN1525S00.QAV"}));
+}
+
+// ---------------------------------------------------------------- the corpus check
+
+// One report of AWC's cache with AWC's own decoded values (-9999 where AWC
+// gives none).
+struct AwcReport {
+    std::string raw, id, time;  // time "2014-09-26T21:35:00Z"
+    float lat = 0, lon = 0, elevation = 0;
+    float t = M, td = M, dir = M, knots = M, miles = M, inches = M, slp = M;
+    std::string weather;
+    int oktas = -1;  // the most of the sky cover groups, -1 for none
+};
+
+float awcValue(const std::string& s) {
+    if (s.empty()) return M;
+    char* end = nullptr;
+    const float v = std::strtof(s.c_str(), &end);
+    return end == s.c_str() ? M : v;
+}
+
+std::vector<AwcReport> awcCache(const fs::path& file) {
+    std::vector<AwcReport> out;
+    std::istringstream in(readText(file));
+    bool header = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!header) {
+            header = line.rfind("raw_text,", 0) == 0;
+            continue;
+        }
+        std::vector<std::string> f(1);
+        for (char c : line) {
+            if (c == ',')
+                f.emplace_back();
+            else
+                f.back().push_back(c);
+        }
+        if (f.size() < 44) continue;
+        AwcReport r;
+        r.raw = f[0];
+        r.id = f[1];
+        r.time = f[2];
+        r.lat = awcValue(f[3]);
+        r.lon = awcValue(f[4]);
+        r.elevation = awcValue(f[43]);
+        r.t = awcValue(f[5]);
+        r.td = awcValue(f[6]);
+        r.dir = awcValue(f[7]);
+        r.knots = awcValue(f[8]);
+        r.miles = awcValue(f[10]);
+        r.inches = awcValue(f[11]);
+        r.slp = awcValue(f[12]);
+        r.weather = f[21];
+        for (size_t k : {22u, 24u, 26u, 28u}) {
+            const std::string& c = f[k];
+            const int o = c == "FEW" ? 2 : c == "SCT" ? 4 : c == "BKN" ? 6 : c == "OVC" ? 8 : c == "OVX" ? 9
+                          : c.empty()                                                         ? -1
+                                                                                              : 0;
+            r.oktas = std::max(r.oktas, o);
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+// The three framings of one hour's reports: WMO bulletins of 40 reports
+// between SOH and ETX with CR CR LF, teleprinter bulletins between ZCZC and
+// NNNN, and one report a line without "=".
+std::string framed(const std::vector<AwcReport>& reports, int framing, const std::string& ddhh) {
+    std::string text;
+    for (size_t k = 0; k < reports.size(); ++k) {
+        const bool first = k % 40 == 0, last = k + 1 == reports.size() || k % 40 == 39;
+        char seq[8];
+        std::snprintf(seq, sizeof seq, "%03zu", (k / 40) % 1000);
+        if (framing == 0) {
+            if (first) text += "\x01\r\r\n" + std::string(seq) + "\r\r\nSAXX99 KAWC " + ddhh + "00\r\r\nMETAR\r\r\n";
+            text += reports[k].raw + "=\r\r\n";
+            if (last) text += "\x03";
+        } else if (framing == 1) {
+            if (first) text += "ZCZC " + std::string(seq) + "\nSAXX99 KAWC " + ddhh + "00\nMETAR\n";
+            text += reports[k].raw + "=\n";
+            if (last) text += "NNNN\n";
+        } else {
+            text += reports[k].raw + "\n";
+        }
+    }
+    return text;
+}
+
+// Minutes between an AWC time and the hour asked for.
+int minutesOff(const std::string& time, int day, int hour) {
+    const int d = std::atoi(time.substr(8, 2).c_str()), h = std::atoi(time.substr(11, 2).c_str()),
+              m = std::atoi(time.substr(14, 2).c_str());
+    // The hour before midnight of day 2 is of day 1 of the same month.
+    return ((d - day) * 24 + (h - hour)) * 60 + m;
+}
+
+// The first word of a report that is its identifier.
+std::string identifierOf(const std::string& raw) {
+    std::istringstream in(raw);
+    std::string w;
+    while (in >> w)
+        if (w != "METAR" && w != "SPECI" && w != "COR") return w;
+    return {};
+}
+
+bool hasGroupStartingWith(const std::string& raw, char letter) {
+    std::istringstream in(raw);
+    for (std::string w; in >> w;) {
+        if (w == "RMK") break;
+        if (w.size() == 5 && w[0] == letter && std::all_of(w.begin() + 1, w.end(), ::isdigit)) return true;
+    }
+    return false;
+}
+
+// A group of the body before the remarks for which `is` holds.
+template <class Test>
+bool bodyHas(const std::string& raw, Test is) {
+    std::istringstream in(raw);
+    for (std::string w; in >> w;) {
+        if (w == "RMK") break;
+        if (is(w)) return true;
+    }
+    return false;
+}
+
+bool endsWith(const std::string& w, const std::string& end) {
+    return w.size() > end.size() && w.compare(w.size() - end.size(), end.size(), end) == 0;
+}
+
+// AWC's caches of two hours (a cut of 1,822 reports; see the fixtures'
+// first lines), each framed three ways, run through BRELLOK: every report
+// read is written or named with a reason that is true of it (in = written
+// + passed over), and every written station's values agree with AWC's
+// decoded ones, or differ by a rule the README states: of a report that
+// gives its pressure both as Qnnnn and Annnn the first is taken, and AWC
+// gives winds reported in metres a second rounded to whole knots.
+TEST_F(BrellokProgram, AwcCachesInThreeFramingsAgreeWithAwc) {
+    struct Hour {
+        const char* fixture;
+        const char* file;  // METAR_<yyyymmddhh>.TXT
+        const char* grid;  // the observation file's name
+        int day, hour;
+    };
+    const Hour hours[] = {{"awc-2014-09-26T21-cut.csv", "METAR_2014092621.TXT", "SEP2614S21.DAT", 26, 21},
+                          {"awc-2020-05-02T00-cut.csv", "METAR_2020050200.TXT", "MAY0220S00.DAT", 2, 0}};
+    const char* const framings[] = {"SOH/ETX BULLETINS", "ZCZC/NNNN BULLETINS", "ONE REPORT A LINE"};
+    std::map<std::string, int> tally;  // the counts the closing note gives
+    for (const Hour& h : hours) {
+        const std::vector<AwcReport> reports = awcCache(fixtureDir() / "observations" / h.fixture);
+        ASSERT_GT(reports.size(), 800u) << h.fixture;
+        // The station table of the cache's own positions.
+        std::string table;
+        std::set<std::string> placed;
+        for (const auto& r : reports) {
+            // A station the cache gives no position is not in the table.
+            if (r.id.size() != 4 || missing(r.lat) || missing(r.lon) || !placed.insert(r.id).second) continue;
+            char line[64];
+            std::snprintf(line, sizeof line, "%-4s%6.2f%7.2f%5.0f\n", r.id.c_str(), r.lat, r.lon, r.elevation);
+            table += line;
+        }
+        writeText("DATA/STNID.DAT", table);
+        std::multimap<std::string, const AwcReport*> byId;
+        for (const auto& r : reports) byId.emplace(identifierOf(r.raw), &r);
+        char ddhh[8];
+        std::snprintf(ddhh, sizeof ddhh, "%02d%02d", h.day, h.hour);
+        for (int framing = 0; framing < 3; ++framing) {
+            const std::string what = std::string(h.fixture) + " " + framings[framing];
+            writeText(std::string("OBS/RAW/Surface/") + h.file, framed(reports, framing, ddhh));
+            fs::remove(scratchDir() / (std::string(h.grid).substr(0, 10) + ".QAV"));
+            fs::remove(scratchDir() / "OBS" / h.grid);
+            char d[8], s[8];
+            std::snprintf(d, sizeof d, "D%02d", h.day);
+            std::snprintf(s, sizeof s, "S%02d", h.hour);
+            ASSERT_EQ(run({d, s, "N211"}), 0) << what << "\n" << log.substr(0, 3000);
+            const auto written = surface(h.grid);
+            // The accounting of the last line.
+            const size_t at = log.find(" SURFACE REPORTS IN " + std::string(h.file));
+            ASSERT_NE(at, std::string::npos) << what;
+            const size_t lineStart = log.rfind('\n', at) + 1;
+            const std::string counts = log.substr(lineStart, log.find('\n', at) - lineStart);
+            int in = 0, out = 0, passed = 0;
+            ASSERT_EQ(std::sscanf(counts.c_str(), "%d SURFACE REPORTS IN %*s %d WRITTEN, %d PASSED OVER", &in, &out,
+                                  &passed),
+                      3)
+                << counts;
+            EXPECT_EQ(size_t(in), reports.size()) << what << ": " << counts;
+            EXPECT_EQ(in, out + passed) << what << ": " << counts;
+            EXPECT_EQ(size_t(out), written.size()) << what << ": " << counts;
+            // Every report's identifier is written or named, with a true reason.
+            std::map<std::string, std::vector<std::string>> said;
+            {
+                std::istringstream lines(log);
+                for (std::string l; std::getline(lines, l);)
+                    if (l.size() > 6 && l[4] == ':') said[l.substr(0, 4)].push_back(l.substr(6));
+            }
+            for (const auto& r : reports) {
+                const std::string id = identifierOf(r.raw);
+                if (written.count(id)) continue;
+                ASSERT_TRUE(said.count(id)) << what << ": " << id << " NEITHER WRITTEN NOR NAMED: " << r.raw;
+                bool reason = false;
+                for (const auto& l : said[id]) {
+                    if (l.find("IS NOT OF DAY") != std::string::npos) {
+                        EXPECT_GT(std::abs(minutesOff(r.time, h.day, h.hour)), 30) << what << ": " << l;
+                        reason = true;
+                        ++tally["passed over: not of the hour"];
+                    } else if (l.find("NOT DECODED, NO TEMPERATURE, WIND OR PRESSURE") != std::string::npos) {
+                        EXPECT_TRUE(missing(r.t) && missing(r.knots) && missing(r.inches)) << what << ": " << l;
+                        reason = true;
+                        ++tally["passed over: no temperature, wind or pressure"];
+                    } else if (l.find("NOT DECODED, NO DAY AND TIME GROUP") != std::string::npos) {
+                        std::istringstream g(r.raw);
+                        std::string w1, w2;
+                        g >> w1 >> w2;
+                        if (w2 == "COR") g >> w2;
+                        EXPECT_FALSE(w2.size() == 7 && w2[6] == 'Z') << what << ": " << l;
+                        reason = true;
+                        ++tally["passed over: no day and time group"];
+                    } else if (l.rfind("NOT DECODED, STATION NOT IN", 0) == 0) {
+                        EXPECT_TRUE(missing(r.lat) || missing(r.lon)) << what << ": " << l;
+                        reason = true;
+                        ++tally["passed over: station not in the table (AWC gives no position)"];
+                    } else if (l.rfind("NOT DECODED, ", 0) == 0) {
+                        ADD_FAILURE() << what << ": " << id << " PASSED OVER FOR AN UNEXPECTED REASON: " << l;
+                        reason = true;
+                    }
+                }
+                EXPECT_TRUE(reason) << what << ": " << id << " NAMED WITHOUT A REASON: " << r.raw;
+            }
+            // Every written station's values against AWC's.
+            for (const auto& [id, v] : written) {
+                auto range = byId.equal_range(id);
+                ASSERT_NE(range.first, range.second) << what << ": " << id << " WRITTEN BUT NOT IN THE CACHE";
+                std::vector<std::string> best;
+                std::vector<std::string> bestRules;
+                bool found = false;
+                for (auto it = range.first; it != range.second && !found; ++it) {
+                    const AwcReport& a = *it->second;
+                    std::vector<std::string> differ, rules;
+                    auto same = [](float awc, float ours, float within) {
+                        return missing(awc) ? missing(ours) : !missing(ours) && std::abs(awc - ours) <= within;
+                    };
+                    auto check = [&](const char* field, float awc, float ours, float within) {
+                        if (!same(awc, ours, within))
+                            differ.push_back(std::string(field) + " AWC " + std::to_string(awc) + " BRELLOK " +
+                                             std::to_string(ours));
+                    };
+                    check("TEMPERATURE", a.t, v[3], 0.051f);
+                    check("DEW POINT", a.td, v[4], 0.051f);
+                    if (!same(a.dir, v[8], 0.5f) && a.dir == 0.0f && missing(v[8]) &&
+                        bodyHas(a.raw, [](const std::string& w) { return w.rfind("VRB", 0) == 0; }))
+                        rules.push_back("AWC GIVES A VARIABLE WIND THE DIRECTION 0");
+                    else
+                        check("WIND DIRECTION", a.dir, v[8], 0.5f);
+                    const float knots = missing(v[9]) ? M : v[9] / kt;
+                    if (!same(a.knots, knots, 0.05f) && !missing(knots) &&
+                        bodyHas(a.raw, [](const std::string& w) { return endsWith(w, "MPS"); }) &&
+                        std::abs(std::round(knots) - a.knots) < 0.01f)
+                        rules.push_back("AWC ROUNDS M/S TO KNOTS");
+                    else
+                        check("WIND SPEED (KT)", a.knots, knots, 0.05f);
+                    const float miles = missing(v[5]) ? M : v[5] / 1.609344f;
+                    if (!same(a.miles, miles, 0.011f) && missing(a.miles) &&
+                        bodyHas(a.raw, [](const std::string& w) { return endsWith(w, "NDV"); }))
+                        rules.push_back("AWC GIVES NO VISIBILITY WITH NDV");
+                    else
+                        check("VISIBILITY (MI)", a.miles, miles, 0.011f);
+                    const float inches = missing(v[6]) ? M : v[6] / 33.8639f;
+                    if (!same(a.inches, inches, 0.005f) && hasGroupStartingWith(a.raw, 'Q') &&
+                        hasGroupStartingWith(a.raw, 'A'))
+                        rules.push_back("FIRST OF Q AND A");
+                    else
+                        check("ALTIMETER (IN)", a.inches, inches, 0.005f);
+                    const float slp = missing(v[7]) ? M : v[7] / 10.0f + (v[7] < 500.0f ? 1000.0f : 900.0f);
+                    check("SEA-LEVEL PRESSURE", a.slp, slp, 0.051f);
+                    const float oktas = a.oktas < 0 ? M : float(a.oktas);
+                    if (!same(oktas, v[12], 0.0f) && missing(oktas) && v[12] == 0.0f &&
+                        bodyHas(a.raw, [](const std::string& w) { return w == "NSC" || w == "NCD"; }))
+                        rules.push_back("AWC GIVES NO SKY COVER WITH NSC OR NCD");
+                    else if (!same(oktas, v[12], 0.0f) && (missing(oktas) || oktas < v[12]) &&
+                             bodyHas(a.raw, [](const std::string& w) {
+                                 return w.size() >= 6 && w.find("///") != std::string::npos &&
+                                        (w.rfind("FEW", 0) == 0 || w.rfind("SCT", 0) == 0 || w.rfind("BKN", 0) == 0 ||
+                                         w.rfind("OVC", 0) == 0);
+                             }))
+                        rules.push_back("AWC PASSES OVER A CLOUD GROUP WITH ///");
+                    else
+                        check("SKY COVER (OKTAS)", oktas, v[12], 0.0f);
+                    // Reports AWC decodes wrongly, one by one, with why.
+                    struct Known {
+                        const char* id;
+                        const char* field;
+                        const char* why;
+                    };
+                    static const Known known[] = {
+                        {"EDNY", "TEMPERATURE", "AWC reads the direction group 0400/ as a temperature; 09/08 stands later"},
+                        {"EDNY", "DEW POINT", "AWC reads the direction group 0400/ as a temperature; 09/08 stands later"},
+                        {"EKRS", "TEMPERATURE", "AWC passes over 08///, a temperature of 8 without its dew point"},
+                        {"KASE", "WIND DIRECTION", "the wind group 20010G19 has no unit: AWC takes knots, BRELLOK guesses nothing"},
+                        {"KASE", "WIND SPEED (KT)", "the wind group 20010G19 has no unit: AWC takes knots, BRELLOK guesses nothing"},
+                        {"KPSN", "DEW POINT", "the tenths group T03010141 gives 14.1 against the body's 13: BRELLOK takes the tenths, as AWC does for the temperature"},
+                        {"PMDY", "SEA-LEVEL PRESSURE", "SLP511 is 951.1 hPa by the rule (500 and above are 900 hPa and more); AWC says 1051.1 (the report's A3014 says neither)"},
+                    };
+                    for (auto e = differ.begin(); e != differ.end();) {
+                        const Known* k = std::find_if(std::begin(known), std::end(known), [&](const Known& n) {
+                            return id == n.id && e->rfind(n.field, 0) == 0 && e->size() > std::strlen(n.field) &&
+                                   (*e)[std::strlen(n.field)] == ' ' && e->compare(std::strlen(n.field) + 1, 3, "AWC") == 0;
+                        });
+                        if (k == std::end(known)) {
+                            ++e;
+                            continue;
+                        }
+                        rules.push_back(std::string("AWC'S ERROR NAMED IN THE CHECK: ") + k->why);
+                        e = differ.erase(e);
+                    }
+                    if (differ.empty()) {
+                        found = true;
+                        bestRules = rules;
+                    } else if (best.empty()) {
+                        best = differ;
+                        best.insert(best.begin(), a.raw);
+                    }
+                }
+                if (!found) {
+                    std::string all;
+                    for (const auto& b : best) all += "\n    " + b;
+                    ADD_FAILURE() << what << ": " << id << " DIFFERS FROM AWC:" << all;
+                    continue;
+                }
+                ++tally[bestRules.empty() ? "written: agree with AWC on every field" : "written: differ by a named rule"];
+                for (const auto& rule : bestRules) ++tally["rule: " + rule];
+            }
+            ++tally["runs"];
+            tally["reports in"] += in;
+            tally["written"] += out;
+            tally["passed over"] += passed;
+            std::cout << what << ": " << counts << "\n";
+        }
+    }
+    for (const auto& [what, n] : tally) std::cout << "  " << what << ": " << n << "\n";
 }
 
 // Pixels that differ between two saved pictures of one size.
