@@ -12,9 +12,11 @@
 //   south pole: rho = R (1 + sin |phi_t|) tan(pi/4 + phi/2),
 //               x = rho sin(lambda - LoV),  y = +rho cos(lambda - LoV)
 // so that along LoV latitude increases with y, as GRIB defines the
-// orientation for both poles. R is the program's earth radius, 6371.2 km.
-// Points lie Dx and Dy apart in x and y from the first, in the directions
-// the scanning mode gives.
+// orientation for both poles. R is the radius of the message's own earth
+// (GRIB 1: 6367.47 km; GRIB 2: its shape of the earth), the program's
+// 6371.2 km where the message's earth is not a sphere. Points lie Dx and Dy
+// apart in x and y from the first, in the directions the scanning mode
+// gives.
 #include <cmath>
 
 #include "eccodes_keys.h"
@@ -25,7 +27,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
-constexpr double kEarthRadius = 6371200.0;  // m, as the program's projections
+constexpr double kEarthRadius = 6371200.0;  // m, the program's projections' sphere
 
 struct Polar {
     bool south = false;
@@ -38,7 +40,8 @@ Polar polarOf(codes_handle* h) {
     p.south = (getLong(h, "projectionCentreFlag", 0) & 128) != 0;
     double trueLatitude = 60.0;
     if (getLong(h, "edition") == 2) trueLatitude = std::fabs(getDouble(h, "LaDInDegrees", 60.0));
-    p.k = kEarthRadius * (1.0 + std::sin(trueLatitude * kDeg));
+    const double radius = getLong(h, "earthIsOblate", 0) == 0 ? getDouble(h, "radius", kEarthRadius) : kEarthRadius;
+    p.k = (radius > 0.0 ? radius : kEarthRadius) * (1.0 + std::sin(trueLatitude * kDeg));
     p.lov = getDouble(h, "orientationOfTheGridInDegrees");
     return p;
 }
@@ -86,8 +89,10 @@ bool polarPositions(codes_handle* h, const Scan& s, std::vector<double>& lat, st
 }
 
 // The program's polar stereographic description: its mesh length is true
-// at 60 degrees, so a GRIB 2 mesh length given at another latitude is
-// brought to 60 (the scale of the projection goes as 1 + sin phi_t).
+// at 60 degrees on the program's sphere, so a mesh length given at another
+// latitude (GRIB 2), or on another sphere, is brought to that (the scale of
+// the projection goes as R (1 + sin phi_t)): the program then places every
+// point where the definition does.
 void describePolar(codes_handle* h, Decoded& d) {
     const Polar p = polarOf(h);
     const double toSixty = (1.0 + std::sin(60.0 * kDeg)) * kEarthRadius / p.k;

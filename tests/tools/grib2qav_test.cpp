@@ -1338,7 +1338,7 @@ TEST_F(RealGrib, EveryGridOfARunIsWrittenToAFileOfItsOwn) {
 // its land mask stored as a temperature so that the converters take it.
 // Its points are placed by the grid's definition worked by hand here
 // (La1 36.899S, Lo1 139.806E, LoV 80W, 25.4 km true at 60S, the south pole;
-// a sphere of 6371.2 km), the land mask shows Antarctica and the tip of
+// GRIB 1's sphere of 6367.47 km), the land mask shows Antarctica and the tip of
 // South America where they are, and the program draws the grid around the
 // south pole.
 TEST_F(RealGrib, ASouthernPolarStereographicGridLiesAroundTheSouthPole) {
@@ -1351,7 +1351,7 @@ TEST_F(RealGrib, ASouthernPolarStereographicGridLiesAroundTheSouthPole) {
     ASSERT_EQ(std::make_pair(q.nx, q.ny), std::make_pair(345, 355));
     // Snyder (1987), south polar aspect: rho = R (1 + sin 60) tan(45 + lat/2),
     // x = rho sin(lon - LoV), y = rho cos(lon - LoV).
-    const double kDeg = 3.14159265358979323846 / 180.0, k = 6371.2 * (1.0 + std::sin(60.0 * kDeg)) / 25.4;
+    const double kDeg = 3.14159265358979323846 / 180.0, k = 6367.47 * (1.0 + std::sin(60.0 * kDeg)) / 25.4;
     const auto grid = [&](double lat, double lon, double& x, double& y) {
         const double rho = k * std::tan((45.0 + lat / 2.0) * kDeg);
         x = rho * std::sin((lon - 280.0) * kDeg);
