@@ -1,7 +1,11 @@
 // Fuzz target: the GRIB converters' message framing. An input is the bytes
 // of a GRIB file: every message found must lie inside the input, whole
 // messages end on "7777", and every field taken apart is itself a message
-// whose indicator section gives its own length.
+// whose indicator section gives its own length. Seeds (fuzz/seeds/
+// grib_framing): copies of fixtures of tests/fixtures/grib, whose README
+// names their sources: hrrr_srad.grib2 (four GRIB 2 messages with a byte
+// between them), the u and v message of gfs_500hpa.grib2 (two fields in one
+// message) and no_grid_section.grb (GRIB 1).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -105,9 +105,11 @@ int main(int argc, char** argv) {
             return 2;
         }
         log("AREA " + area + ": OCTANTS " + octants);
-        written = g::convertWafsOctants(files, area, octants, output.folder, log, &existing, &damaged, &failed);
+        written =
+            g::convertWafsOctants(files, area, octants, output.folder, log, &existing, &damaged, &failed);
     } else {
-        written = g::convertGribFiles(files, output.folder, log, line == 3 ? "MOS" : "", &existing, &damaged, &failed);
+        written = g::convertGribFiles(files, output.folder, log, line == 3 ? "MOS" : "", &existing, &damaged,
+                                      &failed);
     }
     log(std::to_string(written.size()) + " GRID FILES WRITTEN");
     // Nothing written and nothing left as it was: the last line says why.
@@ -129,7 +131,8 @@ int main(int argc, char** argv) {
     // A grid file that could not be written is the last word: the system's
     // reason, naming it.
     if (!failed.empty()) {
-        log(failed.front() + (failed.size() > 1 ? " (AND " + std::to_string(failed.size() - 1) + " MORE)" : ""));
+        log(failed.front() +
+            (failed.size() > 1 ? " (AND " + std::to_string(failed.size() - 1) + " MORE)" : ""));
         return 4;
     }
     if (!damaged.empty()) return 3;

@@ -25,7 +25,8 @@ std::vector<std::filesystem::path> filesOf(const std::filesystem::path& folder) 
 
 std::vector<std::filesystem::path> convertGribFiles(const std::vector<std::filesystem::path>& files,
                                                     const std::filesystem::path& outputFolder, const Log& log,
-                                                    const std::string& nameTail, std::vector<std::string>* existing,
+                                                    const std::string& nameTail,
+                                                    std::vector<std::string>* existing,
                                                     std::vector<std::string>* damaged,
                                                     std::vector<std::string>* failed) {
     Groups groups;

@@ -47,13 +47,10 @@ std::vector<std::filesystem::path> convertGribFiles(const std::vector<std::files
 // WAFS octant files into one grid file per run, named with `area` as its
 // model; returns the files written (and lists those that exist already
 // and the damaged messages, as above).
-std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::filesystem::path>& files,
-                                                      const std::string& area, const std::string& octants,
-                                                      const std::filesystem::path& outputFolder,
-                                                      const Log& log,
-                                                      std::vector<std::string>* existing = nullptr,
-                                                      std::vector<std::string>* damaged = nullptr,
-                                                      std::vector<std::string>* failed = nullptr);
+std::vector<std::filesystem::path> convertWafsOctants(
+    const std::vector<std::filesystem::path>& files, const std::string& area, const std::string& octants,
+    const std::filesystem::path& outputFolder, const Log& log, std::vector<std::string>* existing = nullptr,
+    std::vector<std::string>* damaged = nullptr, std::vector<std::string>* failed = nullptr);
 
 // The regular files of a folder, sorted by name.
 std::vector<std::filesystem::path> filesOf(const std::filesystem::path& folder);

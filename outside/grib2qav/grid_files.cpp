@@ -11,7 +11,8 @@
 
 namespace kest::grib2qav {
 
-std::string gridFileName(int year, int month, int day, int hour, const std::string& model, const std::string& tail) {
+std::string gridFileName(int year, int month, int day, int hour, const std::string& model,
+                         const std::string& tail) {
     static const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     char b[64];
@@ -27,8 +28,8 @@ void addField(Groups& groups, Decoded&& d, const Log& log, const std::string& wh
     if (fresh) g.found = groups.size();
     const auto [first, added] = g.seen.insert({{d.param, d.level, d.forecastHour}, where});
     if (!added) {
-        log("  " + d.param + " " + d.level + " HOUR " + std::to_string(d.forecastHour) + " TWICE: " +
-            (where.empty() ? std::string("SECOND") : where) + " SKIPPED" +
+        log("  " + d.param + " " + d.level + " HOUR " + std::to_string(d.forecastHour) +
+            " TWICE: " + (where.empty() ? std::string("SECOND") : where) + " SKIPPED" +
             (first->second.empty() ? "" : ", " + first->second + " KEPT"));
         return;
     }
@@ -41,13 +42,15 @@ void addField(Groups& groups, Decoded&& d, const Log& log, const std::string& wh
     g.fields.push_back(std::move(f));
 }
 
-std::vector<std::filesystem::path> writeGroups(Groups& groups, const std::filesystem::path& out, const Log& log,
-                                               const std::string& nameTail, std::vector<std::string>* existing,
+std::vector<std::filesystem::path> writeGroups(Groups& groups, const std::filesystem::path& out,
+                                               const Log& log, const std::string& nameTail,
+                                               std::vector<std::string>* existing,
                                                std::vector<std::string>* failed) {
     // The grids of each run's name, the one holding the most fields first.
     std::map<std::string, std::vector<std::pair<const GroupKey*, Group*>>> byName;
     for (auto& [key, g] : groups)
-        byName[gridFileName(key.year, key.month, key.day, key.hour, key.model, nameTail)].push_back({&key, &g});
+        byName[gridFileName(key.year, key.month, key.day, key.hour, key.model, nameTail)].push_back(
+            {&key, &g});
     std::vector<std::pair<std::string, std::pair<const GroupKey*, Group*>>> files;
     std::set<std::string> names;
     for (auto& [name, grids] : byName) {
@@ -61,11 +64,13 @@ std::vector<std::filesystem::path> writeGroups(Groups& groups, const std::filesy
             std::string fileName = name;
             if (k > 0) {
                 const Group& g = *grids[k].second;
-                const std::string sized = stem + "_" + std::to_string(g.grid.nx) + "X" + std::to_string(g.grid.ny);
+                const std::string sized =
+                    stem + "_" + std::to_string(g.grid.nx) + "X" + std::to_string(g.grid.ny);
                 fileName = sized + ".QAV";
-                for (int n = 2; names.count(fileName); ++n) fileName = sized + "_" + std::to_string(n) + ".QAV";
-                log("GRID " + std::to_string(k + 1) + " OF " + std::to_string(grids.size()) + " OF " + name + " (" +
-                    std::to_string(g.grid.nx) + " X " + std::to_string(g.grid.ny) + ", " +
+                for (int n = 2; names.count(fileName); ++n)
+                    fileName = sized + "_" + std::to_string(n) + ".QAV";
+                log("GRID " + std::to_string(k + 1) + " OF " + std::to_string(grids.size()) + " OF " + name +
+                    " (" + std::to_string(g.grid.nx) + " X " + std::to_string(g.grid.ny) + ", " +
                     std::to_string(g.fields.size()) + " FIELDS) GOES TO " + fileName);
             }
             names.insert(fileName);
@@ -93,7 +98,8 @@ std::vector<std::filesystem::path> writeGroups(Groups& groups, const std::filesy
         // A grid file of the same name, written before (by an earlier run
         // or by hand), is the user's: it is never replaced without a word.
         const auto keep = [&] {
-            log("GRID FILE " + name + " EXISTS ALREADY - NOT OVERWRITTEN (DELETE OR RENAME IT TO CONVERT AGAIN)");
+            log("GRID FILE " + name +
+                " EXISTS ALREADY - NOT OVERWRITTEN (DELETE OR RENAME IT TO CONVERT AGAIN)");
             if (existing) existing->push_back(name);
         };
         std::error_code exists;
@@ -108,7 +114,8 @@ std::vector<std::filesystem::path> writeGroups(Groups& groups, const std::filesy
             continue;
         }
         core::PendingFile pending(target, core::Existing::Keep);
-        pending.write(std::string_view(reinterpret_cast<const char*>(built.bytes.data()), built.bytes.size()));
+        pending.write(
+            std::string_view(reinterpret_cast<const char*>(built.bytes.data()), built.bytes.size()));
         const core::WriteOutcome outcome = pending.commit();
         if (!outcome.ok) {
             if (outcome.error == EEXIST) {
@@ -119,8 +126,8 @@ std::vector<std::filesystem::path> writeGroups(Groups& groups, const std::filesy
             }
             continue;
         }
-        log("WROTE " + name + ": " + std::to_string(stored) + " FIELDS, " + std::to_string(g.grid.nx) + " X " +
-            std::to_string(g.grid.ny));
+        log("WROTE " + name + ": " + std::to_string(stored) + " FIELDS, " + std::to_string(g.grid.nx) +
+            " X " + std::to_string(g.grid.ny));
         written.push_back(target);
     }
     return written;

@@ -22,7 +22,8 @@ struct GroupKey {
     int year, month, day, hour;
     Kgds kgds;
     bool operator<(const GroupKey& o) const {
-        return std::tie(model, year, month, day, hour, kgds) < std::tie(o.model, o.year, o.month, o.day, o.hour, o.kgds);
+        return std::tie(model, year, month, day, hour, kgds) <
+               std::tie(o.model, o.year, o.month, o.day, o.hour, o.kgds);
     }
 };
 struct Group {
@@ -42,8 +43,9 @@ void addField(Groups& groups, Decoded&& d, const Log& log, const std::string& wh
 // kept files: a grid file that exists already (or appears meanwhile) is
 // never replaced and is listed in `existing`; one that cannot be written is
 // said with the system's reason and listed in `failed`.
-std::vector<std::filesystem::path> writeGroups(Groups& groups, const std::filesystem::path& out, const Log& log,
-                                               const std::string& nameTail, std::vector<std::string>* existing,
+std::vector<std::filesystem::path> writeGroups(Groups& groups, const std::filesystem::path& out,
+                                               const Log& log, const std::string& nameTail,
+                                               std::vector<std::string>* existing,
                                                std::vector<std::string>* failed);
 
 }  // namespace kest::grib2qav

@@ -28,7 +28,8 @@ double angleUnit(codes_handle* h) {
     if (getLong(h, "edition") == 1) return 1.0e-3;
     const long basic = getLong(h, "basicAngleOfTheInitialProductionDomain", 0);
     const long subdivisions = getLong(h, "subdivisionsOfBasicAngle", 0);
-    if (basic > 0 && subdivisions > 0 && subdivisions < 0x7fffffffL) return double(basic) / double(subdivisions);
+    if (basic > 0 && subdivisions > 0 && subdivisions < 0x7fffffffL)
+        return double(basic) / double(subdivisions);
     return 1.0e-6;
 }
 
@@ -39,7 +40,8 @@ double angleUnit(codes_handle* h) {
 // angle can make over the grid, contradict the increments. A grid scanned
 // northward from 90N (a flipped direction bit) is one such.
 std::optional<std::string> latLonContradiction(codes_handle* h, const Scan& s) {
-    const double di = getDouble(h, "iDirectionIncrementInDegrees"), dj = getDouble(h, "jDirectionIncrementInDegrees");
+    const double di = getDouble(h, "iDirectionIncrementInDegrees"),
+                 dj = getDouble(h, "jDirectionIncrementInDegrees");
     if (std::fabs(di - dj) > 1e-6) return std::string("latitude/longitude grid with unequal increments");
     const double lat1 = getDouble(h, "latitudeOfFirstGridPointInDegrees"),
                  lon1 = getDouble(h, "longitudeOfFirstGridPointInDegrees"),
@@ -60,26 +62,29 @@ std::optional<std::string> latLonContradiction(codes_handle* h, const Scan& s) {
     char b[640];
     if (lonAgrees && std::fabs((s.jPositive ? lat1 - latByIncrements : lat1 + latByIncrements) - lat2) <=
                          tolerance(s.nj, dj)) {
-        std::snprintf(b, sizeof b,
-                      "the grid contradicts itself: it scans %s from %s, but its last row lies at %s, %g degrees "
-                      "to the %s",
-                      s.jPositive ? "northward" : "southward", latitudeText(lat1).c_str(), latitudeText(lat2).c_str(),
-                      latByCorners, s.jPositive ? "south" : "north");
+        std::snprintf(
+            b, sizeof b,
+            "the grid contradicts itself: it scans %s from %s, but its last row lies at %s, %g degrees "
+            "to the %s",
+            s.jPositive ? "northward" : "southward", latitudeText(lat1).c_str(), latitudeText(lat2).c_str(),
+            latByCorners, s.jPositive ? "south" : "north");
         return std::string(b);
     }
-    std::snprintf(b, sizeof b,
-                  "the grid contradicts itself: its corner points %s %s and %s %s lie %g degrees of longitude "
-                  "and %g of latitude apart, but %ld x %ld points at increments of %g x %g degrees span %g and %g",
-                  latitudeText(lat1).c_str(), longitudeText(lon1).c_str(), latitudeText(lat2).c_str(),
-                  longitudeText(lon2).c_str(), lonByCorners, latByCorners, s.ni, s.nj, di, dj, lonByIncrements,
-                  latByIncrements);
+    std::snprintf(
+        b, sizeof b,
+        "the grid contradicts itself: its corner points %s %s and %s %s lie %g degrees of longitude "
+        "and %g of latitude apart, but %ld x %ld points at increments of %g x %g degrees span %g and %g",
+        latitudeText(lat1).c_str(), longitudeText(lon1).c_str(), latitudeText(lat2).c_str(),
+        longitudeText(lon2).c_str(), lonByCorners, latByCorners, s.ni, s.nj, di, dj, lonByIncrements,
+        latByIncrements);
     return std::string(b);
 }
 
 // As the program's latitude/longitude grids describe themselves: the
 // northern latitude first, the row-1 latitude in word 7.
 void describeLatLon(codes_handle* h, Decoded& d) {
-    const double di = getDouble(h, "iDirectionIncrementInDegrees"), dj = getDouble(h, "jDirectionIncrementInDegrees");
+    const double di = getDouble(h, "iDirectionIncrementInDegrees"),
+                 dj = getDouble(h, "jDirectionIncrementInDegrees");
     const size_t n = d.values.size();
     const double lat1 = d.lat[0], lon1 = east360(d.lon[0]), latN = d.lat[n - 1];
     d.latLon = true;

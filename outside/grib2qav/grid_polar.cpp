@@ -31,8 +31,8 @@ constexpr double kEarthRadius = 6371200.0;  // m, the program's projections' sph
 
 struct Polar {
     bool south = false;
-    double k = 0.0;     // R (1 + sin phi_t), m
-    double lov = 0.0;   // degrees east
+    double k = 0.0;    // R (1 + sin phi_t), m
+    double lov = 0.0;  // degrees east
 };
 
 Polar polarOf(codes_handle* h) {
@@ -40,7 +40,8 @@ Polar polarOf(codes_handle* h) {
     p.south = (getLong(h, "projectionCentreFlag", 0) & 128) != 0;
     double trueLatitude = 60.0;
     if (getLong(h, "edition") == 2) trueLatitude = std::fabs(getDouble(h, "LaDInDegrees", 60.0));
-    const double radius = getLong(h, "earthIsOblate", 0) == 0 ? getDouble(h, "radius", kEarthRadius) : kEarthRadius;
+    const double radius =
+        getLong(h, "earthIsOblate", 0) == 0 ? getDouble(h, "radius", kEarthRadius) : kEarthRadius;
     p.k = (radius > 0.0 ? radius : kEarthRadius) * (1.0 + std::sin(trueLatitude * kDeg));
     p.lov = getDouble(h, "orientationOfTheGridInDegrees");
     return p;

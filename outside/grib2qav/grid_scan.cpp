@@ -31,8 +31,8 @@ bool placeGrid(codes_handle* h, Decoded& d, std::string& why) {
     s.ni = getLong(h, "Ni");
     s.nj = getLong(h, "Nj");
     if (s.ni < 2 || s.nj < 2 || size_t(s.ni) * size_t(s.nj) != d.values.size()) {
-        why = "grid " + type + " of " + std::to_string(s.ni) + " x " + std::to_string(s.nj) + " points holds " +
-              std::to_string(d.values.size()) + " values, not a full rectangle";
+        why = "grid " + type + " of " + std::to_string(s.ni) + " x " + std::to_string(s.nj) +
+              " points holds " + std::to_string(d.values.size()) + " values, not a full rectangle";
         return false;
     }
     if (getLong(h, "jPointsAreConsecutive", 0) != 0) {

@@ -25,7 +25,8 @@ bool endsAt(std::span<const uint8_t> b, size_t end) {
 size_t nextGrib(std::span<const uint8_t> b, size_t from) {
     static constexpr uint8_t kMagic[] = {'G', 'R', 'I', 'B'};
     if (from >= b.size()) return b.size();
-    const auto at = std::search(b.begin() + std::ptrdiff_t(from), b.end(), std::begin(kMagic), std::end(kMagic));
+    const auto at =
+        std::search(b.begin() + std::ptrdiff_t(from), b.end(), std::begin(kMagic), std::end(kMagic));
     return size_t(at - b.begin());
 }
 
@@ -52,7 +53,8 @@ std::optional<size_t> plausibleLength(std::span<const uint8_t> b, size_t at, std
     const auto claimed = claimedLength(b, at, edition);
     if (!claimed) return say("cut short in its indicator section");
     const size_t least = (edition == 1 ? kGrib1Indicator : kGrib2Indicator) + kEndLength;
-    if (*claimed < least) return say("its length of " + std::to_string(*claimed) + " bytes is too short for a message");
+    if (*claimed < least)
+        return say("its length of " + std::to_string(*claimed) + " bytes is too short for a message");
     if (*claimed > b.size() - at)
         return say("cut short: its length is " + std::to_string(*claimed) + " bytes, the file holds " +
                    std::to_string(b.size() - at) + " from its start");
@@ -110,8 +112,8 @@ bool walkGrib1(std::span<const uint8_t> m, SectionCodes& codes, std::string& why
 bool walkGrib2(std::span<const uint8_t> m, std::vector<FramedField>& fields, std::string& why) {
     const size_t end = m.size() - kEndLength;
     const long discipline = m[6];
-    Span latest[8];     // the latest section of each number
-    Span definedBitmap;  // the latest section 6 that holds a bitmap
+    Span latest[8];                        // the latest section of each number
+    Span definedBitmap;                    // the latest section 6 that holds a bitmap
     std::vector<std::vector<Span>> parts;  // the sections of each field
     std::vector<SectionCodes> codes;
     size_t at = kGrib2Indicator;
@@ -130,11 +132,14 @@ bool walkGrib2(std::span<const uint8_t> m, std::vector<FramedField>& fields, std
         }
         // Sections 1 to 7 in order; a field's sections may start again at
         // 2, 3 or 4 after its data section.
-        const bool inOrder = number >= 1 && number <= 7 &&
-                             (number == 1 ? last == 0 : last != 0 && (number == last + 1 || (last == 7 && number >= 2 && number <= 4) || (last == 1 && number == 3)));
+        const bool inOrder =
+            number >= 1 && number <= 7 &&
+            (number == 1 ? last == 0
+                         : last != 0 && (number == last + 1 || (last == 7 && number >= 2 && number <= 4) ||
+                                         (last == 1 && number == 3)));
         if (!inOrder) {
-            why = "its section " + std::to_string(number) + " at byte " + std::to_string(at) + " follows section " +
-                  std::to_string(last) + ": the sections are out of order";
+            why = "its section " + std::to_string(number) + " at byte " + std::to_string(at) +
+                  " follows section " + std::to_string(last) + ": the sections are out of order";
             return false;
         }
         latest[number] = {at, length};
@@ -159,7 +164,8 @@ bool walkGrib2(std::span<const uint8_t> m, std::vector<FramedField>& fields, std
             }
         }
         if (number == 7) {
-            if (!latest[3].present() || !latest[4].present() || !latest[5].present() || !latest[6].present()) {
+            if (!latest[3].present() || !latest[4].present() || !latest[5].present() ||
+                !latest[6].present()) {
                 why = "its data section at byte " + std::to_string(at) + " lacks a section it needs";
                 return false;
             }
@@ -184,7 +190,8 @@ bool walkGrib2(std::span<const uint8_t> m, std::vector<FramedField>& fields, std
         return false;
     }
     if (last != 7) {
-        why = "its last section before the \"7777\" is section " + std::to_string(last) + ", not the data section";
+        why = "its last section before the \"7777\" is section " + std::to_string(last) +
+              ", not the data section";
         return false;
     }
     for (size_t f = 0; f < parts.size(); ++f) {
@@ -195,8 +202,9 @@ bool walkGrib2(std::span<const uint8_t> m, std::vector<FramedField>& fields, std
         } else {
             std::vector<uint8_t>& out = field.message;
             out.assign(m.begin(), m.begin() + kGrib2Indicator);
-            for (const Span& s : parts[f]) out.insert(out.end(), m.begin() + std::ptrdiff_t(s.from),
-                                                      m.begin() + std::ptrdiff_t(s.from + s.length));
+            for (const Span& s : parts[f])
+                out.insert(out.end(), m.begin() + std::ptrdiff_t(s.from),
+                           m.begin() + std::ptrdiff_t(s.from + s.length));
             out.insert(out.end(), {'7', '7', '7', '7'});
             const uint64_t total = out.size();
             for (int k = 0; k < 8; ++k) out[size_t(8 + k)] = uint8_t(total >> (8 * (7 - k)));
@@ -211,7 +219,8 @@ bool walkGrib2(std::span<const uint8_t> m, std::vector<FramedField>& fields, std
 std::optional<size_t> damagedExtent(std::span<const uint8_t> b, size_t at) {
     for (int edition : {2, 1}) {
         const auto claimed = claimedLength(b, at, edition);
-        if (!claimed || *claimed < kGrib2Indicator || *claimed > b.size() - at || !endsAt(b, at + size_t(*claimed)))
+        if (!claimed || *claimed < kGrib2Indicator || *claimed > b.size() - at ||
+            !endsAt(b, at + size_t(*claimed)))
             continue;
         bool clean = true;
         for (size_t q = nextGrib(b, at + 4); clean && q + kEndLength < at + *claimed; q = nextGrib(b, q + 4))
@@ -235,7 +244,8 @@ std::vector<FramedMessage> frameMessages(std::span<const uint8_t> bytes) {
         const auto length = plausibleLength(bytes, at, &why);
         size_t covered = 0;  // the start of a message inside the claimed length
         if (length) {
-            for (size_t q = nextGrib(bytes, at + 4); q + kEndLength < at + *length; q = nextGrib(bytes, q + 4)) {
+            for (size_t q = nextGrib(bytes, at + 4); q + kEndLength < at + *length;
+                 q = nextGrib(bytes, q + 4)) {
                 const auto inner = plausibleLength(bytes, q, nullptr);
                 if (inner && q + *inner <= at + *length) {
                     covered = q;
@@ -280,8 +290,9 @@ std::vector<FramedMessage> frameMessages(std::span<const uint8_t> bytes) {
             continue;
         }
         if (covered != 0)
-            why = "its length of " + std::to_string(*length) + " bytes runs over the start of the message at byte " +
-                  std::to_string(covered) + " (cut short, or its length damaged)";
+            why = "its length of " + std::to_string(*length) +
+                  " bytes runs over the start of the message at byte " + std::to_string(covered) +
+                  " (cut short, or its length damaged)";
         // A damaged edition byte with a length that still ends on "7777"
         // and covers no other message: the message's extent is known.
         if (m.edition != 1 && m.edition != 2) {

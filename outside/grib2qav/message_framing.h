@@ -37,10 +37,10 @@ struct FramedField {
 };
 
 struct FramedMessage {
-    size_t offset = 0;   // of its "GRIB" in the file
-    size_t length = 0;   // whole: its length; damaged: the bytes up to where reading goes on
-    int edition = 0;     // the eighth byte as found
-    std::string damage;  // empty when the message is whole
+    size_t offset = 0;                // of its "GRIB" in the file
+    size_t length = 0;                // whole: its length; damaged: the bytes up to where reading goes on
+    int edition = 0;                  // the eighth byte as found
+    std::string damage;               // empty when the message is whole
     std::vector<FramedField> fields;  // whole messages only
 };
 

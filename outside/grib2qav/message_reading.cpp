@@ -37,10 +37,12 @@ void forEachMessage(const std::filesystem::path& file, const Log& log, const Eac
             const FramedField& field = message.fields[f];
             // A copy: ecCodes owns and frees what it decodes.
             Handle h(codes_handle_new_from_message_copy(nullptr, field.message.data(), field.message.size()));
-            const std::string where = named + (message.fields.size() > 1 ? " FIELD " + std::to_string(f + 1) : "");
+            const std::string where =
+                named + (message.fields.size() > 1 ? " FIELD " + std::to_string(f + 1) : "");
             if (!h) {
-                unread(message.fields.size() > 1 ? "field " + std::to_string(f + 1) + ": ecCodes cannot decode it"
-                                                 : "ecCodes cannot decode it");
+                unread(message.fields.size() > 1
+                           ? "field " + std::to_string(f + 1) + ": ecCodes cannot decode it"
+                           : "ecCodes cannot decode it");
                 continue;
             }
             each(h.get(), field.codes, where);

@@ -14,8 +14,8 @@ namespace {
 std::string sectionCodes(const SectionCodes& c) {
     if (c.edition == 1)
         return "table " + std::to_string(c.table) + " parameter " + std::to_string(c.parameter);
-    return "discipline " + std::to_string(c.discipline) + " category " + std::to_string(c.category) + " number " +
-           std::to_string(c.number);
+    return "discipline " + std::to_string(c.discipline) + " category " + std::to_string(c.category) +
+           " number " + std::to_string(c.number);
 }
 
 // The name of a statistic of GRIB 2 code table 4.10.
@@ -57,13 +57,14 @@ bool templateKnown(long t) {
 // a time range that the parameter is (total precipitation accumulated,
 // maximum and minimum temperature). Ensemble members, products derived from
 // an ensemble, probabilities and other statistics are passed over, named.
-bool productTaken(codes_handle* h, const SectionCodes& codes, const ParameterCode& p, const std::string& range,
-                  std::string& why) {
+bool productTaken(codes_handle* h, const SectionCodes& codes, const ParameterCode& p,
+                  const std::string& range, std::string& why) {
     if (codes.edition == 1) {
         // NCEP's ensemble extension of the product definition section.
         if (getLong(h, "centre") == 7 && getLong(h, "localDefinitionNumber", -1) == 1) {
-            why = "ensemble forecast (NCEP extension: type " + std::to_string(getLong(h, "type")) + ", number " +
-                  std::to_string(getLong(h, "identificationNumber")) + "), not the model's own run";
+            why = "ensemble forecast (NCEP extension: type " + std::to_string(getLong(h, "type")) +
+                  ", number " + std::to_string(getLong(h, "identificationNumber")) +
+                  "), not the model's own run";
             return false;
         }
         // Time range indicators of GRIB 1 code table 5.
@@ -118,22 +119,31 @@ bool productTaken(codes_handle* h, const SectionCodes& codes, const ParameterCod
 // 4.4 (the same numbers for the units both have).
 std::string stepUnitName(long unit) {
     switch (unit) {
-        case 0: return "min";
-        case 1: return "h";
-        case 2: return "days";
-        case 10: return "x 3 h";
-        case 11: return "x 6 h";
-        case 12: return "x 12 h";
+        case 0:
+            return "min";
+        case 1:
+            return "h";
+        case 2:
+            return "days";
+        case 10:
+            return "x 3 h";
+        case 11:
+            return "x 6 h";
+        case 12:
+            return "x 12 h";
         case 13:
-        case 254: return "s";
-        default: return "(unit " + std::to_string(unit) + ")";
+        case 254:
+            return "s";
+        default:
+            return "(unit " + std::to_string(unit) + ")";
     }
 }
 
 // The forecast step of a message in whole hours: the end of its time range
 // read in minutes, when that is a whole number of hours. Otherwise why not,
 // naming the step as the message gives it.
-std::optional<int> forecastHour(codes_handle* h, const SectionCodes& codes, std::string& range, std::string& why) {
+std::optional<int> forecastHour(codes_handle* h, const SectionCodes& codes, std::string& range,
+                                std::string& why) {
     const bool one = codes.edition == 1;
     const long unit = getLong(h, one ? "unitOfTimeRange" : "indicatorOfUnitOfTimeRange", -1);
     const long start = getLong(h, one ? "P1" : "forecastTime", -1);
@@ -147,14 +157,16 @@ std::optional<int> forecastHour(codes_handle* h, const SectionCodes& codes, std:
         why = "forecast step " + given + " is not a whole number of minutes, nor of hours";
         return std::nullopt;
     }
-    range = begin == end ? std::to_string(end) + " min" : std::to_string(begin) + "-" + std::to_string(end) + " min";
+    range = begin == end ? std::to_string(end) + " min"
+                         : std::to_string(begin) + "-" + std::to_string(end) + " min";
     if (end % 60 != 0 || end < 0) {
         why = "forecast step " + range + " is not a whole hour (the grid file keeps whole hours)";
         return std::nullopt;
     }
-    range = begin == end ? "hour " + std::to_string(end / 60)
-                         : (begin % 60 == 0 ? "hours " + std::to_string(begin / 60) + "-" + std::to_string(end / 60)
-                                            : "steps " + range);
+    range = begin == end
+                ? "hour " + std::to_string(end / 60)
+                : (begin % 60 == 0 ? "hours " + std::to_string(begin / 60) + "-" + std::to_string(end / 60)
+                                   : "steps " + range);
     return int(end / 60);
 }
 
@@ -195,7 +207,8 @@ bool identify(codes_handle* h, const SectionCodes& codes, Decoded& d, std::strin
         const auto p = grib2Parameter(codes.discipline, codes.category, codes.number);
         why = "product template 4." + std::to_string(codes.productTemplate) +
               " is not converted (forecasts at one time, template 4.0, and the accumulations and extremes of "
-              "template 4.8 that TPCP, TMAX and TMIN are, are); its parameter (" + sectionCodes(codes) + ") " +
+              "template 4.8 that TPCP, TMAX and TMIN are, are); its parameter (" +
+              sectionCodes(codes) + ") " +
               (p ? "is " + std::string(p->word) : std::string("is not known either"));
         return false;
     }
@@ -205,13 +218,15 @@ bool identify(codes_handle* h, const SectionCodes& codes, Decoded& d, std::strin
     else if (edition == 2)
         p = grib2Parameter(codes.discipline, codes.category, codes.number);
     if (!p) {
-        why = "parameter not known (" + (edition == 1 ? "centre " + std::to_string(getLong(h, "centre")) + " " : "") +
+        why = "parameter not known (" +
+              (edition == 1 ? "centre " + std::to_string(getLong(h, "centre")) + " " : "") +
               sectionCodes(codes) + ")";
         return false;
     }
     const auto level = levelWord(getString(h, "typeOfLevel"), getLong(h, "level"));
     if (!level) {
-        why = "level not known (" + getString(h, "typeOfLevel") + " " + std::to_string(getLong(h, "level")) + ")";
+        why = "level not known (" + getString(h, "typeOfLevel") + " " + std::to_string(getLong(h, "level")) +
+              ")";
         return false;
     }
     const auto model = modelName(getLong(h, "centre"), getLong(h, "generatingProcessIdentifier"));
@@ -231,7 +246,8 @@ bool identify(codes_handle* h, const SectionCodes& codes, Decoded& d, std::strin
     if (missing > 0) {
         const long points = getLong(h, "numberOfDataPoints", 0);
         why = std::to_string(missing) + " of " + std::to_string(points) + " points missing (" +
-              std::to_string(points - missing) + " values present), and the grid file has no missing-value code";
+              std::to_string(points - missing) +
+              " values present), and the grid file has no missing-value code";
         return false;
     }
     d.param = p->word;

@@ -52,8 +52,8 @@ std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::fil
                 }
                 const char letter = char('I' + (grid - 37));
                 if (octants.find(letter) == std::string::npos) {
-                    log(where + " (" + describe(h, codes) + "): SKIPPED, octant " + letter + " is not in area " +
-                        area);
+                    log(where + " (" + describe(h, codes) + "): SKIPPED, octant " + letter +
+                        " is not in area " + area);
                     return;
                 }
                 Decoded d;

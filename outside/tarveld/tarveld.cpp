@@ -147,10 +147,12 @@ int main(int argc, char** argv) {
         std::error_code ec;
         if (const fs::path kept = findAnyCase(target, from.filename().string()); !kept.empty()) {
             if (sameContent(from, kept)) {
-                log(file + ": " + shownName(kept, home) + " IS THERE ALREADY, THE SAME FILE: NOT COPIED AGAIN");
+                log(file + ": " + shownName(kept, home) +
+                    " IS THERE ALREADY, THE SAME FILE: NOT COPIED AGAIN");
                 ++there;
             } else {
-                fail(shownName(kept, home) + " EXISTS ALREADY - DELETE OR RENAME IT: " + file + " NOT COPIED");
+                fail(shownName(kept, home) + " EXISTS ALREADY - DELETE OR RENAME IT: " + file +
+                     " NOT COPIED");
             }
             continue;
         }

@@ -259,11 +259,13 @@ void CONTFILLDEFCOLOR() { readContourFillDefaults(settingsState().contourColourS
 settings::SettingsFolder settings::settingsFolder(int line) {
     SettingsFolder out;
     std::vector<std::string> lines;
-    if (line < 1 || line > 7 || !readSettingsTextLines(core::mapPath(kSettingsFileName), kSettingsLines, lines))
+    if (line < 1 || line > 7 ||
+        !readSettingsTextLines(core::mapPath(kSettingsFileName), kSettingsLines, lines))
         return out;
     out.readable = true;
     SettingsStore store;
-    for (int n = 1; n <= int(lines.size()); ++n) readSettingsLine(store, n, lines[size_t(n - 1)], SettingsReader::Loader);
+    for (int n = 1; n <= int(lines.size()); ++n)
+        readSettingsLine(store, n, lines[size_t(n - 1)], SettingsReader::Loader);
     const std::string mark = "KESTCFG.DAT LINE " + std::to_string(line) + " (";
     for (std::string& why : checkSettingsLines(store, lines))
         if (why.rfind(mark, 0) == 0) out.unused.push_back(std::move(why));

@@ -1307,30 +1307,36 @@ TEST_F(RealGrib, EveryGridOfARunIsWrittenToAFileOfItsOwn) {
     editedCopy(fixture("gfs_0p25_f001_cut.grib2"), folder / "gfs_0p25.grib2", {{"dataDate", 20170322}});
     auto r = convert("NELMARIK32");
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    ASSERT_EQ(written(), (std::vector<std::string>{"MAR2217M00GFS.QAV", "MAR2217M00GFS_117X98.QAV"})) << r.output;
-    const Qav global = readQav(scratchDir() / "MAR2217M00GFS.QAV"), cut = readQav(scratchDir() / "MAR2217M00GFS_117X98.QAV");
+    ASSERT_EQ(written(), (std::vector<std::string>{"MAR2217M00GFS.QAV", "MAR2217M00GFS_117X98.QAV"}))
+        << r.output;
+    const Qav global = readQav(scratchDir() / "MAR2217M00GFS.QAV"),
+              cut = readQav(scratchDir() / "MAR2217M00GFS_117X98.QAV");
     EXPECT_EQ(std::make_pair(global.nx, global.ny), std::make_pair(144, 73));
     EXPECT_EQ(std::make_pair(cut.nx, cut.ny), std::make_pair(117, 98));
     EXPECT_TRUE(cut.fields.count({"UGRD", " 10M", 1}) && cut.fields.count({"VGRD", " 10M", 1}));
     EXPECT_TRUE(global.fields.count({"HGHT", "   1", 0}) && global.fields.count({"TEMP", "  10", 0}));
     const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
-    EXPECT_NE(log.find("GRID 2 OF 2 OF MAR2217M00GFS.QAV (117 X 98, 2 FIELDS) GOES TO MAR2217M00GFS_117X98.QAV"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find("GRID 2 OF 2 OF MAR2217M00GFS.QAV (117 X 98, 2 FIELDS) GOES TO MAR2217M00GFS_117X98.QAV"),
+        std::string::npos)
         << log;
     EXPECT_EQ(log.find("SKIPPED (one grid"), std::string::npos) << log;
     const size_t globalFields = global.fields.size();
 
     // One bit of a first latitude: 90.000 to 89.998 in the height at 1 hPa.
     startAgain();
-    editedMessages(fixture("gfs_2p50_f000_first40.grib2"), folder / "gfs_2p50.grib2", [](int n, codes_handle* h) {
-        if (n == 5) {
-            EXPECT_EQ(codes_set_long(h, "latitudeOfFirstGridPoint", 89998000), 0);
-        }
-    });
+    editedMessages(fixture("gfs_2p50_f000_first40.grib2"), folder / "gfs_2p50.grib2",
+                   [](int n, codes_handle* h) {
+                       if (n == 5) {
+                           EXPECT_EQ(codes_set_long(h, "latitudeOfFirstGridPoint", 89998000), 0);
+                       }
+                   });
     r = convert("NELMARIK32");
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    ASSERT_EQ(written(), (std::vector<std::string>{"MAR2217M00GFS.QAV", "MAR2217M00GFS_144X73.QAV"})) << r.output;
-    EXPECT_EQ(readQav(scratchDir() / "MAR2217M00GFS.QAV").fields.size() + 8, globalFields);  // 8 map constants
+    ASSERT_EQ(written(), (std::vector<std::string>{"MAR2217M00GFS.QAV", "MAR2217M00GFS_144X73.QAV"}))
+        << r.output;
+    EXPECT_EQ(readQav(scratchDir() / "MAR2217M00GFS.QAV").fields.size() + 8,
+              globalFields);  // 8 map constants
     EXPECT_TRUE(readQav(scratchDir() / "MAR2217M00GFS_144X73.QAV").fields.count({"HGHT", "   1", 0}));
 }
 
@@ -1367,7 +1373,8 @@ TEST_F(RealGrib, ASouthernPolarStereographicGridLiesAroundTheSouthPole) {
         double lat, lon;
         float land;
     };
-    const Place places[] = {{"the south pole", -90.0, 0.0, 1.0f},     {"80S 0E, Queen Maud Land", -80.0, 0.0, 1.0f},
+    const Place places[] = {{"the south pole", -90.0, 0.0, 1.0f},
+                            {"80S 0E, Queen Maud Land", -80.0, 0.0, 1.0f},
                             {"75S 100E, East Antarctica", -75.0, 100.0, 1.0f},
                             {"65S 62W, Antarctic Peninsula", -65.0, -62.0, 1.0f},
                             {"55S 68W, Tierra del Fuego", -55.0, -68.0, 1.0f},
@@ -1394,7 +1401,8 @@ TEST_F(RealGrib, ASouthernPolarStereographicGridLiesAroundTheSouthPole) {
     // go back to the definition's positions.
     ProjectionStaging st;
     auto gds = q.gds;
-    ASSERT_TRUE(griddata::deriveGeometryV2(qav::modelWord(q.model, 255), st, gds, GeometryCaller::Reader).accepted);
+    ASSERT_TRUE(
+        griddata::deriveGeometryV2(qav::modelWord(q.model, 255), st, gds, GeometryCaller::Reader).accepted);
     EXPECT_LT(st.XMESHL, 0.0f);
     double poleX = 0, poleY = 0;
     grid(-90.0, 0.0, poleX, poleY);
@@ -1402,7 +1410,8 @@ TEST_F(RealGrib, ASouthernPolarStereographicGridLiesAroundTheSouthPole) {
     EXPECT_NEAR(st.YJ, poleY - y1 + 1.0, 0.02);
     for (const auto& [i, j] : {std::pair{1, 1}, std::pair{345, 355}, std::pair{200, 50}}) {
         float lat = 0, lon = 0;
-        W3FB05(float(i) - st.XI, float(j) - st.YJ, st.XMESHL, st.ORIENT, 0.0f, 0.0f, st.TRULAT, st.ProjectionCode, lat, lon);
+        W3FB05(float(i) - st.XI, float(j) - st.YJ, st.XMESHL, st.ORIENT, 0.0f, 0.0f, st.TRULAT,
+               st.ProjectionCode, lat, lon);
         double x = 0, y = 0;
         grid(lat, -lon, x, y);
         EXPECT_NEAR(x - x1 + 1.0, double(i), 0.02) << i << " " << j;
@@ -1422,16 +1431,19 @@ TEST_F(RealGrib, StepsThatAreNotWholeHoursArePassedOverNamingTheirStep) {
                    {{"indicatorOfUnitOfTimeRange", 0}, {"forecastTime", minutes}});
     }
     editedCopy(fixture("hrrr_srad.grib2"), folder / "hrrr.grib2",
-               {{"generatingProcessIdentifier", 96}, {"parameterCategory", 1}, {"parameterNumber", 8},
+               {{"generatingProcessIdentifier", 96},
+                {"parameterCategory", 1},
+                {"parameterNumber", 8},
                 {"typeOfStatisticalProcessing", 1}});
     const auto r = convert("NELMARIK32");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
-    for (const char* line : {"m90.grib1 MESSAGE 1 (t surface 0): SKIPPED, forecast step 90 min is not a whole hour",
-                             "m90.grib2 MESSAGE 1 (10u heightAboveGround 10): SKIPPED, forecast step 90 min is not a whole hour",
-                             "hrrr.grib2 MESSAGE 1 (tp surface 0): SKIPPED, forecast step 0-15 min is not a whole hour",
-                             "hrrr.grib2 MESSAGE 2 (tp surface 0): SKIPPED, forecast step 15-30 min is not a whole hour",
-                             "hrrr.grib2 MESSAGE 3 (tp surface 0): SKIPPED, forecast step 30-45 min is not a whole hour"})
+    for (const char* line :
+         {"m90.grib1 MESSAGE 1 (t surface 0): SKIPPED, forecast step 90 min is not a whole hour",
+          "m90.grib2 MESSAGE 1 (10u heightAboveGround 10): SKIPPED, forecast step 90 min is not a whole hour",
+          "hrrr.grib2 MESSAGE 1 (tp surface 0): SKIPPED, forecast step 0-15 min is not a whole hour",
+          "hrrr.grib2 MESSAGE 2 (tp surface 0): SKIPPED, forecast step 15-30 min is not a whole hour",
+          "hrrr.grib2 MESSAGE 3 (tp surface 0): SKIPPED, forecast step 30-45 min is not a whole hour"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     std::map<std::string, std::set<std::tuple<std::string, std::string, int>>> held;
     for (const auto& name : written()) {
@@ -1459,11 +1471,12 @@ TEST_F(RealGrib, PassOverLinesSayWhatTheMessageHolds) {
     m[at + 7] = 0;
     m[at + 8] = char(107);
     writeBytes(folder / "template.grib2", m);
-    editedMessages(fixture("gfs_2p50_f000_first40.grib2"), folder / "flipped.grib2", [](int n, codes_handle* h) {
-        if (n == 6) {
-            EXPECT_EQ(codes_set_long(h, "jScansPositively", 1), 0);
-        }
-    });
+    editedMessages(fixture("gfs_2p50_f000_first40.grib2"), folder / "flipped.grib2",
+                   [](int n, codes_handle* h) {
+                       if (n == 6) {
+                           EXPECT_EQ(codes_set_long(h, "jScansPositively", 1), 0);
+                       }
+                   });
     const auto r = convert("NELMARIK32");
     const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
     EXPECT_NE(log.find("template.grib2 MESSAGE 1 (discipline 0 category 0 number 0, product template 4.107): "
@@ -1472,9 +1485,11 @@ TEST_F(RealGrib, PassOverLinesSayWhatTheMessageHolds) {
         << log;
     EXPECT_NE(log.find("its parameter (discipline 0 category 0 number 0) is TEMP"), std::string::npos) << log;
     EXPECT_EQ(log.find("( -1)"), std::string::npos) << log;
-    EXPECT_NE(log.find("flipped.grib2 MESSAGE 6 (t isobaricInhPa 1): SKIPPED, the grid contradicts itself: it scans "
-                       "northward from 90N, but its last row lies at 90S, 180 degrees to the south"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find(
+            "flipped.grib2 MESSAGE 6 (t isobaricInhPa 1): SKIPPED, the grid contradicts itself: it scans "
+            "northward from 90N, but its last row lies at 90S, 180 degrees to the south"),
+        std::string::npos)
         << log;
 }
 
@@ -1534,7 +1549,8 @@ TEST_F(RealGrib, GridFilesAndCopiesAreWrittenWholeOrNotAtAll) {
     fs::copy_file(fs::path(KEST_BIN_DIR) / "TARVELD", scratchDir() / "BIN" / "TARVELD",
                   fs::copy_options::overwrite_existing);
     fs::create_directories(scratchDir() / "ARCHIVE");
-    fs::copy_file(fixture("hrrr_srad.grib2"), scratchDir() / "ARCHIVE/HRRR.GRB2", fs::copy_options::overwrite_existing);
+    fs::copy_file(fixture("hrrr_srad.grib2"), scratchDir() / "ARCHIVE/HRRR.GRB2",
+                  fs::copy_options::overwrite_existing);
     writeText("GRIB/USER/REQ.DAT", "HRRR.GRB2 2\n");
     r = convert("TARVELD", {"REQ.DAT"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -1575,7 +1591,8 @@ size_t scaleFactorAt(const std::string& m) {
 // One field as ecCodes reads it, with the keys that decide its fate.
 struct KeyedField {
     int message = 0, field = 0;  // from 1
-    long edition = 0, centre = 0, process = 0, table = 0, parameter = 0, discipline = 0, category = 0, number = 0;
+    long edition = 0, centre = 0, process = 0, table = 0, parameter = 0, discipline = 0, category = 0,
+         number = 0;
     long productTemplate = 0, statistic = 255, rangeIndicator = 0, missing = 0, points = 0, present = 0;
     long ni = 0, nj = 0, level = 0, endMinutes = -1;
     bool iNegative = false, jPositive = false, alternate = false;
@@ -1642,7 +1659,8 @@ std::vector<KeyedField> keyedFields(const fs::path& file) {
     codes_grib_multi_support_off(nullptr);
     std::fclose(in);
     for (auto& f : out)
-        if (std::count_if(out.begin(), out.end(), [&](const KeyedField& g) { return g.message == f.message; }) == 1)
+        if (std::count_if(out.begin(), out.end(),
+                          [&](const KeyedField& g) { return g.message == f.message; }) == 1)
             f.field = 0;  // the only field of its message
     return out;
 }
@@ -1658,10 +1676,13 @@ bool reasonHolds(const std::string& why, const KeyedField& f) {
     if (starts("level not known")) return !g2q::levelWord(f.typeOfLevel, f.level);
     if (starts("model not known")) return !g2q::modelName(f.centre, f.process);
     if (starts("grid type ")) return has("grid type " + f.gridType + " is not converted");
-    if (starts("product template 4.")) return starts(("product template 4." + std::to_string(f.productTemplate) + " ").c_str());
+    if (starts("product template 4."))
+        return starts(("product template 4." + std::to_string(f.productTemplate) + " ").c_str());
     if (has(" points missing"))
         return starts((std::to_string(f.missing) + " of " + std::to_string(f.points) + " points missing (" +
-                       std::to_string(f.present) + " values present)").c_str()) && f.missing > 0;
+                       std::to_string(f.present) + " values present)")
+                          .c_str()) &&
+               f.missing > 0;
     if (starts("forecast step ")) return f.endMinutes < 0 || f.endMinutes % 60 != 0;
     if (has(" values not finite")) {
         const auto p = parameterOf(f);
@@ -1669,8 +1690,10 @@ bool reasonHolds(const std::string& why, const KeyedField& f) {
                    return !std::isfinite(float(v * p->factor)) || std::fabs(v * p->factor) > 1.0e30;
                });
     }
-    if (has("(product template 4.")) return has("(product template 4." + std::to_string(f.productTemplate) + ")");
-    if (has("(time range indicator ")) return has("(time range indicator " + std::to_string(f.rangeIndicator) + ")");
+    if (has("(product template 4."))
+        return has("(product template 4." + std::to_string(f.productTemplate) + ")");
+    if (has("(time range indicator "))
+        return has("(time range indicator " + std::to_string(f.rangeIndicator) + ")");
     if (starts("the grid contradicts itself")) return f.gridType == "regular_ll";
     return false;
 }
@@ -1689,21 +1712,21 @@ struct CorpusResult {
 // field of `reference` (ecCodes' reading of the intact file) against the
 // grid files and the log; the messages in `lost` are to be named damaged.
 CorpusResult checkAgainst(const std::string& name, const std::vector<KeyedField>& reference,
-                          const std::set<int>& lost, const std::function<platform::ProcessResult()>& run) {
+                          const std::set<int>& lost, const std::function<platform::ProcessResult()>& run,
+                          const std::function<std::vector<std::string>()>& written) {
     CorpusResult r;
     const auto p = run();
     r.exitCode = p.exitCode;
     r.log = readText(scratchDir() / "NELMARIK32.LOG");
     std::map<std::string, Qav> files;
-    for (const auto& e : fs::directory_iterator(scratchDir()))
-        if (e.path().extension() == ".QAV" && e.path().filename() != "SAMPLE.QAV")
-            files[e.path().filename().string()] = readQav(e.path());
+    for (const auto& fileName : written()) files[fileName] = readQav(scratchDir() / fileName);
     for (const KeyedField& f : reference) {
         const std::string where = name + " MESSAGE " + std::to_string(f.message) +
                                   (f.field > 0 ? " FIELD " + std::to_string(f.field) : "") + " (";
         SCOPED_TRACE(where);
         if (lost.count(f.message)) {
-            EXPECT_NE(r.log.find(name + " MESSAGE " + std::to_string(f.message) + " AT BYTE "), std::string::npos)
+            EXPECT_NE(r.log.find(name + " MESSAGE " + std::to_string(f.message) + " AT BYTE "),
+                      std::string::npos)
                 << r.log;
             continue;
         }
@@ -1745,7 +1768,8 @@ CorpusResult checkAgainst(const std::string& name, const std::vector<KeyedField>
             const long jj = long(k) / f.ni, col = long(k) % f.ni;
             const long ii = f.alternate && jj % 2 == 1 ? f.ni - 1 - col : col;
             const long i = f.iNegative ? f.ni - 1 - ii : ii, j = f.jPositive ? jj : f.nj - 1 - jj;
-            worst = std::max(worst, std::fabs(double(stored[size_t(j * f.ni + i)]) - f.values[k] * param->factor));
+            worst = std::max(worst,
+                             std::fabs(double(stored[size_t(j * f.ni + i)]) - f.values[k] * param->factor));
         }
         const double steps = step > 0.0f ? worst / double(step) : (worst == 0.0 ? 0.0 : 1e9);
         EXPECT_LE(steps, 0.5 + 1e-3);
@@ -1768,7 +1792,7 @@ TEST_F(RealGrib, TheCorpusConvertsAsEccodesReadsIt) {
         const char* name;
         const char* fixtureName;
         std::vector<std::pair<const char*, long>> keys;  // set on every message
-        std::vector<long> grib1Parameters = {};  // copies of the one message, one a parameter
+        std::vector<long> grib1Parameters = {};          // copies of the one message, one a parameter
     };
     const Source sources[] = {
         {"gfs_2p50.grib2", "gfs_2p50_f000_first40.grib2", {}},
@@ -1777,14 +1801,19 @@ TEST_F(RealGrib, TheCorpusConvertsAsEccodesReadsIt) {
         {"grid220_temp.grib1", "ref_grid_220.landmask.grib1", {{"indicatorOfParameter", 11}}},
         {"grid220_four.grib1", "ref_grid_220.landmask.grib1", {}, {11, 7, 33, 34}},
         {"hrrr.grib2", "hrrr_srad.grib2", {}},
-        {"hrrr_tpcp.grib2", "hrrr_srad.grib2",
-         {{"generatingProcessIdentifier", 96}, {"parameterCategory", 1}, {"parameterNumber", 8},
+        {"hrrr_tpcp.grib2",
+         "hrrr_srad.grib2",
+         {{"generatingProcessIdentifier", 96},
+          {"parameterCategory", 1},
+          {"parameterNumber", 8},
           {"typeOfStatisticalProcessing", 1}}},
         {"cmc.grib2", "cmc_glb_tmp_1hpa.grib2", {}},
         {"cmc_ncep.grib2", "cmc_glb_tmp_1hpa.grib2", {{"centre", 7}, {"generatingProcessIdentifier", 96}}},
         {"alternate.grib", "alternate-scanning.grib", {{"centre", 7}, {"generatingProcessIdentifier", 96}}},
         {"msl.grib", "regular_ll_msl.grib", {}},
-        {"wrong_increment.grib", "regular_ll_wrong_increment.grib", {{"centre", 7}, {"generatingProcessIdentifier", 96}}},
+        {"wrong_increment.grib",
+         "regular_ll_wrong_increment.grib",
+         {{"centre", 7}, {"generatingProcessIdentifier", 96}}},
     };
     std::string summary;
     for (const Source& source : sources) {
@@ -1808,14 +1837,17 @@ TEST_F(RealGrib, TheCorpusConvertsAsEccodesReadsIt) {
         const auto reference = keyedFields(intact);
         ASSERT_FALSE(reference.empty());
         fs::copy_file(intact, scratchDir() / "GRIB/NWS" / source.name);
-        const CorpusResult whole = checkAgainst(source.name, reference, {}, [&] { return convert("NELMARIK32"); });
+        const CorpusResult whole = checkAgainst(
+            source.name, reference, {}, [&] { return convert("NELMARIK32"); }, [&] { return written(); });
         EXPECT_EQ(whole.exitCode, whole.written > 0 ? 0 : 1) << whole.log;
         const int messages = reference.back().message;
         char line[256];
-        std::snprintf(line, sizeof line, "%-22s messages %3d, fields written %3d, passed over %3d, worst %.3f steps;",
+        std::snprintf(line, sizeof line,
+                      "%-22s messages %3d, fields written %3d, passed over %3d, worst %.3f steps;",
                       source.name, messages, whole.written, whole.passedOver, whole.worstSteps);
         summary += line;
-        for (const auto& [why, count] : whole.reasons) summary += " " + std::to_string(count) + " x " + why + ";";
+        for (const auto& [why, count] : whole.reasons)
+            summary += " " + std::to_string(count) + " x " + why + ";";
         summary += "\n";
         // Damaged copies of files with several messages, each damaged at a
         // message that was converted (not the first).
@@ -1839,7 +1871,8 @@ TEST_F(RealGrib, TheCorpusConvertsAsEccodesReadsIt) {
             int exitCode;
         };
         std::string covering = bad, edition = bad, scale = bad;
-        const uint64_t total = bad.size() + m[size_t(k)].size() + (k + 2 <= messages ? m[size_t(k + 1)].size() : 0);
+        const uint64_t total =
+            bad.size() + m[size_t(k)].size() + (k + 2 <= messages ? m[size_t(k + 1)].size() : 0);
         if (bad[7] == 1)
             for (int b = 0; b < 3; ++b) covering[size_t(4 + b)] = char(total >> (8 * (2 - b)));
         else
@@ -1861,14 +1894,18 @@ TEST_F(RealGrib, TheCorpusConvertsAsEccodesReadsIt) {
             SCOPED_TRACE(d.what);
             startAgain();
             writeBytes(scratchDir() / "GRIB/NWS" / source.name, d.bytes);
-            const CorpusResult r = checkAgainst(source.name, reference, d.lost, [&] { return convert("NELMARIK32"); });
+            const CorpusResult r = checkAgainst(
+                source.name, reference, d.lost, [&] { return convert("NELMARIK32"); },
+                [&] { return written(); });
             EXPECT_EQ(r.exitCode, d.exitCode) << r.log;
-            EXPECT_NE(lastLogLine("NELMARIK32").find("GRIB FILE DAMAGED: " + std::string(source.name) + " MESSAGE " +
-                                                     std::to_string(*d.lost.begin()) + " AT BYTE"),
+            EXPECT_NE(lastLogLine("NELMARIK32")
+                          .find("GRIB FILE DAMAGED: " + std::string(source.name) + " MESSAGE " +
+                                std::to_string(*d.lost.begin()) + " AT BYTE"),
                       std::string::npos)
                 << r.log;
             int lostFields = 0;
-            for (const auto& f : reference) lostFields += d.lost.count(f.message) && whole.convertedFields.count({f.message, f.field});
+            for (const auto& f : reference)
+                lostFields += d.lost.count(f.message) && whole.convertedFields.count({f.message, f.field});
             EXPECT_EQ(r.written, whole.written - lostFields);
         }
         // A flipped scale factor: the values of that field are not finite,
@@ -1876,11 +1913,13 @@ TEST_F(RealGrib, TheCorpusConvertsAsEccodesReadsIt) {
         startAgain();
         writeBytes(scratchDir() / "GRIB/NWS" / source.name, head + scale + tail);
         const auto flipped = keyedFields(scratchDir() / "GRIB/NWS" / source.name);
-        const CorpusResult r = checkAgainst(source.name, flipped, {}, [&] { return convert("NELMARIK32"); });
+        const CorpusResult r = checkAgainst(
+            source.name, flipped, {}, [&] { return convert("NELMARIK32"); }, [&] { return written(); });
         EXPECT_EQ(r.exitCode, 0) << r.log;
         EXPECT_NE(r.log.find(source.name + std::string(" MESSAGE ") + std::to_string(k)), std::string::npos);
         EXPECT_EQ(r.written, whole.written - 1);
-        EXPECT_NE(r.log.find(source.name + std::string(" MESSAGE ") + std::to_string(k) + " "), std::string::npos);
+        EXPECT_NE(r.log.find(source.name + std::string(" MESSAGE ") + std::to_string(k) + " "),
+                  std::string::npos);
         EXPECT_NE(r.log.find("values not finite or beyond 1.0E30"), std::string::npos) << r.log;
     }
     std::printf("%s", summary.c_str());
