@@ -89,7 +89,8 @@ bool polarPositions(codes_handle* h, const Scan& s, std::vector<double>& lat, st
     return true;
 }
 
-// The program's polar stereographic description: its mesh length is true
+// The program's polar stereographic description: its orientation as the
+// program's kernels read it, and its mesh length true
 // at 60 degrees on the program's sphere, so a mesh length given at another
 // latitude (GRIB 2), or on another sphere, is brought to that (the scale of
 // the projection goes as R (1 + sin phi_t)): the program then places every
@@ -104,7 +105,10 @@ void describePolar(codes_handle* h, Decoded& d) {
     g[3] = milli(d.lat[0]);
     g[4] = milli(east360(d.lon[0]));
     g[5] = 8;
-    g[6] = milli(east360(p.lov));
+    // The program's polar kernels and grid tables (NCEP's) take the
+    // orientation of a southern grid as the meridian that runs from the pole
+    // towards the bottom of the grid: the opposite of GRIB's LoV there.
+    g[6] = milli(east360(p.south ? p.lov + 180.0 : p.lov));
     g[7] = int32_t(std::lround(getDouble(h, "DxInMetres") * toSixty));
     g[8] = int32_t(std::lround(getDouble(h, "DyInMetres") * toSixty));
     g[9] = p.south ? 128 : 0;

@@ -295,7 +295,12 @@ std::vector<FramedMessage> frameMessages(std::span<const uint8_t> bytes) {
                   " (cut short, or its length damaged)";
         // A damaged edition byte with a length that still ends on "7777"
         // and covers no other message: the message's extent is known.
+        // Without that, "GRIB" with no edition after it is a message only
+        // where one was due, right after the message before; elsewhere (a
+        // text that says "GRIB") it is no message at all.
         if (m.edition != 1 && m.edition != 2) {
+            const bool due = !out.empty() && out.back().damage.empty() &&
+                             at <= out.back().offset + out.back().length + kGrib1Indicator;
             if (const auto extent = damagedExtent(bytes, at)) {
                 closeDamaged(at);
                 m.damage = why;
@@ -303,6 +308,10 @@ std::vector<FramedMessage> frameMessages(std::span<const uint8_t> bytes) {
                 out.push_back(std::move(m));
                 resyncing = false;
                 at = nextGrib(bytes, at + *extent);
+                continue;
+            }
+            if (!due) {
+                at = nextGrib(bytes, at + 4);
                 continue;
             }
         }

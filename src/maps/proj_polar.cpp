@@ -121,12 +121,8 @@ void GDSWIZ05(const std::array<int32_t, 100>& gds, int option, int npts, float* 
     const double de = (1.0 + std::sin(60.0 * kDtr)) * kEarthM;  // 11888821 m
     const double dr1 = de * std::cos(rlat1 * kDtr) / (1.0 + h * std::sin(rlat1 * kDtr));
     const double dlon1 = (rlon1 - orient) * kDtr;
-    // Around either pole x = r sin(lon - orient); y = -r cos(lon - orient)
-    // about the north pole, +r cos(lon - orient) about the south one, so
-    // that along the orientation meridian latitude increases with y, as the
-    // grid description defines it for both poles.
-    const double xp = 1.0 - std::sin(dlon1) * dr1 / dxs;
-    const double yp = 1.0 + h * std::cos(dlon1) * dr1 / dys;
+    const double xp = 1.0 - h * std::sin(dlon1) * dr1 / dxs;
+    const double yp = 1.0 + std::cos(dlon1) * dr1 / dys;
     if (option == 0 || option == 1) {
         const double de2 = de * de;
         for (int n = 0; n < npts; ++n) {
@@ -139,7 +135,7 @@ void GDSWIZ05(const std::array<int32_t, 100>& gds, int option, int npts, float* 
                     lon = 0.0;
                     lat = h * 90.0;
                 } else {
-                    lon = std::fmod(orient + kRtd * std::atan2(di, -h * dj) + 3600.0, 360.0);
+                    lon = std::fmod(orient + h * kRtd * std::atan2(di, -dj) + 3600.0, 360.0);
                     lat = h * kRtd * std::asin((de2 - dr2) / (de2 + dr2));
                 }
                 if (lon > 180.0) lon -= 360.0;
@@ -157,8 +153,8 @@ void GDSWIZ05(const std::array<int32_t, 100>& gds, int option, int npts, float* 
             if (std::fabs(lon) <= 360.0 && std::fabs(lat) <= 90.0 && h * lat != -90.0) {
                 double dr = de * std::tan(kPi / 4.0 - h * lat * kPi / 360.0);
                 double dlon = (lon - orient) * kDtr;
-                xpts[n] = float(xp + std::sin(dlon) * dr / dxs);
-                ypts[n] = float(yp - h * std::cos(dlon) * dr / dys);
+                xpts[n] = float(xp + h * std::sin(dlon) * dr / dxs);
+                ypts[n] = float(yp - std::cos(dlon) * dr / dys);
                 ++nret;
             } else {
                 xpts[n] = ypts[n] = kFill;

@@ -817,10 +817,28 @@ TEST_F(RealGrib, AFieldWithMissingPointsIsPassedOverWithItsReason) {
     const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
     // Both counts right: the points missing of all the grid's points, and
     // the values present.
-    ASSERT_EQ(fields[0].values + fields[0].missing, fields[0].points);
+    // The values present, counted from ecCodes' values and its stand-in.
+    long present = 0;
+    {
+        FILE* in = std::fopen(file.c_str(), "rb");
+        ASSERT_TRUE(in);
+        int err = 0;
+        codes_handle* h = codes_handle_new_from_file(nullptr, in, PRODUCT_GRIB, &err);
+        ASSERT_TRUE(h);
+        double stand = 0;
+        codes_get_double(h, "missingValue", &stand);
+        size_t n = 0;
+        codes_get_size(h, "values", &n);
+        std::vector<double> v(n);
+        codes_get_double_array(h, "values", v.data(), &n);
+        for (double x : v) present += x != stand;
+        codes_handle_delete(h);
+        std::fclose(in);
+    }
+    ASSERT_EQ(present + fields[0].missing, fields[0].points);
     EXPECT_NE(log.find("dspr_temp.grib2 MESSAGE 1 (tmax surface 0): SKIPPED, " + std::to_string(fields[0].missing) +
                        " of " + std::to_string(fields[0].points) + " points missing (" +
-                       std::to_string(fields[0].values) + " values present)"),
+                       std::to_string(present) + " values present)"),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("NOTHING CONVERTED"), std::string::npos) << log;
@@ -1335,8 +1353,8 @@ TEST_F(RealGrib, EveryGridOfARunIsWrittenToAFileOfItsOwn) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     ASSERT_EQ(written(), (std::vector<std::string>{"MAR2217M00GFS.QAV", "MAR2217M00GFS_144X73.QAV"}))
         << r.output;
-    EXPECT_EQ(readQav(scratchDir() / "MAR2217M00GFS.QAV").fields.size() + 8,
-              globalFields);  // 8 map constants
+    // The moved field alone has left the run's file.
+    EXPECT_EQ(readQav(scratchDir() / "MAR2217M00GFS.QAV").fields.size() + 1, globalFields);
     EXPECT_TRUE(readQav(scratchDir() / "MAR2217M00GFS_144X73.QAV").fields.count({"HGHT", "   1", 0}));
 }
 
@@ -1368,6 +1386,8 @@ TEST_F(RealGrib, ASouthernPolarStereographicGridLiesAroundTheSouthPole) {
     const auto& land = q.fields.at({"TEMP", " SFC", 24});
     const auto& alat = q.fields.at({"ALAT", " SFC", 0});
     const auto& alon = q.fields.at({"ALON", " SFC", 0});
+    const auto alorAt = q.fields.find({"ALOR", " SFC", 0});
+    const std::vector<float>* alor = alorAt == q.fields.end() ? nullptr : &alorAt->second;
     struct Place {
         const char* name;
         double lat, lon;
@@ -1388,13 +1408,14 @@ TEST_F(RealGrib, ASouthernPolarStereographicGridLiesAroundTheSouthPole) {
         const long i = std::lround(x - x1), j = std::lround(y - y1);
         ASSERT_TRUE(i >= 0 && i < 345 && j >= 0 && j < 355);
         const size_t at = size_t(j * 345 + i);
-        EXPECT_EQ(land[at], p.land);
-        // The stored position of that point: the definition's, within the
-        // rounding to the nearest point (half a mesh, 12.7 km, 0.12 degree).
+        EXPECT_NEAR(land[at], p.land, 0.01);
+        // The stored position of that point (ALON with what its packing
+        // misses, ALOR, added back as the program does): the definition's,
+        // within the packing of the positions (a tenth of a mesh, 2.5 km).
         double px = 0, py = 0;
-        grid(alat[at], -alon[at], px, py);
-        EXPECT_NEAR(px - x1, double(i), 0.01);
-        EXPECT_NEAR(py - y1, double(j), 0.01);
+        grid(alat[at], -(alon[at] + (alor ? (*alor)[at] : 0.0f)), px, py);
+        EXPECT_NEAR(px - x1, double(i), 0.1);
+        EXPECT_NEAR(py - y1, double(j), 0.1);
     }
     // The program: the stored description makes a southern projection whose
     // pole lies where the definition puts it, and whose grid coordinates
@@ -1426,7 +1447,7 @@ TEST_F(RealGrib, StepsThatAreNotWholeHoursArePassedOverNamingTheirStep) {
     const fs::path folder = scratchDir() / "GRIB/NWS";
     for (const auto& [name, minutes] : {std::pair{"m90", 90L}, std::pair{"m120", 120L}}) {
         editedCopy(fixture("ref_grid_220.landmask.grib1"), folder / (std::string(name) + ".grib1"),
-                   {{"indicatorOfParameter", 11}, {"unitOfTimeRange", 0}, {"P1", minutes}});
+                   {{"indicatorOfParameter", 11}, {"timeRangeIndicator", 0}, {"unitOfTimeRange", 0}, {"P1", minutes}, {"P2", 0}});
         editedCopy(fixture("gfs_0p25_f001_cut.grib2"), folder / (std::string(name) + ".grib2"),
                    {{"indicatorOfUnitOfTimeRange", 0}, {"forecastTime", minutes}});
     }
@@ -1636,7 +1657,6 @@ std::vector<KeyedField> keyedFields(const fs::path& file) {
         f.rangeIndicator = get("timeRangeIndicator", 0);
         f.missing = get("numberOfMissing", 0);
         f.points = get("numberOfDataPoints", 0);
-        f.present = get("numberOfValues", 0);
         f.ni = get("Ni");
         f.nj = get("Nj");
         f.level = get("level");
@@ -1651,6 +1671,9 @@ std::vector<KeyedField> keyedFields(const fs::path& file) {
         if (codes_get_size(h, "values", &n) == 0) {
             f.values.resize(n);
             codes_get_double_array(h, "values", f.values.data(), &n);
+            double stand = 0;
+            codes_get_double(h, "missingValue", &stand);
+            f.present = long(std::count_if(f.values.begin(), f.values.end(), [&](double v) { return v != stand; }));
         }
         out.push_back(std::move(f));
         codes_handle_delete(h);
@@ -1763,16 +1786,19 @@ CorpusResult checkAgainst(const std::string& name, const std::vector<KeyedField>
         }
         const std::vector<float>& stored = q->fields.at(key);
         const float step = q->steps.at(key);
-        double worst = 0.0;
+        // Half a step, and the rounding of the value to a 32-bit real.
+        double worst = 0.0, beyond = 0.0;
         for (size_t k = 0; k < f.values.size(); ++k) {
             const long jj = long(k) / f.ni, col = long(k) % f.ni;
             const long ii = f.alternate && jj % 2 == 1 ? f.ni - 1 - col : col;
             const long i = f.iNegative ? f.ni - 1 - ii : ii, j = f.jPositive ? jj : f.nj - 1 - jj;
-            worst = std::max(worst,
-                             std::fabs(double(stored[size_t(j * f.ni + i)]) - f.values[k] * param->factor));
+            const double wanted = f.values[k] * param->factor;
+            const double off = std::fabs(double(stored[size_t(j * f.ni + i)]) - wanted);
+            worst = std::max(worst, off);
+            beyond = std::max(beyond, off - 0.5 * double(step) - 2.0 * std::fabs(wanted) * 0x1p-24);
         }
         const double steps = step > 0.0f ? worst / double(step) : (worst == 0.0 ? 0.0 : 1e9);
-        EXPECT_LE(steps, 0.5 + 1e-3);
+        EXPECT_LE(beyond, 1e-6) << steps << " steps";
         r.worstSteps = std::max(r.worstSteps, steps);
         ++r.written;
         r.convertedFields.insert({f.message, f.field});
