@@ -2,6 +2,9 @@
 """Checks that every #include "folder/..." in src/<folder> names a folder
 that <folder> may use, as docs/layers.txt allows.
 
+A line "outside/: <folders>" of the table names the folders that the
+outside programs (every file below outside/) may use.
+
 Usage: check_layers.py [source root]   (default: the repository holding this script)
 Exit status 0 when every include is allowed, 1 otherwise (each offending
 line is printed as file:line: text), 2 when the table itself is faulty.
@@ -59,11 +62,16 @@ def main(argv):
     src = root / "src"
     faults = []
     used_exceptions = set()
-    for folder in sorted(p.name for p in src.iterdir() if p.is_dir()):
+    # The folders to check: each of src/, then the outside programs' tree.
+    trees = [(folder, src / folder) for folder in sorted(p.name for p in src.iterdir() if p.is_dir())]
+    for name in allowed:
+        if name.endswith("/") and (root / name.rstrip("/")).is_dir():
+            trees.append((name, root / name.rstrip("/")))
+    for folder, tree in trees:
         if folder not in allowed:
             faults.append(f"src/{folder}: folder missing from docs/layers.txt")
             continue
-        for path in sorted((src / folder).rglob("*")):
+        for path in sorted(tree.rglob("*")):
             if path.suffix not in (".h", ".hpp", ".cpp", ".cc"):
                 continue
             for number, text in enumerate(path.read_text(errors="replace").splitlines(), 1):

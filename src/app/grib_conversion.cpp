@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/outside_programs.h"
-#include "app/wafs_areas.h"
+#include "maps/wafs_areas.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "platform/dialogs.h"
@@ -25,7 +25,7 @@ bool tracing() { return (core::traceFlag() & 1) != 0; }
 std::string chooseWafsArea() {
     using namespace platform;
     std::vector<std::string> lines;
-    for (std::string_view l : app::wafsAreaList()) lines.emplace_back(l);
+    for (std::string_view l : maps::wafsAreaList()) lines.emplace_back(l);
     TabbedDialogSpec spec;
     spec.id = kAreaDialog;
     spec.caption = "WAFS Area Selection Menu";

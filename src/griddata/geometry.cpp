@@ -80,15 +80,19 @@ void projectionFromDescription(int version, const std::array<int32_t, 100>& g, i
         st.TRULAT = thousandths(w(12));
         st.XI = st.YJ = 0.0f;
     } else if (type == 5) {
+        // The projection centre flag (word 10, 128: the south pole) says
+        // which pole the grid is drawn around; the kernels take a southern
+        // grid by the sign of its mesh length.
+        const bool south = (w(10) & 128) != 0;
         st.ProjectionCode = Word("NPST");
         st.ORIENT = -thousandths(version == 1 ? w(7) : wrap(w(7)));
-        st.XMESHL = thousandths(w(8));
+        st.XMESHL = south ? -thousandths(w(8)) : thousandths(w(8));
         st.TRULAT = 60.0f;
         st.firstLatitude = st.firstLongitude = 0.0f;
         if (version == 1) {
             GETPOLE(int16_t(gridNumber), st.XI, st.YJ);
         } else {
-            float x = st.XI, y = st.YJ, lat = 90.0f, lon = 0.0f;
+            float x = st.XI, y = st.YJ, lat = south ? -90.0f : 90.0f, lon = 0.0f;
             int nret = 0;
             GDSWIZ05(g, -1, 1, &x, &y, nret, &lat, &lon);
             if (nret > 0) {

@@ -256,4 +256,30 @@ int PROPERTIESLOAD() {
 
 void CONTFILLDEFCOLOR() { readContourFillDefaults(settingsState().contourColourSettings); }
 
+settings::SettingsFolder settings::settingsFolder(int line) {
+    SettingsFolder out;
+    std::vector<std::string> lines;
+    if (line < 1 || line > 7 ||
+        !readSettingsTextLines(core::mapPath(kSettingsFileName), kSettingsLines, lines))
+        return out;
+    out.readable = true;
+    SettingsStore store;
+    for (int n = 1; n <= int(lines.size()); ++n)
+        readSettingsLine(store, n, lines[size_t(n - 1)], SettingsReader::Loader);
+    const std::string mark = "KESTCFG.DAT LINE " + std::to_string(line) + " (";
+    for (std::string& why : checkSettingsLines(store, lines))
+        if (why.rfind(mark, 0) == 0) out.unused.push_back(std::move(why));
+    out.value = core::trim(*settingsLineField(store, line).text);
+    // The folder's name without its closing separator: a whole path (which
+    // the check above has kept inside the installation folder) as it
+    // stands, any other name mapped below the installation folder.
+    std::string name = out.value;
+    while (!name.empty() && (name.back() == '\\' || name.back() == '/')) name.pop_back();
+    if (!out.value.empty() && out.value[0] == '/')
+        out.folder = std::filesystem::path(name.empty() ? "/" : name).lexically_normal();
+    else
+        out.folder = core::mapPath(name);
+    return out;
+}
+
 }  // namespace kest

@@ -12,7 +12,7 @@
 #include "app/download_menus.h"
 #include "app/grib_conversion.h"
 #include "app/observation_conversion.h"
-#include "app/wafs_areas.h"
+#include "maps/wafs_areas.h"
 #include "common/dialog_fakes.h"
 #include "common/platform_fakes.h"
 #include "common/program_starter_fake.h"
@@ -77,7 +77,7 @@ class Outside : public ::testing::Test {
 // ---------------------------------------------------------------- WAFS areas
 
 TEST(WafsAreaList, HoldsTheAreaLinesCharacterForCharacter) {
-    const auto& l = app::wafsAreaList();
+    const auto& l = maps::wafsAreaList();
     ASSERT_EQ(l.size(), 72u);
     struct Case {
         int line;
@@ -121,7 +121,7 @@ TEST(WafsAreaList, GivesTheOctantsOfAnAreaCode) {
         {"WK2", "KL"},   {"NJ6", "NOPJKL"}, {"WFG", "OPMNKLIJ"}, {"PL2", "PL"}, {"OK4", "OPKL"},
         {"WSW", "NOPM"}, {"WND", "IJKL"},   {"XYZ", ""},         {"   ", ""},   {"WK", ""},
     };
-    for (const auto& [code, octants] : cases) EXPECT_EQ(app::wafsAreaOctants(code), octants) << code;
+    for (const auto& [code, octants] : cases) EXPECT_EQ(maps::wafsAreaOctants(code), octants) << code;
 }
 
 // ----------------------------------------------------------------- downloads

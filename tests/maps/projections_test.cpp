@@ -261,6 +261,12 @@ TEST(Projections, EdgeCases) {
     EXPECT_NEAR(lat, 50.0f, 1e-4);
     EXPECT_NEAR(lonDiff(lon, 285.0), 0.0, 1e-4);
 
+    // About the south pole as well: a point goes to the grid and back.
+    W3FBA4(-55.0f, 68.0f, -25.4f, 80.0f, 60.0f, xi, yj);
+    W3FBA5(xi, yj, -25.4f, 80.0f, 60.0f, lat, lon);
+    EXPECT_NEAR(lat, -55.0f, 1e-3);
+    EXPECT_NEAR(lonDiff(lon, 68.0), 0.0, 1e-3);
+
     // An unknown projection code leaves the outputs alone.
     xi = 3.0f;
     yj = 4.0f;

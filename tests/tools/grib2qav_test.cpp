@@ -1,11 +1,14 @@
-// The GRIB converters' work (tools/grib2qav) on GRIB messages made here
+// The GRIB converters' work (outside/grib2qav) on GRIB messages made here
 // from analytic fields and on real model output (tests/fixtures/grib), the
 // converters and the downloader stand-in of BIN\ run as programs.
 #include <eccodes.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +26,8 @@
 #include "common/test_support.h"
 #include "grib2qav.h"
 #include "grib_tables.h"
+#include "griddata/geometry.h"
+#include "maps/projections.h"
 #include "messages/state.h"
 #include "platform/dialogs.h"
 #include "platform/process.h"
@@ -596,7 +601,7 @@ TEST_F(MenuPrograms, ADownloadToASettingsLineThatIsNoFolderIsRefused) {
 // One field as ecCodes decodes it, every field of a message apart.
 struct EccodesField {
     std::string shortName;
-    long level = 0, missing = 0, values = 0;
+    long level = 0, missing = 0, values = 0, points = 0;
     bool jPositive = true;
     std::vector<double> lat, lon;
 };
@@ -614,6 +619,7 @@ std::vector<EccodesField> eccodesFields(const fs::path& file) {
         codes_get_long(h, "level", &f.level);
         codes_get_long(h, "numberOfMissing", &f.missing);
         codes_get_long(h, "numberOfValues", &f.values);
+        codes_get_long(h, "numberOfDataPoints", &f.points);
         long jPositive = 0;
         codes_get_long(h, "jScansPositively", &jPositive);
         f.jPositive = jPositive != 0;
@@ -809,8 +815,30 @@ TEST_F(RealGrib, AFieldWithMissingPointsIsPassedOverWithItsReason) {
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_TRUE(written().empty()) << r.output;
     const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
+    // Both counts right: the points missing of all the grid's points, and
+    // the values present.
+    // The values present, counted from ecCodes' values and its stand-in.
+    long present = 0;
+    {
+        FILE* in = std::fopen(file.c_str(), "rb");
+        ASSERT_TRUE(in);
+        int err = 0;
+        codes_handle* h = codes_handle_new_from_file(nullptr, in, PRODUCT_GRIB, &err);
+        ASSERT_TRUE(h);
+        double stand = 0;
+        codes_get_double(h, "missingValue", &stand);
+        size_t n = 0;
+        codes_get_size(h, "values", &n);
+        std::vector<double> v(n);
+        codes_get_double_array(h, "values", v.data(), &n);
+        for (double x : v) present += x != stand;
+        codes_handle_delete(h);
+        std::fclose(in);
+    }
+    ASSERT_EQ(present + fields[0].missing, fields[0].points);
     EXPECT_NE(log.find("dspr_temp.grib2 MESSAGE 1 (tmax surface 0): SKIPPED, " + std::to_string(fields[0].missing) +
-                       " of " + std::to_string(fields[0].values) + " points missing"),
+                       " of " + std::to_string(fields[0].points) + " points missing (" +
+                       std::to_string(present) + " values present)"),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("NOTHING CONVERTED"), std::string::npos) << log;
@@ -1270,6 +1298,658 @@ TEST_F(RealGrib, RefusalsSayWhatWasFoundAndWhy) {
         for (const auto& text : c.logged) EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
         EXPECT_TRUE(written().empty());
     }
+}
+
+std::string bytesOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+uint64_t bigEndianAt(const std::string& b, size_t at, int n) {
+    uint64_t v = 0;
+    for (int k = 0; k < n; ++k) v = v << 8 | uint8_t(b[at + size_t(k)]);
+    return v;
+}
+
+// The GFS 2.5-degree file and a 0.25-degree regional cut dated to the same
+// run: each grid goes to a grid file of its own, the one holding the most
+// fields under the run's name, the other under the run's name and its size;
+// one message whose first latitude moved by 0.002 degree is a grid of its
+// own as well, and no field is lost.
+TEST_F(RealGrib, EveryGridOfARunIsWrittenToAFileOfItsOwn) {
+    const fs::path folder = scratchDir() / "GRIB/NWS";
+    fs::copy_file(fixture("gfs_2p50_f000_first40.grib2"), folder / "gfs_2p50.grib2");
+    editedCopy(fixture("gfs_0p25_f001_cut.grib2"), folder / "gfs_0p25.grib2", {{"dataDate", 20170322}});
+    auto r = convert("NELMARIK32");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(written(), (std::vector<std::string>{"MAR2217M00GFS.QAV", "MAR2217M00GFS_117X98.QAV"}))
+        << r.output;
+    const Qav global = readQav(scratchDir() / "MAR2217M00GFS.QAV"),
+              cut = readQav(scratchDir() / "MAR2217M00GFS_117X98.QAV");
+    EXPECT_EQ(std::make_pair(global.nx, global.ny), std::make_pair(144, 73));
+    EXPECT_EQ(std::make_pair(cut.nx, cut.ny), std::make_pair(117, 98));
+    EXPECT_TRUE(cut.fields.count({"UGRD", " 10M", 1}) && cut.fields.count({"VGRD", " 10M", 1}));
+    EXPECT_TRUE(global.fields.count({"HGHT", "   1", 0}) && global.fields.count({"TEMP", "  10", 0}));
+    const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
+    EXPECT_NE(
+        log.find("GRID 2 OF 2 OF MAR2217M00GFS.QAV (117 X 98, 2 FIELDS) GOES TO MAR2217M00GFS_117X98.QAV"),
+        std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("SKIPPED (one grid"), std::string::npos) << log;
+    const size_t globalFields = global.fields.size();
+
+    // One bit of a first latitude: 90.000 to 89.998 in the height at 1 hPa.
+    startAgain();
+    editedMessages(fixture("gfs_2p50_f000_first40.grib2"), folder / "gfs_2p50.grib2",
+                   [](int n, codes_handle* h) {
+                       if (n == 5) {
+                           EXPECT_EQ(codes_set_long(h, "latitudeOfFirstGridPoint", 89998000), 0);
+                       }
+                   });
+    r = convert("NELMARIK32");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(written(), (std::vector<std::string>{"MAR2217M00GFS.QAV", "MAR2217M00GFS_144X73.QAV"}))
+        << r.output;
+    // The moved field alone has left the run's file.
+    EXPECT_EQ(readQav(scratchDir() / "MAR2217M00GFS.QAV").fields.size() + 1, globalFields);
+    EXPECT_TRUE(readQav(scratchDir() / "MAR2217M00GFS_144X73.QAV").fields.count({"HGHT", "   1", 0}));
+}
+
+// NCEP's grid 220, south polar stereographic (projection centre flag 128),
+// its land mask stored as a temperature so that the converters take it.
+// Its points are placed by the grid's definition worked by hand here
+// (La1 36.899S, Lo1 139.806E, LoV 80W, 25.4 km true at 60S, the south pole;
+// GRIB 1's sphere of 6367.47 km), the land mask shows Antarctica and the tip of
+// South America where they are, and the program draws the grid around the
+// south pole.
+TEST_F(RealGrib, ASouthernPolarStereographicGridLiesAroundTheSouthPole) {
+    const fs::path file = scratchDir() / "GRIB/NWS/grid220.grib1";
+    editedCopy(fixture("ref_grid_220.landmask.grib1"), file, {{"indicatorOfParameter", 11}});
+    const auto r = convert("NELMARIK32");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(written().size(), 1u) << r.output;
+    const Qav q = readQav(scratchDir() / written()[0]);
+    ASSERT_EQ(std::make_pair(q.nx, q.ny), std::make_pair(345, 355));
+    // Snyder (1987), south polar aspect: rho = R (1 + sin 60) tan(45 + lat/2),
+    // x = rho sin(lon - LoV), y = rho cos(lon - LoV).
+    const double kDeg = 3.14159265358979323846 / 180.0, k = 6367.47 * (1.0 + std::sin(60.0 * kDeg)) / 25.4;
+    const auto grid = [&](double lat, double lon, double& x, double& y) {
+        const double rho = k * std::tan((45.0 + lat / 2.0) * kDeg);
+        x = rho * std::sin((lon - 280.0) * kDeg);
+        y = rho * std::cos((lon - 280.0) * kDeg);
+    };
+    double x1 = 0, y1 = 0;
+    grid(-36.899, 139.806, x1, y1);
+    const auto& land = q.fields.at({"TEMP", " SFC", 24});
+    const auto& alat = q.fields.at({"ALAT", " SFC", 0});
+    const auto& alon = q.fields.at({"ALON", " SFC", 0});
+    const auto alorAt = q.fields.find({"ALOR", " SFC", 0});
+    const std::vector<float>* alor = alorAt == q.fields.end() ? nullptr : &alorAt->second;
+    struct Place {
+        const char* name;
+        double lat, lon;
+        float land;
+    };
+    const Place places[] = {{"the south pole", -90.0, 0.0, 1.0f},
+                            {"80S 0E, Queen Maud Land", -80.0, 0.0, 1.0f},
+                            {"75S 100E, East Antarctica", -75.0, 100.0, 1.0f},
+                            {"65S 62W, Antarctic Peninsula", -65.0, -62.0, 1.0f},
+                            {"55S 68W, Tierra del Fuego", -55.0, -68.0, 1.0f},
+                            {"60S 0E, Southern Ocean", -60.0, 0.0, 0.0f},
+                            {"50S 100E, Indian Ocean", -50.0, 100.0, 0.0f},
+                            {"70S 100W, Amundsen Sea", -70.0, -100.0, 0.0f}};
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        double x = 0, y = 0;
+        grid(p.lat, p.lon, x, y);
+        const long i = std::lround(x - x1), j = std::lround(y - y1);
+        ASSERT_TRUE(i >= 0 && i < 345 && j >= 0 && j < 355);
+        const size_t at = size_t(j * 345 + i);
+        EXPECT_NEAR(land[at], p.land, 0.01);
+        // The stored position of that point (ALON with what its packing
+        // misses, ALOR, added back as the program does): the definition's,
+        // within the packing of the positions (a tenth of a mesh, 2.5 km).
+        double px = 0, py = 0;
+        grid(alat[at], -(alon[at] + (alor ? (*alor)[at] : 0.0f)), px, py);
+        EXPECT_NEAR(px - x1, double(i), 0.1);
+        EXPECT_NEAR(py - y1, double(j), 0.1);
+    }
+    // The program: the stored description makes a southern projection whose
+    // pole lies where the definition puts it, and whose grid coordinates
+    // go back to the definition's positions.
+    ProjectionStaging st;
+    auto gds = q.gds;
+    ASSERT_TRUE(
+        griddata::deriveGeometryV2(qav::modelWord(q.model, 255), st, gds, GeometryCaller::Reader).accepted);
+    EXPECT_LT(st.XMESHL, 0.0f);
+    double poleX = 0, poleY = 0;
+    grid(-90.0, 0.0, poleX, poleY);
+    EXPECT_NEAR(st.XI, poleX - x1 + 1.0, 0.02);
+    EXPECT_NEAR(st.YJ, poleY - y1 + 1.0, 0.02);
+    for (const auto& [i, j] : {std::pair{1, 1}, std::pair{345, 355}, std::pair{200, 50}}) {
+        float lat = 0, lon = 0;
+        W3FB05(float(i) - st.XI, float(j) - st.YJ, st.XMESHL, st.ORIENT, 0.0f, 0.0f, st.TRULAT,
+               st.ProjectionCode, lat, lon);
+        double x = 0, y = 0;
+        grid(lat, -lon, x, y);
+        EXPECT_NEAR(x - x1 + 1.0, double(i), 0.02) << i << " " << j;
+        EXPECT_NEAR(y - y1 + 1.0, double(j), 0.02) << i << " " << j;
+    }
+}
+
+// A forecast step is stored as the hour it is: 60 minutes at hour 1, two
+// hours given in minutes at hour 2; a step that is no whole hour is passed
+// over naming it, in GRIB 1 and 2; HRRR's 15-minute steps likewise.
+TEST_F(RealGrib, StepsThatAreNotWholeHoursArePassedOverNamingTheirStep) {
+    const fs::path folder = scratchDir() / "GRIB/NWS";
+    for (const auto& [name, minutes] : {std::pair{"m90", 90L}, std::pair{"m120", 120L}}) {
+        editedCopy(fixture("ref_grid_220.landmask.grib1"), folder / (std::string(name) + ".grib1"),
+                   {{"indicatorOfParameter", 11}, {"timeRangeIndicator", 0}, {"unitOfTimeRange", 0}, {"P1", minutes}, {"P2", 0}});
+        editedCopy(fixture("gfs_0p25_f001_cut.grib2"), folder / (std::string(name) + ".grib2"),
+                   {{"indicatorOfUnitOfTimeRange", 0}, {"forecastTime", minutes}});
+    }
+    editedCopy(fixture("hrrr_srad.grib2"), folder / "hrrr.grib2",
+               {{"generatingProcessIdentifier", 96},
+                {"parameterCategory", 1},
+                {"parameterNumber", 8},
+                {"typeOfStatisticalProcessing", 1}});
+    const auto r = convert("NELMARIK32");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
+    for (const char* line :
+         {"m90.grib1 MESSAGE 1 (t surface 0): SKIPPED, forecast step 90 min is not a whole hour",
+          "m90.grib2 MESSAGE 1 (10u heightAboveGround 10): SKIPPED, forecast step 90 min is not a whole hour",
+          "hrrr.grib2 MESSAGE 1 (tp surface 0): SKIPPED, forecast step 0-15 min is not a whole hour",
+          "hrrr.grib2 MESSAGE 2 (tp surface 0): SKIPPED, forecast step 15-30 min is not a whole hour",
+          "hrrr.grib2 MESSAGE 3 (tp surface 0): SKIPPED, forecast step 30-45 min is not a whole hour"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    std::map<std::string, std::set<std::tuple<std::string, std::string, int>>> held;
+    for (const auto& name : written()) {
+        const Qav q = readQav(scratchDir() / name);
+        for (const auto& [key, values] : q.fields)
+            if (std::get<0>(key) == "TEMP" || std::get<0>(key) == "UGRD" || std::get<0>(key) == "TPCP")
+                held[q.gds[0] == 5 ? "polar" : q.gds[0] == 3 ? "lambert" : "latlon"].insert(key);
+    }
+    using Key = std::tuple<std::string, std::string, int>;
+    EXPECT_EQ(held["polar"], (std::set<Key>{{"TEMP", " SFC", 2}}));
+    EXPECT_EQ(held["latlon"], (std::set<Key>{{"UGRD", " 10M", 2}}));
+    EXPECT_EQ(held["lambert"], (std::set<Key>{{"TPCP", " SFC", 1}}));
+}
+
+// What the log says of a message is what the message holds: a template
+// ecCodes cannot read is named with the codes of its own section, and a
+// grid scanned northward from 90N is the contradiction it is.
+TEST_F(RealGrib, PassOverLinesSayWhatTheMessageHolds) {
+    const fs::path folder = scratchDir() / "GRIB/NWS";
+    std::string m = messagesOf(fixture("gfs_2p50_f000_first40.grib2"))[5];  // temperature at 1 hPa
+    // Product definition template 4.107 (octets 8-9 of section 4).
+    size_t at = 16;
+    while (at + 5 <= m.size() && m[at + 4] != 4) at += bigEndianAt(m, at, 4);
+    ASSERT_LT(at, m.size());
+    m[at + 7] = 0;
+    m[at + 8] = char(107);
+    writeBytes(folder / "template.grib2", m);
+    editedMessages(fixture("gfs_2p50_f000_first40.grib2"), folder / "flipped.grib2",
+                   [](int n, codes_handle* h) {
+                       if (n == 6) {
+                           EXPECT_EQ(codes_set_long(h, "jScansPositively", 1), 0);
+                       }
+                   });
+    const auto r = convert("NELMARIK32");
+    const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
+    EXPECT_NE(log.find("template.grib2 MESSAGE 1 (discipline 0 category 0 number 0, product template 4.107): "
+                       "SKIPPED, product template 4.107 is not converted"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("its parameter (discipline 0 category 0 number 0) is TEMP"), std::string::npos) << log;
+    EXPECT_EQ(log.find("( -1)"), std::string::npos) << log;
+    EXPECT_NE(
+        log.find(
+            "flipped.grib2 MESSAGE 6 (t isobaricInhPa 1): SKIPPED, the grid contradicts itself: it scans "
+            "northward from 90N, but its last row lies at 90S, 180 degrees to the south"),
+        std::string::npos)
+        << log;
+}
+
+// The converters read USER\KESTCFG.DAT by the program's rule: a GRIB folder
+// written in lower case is the installation's GRIB\NWS\, and a grid data
+// folder outside the installation is not used, in the program's words, so
+// that the grid file lands where the program looks.
+TEST_F(RealGrib, TheConvertersReadTheSettingsFileAsTheProgramDoes) {
+    const std::string settings = readText(scratchDir() / "USER/KESTCFG.DAT");
+    std::vector<std::string> lines;
+    std::istringstream in(settings);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_GE(lines.size(), 5u);
+    const fs::path outside = scratchDir().parent_path() / "OUTSIDE_GRIDS";
+    fs::create_directories(outside);
+    lines[1] = "grib\\nws\\";
+    lines[4] = outside.string() + "/";
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    writeText("USER/KESTCFG.DAT", text);
+    fs::copy_file(fixture("gfs_0p25_f001_cut.grib2"), scratchDir() / "GRIB/NWS/gfs.grib2");
+    const auto r = convert("NELMARIK32");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
+    EXPECT_NE(log.find("KESTCFG.DAT LINE 5 (GRID DATA FOLDER) \"" + outside.string() +
+                       "/\" LIES OUTSIDE THE INSTALLATION FOLDER: .\\ TAKEN INSTEAD"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(written(), std::vector<std::string>{"JUL2017M00GFS.QAV"}) << log;
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_EQ(runMacro("JUL2017M00GFS.QAV", "UGRD  10M F001 DUMP\n"), 0);
+    fs::remove_all(outside);
+}
+
+// A grid file is put in place whole or not at all: on a full disk the
+// converter says the system's reason naming the file, ends 4 and leaves no
+// temporary; a grid file that is there is never replaced. TARVELD copies
+// the same way, and a second run that copies nothing says so.
+TEST_F(RealGrib, GridFilesAndCopiesAreWrittenWholeOrNotAtAll) {
+    fs::copy_file(fixture("gfs_0p25_f001_cut.grib2"), scratchDir() / "GRIB/NWS/gfs.grib2");
+    setenv("KEST_WRITE_FAULT", "ENOSPC:.QAV", 1);
+    auto r = convert("NELMARIK32");
+    unsetenv("KEST_WRITE_FAULT");
+    EXPECT_EQ(r.exitCode, 4) << r.output;
+    EXPECT_EQ(lastLogLine("NELMARIK32").rfind("CANNOT WRITE ", 0), 0u) << r.output;
+    EXPECT_NE(lastLogLine("NELMARIK32").find("JUL2017M00GFS.QAV: "), std::string::npos) << r.output;
+    for (const auto& e : fs::directory_iterator(scratchDir()))
+        EXPECT_EQ(e.path().filename().string().find("JUL2017M00GFS"), std::string::npos) << e.path();
+    // The user's own file of that name stays as it is.
+    writeText("JUL2017M00GFS.QAV", "the user's own");
+    r = convert("NELMARIK32");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(readText(scratchDir() / "JUL2017M00GFS.QAV"), "the user's own");
+
+    // TARVELD: a request copied once, then again (nothing copied), then on a
+    // full disk into a folder where the file is not.
+    fs::copy_file(fs::path(KEST_BIN_DIR) / "TARVELD", scratchDir() / "BIN" / "TARVELD",
+                  fs::copy_options::overwrite_existing);
+    fs::create_directories(scratchDir() / "ARCHIVE");
+    fs::copy_file(fixture("hrrr_srad.grib2"), scratchDir() / "ARCHIVE/HRRR.GRB2",
+                  fs::copy_options::overwrite_existing);
+    writeText("GRIB/USER/REQ.DAT", "HRRR.GRB2 2\n");
+    r = convert("TARVELD", {"REQ.DAT"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("1 FILES COPIED, 0 THERE ALREADY, 0 NOT"), std::string::npos) << r.output;
+    r = convert("TARVELD", {"REQ.DAT"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("0 FILES COPIED, 1 THERE ALREADY, 0 NOT"), std::string::npos) << r.output;
+    writeText("GRIB/USER/REQ.DAT", "HRRR.GRB2 1\n");
+    setenv("KEST_WRITE_FAULT", "ENOSPC", 1);
+    r = convert("TARVELD", {"REQ.DAT"});
+    unsetenv("KEST_WRITE_FAULT");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("NOT DONE: CANNOT WRITE "), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(scratchDir() / "GRIB/WAFS/HRRR.GRB2"));
+    for (const auto& e : fs::directory_iterator(scratchDir() / "GRIB/WAFS")) ADD_FAILURE() << e.path();
+}
+
+// ------------------------------------------------------- the corpus
+
+// Where the binary scale factor of a message lies: GRIB 1 octets 5-6 of the
+// binary data section, GRIB 2 octets 16-17 of section 5 (the WMO manual).
+size_t scaleFactorAt(const std::string& m) {
+    if (m[7] == 1) {
+        size_t at = 8;
+        const uint8_t flags = uint8_t(m[at + 7]);
+        at += bigEndianAt(m, at, 3);
+        if (flags & 0x80) at += bigEndianAt(m, at, 3);
+        if (flags & 0x40) at += bigEndianAt(m, at, 3);
+        return at + 4;
+    }
+    for (size_t at = 16; at + 5 <= m.size();) {
+        if (m[at + 4] == 5) return at + 15;
+        at += bigEndianAt(m, at, 4);
+    }
+    return std::string::npos;
+}
+
+// One field as ecCodes reads it, with the keys that decide its fate.
+struct KeyedField {
+    int message = 0, field = 0;  // from 1
+    long edition = 0, centre = 0, process = 0, table = 0, parameter = 0, discipline = 0, category = 0,
+         number = 0;
+    long productTemplate = 0, statistic = 255, rangeIndicator = 0, missing = 0, points = 0, present = 0;
+    long ni = 0, nj = 0, level = 0, endMinutes = -1;
+    bool iNegative = false, jPositive = false, alternate = false;
+    std::string typeOfLevel, gridType;
+    std::vector<double> values;
+};
+std::vector<KeyedField> keyedFields(const fs::path& file) {
+    std::vector<KeyedField> out;
+    FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return out;
+    codes_grib_multi_support_on(nullptr);
+    int err = 0;
+    long lastOffset = -1;
+    int message = 0, field = 0;
+    while (codes_handle* h = codes_handle_new_from_file(nullptr, in, PRODUCT_GRIB, &err)) {
+        const auto get = [&](const char* key, long fallback = -1) {
+            long v = fallback;
+            return codes_get_long(h, key, &v) == 0 ? v : fallback;
+        };
+        const auto text = [&](const char* key) {
+            char b[128];
+            size_t len = sizeof b;
+            return codes_get_string(h, key, b, &len) == 0 ? std::string(b) : std::string();
+        };
+        KeyedField f;
+        const long offset = get("offset");
+        if (offset != lastOffset) ++message, field = 0;
+        lastOffset = offset;
+        f.message = message;
+        f.field = ++field;
+        f.edition = get("edition");
+        f.centre = get("centre");
+        f.process = get("generatingProcessIdentifier");
+        f.table = get("table2Version");
+        f.parameter = get("indicatorOfParameter");
+        f.discipline = get("discipline");
+        f.category = get("parameterCategory");
+        f.number = get("parameterNumber");
+        f.productTemplate = get("productDefinitionTemplateNumber", 0);
+        f.statistic = get("typeOfStatisticalProcessing", 255);
+        f.rangeIndicator = get("timeRangeIndicator", 0);
+        f.missing = get("numberOfMissing", 0);
+        f.points = get("numberOfDataPoints", 0);
+        f.ni = get("Ni");
+        f.nj = get("Nj");
+        f.level = get("level");
+        f.iNegative = get("iScansNegatively", 0) != 0;
+        f.jPositive = get("jScansPositively", 0) != 0;
+        f.alternate = get("alternativeRowScanning", 0) != 0;
+        f.typeOfLevel = text("typeOfLevel");
+        f.gridType = text("gridType");
+        size_t one = 1;
+        if (codes_set_string(h, "stepUnits", "m", &one) == 0) f.endMinutes = get("endStep");
+        size_t n = 0;
+        if (codes_get_size(h, "values", &n) == 0) {
+            f.values.resize(n);
+            codes_get_double_array(h, "values", f.values.data(), &n);
+            double stand = 0;
+            codes_get_double(h, "missingValue", &stand);
+            f.present = long(std::count_if(f.values.begin(), f.values.end(), [&](double v) { return v != stand; }));
+        }
+        out.push_back(std::move(f));
+        codes_handle_delete(h);
+    }
+    codes_grib_multi_support_reset_file(nullptr, in);
+    codes_grib_multi_support_off(nullptr);
+    std::fclose(in);
+    for (auto& f : out)
+        if (std::count_if(out.begin(), out.end(),
+                          [&](const KeyedField& g) { return g.message == f.message; }) == 1)
+            f.field = 0;  // the only field of its message
+    return out;
+}
+std::optional<g2q::ParameterCode> parameterOf(const KeyedField& f) {
+    return f.edition == 1 ? g2q::grib1Parameter(f.table, f.parameter)
+                          : g2q::grib2Parameter(f.discipline, f.category, f.number);
+}
+// Whether a pass-over reason is true of the field's own keys.
+bool reasonHolds(const std::string& why, const KeyedField& f) {
+    const auto starts = [&](const char* text) { return why.rfind(text, 0) == 0; };
+    const auto has = [&](const std::string& text) { return why.find(text) != std::string::npos; };
+    if (starts("parameter not known")) return !parameterOf(f);
+    if (starts("level not known")) return !g2q::levelWord(f.typeOfLevel, f.level);
+    if (starts("model not known")) return !g2q::modelName(f.centre, f.process);
+    if (starts("grid type ")) return has("grid type " + f.gridType + " is not converted");
+    if (starts("product template 4."))
+        return starts(("product template 4." + std::to_string(f.productTemplate) + " ").c_str());
+    if (has(" points missing"))
+        return starts((std::to_string(f.missing) + " of " + std::to_string(f.points) + " points missing (" +
+                       std::to_string(f.present) + " values present)")
+                          .c_str()) &&
+               f.missing > 0;
+    if (starts("forecast step ")) return f.endMinutes < 0 || f.endMinutes % 60 != 0;
+    if (has(" values not finite")) {
+        const auto p = parameterOf(f);
+        return p && std::any_of(f.values.begin(), f.values.end(), [&](double v) {
+                   return !std::isfinite(float(v * p->factor)) || std::fabs(v * p->factor) > 1.0e30;
+               });
+    }
+    if (has("(product template 4."))
+        return has("(product template 4." + std::to_string(f.productTemplate) + ")");
+    if (has("(time range indicator "))
+        return has("(time range indicator " + std::to_string(f.rangeIndicator) + ")");
+    if (starts("the grid contradicts itself")) return f.gridType == "regular_ll";
+    return false;
+}
+
+// What a conversion did with each field of a file, held against ecCodes.
+struct CorpusResult {
+    int exitCode = -1;
+    std::string log;
+    int written = 0, passedOver = 0;
+    std::map<std::string, int> reasons;  // by the reason's first words
+    double worstSteps = 0.0;             // worst difference, in packing steps
+    std::set<std::pair<int, int>> convertedFields;
+};
+
+// Runs NELMARIK32 on the file of GRIB/NWS named `name` and holds every
+// field of `reference` (ecCodes' reading of the intact file) against the
+// grid files and the log; the messages in `lost` are to be named damaged.
+CorpusResult checkAgainst(const std::string& name, const std::vector<KeyedField>& reference,
+                          const std::set<int>& lost, const std::function<platform::ProcessResult()>& run,
+                          const std::function<std::vector<std::string>()>& written) {
+    CorpusResult r;
+    const auto p = run();
+    r.exitCode = p.exitCode;
+    r.log = readText(scratchDir() / "NELMARIK32.LOG");
+    std::map<std::string, Qav> files;
+    for (const auto& fileName : written()) files[fileName] = readQav(scratchDir() / fileName);
+    for (const KeyedField& f : reference) {
+        const std::string where = name + " MESSAGE " + std::to_string(f.message) +
+                                  (f.field > 0 ? " FIELD " + std::to_string(f.field) : "") + " (";
+        SCOPED_TRACE(where);
+        if (lost.count(f.message)) {
+            EXPECT_NE(r.log.find(name + " MESSAGE " + std::to_string(f.message) + " AT BYTE "),
+                      std::string::npos)
+                << r.log;
+            continue;
+        }
+        const size_t at = r.log.find(where);
+        if (at != std::string::npos) {
+            const size_t skipped = r.log.find("): SKIPPED, ", at);
+            const size_t end = r.log.find('\n', at);
+            EXPECT_LT(skipped, end) << r.log.substr(at, end - at);
+            const std::string why = r.log.substr(skipped + 12, end - skipped - 12);
+            EXPECT_TRUE(reasonHolds(why, f)) << why;
+            ++r.passedOver;
+            // Counted by the reason's first words, numbers left out.
+            std::string words = why.substr(0, std::min(why.find('('), size_t(48)));
+            for (char& c : words)
+                if (std::isdigit(static_cast<unsigned char>(c))) c = '#';
+            ++r.reasons[words];
+            continue;
+        }
+        // Converted: in a grid file of its size at every point, within half
+        // a packing step of ecCodes' value.
+        const auto param = parameterOf(f);
+        const auto level = g2q::levelWord(f.typeOfLevel, f.level);
+        if (!param || !level || f.endMinutes % 60 != 0) {
+            ADD_FAILURE() << "neither converted nor passed over";
+            continue;
+        }
+        const auto key = std::make_tuple(std::string(param->word), *level, int(f.endMinutes / 60));
+        const Qav* q = nullptr;
+        for (const auto& [fileName, file] : files)
+            if (file.fields.count(key) && file.nx == f.ni && file.ny == f.nj) q = &file;
+        if (!q || q->fields.at(key).size() != f.values.size()) {
+            ADD_FAILURE() << "not in any grid file of its size";
+            continue;
+        }
+        const std::vector<float>& stored = q->fields.at(key);
+        const float step = q->steps.at(key);
+        // Half a step, and the rounding of the value to a 32-bit real.
+        double worst = 0.0, beyond = 0.0;
+        for (size_t k = 0; k < f.values.size(); ++k) {
+            const long jj = long(k) / f.ni, col = long(k) % f.ni;
+            const long ii = f.alternate && jj % 2 == 1 ? f.ni - 1 - col : col;
+            const long i = f.iNegative ? f.ni - 1 - ii : ii, j = f.jPositive ? jj : f.nj - 1 - jj;
+            const double wanted = f.values[k] * param->factor;
+            const double off = std::fabs(double(stored[size_t(j * f.ni + i)]) - wanted);
+            worst = std::max(worst, off);
+            beyond = std::max(beyond, off - 0.5 * double(step) - 2.0 * std::fabs(wanted) * 0x1p-24);
+        }
+        const double steps = step > 0.0f ? worst / double(step) : (worst == 0.0 ? 0.0 : 1e9);
+        EXPECT_LE(beyond, 1e-6) << steps << " steps";
+        r.worstSteps = std::max(r.worstSteps, steps);
+        ++r.written;
+        r.convertedFields.insert({f.message, f.field});
+    }
+    return r;
+}
+
+// The corpus: real files of other kinds, converted as they are and with
+// header keys set to NCEP's where the converters would take nothing; every
+// accepted field compared with ecCodes at every point, every pass-over line
+// held against the message's keys. Damaged copies of the files with several
+// messages (cut, spliced, a length covering later messages, a flipped
+// edition byte, a flipped binary scale factor) end as the README says, with
+// every intact field written.
+TEST_F(RealGrib, TheCorpusConvertsAsEccodesReadsIt) {
+    struct Source {
+        const char* name;
+        const char* fixtureName;
+        std::vector<std::pair<const char*, long>> keys;  // set on every message
+        std::vector<long> grib1Parameters = {};          // copies of the one message, one a parameter
+    };
+    const Source sources[] = {
+        {"gfs_2p50.grib2", "gfs_2p50_f000_first40.grib2", {}},
+        {"gfs_0p25.grib2", "gfs_0p25_f001_cut.grib2", {}},
+        {"grid220.grib1", "ref_grid_220.landmask.grib1", {}},
+        {"grid220_temp.grib1", "ref_grid_220.landmask.grib1", {{"indicatorOfParameter", 11}}},
+        {"grid220_four.grib1", "ref_grid_220.landmask.grib1", {}, {11, 7, 33, 34}},
+        {"hrrr.grib2", "hrrr_srad.grib2", {}},
+        {"hrrr_tpcp.grib2",
+         "hrrr_srad.grib2",
+         {{"generatingProcessIdentifier", 96},
+          {"parameterCategory", 1},
+          {"parameterNumber", 8},
+          {"typeOfStatisticalProcessing", 1}}},
+        {"cmc.grib2", "cmc_glb_tmp_1hpa.grib2", {}},
+        {"cmc_ncep.grib2", "cmc_glb_tmp_1hpa.grib2", {{"centre", 7}, {"generatingProcessIdentifier", 96}}},
+        {"alternate.grib", "alternate-scanning.grib", {{"centre", 7}, {"generatingProcessIdentifier", 96}}},
+        {"msl.grib", "regular_ll_msl.grib", {}},
+        {"wrong_increment.grib",
+         "regular_ll_wrong_increment.grib",
+         {{"centre", 7}, {"generatingProcessIdentifier", 96}}},
+    };
+    std::string summary;
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        startAgain();
+        const fs::path intact = scratchDir() / "INTACT" / source.name;
+        fs::create_directories(intact.parent_path());
+        if (!source.grib1Parameters.empty()) {
+            std::string joined;
+            for (long parameter : source.grib1Parameters) {
+                const fs::path one = scratchDir() / "INTACT" / "one.grib1";
+                editedCopy(fixture(source.fixtureName), one, {{"indicatorOfParameter", parameter}});
+                joined += bytesOf(one);
+            }
+            writeBytes(intact, joined);
+        } else if (source.keys.empty()) {
+            fs::copy_file(fixture(source.fixtureName), intact, fs::copy_options::overwrite_existing);
+        } else {
+            editedCopy(fixture(source.fixtureName), intact, source.keys);
+        }
+        const auto reference = keyedFields(intact);
+        ASSERT_FALSE(reference.empty());
+        fs::copy_file(intact, scratchDir() / "GRIB/NWS" / source.name);
+        const CorpusResult whole = checkAgainst(
+            source.name, reference, {}, [&] { return convert("NELMARIK32"); }, [&] { return written(); });
+        EXPECT_EQ(whole.exitCode, whole.written > 0 ? 0 : 1) << whole.log;
+        const int messages = reference.back().message;
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "%-22s messages %3d, fields written %3d, passed over %3d, worst %.3f steps;",
+                      source.name, messages, whole.written, whole.passedOver, whole.worstSteps);
+        summary += line;
+        for (const auto& [why, count] : whole.reasons)
+            summary += " " + std::to_string(count) + " x " + why + ";";
+        summary += "\n";
+        // Damaged copies of files with several messages, each damaged at a
+        // message that was converted (not the first).
+        int k = 0;
+        for (const auto& f : reference)
+            if (f.message > 1 && whole.convertedFields.count({f.message, f.field})) {
+                k = f.message;
+                break;
+            }
+        if (messages < 3 || k == 0 || k + 1 > messages) continue;
+        std::vector<std::string> m = messagesOf(intact);
+        ASSERT_EQ(int(m.size()), messages);
+        std::string head, tail;
+        for (int n = 1; n < k; ++n) head += m[size_t(n - 1)];
+        for (int n = k + 1; n <= messages; ++n) tail += m[size_t(n - 1)];
+        std::string& bad = m[size_t(k - 1)];
+        struct Damage {
+            const char* what;
+            std::string bytes;
+            std::set<int> lost;
+            int exitCode;
+        };
+        std::string covering = bad, edition = bad, scale = bad;
+        const uint64_t total =
+            bad.size() + m[size_t(k)].size() + (k + 2 <= messages ? m[size_t(k + 1)].size() : 0);
+        if (bad[7] == 1)
+            for (int b = 0; b < 3; ++b) covering[size_t(4 + b)] = char(total >> (8 * (2 - b)));
+        else
+            for (int b = 0; b < 8; ++b) covering[size_t(8 + b)] = char(total >> (8 * (7 - b)));
+        edition[7] = 3;
+        const size_t sf = scaleFactorAt(scale);
+        ASSERT_NE(sf, std::string::npos);
+        scale[sf] = char(scale[sf] ^ 0x02);  // 2 to the power 512 more
+        std::string lastCut = m.back().substr(0, m.back().size() / 2);
+        std::string allButLast;
+        for (int n = 1; n < messages; ++n) allButLast += m[size_t(n - 1)];
+        const Damage damages[] = {
+            {"cut", allButLast + lastCut, {messages}, 3},
+            {"spliced", head + bad.substr(0, bad.size() / 2) + tail, {k}, 3},
+            {"covering", head + covering + tail, {k}, 3},
+            {"edition", head + edition + tail, {k}, 3},
+        };
+        for (const Damage& d : damages) {
+            SCOPED_TRACE(d.what);
+            startAgain();
+            writeBytes(scratchDir() / "GRIB/NWS" / source.name, d.bytes);
+            const CorpusResult r = checkAgainst(
+                source.name, reference, d.lost, [&] { return convert("NELMARIK32"); },
+                [&] { return written(); });
+            EXPECT_EQ(r.exitCode, d.exitCode) << r.log;
+            EXPECT_NE(lastLogLine("NELMARIK32")
+                          .find("GRIB FILE DAMAGED: " + std::string(source.name) + " MESSAGE " +
+                                std::to_string(*d.lost.begin()) + " AT BYTE"),
+                      std::string::npos)
+                << r.log;
+            int lostFields = 0;
+            for (const auto& f : reference)
+                lostFields += d.lost.count(f.message) && whole.convertedFields.count({f.message, f.field});
+            EXPECT_EQ(r.written, whole.written - lostFields);
+        }
+        // A flipped scale factor: the values of that field are not finite,
+        // it is passed over by name and every other field written.
+        startAgain();
+        writeBytes(scratchDir() / "GRIB/NWS" / source.name, head + scale + tail);
+        const auto flipped = keyedFields(scratchDir() / "GRIB/NWS" / source.name);
+        const CorpusResult r = checkAgainst(
+            source.name, flipped, {}, [&] { return convert("NELMARIK32"); }, [&] { return written(); });
+        EXPECT_EQ(r.exitCode, 0) << r.log;
+        EXPECT_NE(r.log.find(source.name + std::string(" MESSAGE ") + std::to_string(k)), std::string::npos);
+        EXPECT_EQ(r.written, whole.written - 1);
+        EXPECT_NE(r.log.find(source.name + std::string(" MESSAGE ") + std::to_string(k) + " "),
+                  std::string::npos);
+        EXPECT_NE(r.log.find("values not finite or beyond 1.0E30"), std::string::npos) << r.log;
+    }
+    std::printf("%s", summary.c_str());
+    RecordProperty("corpus", summary);
 }
 #endif
 

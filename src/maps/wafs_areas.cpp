@@ -1,6 +1,6 @@
-#include "app/wafs_areas.h"
+#include "maps/wafs_areas.h"
 
-namespace kest::app {
+namespace kest::maps {
 namespace {
 
 // clang-format off
@@ -99,4 +99,4 @@ std::string wafsAreaOctants(std::string_view code) {
     return {};
 }
 
-}  // namespace kest::app
+}  // namespace kest::maps

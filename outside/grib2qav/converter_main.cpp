@@ -4,14 +4,17 @@
 //   NUSKETTAVI32             every GRIB file of the MOS GRIB folder (settings line 3);
 //                            its grid files are named "<MMM><DD><YY>M<HH><model>MOS.QAV"
 //   VOSTRANE32 OCTETS.<area> the WAFS octant files of settings line 1, joined into the area
-// Grid files go to the processed data folder (settings line 5); one that
-// exists already is left as it is, and the last line of output names it.
+// The folders are those of the settings file as the program reads them
+// (one rule for both: settings::settingsFolder). Grid files go to the
+// processed data folder (settings line 5); one that exists already is left
+// as it is, and the last line of output names it.
 // They run in the installation folder and log to <program>.LOG there.
 // Exit status: 0 grid files written from files read whole; 1 nothing
 // written (nothing to convert, nothing convertible, or the grid files exist
 // already); 2 the converter cannot run (its name, the settings file, the
 // WAFS area); 3 a GRIB file held a message that could not be read: the
-// messages around it were converted, and the last line names it.
+// messages around it were converted, and the last line names it; 4 a grid
+// file could not be written: the last line gives the system's reason.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -19,15 +22,17 @@
 #include <fstream>
 #include <string>
 
-#include "app/wafs_areas.h"
+#include "core/paths.h"
 #include "grib2qav.h"
+#include "maps/wafs_areas.h"
+#include "settings/settings_loader.h"
 
 namespace {
 
 // The area codes of the WAFS area list, each once, in the list's order.
 std::string areaCodes() {
     std::string codes;
-    for (const auto line : kest::app::wafsAreaList()) {
+    for (const auto line : kest::maps::wafsAreaList()) {
         if (line.size() < 3 || line.substr(0, 3) == "   ") continue;
         const std::string code(line.substr(0, 3));
         if (codes.find(code) != std::string::npos) continue;
@@ -72,39 +77,44 @@ int main(int argc, char** argv) {
         logFile << text << '\n';
         std::printf("%s: %s\n", name.c_str(), text.c_str());
     };
-    const std::filesystem::path input = g::settingsFolder(home, line);
-    const std::filesystem::path output = g::settingsFolder(home, 5);
-    if (input.empty() || output.empty()) {
+    kest::core::setInstallRoot(home);
+    const auto input = kest::settings::settingsFolder(line), output = kest::settings::settingsFolder(5);
+    if (!input.readable || !output.readable) {
         log("USER\\KESTCFG.DAT CANNOT BE READ");
         return 2;
     }
+    // A line the program would not use is not used here either, in its words.
+    for (const auto* folder : {&input, &output})
+        for (const std::string& why : folder->unused) log(why);
     std::error_code ec;
-    if (!std::filesystem::is_directory(input, ec)) {
-        log("NO GRIB FOLDER " + input.string());
+    if (!std::filesystem::is_directory(input.folder, ec)) {
+        log("NO GRIB FOLDER " + input.value + " (" + input.folder.string() + ")");
         return 1;
     }
-    std::filesystem::create_directories(output, ec);
-    const auto files = g::filesOf(input);
+    std::filesystem::create_directories(output.folder, ec);
+    const auto files = g::filesOf(input.folder);
     std::vector<std::filesystem::path> written;
-    std::vector<std::string> existing, damaged;
+    std::vector<std::string> existing, damaged, failed;
     if (line == 1) {
         const std::string arg = argc > 1 ? argv[1] : "";
         const std::string area = arg.rfind("OCTETS.", 0) == 0 ? arg.substr(7) : "";
-        const std::string octants = kest::app::wafsAreaOctants(area);
+        const std::string octants = kest::maps::wafsAreaOctants(area);
         if (octants.empty()) {
             log("NO WAFS AREA \"" + arg + "\" (give OCTETS.<area code>)");
             log("AREA CODES: " + areaCodes());
             return 2;
         }
         log("AREA " + area + ": OCTANTS " + octants);
-        written = g::convertWafsOctants(files, area, octants, output, log, &existing, &damaged);
+        written =
+            g::convertWafsOctants(files, area, octants, output.folder, log, &existing, &damaged, &failed);
     } else {
-        written = g::convertGribFiles(files, output, log, line == 3 ? "MOS" : "", &existing, &damaged);
+        written = g::convertGribFiles(files, output.folder, log, line == 3 ? "MOS" : "", &existing, &damaged,
+                                      &failed);
     }
     log(std::to_string(written.size()) + " GRID FILES WRITTEN");
     // Nothing written and nothing left as it was: the last line says why.
-    if (written.empty() && existing.empty())
-        log(files.empty() ? "NOTHING TO CONVERT: NO FILES IN " + input.string()
+    if (written.empty() && existing.empty() && failed.empty())
+        log(files.empty() ? "NOTHING TO CONVERT: NO FILES IN " + input.folder.string()
                           : "NOTHING CONVERTED FROM THE " + std::to_string(files.size()) +
                                 " FILES (THE REASONS ARE IN " + name + ".LOG)");
     // The last line is what the menu shows: a grid file left as it was is
@@ -113,12 +123,18 @@ int main(int argc, char** argv) {
         log(existing.front() + " EXISTS ALREADY" +
             (existing.size() > 1 ? " (AND " + std::to_string(existing.size() - 1) + " MORE)" : "") +
             " - DELETE OR RENAME TO CONVERT AGAIN");
-    // A damaged file is the last word: what it held after the damage may be
-    // missing from the grid files.
-    if (!damaged.empty()) {
+    // A damaged file is said: what it held after the damage may be missing
+    // from the grid files.
+    if (!damaged.empty())
         log("GRIB FILE DAMAGED: " + damaged.front() + " NOT READ" +
             (damaged.size() > 1 ? " (AND " + std::to_string(damaged.size() - 1) + " MORE)" : ""));
-        return 3;
+    // A grid file that could not be written is the last word: the system's
+    // reason, naming it.
+    if (!failed.empty()) {
+        log(failed.front() +
+            (failed.size() > 1 ? " (AND " + std::to_string(failed.size() - 1) + " MORE)" : ""));
+        return 4;
     }
+    if (!damaged.empty()) return 3;
     return written.empty() ? 1 : 0;
 }

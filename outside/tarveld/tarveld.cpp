@@ -7,8 +7,12 @@
 // target is one of the data folders of the settings, lines 1 to 7; a line
 // naming any other settings line, and a URL ("NO NETWORK"), are refused. A
 // file of that name in the folder (in any case) is the user's, perhaps
-// edited: it is kept and the line says so, unless it is the very same file.
-// Everything it does goes to TARVELD.LOG.
+// edited: it is kept and the line says so, unless it is the very same file,
+// which is counted as there already, not as copied. The folders are those
+// of the settings file as the program reads them. A copy is written through
+// the program's one writer of kept files: put in place whole or not at all,
+// a file that appears meanwhile never replaced, a failure said with the
+// system's reason. Everything it does goes to TARVELD.LOG.
 #include <algorithm>
 #include <iterator>
 #include <cctype>
@@ -18,6 +22,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/file_writer.h"
 #include "settings_folder.h"
 
 namespace fs = std::filesystem;
@@ -102,7 +107,7 @@ int main(int argc, char** argv) {
         log("NO REQUEST FILE GRIB\\USER\\" + std::string(argv[1]));
         return 1;
     }
-    int copied = 0, failed = 0;
+    int copied = 0, there = 0, failed = 0;
     std::string firstFailure;
     const auto fail = [&](const std::string& why) {
         log(why);
@@ -142,27 +147,34 @@ int main(int argc, char** argv) {
         std::error_code ec;
         if (const fs::path kept = findAnyCase(target, from.filename().string()); !kept.empty()) {
             if (sameContent(from, kept)) {
-                log(file + ": " + shownName(kept, home) + " IS THERE ALREADY, THE SAME FILE");
-                ++copied;
+                log(file + ": " + shownName(kept, home) +
+                    " IS THERE ALREADY, THE SAME FILE: NOT COPIED AGAIN");
+                ++there;
             } else {
-                fail(shownName(kept, home) + " EXISTS ALREADY - DELETE OR RENAME IT: " + file + " NOT COPIED");
+                fail(shownName(kept, home) + " EXISTS ALREADY - DELETE OR RENAME IT: " + file +
+                     " NOT COPIED");
             }
             continue;
         }
         fs::create_directories(target, ec);
-        const fs::path temporary = target / (file + ".PART");
-        fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, ec);
-        if (!ec) fs::rename(temporary, target / from.filename(), ec);
-        if (ec) {
-            fail(file + ": CANNOT COPY TO " + target.string() + " (" + ec.message() + ")");
-            fs::remove(temporary, ec);
+        std::ifstream source(from, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+        if (!source.good() && !source.eof()) {
+            fail(file + ": CANNOT READ ARCHIVE\\" + from.filename().string());
+            continue;
+        }
+        const kest::core::WriteOutcome outcome =
+            kest::core::writeWhole(target / from.filename(), bytes, kest::core::Existing::Keep);
+        if (!outcome.ok) {
+            fail(outcome.message + ": " + file + " NOT COPIED");
             continue;
         }
         log("COPIED " + file + " TO " + target.string());
         ++copied;
     }
-    log(std::to_string(copied) + " FILES COPIED, " + std::to_string(failed) + " NOT");
+    log(std::to_string(copied) + " FILES COPIED, " + std::to_string(there) + " THERE ALREADY, " +
+        std::to_string(failed) + " NOT");
     // The last line is what the menu shows: why the first one failed.
     if (failed > 0) log("NOT DONE: " + firstFailure);
-    return failed == 0 && copied > 0 ? 0 : 1;
+    return failed == 0 && copied + there > 0 ? 0 : 1;
 }

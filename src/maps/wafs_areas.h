@@ -8,14 +8,14 @@
 // " - ", a description, and "(Octants=" + the octant letters + ") ".
 //
 // This file depends on the standard library only: the WAFS converter
-// (VOSTRANE32) builds it too, so that the dialog and the converter read one
+// (VOSTRANE32) links it too, so that the dialog and the converter read one
 // table.
 #pragma once
 #include <array>
 #include <string>
 #include <string_view>
 
-namespace kest::app {
+namespace kest::maps {
 
 inline constexpr int kWafsAreaLineCount = 72;
 
@@ -26,4 +26,4 @@ const std::array<std::string_view, kWafsAreaLineCount>& wafsAreaList();
 // the list does not hold.
 std::string wafsAreaOctants(std::string_view code);
 
-}  // namespace kest::app
+}  // namespace kest::maps
