@@ -343,7 +343,9 @@ bool output::readPageLabelLine(int& length, std::string& text132) {
 }
 
 void PagePictureRecorder::penCall(int16_t ix, int16_t iy, int16_t overlayColourIndex, int16_t pen) {
-    ++pages().screenChanges;
+    // A pen that draws (2 a line, 4 and below but 3 a dot) changes the
+    // screen; a move, a colour or a label record does not.
+    if (pen == 2 || (pen <= 4 && pen != 3)) ++pages().screenChanges;
     output::recordPenCall(ix, iy, overlayColourIndex, pen);
 }
 

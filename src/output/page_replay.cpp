@@ -1,6 +1,7 @@
 #include "output/page_replay.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/file_writer.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -157,10 +159,10 @@ void AUTONAM(std::string& name, int& status) {
     std::filesystem::create_directories(pageFolder(), ec);
     const std::filesystem::path first = core::mapPathExact("PRTFIL\\!AAA.SVG");
     if (!platform::fileExists(first)) {
-        std::ofstream out(first);
-        out << " DUMMY SVG FILE \n";
-        if (!out) {
-            core::logLine(RDERR("AUTONAM", "PRTFIL\\!AAA.SVG", 1));
+        const core::WriteOutcome o = core::writeWhole(first, " DUMMY SVG FILE \n", core::Existing::Keep);
+        if (!o.ok && o.error != EEXIST) {
+            core::logLine(RDERR("AUTONAM", "PRTFIL\\!AAA.SVG", o.error));
+            messages::sayError(2, " CANNOT WRITE PRTFIL\\!AAA.SVG: " + o.reason + ": NO AUTOMATIC PAGE NAME");
             status = 1;
             return;
         }
