@@ -9,6 +9,7 @@
 
 #include "app/lookup_dialog.h"
 #include "app/state.h"
+#include "core/file_writer.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -351,9 +352,9 @@ class PointDialog {
         const auto path = core::mapPath("MACROS\\0000.CMD");
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
-        if (!core::writeFileAtomic(path, macro)) {
-            core::logLine("MENUDISPLAYSNDHDOBUFTRJENTRY: MACROS\\0000.CMD CANNOT BE WRITTEN");
-            messageBox(MessageKind::Error, kTitle, "The macro MACROS\\0000.CMD cannot be written.");
+        if (const core::WriteOutcome o = core::writeWhole(path, macro); !o.ok) {
+            core::logLine("MENUDISPLAYSNDHDOBUFTRJENTRY: MACROS\\0000.CMD CANNOT BE WRITTEN: " + o.reason);
+            messageBox(MessageKind::Error, kTitle, "The macro MACROS\\0000.CMD cannot be written: " + o.reason + ".");
             return 999;
         }
         commandLine = core::fmtA("0000.", int(std::max<size_t>(commandLine.size(), 90)));

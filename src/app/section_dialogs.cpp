@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/lookup_dialog.h"
+#include "core/file_writer.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -212,9 +213,10 @@ bool writeMacro(const std::string& body, const char* caption) {
     const auto path = core::mapPath("MACROS\\0000.CMD");
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    if (core::writeFileAtomic(path, body)) return true;
-    core::logLine(std::string(caption) + ": MACROS\\0000.CMD CANNOT BE WRITTEN");
-    messageBox(MessageKind::Error, caption, "The macro MACROS\\0000.CMD cannot be written.");
+    const core::WriteOutcome o = core::writeWhole(path, body);
+    if (o.ok) return true;
+    core::logLine(std::string(caption) + ": MACROS\\0000.CMD CANNOT BE WRITTEN: " + o.reason);
+    messageBox(MessageKind::Error, caption, "The macro MACROS\\0000.CMD cannot be written: " + o.reason + ".");
     return false;
 }
 

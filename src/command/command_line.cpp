@@ -21,12 +21,14 @@
 #include "command/state.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/said.h"
 #include "core/textio.h"
 #include "graphics/state.h"
 #include "griddata/state.h"
 #include "messages/message_rows.h"
 #include "messages/text_utils.h"
 #include "messages/word_utils.h"
+#include "output/page_recording.h"
 #include "output/print_screen.h"
 #include "planview/state.h"
 #include "platform/dialogs.h"
@@ -766,6 +768,7 @@ class LineProcessor {
             if (st == -99 || st == 999 || st == 9999) return Next::Prompt;
             if (st >= 0) return Next::Pause;
             const int fileBefore = command::gridFiles().view().CurrentFileNumber;
+            output::beginPageSet();
             status_ =
                 command::commandSetEvaluator().evaluate(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
             // Status 99 of a set that made another file current tells that
@@ -775,9 +778,12 @@ class LineProcessor {
             const bool fileChanged =
                 status_ == 99 && command::gridFiles().view().CurrentFileNumber != fileBefore;
             const bool memberCollected = commandState().evaluator.ensembleMemberCollected;
-            command::decideSet(started, text,
-                               status_ != 0 && !fileChanged && !memberCollected ? command::SetStatus::Failed
-                                                                                : command::SetStatus::Done,
+            const bool statusFailed = status_ != 0 && !fileChanged && !memberCollected;
+            // The pages the set recorded go in place only when it did what it
+            // was asked; a page that cannot be written says so, an error the
+            // set is then decided by.
+            output::endPageSet(!statusFailed && core::errorsSaid() == started.errors);
+            command::decideSet(started, text, statusFailed ? command::SetStatus::Failed : command::SetStatus::Done,
                                status_);
             if (status_ != 0) return Next::Pause;
             set = CommandSet();

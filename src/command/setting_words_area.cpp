@@ -164,7 +164,8 @@ bool gridDefinitionWord(FlgsetCall& c) {
 // Saving the screen as a picture: the name is the rest of the set (word 2
 // on, with the delimiters between), or asked for when word 2 is blank; the
 // whole set is blanked so that nothing is drawn after the picture is saved.
-// A picture that is not written fails the set, naming the file.
+// A picture that is not written fails the set, naming the file and saying
+// why; a picture already there under that name stays as it was.
 bool savePictureWord(FlgsetCall& c) {
     if (c.first != Word("SAVS")) return false;
     std::string name;
@@ -180,9 +181,10 @@ bool savePictureWord(FlgsetCall& c) {
         name = GETCOMMAND(st);
     }
     std::filesystem::path file;
-    if (SAVEBMP(name, &file) != 0) {
-        core::logLine("SAVS: PICTURE NOT WRITTEN: " + file.string());
-        WTQAVLN(0, " PICTURE NOT WRITTEN: " + file.filename().string());
+    std::string why;
+    if (SAVEBMP(name, &file, &why) != 0) {
+        core::logLine("SAVS: PICTURE NOT WRITTEN: " + file.string() + ": " + why);
+        messages::sayError(0, " PICTURE NOT WRITTEN: " + file.filename().string() + ": " + why);
         c.handled(900);
         return true;
     }

@@ -245,7 +245,14 @@ WriteOutcome commitTogether(const std::vector<PendingFile*>& files) {
                 kept = f->target_;
                 kept += ".old~";
                 ::unlink(kept.c_str());
-                if (::link(f->target_.c_str(), kept.c_str()) != 0) kept.clear();
+                if (::link(f->target_.c_str(), kept.c_str()) != 0) {
+                    // Without a second name the old file could not be put
+                    // back after a later failure: nothing is replaced.
+                    const WriteOutcome o = f->outcome(errno ? errno : EIO);
+                    undo();
+                    for (PendingFile* g : files) g->abandon();
+                    return o;
+                }
             }
         }
         if (!f->placeIntoTarget()) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/file_writer.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -85,7 +86,8 @@ class Export {
     bool profileLevels(std::vector<Word>& codes);
     bool openFile();
     void discardFile();
-    void write(const std::vector<std::string>& lines) { out_ << crlf(lines); }
+    void writeFailed(const std::string& reason);
+    void write(const std::vector<std::string>& lines) { content_ += crlf(lines); }
     // The level and hour of the selection copied aside for the caller.
     void copySelection() {
         const auto& fs = griddataState().fieldSelection;
@@ -99,8 +101,9 @@ class Export {
     BufkitSelectionCopy& copy_;
     PointArguments point_;
     BufkitStation station_;
-    std::filesystem::path target_, temporary_;
-    std::ofstream out_;
+    std::filesystem::path target_;
+    std::string shown_;    // the file as the settings name it
+    std::string content_;  // the file being made, put in place whole at its end
     bool written_ = false;
 };
 
@@ -183,22 +186,31 @@ bool Export::openFile() {
     core::logLine(std::string("BUFKIT: ") + kind + " BUFKIT NAME = " + name);
     core::logLine("BUFKIT: STRING1 = " + full);
     target_ = core::mapPathExact(full);
-    temporary_ = target_;
-    temporary_ += ".tmp~";
-    out_.open(temporary_, std::ios::binary | std::ios::trunc);
-    if (!out_) {
-        refuse("UNABLE TO CREATE BUFKIT FILE " + full);
+    shown_ = full;
+    // Whether the folder takes the file is known before the work starts.
+    core::PendingFile probe(target_);
+    if (!probe.good()) {
+        writeFailed(probe.commit().reason);
         return false;
     }
+    probe.abandon();
+    content_.clear();
     write(headerLines());
     return true;
 }
 
+// The file cannot be written: the reason is the set's error, and a file of
+// that name already there stays as it was.
+void Export::writeFailed(const std::string& reason) {
+    const std::string text = "UNABLE TO CREATE BUFKIT FILE " + shown_ + ": " + reason;
+    message_ = text;
+    core::logLine(text + " (" + target_.string() + ")");
+    messages::sayError(2, text);
+    TWAIT(-1);
+}
+
 void Export::discardFile() {
-    if (!out_.is_open()) return;
-    out_.close();
-    std::error_code ec;
-    std::filesystem::remove(temporary_, ec);
+    content_.clear();
 }
 
 void Export::run(std::string& argumentText) {
@@ -322,12 +334,9 @@ void Export::run(std::string& argumentText) {
         hours.push_back(std::move(h));
     }
     write(surfaceLines(station_, hours));
-    out_.close();
-    std::error_code ec;
-    if (!out_ || (std::filesystem::rename(temporary_, target_, ec), ec)) {
-        std::filesystem::remove(temporary_, ec);
-        return refuse("UNABLE TO CREATE BUFKIT FILE " + target_.string());
-    }
+    const core::WriteOutcome outcome = core::writeWhole(target_, content_);
+    discardFile();
+    if (!outcome.ok) return writeFailed(outcome.reason);
     written_ = true;
     show(3, "PROCESSING BUFKIT DATA COMPLETE");
     TWAIT(-1);

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
+#include "core/file_writer.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/inventory_cache.h"
 #include "griddata/state.h"
+#include "messages/message_rows.h"
 
 namespace kest {
 namespace {
@@ -87,14 +90,22 @@ void FILDMP(const float* stack, int32_t nx, int32_t ny, std::span<const Word> wo
 
     const auto lines = griddata::gridDumpLines(stack, nx, ny, words, delims, nwords, position);
     const auto path = core::mapPath("GRIDS.OUT");
-    std::ofstream f(path, gd.gridDump.begun ? std::ios::app : std::ios::trunc);
-    if (!f) {
-        core::logLine("FILDMP: cannot write " + path.string());
+    // The dumps of a run follow one another in the file; the file with the
+    // new dump goes in place whole, so that a dump that cannot be written
+    // leaves the file as it was.
+    std::string text;
+    if (gd.gridDump.begun) {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const auto& l : lines) text += l + '\n';
+    const core::WriteOutcome o = core::writeWhole(path, text);
+    if (!o.ok) {
+        core::logLine("FILDMP: cannot write " + path.string() + ": " + o.reason);
+        messages::sayError(2, " CANNOT WRITE GRIDS.OUT: " + o.reason);
         return;
     }
     gd.gridDump.begun = true;
-    for (const auto& l : lines) f << l << '\n';
-    if (!f) core::logLine("FILDMP: error writing " + path.string());
 }
 
 void PRTGRD(const float* grid, int32_t nx, int32_t i1, int32_t i2, int32_t j1, int32_t j2, Word first,

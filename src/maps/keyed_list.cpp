@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/binio.h"
+#include "core/file_writer.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "messages/message_file.h"
@@ -38,10 +39,10 @@ bool readRecords(const std::filesystem::path& file, size_t recordLength, int nre
     return true;
 }
 
-bool writeRecords(const std::filesystem::path& file, const std::vector<std::string>& records) {
+core::WriteOutcome writeRecords(const std::filesystem::path& file, const std::vector<std::string>& records) {
     std::string all;
     for (const auto& r : records) all += r;
-    return core::writeFileAtomic(file, all);
+    return core::writeWhole(file, all);
 }
 
 void fileError(const std::string& text) {
@@ -92,8 +93,8 @@ int INSRTLK(const std::filesystem::path& file, int& nrec, int keyLength,
             continue;
         }
         records.insert(records.begin() + (position - 1), key + body);
-        if (!writeRecords(file, records)) {
-            fileError(file.filename().string() + "  INSRTLK");
+        if (const core::WriteOutcome o = writeRecords(file, records); !o.ok) {
+            fileError(file.filename().string() + "  INSRTLK: " + o.reason);
             return 999;
         }
         ++nrec;
@@ -117,9 +118,9 @@ int DELETLK(int pos, const std::filesystem::path& file, int& nrec, int keyLength
     }
     const size_t marked = std::min<size_t>(13, recordLength);
     records[size_t(nrec - 1)] = core::fmtA(std::string(kDeletedMarker).substr(0, marked), int(recordLength));
-    if (!writeRecords(file, records)) {
+    if (const core::WriteOutcome o = writeRecords(file, records); !o.ok) {
         key = core::fmtA(file.filename().string() + "  DELETLK", 72);
-        fileError(core::trimRight(key));
+        fileError(core::trimRight(key) + ": " + o.reason);
         return 999;
     }
     --nrec;

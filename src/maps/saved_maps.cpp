@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/binio.h"
+#include "core/file_writer.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -42,21 +45,18 @@ bool readIndex(std::vector<uint8_t>& bytes) {
     return true;
 }
 
-// Writes record n (1-based) into the index, the index whole through a
-// temporary file.
-bool writeRecord(std::vector<uint8_t> bytes, int n, const std::vector<uint8_t>& record) {
+// The index with record n (1-based) put in.
+std::string indexWith(std::vector<uint8_t> bytes, int n, const std::vector<uint8_t>& record) {
     const size_t at = size_t(n - 1) * kIndexRecordLength;
     if (bytes.size() < at + kIndexRecordLength) bytes.resize(at + kIndexRecordLength, 0);
     std::copy(record.begin(), record.end(), bytes.begin() + std::ptrdiff_t(at));
-    return core::writeFileAtomic(core::mapPath(kIndex),
-                                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-bool copyBytes(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::vector<uint8_t> bytes;
-    if (!core::readWholeFile(from, bytes)) return false;
-    return core::writeFileAtomic(to,
-                                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+// Writes record n (1-based) into the index, the index whole through the one
+// routine that writes files.
+core::WriteOutcome writeRecord(const std::vector<uint8_t>& bytes, int n, const std::vector<uint8_t>& record) {
+    return core::writeWhole(core::mapPath(kIndex), indexWith(bytes, n, record));
 }
 
 void report(const std::string& text) {
@@ -167,15 +167,32 @@ int SAVMAP(int n) {
         }
     }
     map.number = savedMapNumber(record);
+    // The copies of the segment files and the index record that names them
+    // go in place together: a failure leaves none of them.
+    std::vector<std::unique_ptr<core::PendingFile>> files;
+    std::vector<std::string> shown;
     for (const char* stem : kSegmentFiles) {
-        if (!copyBytes(core::mapPath(std::string(stem) + ".OUT"),
-                       core::mapPath(copyName(stem, map.number)))) {
+        std::vector<uint8_t> bytes;
+        if (!core::readWholeFile(core::mapPath(std::string(stem) + ".OUT"), bytes)) {
             report("SVMP: CANNOT COPY " + std::string(stem) + ".OUT TO " + copyName(stem, map.number));
             return 3;
         }
+        files.push_back(std::make_unique<core::PendingFile>(core::mapPath(copyName(stem, map.number))));
+        files.back()->write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        shown.push_back(copyName(stem, map.number));
     }
-    if (!writeRecord(index, record, encodeSavedMap(map))) {
-        report("SVMP: CANNOT WRITE " + std::string(kIndex));
+    files.push_back(std::make_unique<core::PendingFile>(core::mapPath(kIndex)));
+    files.back()->write(indexWith(index, record, encodeSavedMap(map)));
+    shown.push_back(kIndex);
+    std::vector<core::PendingFile*> together;
+    for (auto& f : files) together.push_back(f.get());
+    if (const core::WriteOutcome o = core::commitTogether(together); !o.ok) {
+        std::string name = kIndex;
+        for (size_t k = 0; k < files.size(); ++k)
+            if (o.message.find(files[k]->target().string()) != std::string::npos) name = shown[k];
+        const std::string text = "SVMP: CANNOT WRITE " + name + ": " + o.reason + ": THE MAP IS NOT SAVED";
+        core::logLine(text);
+        messages::sayError(1, text);
         return 3;
     }
     if (record == 1) {
@@ -216,8 +233,10 @@ void DELMAP(int n, int& status) {
     freed.number = number;
     auto bytes = encodeSavedMap(freed);
     for (size_t k = 12; k < 16; ++k) bytes[k] = 0;
-    if (!writeRecord(index, n, bytes)) {
-        core::logLine("DELMAP: " + std::string(kIndex) + " CANNOT BE WRITTEN");
+    if (const core::WriteOutcome o = writeRecord(index, n, bytes); !o.ok) {
+        const std::string text = "DELMAP: CANNOT WRITE " + std::string(kIndex) + ": " + o.reason;
+        core::logLine(text);
+        messages::sayError(1, text);
         status = 1;
     }
 }

@@ -10,13 +10,13 @@ GraphicsArea* g_area = nullptr;
 
 void output::bindGraphicsArea(GraphicsArea& area) { g_area = &area; }
 
-int output::saveGraphicsAreaPicture(const std::filesystem::path& file) {
+int output::saveGraphicsAreaPicture(const std::filesystem::path& file, core::WriteOutcome* outcome) {
     if (graphicsState().FourPanelFlag && g_area) {
         const std::vector<DrawSurface*> panels = g_area->panels();
-        if (!panels.empty()) return platform::saveGraphicsArea(panels, file);
+        if (!panels.empty()) return platform::saveGraphicsArea(panels, file, outcome);
     }
     DrawSurface* surface = platform::currentSurface();
-    return surface ? surface->save(file) : 2;
+    return surface ? surface->save(file, outcome) : 2;
 }
 
 }  // namespace kest

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/file_writer.h"
 #include "platform/draw_surface.h"
 
 namespace kest {
@@ -20,8 +21,9 @@ void bindGraphicsArea(GraphicsArea& area);
 
 // Saves the picture of the graphics area: all four panels while four are
 // shown, otherwise the current panel. 0 written, 1 unknown file type, 2 not
-// written (no drawing, or the file could not be made).
-int saveGraphicsAreaPicture(const std::filesystem::path& file);
+// written (no drawing, or the file could not be made: the old file stays as
+// it was, and `outcome`, when given, says why).
+int saveGraphicsAreaPicture(const std::filesystem::path& file, core::WriteOutcome* outcome = nullptr);
 }  // namespace output
 
 }  // namespace kest

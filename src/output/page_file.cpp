@@ -1,16 +1,13 @@
 #include "output/page_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <string_view>
 
 namespace kest {
 namespace {
-
-// Records are gathered up to this many bytes before they are written out.
-constexpr size_t kPendingLimit = 64 * 1024;
 
 uint32_t frameAt(const std::vector<unsigned char>& b, size_t at) {
     return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) |
@@ -19,48 +16,53 @@ uint32_t frameAt(const std::vector<unsigned char>& b, size_t at) {
 
 }  // namespace
 
-OpenPageFile::~OpenPageFile() { output::closePageFile(*this); }
-
-void output::closePageFile(OpenPageFile& p) {
-    if (!p.file) return;
-    writePending(p);
-    std::fclose(p.file);
-    p.file = nullptr;
-    p.pending.clear();
-}
-
-bool output::writePending(OpenPageFile& p) {
-    if (!p.file) return false;
-    bool ok = true;
-    if (!p.pending.empty()) {
-        ok = std::fwrite(p.pending.data(), 1, p.pending.size(), p.file) == p.pending.size();
-        p.pending.clear();
-    }
-    return std::fflush(p.file) == 0 && ok;
-}
+void output::closePageFile(OpenPageFile& p) { p = OpenPageFile{}; }
 
 void output::appendRecord(OpenPageFile& p, const unsigned char* payload, uint32_t n) {
-    unsigned char frame[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
-    p.pending.insert(p.pending.end(), frame, frame + 4);
-    p.pending.insert(p.pending.end(), payload, payload + n);
-    p.pending.insert(p.pending.end(), frame, frame + 4);
-    if (p.pending.size() >= kPendingLimit) writePending(p);
+    if (!p.open) return;
+    const unsigned char frame[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
+    p.content.insert(p.content.end(), frame, frame + 4);
+    p.content.insert(p.content.end(), payload, payload + n);
+    p.content.insert(p.content.end(), frame, frame + 4);
+    p.changed = true;
 }
 
-// Cuts the page file at the position given and goes there.
 bool output::truncatePageFile(OpenPageFile& p, long position) {
-    if (!p.file) return false;
-    writePending(p);
-    if (std::fseek(p.file, position, SEEK_SET) != 0) return false;
-    return ::ftruncate(::fileno(p.file), position) == 0;
+    if (!p.open || position < 0) return false;
+    if (size_t(position) < p.content.size()) {
+        p.content.resize(size_t(position));
+        p.changed = true;
+    }
+    return true;
+}
+
+core::WriteOutcome output::putPageFile(const std::string& path, const std::vector<unsigned char>& content) {
+    return core::writeWhole(path, std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+}
+
+int output::readPageFile(const std::string& path, std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno ? errno : EIO;
+    unsigned char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int e = errno ? errno : EIO;
+            ::close(fd);
+            bytes.clear();
+            return e;
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return 0;
 }
 
 bool output::readPageBytes(const std::string& path, std::vector<unsigned char>& bytes) {
-    bytes.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return readPageFile(path, bytes) == 0;
 }
 
 bool output::nextPageRecord(const std::vector<unsigned char>& bytes, size_t& position,

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <span>
 #include <system_error>
 
+#include "core/file_writer.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -24,12 +26,41 @@ PageState& pages() { return outputState().pages; }
 // The name without leading blanks, trimmed at its end.
 std::string bareName(std::string_view name) { return core::trim(name); }
 
-bool openPageFile(OpenPageFile& p, const std::filesystem::path& path, const char* mode) {
+std::string& openFailure() {
+    static std::string why;
+    return why;
+}
+
+// Puts a page's records in place as its file; a page that cannot be written
+// says why, naming the file, and the file stays as it was.
+bool putPage(const std::string& path, const std::string& shown, const std::vector<unsigned char>& content) {
+    const core::WriteOutcome o = output::putPageFile(path, content);
+    if (o.ok) return true;
+    const std::string text = " CANNOT WRITE " + shown + ": " + o.reason;
+    core::logLine("PAGE:" + text + " (" + path + "), THE PAGE IS KEPT AS IT WAS");
+    messages::sayError(2, text);
+    return false;
+}
+
+// Closes the open page: records not yet in place go in place now, or, while
+// a set runs, once it has done what it was asked.
+void closeOpenPage(OpenPageFile& p) {
+    if (p.open && p.changed) {
+        if (pages().setRunning)
+            pages().closed.push_back({p.path, p.shown, p.content});
+        else
+            putPage(p.path, p.shown, p.content);
+    }
     output::closePageFile(p);
-    p.file = std::fopen(path.string().c_str(), mode);
-    if (!p.file) return false;
-    p.path = path.string();
-    return true;
+}
+
+// Stops recording without putting anything in place.
+void dropRecording(const std::string& why) {
+    auto& s = pages();
+    core::logLine("PAGE " + s.page.shown + " NOT SAVED: " + why + ", THE PAGE FILE IS AS IT WAS");
+    s.PageRecordingSwitch = 0;
+    s.PageContentFlag = 0;
+    output::closePageFile(s.page);
 }
 
 }  // namespace
@@ -41,20 +72,57 @@ std::string output::pageFileName(std::string_view name) {
 void NAM2FIL(std::string_view name, char mode, std::string& file, int& status) {
     status = 1;
     file = output::pageFileName(name);
+    openFailure().clear();
     const std::string bare = bareName(name);
     if (!platform::isPlainName(bare)) return;
     auto& p = pages().page;
+    const std::string shown = core::trimRight(file);
+    std::vector<unsigned char> bytes;
+    bool savedIsFile = false;
     if (mode == 'O') {
-        const std::filesystem::path path = core::mapPath(core::trimRight(file));
+        const std::filesystem::path path = core::mapPath(shown);
         if (!std::filesystem::is_regular_file(path)) return;
-        if (!openPageFile(p, path, "r+b")) return;
+        if (const int e = output::readPageFile(path.string(), bytes); e != 0) {
+            openFailure() = core::writeFailureReason(e);
+            return;
+        }
+        closeOpenPage(p);
+        p.path = path.string();
+        p.saved = bytes;
+        savedIsFile = true;
     } else {
         std::error_code ec;
         std::filesystem::create_directories(core::mapPathExact("PRTFIL"), ec);
-        if (!openPageFile(p, core::mapPath(core::trimRight(file)), "w+b")) return;
+        const std::filesystem::path path = core::mapPath(shown);
+        // The page goes in place only at the end of its set: whether its
+        // folder takes it is known now.
+        int e = 0;
+        if (std::filesystem::is_directory(path, ec)) {
+            e = EISDIR;
+        } else {
+            core::PendingFile probe(path);
+            if (!probe.good()) e = probe.commit().error;
+            probe.abandon();
+        }
+        if (e != 0) {
+            openFailure() = core::writeFailureReason(e);
+            return;
+        }
+        closeOpenPage(p);
+        p.path = path.string();
     }
+    p.open = true;
+    p.shown = shown;
+    p.content = std::move(bytes);
+    p.savedIsFile = savedIsFile;
+    // A page opened from its start is a new page: it goes in place empty
+    // when nothing is recorded into it.
+    p.changed = mode != 'O';
+    p.startedInSet = pages().setRunning;
     status = 0;
 }
+
+std::string output::pageOpenFailure() { return openFailure(); }
 
 std::string FIL2NAM(std::string_view file) {
     const size_t slash = file.find('\\');
@@ -85,8 +153,8 @@ bool output::checkPageName(std::string_view name) {
 int DRWPAG(std::string_view name) {
     auto& s = pages();
     const std::string n = core::fmtA(bareName(name), 4);
-    const bool same = s.PageRecordingSwitch == 1 && s.page.file && n == s.CurrentPageName;
-    if (s.PageRecordingSwitch == 1 && !same) output::closePageFile(s.page);
+    const bool same = s.PageRecordingSwitch == 1 && s.page.open && n == s.CurrentPageName;
+    if (s.PageRecordingSwitch == 1 && !same) closeOpenPage(s.page);
     s.PageContentFlag = 0;
     s.CurrentPageName = n;
     int status = 0;
@@ -95,9 +163,10 @@ int DRWPAG(std::string_view name) {
         NAM2FIL(n, 'U', file, status);
         if (status != 0) {
             s.PageRecordingSwitch = 0;
-            const std::string text = " PAGE FILE " + core::trimRight(file) + " CANNOT BE WRITTEN";
+            std::string text = " PAGE FILE " + core::trimRight(file) + " CANNOT BE WRITTEN";
+            if (!openFailure().empty()) text += ": " + openFailure();
             core::logLine("DRWPAG: " + text);
-            WTQAVLN(0, text);
+            messages::sayError(0, text);
         }
     }
     if (status == 0) {
@@ -123,7 +192,7 @@ void DRWSTP() {
     if (s.PageRecordingSwitch == 1) {
         s.PageContentFlag = 0;
         s.PageRecordingSwitch = 0;
-        output::closePageFile(s.page);
+        closeOpenPage(s.page);
         core::logLine("DRWSTP: PAGE " + core::trimRight(output::pageFileName(s.CurrentPageName)) + " CLOSED");
     }
     REWLBL();
@@ -138,9 +207,7 @@ void SETPAG(std::string_view name) {
         if (status != 0) return;
         s.CurrentPageName = core::fmtA(bareName(name), 4);
     }
-    output::writePending(s.page);
-    std::vector<unsigned char> bytes;
-    output::readPageBytes(s.page.path, bytes);
+    const std::vector<unsigned char> bytes = s.page.content;
     // Forward over at most PageRecordCount records (at least one read).
     size_t position = 0;
     int passed = 0;
@@ -178,7 +245,68 @@ void output::recordPenCall(int16_t ix, int16_t iy, int16_t overlayColourIndex, i
     appendRecord(s.page, r, 8);
 }
 
-void output::flushPage() { writePending(pages().page); }
+bool output::flushPage() {
+    auto& s = pages();
+    bool ok = true;
+    std::vector<ClosedPage> closed = std::move(s.closed);
+    s.closed.clear();
+    for (const ClosedPage& c : closed) ok = putPage(c.path, c.shown, c.content) && ok;
+    auto& p = s.page;
+    if (p.open && p.changed) {
+        if (putPage(p.path, p.shown, p.content)) {
+            p.saved = p.content;
+            p.savedIsFile = true;
+            p.changed = false;
+        } else {
+            ok = false;
+            dropRecording("IT CANNOT BE WRITTEN");
+        }
+    }
+    return ok;
+}
+
+void output::discardClosedPage(std::string_view name) {
+    auto& closed = pages().closed;
+    const std::string shown = core::trimRight(output::pageFileName(name));
+    std::erase_if(closed, [&](const ClosedPage& c) { return c.shown == shown; });
+}
+
+void output::beginPageSet() {
+    auto& s = pages();
+    s.setRunning = true;
+    s.closed.clear();
+    s.page.startedInSet = false;
+    s.screenChangesAtSetStart = s.screenChanges;
+}
+
+bool output::endPageSet(bool succeeded) {
+    auto& s = pages();
+    s.setRunning = false;
+    if (s.screenChanges != s.screenChangesAtSetStart) s.screenDrawnByFailedSet = !succeeded;
+    if (succeeded) {
+        const bool ok = flushPage();
+        s.page.startedInSet = false;
+        return ok;
+    }
+    for (const ClosedPage& c : s.closed)
+        core::logLine("PAGE " + c.shown + " NOT SAVED: ITS SET FAILED, THE PAGE FILE IS AS IT WAS");
+    s.closed.clear();
+    auto& p = s.page;
+    if (p.open && p.changed) {
+        if (p.startedInSet || !p.savedIsFile) {
+            dropRecording("ITS SET FAILED");
+        } else {
+            // Recording goes on after the page as it was before the set.
+            p.content = p.saved;
+            p.changed = false;
+            core::logLine("PAGE " + p.shown + " KEPT AS IT WAS BEFORE THE SET THAT FAILED");
+        }
+    }
+    p.startedInSet = false;
+    return true;
+}
+
+bool output::screenDrawnByFailedSet() { return pages().screenDrawnByFailedSet; }
 
 void output::writePageLabelBlock(int lineCount, int row) {
     auto& s = pages();
@@ -215,10 +343,14 @@ bool output::readPageLabelLine(int& length, std::string& text132) {
 }
 
 void PagePictureRecorder::penCall(int16_t ix, int16_t iy, int16_t overlayColourIndex, int16_t pen) {
+    // A pen that draws (2 a line, 4 and below but 3 a dot) changes the
+    // screen; a move, a colour or a label record does not.
+    if (pen == 2 || (pen <= 4 && pen != 3)) ++pages().screenChanges;
     output::recordPenCall(ix, iy, overlayColourIndex, pen);
 }
 
 void PagePictureRecorder::newPicture() {
+    ++pages().screenChanges;
     DRWREW();
     outputState().labelState.definitionLineOff = false;
 }

@@ -31,9 +31,10 @@ namespace output {
 // leading and trailing blanks + ".SVG", blank-padded to 15 characters.
 std::string pageFileName(std::string_view name);
 }  // namespace output
-// Forms the page file name of NAME into file and opens the page on the page
-// unit: mode 'O' an existing page only (for reading), any other mode creates
-// the page (PRTFIL too, when missing) or opens it from its start. Status 0
+// Forms the page file name of NAME into file and opens the page: mode 'O' an
+// existing page only (its records are read), any other mode a new empty page
+// (PRTFIL is made when missing, and the folder must take the page's file).
+// The records are held and go in place as endPageSet says. Status 0
 // when the open succeeded, 1 otherwise (a name that is no plain file name
 // opens nothing).
 void NAM2FIL(std::string_view name, char mode, std::string& file, int& status);
@@ -52,7 +53,7 @@ bool checkPageName(std::string_view name);
 // Starts recording into the page NAME (the page already being recorded under
 // that name goes on where it is). Returns 0, or 1 when the page cannot be
 // created: recording is then off and "PAGE FILE PRTFIL\<name>.SVG CANNOT BE
-// WRITTEN" is shown.
+// WRITTEN: <reason>" is said as an error.
 int DRWPAG(std::string_view name);
 // Empties the page being recorded; in any case empties the label store.
 void DRWREW();
@@ -70,8 +71,26 @@ void ERSCRN();
 namespace output {
 // One pen call into the page being recorded.
 void recordPenCall(int16_t ix, int16_t iy, int16_t overlayColourIndex, int16_t pen);
-// Writes out the records gathered so far (before the page is read).
-void flushPage();
+// Puts the records of the pages recorded so far in place now (before a page
+// is printed); false, having said why, when a page cannot be written.
+bool flushPage();
+
+// A page's records go in place at the end of the command set that drew
+// them, and only when it did what it was asked: beginPageSet at a set's
+// start, endPageSet at its end. A failed set leaves every page file as it
+// was (a page it started is not saved and recording stops; a page recorded
+// before goes on from where it was). False when the set succeeded but a
+// page could not be written (said on the message rows, naming the file).
+// Outside a set, a page closed goes in place at once.
+void beginPageSet();
+bool endPageSet(bool succeeded);
+// Forgets a page closed by the running set (its file is being deleted).
+void discardClosedPage(std::string_view name);
+// Why the last page could not be opened: the system's reason, empty when it
+// was not found or when it opened.
+std::string pageOpenFailure();
+// Whether the last set that drew on the screen, or cleared it, failed.
+bool screenDrawnByFailedSet();
 
 // The label-group pen record (pen 10) and one label line of the page being
 // recorded; the next label line of the page being replayed (false when the

@@ -1,6 +1,7 @@
 #include "output/page_replay.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/file_writer.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -41,10 +43,8 @@ int32_t int32At(std::span<const unsigned char> p, size_t at) {
 // Reads the open page whole for a replay from its start.
 void startReplay() {
     auto& s = pages();
-    output::writePending(s.page);
     s.replay = PageReplay{};
-    if (!output::readPageBytes(s.page.path, s.replay.bytes))
-        core::logLine("PAGE " + s.page.path + " CANNOT BE READ");
+    s.replay.bytes = s.page.content;
     s.replay.active = true;
 }
 
@@ -85,8 +85,11 @@ void SEEPAG(std::string_view name, int& status, Word commandWord) {
         NAM2FIL(name, 'O', file, st);
         if (st != 0) {
             if (commandWord == Word("MENU") && core::fmtA(core::trim(name), 4) == "MENU") return;
-            core::logLine("SEEPAG: PAGE " + core::trimRight(file) + " CANNOT BE OPENED");
-            messages::sayError(2, " PAGE " + core::trimRight(file) + " NOT FOUND: NOTHING TO SHOW");
+            const std::string why = output::pageOpenFailure();
+            core::logLine("SEEPAG: PAGE " + core::trimRight(file) + " CANNOT BE OPENED" +
+                          (why.empty() ? std::string() : ": " + why));
+            messages::sayError(2, " PAGE " + core::trimRight(file) +
+                                      (why.empty() ? " NOT FOUND: NOTHING TO SHOW" : " CANNOT BE READ: " + why));
             BLQAVLN(1);
             TWAIT(-3);
             BLQAVLN(1);
@@ -123,7 +126,12 @@ void SEEPAG(std::string_view name, int& status, Word commandWord) {
     const size_t end = r.position;
     // A damaged page shows only what stands before its damage: the set that
     // asked for it fails, saying so.
-    if (endReplay("SEEPAG") && recording != 1)
+    const bool damaged = endReplay("SEEPAG");
+    // A page that holds no record at all has nothing to show either.
+    const bool menuPage = commandWord == Word("MENU") && core::fmtA(core::trim(name), 4) == "MENU";
+    if (!damaged && recording != 1 && s.PageRecordCount == 0 && !menuPage)
+        messages::sayError(2, " PAGE " + core::trimRight(file) + " IS EMPTY: NOTHING TO SHOW");
+    if (damaged && recording != 1)
         messages::sayError(
             2, " PAGE " + core::trimRight(file) + " IS DAMAGED: " +
                    (s.PageRecordCount == 0
@@ -151,10 +159,10 @@ void AUTONAM(std::string& name, int& status) {
     std::filesystem::create_directories(pageFolder(), ec);
     const std::filesystem::path first = core::mapPathExact("PRTFIL\\!AAA.SVG");
     if (!platform::fileExists(first)) {
-        std::ofstream out(first);
-        out << " DUMMY SVG FILE \n";
-        if (!out) {
-            core::logLine(RDERR("AUTONAM", "PRTFIL\\!AAA.SVG", 1));
+        const core::WriteOutcome o = core::writeWhole(first, " DUMMY SVG FILE \n", core::Existing::Keep);
+        if (!o.ok && o.error != EEXIST) {
+            core::logLine(RDERR("AUTONAM", "PRTFIL\\!AAA.SVG", o.error));
+            messages::sayError(2, " CANNOT WRITE PRTFIL\\!AAA.SVG: " + o.reason + ": NO AUTOMATIC PAGE NAME");
             status = 1;
             return;
         }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
+#include "core/file_writer.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -44,6 +46,7 @@ void showError(const std::string& text) {
 
 void deletePage(std::string_view name) {
     const std::filesystem::path file = core::mapPath(core::trimRight(output::pageFileName(name)));
+    output::discardClosedPage(name);
     if (!platform::deleteFile(file)) core::logLine("PAGE " + file.string() + " CANNOT BE DELETED");
 }
 
@@ -54,8 +57,7 @@ void reopenAtEnd(std::string_view name) {
     int st = 1;
     NAM2FIL(name, 'O', file, st);
     if (st != 0) return;
-    std::vector<unsigned char> bytes;
-    output::readPageBytes(s.page.path, bytes);
+    const std::vector<unsigned char> bytes = s.page.content;
     size_t position = 0;
     std::span<const unsigned char> payload;
     int passed = 0;
@@ -104,9 +106,19 @@ int PrintBitmapFile(const std::filesystem::path& picture, const std::filesystem:
     std::string printerName;
     const bool onPrinter = DefaultPrinterName(printerName, 512);
     if (!onPrinter) printerName.clear();
+    // Without a printer the document is a PDF file: written beside its name
+    // and put in place only when the document was finished.
+    std::optional<core::PendingFile> file;
+    if (!onPrinter) {
+        file.emplace(pdf);
+        if (!file->good()) {
+            where = "PDF FILE " + pdf.filename().string() + " CANNOT BE WRITTEN: " + file->commit().reason;
+            return 2;
+        }
+    }
     auto& p = platform::printer();
     int width = 0, height = 0;
-    if (!p.startDocument(printerName, "DUFELMAR32", pdf, width, height)) {
+    if (!p.startDocument(printerName, "DUFELMAR32", file ? file->temporary() : pdf, width, height)) {
         where = onPrinter ? "PRINTER " + printerName + " CANNOT START THE DOCUMENT"
                           : "PDF FILE " + pdf.filename().string() + " CANNOT BE WRITTEN";
         return 2;
@@ -119,14 +131,23 @@ int PrintBitmapFile(const std::filesystem::path& picture, const std::filesystem:
                       : "PICTURE " + picture.filename().string() + " CANNOT BE READ";
         return 2;
     }
+    if (file) {
+        const core::WriteOutcome o = file->commit();
+        if (!o.ok) {
+            where = "PDF FILE " + pdf.filename().string() + " CANNOT BE WRITTEN: " + o.reason;
+            return 2;
+        }
+    }
     where = onPrinter ? "PRINTER " + printerName : pdf.filename().string();
     return onPrinter ? 0 : 1;
 }
 
 void PRINTSCREEN() {
     const std::filesystem::path picture = core::mapPathExact("Screen.bmp");
-    if (output::saveGraphicsAreaPicture(picture) != 0) {
-        showError(" SCREEN NOT PRINTED: Screen.bmp CANNOT BE WRITTEN");
+    core::WriteOutcome outcome;
+    if (output::saveGraphicsAreaPicture(picture, &outcome) != 0) {
+        showError(" SCREEN NOT PRINTED: Screen.bmp CANNOT BE WRITTEN" +
+                  (outcome.reason.empty() ? std::string() : ": " + outcome.reason));
         return;
     }
     std::string where;
@@ -243,7 +264,10 @@ void PRTONE(Word word, int& status) {
     if (exists && (o.printerType == "SCRN" || !special || recorded)) {
         if (o.printerType == "POST") {
             if (recorded) DRWSTP();
-            output::flushPage();
+            if (!output::flushPage()) {
+                status = 1;
+                return;
+            }
             SNDPRT(name);
             if (recorded) reopenAtEnd(name);
             return;
@@ -257,7 +281,7 @@ void PRTONE(Word word, int& status) {
 }
 
 int SNDPRT(std::string_view name) {
-    output::flushPage();
+    if (!output::flushPage()) return -1;
     const std::string page = core::trim(name);
     const std::filesystem::path program = core::mapPath("BATCH\\KOLVENT");
     const platform::ProcessResult r = platform::runProgram(program.string(), {page});

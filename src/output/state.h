@@ -98,18 +98,28 @@ struct DisplayModeLetters {
     std::array<char, 3> letters{' ', ' ', ' '};
 };
 
-// The open page file: its stream and the records not yet written out to it
-// (pen calls come by the hundred thousand, so they are gathered and written
-// in large pieces). Closing writes the rest and closes the stream.
+// The open page: its records held whole while it is recorded, and what its
+// file held when it was opened or last put in place. The records go to the
+// file (through the one routine that writes files) only once the set that
+// drew them has done what it was asked, so that neither a failed set nor a
+// failed write ever replaces a good page.
 struct OpenPageFile {
-    std::FILE* file = nullptr;
-    std::string path;                    // where the stream writes
-    std::vector<unsigned char> pending;  // framed records not written out yet
+    bool open = false;
+    std::string path;                    // the page file
+    std::string shown;                   // its name as the message rows show it ("PRTFIL\WX1.SVG")
+    std::vector<unsigned char> content;  // the page as recorded: records go on at its end
+    std::vector<unsigned char> saved;    // the page as its file holds it
+    bool changed = false;                // content not yet put in place
+    bool savedIsFile = false;            // saved is what the file holds (read, or put in place)
+    bool startedInSet = false;           // opened for recording by the set now running
+};
 
-    OpenPageFile() = default;
-    OpenPageFile(const OpenPageFile&) = delete;
-    OpenPageFile& operator=(const OpenPageFile&) = delete;
-    ~OpenPageFile();
+// A page closed while its set was still running: put in place when the set
+// has done what it was asked, dropped when it failed.
+struct ClosedPage {
+    std::string path;
+    std::string shown;
+    std::vector<unsigned char> content;
 };
 
 // The records of a page being replayed, read whole, and the read position;
@@ -130,6 +140,13 @@ struct PageState {
     int32_t PageRecordCount = 0;
     OpenPageFile page;
     PageReplay replay;
+    std::vector<ClosedPage> closed;  // closed by the running set, not yet in place
+    bool setRunning = false;         // a command set is being evaluated
+    // The screen: pen calls and new pictures so far, and whether the last
+    // set that drew on it (or cleared it) failed.
+    long screenChanges = 0;
+    long screenChangesAtSetStart = 0;
+    bool screenDrawnByFailedSet = false;
 };
 
 // The plot output option (PrintOptions): the option in force, the printer

@@ -1,5 +1,7 @@
 #include "platform/draw_surface.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QImage>
@@ -684,7 +686,7 @@ Colour DrawSurface::pixel(int px, int py) const {
     return fromQRgb(d_->image.pixel(px, iy));
 }
 
-int DrawSurface::save(const std::filesystem::path& file) {
+int DrawSurface::save(const std::filesystem::path& file, core::WriteOutcome* outcome) {
     const char* fmt = formatOf(file);
     if (!fmt) return 1;
     d_->flush();
@@ -692,11 +694,30 @@ int DrawSurface::save(const std::filesystem::path& file) {
     if (fmt == std::string_view("PNG")) {
         const QImage& img = d_->pixels();
         return platform::writePng(file, reinterpret_cast<const uint32_t*>(img.constBits()), img.width(),
-                                  img.height(), int(img.bytesPerLine() / 4))
+                                  img.height(), int(img.bytesPerLine() / 4), outcome)
                    ? 0
                    : 2;
     }
-    return d_->pixels().save(QString::fromStdString(file.string()), fmt) ? 0 : 2;
+    return platform::writePicture(d_->pixels(), fmt, file, outcome);
+}
+
+int platform::writePicture(const QImage& image, const char* format, const std::filesystem::path& file,
+                           core::WriteOutcome* outcome) {
+    if (format == std::string_view("PNG"))
+        return platform::writePng(file, reinterpret_cast<const uint32_t*>(image.constBits()), image.width(),
+                                  image.height(), int(image.bytesPerLine() / 4), outcome)
+                   ? 0
+                   : 2;
+    // The encoder writes into memory; the bytes go to the file whole.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    core::PendingFile pending(file);
+    if (!image.save(&buffer, format)) pending.fail(0);
+    pending.write(std::string_view(bytes.constData(), size_t(bytes.size())));
+    const core::WriteOutcome o = pending.commit();
+    if (outcome) *outcome = o;
+    return o.ok ? 0 : 2;
 }
 
 DrawSurface DrawSurface::copy() const {

@@ -29,6 +29,10 @@
 
 class QImage;
 
+namespace kest::core {
+struct WriteOutcome;
+}  // namespace kest::core
+
 namespace kest {
 
 using Colour = uint32_t;
@@ -128,10 +132,11 @@ class DrawSurface {
     Colour pixel(int px, int py) const;
 
     // Pictures: the format follows the extension (".bmp" or ".png", any case).
-    // save: 0 written, 1 unknown extension, 2 not written. load draws the
+    // save: 0 written, 1 unknown extension, 2 not written (the old file
+    // stays as it was; `outcome`, when given, says why). load draws the
     // picture with its top-left corner on the surface's top-left corner:
     // 0 loaded, 1 unknown extension, 2 missing or unreadable.
-    int save(const std::filesystem::path& file);
+    int save(const std::filesystem::path& file, core::WriteOutcome* outcome = nullptr);
     int load(const std::filesystem::path& file);
     // The size in pixels of a picture file, read from its header; false when
     // the file is missing or no picture.

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -285,22 +286,28 @@ bool encode(std::FILE* f, const uint32_t* pixels, int width, int height, int str
 
 }  // namespace
 
-bool writePng(const std::filesystem::path& file, const uint32_t* pixels, int width, int height, int stride) {
-    if (width < 1 || height < 1 || !pixels) return false;
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    std::FILE* f = std::fopen(temporary.string().c_str(), "wb");
-    if (!f) return false;
-    bool written = encode(f, pixels, width, height, stride);
-    written = std::fflush(f) == 0 && !std::ferror(f) && written;
-    written = std::fclose(f) == 0 && written;
-    std::error_code ec;
-    if (written) std::filesystem::rename(temporary, file, ec);
-    if (!written || ec) {
-        std::filesystem::remove(temporary, ec);
+bool writePng(const std::filesystem::path& file, const uint32_t* pixels, int width, int height, int stride,
+              core::WriteOutcome* outcome) {
+    if (width < 1 || height < 1 || !pixels) {
+        if (outcome) *outcome = core::WriteOutcome{};
         return false;
     }
-    return true;
+    core::PendingFile pending(file);
+    if (pending.good()) {
+        std::FILE* f = std::fopen(pending.temporary().string().c_str(), "wb");
+        if (!f) {
+            pending.fail(errno);
+        } else {
+            bool written = encode(f, pixels, width, height, stride);
+            written = std::fflush(f) == 0 && !std::ferror(f) && written;
+            const int e = written ? 0 : errno;
+            if (std::fclose(f) != 0 && written) pending.fail(errno);
+            if (!written) pending.fail(e);
+        }
+    }
+    const core::WriteOutcome o = pending.commit();
+    if (outcome) *outcome = o;
+    return o.ok;
 }
 
 }  // namespace kest::platform

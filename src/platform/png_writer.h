@@ -9,12 +9,16 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "core/file_writer.h"
+
 namespace kest::platform {
 
 // Pixels are 0xAARRGGBB words (the alpha byte is ignored), rows top to
 // bottom, `stride` words from one row to the next. The file is written
-// beside its name and renamed over it, so that a failure leaves no half
-// picture. False when it could not be written.
-bool writePng(const std::filesystem::path& file, const uint32_t* pixels, int width, int height, int stride);
+// through the one routine that writes files: a failure leaves the old
+// picture as it was. False when it could not be written; `outcome`, when
+// given, says why.
+bool writePng(const std::filesystem::path& file, const uint32_t* pixels, int width, int height, int stride,
+              core::WriteOutcome* outcome = nullptr);
 
 }  // namespace kest::platform

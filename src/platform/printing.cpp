@@ -47,9 +47,10 @@ void bindPrinter(Printer& p) { g_printer = &p; }
 
 Printer& printer() { return g_printer ? *g_printer : systemPrinter(); }
 
-int saveGraphicsArea(const std::vector<DrawSurface*>& panels, const std::filesystem::path& file) {
+int saveGraphicsArea(const std::vector<DrawSurface*>& panels, const std::filesystem::path& file,
+                     core::WriteOutcome* outcome) {
     if (panels.empty() || !panels[0]) return 2;
-    if (panels.size() == 1) return panels[0]->save(file);
+    if (panels.size() == 1) return panels[0]->save(file, outcome);
     // Two columns: each column as wide as its widest panel, each row as high
     // as its highest.
     int colWidth[2] = {0, 0}, rowHeight[2] = {0, 0};
@@ -73,7 +74,7 @@ int saveGraphicsArea(const std::vector<DrawSurface*>& panels, const std::filesys
                    [](unsigned char c) { return char(std::tolower(c)); });
     const char* fmt = ext == ".bmp" ? "BMP" : ext == ".png" ? "PNG" : nullptr;
     if (!fmt) return 1;
-    return whole.save(QString::fromStdString(file.string()), fmt) ? 0 : 2;
+    return writePicture(whole, fmt, file, outcome);
 }
 
 }  // namespace kest::platform

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_writer.h"
 #include "platform/draw_surface.h"
 
 namespace kest::platform {
@@ -37,7 +38,9 @@ Printer& printer();
 // Saves the panels of the graphics area as one picture: one panel as it is,
 // four side by side two by two (1 top left, 2 top right, 3 bottom left, 4
 // bottom right). The format follows the extension. 0 written, 1 unknown
-// extension, 2 not written.
-int saveGraphicsArea(const std::vector<DrawSurface*>& panels, const std::filesystem::path& file);
+// extension, 2 not written (the old file stays as it was; `outcome`, when
+// given, says why).
+int saveGraphicsArea(const std::vector<DrawSurface*>& panels, const std::filesystem::path& file,
+                     core::WriteOutcome* outcome = nullptr);
 
 }  // namespace kest::platform

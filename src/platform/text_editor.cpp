@@ -7,8 +7,8 @@
 
 namespace kest::platform {
 
-bool saveEditedText(const std::filesystem::path& file, const std::string& text) {
-    return core::writeFileAtomic(file, text);
+core::WriteOutcome saveEditedText(const std::filesystem::path& file, const std::string& text) {
+    return core::writeWhole(file, text);
 }
 
 void editTextFile(std::string_view title, const std::filesystem::path& file) {

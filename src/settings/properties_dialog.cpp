@@ -471,12 +471,14 @@ bool accept(TabbedDialog& d, PropertiesWorkingCopy& copy) {
     PropertiesWorkingCopy edited = copy;
     if (!readBack(d, edited) || !streamlinesFit(d, edited.values)) return false;
     copy = edited;
-    if (writePropertiesWorkingCopy(copy) != 0) {
-        errorBox("Unable to write " + fileNamed(kSettingsFileName) + ". The file was left as it was.");
+    std::string why;
+    if (writePropertiesWorkingCopy(copy, &why) != 0) {
+        errorBox("Unable to write " + fileNamed(kSettingsFileName) + ": " + why + ". The file was left as it was.");
         return true;
     }
-    if (writeStreamlineFile(copy.values.StreamlineSettings) != 0)
-        errorBox("Unable to write " + fileNamed(kStreamlineFileName) + ". The file was left as it was.");
+    if (writeStreamlineFile(copy.values.StreamlineSettings, &why) != 0)
+        errorBox("Unable to write " + fileNamed(kStreamlineFileName) + ": " + why +
+                 ". The file was left as it was.");
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <system_error>
 
+#include "core/file_writer.h"
 #include "core/paths.h"
 #include "core/textio.h"
 
@@ -384,11 +385,23 @@ int settings::readPropertiesWorkingCopy(PropertiesWorkingCopy& copy, int* linesF
     return int(lines.size()) < kSettingsLines ? 2 : 0;
 }
 
-int settings::writePropertiesWorkingCopy(const PropertiesWorkingCopy& copy) {
+namespace {
+// Lines written whole as a text file; the reason when they could not be.
+int writeLinesWhole(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                    std::string* reason) {
+    std::string text;
+    for (const auto& l : lines) text += l + '\n';
+    const core::WriteOutcome o = core::writeWhole(path, text);
+    if (reason) *reason = o.reason;
+    return o.ok ? 0 : 1;
+}
+}  // namespace
+
+int settings::writePropertiesWorkingCopy(const PropertiesWorkingCopy& copy, std::string* reason) {
     std::vector<std::string> lines;
     lines.reserve(kSettingsLines);
     for (int n = 1; n <= kSettingsLines; ++n) lines.push_back(formatSettingsLine(copy.values, n));
-    return core::writeLinesAtomic(core::mapPath(kSettingsFileName), lines) ? 0 : 1;
+    return writeLinesWhole(core::mapPath(kSettingsFileName), lines, reason);
 }
 
 std::string settings::formatStreamlineValue(float value) {
@@ -399,14 +412,17 @@ std::string settings::formatStreamlineValue(float value) {
     return {};
 }
 
-int settings::writeStreamlineFile(const std::array<float, 6>& values) {
+int settings::writeStreamlineFile(const std::array<float, 6>& values, std::string* reason) {
     std::vector<std::string> lines;
     for (float v : values) {
         std::string t = formatStreamlineValue(v);
-        if (t.empty()) return 1;
+        if (t.empty()) {
+            if (reason) *reason = "A VALUE DOES NOT FIT IN FOUR CHARACTERS";
+            return 1;
+        }
         lines.push_back(t);
     }
-    return core::writeLinesAtomic(core::mapPath(kStreamlineFileName), lines) ? 0 : 1;
+    return writeLinesWhole(core::mapPath(kStreamlineFileName), lines, reason);
 }
 
 int settings::readObservationDirectoryLine(std::string& directory50) {

@@ -92,9 +92,10 @@ std::string formatSettingsLine(const SettingsFileValues& v, int n);
 // linesFound, when given, takes the number of lines read.
 int readPropertiesWorkingCopy(PropertiesWorkingCopy& copy, int* linesFound = nullptr);
 // Rewrites the whole settings file (97 records of 90 characters) from the
-// working copy, through a temporary file renamed over the old one. Status 0
-// written, 1 the file could not be written (the old file is left whole).
-int writePropertiesWorkingCopy(const PropertiesWorkingCopy& copy);
+// working copy, through the one routine that writes files. Status 0
+// written, 1 the file could not be written (the old file is left whole;
+// `reason`, when given, takes the system's reason).
+int writePropertiesWorkingCopy(const PropertiesWorkingCopy& copy, std::string* reason = nullptr);
 }  // namespace settings
 
 // USER\STREAMLN.DAT, the streamline display's own copy of lines 88-93: six
@@ -106,10 +107,10 @@ namespace settings {
 // ".670", 1.5 as "1.50", 250 as " 250"); empty when even the whole number
 // does not fit (10000 and more, -1000 and less).
 std::string formatStreamlineValue(float value);
-// Rewrites USER\STREAMLN.DAT through a temporary file renamed over it.
+// Rewrites USER\STREAMLN.DAT through the one routine that writes files.
 // Status 0 written; 1 a value does not fit or the file could not be written
-// (the old file is left whole).
-int writeStreamlineFile(const std::array<float, 6>& values);
+// (the old file is left whole; `reason`, when given, says why).
+int writeStreamlineFile(const std::array<float, 6>& values, std::string* reason = nullptr);
 
 // The observation directory as the grid-file opener and the front plotter
 // read it: the first 50 characters of line 4, blank-padded. Status 0 read,

@@ -63,7 +63,8 @@ TEST(SamplePicture, UnattendedRunDrawsTheHeightsAndSavesThePicture) {
 }
 
 // The picture folder is a file, so the picture of "SAVS H500" cannot be
-// written: the set fails, the message row and the log name the file, and
+// written: the set fails, the message row and the log name the file and say
+// why, and
 // the unattended run ends with the status of a failed macro.
 TEST(SamplePicture, PictureNotWrittenFailsTheRun) {
     installSample();
@@ -78,9 +79,10 @@ TEST(SamplePicture, PictureNotWrittenFailsTheRun) {
     const std::string log = test::readText(test::scratchDir() / "KESTOVARN.LOG");
     // The message row (each row written is logged as "MSG <row>: ") and the
     // log line name the file.
-    EXPECT_NE(log.find("MSG 1:  PICTURE NOT WRITTEN: H500.PNG\n"), std::string::npos);
+    EXPECT_NE(log.find("MSG 1:  PICTURE NOT WRITTEN: H500.PNG: A PART OF THE PATH IS NOT A FOLDER\n"),
+              std::string::npos);
     EXPECT_NE(log.find("SAVS: PICTURE NOT WRITTEN: " + (test::scratchDir() / "PRTFIL" / "H500.PNG").string() +
-                       "\n"),
+                       ": A PART OF THE PATH IS NOT A FOLDER\n"),
               std::string::npos);
     EXPECT_NE(log.find("FAILED"), std::string::npos);
 }

@@ -2,11 +2,13 @@
 // list; the resolution line.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/file_writer.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "graphics/pen.h"
@@ -171,9 +173,94 @@ TEST_F(Pages, APageThatCannotBeCreatedLeavesRecordingOff) {
     fs::create_directories(test::scratchDir() / "PRTFIL" / "BAD.SVG");
     EXPECT_EQ(DRWPAG("BAD"), 1);
     EXPECT_EQ(outputState().pages.PageRecordingSwitch, 0);
-    EXPECT_EQ(row(1), " PAGE FILE PRTFIL\\BAD.SVG CANNOT BE WRITTEN");
+    EXPECT_EQ(row(1), " PAGE FILE PRTFIL\\BAD.SVG CANNOT BE WRITTEN: A FOLDER HAS THAT NAME");
     PLOTPX(1.0f, 1.0f, 3);
     EXPECT_EQ(outputState().pages.PageContentFlag, 0);
+}
+
+// A page's records go in place at the end of the set that drew them, and
+// only when it did what it was asked and the write worked: a failed set or
+// a failed write leaves the file byte for byte as it was, with nothing
+// beside it. A page the failed set started is not recorded further; one
+// recorded by sets before goes on from where they left it.
+TEST_F(Pages, APageGoesInPlaceOnlyWhenItsSetSucceededAndItWasWritten) {
+    test::writePage("WX1", {pen(9, 9, 0, 3)});
+    const std::vector<unsigned char> good = test::pageBytes("WX1");
+    auto noTemporary = [] {
+        for (const auto& e : fs::directory_iterator(test::scratchDir() / "PRTFIL"))
+            if (e.path().filename().string().find(".tmp~") != std::string::npos) return false;
+        return true;
+    };
+    auto& s = outputState().pages;
+    // Started by a set that fails: nothing is written, recording stops.
+    output::beginPageSet();
+    ASSERT_EQ(DRWPAG("WX1"), 0);
+    PLOTPX(1.0f, 1.0f, 3);
+    EXPECT_EQ(test::pageBytes("WX1"), good) << "the page was written before its set ended";
+    EXPECT_TRUE(output::endPageSet(false));
+    EXPECT_EQ(test::pageBytes("WX1"), good);
+    EXPECT_EQ(s.PageRecordingSwitch, 0);
+    // Started by a set that succeeds: in place at its end.
+    output::beginPageSet();
+    ASSERT_EQ(DRWPAG("WX1"), 0);
+    PLOTPX(2.0f, 2.0f, 3);
+    EXPECT_TRUE(output::endPageSet(true));
+    EXPECT_EQ(readPage("WX1"), (std::vector<test::PageRecord>{pen(2, 2, 0, 3)}));
+    // A later set that fails leaves the page as the set before left it, and
+    // recording goes on after it.
+    output::beginPageSet();
+    PLOTPX(3.0f, 3.0f, 3);
+    EXPECT_TRUE(output::endPageSet(false));
+    EXPECT_EQ(s.PageRecordingSwitch, 1);
+    output::beginPageSet();
+    PLOTPX(4.0f, 4.0f, 3);
+    EXPECT_TRUE(output::endPageSet(true));
+    const std::vector<test::PageRecord> two{pen(2, 2, 0, 3), pen(4, 4, 0, 3)};
+    EXPECT_EQ(readPage("WX1"), two);
+    // A page closed by a set that fails is not put in place either.
+    output::beginPageSet();
+    PLOTPX(5.0f, 5.0f, 3);
+    DRWSTP();
+    EXPECT_TRUE(output::endPageSet(false));
+    EXPECT_EQ(readPage("WX1"), two);
+    // A write that fails: the page stays, the rows name it with the reason,
+    // recording stops, nothing is left beside it.
+    const struct {
+        int error;
+        const char* said;
+    } failures[] = {{ENOSPC, " CANNOT WRITE PRTFIL\\WX1.SVG: NO SPACE LEFT ON THE DISK"},
+                    {EIO, " CANNOT WRITE PRTFIL\\WX1.SVG: INPUT/OUTPUT ERROR"}};
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.said);
+        ASSERT_EQ(DRWPAG("WX1"), 0);
+        core::setWriteFault(core::WriteFault{f.error, "WX1.SVG"});
+        output::beginPageSet();
+        PLOTPX(6.0f, 6.0f, 3);
+        EXPECT_FALSE(output::endPageSet(true));
+        core::setWriteFault(std::nullopt);
+        EXPECT_EQ(readPage("WX1"), two);
+        EXPECT_EQ(row(2), f.said);
+        EXPECT_EQ(s.PageRecordingSwitch, 0);
+        EXPECT_TRUE(noTemporary());
+    }
+    // A folder that refuses the page: said when the page is started.
+    core::setWriteFault(core::WriteFault{EACCES, "WX1.SVG"});
+    EXPECT_EQ(DRWPAG("WX1"), 1);
+    core::setWriteFault(std::nullopt);
+    EXPECT_EQ(row(1), " PAGE FILE PRTFIL\\WX1.SVG CANNOT BE WRITTEN: PERMISSION DENIED");
+    EXPECT_EQ(readPage("WX1"), two);
+    EXPECT_TRUE(noTemporary());
+}
+
+// A page of no record at all has nothing to show: replaying it says so as
+// an error.
+TEST_F(Pages, AnEmptyPageSaysItHasNothingToShow) {
+    init();
+    test::writeText("PRTFIL/NIL.SVG", "");
+    int status = 0;
+    SEEPAG("NIL", status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(row(2), " PAGE PRTFIL\\NIL.SVG IS EMPTY: NOTHING TO SHOW");
 }
 
 TEST_F(Pages, DamagedPageReplaysToItsLastWholeRecord) {

@@ -2,12 +2,15 @@
 // area, and the print program of saved pages.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/test_support.h"
+#include "core/file_writer.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "graphics/state.h"
@@ -20,6 +23,7 @@
 #include "output/state.h"
 #include "platform/draw_surface.h"
 #include "platform/printing.h"
+#include "platform/process.h"
 #include "settings/state.h"
 
 namespace kest {
@@ -120,7 +124,11 @@ TEST_F(Printing, ScreenGoesToTheDefaultPrinter) {
 
 TEST_F(Printing, WithoutAPrinterTheScreenGoesToAPdfFile) {
     PRINTSCREEN();
-    EXPECT_EQ(printer.pdf, test::scratchDir() / "Screen.pdf");
+    // The document is written beside Screen.pdf and put in place when done.
+    EXPECT_EQ(printer.pdf.parent_path(), test::scratchDir());
+    EXPECT_EQ(printer.pdf.filename().string().rfind("Screen.pdf.", 0), 0u) << printer.pdf;
+    EXPECT_TRUE(fs::exists(test::scratchDir() / "Screen.pdf"));
+    EXPECT_FALSE(fs::exists(printer.pdf));
     EXPECT_EQ(row(1), " NO PRINTER: SCREEN WRITTEN TO Screen.pdf");
     printer.starts = false;
     PRINTSCREEN();
@@ -130,6 +138,35 @@ TEST_F(Printing, WithoutAPrinterTheScreenGoesToAPdfFile) {
     PRINTSCREEN();
     EXPECT_EQ(printer.printerUsed, "");
     EXPECT_EQ(row(1), " NO PRINTER: SCREEN WRITTEN TO Screen.pdf");
+}
+
+// A PDF or a screen picture on a full disk, or in a folder that refuses
+// it: the old file stays, nothing is left beside it, and the rows say the
+// system's reason naming the file.
+TEST_F(Printing, APdfThatCannotBeWrittenKeepsTheOldOneAndSaysWhy) {
+    const struct {
+        core::WriteFault fault;
+        const char* kept;
+        const char* said;
+    } cases[] = {
+        {{ENOSPC, "Screen.pdf"}, "Screen.pdf",
+         " SCREEN NOT PRINTED: PDF FILE Screen.pdf CANNOT BE WRITTEN: NO SPACE LEFT ON THE DISK"},
+        {{EACCES, "Screen.pdf"}, "Screen.pdf",
+         " SCREEN NOT PRINTED: PDF FILE Screen.pdf CANNOT BE WRITTEN: PERMISSION DENIED"},
+        {{ENOSPC, "Screen.bmp"}, "Screen.bmp",
+         " SCREEN NOT PRINTED: Screen.bmp CANNOT BE WRITTEN: NO SPACE LEFT ON THE DISK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        test::writeText(c.kept, "the old file");
+        core::setWriteFault(c.fault);
+        PRINTSCREEN();
+        core::setWriteFault(std::nullopt);
+        EXPECT_EQ(row(1), c.said);
+        EXPECT_EQ(test::readText(test::scratchDir() / c.kept), "the old file");
+        for (const auto& e : fs::directory_iterator(test::scratchDir()))
+            EXPECT_EQ(e.path().filename().string().find(".tmp~"), std::string::npos) << e.path();
+    }
 }
 
 TEST_F(Printing, TheMachinesPrinterWritesThePdfFile) {
@@ -217,6 +254,46 @@ TEST_F(PrintProgram, PrintsASavedPageOrSaysWhyNot) {
     PRTONE(Word("GONE"), status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(row(1), " PAGE PRTFIL\\GONE.SVG NOT FOUND: NOTHING PRINTED");
+}
+
+// The print program run as a user runs it (BATCH/KOLVENT WX1 in the
+// installation folder) and through PRNT's routing: an empty page is
+// refused, and a PDF that cannot be written says the system's reason,
+// leaves the old PDF as it was and nothing beside it, and ends 1.
+TEST_F(PrintProgram, AnEmptyPageOrAPdfThatCannotBeWrittenFails) {
+    const struct {
+        bool empty;         // the page holds no record
+        const char* fault;  // KEST_WRITE_FAULT ("" none)
+        const char* said;   // its one line on standard error
+    } cases[] = {
+        {true, "", "kolvent: page PRTFIL/WX1.SVG is empty: nothing to print"},
+        {false, "ENOSPC:WX1.PDF", "kolvent: cannot write PRTFIL/WX1.PDF: NO SPACE LEFT ON THE DISK"},
+        {false, "EACCES:WX1.PDF", "kolvent: cannot write PRTFIL/WX1.PDF: PERMISSION DENIED"},
+        {false, "EROFS:WX1.PDF", "kolvent: cannot write PRTFIL/WX1.PDF: THE DISK IS READ-ONLY"},
+    };
+    // The test's own writes do not take the seam the print program gets.
+    core::setWriteFault(std::nullopt);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        if (c.empty)
+            test::writeText("PRTFIL/WX1.SVG", "");
+        else
+            test::writePage("WX1", {test::pen(1121, 801, 0, 18), test::pen(1, 3, 0, 10),
+                                    test::labelLine(" 500 HPA HEIGHTS")});
+        test::writeText("PRTFIL/WX1.PDF", "the old PDF");
+        if (*c.fault) setenv("KEST_WRITE_FAULT", c.fault, 1);
+        const platform::ProcessResult r =
+            platform::runProgram((test::scratchDir() / "BATCH" / "KOLVENT").string(), {"WX1"}, test::scratchDir());
+        const int printed = SNDPRT("WX1");
+        unsetenv("KEST_WRITE_FAULT");
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+        EXPECT_EQ(printed, 1);
+        EXPECT_EQ(row(1), std::string(" PAGE WX1 NOT PRINTED: ") + c.said);
+        EXPECT_EQ(test::readText(test::scratchDir() / "PRTFIL" / "WX1.PDF"), "the old PDF");
+        for (const auto& e : fs::directory_iterator(test::scratchDir() / "PRTFIL"))
+            EXPECT_EQ(e.path().filename().string().find(".tmp~"), std::string::npos) << e.path();
+    }
 }
 
 TEST_F(PrintProgram, WithoutTheProgramNothingIsPrinted) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "core/file_writer.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -581,18 +583,23 @@ TEST_F(PropertiesDialog, DamagedOrUnwritableFilesKeepTheOldFileWhole) {
     EXPECT_TRUE(logged(settingsPath().string() + " holds 50 lines of the 97"));
     EXPECT_EQ(readText(settingsPath()), shortFile);
 
-    // Unwritable: the temporary file cannot be made (a folder stands where
-    // it goes; the tests may run as root, who writes into any folder), and
-    // then a USER folder without write permission where that counts.
+    // Unwritable: the folder refuses the file, or the disk is full (the
+    // tests may run as root, who writes into any folder: the writing
+    // routine's seam makes the write fail), and then a USER folder without
+    // write permission where that counts. The box says the system's reason.
     installShipped("USER/KESTCFG.DAT");
     const std::string whole = readText(settingsPath());
-    const fs::path tmp = settingsPath().string() + ".tmp~";
-    fs::create_directories(tmp / "x");
-    run({then([](ScriptedDialog& d) { d.type(1150, 7); }), ok()});
-    EXPECT_EQ(dialogs.opened, 1);
-    EXPECT_TRUE(logged("Unable to write " + settingsPath().string()));
-    EXPECT_EQ(readText(settingsPath()), whole);
-    fs::remove_all(tmp);
+    const struct {
+        int error;
+        const char* reason;
+    } failures[] = {{EACCES, "PERMISSION DENIED"}, {ENOSPC, "NO SPACE LEFT ON THE DISK"}};
+    for (const auto& f : failures) {
+        core::setWriteFault(core::WriteFault{f.error, "KESTCFG.DAT"});
+        run({then([](ScriptedDialog& d) { d.type(1150, 7); }), ok()});
+        core::setWriteFault(std::nullopt);
+        EXPECT_TRUE(logged("Unable to write " + settingsPath().string() + ": " + f.reason)) << f.reason;
+        EXPECT_EQ(readText(settingsPath()), whole);
+    }
     if (::geteuid() != 0) {
         fs::permissions(test::scratchDir() / "USER", fs::perms::owner_read | fs::perms::owner_exec);
         run({ok()});

@@ -15,8 +15,10 @@
 // bytes (the line's length, 16-bit, and 132 characters).
 //
 // Exit status 0 with one line on standard output saying where the page went;
-// 1 with one line on standard error for a missing or damaged page, or a page
-// that cannot be printed.
+// 1 with one line on standard error for a missing, empty or damaged page, or
+// a page that cannot be printed. The PDF is written beside its name and put
+// in place only when the page was finished: a PDF that cannot be written
+// says the system's reason and leaves an older PDF of the page as it was.
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -25,10 +27,16 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/file_writer.h"
 
 namespace {
 
@@ -36,6 +44,16 @@ struct LabelLine {
     int row = 0;
     std::string text;
 };
+
+// A message of the program's one writing routine as this program's own
+// messages read: its first words in lower case, the file and the system's
+// reason as they stand ("cannot write PRTFIL/WX1.PDF: NO SPACE LEFT ON THE
+// DISK").
+std::string lower(std::string text) {
+    const size_t upTo = std::min(text.size(), text.find(' ', text.find(' ') + 1));
+    for (size_t k = 0; k < upTo; ++k) text[k] = char(std::tolower(static_cast<unsigned char>(text[k])));
+    return text;
+}
 
 int fail(const std::string& text) {
     std::fprintf(stderr, "kolvent: %s\n", text.c_str());
@@ -103,6 +121,7 @@ int main(int argc, char** argv) {
     if (!file.open(QIODevice::ReadOnly)) return fail("page " + path.toStdString() + " cannot be read");
     std::vector<QByteArray> records;
     if (!readRecords(file.readAll(), records)) return fail("page " + path.toStdString() + " is damaged");
+    if (records.empty()) return fail("page " + path.toStdString() + " is empty: nothing to print");
 
     std::vector<LabelLine> lines;
     for (size_t k = 0; k < records.size(); ++k) {
@@ -125,10 +144,13 @@ int main(int argc, char** argv) {
     QPrinter printer(QPrinter::HighResolution);
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     QString where;
+    std::optional<kest::core::PendingFile> pdfFile;
     if (info.isNull()) {
         const QString pdf = QDir("PRTFIL").filePath(name + ".PDF");
+        pdfFile.emplace(std::filesystem::path(pdf.toStdString()));
+        if (!pdfFile->good()) return fail(lower(pdfFile->commit().message));
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
+        printer.setOutputFileName(QString::fromStdString(pdfFile->temporary().string()));
         where = "WRITTEN TO " + pdf;
     } else {
         printer.setPrinterName(info.printerName());
@@ -153,6 +175,10 @@ int main(int argc, char** argv) {
     for (const LabelLine& l : lines)
         p.drawText(0, top + l.row * fm.lineSpacing(), QString::fromLatin1(l.text.c_str()));
     if (!p.end()) return fail("the page cannot be finished");
+    if (pdfFile) {
+        const kest::core::WriteOutcome o = pdfFile->commit();
+        if (!o.ok) return fail(lower(o.message));
+    }
     std::printf("%s\n", where.toStdString().c_str());
     return 0;
 }

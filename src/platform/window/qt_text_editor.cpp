@@ -35,11 +35,15 @@ void qt::editTextFile(std::string_view title, const std::filesystem::path& file)
     layout->addLayout(buttons);
     dialog.resize(720, 480);
     QObject::connect(save, &QPushButton::clicked, &dialog, [&] {
-        if (saveEditedText(file, edit->toPlainText().toStdString())) {
+        const core::WriteOutcome o = saveEditedText(file, edit->toPlainText().toStdString());
+        if (o.ok) {
             edit->document()->setModified(false);
         } else {
-            core::logLine("EDITOR: " + file.string() + " could not be written");
-            QMessageBox::warning(&dialog, "File Error", "The file could not be written.");
+            core::logLine("EDITOR: " + file.string() + " could not be written: " + o.reason);
+            QMessageBox::warning(&dialog, "File Error",
+                                 QString::fromStdString("The file " + file.filename().string() +
+                                                        " could not be written: " + o.reason +
+                                                        ". It was left as it was."));
         }
     });
     QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);

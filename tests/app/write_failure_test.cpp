@@ -1,0 +1,266 @@
+// A file the program keeps is never replaced by a cut, empty or wrong one:
+// when a write fails (a full disk, a folder that refuses it) or the work it
+// records failed, the old file stays byte for byte as it was, no temporary
+// is left beside it, the run says the system's reason naming the file, and
+// it ends with the status of a failed macro. The program runs as a process
+// in a fresh installation folder with the shipped sample, as a forecaster's
+// unattended run does; the writing routine's seam (KEST_WRITE_FAULT) makes
+// the write fail where the system would, and where the test may mount one,
+// a real small file system is filled up and then made read-only.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/program_run.h"
+#include "common/test_support.h"
+
+namespace kest::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDone = 0, kMacroFailed = 3;
+
+class WriteFailure : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
+        installFreshFolder();
+    }
+    // Runs the sample with a macro of the given lines; `fault` is the
+    // writing routine's seam for the run ("" none). The exit status.
+    int runMacro(const std::string& lines, const std::string& fault = "") {
+        writeText("MACROS/RUN.CMD", lines);
+        fs::remove(scratchDir() / "KESTOVARN.LOG");
+        if (!fault.empty()) setenv("KEST_WRITE_FAULT", fault.c_str(), 1);
+        const auto r = runProgramUnattended({"SAMPLE.QAV", "RUN."});
+        unsetenv("KEST_WRITE_FAULT");
+        EXPECT_TRUE(r.started);
+        EXPECT_FALSE(r.crashed) << r.output;
+        output = r.output;
+        log = readText(scratchDir() / "KESTOVARN.LOG");
+        return r.exitCode;
+    }
+    bool logHas(const std::string& text) const { return log.find(text) != std::string::npos; }
+    // The temporaries the writing routine leaves beside a target it failed
+    // to write: there must be none anywhere in the folder.
+    static std::vector<std::string> temporariesLeft() {
+        std::vector<std::string> left;
+        for (const auto& e : fs::recursive_directory_iterator(scratchDir()))
+            if (e.path().filename().string().find(".tmp~") != std::string::npos ||
+                e.path().filename().string().ends_with(".tmp"))
+                left.push_back(e.path().string());
+        return left;
+    }
+    static std::string bytesOf(const std::string& relative) { return readText(scratchDir() / relative); }
+    // A good page, recorded by the line that will fail afterwards.
+    std::string recordGoodPage() {
+        EXPECT_EQ(runMacro("SAVE WX1 HGHT 500\n"), kDone) << log;
+        const std::string good = bytesOf("PRTFIL/WX1.SVG");
+        EXPECT_GT(good.size(), 1000u);
+        return good;
+    }
+    // The reasons of the failed sets, as the log keeps them.
+    std::vector<std::string> failedSets() const {
+        std::vector<std::string> out;
+        for (size_t at = log.find("COMMAND SET FAILED: "); at != std::string::npos;
+             at = log.find("COMMAND SET FAILED: ", at + 1))
+            out.push_back(log.substr(at, log.find('\n', at) - at));
+        return out;
+    }
+
+    std::string log, output;
+};
+
+struct FaultCase {
+    const char* lines;   // the macro
+    const char* fault;   // KEST_WRITE_FAULT ("" none)
+    const char* kept;    // the file that must stay as it was
+    const char* reason;  // said in the log (the message rows are logged)
+};
+
+// A page on a full disk or in a folder that refuses it, and a set that
+// fails while it records the page: the good page stays, the set says why,
+// the run fails.
+TEST_F(WriteFailure, APageIsReplacedOnlyWhenItsSetSucceededAndItWasWritten) {
+    const FaultCase cases[] = {
+        {"SAVE WX1 HGHT 500\n", "ENOSPC:WX1.SVG", "PRTFIL/WX1.SVG",
+         "MSG 2:  CANNOT WRITE PRTFIL\\WX1.SVG: NO SPACE LEFT ON THE DISK"},
+        {"SAVE WX1 HGHT 500\n", "EACCES:WX1.SVG", "PRTFIL/WX1.SVG",
+         "PAGE FILE PRTFIL\\WX1.SVG CANNOT BE WRITTEN: PERMISSION DENIED"},
+        {"SAVE WX1 HGHT 500\n", "EROFS:WX1.SVG", "PRTFIL/WX1.SVG",
+         "PAGE FILE PRTFIL\\WX1.SVG CANNOT BE WRITTEN: THE DISK IS READ-ONLY"},
+        // Sets that fail while they draw into the page.
+        {"SAVE WX1 HGHT 500 C020\n", "", "PRTFIL/WX1.SVG", "PAGE PRTFIL\\WX1.SVG NOT SAVED: ITS SET FAILED"},
+        {"SAVE WX1 TEMP 850 CI.5\n", "", "PRTFIL/WX1.SVG", "PAGE PRTFIL\\WX1.SVG NOT SAVED: ITS SET FAILED"},
+        {"SAVE WX1 CTFC CFCZ TEMP 850\n", "", "PRTFIL/WX1.SVG",
+         "PAGE PRTFIL\\WX1.SVG NOT SAVED: ITS SET FAILED"},
+        // A set that fails after the page was recorded by a line before it
+        // leaves the page as that line recorded it.
+        {"SAVE WX1 HGHT 500\nHGHT 500 C020\n", "", "PRTFIL/WX1.SVG",
+         "PAGE PRTFIL\\WX1.SVG KEPT AS IT WAS BEFORE THE SET THAT FAILED"},
+    };
+    const std::string good = recordGoodPage();
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(std::string(c.lines) + " " + c.fault);
+        writeText("PRTFIL/WX1.SVG", good);
+        EXPECT_EQ(runMacro(c.lines, c.fault), kMacroFailed) << log;
+        EXPECT_TRUE(logHas(c.reason)) << log;
+        EXPECT_TRUE(bytesOf(c.kept) == good) << "the page was replaced";
+        EXPECT_EQ(temporariesLeft(), std::vector<std::string>{});
+    }
+}
+
+// The printer page: a full disk or a folder that refuses it fails the set
+// that starts it, and no page (not even an empty one) is left.
+TEST_F(WriteFailure, ThePrinterPageThatCannotBeWrittenFailsItsSet) {
+    const FaultCase cases[] = {
+        {"HGHT 500&POPT P\n", "ENOSPC:&PRT.SVG", "", "CANNOT WRITE PRTFIL\\&PRT.SVG: NO SPACE LEFT ON THE DISK"},
+        {"HGHT 500&POPT P\n", "EACCES:&PRT.SVG", "",
+         "PAGE FILE PRTFIL\\&PRT.SVG CANNOT BE WRITTEN: PERMISSION DENIED"},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.fault);
+        EXPECT_EQ(runMacro(c.lines, c.fault), kMacroFailed) << log;
+        EXPECT_TRUE(logHas(c.reason)) << log;
+        EXPECT_FALSE(fs::exists(scratchDir() / "PRTFIL" / "&PRT.SVG"));
+        EXPECT_EQ(temporariesLeft(), std::vector<std::string>{});
+    }
+    // Written, the same line ends well.
+    EXPECT_EQ(runMacro("HGHT 500&POPT P\n"), kDone) << log;
+    EXPECT_TRUE(fs::exists(scratchDir() / "PRTFIL" / "&PRT.SVG"));
+}
+
+// Pictures, a profile file, the grid dump and a saved map on a full disk or
+// in a folder that refuses them: each keeps the old file and says why.
+TEST_F(WriteFailure, EveryWriterKeepsTheOldFileAndSaysWhy) {
+    const FaultCase cases[] = {
+        {"HGHT 500\nSAVS H500\n", "ENOSPC:H500.PNG", "PRTFIL/H500.PNG",
+         "PICTURE NOT WRITTEN: H500.PNG: NO SPACE LEFT ON THE DISK"},
+        {"HGHT 500\nSAVS H500\n", "EACCES:H500.PNG", "PRTFIL/H500.PNG",
+         "PICTURE NOT WRITTEN: H500.PNG: PERMISSION DENIED"},
+        {"BUFK LAT35.00N LON97.50W\n", "ENOSPC:.buf", "BUFKIT/GLB_35.00N 97.50W.buf",
+         "UNABLE TO CREATE BUFKIT FILE BUFKIT\\GLB_35.00N 97.50W.buf: NO SPACE LEFT ON THE DISK"},
+        {"BUFK LAT35.00N LON97.50W\n", "EACCES:.buf", "BUFKIT/GLB_35.00N 97.50W.buf",
+         "UNABLE TO CREATE BUFKIT FILE BUFKIT\\GLB_35.00N 97.50W.buf: PERMISSION DENIED"},
+        {"HGHT 500 DUMP\n", "ENOSPC:GRIDS.OUT", "GRIDS.OUT", "CANNOT WRITE GRIDS.OUT: NO SPACE LEFT ON THE DISK"},
+        {"HGHT 500\nSVMP\n", "ENOSPC:MAP.IDX", "MAPFIL/MAP.IDX",
+         "SVMP: CANNOT WRITE MAPFIL\\MAP.IDX: NO SPACE LEFT ON THE DISK: THE MAP IS NOT SAVED"},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(std::string(c.lines) + " " + c.fault);
+        fs::remove_all(scratchDir() / "MAPFIL");
+        fs::create_directories(scratchDir() / "MAPFIL");
+        // The good file, from the same lines run once as they should; the
+        // map index as one that holds no map yet (the same map is never
+        // saved twice).
+        if (std::string(c.kept) == "MAPFIL/MAP.IDX") {
+            writeText(c.kept, std::string(36, '\0'));
+        } else {
+            ASSERT_EQ(runMacro(c.lines), kDone) << log;
+        }
+        const std::string good = bytesOf(c.kept);
+        ASSERT_FALSE(good.empty());
+        const auto filesBefore = std::distance(fs::recursive_directory_iterator(scratchDir() / "MAPFIL"),
+                                               fs::recursive_directory_iterator());
+        EXPECT_EQ(runMacro(c.lines, c.fault), kMacroFailed) << log;
+        EXPECT_TRUE(logHas(c.reason)) << log;
+        // The failed set is failed by the write, not by a notice said after it.
+        const auto failed = failedSets();
+        ASSERT_FALSE(failed.empty()) << log;
+        EXPECT_NE(failed.front().find(c.reason), std::string::npos) << failed.front();
+        EXPECT_TRUE(bytesOf(c.kept) == good) << c.kept << " was replaced";
+        EXPECT_EQ(temporariesLeft(), std::vector<std::string>{});
+        // A map that is not saved leaves none of its copies either.
+        EXPECT_EQ(std::distance(fs::recursive_directory_iterator(scratchDir() / "MAPFIL"),
+                                fs::recursive_directory_iterator()),
+                  filesBefore);
+    }
+}
+
+// A picture saved after a line that failed while it drew (or cleared) the
+// screen is not saved: the good picture stays and the set says why. The
+// macro goes on with its lines as always; a line that draws well makes the
+// screen worth saving again.
+TEST_F(WriteFailure, APictureOfAScreenAFailedLineDrewIsNotSaved) {
+    ASSERT_EQ(runMacro("TEMP 850\nSAVS H500\n"), kDone) << log;
+    const std::string older = bytesOf("PRTFIL/H500.PNG");
+    ASSERT_GT(older.size(), 1000u);
+    EXPECT_EQ(runMacro("HGHT 1234\nSAVS H500\n"), kMacroFailed) << log;
+    EXPECT_TRUE(
+        logHas("MSG 1:  PICTURE NOT WRITTEN: H500.PNG: THE SCREEN WAS LAST DRAWN BY A COMMAND THAT FAILED"))
+        << log;
+    EXPECT_TRUE(bytesOf("PRTFIL/H500.PNG") == older) << "the good picture was replaced";
+    // A good line after the failed one: the picture is of it.
+    EXPECT_EQ(runMacro("HGHT 1234\nHGHT 500\nSAVS H500\n"), kMacroFailed) << log;
+    EXPECT_FALSE(logHas("PICTURE NOT WRITTEN")) << log;
+    EXPECT_FALSE(bytesOf("PRTFIL/H500.PNG") == older);
+}
+
+// A page of no record at all, shown with "WX1;": nothing to show, said, and
+// the run fails.
+TEST_F(WriteFailure, AnEmptyPageIsNotShownAsIfItHeldAChart) {
+    writeText("PRTFIL/WX1.SVG", "");
+    EXPECT_EQ(runMacro("HGHT 500\nWX1;\n"), kMacroFailed) << log;
+    EXPECT_TRUE(logHas("MSG 2:  PAGE PRTFIL\\WX1.SVG IS EMPTY: NOTHING TO SHOW")) << log;
+}
+
+// A real small file system on the page folder (where the test may mount
+// one): filled up, the page that does not fit is not written and the old
+// one stays; made read-only, the page is still shown, and a new one is
+// refused with the system's reason.
+class SmallDisk : public WriteFailure {
+  protected:
+    void SetUp() override {
+        WriteFailure::SetUp();
+        if (IsSkipped()) return;
+        folder = scratchDir() / "PRTFIL";
+        fs::create_directories(folder);
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
+            GTEST_SKIP() << "no file system can be mounted here (" << std::strerror(errno)
+                         << "): the writing routine's seam stands in for a full disk";
+        mounted = true;
+    }
+    void TearDown() override {
+        if (mounted) ::umount2(folder.c_str(), MNT_DETACH);
+    }
+    // Fills the file system up to its last byte.
+    void fill() {
+        std::ofstream f(folder / "FILLER.DAT", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (f.write(block.data(), std::streamsize(block.size())) && f.flush()) {
+        }
+    }
+    fs::path folder;
+    bool mounted = false;
+};
+
+TEST_F(SmallDisk, AFullOrReadOnlyPageFolderKeepsTheGoodPage) {
+    const std::string good = recordGoodPage();
+    fill();
+    EXPECT_EQ(runMacro("SAVE WX1 HGHT 500\n"), kMacroFailed) << log;
+    EXPECT_TRUE(logHas("CANNOT WRITE PRTFIL\\WX1.SVG: NO SPACE LEFT ON THE DISK")) << log;
+    EXPECT_TRUE(bytesOf("PRTFIL/WX1.SVG") == good) << "the page was cut";
+    EXPECT_EQ(temporariesLeft(), std::vector<std::string>{});
+    // Read-only: the page is shown, a new one refused.
+    fs::remove(folder / "FILLER.DAT");
+    ASSERT_EQ(::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k"), 0)
+        << std::strerror(errno);
+    EXPECT_EQ(runMacro("HGHT 500\nWX1;\n"), kDone) << log;
+    EXPECT_FALSE(logHas("NOT FOUND")) << log;
+    EXPECT_EQ(runMacro("HGHT 500&POPT P\n"), kMacroFailed) << log;
+    EXPECT_TRUE(logHas("PAGE FILE PRTFIL\\&PRT.SVG CANNOT BE WRITTEN: THE DISK IS READ-ONLY")) << log;
+    EXPECT_EQ(runMacro("HGHT 500\nSAVS H500\n"), kMacroFailed) << log;
+    EXPECT_TRUE(logHas("PICTURE NOT WRITTEN: H500.PNG: THE DISK IS READ-ONLY")) << log;
+    EXPECT_TRUE(bytesOf("PRTFIL/WX1.SVG") == good);
+}
+
+}  // namespace
+}  // namespace kest::test
