@@ -80,8 +80,8 @@ bool planAreaWord(FlgsetCall& c) {
                 why = "LATITUDE " + core::trim(core::fmtF(v[0], 10, 2)) + " LIES BEYOND 90";
             else if (std::fabs(v[1]) > 360.0f)
                 why = "LONGITUDE " + core::trim(core::fmtF(v[1], 10, 2)) + " LIES BEYOND 360";
-            else if (v[2] < 0.0f || v[2] > 360.0f)
-                why = "EXTENT " + core::trim(core::fmtF(v[2], 10, 2)) + " IS NOT 0 TO 360 DEGREES";
+            else if (v[2] <= 0.0f || v[2] > 360.0f)
+                why = "EXTENT " + core::trim(core::fmtF(v[2], 10, 2)) + " IS NOT ABOVE 0 AND AT MOST 360 DEGREES";
             if (!why.empty()) return refuse(why);
             lat = v[0];
             lon = v[1];
