@@ -183,7 +183,7 @@ bool command::contourNumberWord(FlgsetCall& c) {
             const float lower = c.c[0] == 'G' ? float(*v) : limits.ContourLowerLimit;
             const float upper = c.c[0] == 'G' ? limits.ContourUpperLimit : float(*v);
             if (lower >= upper)
-                return refuse("NO VALUE LIES ABOVE THE LOWER LIMIT " + number(lower) + " AND BELOW THE UPPER LIMIT " +
+                return refuse("NO VALUE LIES BETWEEN LOWER LIMIT " + number(lower) + " AND UPPER LIMIT " +
                               number(upper));
             limits.ContourLowerLimit = lower;
             limits.ContourUpperLimit = upper;

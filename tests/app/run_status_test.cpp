@@ -162,10 +162,10 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
         {"HGHT 500 C-20", "HGHT 500 C-20", "C-20 REFUSED: A CONTOUR INTERVAL IS ABOVE 0 (C020 FOR 20)"},
         {"TEMP 850 C0.5", "TEMP 850 C0.5", "C0.5 REFUSED: AN INTERVAL WITH A POINT IS WRITTEN CI.n (CI.5 FOR 0.5)"},
         {"TEMP 850 G300 L200", "TEMP 850 G300 L200",
-         "L200 REFUSED: NO VALUE LIES ABOVE THE LOWER LIMIT 300 AND BELOW THE UPPER LIMIT 200"},
+         "G300 REFUSED: NO VALUE LIES BETWEEN LOWER LIMIT 300 AND UPPER LIMIT 200"},
         // A plan area of no extent became the whole globe.
         {"AREA 40.00 100.00 0.00", "AREA 40.00 100.00 0.00",
-         "AREA REFUSED: EXTENT 0.00 IS NOT ABOVE 0 AND AT MOST 360 DEGREES"},
+         "AREA REFUSED: EXTENT 0 IS THE WHOLE GRID: WRITE AREA 0 0 0 FOR IT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -198,6 +198,7 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
                                 "HGHT 500&SFHR 24",
                                 "TEMP 850 G-20 L020",
                                 "AREA 40.00 100.00 30.00",
+                                "AREA 0 0 0",
                                 "HGHT 500/TEMP 850",
                                 "C020 HGHT 500"};
     for (const char* line : done) {
@@ -333,8 +334,11 @@ TEST_F(RunStatus, AMissingMapIsANoticeADamagedOneAnError) {
         bytes.push_back(char(x >> 24));
     }
     writeText("DATA/WORLD.MAP", bytes);
-    EXPECT_NE(run({"SAMPLE.QAV", "HGHT 500"}), kDone) << log;
-    EXPECT_TRUE(said("MAP FILE DATA\\WORLD.MAP IS DAMAGED: RECORD 1 POINT ")) << terminal;
+    // The map is read as the file opens: the file did not open whole.
+    EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500"}), kGridFileFailed) << log;
+    EXPECT_TRUE(said("KESTOVARN: GRID FILE SAMPLE.QAV DID NOT OPEN: MAP FILE DATA\\WORLD.MAP IS DAMAGED: RECORD 1 "
+                     "POINT "))
+        << terminal;
 }
 
 // A version-1 grid file of a grid that DATA/MAPTYPE.DAT does not list but

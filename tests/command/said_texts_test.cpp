@@ -35,7 +35,7 @@ TEST(SaidTexts, EachTextHasItsKind) {
         {" ERROR OPEN DATA\\QQQQ.MAP: MAP BACKGROUND NOT CHANGED", SaidKind::Error},
         {"ERROR OPENING FORECAST FILE M2.QAV", SaidKind::Error},
         {" ERROR READING GRID FILE DIRECTORY:  CUT3.QAV", SaidKind::Error},
-        {" AREA REFUSED: EXTENT 0.00 IS NOT ABOVE 0 AND AT MOST 360 DEGREES", SaidKind::Error},
+        {" AREA REFUSED: EXTENT -1.00 IS NOT 0 TO 360 DEGREES", SaidKind::Error},
         {"Level kind \"Q\" is not one of U, A, I, H or X.", SaidKind::Notice},
         {"ERROR RETURN FROM SYSTEM IER=   1", SaidKind::Error},
     };

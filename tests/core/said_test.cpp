@@ -36,12 +36,13 @@ TEST(Said, ALongRunKeepsTheLatestTexts) {
     for (int k = 0; k < 200; ++k) core::noteErrorSaid("TEXT " + std::to_string(k));
     EXPECT_EQ(core::errorsSaid(), start + 200);
     EXPECT_EQ(core::saidText(start + 199).text, "TEXT 199");
-    EXPECT_EQ(core::saidText(start + 150).text, "TEXT 150");
+    EXPECT_EQ(core::saidText(start + 180).text, "TEXT 180");
     // Long gone: not kept.
     EXPECT_EQ(core::saidText(start).text, "");
     const std::string first = core::errorSaidAfter(start);
     ASSERT_EQ(first.rfind("TEXT ", 0), 0u) << first;
     EXPECT_GT(std::stoi(first.substr(5)), 100);
+    EXPECT_LE(std::stoi(first.substr(5)), 168);  // at least the latest 32 are kept
 }
 
 }  // namespace

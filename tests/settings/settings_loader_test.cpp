@@ -335,7 +335,8 @@ TEST(SettingsLoader, DerivedSwitchesFollowTheirLines) {
     EXPECT_FALSE(store().mapSourceFlags.HighResolutionMapFlag);
     EXPECT_TRUE(store().mapSourceFlags.WorldMapFlag);
 
-    // Line 95: 1 sets, 0 clears, anything else leaves the switch alone.
+    // Line 95: 1 sets, 0 clears; anything else is out of its range and takes
+    // the value of a fresh installation, 1.
     writeSettingsWith(95, "1");
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
     EXPECT_TRUE(store().LongitudeSignFlag);
@@ -347,7 +348,7 @@ TEST(SettingsLoader, DerivedSwitchesFollowTheirLines) {
     EXPECT_FALSE(store().LongitudeSignFlag);
     writeSettingsWith(95, "-1");
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
-    EXPECT_FALSE(store().LongitudeSignFlag);
+    EXPECT_TRUE(store().LongitudeSignFlag);
 }
 
 TEST(SettingsLoader, ChangesMadeElsewhereLastUntilTheNextLoad) {
