@@ -197,8 +197,6 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
                                 "BSMP WRLD1",
                                 "HGHT 500&SFHR 24",
                                 "TEMP 850 G-20 L020",
-                                "AREA 40.00 100.00 30.00",
-                                "AREA 0 0 0",
                                 "HGHT 500/TEMP 850",
                                 "C020 HGHT 500"};
     for (const char* line : done) {
@@ -211,6 +209,13 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
     const size_t at = log.find("CTOUR-NC,NR,CI,SZ,VMN,VMX=>");
     ASSERT_NE(at, std::string::npos) << log;
     EXPECT_NE(log.substr(at, log.find('\n', at) - at).find(" 0.200E+02 "), std::string::npos) << log;
+
+    // The plan areas that work (the area stays for the next run: last).
+    for (const char* line : {"AREA 40.00 100.00 30.00", "AREA 0 0 0"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(run({"SAMPLE.QAV", line}), kDone) << log;
+        EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
+    }
 }
 
 // The same rule where the run's files are at fault: each case prepares the
