@@ -17,6 +17,7 @@
 #include "command/evaluator.h"
 #include "command/history.h"
 #include "command/interfaces.h"
+#include "command/set_outcome.h"
 #include "command/state.h"
 #include "command/status_bar.h"
 #include "core/log.h"
@@ -196,14 +197,14 @@ int runUnattended(const std::vector<std::string>& args) {
     platform::setInteractive(false);  // nobody is there to answer
     app::selectCurrentPanel();
     for (size_t i = 0; i + 1 < args.size(); ++i) {
-        const int errorsBefore = core::errorsSaid();
+        const command::SetStart started = command::setStarts();
         const int status = openArgumentFile(args[i]);
-        // An open that said an error (a file cut short, a map that cannot
-        // be read) has not given the file whole.
-        if (status != 0 || core::errorsSaid() > errorsBefore) {
-            const std::string why = errorSaidSince(errorsBefore, "STATUS " + std::to_string(status));
+        // An open that said an error (a file cut short, a grid no table
+        // holds) has not given the file whole.
+        if (const auto failure = command::openFailure(started, status)) {
+            const std::string& why = *failure;
             core::logLine("KESTOVARN AUTOFILE " + args[i] + " DID NOT OPEN (STATUS " + std::to_string(status) +
-                          (core::errorsSaid() > errorsBefore ? "): " + why : ")") + ": THE MACRO IS NOT RUN");
+                          "): " + why + ": THE MACRO IS NOT RUN");
             tellTerminal("GRID FILE " + args[i] + " DID NOT OPEN: " + why);
             griddataState().openFileChoice.AutomaticModeFlag = 0;
             return app::shutdownProgram(kExitGridFileFailed);
@@ -230,7 +231,7 @@ int runUnattended(const std::vector<std::string>& args) {
         reasons.push_back((f.set.empty() ? std::string() : f.set + ": ") +
                           (f.reason.empty() ? "NOT DONE (STATUS " + std::to_string(app.CommandStatus) + ")" : f.reason));
     const int status = app.CommandStatus;
-    if (reasons.empty() && status != 0 && status != 1 && status != 99)
+    if (reasons.empty() && command::lineStatusFails(status))
         reasons.push_back("THE LINE ENDED WITH STATUS " + std::to_string(status));
     if (reasons.empty() && command::gridFiles().view().FileOpenFlag == 0 && status != 1)
         reasons.push_back("RAN NOTHING: NO GRID FILE IS OPEN");
@@ -399,9 +400,14 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
         griddataState().openFileChoice.AutomaticModeFlag = -1;
         opened = true;
         for (const std::string& name : start.openFirst) {
-            if (openArgumentFile(name) != 0) {
+            const command::SetStart started = command::setStarts();
+            const int status = openArgumentFile(name);
+            if (const auto failure = command::openFailure(started, status)) {
                 opened = false;
-                core::logLine("KESTOVARN AUTOFILE " + name + " DID NOT OPEN");
+                core::logLine("KESTOVARN AUTOFILE " + name + " DID NOT OPEN (STATUS " + std::to_string(status) +
+                              "): " + *failure);
+                // Without a display nobody sees a box: the terminal says it.
+                if (!start.displayAvailable) tellTerminal("GRID FILE " + name + " DID NOT OPEN: " + *failure);
                 platform::messageBox(platform::MessageKind::Error, "Error",
                                      "Unable to open grid file " + name);
                 break;

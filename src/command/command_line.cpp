@@ -15,6 +15,7 @@
 #include "command/interfaces.h"
 #include "command/line_layout.h"
 #include "command/macro_files.h"
+#include "command/said_texts.h"
 #include "command/set_outcome.h"
 #include "command/setting_words.h"
 #include "command/spec_line.h"
@@ -625,8 +626,21 @@ class LineProcessor {
         // 1. Ensemble member: make file k current.
         if (p().EnsembleMode > 0 && k != command::gridFiles().view().CurrentFileNumber) {
             const std::string before = currentFileAndGrid();
-            if (makeCurrent(k) == -1 && k > 1) {
+            const command::SetStart started = command::setStarts();
+            const int st = makeCurrent(k);
+            if (st == -1 && k > 1) {
                 refuseEnsemble(before, currentFileAndGrid());
+                return Next::Pause;
+            }
+            // A member that cannot be opened again (moved away, cut short)
+            // would leave the other files to be counted in its place.
+            if (st > 0 || st == -99) {
+                const std::string text = " ENSEMBLE MEMBER " + std::to_string(k) + " NOT REOPENED: " +
+                                         command::openFailure(started, st).value_or("STATUS " + std::to_string(st));
+                core::logLine(text);
+                command::refuseLine(core::trim(command::lineLayoutText(L())), text);
+                status_ = 11;
+                ensembleRefused_ = true;
                 return Next::Pause;
             }
         }
@@ -690,7 +704,7 @@ class LineProcessor {
             const std::string text = core::trim(command::lineLayoutText(L()));
             status_ =
                 command::commandSetEvaluator().evaluate(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
-            command::decideSet(started, text, command::SetStatus::Done, status_);
+            command::decideSet(started, text, {command::SetRan::Text, status_});
             return Next::Pause;
         }
         return runSets();
@@ -759,32 +773,23 @@ class LineProcessor {
                     : command::typedSetText(typedLine_, ordinal(i), set);
             int st = FINDIT(set, stack_, nx_, ny_);
             status_ = st;
-            if (st >= 0 || st == -99) {
-                // A file word: it failed unless it did its work or ended the program.
-                const bool failed = st != 0 && st != 9999;
-                command::decideSet(started, text, failed ? command::SetStatus::Failed : command::SetStatus::Done,
-                                   st);
-            }
+            if (st >= 0 || st == -99) command::decideSet(started, text, {command::SetRan::FileWord, st});
             if (st == -99 || st == 999 || st == 9999) return Next::Prompt;
             if (st >= 0) return Next::Pause;
             const int fileBefore = command::gridFiles().view().CurrentFileNumber;
             output::beginPageSet();
             status_ =
                 command::commandSetEvaluator().evaluate(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
-            // Status 99 of a set that made another file current tells that
-            // the grid changed size or type: the change worked. A member of an
-            // ensemble line before the last only adds to the statistics: it
-            // ends without a picture, and has not failed.
-            const bool fileChanged =
-                status_ == 99 && command::gridFiles().view().CurrentFileNumber != fileBefore;
-            const bool memberCollected = commandState().evaluator.ensembleMemberCollected;
-            const bool statusFailed = status_ != 0 && !fileChanged && !memberCollected;
+            // A member of an ensemble line before the last only adds to the
+            // statistics: it ends without a picture, and has not failed.
+            const command::SetEnd end{command::SetRan::Words, status_,
+                                      command::gridFiles().view().CurrentFileNumber != fileBefore,
+                                      commandState().evaluator.ensembleMemberCollected};
             // The pages the set recorded go in place only when it did what it
             // was asked; a page that cannot be written says so, an error the
             // set is then decided by.
-            output::endPageSet(!statusFailed && core::errorsSaid() == started.errors);
-            command::decideSet(started, text, statusFailed ? command::SetStatus::Failed : command::SetStatus::Done,
-                               status_);
+            output::endPageSet(!command::statusFails(end) && !command::firstErrorSaidAfter(started.errors));
+            command::decideSet(started, text, end);
             if (status_ != 0) return Next::Pause;
             set = CommandSet();
         }
@@ -857,8 +862,7 @@ class LineProcessor {
 
     // An animation line fails by its status, or by an error it said.
     void decideByStatus(const command::SetStart& started, const std::string& text) {
-        command::decideSet(started, text, status_ != 0 ? command::SetStatus::Failed : command::SetStatus::Done,
-                           status_);
+        command::decideSet(started, text, {command::SetRan::Animation, status_});
     }
 
     std::vector<float>& stack_;

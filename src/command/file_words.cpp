@@ -43,8 +43,7 @@ int openWord(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny) {
 }
 
 int mapBackgroundWord(CommandSet&, std::vector<float>&, int&, int&) {
-    chooseMapBackground();
-    return 0;
+    return chooseMapBackground() ? 0 : 11;
 }
 
 }  // namespace command
@@ -69,14 +68,18 @@ int CMDOPEN(std::vector<float>& /*gridStack*/, int& nx, int& ny) {
     return status;
 }
 
-void command::chooseMapBackground() {
+bool command::chooseMapBackground() {
     std::string work;
     bool asked = false;
+    // Nobody answered (an unattended run): nobody can give a name, the set
+    // fails saying why, and the background stays as it was.
+    bool unanswered = false;
     auto ask = [&] {
-        work.clear();
         WTQAVLN(1, " INPUT MAP BASE FILE NAME-- ");
-        int st = 0;
-        work = GETCOMMAND(st);
+        const auto reply = messages::commandReply();
+        work = reply.value_or(std::string(80, ' '));
+        core::logLine("String = " + work);
+        unanswered = !reply;
         asked = true;
     };
     if (auto newest = historyLine(1))
@@ -85,7 +88,11 @@ void command::chooseMapBackground() {
         ask();
     for (;;) {
         if (core::trim(work).empty()) {
-            if (asked) return;  // a blank reply leaves the map as it was
+            if (unanswered) {
+                messages::sayError(1, " MAP BACKGROUND NOT CHANGED: BSMP NEEDS A MAP NAME (BSMP WORLD)");
+                return false;
+            }
+            if (asked) return true;  // a blank reply leaves the map as it was
             ask();
             continue;
         }
@@ -105,10 +112,14 @@ void command::chooseMapBackground() {
             sel.MapName = core::fmtA(name, 8);
             core::logLine("BSMP: map background " + file);
             gridFiles().setUpPlanArea(999.0f, 999.0f, 999.0f);
-            return;
+            return true;
         }
-        WTQAVLN(1, "ERROR OPEN" + file);
+        messages::sayNotice(1, "ERROR OPEN " + file);
         ask();
+        if (unanswered) {
+            messages::sayError(1, " ERROR OPEN " + file + ": MAP BACKGROUND NOT CHANGED");
+            return false;
+        }
     }
 }
 

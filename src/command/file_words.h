@@ -20,8 +20,11 @@ int CMDOPEN(std::vector<float>& gridStack, int& nx, int& ny);
 namespace command {
 // "BSMP": takes the map name typed after the word (newest history line),
 // asking in the command bar when there is none or the file does not open,
-// and makes "DATA\<name>.MAP" the map background.
-void chooseMapBackground();
+// and makes "DATA\<name>.MAP" the map background. Where nobody can be asked
+// (an unattended run), a name missing or naming no map file is an error and
+// the background stays as it was. False when the background was not set as
+// asked.
+bool chooseMapBackground();
 }  // namespace command
 
 namespace command {

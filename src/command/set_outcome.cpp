@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "command/said_texts.h"
 #include "command/state.h"
 #include "core/log.h"
 #include "core/said.h"
@@ -36,14 +37,29 @@ command::SetStart command::setStarts() {
     return {core::errorsSaid(), messagesState().messageArea.messagesWritten};
 }
 
-bool command::decideSet(const SetStart& start, std::string_view set, SetStatus status, int statusWord) {
+bool command::statusFails(const SetEnd& end) {
+    switch (end.ran) {
+        case SetRan::FileWord:
+            return end.status != 0 && end.status != 9999;
+        case SetRan::Words:
+            return end.status != 0 && !(end.status == 99 && end.fileChanged) && !end.memberCollected;
+        case SetRan::Animation:
+            return end.status != 0;
+        case SetRan::Text:
+            return false;
+    }
+    return true;
+}
+
+bool command::decideSet(const SetStart& start, std::string_view set, const SetEnd& end) {
     const auto& area = messagesState().messageArea;
-    const bool saidError = core::errorsSaid() > start.errors;
-    if (status == SetStatus::Done && !saidError) return false;
+    const std::optional<std::string> error = firstErrorSaidAfter(start.errors);
+    if (!statusFails(end) && !error) return false;
+    const int statusWord = end.status;
     const bool saidOnRows = area.messagesWritten > start.messages;
     std::string reason;
-    if (saidError) {
-        reason = core::errorSaidAfter(start.errors);
+    if (error) {
+        reason = *error;
         // An error said in a box only stays on the message rows too.
         if (!saidOnRows) WTQAVLN(2, " " + reason);
     } else if (saidOnRows) {
@@ -57,6 +73,14 @@ bool command::decideSet(const SetStart& start, std::string_view set, SetStatus s
     keep(set, reason);
     return true;
 }
+
+std::optional<std::string> command::openFailure(const SetStart& start, int status) {
+    if (auto error = firstErrorSaidAfter(start.errors)) return error;
+    if (status != 0) return "STATUS " + std::to_string(status);
+    return std::nullopt;
+}
+
+bool command::lineStatusFails(int status) { return status != 0 && status != 1 && status != 99; }
 
 void command::refuseLine(std::string_view line, std::string_view reason, int row) {
     messages::sayError(row, reason);

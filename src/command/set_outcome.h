@@ -4,6 +4,7 @@
 // message rows). A set that fails says why on the message rows, and the
 // run keeps it with its reason: a run with a failed set does not end well.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,16 +19,42 @@ struct SetStart {
 };
 SetStart setStarts();
 
-// The kinds of status word a set ends with.
-enum class SetStatus {
-    Done,    // it did what it was asked (whatever it said decides)
-    Failed,  // its status word says it failed
+// What ran for a set: each kind has its own status words for done.
+enum class SetRan {
+    FileWord,   // a file word (OPEN, BSMP, ...): 0 done, 9999 ends the program
+    Words,      // the words of a set: 0 done
+    Animation,  // an animation line: 0 done
+    Text,       // a text or help page: its status word tells no failure
 };
 
-// Decides the set's status from its status word and from what it said
-// since start. A failed set that said no reason on the message rows says
-// there that it failed; the set and its reason are kept. True when failed.
-bool decideSet(const SetStart& start, std::string_view setText, SetStatus status, int statusWord = 0);
+// How a set ended: what ran and its status word.
+struct SetEnd {
+    SetRan ran = SetRan::Words;
+    int status = 0;
+    // The set made another grid file current: status 99 tells that the grid
+    // changed size or type, and the change worked.
+    bool fileChanged = false;
+    // A member of an ensemble line before the last only adds to the
+    // statistics: it ends without a picture, and has not failed.
+    bool memberCollected = false;
+};
+
+// Whether the set's status word says it failed.
+bool statusFails(const SetEnd& end);
+
+// Decides the set's status from how it ended and from what it said since
+// start: an error of the table of texts said fails it, a notice does not.
+// A failed set that said no reason on the message rows says there that it
+// failed; the set and its reason are kept. True when failed.
+bool decideSet(const SetStart& start, std::string_view setText, const SetEnd& end);
+
+// A grid file opened for an unattended run: why it did not open, from its
+// status (0 opened) and what it said since start; none when it opened.
+std::optional<std::string> openFailure(const SetStart& start, int status);
+
+// Whether the status a run's line ended with fails the run when none of its
+// sets failed (0 done, 1 the program asked to end, 99 the grid changed).
+bool lineStatusFails(int status);
 
 // A line or set refused before its words ran: the reason is said as an
 // error on row 2 and kept with the line.

@@ -6,6 +6,7 @@
 #include "command/setting_words.h"
 #include "maps/state.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "core/paths.h"
 #include "core/textio.h"
 #include "graphics/state.h"
+#include "griddata/inventory.h"
 #include "griddata/level_lists.h"
 #include "griddata/level_order.h"
 #include "griddata/state.h"
@@ -102,6 +104,27 @@ bool isLevelWord(const FlgsetCall& c) {
            c.isDigit(3);
 }
 
+// A forecast hour word refused: the hour stays as it was and the set fails,
+// saying why.
+bool refuseHour(FlgsetCall& c, Word word, const std::string& why) {
+    const std::string text = " " + core::trim(word.str()) + " REFUSED: " + why;
+    core::logLine("FLGSET:" + text);
+    messages::sayError(2, text);
+    c.handled(900);
+    return true;
+}
+
+// Why the open grid file cannot give fields of the hour, or "" when it can
+// (or holds no hours to say).
+std::string hourNotInFile(int16_t hour) {
+    std::vector<int16_t> hours;
+    if (GDFHRS(hours, 1000) == 9999 || hours.empty()) return "";
+    if (std::find(hours.begin(), hours.end(), hour) != hours.end()) return "";
+    const auto [low, high] = std::minmax_element(hours.begin(), hours.end());
+    return "THE GRID FILE HOLDS NO HOUR " + std::to_string(hour) + " (ITS HOURS: " + std::to_string(*low) +
+           " TO " + std::to_string(*high) + ")";
+}
+
 // "SFHR" or "FHOR" and an hour word.
 bool hourArgument(FlgsetCall& c) {
     if (c.n < 2 || !c.left.isOneOf({"SFHR", "FHOR"})) return false;
@@ -109,6 +132,7 @@ bool hourArgument(FlgsetCall& c) {
     int kind = 999;
     INTFHR(c.current, hour, kind);
     if (kind > 1) return false;
+    if (const std::string why = hourNotInFile(hour); !why.empty()) return refuseHour(c, c.left, why);
     sw().IFHCUR = hour;
     sel().ForecastHour = hour;
     sel().HourMode = 0;
@@ -190,13 +214,19 @@ bool promptWord(FlgsetCall& c) {
     }
     if ((alone && w == Word("SFHR")) || w == Word("FHOR")) {
         WTQAVLN(1, " INPUT FORECAST HOUR (INTEGER, e.g., 12, 24,...):");
-        const std::string answer = core::fmtA(GETCOMMAND(st), 80).substr(0, 4);
+        const auto reply = messages::commandReply();
+        // Nobody to answer (an unattended run): no hour was given.
+        if (!reply) return refuseHour(c, w, "NO HOUR GIVEN (" + core::trim(w.str()) + " 24)");
+        const std::string answer = core::fmtA(*reply, 80).substr(0, 4);
+        core::logLine("String = " + core::fmtA(*reply, 80));
         if (core::trimRight(answer).empty()) {
             sw().IFHCUR = 0;
         } else if (auto h = integerIgnoringBlanks(answer); h && *h >= -32768 && *h <= 32767) {
+            if (const std::string why = hourNotInFile(int16_t(*h)); !why.empty()) return refuseHour(c, w, why);
             sw().IFHCUR = int16_t(*h);
         } else {
             core::logLine("FLGSET: forecast hour \"" + answer + "\" not read; hour unchanged");
+            return refuseHour(c, w, core::trim(answer) + " IS NO FORECAST HOUR");
         }
         core::logLine("IFHCUR=" + core::fmtI(sw().IFHCUR, 5));
         sel().HourMode = 0;

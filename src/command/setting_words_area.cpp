@@ -82,6 +82,10 @@ bool planAreaWord(FlgsetCall& c) {
                 why = "LONGITUDE " + core::trim(core::fmtF(v[1], 10, 2)) + " LIES BEYOND 360";
             else if (v[2] < 0.0f || v[2] > 360.0f)
                 why = "EXTENT " + core::trim(core::fmtF(v[2], 10, 2)) + " IS NOT 0 TO 360 DEGREES";
+            // An extent of 0 is the whole grid, whatever the centre: a
+            // centre given with it would be passed over in silence.
+            else if (std::fabs(v[2]) < 0.001f && (v[0] != 0.0f || v[1] != 0.0f))
+                why = "EXTENT 0 IS THE WHOLE GRID: WRITE AREA 0 0 0 FOR IT";
             if (!why.empty()) return refuse(why);
             lat = v[0];
             lon = v[1];

@@ -145,16 +145,50 @@ bool command::contourNumberWord(FlgsetCall& c) {
     if (c.current == Word("CINT")) return false;
     const auto v = messages::familyNumberWord(c.current);
     if (!v) return false;
+    // A word that cannot be drawn as written is refused, saying why; the
+    // setting stays as it was and the set fails.
+    auto refuse = [&c](const std::string& why) {
+        const std::string text = " " + core::trim(c.current.str()) + " REFUSED: " + why;
+        core::logLine("FLGSET:" + text);
+        messages::sayError(2, text);
+        c.handled(900);
+        return true;
+    };
+    // A decimal point after one digit ("C0.5") gave no value at all and the
+    // automatic interval was drawn: the named form takes the point.
+    if (c.isDigit(1) && c.c[2] == '.') {
+        const std::string named = std::string(1, c.c[0]) + (c.c[0] == 'C' ? "I" : "T") + ".";
+        return refuse(std::string(c.c[0] == 'C' ? "AN INTERVAL" : "A LIMIT") + " WITH A POINT IS WRITTEN " +
+                      named + "n (" + named + "5 FOR 0.5)");
+    }
+    auto& limits = graphicsState().plotScaleState;
+    // A limit as written ("300", "0.5").
+    auto number = [](float x) {
+        std::string t = core::trim(core::fmtF(x, 16, 4));
+        while (t.find('.') != std::string::npos && (t.back() == '0' || t.back() == '.')) {
+            const bool point = t.back() == '.';
+            t.pop_back();
+            if (point) break;
+        }
+        return t;
+    };
     switch (c.c[0]) {
         case 'C':
+            // A negative interval was drawn with an automatic one.
+            if (*v < 0.0) return refuse("A CONTOUR INTERVAL IS ABOVE 0 (C020 FOR 20)");
             plot().ContourInterval = float(*v);
             break;
-        case 'G':
-            graphicsState().plotScaleState.ContourLowerLimit = float(*v);
+        default: {
+            // Limits that leave no value between them draw nothing.
+            const float lower = c.c[0] == 'G' ? float(*v) : limits.ContourLowerLimit;
+            const float upper = c.c[0] == 'G' ? limits.ContourUpperLimit : float(*v);
+            if (lower >= upper)
+                return refuse("NO VALUE LIES BETWEEN LOWER LIMIT " + number(lower) + " AND UPPER LIMIT " +
+                              number(upper));
+            limits.ContourLowerLimit = lower;
+            limits.ContourUpperLimit = upper;
             break;
-        default:
-            graphicsState().plotScaleState.ContourUpperLimit = float(*v);
-            break;
+        }
     }
     c.handled(1000);
     return true;

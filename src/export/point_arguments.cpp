@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "core/textio.h"
 #include "soundings/sounding_point.h"
@@ -49,6 +50,34 @@ long pointTextEnd(const std::string& s, bool trajectory, long after) {
     return L;
 }
 
+// Why a trajectory's words cannot give one direction, or "" when they can:
+// a word of letters that is neither a word of the point nor a direction
+// ("SIDE", "BAK"), or both directions (or one twice).
+std::string directionRefusal(const std::string& s) {
+    std::vector<std::string> words;
+    for (size_t at = 0; at < s.size();) {
+        const size_t from = s.find_first_not_of(' ', at);
+        if (from == std::string::npos) break;
+        const size_t to = std::min(s.find(' ', from), s.size());
+        words.push_back(s.substr(from, to - from));
+        at = to;
+    }
+    int directions = 0;
+    for (size_t k = 1; k < words.size(); ++k) {
+        const std::string& w = words[k];
+        if (w == "FWD" || w == "BKW") {
+            ++directions;
+            continue;
+        }
+        const bool letters = std::all_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        const bool pointWord = w.size() < 2 || w.rfind("LAT", 0) == 0 || w.rfind("LON", 0) == 0 ||
+                               w.rfind("STID", 0) == 0 || words[k - 1] == "STID";
+        if (letters && !pointWord) return w + " IS NO DIRECTION: WRITE FWD OR BKW";
+    }
+    if (directions > 1) return "ONE DIRECTION ONLY: WRITE FWD OR BKW, NOT BOTH";
+    return "";
+}
+
 }  // namespace
 
 std::string cutArgumentText(std::string_view text) {
@@ -71,6 +100,8 @@ PointArguments readPointArguments(std::string_view cutText, bool trajectory) {
     const size_t lat = find(s, "LAT"), lon = find(s, "LON"), stid = find(s, "STID"), x = find(s, "X"),
                  y = find(s, "Y");
     a.backward = find(s, "BKW") != 0;
+    if (trajectory)
+        if (const std::string why = directionRefusal(s); !why.empty()) return a.refusal = "TRAJ REFUSED: " + why, a;
 
     if (L <= 5) {
         a.refusal = trajectory ? "PLOTTRAJECTORY - NO LOCATION INFORMATION ENTERED"

@@ -165,7 +165,7 @@ class Trajectory {
     bool refuse(const std::string& text) {
         message_ = text;
         core::logLine(text);
-        WTQAVLN(2, text);
+        messages::sayError(2, text);
         TWAIT(-1);
         return false;
     }

@@ -265,7 +265,7 @@ int DirectoryReader::run() {
     const auto path = core::mapPath(fl.GridFilePath);
     std::vector<uint8_t> head;
     if (!file_.open(path, 36) || !file_.readRecord(1, head)) {
-        WTQAVLN(1, " ERROR OPENING GRID FILE:  " + name_);
+        messages::sayError(1, " ERROR OPENING GRID FILE:  " + name_);
         return 999;
     }
     file_.close();
@@ -297,7 +297,7 @@ int DirectoryReader::run() {
     cf.GridRecordLength = int16_t(layout_.length);
     cf.recordsPerGrid = int16_t(layout_.o);
     if (!file_.open(path, size_t(layout_.length))) {
-        WTQAVLN(1, " ERROR OPENING GRID FILE:  " + name_);
+        messages::sayError(1, " ERROR OPENING GRID FILE:  " + name_);
         return 999;
     }
 

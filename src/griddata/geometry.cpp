@@ -250,12 +250,12 @@ GeometryResult griddata::deriveGeometryV2(Word modelId, ProjectionStaging& st, s
 void GRIDMATCH(bool /*newFile*/, const std::string& name, const std::string& path, int& status) {
     DirectAccessFile f;
     if (!f.open(core::mapPath(path), kProbeLength)) {
-        WTQAVMSG("ERROR OPENING FORECAST FILE", name, 1, 1);
+        messages::sayError("ERROR OPENING FORECAST FILE", name, 1, 1);
         return;
     }
     std::vector<uint8_t> probe;
     if (!f.readRecord(1, probe)) {
-        WTQAVMSG("ERROR READING FORECAST FILE", name, 1, 1);
+        messages::sayError("ERROR READING FORECAST FILE", name, 1, 1);
         return;
     }
     f.close();
@@ -266,7 +266,7 @@ void GRIDMATCH(bool /*newFile*/, const std::string& name, const std::string& pat
     core::logLine(version == 1 ? "GRIDMATCH - FILE IS VERSION 1" : "FILE IS VERSION 2");
     GridFileHeader h;
     if (!griddata::readHeader(r, 0, version, h)) {
-        WTQAVMSG("ERROR READING FORECAST FILE", name, 1, 1);
+        messages::sayError("ERROR READING FORECAST FILE", name, 1, 1);
         return;
     }
     ProjectionStaging st;

@@ -125,8 +125,7 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     };
     auto errorExit = [&](const std::string& text, const std::string& shown) {
         core::logLine(text + " " + shown);
-        WTQAVMSG(text, shown, 1, 1);
-        core::noteErrorSaid(core::trim(text + " " + shown));
+        messages::sayError(text, shown, 1, 1);
         rollBack();
         return finish(status);
     };

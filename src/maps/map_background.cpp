@@ -260,6 +260,11 @@ void drawMapFile(const std::string& name, MapFileForm form, bool readRecords, in
     // The last line of the file is drawn too.
     line.end();
     reader.close();
+    // A file that ended early is damaged: the outlines drawn are not the
+    // whole map, and the chart must not pass for a whole one.
+    if (!reader.problem().empty())
+        platform::messageBox(platform::MessageKind::Error, "Error",
+                             "MAP FILE " + name + " IS DAMAGED: " + reader.problem());
 }
 
 // The dotted latitude/longitude net with its labels (MapPlotMode 2).

@@ -40,7 +40,20 @@ void GRFTXT(int row, int, int, std::string_view text) {
 
 void messages::sayError(int row, std::string_view text) {
     WTQAVLN(row, text);
-    core::noteErrorSaid(text);
+    core::noteSaid(text, core::SaidAs::Error);
+}
+
+void messages::sayError(std::string_view text, std::string_view value, int row, int mode) {
+    // Noted before the wait: the text is said once it is on the row.
+    std::string said(core::trimRight(text));
+    if (!core::trim(value).empty()) said += " " + core::trim(value);
+    core::noteSaid(said, core::SaidAs::Error);
+    WTQAVMSG(text, value, row, mode);
+}
+
+void messages::sayNotice(int row, std::string_view text) {
+    WTQAVLN(row, text);
+    core::noteSaid(text, core::SaidAs::Notice);
 }
 
 void WTQAVLN(int row, std::string_view text) { GRFTXT(row, 1, 2, text); }

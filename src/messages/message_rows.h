@@ -23,9 +23,17 @@ void clearMessageArea();
 // error, a missing field or file) stays in view with the prompt until the
 // next command empties the message area.
 void writePromptRow(std::string_view text);
+// The one seam for a text on the message rows that may report a problem.
 // Writes an error on row (as WTQAVLN): what was asked was not done. The
-// command set that says it fails.
+// command set that says it fails (unless the table of texts said holds it
+// as a notice).
 void sayError(int row, std::string_view text);
+// The same as WTQAVMSG writes it: the text, a blank and the value on row
+// row + 1, then the mode's wait.
+void sayError(std::string_view text, std::string_view value, int row, int mode);
+// Writes a notice on row (as WTQAVLN): something the user should know that
+// did not keep what was asked from being done.
+void sayNotice(int row, std::string_view text);
 }  // namespace messages
 // Draws text, a blank and the value on row row + 1 (row -1 draws on row 1),
 // then acts by mode: 0 none, 1 and 5 a three-second wait, 2 a prompt

@@ -40,8 +40,10 @@ void setInteractive(bool on) { g_interactive = on; }
 
 Answer messageBox(MessageKind kind, std::string_view title, std::string_view text, Answer defaultAnswer,
                   bool withCancel) {
-    // A box of the error kind tells that what was asked was not done.
-    if (kind == MessageKind::Error) core::noteErrorSaid(text);
+    // A box of the error or warning kind may report a problem: the table of
+    // texts said decides whether the set that showed it failed.
+    if (kind == MessageKind::Error) core::noteSaid(text, core::SaidAs::Error);
+    if (kind == MessageKind::Warning) core::noteSaid(text, core::SaidAs::Notice);
     WindowKit* kit = interactive() ? windowKit() : nullptr;
     if (!kit) {
         core::logLine("MESSAGE BOX (" + std::string(title) + "): " + std::string(text) + " -> " +

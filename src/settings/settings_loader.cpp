@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -152,19 +153,86 @@ std::string folderUnusable(const std::string& written, bool closingAdded) {
     return fs::is_directory(folder, ec) ? "" : "IS NO FOLDER OF THE INSTALLATION";
 }
 
-// Whether a number line holds numbers where its values are read.
-bool numbersReadable(int n, const std::string& line) {
+// The number lines (17 to 97) as a fresh installation ships them.
+constexpr int kFirstNumberLine = 17;
+const char* const kFreshNumbers[] = {
+    "1", "3", "0 0 255", "255 0 0", "220 235 255", "160 0 0", "0 0 0", "200 0 0", "0 0 220", "0 140 0",
+    "200 0 200", "0 150 170", "230 120 0", "120 60 0", "110 0 180", "128 128 0", "255 80 140", "70 130 200",
+    "100 100 100", "0 90 60", "160 0 40", "40 40 120", "150 150 150", "90 90 90", "255 255 255", "200 0 0",
+    "2", "0", "0", "0 0 0", "200 0 0", "180 0 180", "0 0 200", "120 60 0", "0 150 0", "110 0 180", "0 0 0",
+    "255 255 255", "0 0 0", "0 0 0", "0 0 200", "150 150 150", "110 140 190", "210 140 60", "60 160 60",
+    "170 110 200", "220 0 0", "0 150 0", "255 120 120", "0 120 220", "150 75 0", "255 255 255", "0 0 0",
+    "0 0 0", "150 150 150", "200 0 200", "220 0 0", "0 160 0", "230 170 0", "0 170 220", "140 0 200", "1",
+    "1", "1", "1", "1", "1", "1", "1", "1", "1", "1.0000", "1.5000", "0.5000", "0.6700", "0.3300", "0.2500",
+    "0 0 0", "1", "1", "60"};
+static_assert(std::size(kFreshNumbers) == size_t(kSettingsLines - kFirstNumberLine + 1));
+
+// Whether a word is an integer as the loader reads it: an optional sign and
+// decimal digits.
+bool integerWord(const std::string& w) {
+    const size_t from = !w.empty() && (w[0] == '+' || w[0] == '-') ? 1 : 0;
+    return from < w.size() && w.size() - from <= 9 && w.find_first_not_of("0123456789", from) == std::string::npos;
+}
+
+// Whether a word is a real as the loader reads it: an optional sign, digits
+// with an optional decimal point, an optional exponent (E or D).
+bool realWord(const std::string& w) {
+    size_t i = w.size() > 0 && (w[0] == '+' || w[0] == '-') ? 1 : 0;
+    int digits = 0;
+    while (i < w.size() && std::isdigit(static_cast<unsigned char>(w[i]))) ++i, ++digits;
+    if (i < w.size() && w[i] == '.') ++i;
+    while (i < w.size() && std::isdigit(static_cast<unsigned char>(w[i]))) ++i, ++digits;
+    if (digits == 0) return false;
+    if (i < w.size() && std::string_view("EeDd").find(w[i]) != std::string_view::npos) {
+        ++i;
+        if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
+        int exponent = 0;
+        while (i < w.size() && std::isdigit(static_cast<unsigned char>(w[i]))) ++i, ++exponent;
+        if (exponent == 0) return false;
+    }
+    return i == w.size();
+}
+
+// Why the values of number line n cannot be used as the program uses them,
+// or "" when they can: no number where one is read, or a number outside
+// what the line can mean (a colour part above 255, a line pattern that is
+// none of the five, a streamline setting of 0 or less).
+std::string numbersUnusable(int n, const std::string& line) {
     const SettingsLineLayout layout = settings::settingsLineLayout(n);
-    if (layout.kind != SettingsLineKind::Integer && layout.kind != SettingsLineKind::Rgb) return true;
     const std::vector<std::string> words = settings::settingsNumberWords(line);
     const size_t needed = layout.kind == SettingsLineKind::Rgb ? 3 : 1;
-    for (size_t k = 0; k < needed; ++k) {
-        if (k >= words.size()) return false;
-        const std::string& w = words[k];
-        const size_t from = !w.empty() && (w[0] == '+' || w[0] == '-') ? 1 : 0;
-        if (from == w.size() || w.find_first_not_of("0123456789", from) != std::string::npos) return false;
+    for (size_t k = 0; k < needed; ++k)
+        if (k >= words.size() || !(layout.kind == SettingsLineKind::Real ? realWord(words[k]) : integerWord(words[k])))
+            return "HOLDS NO NUMBERS WHERE THEY ARE READ";
+    if (layout.kind == SettingsLineKind::Real) {
+        const float v = settings::settingsReal(words[0]);
+        if (!(v > 0.0f) || settings::formatStreamlineValue(v).empty())
+            return "IS OUT OF RANGE (ABOVE 0, AT MOST 4 CHARACTERS)";
+        return "";
     }
-    return true;
+    int lo = 0, hi = 1;
+    if (layout.kind == SettingsLineKind::Rgb || n == 18)
+        hi = 255;
+    else if (n == 17 || (n >= 43 && n <= 45))
+        hi = 4;
+    else if (n == 97)
+        hi = 99999;
+    for (size_t k = 0; k < needed; ++k) {
+        const int32_t v = settings::settingsInteger(words[k]);
+        if (v < lo || v > hi)
+            return "IS OUT OF RANGE (" + std::to_string(lo) + " TO " + std::to_string(hi) + ")";
+    }
+    return "";
+}
+
+// Number line n takes the value of a fresh installation.
+void takeFreshNumbers(SettingsStore& store, int n) {
+    const std::string fresh = kFreshNumbers[size_t(n - kFirstNumberLine)];
+    const SettingsLineField f = settings::settingsLineField(store, n);
+    const std::vector<std::string> words = settings::settingsNumberWords(fresh);
+    if (f.real) *f.real = settings::settingsReal(words[0]);
+    for (size_t k = 0; k < 3 && k < words.size(); ++k)
+        if (f.value[k]) *f.value[k] = settings::settingsInteger(words[k]);
 }
 
 // The lines of the file that cannot be used, each with what was taken
@@ -200,10 +268,14 @@ std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vec
         unused.push_back("KESTCFG.DAT LINE " + std::to_string(need.line) + " (" + need.what + ") " + why + ": " +
                          need.freshValue + " TAKEN INSTEAD");
     }
-    for (int n = 1; n <= found; ++n)
-        if (!core::trim(lines[size_t(n - 1)]).empty() && !numbersReadable(n, lines[size_t(n - 1)]))
-            unused.push_back("KESTCFG.DAT LINE " + std::to_string(n) + " \"" + core::trim(lines[size_t(n - 1)]) +
-                             "\" HOLDS NO NUMBERS WHERE THEY ARE READ: 0 TAKEN");
+    for (int n = kFirstNumberLine; n <= found; ++n) {
+        const std::string& line = lines[size_t(n - 1)];
+        const std::string why = numbersUnusable(n, line);
+        if (why.empty()) continue;
+        takeFreshNumbers(store, n);
+        unused.push_back("KESTCFG.DAT LINE " + std::to_string(n) + " \"" + core::trim(line) + "\" " + why + ": " +
+                         kFreshNumbers[size_t(n - kFirstNumberLine)] + " TAKEN INSTEAD");
+    }
     return unused;
 }
 
@@ -215,8 +287,8 @@ void sayUnusedLines(std::vector<std::string> unused) {
     kept = std::move(unused);
     for (const std::string& line : kept) core::logLine("PROPERTIESLOAD: " + line);
     if (!kept.empty())
-        WTQAVLN(3, " " + std::to_string(kept.size()) +
-                       " LINE(S) OF USER\\KESTCFG.DAT NOT USED, DEFAULTS TAKEN: SEE KESTOVARN.LOG");
+        messages::sayNotice(3, " " + std::to_string(kept.size()) +
+                                   " LINE(S) OF USER\\KESTCFG.DAT NOT USED, DEFAULTS TAKEN: SEE KESTOVARN.LOG");
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ int CALCWBZ(std::span<float> out, int32_t nx, int32_t ny, int16_t hour, int mode
     std::vector<Word> codes;
     if (!griddata::readDisplayLevels(codes)) {
         core::logLine(" ****ERROR OPENING CURRLEV.DSP");
-        WTQAVLN(0, " ****ERROR OPENING CURRLEV.DSP");
+        messages::sayError(0, " ****ERROR OPENING CURRLEV.DSP");
         return 1;
     }
     std::vector<LevelCode> list(kLevelListSize), ordered(kLevelListSize);

@@ -17,6 +17,8 @@
 
 #include "common/program_run.h"
 #include "common/test_support.h"
+#include "griddata/fixtures.h"
+#include "qavwrite.h"
 
 namespace kest::test {
 namespace {
@@ -141,7 +143,29 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
         {"SKEW LAT95.00S LON60.00W&HGHT 500", "SKEW LAT95.00S LON60.00W",
          "---- GRID POINT NOT FOUND - GRID LOCATION OFF GRID ----"},
         {"TEPH X35Y41 EXTRA", "TEPH X35Y41 EXTRA", "MISSING PROPER Y GRID POINT"},
-        {"TRAJ LAT40.00N LON100.00W BAK", "TRAJ LAT40.00N LON100.00W BAK", "MISSING PROPER LONGITUDE"},
+        // A trajectory goes one way.
+        {"TRAJ LAT40.00N LON100.00W BAK", "TRAJ LAT40.00N LON100.00W BAK",
+         "TRAJ REFUSED: BAK IS NO DIRECTION: WRITE FWD OR BKW"},
+        {"TRAJ LAT40.00N LON100.00W SIDE", "TRAJ LAT40.00N LON100.00W SIDE",
+         "TRAJ REFUSED: SIDE IS NO DIRECTION: WRITE FWD OR BKW"},
+        {"TRAJ FWD LAT40.00N LON100.00W BKW", "TRAJ FWD LAT40.00N LON100.00W BKW",
+         "TRAJ REFUSED: ONE DIRECTION ONLY: WRITE FWD OR BKW, NOT BOTH"},
+        // A map background named by BSMP: nobody can give another name.
+        {"BSMP QQQQ", "BSMP QQQQ", "ERROR OPEN DATA\\QQQQ.MAP: MAP BACKGROUND NOT CHANGED"},
+        {"BSMP", "BSMP", "MAP BACKGROUND NOT CHANGED: BSMP NEEDS A MAP NAME (BSMP WORLD)"},
+        // Hours the sample does not hold, or none given where nobody answers.
+        {"SFHR -24", "SFHR -24", "SFHR REFUSED: THE GRID FILE HOLDS NO HOUR -24 (ITS HOURS: 0 TO 96)"},
+        {"SFHR 999", "SFHR 999", "SFHR REFUSED: THE GRID FILE HOLDS NO HOUR 999 (ITS HOURS: 0 TO 96)"},
+        {"SFHR", "SFHR", "SFHR REFUSED: NO HOUR GIVEN (SFHR 24)"},
+        // A negative interval drew with an automatic one; limits that leave
+        // no value between them drew nothing.
+        {"HGHT 500 C-20", "HGHT 500 C-20", "C-20 REFUSED: A CONTOUR INTERVAL IS ABOVE 0 (C020 FOR 20)"},
+        {"TEMP 850 C0.5", "TEMP 850 C0.5", "C0.5 REFUSED: AN INTERVAL WITH A POINT IS WRITTEN CI.n (CI.5 FOR 0.5)"},
+        {"TEMP 850 G300 L200", "TEMP 850 G300 L200",
+         "G300 REFUSED: NO VALUE LIES BETWEEN LOWER LIMIT 300 AND UPPER LIMIT 200"},
+        // A plan area of no extent became the whole globe.
+        {"AREA 40.00 100.00 0.00", "AREA 40.00 100.00 0.00",
+         "AREA REFUSED: EXTENT 0 IS THE WHOLE GRID: WRITE AREA 0 0 0 FOR IT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -170,6 +194,10 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
                                 "XSCT 40.00 -110.00 45.00 -90.00",
                                 "STOP COMMAND",
                                 "HGHT 500 F024",
+                                "BSMP WRLD1",
+                                "HGHT 500&SFHR 24",
+                                "TEMP 850 G-20 L020",
+                                "HGHT 500/TEMP 850",
                                 "C020 HGHT 500"};
     for (const char* line : done) {
         SCOPED_TRACE(line);
@@ -181,6 +209,13 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
     const size_t at = log.find("CTOUR-NC,NR,CI,SZ,VMN,VMX=>");
     ASSERT_NE(at, std::string::npos) << log;
     EXPECT_NE(log.substr(at, log.find('\n', at) - at).find(" 0.200E+02 "), std::string::npos) << log;
+
+    // The plan areas that work (the area stays for the next run: last).
+    for (const char* line : {"AREA 40.00 100.00 30.00", "AREA 0 0 0"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(run({"SAMPLE.QAV", line}), kDone) << log;
+        EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
+    }
 }
 
 // The same rule where the run's files are at fault: each case prepares the
@@ -267,6 +302,70 @@ TEST_F(RunStatus, AWarningDoesNotFailTheRun) {
     fs::remove(scratchDir() / "USER" / "STREAMLN.DAT");
     EXPECT_EQ(run({"SAMPLE.QAV", "STRM WIND 200"}), kDone) << log << terminal;
     EXPECT_TRUE(logHas("MESSAGE BOX (Warning): UNABLE TO OPEN STREAMLN.DAT")) << log;
+    EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
+}
+
+// The map backgrounds the settings offer draw under the chart; a map file
+// that is not there is a notice (the chart is drawn without its outlines),
+// and every grid file opened before it made the file "DID NOT OPEN". A
+// damaged map file draws only part of the outlines: the run fails, naming it.
+TEST_F(RunStatus, AMissingMapIsANoticeADamagedOneAnError) {
+    const std::string shipped = readText(scratchDir() / "USER" / "KESTCFG.DAT");
+    auto withMap = [&](const std::string& map) {
+        std::string out;
+        std::istringstream in(shipped);
+        int n = 0;
+        for (std::string line; std::getline(in, line);) out += (++n == 9 ? map : line) + "\n";
+        writeText("USER/KESTCFG.DAT", out);
+    };
+    for (const char* map : {"USA", "ALASKA"}) {
+        SCOPED_TRACE(map);
+        withMap(map);
+        EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500"}), kDone) << log << terminal;
+        EXPECT_FALSE(logHas("MAPFILE")) << log;
+        EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
+        fs::remove(scratchDir() / "DATA" / (std::string(map) + ".MAP"));
+        EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500"}), kDone) << log << terminal;
+        EXPECT_TRUE(logHas("ERROR - MAPFILE DATA\\" + std::string(map) + ".MAP NOT FOUND")) << log;
+        EXPECT_TRUE(logHas("CTOUR PLOT")) << log;
+        EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
+    }
+    // The shipped map, overwritten with bytes of a fixed pseudo-random sequence.
+    writeText("USER/KESTCFG.DAT", shipped);
+    std::string bytes;
+    uint32_t x = 4321;
+    for (int n = 0; n < 5000; ++n) {
+        x = x * 1103515245u + 12345u;
+        bytes.push_back(char(x >> 24));
+    }
+    writeText("DATA/WORLD.MAP", bytes);
+    // The map is read as the file opens: the file did not open whole.
+    EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500"}), kGridFileFailed) << log;
+    EXPECT_TRUE(said("KESTOVARN: GRID FILE SAMPLE.QAV DID NOT OPEN: MAP FILE DATA\\WORLD.MAP IS DAMAGED: RECORD 1 "
+                     "POINT "))
+        << terminal;
+}
+
+// A version-1 grid file of a grid that DATA/MAPTYPE.DAT does not list but
+// GRIB/GRID.DAT does (grid 2, 2.5 degrees, 144 x 73) opens: the box that
+// says the grid is looked up in GRID.DAT is a notice.
+TEST_F(RunStatus, AGridLookedUpInGridDatOpens) {
+    qav::QavFile f = fixtureFile(1, 144, 73, {{"HGHT", " 500", 0}});
+    f.modelId = qav::modelWord("GLB", 2);
+    f.gds = latLonDescription(144, 73, -90000, 0, 2500, 2500);
+    writeFixture(f, "V1GRID2.QAV");
+    EXPECT_EQ(run({"V1GRID2.QAV", "HGHT 500"}), kDone) << log << terminal;
+    EXPECT_TRUE(logHas("GRID TYPE IS NOT LISTED IN MAPTYPE.DAT")) << log;
+    EXPECT_TRUE(logHas("CTOUR PLOT")) << log;
+    EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
+}
+
+// A grid file to open before the window that does not open, with no display
+// to show the box: the run ends 2 and standard error says why.
+TEST_F(RunStatus, AFileToOpenWithoutADisplaySaysWhy) {
+    EXPECT_EQ(run({"--open", "NOPE.QAV"}), kGridFileFailed) << log;
+    EXPECT_TRUE(said("KESTOVARN: GRID FILE NOPE.QAV DID NOT OPEN: ERROR OPENING FORECAST FILE NOPE.QAV")) << terminal;
+    EXPECT_EQ(run({"--open", "SAMPLE.QAV"}), kDone) << log;
     EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
 }
 
@@ -481,7 +580,23 @@ TEST_F(RunStatus, SettingsLinesThatCannotBeUsedAreSaidWithTheValueTakenInstead) 
           "INSTEAD"}},
         {"a colour that is no number",
          withLines(19, {"   0 ZERO 255"}),
-         {"KESTCFG.DAT LINE 19 \"0 ZERO 255\" HOLDS NO NUMBERS WHERE THEY ARE READ: 0 TAKEN"}},
+         {"KESTCFG.DAT LINE 19 \"0 ZERO 255\" HOLDS NO NUMBERS WHERE THEY ARE READ: 0 0 255 TAKEN INSTEAD"}},
+        // Number lines that hold no number took 0 (an observation grid of
+        // number 0, an empty hodograph with storm motions of -9999), and
+        // numbers out of range were taken without a word.
+        {"numbers that are none",
+         withLines(17, {"ABC", "ABC"}),
+         {"KESTCFG.DAT LINE 17 \"ABC\" HOLDS NO NUMBERS WHERE THEY ARE READ: 1 TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 18 \"ABC\" HOLDS NO NUMBERS WHERE THEY ARE READ: 3 TAKEN INSTEAD"}},
+        {"a hodograph ring that is no number", withLines(97, {"XYZ"}),
+         {"KESTCFG.DAT LINE 97 \"XYZ\" HOLDS NO NUMBERS WHERE THEY ARE READ: 60 TAKEN INSTEAD"}},
+        {"numbers out of range",
+         withLines(17, {"   -5", "    3", " 999 999 999"}),
+         {"KESTCFG.DAT LINE 17 \"-5\" IS OUT OF RANGE (0 TO 4): 1 TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 19 \"999 999 999\" IS OUT OF RANGE (0 TO 255): 0 0 255 TAKEN INSTEAD"}},
+        {"a streamline setting out of range", withLines(90, {"   -1.0000", "  0.67ABC"}),
+         {"KESTCFG.DAT LINE 90 \"-1.0000\" IS OUT OF RANGE (ABOVE 0, AT MOST 4 CHARACTERS): 0.5000 TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 91 \"0.67ABC\" HOLDS NO NUMBERS WHERE THEY ARE READ: 0.6700 TAKEN INSTEAD"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include "app/state.h"
 #include "command/line_layout.h"
 #include "command/state.h"
+#include "messages/message_rows.h"
 
 namespace kest::test {
 namespace {
@@ -314,6 +315,28 @@ TEST_F(Cmd, EnsembleRunsOncePerFileAndReturnsToTheCurrentOne) {
     EXPECT_EQ(reopened, (std::vector<int>{1, 2, 3, 2}));  // each member made current, then back
     EXPECT_EQ(file.CurrentFileNumber, 2);
     EXPECT_EQ(commandState().processor.EnsembleMode, 1);
+}
+
+// A member that cannot be opened again (moved away during a macro) was
+// dropped in silence: the other files were counted in its place and the
+// line ended well. The line fails, naming the member and the opener's
+// reason, and the file current before stays current.
+TEST_F(Cmd, AnEnsembleMemberThatCannotBeReopenedFailsTheLine) {
+    file.OpenFileCount = 3;
+    file.CurrentFileNumber = 1;
+    files.onOpen = [&](bool, int& x, int& y) {
+        x = 3;
+        y = 2;
+        if (file.CurrentFileNumber != 2) return 0;
+        messages::sayError("ERROR OPENING FORECAST FILE", "M2.QAV", 1, 0);
+        return 999;
+    };
+    EXPECT_NE(run("EAVG HGHT"), 0);
+    EXPECT_EQ(sets().size(), 1u);  // the first member only, never the others twice
+    ASSERT_FALSE(commandState().processor.failedSets.empty());
+    EXPECT_EQ(commandState().processor.failedSets.back().reason,
+              "ENSEMBLE MEMBER 2 NOT REOPENED: ERROR OPENING FORECAST FILE M2.QAV");
+    EXPECT_EQ(file.CurrentFileNumber, 1);
 }
 
 TEST_F(Cmd, OverlayToggleIsClearedAtTheEnd) {

@@ -101,13 +101,13 @@ TEST_F(FileWords, BsmpAsksWhenNoNameOrTheFileDoesNotOpen) {
 
     // A file that does not open, then a blank reply: the map stays.
     run("BSMP NOSUCH");
-    EXPECT_TRUE(logged("MSG 1: ERROR OPENDATA\\NOSUCH.MAP"));
+    EXPECT_TRUE(logged("MSG 1: ERROR OPEN DATA\\NOSUCH.MAP"));
     EXPECT_EQ(mapFileName(), core::fmtA("DATA\\WRLD1.MAP", 80));
 
     // A name that would leave the DATA folder is not opened.
     writeText("OUT.MAP", "map\n");
     run("BSMP ..\\OUT");
-    EXPECT_TRUE(logged("MSG 1: ERROR OPENDATA\\..\\OUT.MAP"));
+    EXPECT_TRUE(logged("MSG 1: ERROR OPEN DATA\\..\\OUT.MAP"));
     EXPECT_EQ(mapFileName(), core::fmtA("DATA\\WRLD1.MAP", 80));
     EXPECT_EQ(files.planAreas.size(), 1u);
 }

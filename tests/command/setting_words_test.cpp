@@ -354,7 +354,6 @@ TEST_F(SettingWordsTest, ContourIntervalAndLimitWordsTable) {
         {"C5+3", 'C', 5000.0},
         {"CI-1", 'C', 0.1},
         {"CI25", 'C', 25.0},
-        {"C-25", 'C', -25.0},
         {"L-50", 'L', -50.0},
         {"G250", 'G', 250.0},
         {"GT+1", 'G', 10.0},
@@ -370,13 +369,39 @@ TEST_F(SettingWordsTest, ContourIntervalAndLimitWordsTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         plot.ContourInterval = 7.0f;
-        scale.ContourLowerLimit = 7.0f;
-        scale.ContourUpperLimit = 7.0f;
+        scale.ContourLowerLimit = -9.0e31f;
+        scale.ContourUpperLimit = 9.0e31f;
         EXPECT_EQ(call({c.word}, 1), 1000);
         const float got = c.family == 'C'   ? plot.ContourInterval
                           : c.family == 'G' ? scale.ContourLowerLimit
                                             : scale.ContourUpperLimit;
         EXPECT_FLOAT_EQ(got, float(c.value));
+    }
+    // Words that cannot be drawn as written are refused (the set fails,
+    // saying why) and change nothing: a negative interval drew with an
+    // automatic one, a point after one digit gave no value at all, and
+    // limits with no value between them drew nothing.
+    struct Refused {
+        std::vector<const char*> words;
+        const char* said;
+    };
+    const Refused refused[] = {
+        {{"C-25"}, " C-25 REFUSED: A CONTOUR INTERVAL IS ABOVE 0 (C020 FOR 20)"},
+        {{"C0.5"}, " C0.5 REFUSED: AN INTERVAL WITH A POINT IS WRITTEN CI.n (CI.5 FOR 0.5)"},
+        {{"G1.5"}, " G1.5 REFUSED: A LIMIT WITH A POINT IS WRITTEN GT.n (GT.5 FOR 0.5)"},
+        {{"L200", "G300"}, " G300 REFUSED: NO VALUE LIES BETWEEN LOWER LIMIT 300 AND UPPER LIMIT 200"},
+        {{"G300", "L300"}, " L300 REFUSED: NO VALUE LIES BETWEEN LOWER LIMIT 300 AND UPPER LIMIT 300"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.said);
+        plot.ContourInterval = 7.0f;
+        scale.ContourLowerLimit = -9.0e31f;
+        scale.ContourUpperLimit = 9.0e31f;
+        for (size_t k = 0; k + 1 < r.words.size(); ++k) ASSERT_EQ(call({r.words[k]}, 1), 1000);
+        EXPECT_EQ(call({r.words.back()}, 1), 900);
+        EXPECT_EQ(row(2), r.said);
+        EXPECT_FLOAT_EQ(plot.ContourInterval, 7.0f);
+        EXPECT_LT(scale.ContourLowerLimit, scale.ContourUpperLimit);
     }
 }
 

@@ -82,6 +82,12 @@ TEST(PointArguments, Refusals) {
         {"BUFK LATN LON100.50W", false, "MISSING PROPER LATITUDE"},
         {"BUFK LAT45.00N LON1O0.50W", false, "MISSING PROPER LONGITUDE"},
         {"BUFK LAT95.00N LON100.50W", false, "MISSING PROPER LATITUDE"},
+        // A trajectory goes one way: a word that is no direction, or both
+        // directions, drew a forward path or named the longitude.
+        {"TRAJ LAT40.00N LON100.00W SIDE", true, "TRAJ REFUSED: SIDE IS NO DIRECTION: WRITE FWD OR BKW"},
+        {"TRAJ LAT40.00N LON100.00W BAK", true, "TRAJ REFUSED: BAK IS NO DIRECTION: WRITE FWD OR BKW"},
+        {"TRAJ FWD LAT40.00N LON100.00W BKW", true, "TRAJ REFUSED: ONE DIRECTION ONLY: WRITE FWD OR BKW, NOT BOTH"},
+        {"TRAJ LAT40.00N LON100.00W BKW BKW", true, "TRAJ REFUSED: ONE DIRECTION ONLY: WRITE FWD OR BKW, NOT BOTH"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readPointArguments(cutArgumentText(c.text), c.trajectory).refusal, c.refusal) << c.text;

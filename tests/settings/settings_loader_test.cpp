@@ -256,7 +256,10 @@ TEST(SettingsLoader, ReadsHandEditedLinesByTheirKind) {
     }
 }
 
-TEST(SettingsLoader, NumbersThatAreMissingOrInvalidReadAsZero) {
+// A number line that holds no number where it is read, or a number out of
+// its range, took 0 (or the number) without a word: it takes the value of a
+// fresh installation, and the load says so.
+TEST(SettingsLoader, NumbersThatAreMissingInvalidOrOutOfRangeTakeTheFreshValue) {
     installShipped("USER/KESTCONTFILLDEF.DAT");
     const std::string blueInColumn91 = core::fmtA(" 255 128", 90) + "255";
     struct Case {
@@ -264,36 +267,54 @@ TEST(SettingsLoader, NumbersThatAreMissingOrInvalidReadAsZero) {
         std::string text;
         int r, g, b;
     } colours[] = {
-        {39, "255 128", 255, 128, 0},       {39, "255,128,0", 0, 0, 0},  // commas do not separate numbers
-        {39, "  +12   -7 3 99", 12, -7, 3}, {39, "12.0 7 x", 0, 7, 0},
-        {39, "99999999999 1 1", 0, 1, 1},  // beyond 32 bits
-        {39, blueInColumn91, 255, 128, 0},  {39, "", 0, 0, 0},
-        {39, "\t255 1 1", 0, 1, 1},  // only the space separates
+        // Line 39 ships as 150 150 150.
+        {39, "255 128 0", 255, 128, 0},    {39, "  0   0   0  junk", 0, 0, 0},
+        {39, "255 128", 150, 150, 150},    {39, "255,128,0", 150, 150, 150},  // commas do not separate numbers
+        {39, "  +12   -7 3 99", 150, 150, 150},                               // -7 is no colour part
+        {39, "12.0 7 x", 150, 150, 150},   {39, "99999999999 1 1", 150, 150, 150},  // beyond 32 bits
+        {39, blueInColumn91, 150, 150, 150}, {39, "", 150, 150, 150},
+        {39, "\t255 1 1", 150, 150, 150},  // only the space separates
+        {39, "999 999 999", 150, 150, 150},
     };
     for (const auto& c : colours) {
         writeSettingsWith(c.line, c.text);
         ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
         EXPECT_TRUE(sameColour(store().LatLonLineColour, c.r, c.g, c.b)) << '"' << c.text << '"';
     }
+    // Line 17, the fill style 0 to 4, ships as 1.
     struct IntCase {
         std::string text;
         int32_t expected;
-    } ints[] = {{"12 34", 12}, {"-2147483648", -2147483648}, {"2147483648", 0}, {"1.5", 0}, {"", 0}};
+    } ints[] = {{"3 34", 3}, {"  0", 0}, {"12 34", 1}, {"-5", 1}, {"-2147483648", 1}, {"2147483648", 1},
+                {"1.5", 1},  {"", 1},    {"ABC", 1}};
     for (const auto& c : ints) {
         writeSettingsWith(17, c.text);
         ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
         EXPECT_EQ(store().ContourFillStyle, c.expected) << '"' << c.text << '"';
     }
+    // Line 88, a streamline setting above 0 in four characters, ships as 1.0.
     struct RealCase {
         std::string text;
         float expected;
-    } reals[] = {{"    1.5000", 1.5f}, {"abc", 0.0f}, {"-.25", -0.25f}, {"2.5E2", 250.0f}, {"1.0D-1", 0.1f},
-                 {"1e", 0.0f},         {"inf", 0.0f}, {"1E39", 0.0f},   {"7 8", 7.0f},     {"nan", 0.0f}};
+    } reals[] = {{"    1.5000", 1.5f}, {"abc", 1.0f}, {"-.25", 1.0f}, {"2.5E2", 250.0f}, {"1.0D-1", 0.1f},
+                 {"1e", 1.0f},         {"inf", 1.0f}, {"1E39", 1.0f},  {"7 8", 7.0f},      {"nan", 1.0f},
+                 {"0", 1.0f},          {"-1.0", 1.0f}};
     for (const auto& c : reals) {
         writeSettingsWith(88, c.text);
         ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
         EXPECT_FLOAT_EQ(store().StreamlineSettings[0], c.expected) << '"' << c.text << '"';
     }
+    // The observation grid (line 18, ships as 3) and the hodograph ring
+    // (line 97, ships as 60): no longer 0.
+    writeSettingsWith(18, "ABC");
+    ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+    EXPECT_EQ(store().ObsGridId, 3);
+    writeSettingsWith(97, "XYZ");
+    ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
+    EXPECT_EQ(store().soundingDisplaySettings.HodoManualRange, 60);
+    EXPECT_NE(core::logContents().find("KESTCFG.DAT LINE 97 \"XYZ\" HOLDS NO NUMBERS WHERE THEY ARE READ: 60 TAKEN "
+                                       "INSTEAD"),
+              std::string::npos);
 }
 
 TEST(SettingsLoader, DerivedSwitchesFollowTheirLines) {
@@ -314,7 +335,8 @@ TEST(SettingsLoader, DerivedSwitchesFollowTheirLines) {
     EXPECT_FALSE(store().mapSourceFlags.HighResolutionMapFlag);
     EXPECT_TRUE(store().mapSourceFlags.WorldMapFlag);
 
-    // Line 95: 1 sets, 0 clears, anything else leaves the switch alone.
+    // Line 95: 1 sets, 0 clears; anything else is out of its range and takes
+    // the value of a fresh installation, 1.
     writeSettingsWith(95, "1");
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
     EXPECT_TRUE(store().LongitudeSignFlag);
@@ -326,7 +348,7 @@ TEST(SettingsLoader, DerivedSwitchesFollowTheirLines) {
     EXPECT_FALSE(store().LongitudeSignFlag);
     writeSettingsWith(95, "-1");
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
-    EXPECT_FALSE(store().LongitudeSignFlag);
+    EXPECT_TRUE(store().LongitudeSignFlag);
 }
 
 TEST(SettingsLoader, ChangesMadeElsewhereLastUntilTheNextLoad) {
@@ -378,7 +400,8 @@ TEST(SettingsLoader, ToleratesDamagedText) {
     writeText("USER/KESTCFG.DAT", text);
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
     EXPECT_EQ(store().WafsGribDirectory.size(), 55u);
-    EXPECT_TRUE(sameColour(store().LineGradientMinColour, 0, 0, 0));
+    // A line of digits only, too long for a number: the shipped colour.
+    EXPECT_TRUE(sameColour(store().LineGradientMinColour, 0, 0, 255));
     EXPECT_EQ(store().soundingDisplaySettings.HodoManualRange, 60);  // last line without line end
     EXPECT_EQ(store().HeightScale, "METER   ");                      // no "\r" left on word lines
 }
