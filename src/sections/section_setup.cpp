@@ -337,8 +337,7 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         int32_t st = 1;
         STLTLN(id, lat, lon, st);
         if (st != 0)
-            pointWhy =
-                " CROSS SECTION ENDS REFUSED: STATION " + core::trim(id.str()) + " IS NOT IN DATA\\STNID.DAT";
+            pointWhy = " CROSS SECTION ENDS REFUSED: " + observations::stationNotFound(id);
         return st == 0;
     };
     // Nobody can be asked for other ends (an unattended run): the section
@@ -613,8 +612,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         float lat = 0.0f, lon = 0.0f;
         STLTLN(station, lat, lon, st);
         if (st != 0) {
-            pointWhy = " TIME SECTION POINT REFUSED: STATION " + core::trim(station.str()) +
-                       " IS NOT IN DATA\\STNID.DAT";
+            pointWhy = " TIME SECTION POINT REFUSED: " + observations::stationNotFound(station);
             return false;
         }
         pt = {lat, lon};

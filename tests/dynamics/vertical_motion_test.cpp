@@ -177,8 +177,11 @@ TEST_F(Supply, OmegaIsTheEstimateTimesTheSecondsToTheNextHour) {
         }
         EXPECT_GT(finite, 0);
     }
-    EXPECT_TRUE(logged("getomegavvel: SFC WIND ERROR!!!!!!!!!!!!!!!!!"));
-    EXPECT_TRUE(logged("getomegavvel: 2M WIND ERROR!!!!!!!!!!!!!!!!!!!"));
+    // The surface wind of this file stands at 10 m: the levels tried before
+    // it are no error, and the log says none (a profile export asks at every
+    // level and hour, and logged 105 such errors for a good run).
+    EXPECT_FALSE(logged("getomegavvel: SFC WIND ERROR"));
+    EXPECT_FALSE(logged("getomegavvel: 2M WIND ERROR"));
     EXPECT_FALSE(logged("getomegavvel: 10M WIND ERROR"));
 }
 
