@@ -53,8 +53,8 @@ std::string planview::tooManyLevels(double lines, int maxLevels, double interval
     };
     const std::string count =
         lines >= 0.0 && lines < 1.0E9 ? std::to_string((long long)lines) + " LINES" : std::string("TOO MANY LINES");
-    return (interval > 0.0 ? "INTERVAL " + number(interval) + " GIVES " : std::string()) + count +
-           ", THE LIMIT IS " + std::to_string(maxLevels);
+    return count + (interval > 0.0 ? " " + number(interval) + " APART" : std::string()) + ", LIMIT " +
+           std::to_string(maxLevels);
 }
 
 bool planview::chooseLevelSpacing(double gmin, double gmax, float& ci, int maxLevels, LevelSpacing& sp) {

@@ -71,8 +71,8 @@ bool chooseLevelSpacing(double gmin, double gmax, float& ci, int maxLevels, Leve
 void contourSpecError(const std::string& why = {});
 
 // Why a plot is refused for its number of levels, short enough for a message
-// row: "INTERVAL 20 GIVES 57 LINES, THE LIMIT IS 50" (without the interval
-// when it was chosen automatically, interval 0).
+// row: "57 LINES 20 APART, LIMIT 50" (without the interval when it was
+// chosen automatically, interval 0).
 std::string tooManyLevels(double lines, int maxLevels, double interval);
 
 // The box of a contour label whose line gap is centred at (cx, cy), in plot

@@ -623,9 +623,9 @@ TEST_F(RunStatus, AFailureSaysItsOwnReason) {
         // 20 from 4800 to 5920), its 850 hPa temperatures from -36.948 to
         // 26.074 (multiples of 0.5 from -36.5 to 26.0).
         {"HGHT 500 C020", "HGHT 500 C020",
-         "CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR: INTERVAL 20 GIVES 57 LINES, THE LIMIT IS 50"},
+         "CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR: 57 LINES 20 APART, LIMIT 50"},
         {"TEMP 850 CI.5", "TEMP 850 CI.5",
-         "CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR: INTERVAL 0.5 GIVES 126 LINES, THE LIMIT IS 50"},
+         "CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR: 126 LINES 0.5 APART, LIMIT 50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

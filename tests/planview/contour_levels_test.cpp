@@ -137,10 +137,10 @@ TEST(ContourLevels, IntervalsThatWouldNeverEndAreRefused) {
     const Case cases[] = {
         // 400 levels, more than the 200 allowed: the multiples of 5 from 5
         // to 1995 are 399 lines.
-        {0, 2000, 5.0f, ": INTERVAL 5 GIVES 399 LINES, THE LIMIT IS 200"},
+        {0, 2000, 5.0f, ": 399 LINES 5 APART, LIMIT 200"},
         {0, 20, 0.4f, ""},  // a step that rounds to 0 above a range of 10
         // 5000 levels: 0.001 to 4.999.
-        {0, 5, 0.001f, ": INTERVAL 0.001 GIVES 4999 LINES, THE LIMIT IS 200"},
+        {0, 5, 0.001f, ": 4999 LINES 0.001 APART, LIMIT 200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ci);
