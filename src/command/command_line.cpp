@@ -206,7 +206,7 @@ std::string pageNameRefusal(const std::string& line, int& status) {
     // "B HGHT 500" for a set of its own.
     if (name.find('/') != std::string::npos) {
         status = 2;
-        return " PAGE NAME " + name + " REFUSED: / SEPARATES COMMAND SETS, A PAGE NAME HAS 1 TO 4 CHARACTERS";
+        return " PAGE NAME " + name + " REFUSED: / SEPARATES SETS, A PAGE NAME HAS 1 TO 4 CHARACTERS";
     }
     if (name.size() <= 4) {
         // A point word after the page name ("SAVE WX1 SKEW LAT35.00N
@@ -220,8 +220,8 @@ std::string pageNameRefusal(const std::string& line, int& status) {
         }
         if (next == "TRAJ") {
             status = 2;
-            return " " + first + " " + name + " REFUSED: TRAJ STANDS FIRST ON ITS LINE (" + first + " " + name +
-                   " ON THE LINE BEFORE)";
+            return " " + first + " " + name + " REFUSED: TRAJ STANDS FIRST ON A LINE (" + first + " " + name +
+                   " ON ONE BEFORE)";
         }
         return {};
     }
@@ -480,7 +480,7 @@ class LineProcessor {
             CHSTRP(L());
         if (w1 == Word("AREA") && !layOutLaterSets(L(), commandLine_)) {
             status_ = 2;
-            const std::string text = " LINE REFUSED: THE SETS AFTER AREA DO NOT FIT ON IT (PUT THEM ON A LINE OF THEIR OWN)";
+            const std::string text = " SETS AFTER AREA DO NOT FIT ON ITS LINE: PUT THEM ON A LINE OF THEIR OWN";
             core::logLine(text);
             command::refuseLine(commandLine_, text);
             return Next::End;
@@ -523,7 +523,7 @@ class LineProcessor {
                 // so, as nobody typed that name.
                 const std::string text =
                     macroWord == Word("!!!!")
-                        ? " NO MACRO NAMED: A LINE BEGINNING WITH . RUNS " + name + " (A MACRO RUNS AS S500.)"
+                        ? " NO MACRO NAMED: A LINE STARTING WITH . RUNS " + name + " (WRITE S500.)"
                         : " MACRO FILE " + name + " NOT FOUND";
                 core::logLine(text + " (" + macro_.path.string() + ")");
                 command::refuseLine(commandLine_, text);
@@ -630,7 +630,7 @@ class LineProcessor {
                     if (L().words[0] == Word("AREA") && !layOutLaterSets(L(), raw)) {
                         status_ = 2;
                         const std::string text =
-                            " LINE REFUSED: THE SETS AFTER AREA DO NOT FIT ON IT (PUT THEM ON A LINE OF THEIR OWN)";
+                            " SETS AFTER AREA DO NOT FIT ON ITS LINE: PUT THEM ON A LINE OF THEIR OWN";
                         core::logLine(text);
                         command::refuseLine(core::trim(raw), text);
                         if (Next q = pause(pass, passes); q != Next::Member) return q;

@@ -85,7 +85,7 @@ void STLTLN(Word station, float& latitude, float& longitude, int32_t& status) {
 
 std::string observations::stationNotFound(Word station) {
     if (!std::ifstream(core::mapPath(kStationTableName)))
-        return std::string(kStationTableName) + " CANNOT BE READ: NO STATION CAN BE LOOKED UP";
+        return std::string("NO STATION LIST: ") + kStationTableName + " CANNOT BE READ";
     return "STATION " + core::trim(station.str()) + " IS NOT IN " + kStationTableName;
 }
 

@@ -601,7 +601,7 @@ TEST_F(RunStatus, AFailureSaysItsOwnReason) {
         {"CALL.", "S500.", "S500. NOT RUN: A MACRO CANNOT RUN A MACRO (LINE 2 OF MACROS\\CALL.CMD)"},
         // "/" separates sets: the page was "A", and "B HGHT 500" a field.
         {"SAVE A/B HGHT 500", "SAVE A/B HGHT 500",
-         "PAGE NAME A/B REFUSED: / SEPARATES COMMAND SETS, A PAGE NAME HAS 1 TO 4 CHARACTERS"},
+         "PAGE NAME A/B REFUSED: / SEPARATES SETS, A PAGE NAME HAS 1 TO 4 CHARACTERS"},
         // A picture name with folders was split into sets ("ESCP 500 0 NOT
         // FOUND").
         {"HGHT 500&SAVS ../../ESCP", "HGHT 500&SAVS ../../ESCP",
@@ -610,7 +610,7 @@ TEST_F(RunStatus, AFailureSaysItsOwnReason) {
         {"SAVE WX1 WIND 500 RVRT", "SAVE WX1 WIND 500 RVRT",
          "RVRT AFTER ITS OPERAND: THE OPERATOR GOES FIRST (SAVE WX1 RVRT WIND 500)"},
         // A line of a point alone runs the macro "!!!!", which nobody named.
-        {".", ".", "NO MACRO NAMED: A LINE BEGINNING WITH . RUNS MACROS\\!!!!.CMD (A MACRO RUNS AS S500.)"},
+        {".", ".", "NO MACRO NAMED: A LINE STARTING WITH . RUNS MACROS\\!!!!.CMD (WRITE S500.)"},
         // A point word after the page name was refused for its long words;
         // it reads its point first on its line, and a page does not record
         // a sounding.
@@ -645,7 +645,7 @@ TEST_F(RunStatus, AFailureSaysItsOwnReason) {
     // that the station is not in it.
     fs::rename(scratchDir() / "DATA" / "STNID.DAT", scratchDir() / "STNID.AWAY");
     EXPECT_EQ(run({"SAMPLE.QAV", "ASTN KOUN"}), kMacroFailed) << log;
-    EXPECT_TRUE(said("KESTOVARN: ASTN KOUN: ASTN REFUSED: DATA\\STNID.DAT CANNOT BE READ: NO STATION CAN BE LOOKED UP\n"))
+    EXPECT_TRUE(said("KESTOVARN: ASTN KOUN: ASTN REFUSED: NO STATION LIST: DATA\\STNID.DAT CANNOT BE READ\n"))
         << terminal;
     fs::rename(scratchDir() / "STNID.AWAY", scratchDir() / "DATA" / "STNID.DAT");
 

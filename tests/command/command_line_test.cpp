@@ -260,7 +260,7 @@ TEST_F(Cmd, MissingMacroGivesStatus10) {
     EXPECT_TRUE(sets().empty());
     // A line beginning with "." runs the macro "!!!!", which says so.
     EXPECT_EQ(core::trimRight(row(2)),
-              " NO MACRO NAMED: A LINE BEGINNING WITH . RUNS MACROS\\!!!!.CMD (A MACRO RUNS AS S500.)");
+              " NO MACRO NAMED: A LINE STARTING WITH . RUNS MACROS\\!!!!.CMD (WRITE S500.)");
 }
 
 TEST_F(Cmd, AnimationMacroGoesToThePlayer) {
