@@ -23,8 +23,8 @@ void STLTLN(Word station, float& latitude, float& longitude, int32_t& status);
 
 namespace observations {
 // Why STLTLN did not find the station: "STATION QQQQ IS NOT IN
-// DATA\\STNID.DAT", or, when the table cannot be read, "NO STATION LIST:
-// DATA\\STNID.DAT CANNOT BE READ".
+// DATA\STNID.DAT", or, when the table cannot be read, "NO STATION LIST:
+// DATA\STNID.DAT CANNOT BE READ".
 std::string stationNotFound(Word station);
 }  // namespace observations
 
