@@ -54,11 +54,12 @@ int main(int argc, char** argv) {
                 ++i;
                 continue;
             }
-            if (args[i].size() > 1 && args[i][0] == '-' && std::isalpha(static_cast<unsigned char>(args[i][1])) == 0 &&
-                args[i][1] != '-')
+            if (args[i].size() > 1 && args[i][0] == '-' &&
+                std::isalpha(static_cast<unsigned char>(args[i][1])) == 0 && args[i][1] != '-')
                 continue;
             if (args[i].size() > 1 && args[i][0] == '-') {
-                std::fprintf(stderr, "KESTOVARN: OPTION %s IS UNKNOWN: NOTHING IS RUN\n%s", args[i].c_str(), kUsage);
+                std::fprintf(stderr, "KESTOVARN: OPTION %s IS UNKNOWN: NOTHING IS RUN\n%s", args[i].c_str(),
+                             kUsage);
                 return 1;
             }
         }

@@ -76,8 +76,9 @@ std::string longIntervalWord(const std::string& line) {
         start = to;
         if (setStart) {
             const std::string u = core::upper(w);
-            textSet = u == "TEXT" || u == "HELP" || u == "TUTR" || u == "HLPX" || u == "HLP=" || u == "HLPC" ||
-                      u == "????" || u == "?" || u.rfind("TXT", 0) == 0 || u.rfind("LTX", 0) == 0;
+            textSet = u == "TEXT" || u == "HELP" || u == "TUTR" || u == "HLPX" || u == "HLP=" ||
+                      u == "HLPC" || u == "????" || u == "?" || u.rfind("TXT", 0) == 0 ||
+                      u.rfind("LTX", 0) == 0;
             setStart = false;
         }
         if (textSet) continue;
@@ -213,10 +214,12 @@ std::string pageNameRefusal(const std::string& line, int& status) {
         // LON100.00W") reads its point only first on its line, and a page
         // records the pen of a plan view, not a sounding or a profile file.
         const size_t at = t.find_first_not_of(' ', from + name.size());
-        const std::string next = at == std::string::npos ? std::string() : t.substr(at, t.find_first_of(" &", at) - at);
+        const std::string next =
+            at == std::string::npos ? std::string() : t.substr(at, t.find_first_of(" &", at) - at);
         if (next == "SKEW" || next == "STUV" || next == "TEPH" || next == "HODO" || next == "BUFK") {
             status = 2;
-            return " " + first + " " + name + " REFUSED: A PAGE DOES NOT RECORD " + next + " (SAVS NAME SAVES ITS PICTURE)";
+            return " " + first + " " + name + " REFUSED: A PAGE DOES NOT RECORD " + next +
+                   " (SAVS NAME SAVES ITS PICTURE)";
         }
         if (next == "TRAJ") {
             status = 2;
@@ -480,7 +483,8 @@ class LineProcessor {
             CHSTRP(L());
         if (w1 == Word("AREA") && !layOutLaterSets(L(), commandLine_)) {
             status_ = 2;
-            const std::string text = " SETS AFTER AREA DO NOT FIT ON ITS LINE: PUT THEM ON A LINE OF THEIR OWN";
+            const std::string text =
+                " SETS AFTER AREA DO NOT FIT ON ITS LINE: PUT THEM ON A LINE OF THEIR OWN";
             core::logLine(text);
             command::refuseLine(commandLine_, text);
             return Next::End;
@@ -972,7 +976,8 @@ class LineProcessor {
     // for a field. Refused, saying so (status 10).
     static std::string macroCallRefusal(const CommandLineWords& l, const MacroFile& macro, int& status) {
         const bool cmd = l.words[1] == Word("CMD ") || l.words[1] == Word(" CMD");
-        if (l.words[0].isBlank() || isTextWord(l.words[0]) || (!cmd && l.delims[0] != '.' && l.delims[0] != ':'))
+        if (l.words[0].isBlank() || isTextWord(l.words[0]) ||
+            (!cmd && l.delims[0] != '.' && l.delims[0] != ':'))
             return {};
         for (size_t k = cmd ? 2 : 1; k < l.words.size(); ++k)
             if (!l.words[k].isBlank()) return {};

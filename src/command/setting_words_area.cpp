@@ -108,8 +108,7 @@ bool planAreaWord(FlgsetCall& c) {
             STLTLN(c.wordAt(2), slat, slon, notFound);
             // A station the list does not hold names no area: the area
             // stays as it was.
-            if (notFound != 0)
-                return refuse(observations::stationNotFound(c.wordAt(2)));
+            if (notFound != 0) return refuse(observations::stationNotFound(c.wordAt(2)));
             lat = slat;
             lon = slon;
             extent = e;
@@ -237,8 +236,8 @@ bool savePageWord(FlgsetCall& c) {
     }
     if (core::trim(name).empty()) {
         // No name was given: nothing is recorded, and the rows say so.
-        const std::string why = " " + c.first.str() + ": NO PAGE NAME GIVEN, NO PAGE IS SAVED (" + c.first.str() +
-                                " WX1 HGHT 500)";
+        const std::string why = " " + c.first.str() + ": NO PAGE NAME GIVEN, NO PAGE IS SAVED (" +
+                                c.first.str() + " WX1 HGHT 500)";
         core::logLine(why);
         WTQAVLN(2, why);
         c.handled(900);

@@ -51,8 +51,8 @@ std::string planview::tooManyLevels(double lines, int maxLevels, double interval
         }
         return t;
     };
-    const std::string count =
-        lines >= 0.0 && lines < 1.0E9 ? std::to_string((long long)lines) + " LINES" : std::string("TOO MANY LINES");
+    const std::string count = lines >= 0.0 && lines < 1.0E9 ? std::to_string((long long)lines) + " LINES"
+                                                            : std::string("TOO MANY LINES");
     return count + (interval > 0.0 ? " " + number(interval) + " APART" : std::string()) + ", LIMIT " +
            std::to_string(maxLevels);
 }

@@ -336,8 +336,7 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     auto lookUp = [&](Word id, float& lat, float& lon) {
         int32_t st = 1;
         STLTLN(id, lat, lon, st);
-        if (st != 0)
-            pointWhy = " CROSS SECTION ENDS REFUSED: " + observations::stationNotFound(id);
+        if (st != 0) pointWhy = " CROSS SECTION ENDS REFUSED: " + observations::stationNotFound(id);
         return st == 0;
     };
     // Nobody can be asked for other ends (an unattended run): the section

@@ -193,7 +193,8 @@ std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vec
         std::string& text = *settings::settingsLineField(store, need.line).text;
         const std::string value = core::trim(text);
         std::string why;
-        if (value.empty() && std::find(controlRefused.begin(), controlRefused.end(), need.line) != controlRefused.end())
+        if (value.empty() &&
+            std::find(controlRefused.begin(), controlRefused.end(), need.line) != controlRefused.end())
             why = "IS REFUSED FOR A CONTROL CHARACTER";
         else if (value.empty())
             why = need.line > found ? "IS MISSING" : "IS EMPTY";
@@ -214,7 +215,8 @@ std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vec
     }
     for (int n = 1; n <= found; ++n)
         if (!core::trim(lines[size_t(n - 1)]).empty() && !numbersReadable(n, lines[size_t(n - 1)]))
-            unused.push_back("KESTCFG.DAT LINE " + std::to_string(n) + " " + quotedValue(core::trim(lines[size_t(n - 1)])) +
+            unused.push_back("KESTCFG.DAT LINE " + std::to_string(n) + " " +
+                             quotedValue(core::trim(lines[size_t(n - 1)])) +
                              " HOLDS NO NUMBERS WHERE THEY ARE READ: 0 TAKEN");
     return unused;
 }

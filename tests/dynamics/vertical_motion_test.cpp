@@ -224,6 +224,27 @@ TEST_F(Supply, TheLevelListIsTheOpenFilesOwn) {
     }
 }
 
+// A file without a surface wind at any of the levels tried: each level tried
+// is logged, then the reason, and nothing is computed.
+TEST_F(Supply, NoSurfaceWindLogsTheLevelsTried) {
+    std::vector<StoredField> fields = {constant("FFFF", " SFC", 1.0e-4f), constant("DMAP", " SFC", kDmap),
+                                       constant("PRES", " SFC", 1000.0f)};
+    fields.push_back({"UGRD", " 850", 0, [](int i, int j) { return float(i * i - j); }});
+    fields.push_back({"VGRD", " 850", 0, [](int i, int j) { return float(j * j + i); }});
+    fields.push_back({"TEMP", " 850", 0, [](int i, int j) { return 270.0f + float(i) - 0.5f * float(j); }});
+    fields.push_back({"HGHT", " 850", 0, [](int i, int j) { return 1500.0f + float(10 * i + 7 * j * j); }});
+    open(NX, NY, fields);
+    std::vector<float> g(n(), -7.0f);
+    int32_t st = 0;
+    GETOMEGAVVEL(g, 1, nx, ny, Word(" 850"), 0, 1, st);
+    EXPECT_EQ(st, 1);
+    for (const char* line :
+         {"getomegavvel: SFC WIND ERROR!!!!!!!!!!!!!!!!!", "getomegavvel: 2M WIND ERROR!!!!!!!!!!!!!!!!!!!",
+          "getomegavvel: 10M WIND ERROR!!!!!!!!!!!!!!!!!!", "NO SURFACE WINDS FOUND...UNABLE TO CALCULATE "})
+        EXPECT_TRUE(logged(line)) << line;
+    for (float v : g) ASSERT_EQ(v, -7.0f);
+}
+
 // A file of one hour: omega is the estimate itself (a time step of 1).
 TEST_F(Supply, OneHourFileHasATimeStepOfOne) {
     std::vector<StoredField> fields = {constant("FFFF", " SFC", 1.0e-4f), constant("DMAP", " SFC", kDmap),
