@@ -14,6 +14,7 @@
 #include "command/file_words.h"
 #include "command/interfaces.h"
 #include "command/line_layout.h"
+#include "command/macro_files.h"
 #include "command/spec_line.h"
 #include "command/state.h"
 #include "core/log.h"
@@ -225,7 +226,7 @@ class Builder {
           kind_(kind),
           acc_(acc),
           lineCount_(lineCount) {
-        if (macroMode_ == 1) core::readLines(macroFile, macro_);
+        if (macroMode_ == 1) command::readMacroLines(macroFile, macro_);
     }
 
     int run() {

@@ -7,9 +7,12 @@
 //   kestovarn [GRIDFILE ...] MACRO     unattended: opens the grid files, runs MACRO, ends
 //                                      (without a display no window is built)
 //   kestovarn --help                   prints the usage and starts nothing
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/bindings.h"
 #include "app/main_loop.h"
@@ -27,7 +30,7 @@ const char* const kUsage =
     "       kestovarn [GRIDFILE ...] LINE     unattended: opens the grid files, runs the command line\n"
     "                                         LINE and ends; LINE is usually a macro name with its dot\n"
     "                                         (S500. runs MACROS/S500.CMD)\n"
-    "       kestovarn --help                  this text\n"
+    "       kestovarn --help                  this text (also -h)\n"
     "It works in the installation folder named by KESTOVARN_HOME, else the working directory.\n"
     "An unattended run ends with status 0 when it did all it was asked; the reasons of a failure\n"
     "are in KESTOVARN.LOG there and on standard error. The README lists the exit statuses.\n";
@@ -38,8 +41,29 @@ int main(int argc, char** argv) {
     // Asked for its usage, the program says it and starts nothing: no
     // window, no log, no lock on the installation folder.
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--help") == 0) return std::fputs(kUsage, stdout) < 0 ? 1 : 0;
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return std::fputs(kUsage, stdout) < 0 ? 1 : 0;
     kest::platform::GuiSession gui(argc, argv);
+    // An option the program does not know (those of the window kit are
+    // taken out) is no grid file and no command line: refused with the
+    // usage, before anything starts.
+    {
+        const std::vector<std::string> args = gui.arguments();
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (args[i] == "--open") {
+                ++i;
+                continue;
+            }
+            if (args[i].size() > 1 && args[i][0] == '-' &&
+                std::isalpha(static_cast<unsigned char>(args[i][1])) == 0 && args[i][1] != '-')
+                continue;
+            if (args[i].size() > 1 && args[i][0] == '-') {
+                std::fprintf(stderr, "KESTOVARN: OPTION %s IS UNKNOWN: NOTHING IS RUN\n%s", args[i].c_str(),
+                             kUsage);
+                return 1;
+            }
+        }
+    }
     // The program's own pieces behind the interfaces of the lower folders,
     // before anything runs (the tests bind theirs in the same way).
     kest::app::bindInterfaces();

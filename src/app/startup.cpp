@@ -268,9 +268,11 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     // The installation folder must be there: everything the program reads
     // and writes lies in it.
     if (!platform::directoryExists(core::installRoot())) {
+        // A name that is there but is no folder (a file) is said as such.
+        const bool there = platform::fileExists(core::installRoot());
         const std::string text = "THE INSTALLATION FOLDER " + core::installRoot().string() +
                                  (std::getenv("KESTOVARN_HOME") ? " NAMED BY KESTOVARN_HOME" : "") +
-                                 " DOES NOT EXIST";
+                                 (there ? " IS A FILE, NOT A FOLDER" : " DOES NOT EXIST");
         sayCannotStart(start, text);
         return kExitStartFailed;
     }

@@ -62,19 +62,35 @@ std::string longMacroName(const std::string& line) {
 // character. The word, or empty when none.
 std::string longIntervalWord(const std::string& line) {
     size_t start = 0;
+    bool setStart = true;  // the next word begins a set
+    bool textSet = false;  // the words of a set of text or help, read as typed
     while (start < line.size()) {
         const size_t from = line.find_first_not_of(' ', start);
         if (from == std::string::npos) break;
-        size_t to = line.find(' ', from);
+        if (line[from] == '&' || line[from] == '/') {
+            setStart = true;
+            textSet = false;
+            start = from + 1;
+            continue;
+        }
+        size_t to = line.find_first_of(" &/", from);
         if (to == std::string::npos) to = line.size();
         const std::string w = line.substr(from, to - from);
+        start = to;
+        if (setStart) {
+            const std::string u = core::upper(w);
+            textSet = u == "TEXT" || u == "HELP" || u == "TUTR" || u == "HLPX" || u == "HLP=" ||
+                      u == "HLPC" || u == "????" || u == "?" || u.rfind("TXT", 0) == 0 ||
+                      u.rfind("LTX", 0) == 0;
+            setStart = false;
+        }
+        if (textSet) continue;
         if (w.size() > 4 && (w[0] == 'C' || w[0] == 'c') &&
             w.find_first_not_of("0123456789.+-", 1) == std::string::npos)
             return w;
         if (w.size() >= 2 && w.size() <= 3 && (w[0] == 'C' || w[0] == 'c') &&
             w.find_first_not_of("0123456789", 1) == std::string::npos)
             return w;
-        start = to;
     }
     return {};
 }
@@ -190,9 +206,52 @@ std::string pageNameRefusal(const std::string& line, int& status) {
     const size_t from = t.find_first_not_of(' ', end1);
     if (from == std::string::npos) return {};
     const std::string name = t.substr(from, t.find_first_of(" &", from) - from);
-    if (name.size() <= 4) return {};
+    // "/" separates sets: "SAVE A/B HGHT 500" would save page A and take
+    // "B HGHT 500" for a set of its own.
+    if (name.find('/') != std::string::npos) {
+        status = 2;
+        return " PAGE NAME " + name + " REFUSED: / SEPARATES SETS, A PAGE NAME HAS 1 TO 4 CHARACTERS";
+    }
+    if (name.size() <= 4) {
+        // A point word after the page name ("SAVE WX1 SKEW LAT35.00N
+        // LON100.00W") reads its point only first on its line, and a page
+        // records the pen of a plan view, not a sounding or a profile file.
+        const size_t at = t.find_first_not_of(' ', from + name.size());
+        const std::string next =
+            at == std::string::npos ? std::string() : t.substr(at, t.find_first_of(" &", at) - at);
+        if (next == "SKEW" || next == "STUV" || next == "TEPH" || next == "HODO" || next == "BUFK") {
+            status = 2;
+            return " " + first + " " + name + " REFUSED: A PAGE DOES NOT RECORD " + next +
+                   " (SAVS NAME SAVES ITS PICTURE)";
+        }
+        if (next == "TRAJ") {
+            status = 2;
+            return " " + first + " " + name + " REFUSED: TRAJ STANDS FIRST ON A LINE (" + first + " " + name +
+                   " ON ONE BEFORE)";
+        }
+        return {};
+    }
     status = 2;
     return " PAGE NAME " + name + " IS LONGER THAN 4 CHARACTERS: NO PAGE IS SAVED";
+}
+
+// A picture name after "SAVS" that names a folder ("SAVS ../../ESCP",
+// "SAVS A/B"): "/" would split it into sets taken for fields, and a picture
+// goes to the picture folder only. Refused with the reason (status 2).
+std::string pictureNameRefusal(const std::string& line, int& status) {
+    const std::string t = core::upper(line);
+    for (size_t from = 0; from < t.size();) {
+        size_t end = t.find('&', from);
+        if (end == std::string::npos) end = t.size();
+        const std::string set = core::trim(t.substr(from, end - from));
+        from = end + 1;
+        if (set.rfind("SAVS ", 0) != 0) continue;
+        const std::string name = core::trim(set.substr(5));
+        if (name.find_first_of("/\\") == std::string::npos) continue;
+        status = 2;
+        return " PICTURE NAME " + name + " REFUSED: A PICTURE NAME HOLDS NO FOLDER, NO / OR \\";
+    }
+    return {};
 }
 
 // The words whose set is read as text, its delimiters with its words,
@@ -258,6 +317,34 @@ std::string longWordRefusal(const std::string& line, const CommandLineWords& l, 
 bool opensAPath(const CommandLineWords& l) {
     if (l.words[0] != Word("OPEN")) return false;
     return command::lineLayoutText(l).find('/') != std::string::npos;
+}
+
+// A line kept as typed whose first set is followed by others ("AREA 40.00
+// -100.00 30.00&HGHT 500"): the first set keeps its text, the "&" that ends
+// it goes into the next delimiter cell, and the later sets are laid out into
+// words as those of any other line. False when they do not fit on the line.
+bool layOutLaterSets(CommandLineWords& l, const std::string& typed) {
+    const size_t end = typed.find_first_of("&/");
+    if (end == std::string::npos) return true;
+    const std::string first = core::trimRight(typed.substr(0, end));
+    const size_t column = (first.size() / 5 + 1) * 5;  // the delimiter cell after the first set
+    if (column > 75) return false;
+    CommandLineWords out = command::readLineLayout(first + std::string(column - 1 - first.size(), ' ') + "&");
+    UPRCAS(out.words.data(), 16);
+    CommandLineWords rest = command::readLineLayout(core::upper(typed.substr(end + 1)));
+    CHSTRP(rest);
+    const size_t cells = column / 5;
+    for (size_t k = 0; k < 16; ++k) {
+        if (k + cells < 16) {
+            out.words[k + cells] = rest.words[k];
+            out.delims[k + cells] = k + cells < 15 ? rest.delims[k] : ' ';
+        } else if (!rest.words[k].isBlank()) {
+            return false;
+        }
+    }
+    out.delims[cells - 1] = '&';
+    l = out;
+    return true;
 }
 
 void upperCaseLine(CommandLineWords& l) {
@@ -343,7 +430,8 @@ class LineProcessor {
         SETGRAPHICSPARMS();
         core::logLine(" ** DUFELMAR32 - BEGIN LOOP TO PROCESS COMMANDS  ");
 
-        // 2. Read the line.
+        // 2. Read the line; a tab separates words as a blank does.
+        std::replace(commandLine_.begin(), commandLine_.end(), '\t', ' ');
         L() = command::readLineLayout(commandLine_);
         typedLine_ = commandLine_;
         core::logLine(command::lineLayoutText(L()));
@@ -384,6 +472,7 @@ class LineProcessor {
         std::string lineRefusal = lineLengthRefusal(commandLine_, w1, status_);
         if (lineRefusal.empty()) lineRefusal = intervalRefusal(commandLine_, w1, status_);
         if (lineRefusal.empty()) lineRefusal = pageNameRefusal(commandLine_, status_);
+        if (lineRefusal.empty()) lineRefusal = pictureNameRefusal(commandLine_, status_);
         if (lineRefusal.empty()) lineRefusal = longWordRefusal(commandLine_, L(), status_);
         if (lineRefusal.empty() && L().delims[0] != ':' && L().delims[0] != '.')
             lineRefusal = macroWithoutDotRefusal(commandLine_, status_);
@@ -395,6 +484,14 @@ class LineProcessor {
         if (L().delims[0] != ':' && L().delims[0] != '.' && !isTextWord(w1) &&
             !w1.isOneOf({"BSMP", "TSCH", "XSCH", "TSCI", "XSCI", "TSCT", "XSCT", "OPEN", "AREA"}))
             CHSTRP(L());
+        if (w1 == Word("AREA") && !layOutLaterSets(L(), commandLine_)) {
+            status_ = 2;
+            const std::string text =
+                " SETS AFTER AREA DO NOT FIT ON ITS LINE: PUT THEM ON A LINE OF THEIR OWN";
+            core::logLine(text);
+            command::refuseLine(commandLine_, text);
+            return Next::End;
+        }
 
         // 8. History.
         if (int st = LSTCMD(L(), 1); st != 0) {
@@ -428,8 +525,13 @@ class LineProcessor {
                 return Next::End;
             }
             macro_.path = core::mapPath(name);
-            if (!core::readLines(macro_.path, macro_.lines)) {
-                const std::string text = " MACRO FILE " + name + " NOT FOUND";
+            if (!command::readMacroLines(macro_.path, macro_.lines)) {
+                // A line that begins with "." runs the macro "!!!!": said
+                // so, as nobody typed that name.
+                const std::string text =
+                    macroWord == Word("!!!!")
+                        ? " NO MACRO NAMED: A LINE STARTING WITH . RUNS " + name + " (WRITE S500.)"
+                        : " MACRO FILE " + name + " NOT FOUND";
                 core::logLine(text + " (" + macro_.path.string() + ")");
                 command::refuseLine(commandLine_, text);
                 return Next::End;
@@ -515,9 +617,11 @@ class LineProcessor {
                 if (refused.empty()) refused = intervalRefusal(raw, L().words[0], status_);
                 if (refused.empty()) refused = macroNameRefusal(raw, status_);
                 if (refused.empty()) refused = pageNameRefusal(raw, status_);
+                if (refused.empty()) refused = pictureNameRefusal(raw, status_);
                 if (refused.empty()) refused = longWordRefusal(raw, L(), status_);
                 if (refused.empty() && L().delims[0] != ':' && L().delims[0] != '.')
                     refused = macroWithoutDotRefusal(raw, status_);
+                if (refused.empty()) refused = macroCallRefusal(L(), macro_, status_);
                 if (!refused.empty()) {
                     core::logLine(command::lineLayoutText(L()));
                     core::logLine(refused);
@@ -530,8 +634,20 @@ class LineProcessor {
                     if (!L().words[0].isOneOf(
                             {"TSCH", "XSCH", "TSCI", "XSCI", "TSCT", "XSCT", "AREA", "BSMP"}))
                         CHSTRP(L());
+                    if (L().words[0] == Word("AREA") && !layOutLaterSets(L(), raw)) {
+                        status_ = 2;
+                        const std::string text =
+                            " SETS AFTER AREA DO NOT FIT ON ITS LINE: PUT THEM ON A LINE OF THEIR OWN";
+                        core::logLine(text);
+                        command::refuseLine(core::trim(raw), text);
+                        if (Next q = pause(pass, passes); q != Next::Member) return q;
+                        continue;
+                    }
                 }
-                if (p().MacroDelimiter == ':' && L().words[0] != Word("LOOP")) {
+                // A section or an area is set up, not drawn: there is
+                // nothing to overlay, and its text runs to the end of its line.
+                if (p().MacroDelimiter == ':' && L().words[0] != Word("LOOP") &&
+                    !L().words[0].isOneOf(kLinesKeptAsTyped)) {
                     for (int k = 16; k >= 1; --k)
                         if (!L().words[size_t(k - 1)].isBlank()) {
                             L().delims[size_t(k - 1)] = '&';
@@ -763,13 +879,19 @@ class LineProcessor {
                                     " Data File Must be Opened First", 1);
                 return Next::Finish;
             }
+            // A set run before this one may have changed the plan area, and
+            // with it the window the grids are read in ("HGHT 500&ASTN KOUN"
+            // runs ASTN first): this set reads grids of the window's size.
+            nx_ = command::gridFiles().view().NX;
+            ny_ = command::gridFiles().view().NY;
             const command::SetStart started = command::setStarts();
             // A line whose words keep their text as typed (a file name, the
-            // numbers of a section or an area) names its set by the line;
-            // any other set is quoted as it was typed.
+            // numbers of a section or an area) names its set by the line (an
+            // area by its own set); any other set is quoted as it was typed.
+            const std::string whole = command::lineLayoutText(L());
             const std::string text =
                 i == 1 && set.words[0].isOneOf(kLinesKeptAsTyped)
-                    ? core::trim(command::lineLayoutText(L()))
+                    ? core::trim(set.words[0] == Word("AREA") ? whole.substr(0, whole.find('&')) : whole)
                     : command::typedSetText(typedLine_, ordinal(i), set);
             int st = FINDIT(set, stack_, nx_, ny_);
             status_ = st;
@@ -782,14 +904,14 @@ class LineProcessor {
                 command::commandSetEvaluator().evaluate(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
             // A member of an ensemble line before the last only adds to the
             // statistics: it ends without a picture, and has not failed.
-            const command::SetEnd end{command::SetRan::Words, status_,
+            const command::SetEnd ended{command::SetRan::Words, status_,
                                       command::gridFiles().view().CurrentFileNumber != fileBefore,
                                       commandState().evaluator.ensembleMemberCollected};
             // The pages the set recorded go in place only when it did what it
             // was asked; a page that cannot be written says so, an error the
             // set is then decided by.
-            output::endPageSet(!command::statusFails(end) && !command::firstErrorSaidAfter(started.errors));
-            command::decideSet(started, text, end);
+            output::endPageSet(!command::statusFails(ended) && !command::firstErrorSaidAfter(started.errors));
+            command::decideSet(started, text, ended);
             if (status_ != 0) return Next::Pause;
             set = CommandSet();
         }
@@ -858,6 +980,23 @@ class LineProcessor {
             commandState().OverlayToggle = false;
         }
         acc_ = EnsembleAccumulators();
+    }
+
+    // A macro line that calls a macro ("S500.", "S500:", "S500 CMD", the
+    // macro itself): a macro cannot run a macro, and the line would be taken
+    // for a field. Refused, saying so (status 10).
+    static std::string macroCallRefusal(const CommandLineWords& l, const MacroFile& macro, int& status) {
+        const bool cmd = l.words[1] == Word("CMD ") || l.words[1] == Word(" CMD");
+        if (l.words[0].isBlank() || isTextWord(l.words[0]) ||
+            (!cmd && l.delims[0] != '.' && l.delims[0] != ':'))
+            return {};
+        for (size_t k = cmd ? 2 : 1; k < l.words.size(); ++k)
+            if (!l.words[k].isBlank()) return {};
+        const std::string name = core::trim(l.words[0].str());
+        status = 10;
+        return " " + name + (cmd ? " CMD" : std::string(1, l.delims[0])) +
+               " NOT RUN: A MACRO CANNOT RUN A MACRO (LINE " + std::to_string(macro.next) + " OF MACROS\\" +
+               core::upper(macro.path.stem().string()) + ".CMD)";
     }
 
     // An animation line fails by its status, or by an error it said.

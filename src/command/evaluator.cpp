@@ -135,9 +135,17 @@ Flow SetEvaluator::stackFull(Word w) {
 // after the words that give its operand ("WIND 500 DFRM"): say that it goes
 // first, in the set's own words.
 Flow SetEvaluator::operatorAfterOperand(Word w) {
-    std::string example = core::trim(w.str());
-    for (int k = 1; k < N_; ++k)
+    // The operator goes just before the first word that gives it an
+    // operand; the page being saved and its name stay in front.
+    int at = word(1).isOneOf({"SAVE", "SAVM"}) ? 3 : 1;
+    while (at < N_ && !givesOperand(word(at))) ++at;
+    if (at == N_) at = 1;
+    std::string example;
+    for (int k = 1; k < N_; ++k) {
+        if (k == at) example += " " + core::trim(w.str());
         if (const std::string t = core::trim(word(k).str()); !t.empty()) example += " " + t;
+    }
+    example = core::trim(example);
     const std::string text =
         " " + core::trim(w.str()) + " AFTER ITS OPERAND: THE OPERATOR GOES FIRST (" + example + ")";
     core::logLine("DOIT:" + text);

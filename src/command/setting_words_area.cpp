@@ -70,7 +70,9 @@ bool planAreaWord(FlgsetCall& c) {
     if (c.first == Word("AREA")) {
         // Five words hold the three numbers as the plan area dialog writes
         // them ("AREA  40.00  100.00 236.17" reaches column 26).
+        // The "&" that ends the set before a later one is no number.
         std::string text = wordsWithDelimiters(c, 2, 6);
+        text = core::fmtA(text.substr(0, text.find('&')), 90);
         std::array<float, 3> v{99.0f, 99.0f, 99.0f};
         if (IN2RL(text, 3, v.data()) == '0') {
             // Numbers that name no area are refused with the reason; the
@@ -91,7 +93,7 @@ bool planAreaWord(FlgsetCall& c) {
             lon = v[1];
             extent = v[2];
             ok = true;
-        } else if (const std::string typed = core::trim(wordsWithDelimiters(c, 2, 6)); !typed.empty()) {
+        } else if (const std::string typed = core::trim(text.substr(0, text.find('&'))); !typed.empty()) {
             // Words that are not the three numbers are refused as numbers
             // out of range are; "AREA" alone asks for the area.
             return refuse(typed + " IS NOT A LATITUDE, A LONGITUDE AND AN EXTENT");
@@ -110,8 +112,7 @@ bool planAreaWord(FlgsetCall& c) {
             STLTLN(c.wordAt(2), slat, slon, notFound);
             // A station the list does not hold names no area: the area
             // stays as it was.
-            if (notFound != 0)
-                return refuse("STATION " + core::trim(c.wordAt(2).str()) + " IS NOT IN DATA\\STNID.DAT");
+            if (notFound != 0) return refuse(observations::stationNotFound(c.wordAt(2)));
             lat = slat;
             lon = slon;
             extent = e;
@@ -178,6 +179,9 @@ bool savePictureWord(FlgsetCall& c) {
             name += c.delimAt(k);
             name += c.wordAt(k + 1).str();
         }
+        // The "&" that ends the set (before a later set, or added to each
+        // line of a macro run with ":") is no part of the name.
+        name = name.substr(0, name.find('&'));
     } else {
         WTQAVMSG(" --Input file name or [Enter]                 to quit after command:          ", "SAVE-->>",
                  1, 0);
@@ -237,6 +241,11 @@ bool savePageWord(FlgsetCall& c) {
         name = w2.str();
     }
     if (core::trim(name).empty()) {
+        // No name was given: nothing is recorded, and the rows say so.
+        const std::string why = " " + c.first.str() + ": NO PAGE NAME GIVEN, NO PAGE IS SAVED (" +
+                                c.first.str() + " WX1 HGHT 500)";
+        core::logLine(why);
+        WTQAVLN(2, why);
         c.handled(900);
         return true;
     }

@@ -304,9 +304,12 @@ void GETOMEGAVVEL(std::span<float> grids, int k, int32_t nx, int32_t ny, Word le
         GETIT(Word("UGRD"), us, Word(surfaces[s]), hour, su);
         if (su == 0) GETIT(Word("VGRD"), vs, Word(surfaces[s]), hour, sv);
         wind = su == 0 && sv == 0;
-        if (!wind && s < 3) core::logLine(errors[s]);
     }
     if (!wind) {
+        // The levels tried are logged only when none has the wind: a file
+        // whose surface wind stands at 10 m is no error (a profile export
+        // asks for it at every level and hour).
+        for (const char* error : errors) core::logLine(error);
         fail("NO SURFACE WINDS FOUND...UNABLE TO CALCULATE ", "OMEGA/VVEL");
         return;
     }

@@ -83,7 +83,9 @@ int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, i
     if (L < 12 || !file.open(core::mapPath(fl.GridFilePath), size_t(L))) {
         const std::string text = " ERROR OPENING GRID FILE:  " + core::fmtA(fl.GridFilePath, 200);
         core::logLine(text);
-        WTQAVLN(1, text);
+        // The file's own error is the reason the field cannot be had: said as
+        // an error, it stands before the field's "NOT FOUND".
+        messages::sayError(1, core::trimRight(text));
         return 1;
     }
     fl.GridFileConnectedFlag = true;

@@ -21,6 +21,13 @@ inline constexpr const char* kStationTableName = "DATA\\STNID.DAT";
 // 'K' identifier's three-letter line, when there is one, wins over it.
 void STLTLN(Word station, float& latitude, float& longitude, int32_t& status);
 
+namespace observations {
+// Why STLTLN did not find the station: "STATION QQQQ IS NOT IN
+// DATA\STNID.DAT", or, when the table cannot be read, "NO STATION LIST:
+// DATA\STNID.DAT CANNOT BE READ".
+std::string stationNotFound(Word station);
+}  // namespace observations
+
 // One station by position (mode 1, latitude and west-positive longitude
 // exactly as stored), identifier (mode 2) or WMO number (mode 3). In mode 2
 // an identifier found only in its three-letter form leaves that form (blank

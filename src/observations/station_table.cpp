@@ -83,6 +83,12 @@ void STLTLN(Word station, float& latitude, float& longitude, int32_t& status) {
     status = found ? 0 : 1;
 }
 
+std::string observations::stationNotFound(Word station) {
+    if (!std::ifstream(core::mapPath(kStationTableName)))
+        return std::string("NO STATION LIST: ") + kStationTableName + " CANNOT BE READ";
+    return "STATION " + core::trim(station.str()) + " IS NOT IN " + kStationTableName;
+}
+
 void STNIDINFO(int32_t mode, std::string& identifier, std::string_view wmo, StationInfo& info,
                float& latitude, float& longitude, int32_t& status) {
     status = 0;

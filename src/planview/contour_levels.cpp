@@ -33,18 +33,35 @@ std::string messageLine(const std::string& text) { return core::fmtA(text, 90); 
 
 }  // namespace
 
-void planview::contourSpecError() {
-    static const std::string kText = " CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR";
+void planview::contourSpecError(const std::string& why) {
+    const std::string text = " CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR" + (why.empty() ? "" : ": " + why);
     ++planviewState().SpecErrorCount;  // the set that asked for the plot fails
-    core::logLine(kText);
-    WTQAVLN(0, messageLine(kText));
+    core::logLine(text);
+    WTQAVLN(0, messageLine(text));
     if (crossSectionMode() == 1 && timeSectionMode() == 1) TWAIT(-1);
+}
+
+std::string planview::tooManyLevels(double lines, int maxLevels, double interval) {
+    // A number as a forecaster writes it: "20", "0.5".
+    auto number = [](double v) {
+        std::string t = core::trim(core::fmtF(v, 20, 4));
+        if (t.find('.') != std::string::npos) {
+            while (t.back() == '0') t.pop_back();
+            if (t.back() == '.') t.pop_back();
+        }
+        return t;
+    };
+    const std::string count = lines >= 0.0 && lines < 1.0E9 ? std::to_string((long long)lines) + " LINES"
+                                                            : std::string("TOO MANY LINES");
+    return count + (interval > 0.0 ? " " + number(interval) + " APART" : std::string()) + ", LIMIT " +
+           std::to_string(maxLevels);
 }
 
 bool planview::chooseLevelSpacing(double gmin, double gmax, float& ci, int maxLevels, LevelSpacing& sp) {
     auto& ccb = planviewState().contourControlBlock;
     const double R = gmax - gmin;
     double ti = 0.13 * R;
+    const bool asked = ci != 0.0f;
     // A default interval for large ranges.
     if (ci == 0.0f) {
         if (R > 5000.0 && R < 10000.0)
@@ -59,14 +76,22 @@ bool planview::chooseLevelSpacing(double gmin, double gmax, float& ci, int maxLe
     sp.requested = ci;
     // A requested interval that gives more levels than allowed is refused:
     // taken back as the level step after an automatic choice it would draw
-    // an unbounded number of levels.
+    // an unbounded number of levels. The default of a large range is no
+    // request: when it gives too many levels the automatic choice stands.
     const double q = R / double(ci);
     if (q <= double(maxLevels)) {
         ti = std::fabs(double(ci));
     } else if (q > double(maxLevels)) {
         ci = 0.0f;
-        if (sp.requested > 0.0) {
-            contourSpecError();
+        if (!asked) {
+            sp.requested = 0.0;
+        } else if (sp.requested > 0.0) {
+            // The levels it would draw: the multiples of the interval
+            // strictly between the minimum and the maximum.
+            const double step = sp.requested;
+            double lines = std::ceil(gmax / step) - std::floor(gmin / step) - 1.0;
+            if (!(lines >= 0.0)) lines = q;
+            contourSpecError(tooManyLevels(lines, maxLevels, step));
             return false;
         }
     }
@@ -169,7 +194,7 @@ TracerPlan planview::planTracerLevels(const float* grid, int nx, int ny, float& 
                   " MN/MX/CINT=" + core::fmtE(gmin, 15, 5) + core::fmtE(gmax, 15, 5) + core::fmtE(ti, 15, 5));
     // 17.
     if (!(nlev >= 0.0) || nlev > double(maxLevels)) {
-        contourSpecError();
+        contourSpecError(tooManyLevels(nlev, maxLevels, requested));
         return plan;
     }
     // 18.

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 #include "planview/state.h"
 
@@ -66,8 +67,13 @@ namespace planview {
 bool chooseLevelSpacing(double gmin, double gmax, float& ci, int maxLevels, LevelSpacing& spacing);
 
 // Says " CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR" in the log and on message
-// line 0 (with a short pause in plan view).
-void contourSpecError();
+// line 0 (with a short pause in plan view), followed by why when given.
+void contourSpecError(const std::string& why = {});
+
+// Why a plot is refused for its number of levels, short enough for a message
+// row: "57 LINES 20 APART, LIMIT 50" (without the interval when it was
+// chosen automatically, interval 0).
+std::string tooManyLevels(double lines, int maxLevels, double interval);
 
 // The box of a contour label whose line gap is centred at (cx, cy), in plot
 // units: the digits of value (and its sign, by signMode, as the digit

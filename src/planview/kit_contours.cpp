@@ -148,7 +148,7 @@ void CTOURCALC(const float* grid, int nx, int ny, std::vector<float>& levels, fl
     core::logLine(" CTOUR PLOT" + core::fmtI(kit.CallCount, 3) + " MN/MX/CINT=" + core::fmtE(lo, 15, 5) +
                   core::fmtE(hi, 15, 5) + core::fmtE(ti, 15, 5));
     if (!(m >= 0.0) || m > double(maxLevels)) {
-        planview::contourSpecError();
+        planview::contourSpecError(planview::tooManyLevels(m, maxLevels, sp.requested));
         return;
     }
     // 13.

@@ -336,9 +336,7 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     auto lookUp = [&](Word id, float& lat, float& lon) {
         int32_t st = 1;
         STLTLN(id, lat, lon, st);
-        if (st != 0)
-            pointWhy =
-                " CROSS SECTION ENDS REFUSED: STATION " + core::trim(id.str()) + " IS NOT IN DATA\\STNID.DAT";
+        if (st != 0) pointWhy = " CROSS SECTION ENDS REFUSED: " + observations::stationNotFound(id);
         return st == 0;
     };
     // Nobody can be asked for other ends (an unattended run): the section
@@ -613,8 +611,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         float lat = 0.0f, lon = 0.0f;
         STLTLN(station, lat, lon, st);
         if (st != 0) {
-            pointWhy = " TIME SECTION POINT REFUSED: STATION " + core::trim(station.str()) +
-                       " IS NOT IN DATA\\STNID.DAT";
+            pointWhy = " TIME SECTION POINT REFUSED: " + observations::stationNotFound(station);
             return false;
         }
         pt = {lat, lon};

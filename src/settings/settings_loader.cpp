@@ -241,7 +241,17 @@ void takeFreshNumbers(SettingsStore& store, int n) {
 // installation folder, a grid data, picture or BUFKIT folder that is not there
 // or lacks its closing "\", a word that is none of its choices) takes the
 // value of a fresh installation.
-std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vector<std::string>& lines) {
+// A value as it can be quoted on the terminal and in the log: a byte that is
+// no printable text stands as "?".
+std::string quotedValue(std::string_view value) {
+    std::string t = "\"" + std::string(value) + "\"";
+    for (char& c : t)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) c = '?';
+    return t;
+}
+
+std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vector<std::string>& lines,
+                                            const std::vector<int>& controlRefused) {
     std::vector<std::string> unused;
     const int found = int(lines.size());
     if (found < kSettingsLines)
@@ -251,17 +261,20 @@ std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vec
         std::string& text = *settings::settingsLineField(store, need.line).text;
         const std::string value = core::trim(text);
         std::string why;
-        if (value.empty())
+        if (value.empty() &&
+            std::find(controlRefused.begin(), controlRefused.end(), need.line) != controlRefused.end())
+            why = "IS REFUSED FOR A CONTROL CHARACTER";
+        else if (value.empty())
             why = need.line > found ? "IS MISSING" : "IS EMPTY";
         else if (need.choices.size() == 0 && !folderInsideInstallation(value))
-            why = "\"" + value + "\" LIES OUTSIDE THE INSTALLATION FOLDER";
+            why = quotedValue(value) + " LIES OUTSIDE THE INSTALLATION FOLDER";
         else if (need.choices.size() == 0 && need.line >= 5 && core::upper(value) != need.freshValue &&
                  !(why = folderUnusable(value, need.line == 5)).empty())
-            why = "\"" + value + "\" " + why;
+            why = quotedValue(value) + " " + why;
         else if (need.choices.size() > 0 &&
                  std::none_of(need.choices.begin(), need.choices.end(),
                               [&](const char* c) { return core::upper(value) == c; }))
-            why = "\"" + value + "\" IS NOT ONE OF ITS CHOICES";
+            why = quotedValue(value) + " IS NOT ONE OF ITS CHOICES";
         if (why.empty()) continue;
         const SettingsLineLayout layout = settings::settingsLineLayout(need.line);
         text = core::fmtA(need.freshValue, need.line == 7 ? layout.writeWidth : layout.width);
@@ -273,7 +286,7 @@ std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vec
         const std::string why = numbersUnusable(n, line);
         if (why.empty()) continue;
         takeFreshNumbers(store, n);
-        unused.push_back("KESTCFG.DAT LINE " + std::to_string(n) + " \"" + core::trim(line) + "\" " + why + ": " +
+        unused.push_back("KESTCFG.DAT LINE " + std::to_string(n) + " " + quotedValue(core::trim(line)) + " " + why + ": " +
                          kFreshNumbers[size_t(n - kFirstNumberLine)] + " TAKEN INSTEAD");
     }
     return unused;
@@ -306,15 +319,17 @@ int PROPERTIESLOAD() {
         status = kSettingsFileMissing;
     } else {
         // A file shorter than 97 lines: the lines it lacks keep their values.
+        std::vector<int> controlRefused;
         for (int n = 1; n <= int(lines.size()); ++n) {
             if (!settings::readSettingsLine(store, n, lines[size_t(n - 1)], SettingsReader::Loader)) {
+                controlRefused.push_back(n);
                 const std::string text = " LINE " + std::to_string(n) +
                                          " OF KESTCFG.DAT REFUSED: A CONTROL CHARACTER IN ITS SETTING";
                 core::logLine(text);
                 WTQAVLN(0, text);
             }
         }
-        sayUnusedLines(checkSettingsLines(store, lines));
+        sayUnusedLines(checkSettingsLines(store, lines, controlRefused));
         if (!readContourFillDefaults(settingsState().contourColourSettings)) {
             failure("Unable to open KESTCONTFILLDEF.DAT file");
             status = kContourFillFileMissing;
@@ -339,7 +354,7 @@ settings::SettingsFolder settings::settingsFolder(int line) {
     for (int n = 1; n <= int(lines.size()); ++n)
         readSettingsLine(store, n, lines[size_t(n - 1)], SettingsReader::Loader);
     const std::string mark = "KESTCFG.DAT LINE " + std::to_string(line) + " (";
-    for (std::string& why : checkSettingsLines(store, lines))
+    for (std::string& why : checkSettingsLines(store, lines, {}))
         if (why.rfind(mark, 0) == 0) out.unused.push_back(std::move(why));
     out.value = core::trim(*settingsLineField(store, line).text);
     // The folder's name without its closing separator: a whole path (which

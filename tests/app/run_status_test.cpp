@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -129,7 +130,6 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
         {"HGHT 500 G99999", "HGHT 500 G99999", "WORD G99999 IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
         {"ASTN 72357", "ASTN 72357", "WORD 72357 IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
         {"SAMPLE.QAV", "SAMPLE.QAV", "WORD SAMPLE.QAV IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
-        {"--bogus", "--bogus", "WORD --BOGUS IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
         // A word that keeps its text as typed only first on its line: in a
         // later set the section's numbers were run together and asked for
         // again, and the run ended 0.
@@ -552,11 +552,14 @@ TEST_F(RunStatus, SettingsLinesThatCannotBeUsedAreSaidWithTheValueTakenInstead) 
              for (int n = 0; n < 12; ++n) bytes += std::string("\x01\x7f\x02\xff", 4) + "\n";
              return bytes;
          }(),
+         // Refused for their control characters, as the log says, not
+         // called empty.
          {"KESTCFG.DAT HAS 12 OF ITS 97 LINES",
-          "KESTCFG.DAT LINE 5 (GRID DATA FOLDER) IS EMPTY: .\\ TAKEN INSTEAD",
-          "KESTCFG.DAT LINE 6 (PICTURE FOLDER) IS EMPTY: PRTFIL\\ TAKEN INSTEAD",
-          "KESTCFG.DAT LINE 9 (MAP) IS EMPTY: WORLD TAKEN INSTEAD",
-          "KESTCFG.DAT LINE 10 (PICTURE TYPE) IS EMPTY: .PNG TAKEN INSTEAD"}},
+          "KESTCFG.DAT LINE 1 (WAFS GRIB FOLDER) IS REFUSED FOR A CONTROL CHARACTER: GRIB\\WAFS\\ TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 5 (GRID DATA FOLDER) IS REFUSED FOR A CONTROL CHARACTER: .\\ TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 6 (PICTURE FOLDER) IS REFUSED FOR A CONTROL CHARACTER: PRTFIL\\ TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 9 (MAP) IS REFUSED FOR A CONTROL CHARACTER: WORLD TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 10 (PICTURE TYPE) IS REFUSED FOR A CONTROL CHARACTER: .PNG TAKEN INSTEAD"}},
         {"text that is no settings",
          [] {
              std::string text;
@@ -597,6 +600,9 @@ TEST_F(RunStatus, SettingsLinesThatCannotBeUsedAreSaidWithTheValueTakenInstead) 
         {"a streamline setting out of range", withLines(90, {"   -1.0000", "  0.67ABC"}),
          {"KESTCFG.DAT LINE 90 \"-1.0000\" IS OUT OF RANGE (ABOVE 0, AT MOST 4 CHARACTERS): 0.5000 TAKEN INSTEAD",
           "KESTCFG.DAT LINE 91 \"0.67ABC\" HOLDS NO NUMBERS WHERE THEY ARE READ: 0.6700 TAKEN INSTEAD"}},
+        {"a colour of bytes that are no text",
+         withLines(19, {std::string("   0 \x1b[2J\xff 255")}),
+         {"KESTCFG.DAT LINE 19 \"0 ?[2J? 255\" HOLDS NO NUMBERS WHERE THEY ARE READ: 0 0 255 TAKEN INSTEAD"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -608,6 +614,10 @@ TEST_F(RunStatus, SettingsLinesThatCannotBeUsedAreSaidWithTheValueTakenInstead) 
             EXPECT_TRUE(said("KESTOVARN: " + line)) << line << "\n" << terminal;
             EXPECT_TRUE(logHas("PROPERTIESLOAD: " + line)) << line;
         }
+        // The terminal shows no byte of the file that is no text.
+        for (char ch : terminal)
+            EXPECT_TRUE(ch == '\n' || (static_cast<unsigned char>(ch) >= 0x20 && static_cast<unsigned char>(ch) < 0x7f))
+                << int(static_cast<unsigned char>(ch)) << "\n" << terminal;
         EXPECT_TRUE(fs::exists(scratchDir() / "PRTFIL" / "PICT.PNG")) << "the picture is not in PRTFIL";
         EXPECT_FALSE(fs::exists(scratchDir() / "PICT.PNG")) << "the picture went to the installation root";
     }
@@ -616,6 +626,181 @@ TEST_F(RunStatus, SettingsLinesThatCannotBeUsedAreSaidWithTheValueTakenInstead) 
     EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500"}), kDone) << log;
     EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
     EXPECT_FALSE(logHas("PROPERTIESLOAD: KESTCFG.DAT")) << log;
+}
+
+// Right input ends well: the forms a forecaster types that were taken for
+// failures. Each runs in a fresh installation (the plan area a run leaves
+// is where the next one starts).
+TEST_F(RunStatus, RightInputIsNoFailure) {
+    struct Case {
+        std::string line;
+        std::string logged;  // in the log, showing it did its work ("" nothing more)
+    };
+    const Case cases[] = {
+        // The sets run last first: the area changed before the field was
+        // read, whose grid was of the old window ("GETLVL: GRID OF 73 X 37
+        // DIFFERS FROM THE RETRIEVAL WINDOW OF 12 X 9").
+        {"HGHT 500&ASTN KOUN", "CTOUR PLOT"},
+        {"TEMP 850&ASTN KOUN", "CTOUR PLOT"},
+        {"HGHT 500&NS10&ASTN KOUN", "CTOUR PLOT"},
+        {"HGHT 500&NS20&ASTN KOUN", "CTOUR PLOT"},
+        {"SAVE WX1 HGHT 500&ASTN KOUN", "CTOUR PLOT"},
+        {"HGHT 500&AREA 40 -100 30", "CTOUR PLOT"},
+        // The area's numbers kept as typed ran the later set out of its
+        // cells ("500 500 0 NOT FOUND").
+        {"AREA 40.00 -100.00 30.00&HGHT 500", "CTOUR PLOT"},
+        // Text is no contour interval.
+        {"TEXT C20", ""},
+        {"HGHT 500&TEXT C20", "CTOUR PLOT"},
+        // A macro run with ":" overlays each line on the one before; a
+        // section line has nothing to overlay and was refused.
+        {"XSEC:", "XSCT LT/LN="},
+        // The default interval of a range of 206530 gives 103 levels: the
+        // automatic interval is drawn, not a spec error.
+        {"SDIF SDIF HRLY UGRD VGRD TEMP 850 F000 DUMP", "CTOUR PLOT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        fs::remove(scratchDir() / "INITMAP.CRD");
+        EXPECT_EQ(run({"SAMPLE.QAV", c.line}), kDone) << terminal << log;
+        EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
+        EXPECT_FALSE(logHas("DIFFERS FROM THE RETRIEVAL WINDOW")) << log;
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(logHas(c.logged)) << log;
+        }
+        EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 0 - GOODBYE");
+    }
+
+    // Nor is the word after HELP (which names no field of the file).
+    EXPECT_EQ(run({"SAMPLE.QAV", "HELP C20"}), kMacroFailed) << log;
+    EXPECT_FALSE(said("CONTOUR INTERVAL")) << terminal;
+
+    // A macro an editor saved with a byte-order mark, or with a tab between
+    // words: the mark is nothing, the tab a blank.
+    const std::string lines[] = {"\xEF\xBB\xBFHGHT 500\n", "HGHT\t500\n", "\xEF\xBB\xBF" "HGHT\t500\r\nTEMP 850\n"};
+    for (const std::string& text : lines) {
+        SCOPED_TRACE(text);
+        writeText("MACROS/EDIT.CMD", text);
+        fs::remove(scratchDir() / "INITMAP.CRD");
+        EXPECT_EQ(run({"SAMPLE.QAV", "EDIT."}), kDone) << terminal << log;
+        EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
+        EXPECT_TRUE(logHas("CTOUR PLOT")) << log;
+    }
+
+    // A picture is named without the "&" that ends its set: in a macro run
+    // with ":" and before a later set.
+    fs::remove_all(scratchDir() / "PRTFIL");
+    fs::create_directories(scratchDir() / "PRTFIL");
+    EXPECT_EQ(run({"SAMPLE.QAV", "S500:"}), kDone) << terminal << log;
+    EXPECT_EQ(run({"SAMPLE.QAV", "SAVS NAME&HGHT 500"}), kDone) << terminal << log;
+    std::vector<std::string> pictures;
+    for (const auto& e : fs::directory_iterator(scratchDir() / "PRTFIL")) pictures.push_back(e.path().filename());
+    std::sort(pictures.begin(), pictures.end());
+    EXPECT_EQ(pictures, (std::vector<std::string>{"H500.PNG", "NAME.PNG"}));
+}
+
+// The reason a failed set gives is its own: each line fails saying what was
+// wrong, on the rows, in the log and on the terminal.
+TEST_F(RunStatus, AFailureSaysItsOwnReason) {
+    writeText("MACROS/SELF.CMD", "SELF.\n");
+    writeText("MACROS/CALL.CMD", "HGHT 500\nS500.\n");
+    struct Case {
+        std::string line;
+        std::string set;     // the failed set as the terminal names it
+        std::string reason;  // what it says
+    };
+    const Case cases[] = {
+        // A macro that runs itself, or another macro, was taken for a field
+        // ("SELF 500 0 NOT FOUND") or ran nothing.
+        {"SELF.", "SELF.", "SELF. NOT RUN: A MACRO CANNOT RUN A MACRO (LINE 1 OF MACROS\\SELF.CMD)"},
+        {"CALL.", "S500.", "S500. NOT RUN: A MACRO CANNOT RUN A MACRO (LINE 2 OF MACROS\\CALL.CMD)"},
+        // "/" separates sets: the page was "A", and "B HGHT 500" a field.
+        {"SAVE A/B HGHT 500", "SAVE A/B HGHT 500",
+         "PAGE NAME A/B REFUSED: / SEPARATES SETS, A PAGE NAME HAS 1 TO 4 CHARACTERS"},
+        // A picture name with folders was split into sets ("ESCP 500 0 NOT
+        // FOUND").
+        {"HGHT 500&SAVS ../../ESCP", "HGHT 500&SAVS ../../ESCP",
+         "PICTURE NAME ../../ESCP REFUSED: A PICTURE NAME HOLDS NO FOLDER, NO / OR \\"},
+        // The operator goes before the field, not before the page.
+        {"SAVE WX1 WIND 500 RVRT", "SAVE WX1 WIND 500 RVRT",
+         "RVRT AFTER ITS OPERAND: THE OPERATOR GOES FIRST (SAVE WX1 RVRT WIND 500)"},
+        // A line of a point alone runs the macro "!!!!", which nobody named.
+        {".", ".", "NO MACRO NAMED: A LINE STARTING WITH . RUNS MACROS\\!!!!.CMD (WRITE S500.)"},
+        // A point word after the page name was refused for its long words;
+        // it reads its point first on its line, and a page does not record
+        // a sounding.
+        {"SAVE WX1 SKEW LAT35.00N LON100.00W", "SAVE WX1 SKEW LAT35.00N LON100.00W",
+         "SAVE WX1 REFUSED: A PAGE DOES NOT RECORD SKEW (SAVS NAME SAVES ITS PICTURE)"},
+        // SAVE without a page name said "NOT DONE (STATUS 11)".
+        {"SAVE", "SAVE", "SAVE: NO PAGE NAME GIVEN, NO PAGE IS SAVED (SAVE WX1 HGHT 500)"},
+        // Intervals that give more lines than allowed say how many: the
+        // sample's 500 hPa heights run from 4794.9 to 5922.2 (multiples of
+        // 20 from 4800 to 5920), its 850 hPa temperatures from -36.948 to
+        // 26.074 (multiples of 0.5 from -36.5 to 26.0).
+        {"HGHT 500 C020", "HGHT 500 C020",
+         "CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR: 57 LINES 20 APART, LIMIT 50"},
+        {"TEMP 850 CI.5", "TEMP 850 CI.5",
+         "CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR: 126 LINES 0.5 APART, LIMIT 50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        fs::remove(scratchDir() / "INITMAP.CRD");
+        EXPECT_EQ(run({"SAMPLE.QAV", c.line}), kMacroFailed) << log;
+        EXPECT_TRUE(onTheRows(c.reason)) << log;
+        EXPECT_TRUE(logHas("KESTOVARN AUTOMACRO " + c.line + " FAILED: " + c.set + ": " + c.reason)) << log;
+        EXPECT_TRUE(said("KESTOVARN: " + c.set + ": " + c.reason)) << terminal;
+        EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 3 - GOODBYE");
+    }
+    // The limit can be raised: the same interval draws.
+    fs::remove(scratchDir() / "INITMAP.CRD");
+    writeText("MACROS/MORE.CMD", "CNUM 60\nHGHT 500 C020\n");
+    EXPECT_EQ(run({"SAMPLE.QAV", "MORE."}), kDone) << terminal << log;
+
+    // Without the station table no station can be looked up: said so, not
+    // that the station is not in it.
+    fs::rename(scratchDir() / "DATA" / "STNID.DAT", scratchDir() / "STNID.AWAY");
+    EXPECT_EQ(run({"SAMPLE.QAV", "ASTN KOUN"}), kMacroFailed) << log;
+    EXPECT_TRUE(said("KESTOVARN: ASTN KOUN: ASTN REFUSED: NO STATION LIST: DATA\\STNID.DAT CANNOT BE READ\n"))
+        << terminal;
+    fs::rename(scratchDir() / "STNID.AWAY", scratchDir() / "DATA" / "STNID.DAT");
+
+    // KESTOVARN_HOME naming a file, not a folder.
+    writeText("NOT-A-FOLDER", "text\n");
+    const fs::path file = scratchDir() / "NOT-A-FOLDER";
+    setenv("KESTOVARN_HOME", file.c_str(), 1);
+    const auto r = platform::runProgram(programPath().string(), {"SAMPLE.QAV", "HGHT 500"}, scratchDir());
+    unsetenv("KESTOVARN_HOME");
+    EXPECT_EQ(r.exitCode, kStartFailed) << r.output;
+    EXPECT_NE(r.output.find("KESTOVARN: THE INSTALLATION FOLDER " + file.string() +
+                            " NAMED BY KESTOVARN_HOME IS A FILE, NOT A FOLDER\n"),
+              std::string::npos)
+        << r.output;
+}
+
+// The program's options: -h and --help give the usage and start nothing;
+// an option it does not know is refused with the usage, before anything
+// runs (it was opened as a grid file, or run as a line).
+TEST_F(RunStatus, OptionsAreReadOrRefused) {
+    for (const char* help : {"-h", "--help"}) {
+        SCOPED_TRACE(help);
+        fs::remove(scratchDir() / "KESTOVARN.LOG");
+        const auto r = runProgramUnattended({help});
+        EXPECT_EQ(r.exitCode, kDone) << r.output;
+        EXPECT_NE(r.output.find("usage: kestovarn"), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(scratchDir() / "KESTOVARN.LOG"));
+    }
+    const std::vector<std::string> unknown[] = {{"--foo", "S500."}, {"SAMPLE.QAV", "--bogus"}, {"-x"}};
+    for (const auto& args : unknown) {
+        SCOPED_TRACE(args.front());
+        fs::remove(scratchDir() / "KESTOVARN.LOG");
+        const auto r = runProgramUnattended(args);
+        const std::string option = args.front()[0] == '-' ? args.front() : args.back();
+        EXPECT_EQ(r.exitCode, kStartFailed) << r.output;
+        EXPECT_NE(r.output.find("KESTOVARN: OPTION " + option + " IS UNKNOWN: NOTHING IS RUN\nusage: kestovarn"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_FALSE(fs::exists(scratchDir() / "KESTOVARN.LOG"));
+    }
 }
 
 }  // namespace

@@ -144,7 +144,10 @@ TEST_F(UnattendedOutcome, ALineThatCannotBeDoneSaysWhyAndFails) {
     const Case cases[] = {
         // A contour interval that gives more levels than allowed.
         {{"SAMPLE.QAV"}, "C001 HGHT 500\n", kMacroFailed, "MSG 1:  CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR"},
-        {{"SAMPLE.QAV"}, "DMAP\n", kMacroFailed, "MSG 1:  CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR"},
+        // No interval asked for: the map factor's range of 48458 to 556000
+        // takes the automatic interval (0.13 x 507542 gives 50000), not the
+        // range default of 2000 and its 253 levels.
+        {{"SAMPLE.QAV"}, "DMAP\n", kDone, "CTOUR PLOT  2 MN/MX/CINT=    0.48458E+05    0.55600E+06    0.50000E+05"},
         {{"SAMPLE.QAV"}, "C100 HGHT 500\n", kDone, "CTOUR PLOT"},
         // An operator written after its operand.
         {{"SAMPLE.QAV"},

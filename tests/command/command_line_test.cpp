@@ -259,7 +259,9 @@ TEST_F(Cmd, MissingMacroGivesStatus10) {
     writeText("X.CMD", "HGHT\n");
     EXPECT_EQ(run("..\\X."), 10);
     EXPECT_TRUE(sets().empty());
-    EXPECT_EQ(core::trimRight(row(2)), " MACRO FILE MACROS\\!!!!.CMD NOT FOUND");
+    // A line beginning with "." runs the macro "!!!!", which says so.
+    EXPECT_EQ(core::trimRight(row(2)),
+              " NO MACRO NAMED: A LINE STARTING WITH . RUNS MACROS\\!!!!.CMD (WRITE S500.)");
 }
 
 TEST_F(Cmd, AnimationMacroGoesToThePlayer) {

@@ -1,6 +1,7 @@
 // The inventory listing and the file steps on real files: the bundled sample
 // and fixture files written with qavwrite on the same 73 x 37 grid.
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -183,6 +184,20 @@ TEST_F(FileSteps, AskedForAFileTheAnswerIsCheckedLikeATypedWord) {
     answer = "fil2";
     run("SFIL");
     EXPECT_EQ(file(), 2);
+}
+
+// The open grid file taken away: the field cannot be read because the file
+// cannot be opened, and the failed set says that, not that the field is
+// missing from it.
+TEST_F(FileSteps, AFileThatIsGoneIsTheReasonItsFieldsFail) {
+    std::filesystem::remove(scratchDir() / "SAMPLE.QAV");
+    commandState().processor.failedSets.clear();
+    EXPECT_NE(run("HGHT 500"), 0);
+    ASSERT_EQ(commandState().processor.failedSets.size(), 1u);
+    EXPECT_EQ(commandState().processor.failedSets[0].reason.rfind("ERROR OPENING GRID FILE:", 0), 0u)
+        << commandState().processor.failedSets[0].reason;
+    EXPECT_NE(commandState().processor.failedSets[0].reason.find("SAMPLE.QAV"), std::string::npos)
+        << commandState().processor.failedSets[0].reason;
 }
 
 }  // namespace

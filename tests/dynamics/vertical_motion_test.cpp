@@ -177,8 +177,11 @@ TEST_F(Supply, OmegaIsTheEstimateTimesTheSecondsToTheNextHour) {
         }
         EXPECT_GT(finite, 0);
     }
-    EXPECT_TRUE(logged("getomegavvel: SFC WIND ERROR!!!!!!!!!!!!!!!!!"));
-    EXPECT_TRUE(logged("getomegavvel: 2M WIND ERROR!!!!!!!!!!!!!!!!!!!"));
+    // The surface wind of this file stands at 10 m: the levels tried before
+    // it are no error, and the log says none (a profile export asks at every
+    // level and hour, and logged 105 such errors for a good run).
+    EXPECT_FALSE(logged("getomegavvel: SFC WIND ERROR"));
+    EXPECT_FALSE(logged("getomegavvel: 2M WIND ERROR"));
     EXPECT_FALSE(logged("getomegavvel: 10M WIND ERROR"));
 }
 
@@ -219,6 +222,27 @@ TEST_F(Supply, TheLevelListIsTheOpenFilesOwn) {
         EXPECT_EQ(g, own);
         EXPECT_FALSE(logged(" ****ERROR OPENING CURRLEV.DSP"));
     }
+}
+
+// A file without a surface wind at any of the levels tried: each level tried
+// is logged, then the reason, and nothing is computed.
+TEST_F(Supply, NoSurfaceWindLogsTheLevelsTried) {
+    std::vector<StoredField> fields = {constant("FFFF", " SFC", 1.0e-4f), constant("DMAP", " SFC", kDmap),
+                                       constant("PRES", " SFC", 1000.0f)};
+    fields.push_back({"UGRD", " 850", 0, [](int i, int j) { return float(i * i - j); }});
+    fields.push_back({"VGRD", " 850", 0, [](int i, int j) { return float(j * j + i); }});
+    fields.push_back({"TEMP", " 850", 0, [](int i, int j) { return 270.0f + float(i) - 0.5f * float(j); }});
+    fields.push_back({"HGHT", " 850", 0, [](int i, int j) { return 1500.0f + float(10 * i + 7 * j * j); }});
+    open(NX, NY, fields);
+    std::vector<float> g(n(), -7.0f);
+    int32_t st = 0;
+    GETOMEGAVVEL(g, 1, nx, ny, Word(" 850"), 0, 1, st);
+    EXPECT_EQ(st, 1);
+    for (const char* line :
+         {"getomegavvel: SFC WIND ERROR!!!!!!!!!!!!!!!!!", "getomegavvel: 2M WIND ERROR!!!!!!!!!!!!!!!!!!!",
+          "getomegavvel: 10M WIND ERROR!!!!!!!!!!!!!!!!!!", "NO SURFACE WINDS FOUND...UNABLE TO CALCULATE "})
+        EXPECT_TRUE(logged(line)) << line;
+    for (float v : g) ASSERT_EQ(v, -7.0f);
 }
 
 // A file of one hour: omega is the estimate itself (a time step of 1).

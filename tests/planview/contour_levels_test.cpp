@@ -132,11 +132,15 @@ TEST(ContourLevels, IntervalsThatWouldNeverEndAreRefused) {
     struct Case {
         double lo, hi;
         float ci;
+        std::string why;  // after the spec error, what it says of the count
     };
     const Case cases[] = {
-        {0, 2000, 5.0f},  // 400 levels, more than the 200 allowed
-        {0, 20, 0.4f},    // a step that rounds to 0 above a range of 10
-        {0, 5, 0.001f},   // 5000 levels
+        // 400 levels, more than the 200 allowed: the multiples of 5 from 5
+        // to 1995 are 399 lines.
+        {0, 2000, 5.0f, ": 399 LINES 5 APART, LIMIT 200"},
+        {0, 20, 0.4f, ""},  // a step that rounds to 0 above a range of 10
+        // 5000 levels: 0.001 to 4.999.
+        {0, 5, 0.001f, ": 4999 LINES 0.001 APART, LIMIT 200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ci);
@@ -146,8 +150,24 @@ TEST(ContourLevels, IntervalsThatWouldNeverEndAreRefused) {
         const Plan p = planFor(g, c.ci);
         EXPECT_FALSE(p.plan.draw);
         EXPECT_TRUE(p.plan.levels.empty());
-        EXPECT_EQ(messageRow(1), kSpecError);
+        EXPECT_EQ(messageRow(1), kSpecError + c.why);
     }
+}
+
+// The interval a large range takes when none is asked for is no request:
+// where it gives more levels than allowed the automatic interval is drawn.
+// A range of 206530 takes 2000, 103 levels over the 50 allowed; 0.13 x
+// 206530 = 26849 gives decade 10000 and multiplier 2: interval 20000, the
+// step 20001 (rounded from 1.0000358 x 20000), starting from -99981 cut to
+// -99900, so 11 levels from -79899 below the maximum 124970.
+TEST(ContourLevels, TheDefaultOfALargeRangeGivesWayToTheAutomaticInterval) {
+    app::resetGlobals();
+    const auto g = ramp(-81560, 124970);
+    const Plan p = planFor(g, 0.0f);
+    ASSERT_TRUE(p.plan.draw) << messageRow(1);
+    EXPECT_EQ(messageRow(1).find("SPEC ERROR"), std::string::npos) << messageRow(1);
+    EXPECT_FLOAT_EQ(planviewState().contourControlBlock.TracerInterval, 20000.0f);
+    expectNear(levelsOf(p.plan), steps(-79899, 20001, 11), 1e-3);
 }
 
 TEST(ContourLevels, AnIntervalWithNoWholeDecadeStillEnds) {
