@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -22,7 +23,7 @@
 #include "common/test_support.h"
 #include "core/log.h"
 #include "core/paths.h"
-#include "griddata/request_log.h"
+#include "core/textio.h"
 #include "griddata/state.h"
 #include "maps/state.h"
 #include "platform/user_input.h"
@@ -42,14 +43,27 @@ class GuiCharts : public SampleMenuWindowTest {
             main->grab().save(QString("%1/%2.png").arg(dir, name));
     }
     static int hour() { return griddataState().fieldSelection.ForecastHour; }
-    // The last field request of the last command set: the hour and level the
-    // chart on the screen was fetched at.
-    static FieldRequest lastRequest() {
-        std::vector<std::string> lines;
-        FieldRequest r;
-        if (griddata::readRequestLogLines(lines))
-            for (const std::string& l : lines) griddata::parseFieldRequestLine(l, r);
-        return r;
+    // The hour and level of the last field fetched from the file since
+    // `from`, as the log records it ("P-IFH/ILV/IPRFL/IER=      4      5"):
+    // the indices in the sample's hours (0, 24, 48, 72, 96) and levels (1000,
+    // 850, 700, 500, 300, 200, 100 hPa), turned into the hour and the level.
+    // Hour -999 when nothing was fetched.
+    struct Fetch {
+        int hour = -999;
+        int level = -999;
+    };
+    static Fetch lastFetch(size_t from = 0) {
+        static const int kLevels[] = {1000, 850, 700, 500, 300, 200, 100};
+        const std::string log = core::logContents();
+        const std::string key = "P-IFH/ILV/IPRFL/IER=";
+        Fetch f;
+        for (size_t at = log.find(key, from); at != std::string::npos; at = log.find(key, at + 1)) {
+            int hourIndex = 0, levelIndex = 0;
+            if (std::sscanf(log.c_str() + at + key.size(), "%d %d", &hourIndex, &levelIndex) != 2) continue;
+            f.hour = 24 * (hourIndex - 1);
+            f.level = levelIndex >= 1 && levelIndex <= 7 ? kLevels[levelIndex - 1] : -1;
+        }
+        return f;
     }
     static size_t count(const std::string& text, const std::string& what) {
         size_t n = 0;
@@ -86,7 +100,7 @@ TEST_F(GuiCharts, AResizeDrawsTheMacroLineOnTheScreenNotTheWholeMacro) {
     EXPECT_EQ(count(log, "F096"), 0u) << log;
     EXPECT_EQ(hour(), 24);
     EXPECT_EQ(status(), shown);
-    EXPECT_EQ(lastRequest().hour1, 24);
+    EXPECT_EQ(lastFetch(logAt).hour, 24);
     const auto lines = app::panelLines(1);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(core::trim(lines[0].text), "HGHT  500 C060 F024");
@@ -99,21 +113,22 @@ TEST_F(GuiCharts, AResizeDrawsTheMacroLineOnTheScreenNotTheWholeMacro) {
 
 TEST_F(GuiCharts, TheStepButtonsDrawTheChartAtTheNewHourAndLevel) {
     type("HGHT 500 C060 F096");
-    ASSERT_EQ(lastRequest().hour1, 96);
+    ASSERT_EQ(lastFetch().hour, 96);
     struct Step {
         int button;
         int hour;
-        const char* level;
+        int level;
     };
-    for (const Step& s : {Step{kHourBack, 72, " 500"}, Step{kLevelUp, 72, " 300"}, Step{kHourForward, 96, " 300"},
-                          Step{kLevelDown, 96, " 500"}}) {
+    for (const Step& s : {Step{kHourBack, 72, 500}, Step{kLevelUp, 72, 300}, Step{kHourForward, 96, 300},
+                          Step{kLevelDown, 96, 500}}) {
         SCOPED_TRACE(s.button);
+        const size_t logAt = core::logContents().size();
         press(s.button);
         EXPECT_EQ(hour(), s.hour);
-        EXPECT_EQ(griddataState().fieldSelection.CurrentLevelCode, Word(s.level));
-        const FieldRequest r = lastRequest();
-        EXPECT_EQ(r.hour1, s.hour) << "the chart was not drawn at the new hour";
-        EXPECT_EQ(r.level1, Word(s.level)) << "the chart was not drawn at the new level";
+        EXPECT_EQ(core::trim(griddataState().fieldSelection.CurrentLevelCode.str()), std::to_string(s.level));
+        const Fetch f = lastFetch(logAt);
+        EXPECT_EQ(f.hour, s.hour) << "the chart was not drawn at the new hour";
+        EXPECT_EQ(f.level, s.level) << "the chart was not drawn at the new level";
     }
     shot("stepped-to-96h-500");
     // At 96 h, the last hour: nothing to step to, and the rows say so.
@@ -150,6 +165,9 @@ TEST_F(GuiCharts, FrontsOfAnotherFileAreNotDrawnAfterAChangeOfFile) {
 // README's example lies over North America (110 W is +110 west-positive).
 
 TEST_F(GuiCharts, SectionLongitudesFollowTheSettingsPolarity) {
+    // A west-positive longitude as degrees west, 0 to 360 (the sections
+    // bring a point within 180 degrees of the plan view's centre).
+    auto westOf = [](double lon) { return std::fmod(std::fmod(lon, 360.0) + 360.0, 360.0); };
     struct Case {
         const char* polarity;  // line 95 of USER/KESTCFG.DAT
         const char* cross;
@@ -168,18 +186,19 @@ TEST_F(GuiCharts, SectionLongitudesFollowTheSettingsPolarity) {
         for (int line = 1; line < 95; ++line) at = text.find('\n', at) + 1;
         text[at] = c.polarity[0];
         writeText("USER/KESTCFG.DAT", text);
+        type("PLAN");  // the settings are read again before each message
         type(c.cross);
         const auto& ends = mapsState().sectionAndDisplayState.CrossSectionEndPoints;
         EXPECT_NEAR(ends[0], 40.0, 0.05);
-        EXPECT_NEAR(ends[1], 110.0, 0.05);
+        EXPECT_NEAR(westOf(ends[1]), 110.0, 0.05);
         EXPECT_NEAR(ends[2], 45.0, 0.05);
-        EXPECT_NEAR(ends[3], 90.0, 0.05);
+        EXPECT_NEAR(westOf(ends[3]), 90.0, 0.05);
         if (c.polarity[0] == '1') shot("section-over-north-america");
         type("PLAN");
         type(c.time);
         const auto& point = mapsState().sectionAndDisplayState.TimeSectionPoint;
         EXPECT_NEAR(point[0], 40.0, 0.05);
-        EXPECT_NEAR(point[1], 100.0, 0.05);
+        EXPECT_NEAR(westOf(point[1]), 100.0, 0.05);
         type("PLAN");
     }
 }
@@ -217,11 +236,12 @@ TEST_F(GuiCharts, AGridFileWrittenAnewIsReadAgain) {
 
     // The sample's content (hours 0 to 96) under the observation file's name.
     writeAnew(scratchDir() / "SAMPLE.QAV");
+    const size_t logAt = core::logContents().size();
     type("HGHT 500 F048");
     EXPECT_NE(rows().find("GRID FILE DEC1505S12.QAV WAS WRITTEN ANEW: READ AGAIN"), std::string::npos) << rows();
     EXPECT_EQ(griddataState().fieldInventory.hourCount, 5);
     EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
-    EXPECT_EQ(lastRequest().hour1, 48);
+    EXPECT_EQ(lastFetch(logAt).hour, 48);
 
     // Written anew once more, then opened by name.
     writeAnew(sourceDir() / "data" / "DEC1505S12.QAV");
@@ -257,9 +277,10 @@ TEST_F(GuiCharts, TheObservationConverterReplacingTheOpenFileIsReadAgain) {
     EXPECT_NE(rows().find("WAS WRITTEN ANEW: READ AGAIN"), std::string::npos) << rows();
     EXPECT_EQ(griddataState().fieldInventory.hourCount, 5);
     shot("after-reanalyse");
+    const size_t logAt = core::logContents().size();
     type("HGHT 500 F048");
     EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
-    EXPECT_EQ(lastRequest().hour1, 48);
+    EXPECT_EQ(lastFetch(logAt).hour, 48);
 }
 
 // ---------------------------------------------------------------------------
@@ -284,7 +305,7 @@ TEST_F(GuiCharts, TheStuveAndSkewTAxesHoldTheSounding) {
         SCOPED_TRACE(c.name);
         type(c.layout);
         if (std::string(c.layout) == "4PNL") type("WIN2");
-        type(std::string(c.word) + " LAT35.00N LON100.00W");
+        type(QString(c.word) + " LAT35.00N LON100.00W");
         const auto& f = soundingsState().diagramFrame;
         const auto& pr = soundingsState().skewt.profile;
         ASSERT_GT(pr.N, 5);
