@@ -336,8 +336,10 @@ bool griddata::gridFileReplaced(int k) {
     std::string nm;
     int16_t nent = 0;
     if (!griddata::readFileTableName(k, nm, nent)) return false;
+    // Another file renamed over it, or one of another size; a rewrite in
+    // place that keeps the size is taken for the same file.
     const auto now = platform::fileIdentity(core::mapPath(griddata::gridFilePath(core::trim(nm))));
-    return now && *now != *known;
+    return now && (now->device != known->device || now->inode != known->inode || now->size != known->size);
 }
 
 std::string griddata::replacedFileText(const std::string& name) {
