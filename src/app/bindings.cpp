@@ -212,6 +212,8 @@ class ProgramWindowPanels final : public WindowPanels {
     void showStatus(std::string_view text) override {
         if (appState().window) appState().window->setStatusText(text);
     }
+    void macroLineStarts(std::string_view line) override { app::macroLineStarts(line); }
+    void macroLineRan(int status) override { app::macroLineRan(status); }
 };
 
 class DisplayModeMenuStates final : public DisplayModeMenus {

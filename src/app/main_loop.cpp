@@ -100,6 +100,11 @@ bool MainLoop::beginPass() {
     app.CommandLine = std::string(90, ' ');
     app::selectCurrentPanel();
     if (sectionsState().TimeSectionChosenFlag) app::menuStatesTimeSectionChosen();
+    app::readGridFileAgainIfReplaced();
+    // The file in use may have changed during the last message (a file step,
+    // the Change File dialog): its own observations decide the buttons.
+    if (const auto& fl = griddataState().flags; fl.FileOpenFlag != 0)
+        app::menuStatesObservationButtons(fl.ProfileSourceMode, fl.FrontBulletinFlag != 0);
     return true;
 }
 

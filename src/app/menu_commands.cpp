@@ -67,6 +67,76 @@ void runWord(const char* word, bool keepColour, bool overlay = false) {
     if (keepColour) colour = saved;
 }
 
+// The line as typed at the stepped level and hour: a word that names the
+// level or the hour in use before the step ("500", "F096") names the one in
+// use after it; every other word stays.
+std::string atSteppedLevelAndHour(const std::string& text, const std::string& levelBefore,
+                                  const std::string& levelAfter, int hourBefore, int hourAfter) {
+    std::string out;
+    size_t k = 0;
+    while (k < text.size()) {
+        if (text[k] == ' ' || text[k] == '&') {
+            out += text[k++];
+            continue;
+        }
+        size_t end = k;
+        while (end < text.size() && text[end] != ' ' && text[end] != '&') ++end;
+        std::string word = text.substr(k, end - k);
+        const std::string upper = core::upper(word);
+        const bool hourWord = upper.size() >= 2 && upper.size() <= 4 && upper[0] == 'F' &&
+                              upper.find_first_not_of("0123456789", 1) == std::string::npos;
+        if (hourBefore != hourAfter && hourWord && std::stoi(upper.substr(1)) == hourBefore) {
+            word = "F" + core::fmtI(hourAfter, 3);
+            for (char& c : word)
+                if (c == ' ') c = '0';
+        } else if (levelBefore != levelAfter && !levelBefore.empty() && upper == levelBefore) {
+            word = levelAfter;
+        }
+        out += word;
+        k = end;
+    }
+    return out;
+}
+
+// The hour and level step buttons: the word steps the hour or level, and
+// the chart on the current panel is drawn again at the new one; where there
+// is no step to take the message rows say so.
+void stepAndRedraw(const char* word) {
+    auto& a = shell();
+    const std::vector<ShownLine> chart = app::panelLines(app::currentPanel());
+    const FieldSelection before = griddataState().fieldSelection;
+    runWord(word, true);
+    const FieldSelection& after = griddataState().fieldSelection;
+    const bool hourStep = word[0] == 'F';
+    const bool forward = word[2] == '+';
+    const std::string levelBefore = core::trim(before.CurrentLevelCode.str());
+    const std::string levelAfter = core::trim(after.CurrentLevelCode.str());
+    if (hourStep ? after.ForecastHour == before.ForecastHour : levelAfter == levelBefore) {
+        const std::string text =
+            hourStep ? " FORECAST HOUR " + std::to_string(after.ForecastHour) + " IS THE " +
+                           (forward ? "LAST" : "FIRST") + " HOUR OF THE FILE"
+                     : " LEVEL " + levelAfter + " IS THE " + (forward ? "LAST" : "FIRST") + " LEVEL OF THE FILE";
+        core::logLine(text);
+        WTQAVLN(1, text);
+        return;
+    }
+    if (chart.empty()) return;
+    const app::LevelAndHour now = app::currentLevelAndHour();
+    for (const ShownLine& line : chart) {
+        app::LevelAndHour at = line.at;
+        at.selection.ForecastHour = now.selection.ForecastHour;
+        at.selection.CurrentLevelCode = now.selection.CurrentLevelCode;
+        at.planHour = now.planHour;
+        at.planLevel = now.planLevel;
+        app::restoreLevelAndHour(at);
+        a.CommandLine = core::fmtA(atSteppedLevelAndHour(core::trimRight(line.text), levelBefore, levelAfter,
+                                                         before.ForecastHour, after.ForecastHour),
+                                   90);
+        runCommandLine();
+    }
+    app::restoreLevelAndHour(now);
+}
+
 // A display set-up dialog that writes a temporary macro: the panels'
 // pictures are saved before it; after OK the panels are restored, the line
 // it returned runs and the panels are restored once more.
@@ -567,16 +637,16 @@ void app::menuCommandEntry(int id) {
             runWord("EMAP", false);
             return;
         case kHourBack:
-            runWord("FH-1", true);
+            stepAndRedraw("FH-1");
             return;
         case kHourForward:
-            runWord("FH+1", true);
+            stepAndRedraw("FH+1");
             return;
         case kLevelDown:
-            runWord("LV-1", true);
+            stepAndRedraw("LV-1");
             return;
         case kLevelUp:
-            runWord("LV+1", true);
+            stepAndRedraw("LV+1");
             return;
         case kFileBack:
             runWord("FI-1", true);

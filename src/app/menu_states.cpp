@@ -72,14 +72,13 @@ void app::menuStatesGridFileOpened(int profileSourceMode, bool frontBulletinFoun
     // "FI-1" and "FI+1".
     for (int id : {kHourBack, kHourForward, kLevelDown, kLevelUp, kFileBack, kFileForward}) enable(id);
     mapButtons(true);
-    if (profileSourceMode > 0) {
-        enable(kStationPlot);
-        enable(kSurfaceFronts, frontBulletinFound);
-    } else {
-        enable(kStationPlot, false);
-        enable(kSurfaceFronts, false);
-    }
+    menuStatesObservationButtons(profileSourceMode, frontBulletinFound);
     check(kDisplayPlan);
+}
+
+void app::menuStatesObservationButtons(int profileSourceMode, bool frontBulletinFound) {
+    enable(kStationPlot, profileSourceMode > 0);
+    enable(kSurfaceFronts, profileSourceMode > 0 && frontBulletinFound);
 }
 
 void app::menuStatesOverlayAvailable() {

@@ -29,6 +29,9 @@ void showAllMenuStates();
 void menuStatesAtStart(bool fourPanels);
 // A grid file was opened by the menu or the toolbar.
 void menuStatesGridFileOpened(int profileSourceMode, bool frontBulletinFound);
+// The station plot and front buttons of the grid file in use: enabled only
+// for a file with its observations (the fronts also with its bulletin).
+void menuStatesObservationButtons(int profileSourceMode, bool frontBulletinFound);
 // After a Products entry and after every dialog button: "Overlay with
 // Previous Display" and "Erase Map" enabled.
 // While a time section has been chosen in its dialog: "Choose Time Section

@@ -9,6 +9,7 @@
 #include "app/state.h"
 #include "command/command_line.h"
 #include "command/evaluator.h"
+#include "command/spec_line.h"
 #include "command/status_bar.h"
 #include "core/binio.h"
 #include "core/log.h"
@@ -17,6 +18,7 @@
 #include "graphics/colour_bar.h"
 #include "graphics/pen.h"
 #include "graphics/state.h"
+#include "griddata/grid_open.h"
 #include "griddata/state.h"
 #include "maps/map_background.h"
 #include "messages/state.h"
@@ -434,6 +436,10 @@ bool replayable(const std::string& line) {
     if (t[0] == '.' || t[0] == '<' || t[0] == '^' || t[0] == '>') return false;
     const Word first(std::string_view(t).substr(0, std::min<size_t>(4, t.size())));
     if (first.isOneOf({"OPEN", "BSMP", "4PNL", "1PNL"})) return false;
+    // The steps of the hour, level and file draw nothing; run again they
+    // would step once more.
+    for (const char* step : {"FH+", "FH-", "LV+", "LV-", "FI+", "FI-"})
+        if (core::upper(t).rfind(step, 0) == 0) return false;
     return t.rfind("0000.", 0) != 0 && t.rfind("0000:", 0) != 0;
 }
 
@@ -506,12 +512,12 @@ void app::restoreLevelAndHour(const LevelAndHour& at) {
     sd.PlanHourCopy = at.planHour;
 }
 
-void app::runPanelCommandLine() {
-    auto& app = appState();
-    auto& p = panels();
-    for (auto& c : p.content) c.restarted = false;
-    const ShownLine line{app.CommandLine, app::currentLevelAndHour()};
-    DUFELMAR32(command::gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
+namespace {
+
+// The line that ran with that status is what the panels show: as the first
+// line of each panel it started a new picture on, or drawn over the current
+// panel's picture.
+void keepShownLine(const ShownLine& line, int status) {
     const bool again = replayable(line.text);
     bool restarted = false;
     for (int k = 1; k <= app::panelCount(); ++k) {
@@ -526,9 +532,67 @@ void app::runPanelCommandLine() {
     // A line that started no new picture drew over the current one.
     constexpr size_t kMaxOverlays = 32;
     PanelSet::Content& c = contentOf(app::currentPanel());
-    if (!restarted && again && app.CommandStatus == 0 && (c.background || !c.lines.empty()) &&
+    if (!restarted && again && status == 0 && (c.background || !c.lines.empty()) &&
         c.lines.size() < kMaxOverlays)
         c.lines.push_back(line);
+}
+
+// The lines of a macro that steer it and draw nothing.
+bool macroControlLine(const std::string& line) {
+    const std::string t = core::trim(line);
+    const Word first(std::string_view(t).substr(0, std::min<size_t>(4, t.size())));
+    return first.isOneOf({"LOOP", "ENDL", "EMAC", "STOP", "BEGT", "ENDT", "DELT"});
+}
+
+}  // namespace
+
+void app::readGridFileAgainIfReplaced() {
+    const auto& G = griddataState();
+    if (G.flags.FileOpenFlag == 0 || !griddata::gridFileReplaced(G.currentGridFile.CurrentFileNumber)) return;
+    auto& app = appState();
+    int32_t nx = app.NX, ny = app.NY;
+    const int status = GRDOPN(false, nx, ny);
+    if (status > 0 || status == -99) return;  // the opener said why
+    app.NX = nx;
+    app.NY = ny;
+    WTSPECLN();
+}
+
+void app::runPanelCommandLine() {
+    auto& app = appState();
+    auto& p = panels();
+    // An "OPEN" of the file reads it again itself.
+    const std::string typed = core::trim(app.CommandLine);
+    if (Word(std::string_view(typed).substr(0, std::min<size_t>(4, typed.size()))) != Word("OPEN"))
+        app::readGridFileAgainIfReplaced();
+    for (auto& c : p.content) c.restarted = false;
+    const ShownLine line{app.CommandLine, app::currentLevelAndHour()};
+    auto& m = p.macroLines;
+    m = {};
+    // The temporary macros of the set-up dialogs and the map zoom and pan
+    // are kept as before: not at all.
+    m.watching = replayable(line.text);
+    DUFELMAR32(command::gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
+    const bool macroRan = m.macroRan;
+    m = {};
+    if (!macroRan) keepShownLine(line, app.CommandStatus);
+}
+
+void app::macroLineStarts(std::string_view line) {
+    auto& m = panels().macroLines;
+    if (!m.watching) return;
+    m.macroRan = true;
+    m.lineOpen = !macroControlLine(std::string(line));
+    if (!m.lineOpen) return;
+    for (auto& c : panels().content) c.restarted = false;
+    m.line = ShownLine{core::fmtA(std::string(line), 90), app::currentLevelAndHour()};
+}
+
+void app::macroLineRan(int status) {
+    auto& m = panels().macroLines;
+    if (!m.watching || !m.lineOpen) return;
+    m.lineOpen = false;
+    keepShownLine(m.line, status);
 }
 
 void app::repaintPanels() {

@@ -12,6 +12,7 @@
 // a fixed size.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/state.h"
@@ -86,6 +87,14 @@ void runPanelCommandLine();
 // The command lines that drew what panel k shows, first to last, each with
 // the level and hour it ran at.
 std::vector<ShownLine> panelLines(int panel);
+// A grid file in use that was written anew since it was read (a converter
+// of the File menu replaced it) is read again before anything reads from it;
+// the message rows say so.
+void readGridFileAgainIfReplaced();
+// A line of the macro that the user's command line runs starts, or has run
+// with that status: it is kept as what the panels show as a typed line is.
+void macroLineStarts(std::string_view line);
+void macroLineRan(int status);
 
 // Rebuilds the panels from their backing images when the window's panels
 // have another size than their pictures (a resize the shell did not see).

@@ -48,7 +48,8 @@ std::optional<int> levelKindOf(char letter);
 std::optional<int> timeKindOf(char letter);
 
 // The lines of the macros (signed end points: latitude north-positive,
-// longitude west-positive), each line ended by a new line.
+// longitude west-positive, written by the settings' longitude polarity),
+// each line ended by a new line.
 std::string crossSectionMacro(int levelKind, const std::string& levelName, float lat1, float lon1, float lat2,
                               float lon2);
 std::string timeSectionMacro(int levelKind, const std::string& levelName, int timeKind,

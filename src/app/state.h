@@ -74,6 +74,15 @@ struct PanelSet {
         bool restarted = false;  // a new picture was started during the line now running
     };
     std::array<Content, 4> content{};
+    // The macro lines of the command line now running: a panel shows what
+    // its macro's lines drew, not the macro call, which would run the whole
+    // macro again.
+    struct MacroLines {
+        bool watching = false;  // a command line of the user is running
+        bool macroRan = false;  // a macro line started during it
+        bool lineOpen = false;  // `line` started and has not yet been kept
+        ShownLine line;
+    } macroLines;
 };
 
 // The enabled and checked states of the menu items and toolbar buttons, by

@@ -598,6 +598,7 @@ class LineProcessor {
                 if (macro_.next >= macro_.lines.size()) return Next::End;
                 const std::string& raw = macro_.lines[macro_.next++];
                 typedLine_ = raw;
+                command::windowPanels().macroLineStarts(raw);
                 L() = command::readLineLayout(raw);
                 UPRCAS(L().words.data(), 1);
                 if (L().words[0] == Word("OPEN")) {
@@ -939,6 +940,7 @@ class LineProcessor {
 
     // 11.4.11 The pause between macro lines; Next::Member goes on.
     Next pause(int pass, int passes) {
+        if (macro_.open) command::windowPanels().macroLineRan(status_);
         if (noPause_ != 0 || !macro_.open || pass >= passes) return Next::Member;
         if (macro_.next >= macro_.lines.size()) return Next::End;
         if (status_ != 0) {

@@ -103,13 +103,17 @@ class PlanDisplay {
 // Pannel Window Mode" enabled, the item of panel n checked, the others
 // unchecked and enabled); saveBackingImages saves each panel's picture as its
 // backing image and shows the panels as they now stand; showStatus puts a
-// line into field 1 of the status bar.
+// line into field 1 of the status bar. A macro tells each of its lines as
+// it starts and once it has run (before the pause that follows it), so that
+// the window knows which of them drew what a panel shows.
 class WindowPanels {
   public:
     virtual ~WindowPanels() = default;
     virtual void selectPanel(int panel) = 0;
     virtual void saveBackingImages() = 0;
     virtual void showStatus(std::string_view text) = 0;
+    virtual void macroLineStarts(std::string_view /*line*/) {}
+    virtual void macroLineRan(int /*status*/) {}
 };
 
 // The menu items and toolbar buttons that follow the display mode; kind 2

@@ -335,8 +335,14 @@ int DirectoryReader::run() {
         std::fclose(ens_);
         ens_ = nullptr;
     }
-    if (version_ == 2 && (fl.ProfileSourceMode == 1 || fl.ProfileSourceMode == 3))
+    if (version_ == 2 && (fl.ProfileSourceMode == 1 || fl.ProfileSourceMode == 3)) {
         griddata::findFrontBulletin(name_);
+    } else {
+        // A file without surface observations has no front bulletin: the
+        // one found for a file opened before is not this file's.
+        fl.FrontBulletinFlag = 0;
+        G.frontBulletinChoice = FrontBulletinChoice{};
+    }
     return status;
 }
 

@@ -26,6 +26,7 @@
 #include "maps/plan_area.h"
 #include "maps/state.h"
 #include "messages/message_rows.h"
+#include "platform/files.h"
 
 namespace kest {
 namespace {
@@ -108,6 +109,7 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     Snapshot snap;
     snap.take();
     int status = 999;
+    std::string replacedText;  // a file written anew since it was read, read again
     int tableEntered = 0;  // the table record a new file took (step 13)
     std::string name;
     std::string prompt;
@@ -150,13 +152,34 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
                              name);
         if (G.openCounter >= kFileTableRecords) return errorExit("MAXIMUM FILES OPEN", name);  // 4.
         const std::string want = griddata::tableName(name);
-        for (int i = 1; i <= cf.OpenFileCount; ++i) {  // 5.
+        int replaced = 0;
+        for (int i = 1; i <= cf.OpenFileCount && replaced == 0; ++i) {  // 5.
             std::string nm;
             int16_t nent = 0;
-            if (griddata::readFileTableName(i, nm, nent) && nm == want)
-                return errorExit("FILE ALREADY OPENED", name);
+            if (!griddata::readFileTableName(i, nm, nent) || nm != want) continue;
+            // A file written anew since it was read (a converter replaced it)
+            // is not the file in the table: it is read again, as the file in
+            // use, in place of being refused.
+            if (!griddata::gridFileReplaced(i)) return errorExit("FILE ALREADY OPENED", name);
+            replaced = i;
         }
-    } else {
+        if (replaced != 0) {
+            griddata::forgetCachedInventory(replaced);
+            cf.CurrentFileNumber = int16_t(replaced);
+            newFile = false;
+            replacedText = griddata::replacedFileText(name);
+        }
+    }
+    if (!newFile && replacedText.empty() && griddata::gridFileReplaced(cf.CurrentFileNumber)) {
+        // Made current again after it was written anew: its inventory is
+        // read from the file, not from the cache.
+        griddata::forgetCachedInventory(cf.CurrentFileNumber);
+        std::string nm;
+        int16_t nent = 0;
+        if (griddata::readFileTableName(cf.CurrentFileNumber, nm, nent))
+            replacedText = griddata::replacedFileText(core::trim(nm));
+    }
+    if (!newFile) {
         std::string nm;
         int16_t nent = 0;
         if (!griddata::readFileTableName(cf.CurrentFileNumber, nm, nent))
@@ -290,13 +313,36 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     std::string active;
     int16_t nent = 0;
     if (griddata::readFileTableName(cf.CurrentFileNumber, active, nent)) cf.name = core::trimRight(active);
-    // A new file starts at an hour it holds.
-    if (newFile) griddata::startAtAnHourOfTheFile();
+    G.readFileIdentities[size_t(cf.CurrentFileNumber)] = platform::fileIdentity(core::mapPath(path));
+    // A new file starts at an hour it holds; so does one read again, which
+    // says so under the rows the opening wrote.
+    if (newFile || !replacedText.empty()) griddata::startAtAnHourOfTheFile();
+    if (!replacedText.empty()) {
+        core::logLine(replacedText);
+        WTQAVLN(4, replacedText);
+    }
     // The level and hour lists are those of the file now in use, whoever
     // opened it: a list left by another file is never read.
     char written = '0';
     SAVLVTM(written);
     return finish(status);
+}
+
+bool griddata::gridFileReplaced(int k) {
+    if (k < 1 || k >= int(griddataState().readFileIdentities.size())) return false;
+    const auto& known = griddataState().readFileIdentities[size_t(k)];
+    if (!known) return false;
+    std::string nm;
+    int16_t nent = 0;
+    if (!griddata::readFileTableName(k, nm, nent)) return false;
+    // Another file renamed over it, or one of another size; a rewrite in
+    // place that keeps the size is taken for the same file.
+    const auto now = platform::fileIdentity(core::mapPath(griddata::gridFilePath(core::trim(nm))));
+    return now && (now->device != known->device || now->inode != known->inode || now->size != known->size);
+}
+
+std::string griddata::replacedFileText(const std::string& name) {
+    return " GRID FILE " + core::trim(name) + " WAS WRITTEN ANEW: READ AGAIN";
 }
 
 void griddata::startAtAnHourOfTheFile() {

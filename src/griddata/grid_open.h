@@ -11,6 +11,7 @@
 // its header, inventory and projection, and the open-file table is as it was.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "core/word.h"
 
@@ -31,6 +32,11 @@ namespace griddata {
 // field of it would otherwise be "NOT FOUND". The message rows and the log
 // say so. Loops over the files (an ensemble) keep the hour as it is.
 void startAtAnHourOfTheFile();
+// File k of the open-file table has been written anew (another file now
+// stands at its path) since the program last read it.
+bool gridFileReplaced(int k);
+// The message that says a file written anew is read again.
+std::string replacedFileText(const std::string& name);
 }  // namespace griddata
 
 }  // namespace kest

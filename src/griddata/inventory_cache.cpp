@@ -164,6 +164,13 @@ bool griddata::clearFileTableRecord(int k) {
     return cache().rcty.write(k, b);
 }
 
+bool griddata::forgetCachedInventory(int k) {
+    if (k < 1 || k > kFileTableRecords || !openInventoryCaches()) return false;
+    std::vector<uint8_t> b = recordBytes(k);
+    put32(b, 60, 0);
+    return cache().rcty.write(k, b);
+}
+
 bool griddata::readGridDescription(int k, std::array<int32_t, 100>& gds) {
     if (k < 1 || !openInventoryCaches()) return false;
     std::vector<uint8_t> b;

@@ -62,6 +62,9 @@ bool writeFileTableRecord(int k, const FileTableRecord& rec);
 bool readFileTableName(int k, std::string& name, int16_t& nentLow);
 // Writes 60 blanks and an NENT of 0 into record k, keeping the rest.
 bool clearFileTableRecord(int k);
+// Writes an NENT of 0 into record k, keeping its name: the file's inventory
+// is read from the file again the next time it is opened.
+bool forgetCachedInventory(int k);
 
 bool readGridDescription(int k, std::array<int32_t, 100>& gds);
 bool writeGridDescription(int k, const std::array<int32_t, 100>& gds);

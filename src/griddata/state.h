@@ -4,12 +4,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/word.h"
 #include "griddata/record_file.h"
 #include "griddata/request_log.h"
+#include "platform/files.h"
 #include "settings/initgrid.h"
 
 namespace kest {
@@ -220,6 +222,9 @@ struct GridDataState {
     FieldSelection fieldSelection;
     InventoryCache inventoryCache;
     int32_t openCounter = 0;  // new files opened successfully in this run
+    // File k of the open-file table at [k] as it was when it was last read,
+    // so that a file written anew while open is seen and read again.
+    std::array<std::optional<platform::FileIdentity>, 100> readFileIdentities{};
     FieldReaderState fieldReader;
     RequestedFieldRecord requestedFieldRecord;
     FieldRequestControl fieldRequestControl;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace kest::platform {
 namespace fs = std::filesystem;
 
@@ -54,6 +56,17 @@ int countDirectory(const fs::path& dir, std::string_view filter) {
 bool directoryExists(const fs::path& dir) {
     std::error_code ec;
     return fs::is_directory(dir, ec);
+}
+
+std::optional<FileIdentity> fileIdentity(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    FileIdentity id;
+    id.device = uint64_t(st.st_dev);
+    id.inode = uint64_t(st.st_ino);
+    id.size = uint64_t(st.st_size);
+    id.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + int64_t(st.st_mtim.tv_nsec);
+    return id;
 }
 
 bool fileExists(const fs::path& file) {

@@ -1,7 +1,9 @@
 // Directory listing, existence tests and deletion: the file-system calls the
 // system makes beyond opening and reading files.
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,16 @@ bool fileExists(const std::filesystem::path& file);
 // Deletes a file; false when it could not be deleted (a missing file is not
 // an error: true).
 bool deleteFile(const std::filesystem::path& file);
+// What tells one file at a path from another: a file written anew in its
+// place (a temporary renamed over it) has another device and inode, or
+// another size or modification time.
+struct FileIdentity {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t modifiedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the regular file at the path; nullopt when there is none.
+std::optional<FileIdentity> fileIdentity(const std::filesystem::path& file);
 // Wildcard match used by listDirectory.
 bool wildcardMatch(std::string_view pattern, std::string_view name);
 

@@ -1,5 +1,6 @@
 #include "soundings/skewt_diagram.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <utility>
@@ -59,7 +60,10 @@ float TEMP_TO_PIX(float t, float p) {
     return std::trunc(float(f.left) + b - width * (tr - t) / f.temperatureSpan);
 }
 
-void DRAW_SKEWT() {
+namespace {
+
+// Span, skew and Tr by the frame's size.
+void chooseRangeByFrame() {
     DiagramFrame& f = soundingsState().diagramFrame;
     if (f.right > 600) {
         f.temperatureSpan = 100.0f;
@@ -72,7 +76,66 @@ void DRAW_SKEWT() {
         f.rightEdgeTemperature = 70.0f;
     }
     f.skew = 80.0f;
+}
 
+// How far the temperature at the frame's right edge lies below Tr at
+// pressure p: the skew of the Skew-T, nothing for the upright Stuve.
+float skewBelowTr(float p) {
+    const SoundingsState& st = soundingsState();
+    if (st.DiagramKind != 1) return 0.0f;
+    const DiagramFrame& f = st.diagramFrame;
+    const float y0 = 1.3f * float(f.bottom);
+    return f.skew * (y0 - PRES_TO_PIX(p)) / (y0 - topRow());
+}
+
+// Moves Tr (and widens the Stuve's span) so that the sounding's
+// temperatures between 1050 and 100 hPa lie inside the frame with a margin:
+// by whole tens of degrees where that suffices, else centred. A sounding
+// that fits keeps the range the frame's size gives.
+void fitRangeToSounding(const float* p, const float* t, const float* td, int n) {
+    constexpr float kMissing = -9999.0f;
+    constexpr float kMargin = 2.0f;
+    SoundingsState& st = soundingsState();
+    DiagramFrame& f = st.diagramFrame;
+    // Each temperature as the Tr' it needs, measured along its pressure's
+    // row: lo and hi are the coldest and warmest.
+    float lo = 1.0e30f, hi = -1.0e30f;
+    auto take = [&](float value, float pressure) {
+        const float v = value + skewBelowTr(pressure);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    };
+    for (int i = 0; i < n; ++i) {
+        if (p[i] == kMissing || p[i] > 1050.0f || p[i] < 100.0f) continue;
+        if (t[i] != kMissing) take(t[i], p[i]);
+        if (td[i] != kMissing) take(td[i], p[i]);
+        if (t[i] != kMissing && td[i] != kMissing) take(TMKC(TVRK(t[i], td[i], p[i])), p[i]);
+    }
+    if (lo > hi) return;
+    const float width = std::trunc(float(f.right - f.left));
+    const float b = topRow();
+    if (width <= 0.0f) return;
+    if (st.DiagramKind != 1) {
+        const float needed = hi - lo + 2.0f * kMargin;
+        if (needed > f.temperatureSpan) f.temperatureSpan = 10.0f * std::ceil(needed / 10.0f);
+    }
+    const float span = f.temperatureSpan;
+    // The frame's left edge shows Tr' - b span / width, its right edge
+    // Tr' - (b - width) span / width.
+    const float highest = lo + b * span / width - kMargin;
+    const float lowest = hi + (b - width) * span / width + kMargin;
+    float& tr = f.rightEdgeTemperature;
+    if (tr >= lowest && tr <= highest) return;
+    if (lowest > highest) {
+        tr = 0.5f * (lowest + highest);
+        return;
+    }
+    const float shifted = tr < lowest ? tr + 10.0f * std::ceil((lowest - tr) / 10.0f)
+                                      : tr - 10.0f * std::ceil((tr - highest) / 10.0f);
+    tr = shifted >= lowest && shifted <= highest ? shifted : 0.5f * (lowest + highest);
+}
+
+void drawFamilies() {
     const int32_t saved = soundings::currentColourValue();
     if (switchedOn(kPressure)) {
         elementColour(kPressure);
@@ -98,6 +161,19 @@ void DRAW_SKEWT() {
     }
     soundings::setColourValue(saved);
     soundings::setLineType(0);
+}
+
+}  // namespace
+
+void DRAW_SKEWT() {
+    chooseRangeByFrame();
+    drawFamilies();
+}
+
+void soundings::drawSkewTBackgroundFor(const float* p, const float* t, const float* td, int n) {
+    chooseRangeByFrame();
+    fitRangeToSounding(p, t, td, n);
+    drawFamilies();
 }
 
 void ISOBAR(int /*mode*/) {

@@ -15,6 +15,15 @@ float TEMP_TO_PIX(float t, float p);
 // Chooses span, skew and Tr for the frame, then draws the enabled families:
 // isobars, isotherms, dry adiabats, saturated adiabats, mixing-ratio lines.
 void DRAW_SKEWT();
+
+namespace soundings {
+// DRAW_SKEWT under the sounding it is drawn for: the temperature axis takes
+// the sounding. Where its temperatures, virtual temperatures and dew points
+// between 1050 and 100 hPa leave the frame, Tr moves by whole tens of
+// degrees (centred where tens do not fit) and the Stuve's span widens to the
+// next ten that holds them.
+void drawSkewTBackgroundFor(const float* p, const float* t, const float* td, int n);
+}  // namespace soundings
 void ISOBAR(int mode);
 void ISOTHERM();
 void DRY_ADIABAT();

@@ -124,7 +124,7 @@ void drawThermoDisplay(SoundingCommandStore& store, bool tephigram, Diagram& dia
     PanelFacts facts;
     facts.title = validTitle();
     frameTheDiagram(tephigram);
-    diagram.background();
+    diagram.background(pr);
     diagram.traces(pr);
     ParcelResultSet parcel = mostUnstableParcel(pr);
     float wbzP = kProfileMissing, wbzZ = kProfileMissing, wbzT = kProfileMissing;
@@ -165,7 +165,9 @@ void drawThermoDisplay(SoundingCommandStore& store, bool tephigram, Diagram& dia
 }
 
 struct SkewTDiagram {
-    void background() { DRAW_SKEWT(); }
+    void background(SoundingProfile& pr) {
+        drawSkewTBackgroundFor(pr.P.data(), pr.T.data(), pr.TD.data(), pr.N);
+    }
     void traces(SoundingProfile& pr) { PLOT_SKEWTTEMP(pr.P.data(), pr.T.data(), pr.TD.data(), pr.N); }
     void parcel(ParcelResultSet& r) {
         ProfileColumn unused{};
@@ -178,7 +180,7 @@ struct SkewTDiagram {
 };
 
 struct TephigramDiagram {
-    void background() { DRAW_TEPHI(); }
+    void background(SoundingProfile&) { DRAW_TEPHI(); }
     void traces(SoundingProfile& pr) { PLOT_TEPHITEMP(pr.P.data(), pr.T.data(), pr.TD.data(), pr.N); }
     void parcel(ParcelResultSet& r) { PLOT_TEPHIPARCEL(r.parcelP, r.parcelT, r.parcelTd); }
     int32_t row(float p) {

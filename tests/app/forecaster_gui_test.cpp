@@ -279,7 +279,9 @@ TEST_F(GuiForecaster, AZoomAfterALevelStepDrawsTheChartShownAndKeepsTheLevel) {
     type("HGHT");  // the level of the sample's start: 500 hPa
     ASSERT_EQ(level(), Word(" 500"));
     ASSERT_NE(status().find("LEVEL= 500"), std::string::npos) << status();
-    press(kLevelUp);  // "Incriment Grid Level": the next chart is at 300 hPa
+    // The word steps the level and draws nothing (the toolbar's step draws
+    // the chart again): the next chart is at 300 hPa.
+    type("LV+1");
     ASSERT_EQ(level(), Word(" 300"));
     for (int id : {kZoomIn, kZoomIn, kPanWest}) {
         SCOPED_TRACE(id);

@@ -22,6 +22,7 @@
 #include "sections/section_files.h"
 #include "sections/section_setup.h"
 #include "sections/state.h"
+#include "settings/state.h"
 
 namespace kest::test {
 namespace {
@@ -30,6 +31,9 @@ class SectionsOnSample : public SampleOnPanel {
   protected:
     void SetUp() override {
         SampleOnPanel::SetUp();
+        // The points below are written west positive, as under the longitude
+        // polarity "W+/E-" (line 95 of the settings 0).
+        settingsState().settingsStore.LongitudeSignFlag = false;
         installShipped("USER/INITGRID.SPC");
         installShipped("USER/SMPL.LVL");
         installShipped("USER/SMPL.HRS");

@@ -307,9 +307,17 @@ TEST_F(SoundingCommandText, ObservedSoundingsOfTheShippedObservationFile) {
 // In a 1024 x 661 window the diagram frame lies 50 pixels in from the
 // window's corner (0, 0) and 50 below its top: left 50, bottom 50, top 611,
 // right 611 - 50 = 561. With x-left exactly 50 and x-right from 501 to 600 the
-// temperature range is span 90, skew 80, Tr 70, so the Stuve's 0 C
-// isotherm stands at column x-left + B - W Tr / span with B = 611 (1 -
-// 0.02006018) and W = 511: 50 + 598.74 - 397.44 = 251 (truncated).
+// temperature range is span 90, skew 80, Tr 70: the frame's bottom edge runs
+// from Tr - B span / W = -35.5 C to Tr - (B - W) span / W = 54.5 C, with
+// B = 611 (1 - 0.02006018) = 598.743 and W = 511. The Skew-T at 5 S 60 W fits
+// it. Its Stuve does not: the sounding runs from a dew point of -79.45 C at
+// 100 hPa to a virtual temperature of about 29.2 C at 1000 hPa (25.82 C,
+// dew point 23.86 C), 108.65 C and a 2 C margin on either side, so the span
+// widens to 120. Tr may then lie from 29.2 + 87.743 x 120 / 511 + 2 = 51.8 to
+// -79.45 + 598.743 x 120 / 511 - 2 = 59.16; 70 less 20 (whole tens) is
+// below it, so Tr is its middle, 55.48. The Stuve's 0 C isotherm stands at
+// column x-left + B - W Tr / span = 50 + 598.743 - 236.26 = 412 (truncated),
+// -10 and 10 C at 369 and 455.
 TEST_F(SoundingCommandText, TheDiagramFrameAndItsTemperatureAxisWhereTheyBelong) {
     surface = std::make_unique<DrawSurface>(1024, 661);
     surface->setUnits(0.0, 0.0, 1.0, 1.0);
@@ -320,15 +328,19 @@ TEST_F(SoundingCommandText, TheDiagramFrameAndItsTemperatureAxisWhereTheyBelong)
     m.height = 661;
     SETGRAPHICSPARMS();
     graphicsState().windowGeometry = {1024, 661};
-    for (const char* line : {"SKEW LAT5.00S LON60.00W", "STUV LAT5.00S LON60.00W"}) {
-        ASSERT_EQ(run(line), 0) << line;
+    struct Case {
+        const char* line;
+        float span, tr;
+    };
+    for (const Case& c : {Case{"SKEW LAT5.00S LON60.00W", 90.0f, 70.0f}, Case{"STUV LAT5.00S LON60.00W", 120.0f, 55.48f}}) {
+        ASSERT_EQ(run(c.line), 0) << c.line;
         const DiagramFrame& f = soundingsState().diagramFrame;
-        EXPECT_EQ(f.left, 50) << line;
-        EXPECT_EQ(f.bottom, 50) << line;
-        EXPECT_EQ(f.top, 611) << line;
-        EXPECT_EQ(f.right, 561) << line;
-        EXPECT_EQ(f.temperatureSpan, 90.0f) << line;
-        EXPECT_EQ(f.rightEdgeTemperature, 70.0f) << line;
+        EXPECT_EQ(f.left, 50) << c.line;
+        EXPECT_EQ(f.bottom, 50) << c.line;
+        EXPECT_EQ(f.top, 611) << c.line;
+        EXPECT_EQ(f.right, 561) << c.line;
+        EXPECT_EQ(f.temperatureSpan, c.span) << c.line;
+        EXPECT_NEAR(f.rightEdgeTemperature, c.tr, 0.02f) << c.line;
     }
     // The Stuve's isotherms are upright lines from the row of 1050 hPa to
     // the frame's top.
@@ -337,10 +349,11 @@ TEST_F(SoundingCommandText, TheDiagramFrameAndItsTemperatureAxisWhereTheyBelong)
         if (p.kind == DrawnPrimitive::Polyline && p.x.size() == 2 && p.x[0] == p.x[1] &&
             std::fabs(p.y[1] - p.y[0]) > 400.0)
             columns.push_back(int(std::lround(p.x[0])));
-    EXPECT_NE(std::find(columns.begin(), columns.end(), 251), columns.end());
-    // The next isotherms, 10 C either side: 511 x 10 / 90 = 56.8 pixels away.
-    EXPECT_NE(std::find(columns.begin(), columns.end(), 194), columns.end());
-    EXPECT_NE(std::find(columns.begin(), columns.end(), 308), columns.end());
+    for (int column : {412, 369, 455}) {
+        const bool found = std::find(columns.begin(), columns.end(), column) != columns.end() ||
+                           std::find(columns.begin(), columns.end(), column + 1) != columns.end();
+        EXPECT_TRUE(found) << column;
+    }
 }
 
 }  // namespace

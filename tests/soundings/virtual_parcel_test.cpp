@@ -162,7 +162,12 @@ TEST(SampleParcels, DrawnParcelCurveFollowsThePseudoAdiabatOfTheAnalysis) {
             ASSERT_EQ(status, 0);
             const DiagramFrame& f = soundingsState().diagramFrame;
             ASSERT_EQ(f.right - f.left, 1850);
-            ASSERT_EQ(f.temperatureSpan, 100.0f);
+            // The frame's span, 100; the Stuve's widens to hold a sounding
+            // that would leave it.
+            if (kind == 1)
+                ASSERT_EQ(f.temperatureSpan, 100.0f);
+            else
+                ASSERT_GE(f.temperatureSpan, 100.0f);
             const auto curves = pane.drawn(DrawnPrimitive::Polyline, test::packed(test::elementColour(9)));
             ASSERT_EQ(curves.size(), 1u);
             const auto& curve = curves[0];
