@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,9 +90,13 @@ class RecordedRows : public LabelRows {
         drawn.emplace_back(row, std::string(text));
         output::panelLabelRows().drawRow(row, text);
     }
-    bool has(const std::string& text) const {
-        for (const auto& d : drawn)
-            if (d.second.find(text) != std::string::npos) return true;
+    // Whether a row shows the text at the end: the last text drawn on each
+    // row is what stays on the picture.
+    bool shows(const std::string& text) const {
+        std::map<int, std::string> last;
+        for (const auto& d : drawn) last[d.first] = d.second;
+        for (const auto& [row, t] : last)
+            if (t.find(text) != std::string::npos) return true;
         return false;
     }
     std::vector<std::pair<int, std::string>> drawn;
@@ -104,8 +109,8 @@ TEST_F(ForecasterAnswers, AnOverlayKeepsTheLabelsOfTheChartUnderIt) {
     RecordedRows rowsDrawn;
     press(kOverlay);
     type("TEMP 500");
-    EXPECT_TRUE(rowsDrawn.has("HGHT")) << "the first field's labels are gone";
-    EXPECT_TRUE(rowsDrawn.has("TEMP"));
+    EXPECT_TRUE(rowsDrawn.shows("--HGHT  500")) << "the first field's labels are gone";
+    EXPECT_TRUE(rowsDrawn.shows("--TEMP  500"));
 }
 
 // ---------------------------------------------------------------------------
