@@ -192,6 +192,7 @@ void MENUSPECSFORECASTENTRY(int& status) {
                 hours.push_back(h);
                 hourText += (hourText.empty() ? "" : " ") + std::to_string(h);
             }
+            bool refused = false;
             while (confirmed(*d, kHourOk, kHourCancel)) {
                 const int hour = d->getInteger(kHourField);
                 if (!hours.empty() && std::find(hours.begin(), hours.end(), hour) == hours.end()) {
@@ -201,9 +202,15 @@ void MENUSPECSFORECASTENTRY(int& status) {
                     messages::clearMessageArea();
                     WTQAVLN(1, text);
                     MainLoop::showOnWindow();  // in view while the dialog stays up
+                    refused = true;
                     continue;
                 }
                 core::logLine("MSFE: GET NEW PARAMETERS");
+                // A refusal of an earlier hour no longer holds.
+                if (refused) {
+                    messages::clearMessageArea();
+                    MainLoop::showOnWindow();
+                }
                 fs.ForecastHour = int16_t(hour);
                 fs.HourPair = {int16_t(d->getInteger(kHourPairStart)), int16_t(d->getInteger(kHourPairEnd))};
                 status = 0;

@@ -41,7 +41,11 @@ std::optional<platform::BarMessage> WindowWaits::nextBarMessage() {
     auto* window = appState().window;
     if (!window || !platform::interactive()) return std::nullopt;
     MainLoop::showOnWindow();
-    return window->waitForCommandBar();
+    auto m = window->waitForCommandBar();
+    // A line sent as an answer is taken: it does not stay in the bar for
+    // Enter to run it once more.
+    if (m && m->event == platform::BarEvent::Go) window->setCommandField("");
+    return m;
 }
 
 std::optional<int> WindowWaits::nextKey() {

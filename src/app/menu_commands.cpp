@@ -308,13 +308,13 @@ const std::vector<DeleteRow>& deleteRows() {
          "All MOS GRIB files delete",
          "MOS GRIB Files Delete",
          false},
+        // The downloaded reports lie where the converter reads them: the
+        // surface reports in Surface\ (its Front\ folder of bulletins has an
+        // entry of its own and stays), the upper-air reports in Upper\.
         {kDeleteObservations,
          &SettingsFileValues::ObservationDirectory,
-         {{"SURFACE\\Buoy\\*.*", "Failed to delete SURFACE\\Buoy files", false},
-          {"SURFACE\\Ship\\*.*", "Failed to delete SURFACE\\Ship files", false},
-          {"SURFACE\\METAR\\*.*", "Failed to delete SURFACE\\METAR files", false},
-          {"SURFACE\\Syn\\*.*", "Failed to delete SURFACE\\Syn files", false},
-          {"UpperAir\\*.*", "Failed to delete UpperAir files", false}},
+         {{"Surface\\*.*", "Failed to delete Surface files", false},
+          {"Upper\\*.*", "Failed to delete Upper files", false}},
          "All Observation files delete",
          "Observation Files Delete",
          false},

@@ -200,6 +200,7 @@ class PointDialog {
     }
     // The point changed: the current group remembers it at once.
     void setPoint(float lat, float lon) {
+        pointGiven_ = true;
         latitude_ = lat;
         longitude_ = lon;
         const int g = pointGroup(memory_.type) - 1;
@@ -270,7 +271,13 @@ class PointDialog {
         if (now.type != shown_.type && now.type != 0) {
             memory_.type = now.type;
             core::logLine(kChoiceLog[now.type]);
-            takeGroupPoint();
+            // A point given in this dialog stays the point, and the new
+            // type's group remembers it; until one is given, the type
+            // brings its group's remembered point.
+            if (pointGiven_)
+                setPoint(latitude_, longitude_);
+            else
+                takeGroupPoint();
             putPoint();
             putType();
         } else if (!now.samePoint(shown_)) {
@@ -398,6 +405,7 @@ class PointDialog {
     PointSetupMemory& memory_;
     std::unique_ptr<TabbedDialog> dialog_;
     float latitude_ = 0.0f, longitude_ = 0.0f;
+    bool pointGiven_ = false;  // the point was typed, looked up or picked here
     Fields shown_;
 };
 

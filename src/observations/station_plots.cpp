@@ -133,7 +133,8 @@ void readPriorityList(std::vector<PriorityStation>& list) {
 // four characters.
 std::string pressureText(float pressure) { return core::fmtI(static_cast<long long>(pressure), 4); }
 
-void plotSurface(ObservationFile& file, const OverlapBox& box, float overlapSwitch) {
+// Each returns the number of stations it handed to the station models.
+int plotSurface(ObservationFile& file, const OverlapBox& box, float overlapSwitch) {
     auto& lists = observationsState().stationPlotLists;
     readPriorityList(lists.PriorityStationList);
     // Priority pass: stations of the list, by identifier and exact position.
@@ -154,16 +155,20 @@ void plotSurface(ObservationFile& file, const OverlapBox& box, float overlapSwit
     }
     // Full pass: every station, where room is left.
     file.rewind();
+    int handed = 0;
     while (file.nextSurfaceStation(s)) {
         lists.PlottedStationList.push_back(displayIdentifier(s.identifier));
         STATIONPLOT(s.values, lists.placed, box, overlapSwitch, status);
+        ++handed;
     }
+    return handed;
 }
 
 // Upper-air models: the first "TTAA" line with the flag (64 surface, 32 a
 // mandatory level whose pressure is the current level).
-void plotUpperAir(ObservationFile& file, const OverlapBox& box, float overlapSwitch, bool surface) {
-    if (!file.skipSurfaceSection()) return;
+int plotUpperAir(ObservationFile& file, const OverlapBox& box, float overlapSwitch, bool surface) {
+    if (!file.skipSurfaceSection()) return 0;
+    int handed = 0;
     auto& lists = observationsState().stationPlotLists;
     const std::string level = griddataState().fieldSelection.CurrentLevelCode.str();
     observations::UpperAirStation u;
@@ -184,9 +189,11 @@ void plotUpperAir(ObservationFile& file, const OverlapBox& box, float overlapSwi
             v[8] = l.direction;
             v[9] = l.speed;
             STATIONPLOT(v, lists.placed, box, overlapSwitch, status);
+            ++handed;
             break;
         }
     }
+    return handed;
 }
 
 }  // namespace
@@ -216,10 +223,19 @@ void STATIONWX(int32_t, int32_t) {
     std::string name;
     if (!openObservations(file, name)) return;
     core::logLine("STATIONWX: = " + name);
+    int handed = 0;
     if (surfaceLevel() && (mode == 1 || mode == 3))
-        plotSurface(file, box, overlapSwitch);
+        handed = plotSurface(file, box, overlapSwitch);
     else if (mode == 2 || mode == 3)
-        plotUpperAir(file, box, overlapSwitch, surfaceLevel());
+        handed = plotUpperAir(file, box, overlapSwitch, surfaceLevel());
+    // A level the file has no reports of: the map stays empty, and says why.
+    if (handed == 0) {
+        const std::string level = core::trim(griddataState().fieldSelection.CurrentLevelCode.str());
+        const std::string text = " NO STATION REPORTS AT " + level + (surfaceLevel() ? "" : " HPA") + " IN " +
+                                 core::trim(name);
+        core::logLine(text);
+        messages::sayError(2, text);
+    }
     if (core::traceFlag() & 1)
         core::logLine("STATIONWX end " + std::to_string(lists.PlottedStationList.size()));
     mapsState().ConversionTraceSwitch = 0;

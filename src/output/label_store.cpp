@@ -611,6 +611,8 @@ void SCRNTXT(std::string_view code, int& line, std::span<const Word> words, std:
         drawRow(std::min(r + 1, 30), text, trimmedLength(text));
     } else if (draw) {
         // Every group from its own row; each line returned moves one row down.
+        // A group laid over another starts below the lines of the one before
+        // it, so that the labels of the chart underneath stay readable.
         int mode = 1, row = 0, groupRecord = 0, r = 0;
         bool lastGroup = false, endGroup = false, gotLine = false;
         long guard = 0;
@@ -618,7 +620,7 @@ void SCRNTXT(std::string_view code, int& line, std::span<const Word> words, std:
         while (guard++ < limit) {
             bool startsGroup = (mode != 0);
             GETLBL(mode, row, lastGroup, endGroup, gotLine, groupRecord);
-            if (startsGroup) r = row;
+            if (startsGroup) r = std::max(row, r);
             if (gotLine) {
                 r = std::min(r + 1, 30);
                 if (ls.recordLength > 0) drawRow(r, ls.recordText, std::min(ls.recordLength, 80));

@@ -213,9 +213,12 @@ void LSTSVG() {
         if (upperCase(f.substr(dot + 1)).rfind("SVG", 0) != 0 || part == "&PRT") continue;
         names.push_back(part);
     }
-    // The rows first: writing row 2 clears row 1 as well.
-    if (names.empty()) WTQAVLN(2, " NO SAVED PAGES");
-    int row = 1;
+    // The heading on row 2, the names under it: row 1 is the prompt's once
+    // the line has run (writing row 2 clears row 1 as well).
+    WTQAVLN(2, GETMSG(113));
+    GETMSG(999);
+    if (names.empty()) WTQAVLN(3, " NO SAVED PAGES");
+    int row = 2;
     std::string text;
     for (size_t k = 0; k < names.size(); ++k) {
         const size_t col = 6 * (k % 11) + 2;
@@ -226,8 +229,6 @@ void LSTSVG() {
             text.clear();
         }
     }
-    WTQAVLN(1, GETMSG(113));
-    GETMSG(999);
 }
 
 void RSTPRT(std::string_view name) {

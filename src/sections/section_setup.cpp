@@ -87,6 +87,8 @@ std::optional<std::string> ask(const std::string& prompt) {
     WTQAVMSG(core::fmtA(prompt, 78), "", 0, 0);
     const auto reply = messages::commandReply();
     core::logLine("String = " + reply.value_or(""));
+    // Answered, the prompt goes: what follows says what became of the answer.
+    if (reply) WTQAVLN(1, "");
     return reply;
 }
 
@@ -357,6 +359,16 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
             commonExit(false);
         return kSetUpRefused;
     };
+    // An answer to the prompt that gives no ends: the section asked for is
+    // not drawn, and the set fails saying why.
+    auto refusedAnswer = [&]() {
+        sayRefusal(pointWhy);
+        if (offGrid)
+            doCancel(false);
+        else
+            commonExit(false);
+        return kSetUpRefused;
+    };
     if (w2 == Word("9999")) return doCancel(true);
     if (latLonForm) {
         readLatLon(pointText(set));
@@ -403,6 +415,8 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
                 const auto reply =
                     ask("Input XSCT left, right lat/lon                pairs or [CR] to quit->");
                 if (!reply) return unanswered();
+                // [CR]: the person quits, as the prompt offers.
+                if (core::trim(*reply).empty()) return offGrid ? doCancel(false) : commonExit(false);
                 readLatLon(*reply);
             } else {
                 const auto reply =
@@ -412,12 +426,17 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
                 ids = {};
                 const auto t = blankSeparated(*reply);
                 if (t.empty()) return doCancel(true);
-                if (t.size() < 2 || !lookUp(Word(t[0]), e[0], e[1]) || !lookUp(Word(t[1]), e[2], e[3])) {
+                if (t.size() < 2) {
+                    inError = true;
+                    pointWhy = " CROSS SECTION ENDS REFUSED: TWO STATIONS NEEDED (LEFT RIGHT)";
+                } else if (!lookUp(Word(t[0]), e[0], e[1]) || !lookUp(Word(t[1]), e[2], e[3])) {
                     inError = true;
                 } else {
                     ids = {Word(t[0]), Word(t[1])};
                 }
             }
+            // An answer that gives no ends is refused, saying why.
+            if (inError) return refusedAnswer();
         }
         // The checks.
         e[1] = nearPlanCentre(e[1]);
@@ -638,6 +657,16 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         return kSetUpRefused;
     };
 
+    // An answer to the prompt that gives no point: the section asked for is
+    // not drawn, and the set fails saying why.
+    auto refusedAnswer = [&]() {
+        sayRefusal(pointWhy);
+        if (offGrid)
+            doCancel(false);
+        else
+            endSetUp();
+        return kSetUpRefused;
+    };
     if (w2 == Word("9999")) return doCancel(true);
     if (latLonForm) {
         readLatLon(pointText(set));
@@ -685,6 +714,8 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
             if (latLonForm) {
                 const auto reply = ask("Input TIME SECTION lat/lon                 point or [CR] to quit->");
                 if (!reply) return unanswered();
+                // [CR]: the person quits, as the prompt offers.
+                if (core::trim(*reply).empty()) return offGrid ? doCancel(false) : endSetUp();
                 readLatLon(*reply);
             } else {
                 const auto reply =
@@ -695,6 +726,8 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
                 if (t.empty()) return doCancel(true);
                 if (!lookUp(Word(t[0]))) inError = true;
             }
+            // An answer that gives no point is refused, saying why.
+            if (inError) return refusedAnswer();
         }
         pt[1] = nearPlanCentre(pt[1]);
         if (!inError && pt[0] < kCancelled - 0.001f &&

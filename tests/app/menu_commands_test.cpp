@@ -309,17 +309,39 @@ TEST_F(DeleteFiles, TheDownloadedWafsGribFilesAndOnlyThoseAreDeleted) {
     EXPECT_TRUE(logged("All WAFS GRIB files delete\n\nThere was no GRIB file to delete."));
 }
 
+// The entry offers the folders the downloaded reports lie in, those the
+// converter reads (Surface\ and Upper\ below the observation folder of the
+// settings), and empties them; the bulletins of Surface\Front have their
+// own entry and stay.
+TEST_F(DeleteFiles, TheObservationFilesAreDeletedWhereTheyLie) {
+    answer(true);
+    std::string offered;
+    menuDialogs.confirmAnswer = [&](std::string_view, std::string_view text) {
+        offered = std::string(text);
+        return true;
+    };
+    const char* reports[] = {"OBS/RAW/Surface/METAR_2005121512.TXT", "OBS/RAW/Surface/METAR_2005121600.TXT",
+                             "OBS/RAW/Upper/TEMP_2005121512.TXT"};
+    for (const char* f : reports) put(f);
+    put("OBS/RAW/Surface/Front/CODSUS_2005121512.TXT");
+    put("OBS/DEC1505S12.DAT");  // a converted file, not a download
+    command(kDeleteObservations);
+    EXPECT_EQ(offered, "Delete these downloaded files?\n   OBS\\RAW\\Surface\\*.*\n   OBS\\RAW\\Upper\\*.*");
+    for (const char* f : reports) EXPECT_FALSE(has(f)) << f;
+    EXPECT_TRUE(has("OBS/RAW/Surface/Front/CODSUS_2005121512.TXT"));
+    EXPECT_TRUE(has("OBS/DEC1505S12.DAT"));
+    EXPECT_FALSE(logged("Failed to delete"));
+    EXPECT_TRUE(logged("MESSAGE BOX (Observation Files Delete): All Observation files delete"));
+}
+
 TEST_F(DeleteFiles, AMissingFolderIsReportedAndTheOthersAreStillEmptied) {
     answer(true);
-    for (const char* f : {"OBS/RAW/SURFACE/Buoy/b1", "OBS/RAW/SURFACE/METAR/m1", "OBS/RAW/SURFACE/Syn/s1",
-                          "OBS/RAW/UpperAir/u1"})
-        put(f);
+    put("OBS/RAW/Surface/METAR_2005121512.TXT");
+    std::filesystem::remove_all(scratchDir() / "OBS/RAW/Upper");
     command(kDeleteObservations);
-    EXPECT_TRUE(logged("MESSAGE BOX (Error): Failed to delete SURFACE\\Ship files"));
-    EXPECT_FALSE(logged("Failed to delete SURFACE\\Buoy files"));
-    for (const char* f : {"OBS/RAW/SURFACE/Buoy/b1", "OBS/RAW/SURFACE/METAR/m1", "OBS/RAW/SURFACE/Syn/s1",
-                          "OBS/RAW/UpperAir/u1"})
-        EXPECT_FALSE(has(f)) << f;
+    EXPECT_TRUE(logged("MESSAGE BOX (Error): Failed to delete Upper files"));
+    EXPECT_FALSE(logged("Failed to delete Surface files"));
+    EXPECT_FALSE(has("OBS/RAW/Surface/METAR_2005121512.TXT"));
     EXPECT_FALSE(logged("All Observation files delete"));  // no summary after a failure
 }
 

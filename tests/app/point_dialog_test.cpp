@@ -140,29 +140,51 @@ TEST_F(PointDialog, TheDirectionIsOfferedForATrajectoryOnly) {
     }
 }
 
+// Until a point is given in the dialog, each kind brings the point its
+// group remembers: the three soundings share one, the hodograph has its own.
 TEST_F(PointDialog, SoundingsShareAPointAndTheHodographHasItsOwn) {
-    dialogs.script = {choose(1),
-                      typePoint(45.3, "N", 100.5, "W"),
-                      choose(2),
-                      snapshot(),
-                      choose(4),
-                      snapshot(),
-                      typePoint(12.0, "S", 30.0, "E"),
-                      choose(3),
-                      snapshot(),
+    PointSetupMemory& m = appState().pointSetup;
+    m.type = 1;
+    m.latitude = {45.3f, -12.0f, 0.0f, 0.0f};
+    m.longitude = {100.5f, -30.0f, 0.0f, 0.0f};
+    dialogs.script = {choose(2), snapshot(), choose(4), snapshot(), choose(3), snapshot(),
                       FakeDialog::press(app::kPointCancel)};
     EXPECT_EQ(run(), 999);
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_NEAR(shown[0].reals[app::kPointLatitude], 45.3, 1e-4);  // Stuve: the Skew-T point
     EXPECT_EQ(shown[0].texts[app::kPointLatitudeLetter], "N");
-    EXPECT_NEAR(shown[1].reals[app::kPointLatitude], 0.0, 1e-6);   // Hodograph: its own, unset
-    EXPECT_NEAR(shown[2].reals[app::kPointLatitude], 45.3, 1e-4);  // Telphigram: the sounding point again
-    // Remembered for the run although cancelled.
-    const PointSetupMemory& m = appState().pointSetup;
-    EXPECT_NEAR(m.latitude[0], 45.3f, 1e-4f);
-    EXPECT_NEAR(m.latitude[1], -12.0f, 1e-4f);
-    EXPECT_NEAR(m.longitude[1], -30.0f, 1e-4f);
+    EXPECT_NEAR(shown[1].reals[app::kPointLatitude], 12.0, 1e-4);  // Hodograph: its own
+    EXPECT_EQ(shown[1].texts[app::kPointLatitudeLetter], "S");
+    EXPECT_EQ(shown[1].texts[app::kPointLongitudeLetter], "E");
+    EXPECT_NEAR(shown[2].reals[app::kPointLatitude], 45.3, 1e-4);  // Tephigram: the sounding point again
     EXPECT_EQ(m.type, 3);
+}
+
+// A point typed before the kind is chosen is the point of the display:
+// choosing the kind afterwards keeps it, and the kind's group remembers
+// it (also when the dialog is then cancelled).
+TEST_F(PointDialog, APointTypedStaysWhenTheKindIsChosenAfterIt) {
+    PointSetupMemory& m = appState().pointSetup;
+    m.type = 1;
+    m.latitude = {45.0f, 45.0f, 45.0f, 45.0f};
+    m.longitude = {100.5f, 100.5f, 100.5f, 100.5f};
+    dialogs.script = {typePoint(35.0, "N", 97.5, "W"), choose(5), snapshot(), FakeDialog::press(app::kPointOk)};
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NEAR(shown[0].reals[app::kPointLatitude], 35.0, 1e-4);
+    EXPECT_NEAR(shown[0].reals[app::kPointLongitude], 97.5, 1e-4);
+    EXPECT_EQ(macro(), "LOOP\nBUFK LAT35.00N LON97.50W\nENDL\n");
+    EXPECT_NEAR(m.latitude[2], 35.0f, 1e-4f);  // BUFKIT's group
+    EXPECT_NEAR(m.longitude[2], 97.5f, 1e-4f);
+    // Typed, then two kinds chosen one after the other: still the typed point.
+    dialogs.script = {typePoint(12.0, "S", 30.0, "E"), choose(4), choose(1), snapshot(),
+                      FakeDialog::press(app::kPointCancel)};
+    EXPECT_EQ(run(), 999);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NEAR(shown[1].reals[app::kPointLatitude], 12.0, 1e-4);
+    EXPECT_EQ(shown[1].texts[app::kPointLatitudeLetter], "S");
+    EXPECT_NEAR(m.latitude[1], -12.0f, 1e-4f);
+    EXPECT_NEAR(m.latitude[0], -12.0f, 1e-4f);
 }
 
 TEST_F(PointDialog, GridLocationAndLatitudeLongitudeRefillEachOther) {

@@ -71,7 +71,9 @@ const Product kProducts[] = {
     {"SPFH  850", "Q850", "704233116ec10ac0"},
     {"CTFC TEMP  850 C004", "T8FC", "9afd40c6de922e1c"},
     {"CTFC TPCP  SFC", "RAIN", "75d8332f41a3b05f"},
-    {"TEMP  850 C004 DASH&HGHT  500 C060", "ZT85", "43e1aea5b4683334"},
+    // The overlay keeps the label lines of the heights above those of the
+    // temperatures.
+    {"TEMP  850 C004 DASH&HGHT  500 C060", "ZT85", "26a04df4194b1986"},
     {"HGHT  500 C060 F048", "Z548", "9987438542bab8e1"},
 };
 

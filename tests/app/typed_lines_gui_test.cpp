@@ -6,6 +6,10 @@
 #include <stdlib.h>
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
@@ -122,6 +126,44 @@ TEST_F(GuiTypedLines, TheExportSaysItMovedTheHour) {
     type("BUFK LAT35.00N LON100.00W");
     EXPECT_NE(rows().find("PROCESSING BUFKIT DATA COMPLETE"), std::string::npos) << rows();
     EXPECT_EQ(rows().find("HOUR SET TO"), std::string::npos) << rows();
+}
+
+// Keys typed at the X keyboard, as fast as a script types them, after a
+// click into the command bar: each line arrives whole, its path with its
+// case, try after try. The keys go through the X server (xdotool), not
+// straight to a widget.
+TEST_F(GuiTypedLines, ALineTypedFastAtTheKeyboardArrivesWhole) {
+    if (!personAtTheScreen() || QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs the X display (the xvfb run)";
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (xdotool.isEmpty()) GTEST_SKIP() << "xdotool is not installed (scripts/setup.sh --look)";
+    main->show();
+    main->activateWindow();
+    settle();
+    int files = griddataState().currentGridFile.OpenFileCount;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string name = "Fast" + std::to_string(round) + ".qav";
+        const fs::path path = sampleInFolders(name);
+        const QPoint at = field()->mapToGlobal(field()->rect().center());
+        // The window takes the keys while they come.
+        auto xdo = [&](const QStringList& args) {
+            QProcess typist;
+            typist.start(xdotool, args);
+            QElapsedTimer clock;
+            clock.start();
+            while (typist.state() != QProcess::NotRunning && clock.elapsed() < 30000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_EQ(typist.exitCode(), 0) << typist.readAllStandardError().toStdString();
+        };
+        xdo({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1", "type",
+             "--delay", "30", QString::fromStdString("OPEN " + path.string())});
+        xdo({"key", "Return"});
+        settle();
+        EXPECT_EQ(griddataState().currentGridFile.OpenFileCount, ++files) << rows();
+        EXPECT_NE(status().find(" " + name), std::string::npos) << status();
+        EXPECT_EQ(field()->text().toStdString(), "");
+    }
 }
 
 class GuiTypedLinesNoFile : public GuiTypedLines {

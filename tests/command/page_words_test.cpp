@@ -210,7 +210,7 @@ TEST_F(PageWords, PageListThroughTheWordTable) {
     auto handler = language::wordRegistry().wholeSetFirst.find(Word("LSVG"));
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(handler(wc), WordOutcome::EndQuietly);
-    EXPECT_EQ(core::trimRight(row(2)), "  WX1");
+    EXPECT_EQ(core::trimRight(row(3)), "  WX1");
 }
 
 }  // namespace

@@ -172,6 +172,26 @@ TEST_F(LabelStoreTest, GroupsCloseAndDrawFromTheirOwnRows) {
     EXPECT_TRUE(drawnRows().empty());
 }
 
+// Two charts laid over one another, each group at the default row 1: the
+// second group's lines come below the first one's, which stay readable.
+TEST_F(LabelStoreTest, AGroupLaidOverAnotherStartsBelowItsLines) {
+    init();
+    for (const char* field : {"HGHT", "TEMP"}) {
+        SAVLBL(1, 1, std::string("GLB :LVL= 500 ") + field, true, false);
+        SAVLBL(2, 1, std::string("1987/ 1/ 2/ 0--") + field, true, false);
+        SAVLBL(0, 1, " ", false, true);
+    }
+    int line = 0;
+    std::vector<Word> none;
+    SCRNTXT("WRX", line, none, "", 0);
+    const auto rows = drawnRows();
+    ASSERT_EQ(rows.size(), 4u);
+    const int expected[] = {2, 3, 4, 5};
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(rows[k].first, expected[k]) << rows[k].second;
+    EXPECT_NE(rows[0].second.find("HGHT"), std::string::npos);
+    EXPECT_NE(rows[2].second.find("TEMP"), std::string::npos);
+}
+
 TEST_F(LabelStoreTest, GroupsRestoredFromAPage) {
     init();
     // A page of one label group of three lines at row 2; replaying it

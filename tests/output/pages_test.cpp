@@ -413,18 +413,21 @@ TEST_F(Pages, NoFreeAutomaticName) {
 
 TEST_F(Pages, PageList) {
     test::installShipped("DATA/MESSAGES.FTN");
+    // The heading above the names; row 1 is left to the prompt.
     LSTSVG();
-    EXPECT_EQ(row(1), "SAVED PAGES IN PRTFIL:");
-    EXPECT_EQ(row(2), " NO SAVED PAGES");
+    EXPECT_EQ(row(1), "");
+    EXPECT_EQ(row(2), "SAVED PAGES IN PRTFIL:");
+    EXPECT_EQ(row(3), " NO SAVED PAGES");
     for (const char* p : {"WX1", "WX2", "A", "!AAB", "&PRT"}) touchPage(p);
     LSTSVG();
-    EXPECT_EQ(row(2), "  WX1   WX2");
-    EXPECT_EQ(row(3), "");
+    EXPECT_EQ(row(2), "SAVED PAGES IN PRTFIL:");
+    EXPECT_EQ(row(3), "  WX1   WX2");
+    EXPECT_EQ(row(4), "");
     // Eleven names a row.
     for (int k = 10; k < 22; ++k) touchPage("P" + std::to_string(k));
     LSTSVG();
-    EXPECT_EQ(row(2), "  P10   P11   P12   P13   P14   P15   P16   P17   P18   P19   P20");
-    EXPECT_EQ(row(3), "  P21   WX1   WX2");
+    EXPECT_EQ(row(3), "  P10   P11   P12   P13   P14   P15   P16   P17   P18   P19   P20");
+    EXPECT_EQ(row(4), "  P21   WX1   WX2");
 }
 
 TEST_F(Pages, DisplayModeAndResolutionLetters) {
