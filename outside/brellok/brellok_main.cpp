@@ -17,7 +17,7 @@ static const char* const kUsage =
     "  N<nnn>       the NWS grid of that number, three digits: N003, N211 (N3 is refused)\n"
     "  W<octants>   WAFS octants I to P, bottom row first, each row west to east: WKL\n"
     "  R            analyses again the observation file of that day and hour as edited\n"
-    "At least one of S<hh> and U<hh> is given. Everything it does goes to BRELLOK.LOG.\n";
+    "At least one of S<hh> and U<hh> is given, each argument once. Everything it does goes to BRELLOK.LOG.\n";
 
 int main(int argc, char** argv) {
     // Asked for its usage, BRELLOK says it and converts nothing.

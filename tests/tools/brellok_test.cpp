@@ -1626,6 +1626,72 @@ TEST_F(BrellokProgram, TheTwoFilesAreWrittenTogetherOrNotAtAll) {
     EXPECT_EQ(files(), (std::vector<std::string>{"JAN1525S00.DAT", "JAN1525S00.QAV"}));
 }
 
+// Real NWS collectives (pyIEM's product examples, tests/fixtures/
+// observations/nws-collectives): SOH/ETX with CR CR LF, a no-break space
+// between two groups, a NUL byte inside the remarks after an AWIPS line, a
+// heading ending in RTD and one without the figures of ii ("SAEW"), a
+// Canadian collective of the older SA form, a report without "=", repeated
+// and garbled reports. Each report is written or named; values as the
+// groups say by hand.
+TEST_F(BrellokProgram, TheNwsCollectivesAreReadWhole) {
+    struct Station {
+        const char* id;
+        float t, sky;
+    };
+    struct Case {
+        const char* file;
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> said;
+        std::vector<Station> stations;
+    };
+    const Case cases[] = {
+        {"badchars.txt", {"D03", "S21", "N211"}, 0,
+         {"3 SURFACE REPORTS IN METAR_2010010321.TXT: 3 WRITTEN, 0 PASSED OVER; 1 BULLETIN HEADINGS READ"},
+         {{"HKJK", 17, 6}, {"HRYR", 21, 4}, {"HUEN", 22, 4}}},
+        {"kawn.txt", {"D02", "S01", "N211"}, 0,
+         {"3 SURFACE REPORTS IN METAR_2010010201.TXT: 3 WRITTEN, 0 PASSED OVER; 1 BULLETIN HEADINGS READ"},
+         {{"LFBA", 17, M}, {"LFBD", 15, 6}, {"LFLL", 16, 4}}},
+        {"collective.txt", {"D08", "S14", "N211"}, 0,
+         {"QQQQ: NOT DECODED, NO DAY AND TIME GROUP: METAR QQQQ O81354Z",
+          "(NO IDENTIFIER): NOT DECODED, NO STATION IDENTIFIER: METAR 1QQQ",
+          "14 SURFACE REPORTS IN METAR_2010010814.TXT: 7 WRITTEN, 7 PASSED OVER (3 NOT DECODED, 4 A CLOSER REPORT "
+          "KEPT); 1 BULLETIN HEADINGS READ"},
+         {{"KSPS", 25, 6}, {"KMIA", 23, 8}, {"KEST", 22, 8}}},
+        // Too few stations for a grid: the log still counts them.
+        {"kmwn.txt", {"D20", "S04", "N211"}, 1,
+         {"1 SURFACE REPORTS IN METAR_2010012004.TXT: 1 WRITTEN, 0 PASSED OVER; 1 BULLETIN HEADINGS READ"}, {}},
+        {"nullbyte.txt", {"D23", "S14", "N211"}, 1,
+         {"1 SURFACE REPORTS IN METAR_2010012314.TXT: 1 WRITTEN, 0 PASSED OVER; 1 BULLETIN HEADINGS READ"}, {}},
+        {"rtd_bbb.txt", {"D09", "S09", "N211"}, 1,
+         {"1 SURFACE REPORTS IN METAR_2010010909.TXT: 1 WRITTEN, 0 PASSED OVER; 1 BULLETIN HEADINGS READ"}, {}},
+        {"sa.txt", {"D24", "S14", "N211"}, 1,
+         {"WZR: NOT DECODED, A REPORT OF THE SA FORM, NOT A METAR: WZR SA 1400",
+          "4 SURFACE REPORTS IN METAR_2010012414.TXT: 0 WRITTEN, 4 PASSED OVER (4 NOT DECODED); 1 BULLETIN HEADINGS "
+          "READ"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        const std::string hour = c.args[0].substr(1) + c.args[1].substr(1);
+        std::error_code ec;
+        fs::remove_all(scratchDir() / "OBS/RAW/Surface", ec);
+        writeText("OBS/RAW/Surface/METAR_201001" + hour + ".TXT",
+                  readText(fixtureDir() / "observations/nws-collectives" / c.file));
+        EXPECT_EQ(run(c.args), c.status) << c.file << "\n" << log;
+        for (const auto& s : c.said) EXPECT_TRUE(logHas(s)) << c.file << ": " << s << "\n" << log;
+        EXPECT_FALSE(logHas("GROUP SCT100")) << c.file << "\n" << log;
+        EXPECT_FALSE(logHas("MTRNZY")) << c.file << "\n" << log;
+        EXPECT_FALSE(logHas("CUT OFF")) << c.file << "\n" << log;
+        if (c.stations.empty()) continue;
+        const auto st = surface("JAN" + hour.substr(0, 2) + "10S" + hour.substr(2) + ".DAT");
+        for (const auto& s : c.stations) {
+            ASSERT_TRUE(st.count(s.id)) << c.file << " " << s.id << "\n" << log;
+            expectValue(s.t, st.at(s.id)[3], std::string(c.file) + " " + s.id + " temperature");
+            expectValue(s.sky, st.at(s.id)[12], std::string(c.file) + " " + s.id + " sky");
+        }
+    }
+}
+
 // ---------------------------------------------------------------- the corpus check
 
 // One report of AWC's cache with AWC's own decoded values (-9999 where AWC
