@@ -158,24 +158,30 @@ bool labelFree(const LabelBox& b) {
 
 void forgetPlacedLabels() { placedLabels().clear(); }
 
+void reserveLabelRoom(double x0, double y0, double x1, double y1) { placedLabels().push_back({x0, y0, x1, y1}); }
+
 int labelLinePixels() {
     const DrawSurface* s = platform::currentSurface();
     return s ? int(std::ceil(0.8 * s->textLineHeightPixels())) + 1 : 1;
 }
 
-void placeLabelAtPixels(const std::vector<std::pair<int32_t, int32_t>>& places, std::string_view text) {
+void placeLabelAtPixels(const std::vector<std::pair<int32_t, int32_t>>& places, std::string_view text,
+                        bool orNone) {
     DrawSurface* s = platform::currentSurface();
     if (!s || places.empty()) return;
     std::pair<int32_t, int32_t> at = places.front();
     LabelBox box = labelBox(*s, at.first, at.second, text);
+    bool found = false;
     for (const auto& p : places) {
         const LabelBox b = labelBox(*s, p.first, p.second, text);
         if (labelFree(b)) {
             at = p;
             box = b;
+            found = true;
             break;
         }
     }
+    if (!found && orNone) return;
     placedLabels().push_back(box);
     textAtPixel(at.first, at.second, text);
 }

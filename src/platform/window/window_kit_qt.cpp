@@ -1,6 +1,7 @@
 // The window kit made of Qt widgets, and the entry the program looks up
 // when it loads this library.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -51,6 +52,12 @@ class QtWindowKit final : public WindowKit {
 void qt::applyProgramLook() {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
     QApplication::setFont(widgetFont(Face::Sans));
+}
+
+int qt::titleBarWidth(const QWidget& window) {
+    const QFontMetrics title(QApplication::font());
+    const int bar = title.height() + 12;
+    return title.horizontalAdvance(window.windowTitle()) + 4 * bar + 16;
 }
 
 QWidget* qt::topLevelWidget(const char* objectName) {
