@@ -5,15 +5,18 @@
 // run) and is skipped without one.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>
+#include <cstdlib>
 
 #include "app/bindings.h"
 #include "app/dialog_steps.h"
@@ -88,11 +91,14 @@ class GuiWindowPlaces : public MenuTest {
     std::unique_ptr<platform::MainWindow> main;
 };
 
-// The width a title bar needs for the whole title: the title in the
-// application's face, the window manager's icon and three buttons (each
-// about as wide as the bar is high) and a margin.
+// The width a title bar needs for the whole title: the title in the bold
+// of the application's face (window managers write titles in bold), the
+// window manager's icon and three buttons (each about as wide as the bar is
+// high) and a margin.
 int titleNeeds(const QString& title) {
-    const QFontMetrics m(QApplication::font());
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics m(bold);
     return m.horizontalAdvance(title) + 4 * (m.height() + 8) + 8;
 }
 
@@ -103,6 +109,9 @@ TEST_F(GuiWindowPlaces, ThePointDialogShowsItsWholeTitle) {
                       [&](QWidget& d) {
                           width = d.width();
                           needs = titleNeeds(d.windowTitle());
+                          if (const char* dir = std::getenv("KEST_SCREENSHOT_DIALOGS"))
+                              if (QScreen* screen = d.screen())
+                                  screen->grabWindow(0).save(QString("%1/dialog133-screen.png").arg(dir));
                           EXPECT_EQ(d.windowTitle().toStdString(),
                                     "Sounding/Hodograph/Bufkit/Trajectory Point Setup");
                           click(d, QString("button%1").arg(app::kPointCancel));
@@ -134,6 +143,10 @@ TEST_F(GuiWindowPlaces, AnimationControlOpensClearOfTheToolbar) {
     platform::setInteractive(true);
     if (!platform::interactive()) GTEST_SKIP() << "playing needs a display (the xvfb run)";
     writeText("MACROS/ANI.CMD", "ANIM\nLOOP\nHGHT  500\nENDL\n");
+    // The main window at the screen's top-left corner, where a forecaster
+    // keeps it.
+    main->move(0, 0);
+    settle();
     int ticks = 0;
     std::string covered;
     bool seen = false;
@@ -144,6 +157,9 @@ TEST_F(GuiWindowPlaces, AnimationControlOpensClearOfTheToolbar) {
         if (!stop || !main->commandAction(kAnimationFaster)->isEnabled()) return;  // still building
         if (bar && ++ticks == 5) {
             seen = true;
+            if (const char* dir = std::getenv("KEST_SCREENSHOT_DIALOGS"))
+                if (QScreen* screen = bar->screen())
+                    screen->grabWindow(0).save(QString("%1/animation-screen.png").arg(dir));
             const QRect control = bar->frameGeometry();
             QToolBar* tools = main->mainToolBar();
             for (QAction* a : tools->actions()) {

@@ -1,6 +1,7 @@
 // The window kit made of Qt widgets, and the entry the program looks up
 // when it loads this library.
 #include <QApplication>
+#include <QFont>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QStyleFactory>
@@ -55,7 +56,10 @@ void qt::applyProgramLook() {
 }
 
 int qt::titleBarWidth(const QWidget& window) {
-    const QFontMetrics title(QApplication::font());
+    // Window managers write titles in a bold face.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics title(bold);
     const int bar = title.height() + 12;
     return title.horizontalAdvance(window.windowTitle()) + 4 * bar + 16;
 }
