@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/log.h"
 #include "core/textio.h"
@@ -115,9 +117,49 @@ void segment(float lat0, float lon0, float lat1, float lon1) {
     ILINE(2, xs, ys);
 }
 
+// The boxes of the labels of one trajectory, in pixels.
+struct LabelRoom {
+    double x0, y0, x1, y1;
+};
+
+// A label at a barb end: in its place where its box meets no label of the
+// trajectory put down before it, else moved step by step away from the
+// arrowhead's other barb end (the direction `away`) to the first place
+// where it meets none. Where arrowheads crowd so that there is no such
+// place near, the label is left out rather than written over another.
+void barbEndLabel(const std::string& text, int32_t x, int32_t y, double awayX, double awayY,
+                  std::vector<LabelRoom>& placed) {
+    const double length = std::hypot(awayX, awayY);
+    const double ux = length > 0.0 ? awayX / length : 0.0, uy = length > 0.0 ? awayY / length : 1.0;
+    auto boxAt = [&](int32_t px, int32_t py) {
+        LabelRoom b{};
+        graphicsState().kernel.TextJustification = 1;  // as the text symbol sets it
+        graphics::textBlockBox(float(px), float(py), -3, -10, int(text.size()), 1, b.x0, b.y0, b.x1, b.y1);
+        return b;
+    };
+    int32_t ax = x, ay = y;
+    bool found = false;
+    for (int k = 0; k <= 16 && !found; ++k) {
+        const int32_t px = x + int32_t(std::lround(3.0 * k * ux)), py = y + int32_t(std::lround(3.0 * k * uy));
+        const LabelRoom b = boxAt(px, py);
+        bool free = true;
+        for (const LabelRoom& o : placed)
+            if (b.x0 <= o.x1 && o.x0 <= b.x1 && b.y0 <= o.y1 && o.y0 <= b.y1) free = false;
+        if (free) {
+            ax = px;
+            ay = py;
+            found = true;
+        }
+    }
+    if (!found) return;
+    placed.push_back(boxAt(ax, ay));
+    ITXSY(3, 0.0f, -1, -3, -10, 0.0f, float(ax), float(ay), text, int(text.size()));
+}
+
 // The arrowhead at a point, pointing downwind, and the hour and level labels
 // at its barb ends.
-void arrowhead(float latitude, float longitude, float u, float v, int hour, const std::string& levelLabel) {
+void arrowhead(float latitude, float longitude, float u, float v, int hour, const std::string& levelLabel,
+               std::vector<LabelRoom>& placed) {
     float px = 0, py = 0;
     toDevice(latitude, longitude, px, py);
     float mu = -u, mv = -v, bearing = 0.0f, speed = 0.0f;
@@ -137,9 +179,9 @@ void arrowhead(float latitude, float longitude, float u, float v, int hour, cons
     ILINE(3, xs, ys);
     GSSPCL(3.0f, 2);
     const std::string hourText = core::trim(core::fmtI(hour, 5));
-    ITXSY(3, 0.0f, -1, -3, -10, 0.0f, float(xs[0]), float(ys[0]), hourText, int(hourText.size()));
+    barbEndLabel(hourText, xs[0], ys[0], xs[0] - xs[2], ys[0] - ys[2], placed);
     const std::string level = core::trim(levelLabel);
-    ITXSY(3, 0.0f, -1, -3, -10, 0.0f, float(xs[2]), float(ys[2]), level, int(level.size()));
+    barbEndLabel(level, xs[2], ys[2], xs[2] - xs[0], ys[2] - ys[0], placed);
 }
 
 const std::string kOffGrid = " ---- GRID POINT NOT FOUND - GRID LOCATION OFF GRID ----  ";
@@ -259,6 +301,7 @@ bool Trajectory::run(std::string& argumentText) {
     const int step = fs.CurrentLevelCode.at(0) == 'I' ? 60 : 10;
     const size_t n = hours.size();
     bool first = true;
+    std::vector<LabelRoom> labels;
     for (size_t k = 0; k < n; ++k) {
         fs.ForecastHour = hours[k];
         const int next = k + 1 < n ? hours[k + 1] : 2 * hours[n - 1] - hours[n - 2];
@@ -292,7 +335,7 @@ bool Trajectory::run(std::string& argumentText) {
                 const std::string levelLabel = fs.CurrentLevelCode.at(0) == 'I'
                                                    ? core::fmtI(int(p), 5)
                                                    : entry.selection.CurrentLevelCode.str();
-                arrowhead(lat, lon, u, v, hours[k], levelLabel);
+                arrowhead(lat, lon, u, v, hours[k], levelLabel, labels);
             }
         }
     }

@@ -10,6 +10,7 @@
 #include "graphics/hardware.h"
 #include "graphics/state.h"
 #include "graphics/strings.h"
+#include "graphics/text_boxes.h"
 #include "settings/state.h"
 
 namespace kest {
@@ -116,12 +117,16 @@ int DTEXT(int32_t colourCode, float x, float y, std::string& text, int count, fl
     for (const auto& l : lines) longest = std::max(longest, l.size());
     const int nLines = int(lines.size());
 
+    graphics::openTextBox(expanded);
     const int hundreds = (k.TextBorder / 100) % 10, tens = (k.TextBorder / 10) % 10;
     if (hundreds == 2 || tens == 2) {
         ITXBOX(x, y, xOffset, yOffset, int(longest), nLines, colour, k.TextMode == 2 ? 0.0f : rotation);
     }
 
-    if (k.TextMode == 2) return 0;
+    if (k.TextMode == 2) {
+        graphics::closeTextBox();
+        return 0;
+    }
     const int font = k.TextFont % 10;
     const int32_t ix = graphics::roundHalfAway(x), iy = graphics::roundHalfAway(y);
     for (int j = 1; j <= nLines; ++j) {
@@ -133,6 +138,7 @@ int DTEXT(int32_t colourCode, float x, float y, std::string& text, int count, fl
         else if (font == 2)
             ITEXT2(ix, iy, line, int(line.size()), xOffset, slotY, rotation, 1.0f);
     }
+    graphics::closeTextBox();
     return 0;
 }
 

@@ -86,6 +86,11 @@ int ITXBOX(float x, float y, int32_t slotX, int32_t slotY, int columns, int line
            float angle);
 
 namespace graphics {
+// The pixels the rectangular box of a one-angle text block of the given
+// columns and lines takes at (x, y) (unrotated; justification as ITXBOX
+// reads it), lower-left and upper-right.
+void textBlockBox(float x, float y, int32_t slotX, int32_t slotY, int columns, int lines, double& x0, double& y0,
+                  double& x1, double& y1);
 // Offset in symbol units of position slot k (+4 for slot 1, -3 for slot -1)
 // along x (cell width 7) or y (cell height 9).
 int32_t slotOffsetX(int32_t k);

@@ -7,6 +7,7 @@
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
 #include "graphics/state.h"
+#include "graphics/text_boxes.h"
 
 namespace kest {
 
@@ -173,6 +174,7 @@ int ICLIP(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t& cx1, int32_t&
 
 int ILINE(int n, const int32_t* x, const int32_t* y) {
     if (n <= 1) return 0;
+    for (int i = 0; i < n; ++i) graphics::widenTextBox(x[i], y[i]);
     Run run;
     run.x.reserve(size_t(n) + 1);
     run.y.reserve(size_t(n) + 1);
@@ -335,6 +337,7 @@ int IDRAW(int n, const int32_t* x, const int32_t* y) {
 
 int IFILL(int n, const int32_t* x, const int32_t* y) {
     if (n <= 2) return 0;
+    for (int i = 0; i < n; ++i) graphics::widenTextBox(x[i], y[i]);
     const DeviceClipWindow& w = clipWindow();
     std::vector<int32_t> ox, oy;
     ox.reserve(2 * size_t(n + 1));

@@ -8,6 +8,7 @@
 #include "graphics/hardware.h"
 #include "graphics/picture_recorder.h"
 #include "graphics/state.h"
+#include "graphics/text_boxes.h"
 #include "settings/state.h"
 
 namespace kest {
@@ -48,6 +49,11 @@ void penCommon(float x, float y, int16_t ipen) {
         } else if (ipen <= 4) {
             s->moveTo(x, y);
             s->lineTo(x, y);
+        }
+        if (ipen <= 4) {
+            double px = 0.0, py = 0.0;
+            s->unitsToPixels(x, y, px, py);
+            graphics::widenTextBox(px, py);
         }
     }
     const auto& g = graphicsState();

@@ -10,6 +10,7 @@
 #include "graphics/driver.h"
 #include "graphics/hardware.h"
 #include "graphics/state.h"
+#include "graphics/text_boxes.h"
 #include "graphics/strings.h"
 #include "settings/state.h"
 
@@ -196,8 +197,10 @@ int DARRW(int n, const float* x, const float* y, const float* speed, const float
     const int32_t style[3] = {1, 1, 1};
     for (int i = 0; i < n; ++i) {
         if (graphics::kernelMissing(speed[i]) || graphics::kernelMissing(direction[i])) continue;
+        graphics::openTextBox("(wind)");
         IARRW(graphics::roundHalfAway(x[i]), graphics::roundHalfAway(y[i]), speed[i], 270.0f - direction[i],
               style, size, head);
+        graphics::closeTextBox();
     }
     return 0;
 }
@@ -212,8 +215,10 @@ int DBARB(int n, const float* x, const float* y, const float* speed, const float
     for (int i = 0; i < n; ++i) {
         if (graphics::kernelMissing(speed[i]) || graphics::kernelMissing(direction[i])) continue;
         const int32_t side = graphics::roundHalfAway(speed[i]) >= 0 ? 1 : -1;
+        graphics::openTextBox("(wind)");
         IBARB(graphics::roundHalfAway(x[i]), graphics::roundHalfAway(y[i]), std::fabs(speed[i]),
               90.0f - direction[i], side, style, size);
+        graphics::closeTextBox();
     }
     return 0;
 }

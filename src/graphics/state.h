@@ -116,6 +116,13 @@ struct LinePointBuffers {
     std::vector<int32_t> y = std::vector<int32_t>(kLinePointCapacity);
 };
 
+// The box of one text put down: its letters (no blanks around them) and
+// the pixels their strokes reach (surface pixels, y upward).
+struct RecordedTextBox {
+    std::string text;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 // What the layers remember for themselves between calls.
 struct GraphicsLayerMemory {
     // GSLINE: the four line values DSLINE last returned.
@@ -132,6 +139,10 @@ struct GraphicsLayerMemory {
     // The first column and row of the plotted grid window, taken by GFRNT and
     // GSPCL from the plot subset window and used by GLINE.
     int32_t plotOriginColumn = 0, plotOriginRow = 0;
+    // While on, the boxes of the texts put down (graphics/text_boxes.h).
+    bool recordTextBoxes = false;
+    bool textBoxOpen = false;
+    std::vector<RecordedTextBox> textBoxes;
 };
 
 // Colours of the surface-front plot (r + 256 g + 65536 b): 1 high, 2 low,

@@ -81,6 +81,30 @@ int ITEXT2(int32_t x, int32_t y, std::string_view text, int count, int32_t slotX
     return strokeText(2, x, y, text, count, slotX, slotY, angle, size);
 }
 
+void graphics::textBlockBox(float x, float y, int32_t slotX, int32_t slotY, int columns, int lines, double& x0,
+                            double& y0, double& x1, double& y1) {
+    const auto& k = graphicsState().kernel;
+    double w0 = -columns / 2.0, w1 = columns / 2.0;
+    if (k.TextJustification == 1) {
+        w0 = -0.5;
+        w1 = columns - 0.5;
+    } else if (k.TextJustification == 3) {
+        w0 = 0.5 - columns;
+        w1 = 0.5;
+    }
+    const double d = lines * 0.5;
+    const double scale = double(k.TextSize) * double(k.SymbolUnit);
+    const double xoff = slotOffsetX(slotX), yoff = slotOffsetY(slotY);
+    const double xa = x + k.clip.sx * roundHalfAway(((w0 - 0.25) * 7.0 + xoff) * scale);
+    const double xb = x + k.clip.sx * roundHalfAway(((w1 + 0.25) * 7.0 + xoff) * scale);
+    const double ya = y + k.clip.sy * roundHalfAway(((-d - 0.25) * 9.0 + yoff) * scale);
+    const double yb = y + k.clip.sy * roundHalfAway(((d + 0.25) * 9.0 + yoff) * scale);
+    x0 = std::min(xa, xb);
+    x1 = std::max(xa, xb);
+    y0 = std::min(ya, yb);
+    y1 = std::max(ya, yb);
+}
+
 int ITXBOX(float x, float y, int32_t slotX, int32_t slotY, int columns, int lines, int32_t& colour,
            float angle) {
     const auto& k = graphicsState().kernel;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/log.h"
 #include "core/textio.h"
@@ -445,6 +446,10 @@ class LineDrawer {
     void draw(const std::vector<float>& x, const std::vector<float>& y, bool closed) {
         const int n = int(x.size());
         if (n < 3) return;
+        if (planview::mapPlotMode() > 3) {
+            drawFrameLine(x, y, n, closed);
+            return;
+        }
         placeLabels(x, y, n);
         subSteps(x, y, n);
         if (closed)
@@ -455,7 +460,50 @@ class LineDrawer {
         if (inBox_) drawLabel();
     }
 
+    // The left and right edges of the section's frame (plot units).
+    void setFrameEdges(double left, double right) {
+        frameLeft_ = std::min(left, right);
+        frameRight_ = std::max(left, right);
+    }
+
   private:
+    // A line of a section's frame (the lines of latitude, longitude or hour
+    // that divide the section into its columns): its label stands under the
+    // line's lower end, just below the frame's edge, where no contour label
+    // of a field drawn later in the frame can come. A label that would reach
+    // past the frame's left or right edge (the lines that are those edges,
+    // whose values the labels under the columns give) or meet one placed
+    // before it is left out.
+    void drawFrameLine(const std::vector<float>& x, const std::vector<float>& y, int n, bool closed) {
+        inBox_ = false;
+        pen_ = 3;
+        hasSecond_ = false;
+        cx_ = cy_ = 1.0E20;
+        subSteps(x, y, n);
+        if (closed)
+            drawClosed();
+        else
+            drawOpen();
+        if (S_ <= 0.0) return;
+        const int signMode = settingsState().colourTable.PlusSignOption;
+        size_t low = 0;
+        for (size_t k = 1; k < size_t(n); ++k)
+            if (y[k] < y[low]) low = k;
+        double width = 0.0, height = 0.0;
+        planview::digitTextExtent(float(V_), float(S_), signMode, width, height);
+        const double px = double(x[low]) - 0.5 * width + W_;
+        const double py = double(y[low]) - height;
+        const LabelBox b = planview::contourLabelBox(px, py, V_, S_, W_, signMode);
+        if (frameLeft_ < frameRight_ && (b.x0 < frameLeft_ || b.x1 > frameRight_)) return;
+        const double m = 0.25 * S_;
+        for (const LabelBox& o : placed_)
+            if (b.x0 < o.x1 + m && o.x0 < b.x1 + m && b.y0 < o.y1 + m && o.y0 < b.y1 + m) return;
+        placed_.push_back(b);
+        PLTDIG(float(px - W_), float(py - 0.5 * S_), float(V_), float(S_));
+    }
+
+    double frameLeft_ = 0.0, frameRight_ = 0.0;
+
     // The label places: one third and two thirds along the line first. A
     // place whose label would overlap a label already placed, or stand
     // partly outside the plot area, is given up; the line then takes the
@@ -768,8 +816,20 @@ void CTOUR(const float* grid, int nx, int ny, float& ci) {
             LevelTracer tracer(grid, nx, ny);
             const long long gridPoints = (long long)nx * ny;
             pv.contourLabels.clear();
+            // The columns that hold values: a section's frame lies between
+            // the first and the last (its path is centred in its columns).
+            std::pair<int, int> frameColumns{nx - 1, 0};
+            for (int j = 0; j < ny; ++j)
+                for (int i = 0; i < nx; ++i)
+                    if (grid[size_t(j) * size_t(nx) + size_t(i)] <= 1.0E25f) {
+                        frameColumns.first = std::min(frameColumns.first, i);
+                        frameColumns.second = std::max(frameColumns.second, i);
+                    }
             for (const TracerLevel& level : plan.levels) {
                 LineDrawer drawer(plan, level, gridPoints, pv.contourLabels);
+                float ex[2] = {float(frameColumns.first), float(frameColumns.second)}, ey[2] = {0.0f, 0.0f};
+                planview::gridToPlot(ex, ey, 2, nx, ny);
+                drawer.setFrameEdges(ex[0], ex[1]);
                 tracer.trace(level.level, plan.tolerance, plan.missingCount, [&](TracedLine& line) {
                     const bool startedInside = line.origin != LineOrigin::Border;
                     const int n = int(line.x.size());

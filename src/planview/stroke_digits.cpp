@@ -8,6 +8,7 @@
 
 #include "core/textio.h"
 #include "graphics/pen.h"
+#include "graphics/text_boxes.h"
 #include "planview/external_words.h"
 #include "planview/plan_map.h"
 #include "settings/state.h"
@@ -125,6 +126,7 @@ void PLOTDG(float x, float y, float value, float size, int signMode) {
     const int y0 = roundHalfAway(double(height) * y);
     const bool sectionMap = planview::mapPlotMode() > 3;
     const size_t first = text.find_first_not_of(' ');
+    graphics::openTextBox(text);
     for (size_t k = (first == std::string::npos ? text.size() : first); k < text.size(); ++k) {
         const size_t g = kDigitChars.find(text[k]);
         if (g != std::string_view::npos) {
@@ -141,6 +143,7 @@ void PLOTDG(float x, float y, float value, float size, int signMode) {
         }
         x0 += advance;
     }
+    graphics::closeTextBox();
     // 5.
     PLOTPX(0.0f, 1.0f, 19);
 }

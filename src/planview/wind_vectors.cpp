@@ -1,6 +1,7 @@
 // Wind arrows and wind barbs.
 #include "planview/wind_vectors.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "graphics/colour_bar.h"
 #include "graphics/pen.h"
 #include "graphics/state.h"
+#include "graphics/text_boxes.h"
 #include "graphics/wind_symbols.h"
 #include "maps/grid_to_plot.h"
 #include "maps/state.h"
@@ -21,6 +23,7 @@
 #include "planview/plan_map.h"
 #include "planview/state.h"
 #include "planview/streamlines.h"
+#include "platform/draw_surface.h"
 
 namespace kest {
 
@@ -43,6 +46,62 @@ double squaredLimit(float limit) {
 }
 
 // Converts the symbol to plot units and draws it with one move and draws.
+// In a section the wind symbols keep inside the section's frame: those of
+// its edge rows and columns are cut at the frame, around which stand the
+// labels of the levels and places and the title lines. Plan views are drawn
+// as they are.
+class SectionFrameCut {
+  public:
+    // The frame: the columns and rows of the section that hold winds.
+    SectionFrameCut(const float* u, const float* v, int nc, int nr) {
+        const bool section = planview::crossSectionMode() > 1 || planview::timeSectionMode() > 1;
+        surface_ = section ? platform::currentSurface() : nullptr;
+        int i0 = nc, i1 = -1, j0 = nr, j1 = -1;
+        for (int j = 0; surface_ && j < nr; ++j)
+            for (int i = 0; i < nc; ++i) {
+                const size_t k = size_t(j) * size_t(nc) + size_t(i);
+                if (!(u[k] <= 1.0E25f && v[k] <= 1.0E25f)) continue;
+                i0 = std::min(i0, i);
+                i1 = std::max(i1, i);
+                j0 = std::min(j0, j);
+                j1 = std::max(j1, j);
+            }
+        if (!surface_ || i1 <= i0 || j1 <= j0) {
+            surface_ = nullptr;
+            return;
+        }
+        float x[2] = {float(i0), float(i1)}, y[2] = {float(j0), float(j1)};
+        CTRANS(x, y, 2, nc, nr);
+        surface_->area(area_[0], area_[1], area_[2], area_[3]);
+        surface_->units(units_[0], units_[1], units_[2], units_[3]);
+        // The frame as the plot area, in the same units: nothing moves.
+        const double x0 = std::min(x[0], x[1]), x1 = std::max(x[0], x[1]);
+        const double y0 = std::min(y[0], y[1]), y1 = std::max(y[0], y[1]);
+        double px0, py0, px1, py1;
+        surface_->unitsToPixels(x0, y0, px0, py0);
+        surface_->unitsToPixels(x1, y1, px1, py1);
+        const double w = surface_->width(), h = surface_->height();
+        surface_->setArea((px0 + 0.5) / w, (py0 + 0.5) / h, (px1 + 0.5) / w, (py1 + 0.5) / h);
+        surface_->setUnits(x0, y0, x1, y1);
+        surface_->setClipToArea(true);
+        graphics::setTextBoxClip(px0, py0, px1, py1);
+    }
+    ~SectionFrameCut() {
+        if (!surface_) return;
+        surface_->flush();
+        surface_->setClipToArea(false);
+        surface_->setArea(area_[0], area_[1], area_[2], area_[3]);
+        surface_->setUnits(units_[0], units_[1], units_[2], units_[3]);
+        graphics::clearTextBoxClip();
+    }
+    SectionFrameCut(const SectionFrameCut&) = delete;
+    SectionFrameCut& operator=(const SectionFrameCut&) = delete;
+
+  private:
+    DrawSurface* surface_ = nullptr;
+    double area_[4] = {}, units_[4] = {};
+};
+
 void drawSymbol(const planview::SymbolLine& s, float* xb, float* yb, int nc, int nr) {
     const int n = int(std::min(s.x.size(), size_t(kBufferSize)));
     if (n == 0) return;
@@ -200,6 +259,7 @@ void ARROWX(float* u, float* v, float* xb, float* yb, int nx, int ny, float cint
     const bool timeSection = planview::timeSectionMode() > 1;
     const bool timeSouth = mapsState().sectionAndDisplayState.TimeSectionPoint[0] < 0.0f;
     // 5. Five passes, the fastest winds first.
+    const SectionFrameCut cut(u, v, nx, ny);
     long drawn = 0;
     for (int p = 1; p <= 5; ++p) {
         const double t = (1.0 - 0.2 * p) * reference;
@@ -216,7 +276,9 @@ void ARROWX(float* u, float* v, float* xb, float* yb, int nx, int ny, float cint
                     const planview::SymbolLine s =
                         barbs ? planview::windBarb(float(i), float(j), u[k], v[k], south)
                               : planview::windArrow(float(i), float(j), u[k], v[k], scale, largest, south);
+                    graphics::openTextBox("(wind)");
                     drawSymbol(s, xb, yb, nx, ny);
+                    graphics::closeTextBox();
                     ++drawn;
                 }
                 u[k] = 9.9E31f;

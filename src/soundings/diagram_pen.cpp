@@ -8,6 +8,7 @@
 #include "graphics/hardware.h"
 #include "platform/draw_surface.h"
 #include "settings/colour_table.h"
+#include "soundings/state.h"
 
 namespace kest::soundings {
 
@@ -128,15 +129,10 @@ namespace {
 
 // The box a label's letters take, in pixels: the height of capitals and
 // digits above the baseline; blanks around the letters take no room.
-struct LabelBox {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool meets(const LabelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
+using LabelBox = PlacedLabelRoom;
+bool meets(const LabelBox& a, const LabelBox& o) { return a.x0 < o.x1 && o.x0 < a.x1 && a.y0 < o.y1 && o.y0 < a.y1; }
 
-std::vector<LabelBox>& placedLabels() {
-    static std::vector<LabelBox> placed;
-    return placed;
-}
+std::vector<LabelBox>& placedLabels() { return soundingsState().placedLabels; }
 
 LabelBox labelBox(const DrawSurface& s, double px, double py, std::string_view text) {
     const size_t first = text.find_first_not_of(' ');
@@ -150,7 +146,7 @@ LabelBox labelBox(const DrawSurface& s, double px, double py, std::string_view t
 
 bool labelFree(const LabelBox& b) {
     for (const LabelBox& o : placedLabels())
-        if (b.meets(o)) return false;
+        if (meets(b, o)) return false;
     return true;
 }
 
@@ -158,24 +154,30 @@ bool labelFree(const LabelBox& b) {
 
 void forgetPlacedLabels() { placedLabels().clear(); }
 
+void reserveLabelRoom(double x0, double y0, double x1, double y1) { placedLabels().push_back({x0, y0, x1, y1}); }
+
 int labelLinePixels() {
     const DrawSurface* s = platform::currentSurface();
     return s ? int(std::ceil(0.8 * s->textLineHeightPixels())) + 1 : 1;
 }
 
-void placeLabelAtPixels(const std::vector<std::pair<int32_t, int32_t>>& places, std::string_view text) {
+void placeLabelAtPixels(const std::vector<std::pair<int32_t, int32_t>>& places, std::string_view text,
+                        bool orNone) {
     DrawSurface* s = platform::currentSurface();
     if (!s || places.empty()) return;
     std::pair<int32_t, int32_t> at = places.front();
     LabelBox box = labelBox(*s, at.first, at.second, text);
+    bool found = false;
     for (const auto& p : places) {
         const LabelBox b = labelBox(*s, p.first, p.second, text);
         if (labelFree(b)) {
             at = p;
             box = b;
+            found = true;
             break;
         }
     }
+    if (!found && orNone) return;
     placedLabels().push_back(box);
     textAtPixel(at.first, at.second, text);
 }

@@ -55,11 +55,15 @@ void textAtUnits(float ux, float uy, std::string_view text);
 // Labels that keep apart: a label placed through placeLabelAtPixels is
 // written at the first of its places (pixels, best first) where it falls on
 // no label placed before it since forgetPlacedLabels, or at its first place
-// when none is free. labelLinePixels is the height of one text line of the
-// current font, the step between such places.
+// when none is free (not at all with orNone). labelLinePixels is the height
+// of one text line of the current font, the step between such places.
 void forgetPlacedLabels();
 int labelLinePixels();
-void placeLabelAtPixels(const std::vector<std::pair<int32_t, int32_t>>& places, std::string_view text);
+void placeLabelAtPixels(const std::vector<std::pair<int32_t, int32_t>>& places, std::string_view text,
+                        bool orNone = false);
+// Room (pixels, x0 < x1, y0 < y1) that labels placed after it keep clear of,
+// as of a label placed there: a symbol drawn, or a panel still to come.
+void reserveLabelRoom(double x0, double y0, double x1, double y1);
 
 // Width in pixels of a text in the current font, and the drawing's size in
 // pixels (0 for both without a surface).

@@ -218,7 +218,11 @@ void ISOTHERM() {
                 const int32_t y = bottomRow + k * line;
                 places.push_back({x0 + int32_t(std::lround(double(x1 - x0) * (y - bottomRow) / (f.top - bottomRow))), y});
             }
-            soundings::placeLabelAtPixels(places, core::fmtI(t, width));
+            // A place left of the frame would put the label outside the
+            // diagram (off the window in a small one). A line whose label
+            // has no place that is inside and free gets none.
+            std::erase_if(places, [&](const std::pair<int32_t, int32_t>& p) { return p.first < f.left; });
+            if (!places.empty()) soundings::placeLabelAtPixels(places, core::fmtI(t, width), true);
         }
     }
     elementColour(kTemperature);

@@ -1,12 +1,14 @@
 // The display steps of the sounding commands on a built profile: the Skew-T
 // and Stuve diagrams, the tephigram and the hodograph, each with its level
 // markers, wind column and text panel.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 #include <utility>
 
 #include "core/textio.h"
+#include "graphics/text_boxes.h"
 #include "griddata/state.h"
 #include "output/date_texts.h"
 #include "settings/state.h"
@@ -82,6 +84,13 @@ void levelMarker(const char* label, float p, int32_t column, RowOf rowOf) {
     }
     const int32_t step = int32_t(std::ceil(textWidthPixels(label))) + 4;
     for (int32_t k = 1; k <= 5; ++k) places.push_back({column - k * step, row});
+    // Where the wind column and the labels beside it leave no room on the
+    // row, a little above or below it, still left of the column.
+    for (int32_t k = 1; k <= 5; ++k)
+        for (int32_t d = 1; d <= 3; ++d) {
+            places.push_back({column - k * step, row + d * labelLinePixels()});
+            places.push_back({column - k * step, row - d * labelLinePixels()});
+        }
     placeLabelAtPixels(places, label);
 }
 
@@ -124,6 +133,13 @@ void drawThermoDisplay(SoundingCommandStore& store, bool tephigram, Diagram& dia
     PanelFacts facts;
     facts.title = validTitle();
     frameTheDiagram(tephigram);
+    // The diagram's labels keep clear of the index panel's place and of the
+    // wind column's (the barbs reach their length, the barb size times the
+    // kernel's symbol size of 2.2, either side of the frame's right edge).
+    const DiagramFrame& f = soundingsState().diagramFrame;
+    reserveLabelRoom(panelLeftPixel(f.right, f.top) - 2.0, -1.0e6, 1.0e6, 1.0e6);
+    const double reach = 2.2 * double(windColumnBarbSize(f.top)) + 2.0;
+    reserveLabelRoom(f.right - reach, -1.0e6, f.right + reach, 1.0e6);
     diagram.background(pr);
     diagram.traces(pr);
     ParcelResultSet parcel = mostUnstableParcel(pr);
@@ -132,10 +148,32 @@ void drawThermoDisplay(SoundingCommandStore& store, bool tephigram, Diagram& dia
     diagram.parcel(parcel);
     facts.precipitationType = PRECIPTYPE(pr.N, pr.P.data(), pr.Z.data(), pr.TVIR.data(), pr.TDX.data());
 
-    // The level markers stand beside the frame's right edge and run past it.
+    SoundingIndexSet idx;
+    SOUNDINGPARMS(pr.P.data(), pr.T.data(), pr.TDX.data(), pr.DIR.data(), pr.SPD.data(), pr.Z.data(), pr.N,
+                  parcel, idx);
+    standardThicknesses(pr, facts.thickness);
+
+    // The wind column stands on the frame's right edge, the level markers
+    // beside it and the index panel right of both. The winds are drawn
+    // first: the markers and the panel keep clear of the room they take.
     clipToArea(false);
+    std::vector<RecordedTextBox> winds;
+    {
+        const graphics::TextBoxCapture capture;
+        diagram.winds(pr);
+        winds = capture.boxes();
+    }
+    int32_t windsRight = f.right;
+    for (const RecordedTextBox& b : winds) {
+        reserveLabelRoom(b.x0 - 1.0, b.y0 - 1.0, b.x1 + 1.0, b.y1 + 1.0);
+        windsRight = std::max(windsRight, int32_t(std::ceil(b.x1)));
+    }
+    const int panelLeft = std::max(panelLeftPixel(f.right, f.top), int(windsRight) + 4);
+    reserveLabelRoom(panelLeft - 2.0, -1.0e6, 1.0e6, 1.0e6);
+
+    // The level markers stand beside the frame's right edge.
     setColour(display().SoundingConvectiveLabels);
-    const int32_t column = soundingsState().diagramFrame.right - 30;
+    const int32_t column = f.right - 30;
     auto rowOf = [&](float p) { return diagram.row(p); };
     levelMarker("--MULPL", parcel.parcelP, column, rowOf);
     levelMarker("--MULCL", parcel.lclP, column, rowOf);
@@ -145,21 +183,14 @@ void drawThermoDisplay(SoundingCommandStore& store, bool tephigram, Diagram& dia
     levelMarker("--MUCTOP", pressureAtHeight(pr, parcel.maxParcelLevel), column, rowOf);
     levelMarker("--TROP", store.point.tropopausePressure, column, rowOf);
     levelMarker("--WBZ", wbzP, column, rowOf);
-
-    SoundingIndexSet idx;
-    SOUNDINGPARMS(pr.P.data(), pr.T.data(), pr.TDX.data(), pr.DIR.data(), pr.SPD.data(), pr.Z.data(), pr.N,
-                  parcel, idx);
-    standardThicknesses(pr, facts.thickness);
     levelMarker("--FRZLVL", idx.FRZP, column, rowOf);
 
     wholeWindowForThePanel();
-    diagram.winds(pr);
     facts.cape = parcel.cape;
     facts.cin = parcel.cin;
     setColour(display().SoundingInfoText);
-    const DiagramFrame& f = soundingsState().diagramFrame;
     const std::vector<PanelLine> lines = soundingPanelLines(store.point, facts, idx);
-    writePanel(lines, f.right, f.top, tephigram ? 3 : 2);
+    writePanel(lines, f.right, f.top, tephigram ? 3 : 2, panelLeft);
     keepLastLine(lines, lineBuffer);
     status = 0;
 }

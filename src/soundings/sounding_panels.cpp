@@ -295,12 +295,14 @@ constexpr int kSmallestPanelFace = 6;
 
 }  // namespace
 
-void writePanel(const std::vector<PanelLine>& lines, int frameRight, int frameTop, int firstLine) {
+void writePanel(const std::vector<PanelLine>& lines, int frameRight, int frameTop, int firstLine,
+                int leftAtLeast) {
     const GraphicsParameters& g = settingsState().graphicsParameters;
     const float fullLineHeight = g.cellHeight > 0.0f ? g.cellHeight : 0.02f;
     const float top = 1.0f;
-    const int leftPixel = panelLeftPixel(frameRight, frameTop);
-    const int rightPixel = panelRightPixel(frameRight, frameTop);
+    const int shift = std::max(0, leftAtLeast - panelLeftPixel(frameRight, frameTop));
+    const int leftPixel = panelLeftPixel(frameRight, frameTop) + shift;
+    const int rightPixel = panelRightPixel(frameRight, frameTop) + shift;
     int32_t width = 0, height = 0;
     surfacePixels(width, height);
 

@@ -50,7 +50,10 @@ int panelRightPixel(int frameRight, int frameTop);
 
 // Writes the lines: the first firstLine line heights below the window's top,
 // each further line of the left column one line lower, a right-column entry
-// on the line of the left entry before it.
-void writePanel(const std::vector<PanelLine>& lines, int frameRight, int frameTop, int firstLine);
+// on the line of the left entry before it. Where something drawn beside the
+// frame reaches into the panel's place (the wind column), both columns move
+// right to stand from leftAtLeast on.
+void writePanel(const std::vector<PanelLine>& lines, int frameRight, int frameTop, int firstLine,
+                int leftAtLeast = 0);
 
 }  // namespace kest::soundings

@@ -97,8 +97,15 @@ struct SoundingCommandStore {
     std::vector<Word> levelCodes;  // the pressure levels of the last model profile, bottom up
 };
 
+// The room a label of a diagram takes, in pixels: the labels placed so far
+// on the diagram being drawn, which later labels keep clear of.
+struct PlacedLabelRoom {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 struct SoundingsState {
     DiagramFrame diagramFrame;
+    std::vector<PlacedLabelRoom> placedLabels;
     int32_t DiagramKind = 1;         // 1 Skew-T, 2 Stuve (0 while the tephigram is drawn)
     SoundingCommandStore skewt;      // "SKEW" and "STUV"
     SoundingCommandStore tephigram;  // "TEPH"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/log.h"
@@ -44,12 +46,6 @@ void drawCm(const float* x, const float* y, int n) {
     std::vector<int32_t> px(static_cast<size_t>(n)), py(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) XYCM2PIX(x[i], y[i], px[size_t(i)], py[size_t(i)]);
     soundings::polylinePixels(px.data(), py.data(), n);
-}
-
-void labelCm(float x, float y, const std::string& text) {
-    int32_t px, py;
-    XYCM2PIX(x, y, px, py);
-    soundings::textAtPixel(px, py, text);
 }
 
 // Moves an end of a two-point line that lies beyond XMin or XMax onto that
@@ -219,7 +215,9 @@ void DRAW_TEPHI() {
             }
             elementColour(kPressure);
             drawCm(lx, ly, 24);
-            labelCm(lx[0], ly[0], core::fmtI(p, p == 1000 ? 4 : 3));
+            int32_t px, py;
+            XYCM2PIX(lx[0], ly[0], px, py);
+            soundings::placeLabelAtPixels({{px, py}}, core::fmtI(p, p == 1000 ? 4 : 3));
         }
         core::logLine("Pressure lines plotted");
     }
@@ -237,7 +235,28 @@ void DRAW_TEPHI() {
             clipEnds(x, y, tf.XMin, tf.XMax);
             elementColour(kTemperature);
             drawCm(x, y, 2);
-            labelCm(x[0], y[0], core::fmtI(first + 10 * k, 3));
+            // At the isotherm's lower end, or where a pressure label or
+            // another isotherm's label stands there (the isotherms that end
+            // on the diagram's left edge), a little further up its line.
+            int32_t px0, py0, px1, py1;
+            XYCM2PIX(x[0], y[0], px0, py0);
+            XYCM2PIX(x[1], y[1], px1, py1);
+            const double length = std::hypot(double(px1 - px0), double(py1 - py0));
+            std::vector<std::pair<int32_t, int32_t>> places{{px0, py0}};
+            if (length > 0.0)
+                for (int step = 1; step <= 12; ++step) {
+                    const double along = double(step * soundings::labelLinePixels()) / length;
+                    if (along >= 1.0) break;
+                    places.push_back({int32_t(std::lround(px0 + along * (px1 - px0))),
+                                      int32_t(std::lround(py0 + along * (py1 - py0)))});
+                }
+            // Near the right edge, where the wind column and the index
+            // panel stand: ending at the line's lower end instead.
+            const std::string label = core::fmtI(first + 10 * k, 3);
+            const int32_t wide = int32_t(std::ceil(soundings::textWidthPixels(label)));
+            for (int step = 1; step <= 4; ++step) places.push_back({px0 - step * wide / 2, py0});
+            // A line whose label has no free place gets none.
+            soundings::placeLabelAtPixels(places, label, true);
         }
         core::logLine("Temperature lines plotted");
     }

@@ -75,8 +75,9 @@ TEST(SoundingDisplay, MostUnstableParcelThenTheUsersChoiceAgain) {
     EXPECT_EQ(textsStarting(pane, "--MULFC").size(), 1u);
     EXPECT_EQ(textsStarting(pane, "--MUEQL").size(), 1u);
     EXPECT_TRUE(textsStarting(pane, "--TROP").empty());  // a model column has none
-    // The markers stand 30 pixels left of the frame's right edge (600).
-    for (const auto& t : textsStarting(pane, "--MU")) EXPECT_EQ(std::lround(t.x[0]), 570);
+    // The markers stand 30 pixels left of the frame's right edge (600), or,
+    // where the wind column's barbs reach them there, further left.
+    for (const auto& t : textsStarting(pane, "--MU")) EXPECT_LE(std::lround(t.x[0]), 570);
 }
 
 TEST(SoundingDisplay, MarkersOfMissingLevelsAreLeftOut) {

@@ -22,6 +22,7 @@
 #include "platform/svg_icon.h"
 #include "platform/window/command_bar_dialog.h"
 #include "platform/window/panel_widget.h"
+#include "platform/window/qt_kit.h"
 
 namespace kest::platform {
 namespace {
@@ -29,6 +30,24 @@ namespace {
 QColor toQColor(Colour c) { return QColor(colourRed(c), colourGreen(c), colourBlue(c)); }
 
 QString fromStd(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+// The "Animation Control" window (top-level, above the main window) opens
+// beside the main window, level with its toolbar, where the screen has room
+// for it there: over the main window it would hide buttons of the toolbar
+// or the command bar. Without that room it opens at the place asked for.
+void placeAnimationControl(QWidget& main, QWidget* toolbar, QWidget& control) {
+    const QPoint asked = control.property("askedPlace").toPoint();
+    const QRect frame = main.frameGeometry();
+    const QScreen* screen = main.screen();
+    // The control's frame: its title bar comes on top of its 30 pixels.
+    const int wide = std::max(control.frameGeometry().width(), control.width());
+    if (main.isVisible() && screen && frame.right() + 1 + wide <= screen->availableGeometry().right() + 1) {
+        const int top = toolbar && toolbar->isVisible() ? toolbar->mapToGlobal(QPoint(0, 0)).y() : frame.top();
+        control.move(frame.right() + 1, top);
+    } else {
+        control.move(asked);
+    }
+}
 
 }  // namespace
 
@@ -105,14 +124,9 @@ MainWindow::MainWindow(ShellListener& listener, bool displayAvailable) : listene
     animationBar_->layout()->setContentsMargins(0, 0, 0, 0);
     animationBar_->setMovable(false);
     animationLayout->addWidget(animationBar_);
-    // 160 pixels, or wider where the title needs it: the title bar holds the
-    // whole title beside the window manager's icon and three buttons, each
-    // about as wide as the bar is high.
-    const QFontMetrics title(QApplication::font());
-    const int titleBar = title.height() + 12;
-    animation_->setFixedSize(
-        std::max(160, title.horizontalAdvance(animation_->windowTitle()) + 4 * titleBar + 16), 30);
-    animation_->move(500, 0);
+    // 160 pixels, or wider where the title needs it.
+    animation_->setFixedSize(std::max(160, qt::titleBarWidth(*animation_)), 30);
+    moveAnimationWindow(500, 0);
 }
 
 MainWindow::~MainWindow() {
@@ -160,9 +174,14 @@ std::string MainWindow::commandField() { return commandBar_->fieldText().toStdSt
 
 void MainWindow::setCommandField(std::string_view text) { commandBar_->setFieldText(fromStd(text)); }
 
-void MainWindow::moveAnimationWindow(int x, int y) { animation_->move(x, y); }
+void MainWindow::moveAnimationWindow(int x, int y) {
+    animation_->setProperty("askedPlace", QPoint(x, y));
+    placeAnimationControl(*this, mainBar_, *animation_);
+}
 
 void MainWindow::showAnimationWindow(bool shown) {
+    // The main window may have moved since the place was asked for.
+    if (shown) placeAnimationControl(*this, mainBar_, *animation_);
     animation_->setVisible(shown && !animationBar_->actions().isEmpty());
 }
 

@@ -27,6 +27,11 @@ void applyProgramLook();
 // the command bar ("dialog101"); null when there is none.
 QWidget* topLevelWidget(const char* objectName);
 
+// The width a window needs for its title bar to hold the whole title beside
+// the window manager's icon and three buttons, each about as wide as the
+// bar is high.
+int titleBarWidth(const QWidget& window);
+
 // A message box with OK only, or Yes/No(/Cancel) for a question.
 Answer messageBox(MessageKind kind, std::string_view title, std::string_view text, Answer defaultAnswer,
                   bool withCancel);

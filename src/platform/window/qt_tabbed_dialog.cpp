@@ -194,6 +194,8 @@ class QtTabbedDialog final : public TabbedDialog {
             post({DialogMessage::Type::Button, spec_.cancelId});
         });
         filling_ = false;
+        // The whole title shows in the title bar.
+        dialog_->setMinimumWidth(qt::titleBarWidth(*dialog_));
         dialog_->adjustSize();
         dialog_->show();
         dialog_->raise();

@@ -1,6 +1,8 @@
 // The window kit made of Qt widgets, and the entry the program looks up
 // when it loads this library.
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -51,6 +53,15 @@ class QtWindowKit final : public WindowKit {
 void qt::applyProgramLook() {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
     QApplication::setFont(widgetFont(Face::Sans));
+}
+
+int qt::titleBarWidth(const QWidget& window) {
+    // Window managers write titles in a bold face.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics title(bold);
+    const int bar = title.height() + 12;
+    return title.horizontalAdvance(window.windowTitle()) + 4 * bar + 16;
 }
 
 QWidget* qt::topLevelWidget(const char* objectName) {

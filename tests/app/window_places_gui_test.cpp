@@ -1,0 +1,166 @@
+// Where the windows of the program open and what they show whole: the
+// set-up dialogs' titles fit their title bars, and the "Animation Control"
+// window does not open over the buttons of the main window. The real main
+// window on the bundled sample; the placing needs a real display (the xvfb
+// run) and is skipped without one.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QWidget>
+#include <cstdlib>
+
+#include "app/bindings.h"
+#include "app/dialog_steps.h"
+#include "app/point_dialog.h"
+#include "app/program_window.h"
+#include "menu_fixture.h"
+#include "platform/dialogs.h"
+#include "platform/tabbed_dialog.h"
+#include "platform/window/command_bar_dialog.h"
+#include "platform/window/main_window.h"
+
+namespace kest::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShownDialogs : public platform::DialogPlatform {
+  public:
+    std::unique_ptr<platform::TabbedDialog> openTabbedDialog(
+        const platform::TabbedDialogSpec& spec) override {
+        return platform::showQtTabbedDialog(spec);
+    }
+    std::optional<Colour> chooseColour(std::string_view, Colour) override { return std::nullopt; }
+    std::optional<std::string> chooseFolder(std::string_view, const std::string&) override {
+        return std::nullopt;
+    }
+};
+
+class GuiWindowPlaces : public MenuTest {
+  protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        const auto data = sourceDir() / "data";
+        for (const auto& e : fs::recursive_directory_iterator(data)) {
+            if (!e.is_regular_file()) continue;
+            const std::string rel = e.path().lexically_relative(data).generic_string();
+            if (rel.rfind("USER/", 0) != 0) installShipped(rel);
+        }
+        app::bindInterfaces();
+        platform::bindDialogPlatform(dialogs);
+        platform::bindMenuDialogs(menuDialogs);
+        menuDialogs.fileChooser = [](std::string_view, std::string_view, const fs::path&) {
+            return std::optional<std::string>((scratchDir() / "SAMPLE.QAV").string());
+        };
+        ProgramStart s;
+        s.displayAvailable = true;
+        ASSERT_EQ(test::startInMainWindow(s, loop, main, true), kEnterMainLoop);
+        settle();
+        trigger(kOpenNewFile);
+        ASSERT_EQ(appState().CommandStatus, 0);
+    }
+    void TearDown() override {
+        main.reset();
+        MenuTest::TearDown();
+    }
+    static void settle() {
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    void trigger(int id) {
+        QAction* a = main->commandAction(id);
+        ASSERT_NE(a, nullptr) << id;
+        a->trigger();
+        settle();
+    }
+    void type(const QString& text) {
+        main->findChild<QLineEdit*>("field1001")->setText(text);
+        main->findChild<QPushButton*>("button1")->click();
+        settle();
+    }
+
+    ShownDialogs dialogs;
+    std::unique_ptr<platform::MainWindow> main;
+};
+
+// The width a title bar needs for the whole title: the title in the bold
+// of the application's face (window managers write titles in bold), the
+// window manager's icon and three buttons (each about as wide as the bar is
+// high) and a margin.
+int titleNeeds(const QString& title) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics m(bold);
+    return m.horizontalAdvance(title) + 4 * (m.height() + 8) + 8;
+}
+
+TEST_F(GuiWindowPlaces, ThePointDialogShowsItsWholeTitle) {
+    int width = 0, needs = 0;
+    withDialogSteps([&] { trigger(kDisplayPoint); },
+                    {{"dialog133",
+                      [&](QWidget& d) {
+                          width = d.width();
+                          needs = titleNeeds(d.windowTitle());
+                          if (const char* dir = std::getenv("KEST_SCREENSHOT_DIALOGS"))
+                              if (QScreen* screen = d.screen())
+                                  screen->grabWindow(0).save(QString("%1/dialog133-screen.png").arg(dir));
+                          EXPECT_EQ(d.windowTitle().toStdString(),
+                                    "Sounding/Hodograph/Bufkit/Trajectory Point Setup");
+                          click(d, QString("button%1").arg(app::kPointCancel));
+                      }}},
+                    30);
+    EXPECT_GE(width, needs);
+}
+
+// While an animation plays, its "Animation Control" window covers no button
+// of the main window's toolbar and no part of the command bar.
+TEST_F(GuiWindowPlaces, AnimationControlOpensClearOfTheToolbar) {
+    platform::setInteractive(true);
+    if (!platform::interactive()) GTEST_SKIP() << "playing needs a display (the xvfb run)";
+    writeText("MACROS/ANI.CMD", "ANIM\nLOOP\nHGHT  500\nENDL\n");
+    // The main window at the screen's top-left corner, where a forecaster
+    // keeps it.
+    main->move(0, 0);
+    settle();
+    int ticks = 0;
+    std::string covered;
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* bar = shownWindow("animationControl");
+        QAction* stop = main->commandAction(kAnimationStop);
+        if (!stop || !main->commandAction(kAnimationFaster)->isEnabled()) return;  // still building
+        if (bar && ++ticks == 5) {
+            seen = true;
+            if (const char* dir = std::getenv("KEST_SCREENSHOT_DIALOGS"))
+                if (QScreen* screen = bar->screen())
+                    screen->grabWindow(0).save(QString("%1/animation-screen.png").arg(dir));
+            const QRect control = bar->frameGeometry();
+            QToolBar* tools = main->mainToolBar();
+            for (QAction* a : tools->actions()) {
+                QWidget* button = tools->widgetForAction(a);
+                if (!button || !button->isVisible()) continue;
+                const QRect r(button->mapToGlobal(QPoint(0, 0)), button->size());
+                if (r.intersects(control)) covered += a->toolTip().toStdString() + "; ";
+            }
+            QWidget* commandBar = main->commandBar();
+            const QRect c(commandBar->mapToGlobal(QPoint(0, 0)), commandBar->size());
+            if (c.intersects(control)) covered += "the command bar; ";
+        }
+        if (ticks >= 5) stop->trigger();
+    });
+    poll.start(100);
+    type("ANI.");
+    poll.stop();
+    platform::setInteractive(false);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(covered, "");
+}
+
+}  // namespace
+}  // namespace kest::test
