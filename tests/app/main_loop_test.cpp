@@ -141,10 +141,11 @@ TEST_F(MainLoopTest, SettingsAreReadAgainBeforeEveryMessage) {
     loop.commandBarStop();
     EXPECT_EQ(settingsState().colourTable.MapBackgroundColour, 10 + 256 * 20 + 65536 * 30);
 
-    // A line that holds no numbers reads as 0: black, and the program goes on.
+    // A line that holds no numbers takes the colour of a fresh installation
+    // (white, not black), and the program goes on.
     setSettingsLine(41, "white as snow");
     loop.commandBarStop();
-    EXPECT_EQ(settingsState().colourTable.MapBackgroundColour, 0);
+    EXPECT_EQ(settingsState().colourTable.MapBackgroundColour, 0xFFFFFF);
     EXPECT_FALSE(appState().ended);
 
     // A settings file that disappears ends the program at the next message.

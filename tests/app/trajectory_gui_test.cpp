@@ -41,7 +41,7 @@ struct Chart {
 
 // The whole globe, Europe (across 0 E: the sample is read turned) and Asia.
 const Chart kCharts[] = {
-    {"GLOB", "AREA 40 -10 0", "TRAJ LAT35.00N LON97.50W FWD"},
+    {"GLOB", "AREA 0 0 0", "TRAJ LAT35.00N LON97.50W FWD"},
     {"EURO", "AREA 45 -10 40", "TRAJ LAT50.00N LON10.00W FWD"},
     {"ASIA", "AREA 40 -110 40", "TRAJ LAT40.00N LON100.00E FWD"},
 };
