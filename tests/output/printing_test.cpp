@@ -150,11 +150,11 @@ TEST_F(Printing, APdfThatCannotBeWrittenKeepsTheOldOneAndSaysWhy) {
         const char* said;
     } cases[] = {
         {{ENOSPC, "Screen.pdf"}, "Screen.pdf",
-         " SCREEN NOT PRINTED: PDF FILE Screen.pdf CANNOT BE WRITTEN: NO SPACE LEFT ON THE DISK"},
+         " SCREEN NOT PRINTED: CANNOT WRITE Screen.pdf: NO SPACE LEFT ON THE DISK"},
         {{EACCES, "Screen.pdf"}, "Screen.pdf",
-         " SCREEN NOT PRINTED: PDF FILE Screen.pdf CANNOT BE WRITTEN: PERMISSION DENIED"},
+         " SCREEN NOT PRINTED: CANNOT WRITE Screen.pdf: PERMISSION DENIED"},
         {{ENOSPC, "Screen.bmp"}, "Screen.bmp",
-         " SCREEN NOT PRINTED: Screen.bmp CANNOT BE WRITTEN: NO SPACE LEFT ON THE DISK"},
+         " SCREEN NOT PRINTED: CANNOT WRITE Screen.bmp: NO SPACE LEFT ON THE DISK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
@@ -235,7 +235,7 @@ TEST_F(PrintProgram, PrintsASavedPageOrSaysWhyNot) {
     EXPECT_EQ(row(1), " PAGE WX1 WRITTEN TO PRTFIL/WX1.PDF");
     // Missing and damaged pages.
     EXPECT_EQ(SNDPRT("NONE"), 1);
-    EXPECT_EQ(row(1), " PAGE NONE NOT PRINTED: kolvent: page PRTFIL/NONE.SVG not found");
+    EXPECT_EQ(row(1), " PAGE NONE NOT PRINTED: page PRTFIL/NONE.SVG not found");
     test::writePage("CUT", {test::pen(2, 2, 0, 10), test::labelLine(" ONE")});
     EXPECT_EQ(SNDPRT("CUT"), 1);
     EXPECT_NE(row(1).find("is damaged"), std::string::npos);
@@ -289,7 +289,7 @@ TEST_F(PrintProgram, AnEmptyPageOrAPdfThatCannotBeWrittenFails) {
         EXPECT_EQ(r.exitCode, 1) << r.output;
         EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
         EXPECT_EQ(printed, 1);
-        EXPECT_EQ(row(1), std::string(" PAGE WX1 NOT PRINTED: ") + c.said);
+        EXPECT_EQ(row(1), std::string(" PAGE WX1 NOT PRINTED: ") + (c.said + 9));
         EXPECT_EQ(test::readText(test::scratchDir() / "PRTFIL" / "WX1.PDF"), "the old PDF");
         for (const auto& e : fs::directory_iterator(test::scratchDir() / "PRTFIL"))
             EXPECT_EQ(e.path().filename().string().find(".tmp~"), std::string::npos) << e.path();
