@@ -1,7 +1,9 @@
 // Printing the screen, the page geometry, the picture of the whole graphics
 // area, and the print program of saved pages.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -294,6 +296,37 @@ TEST_F(PrintProgram, AnEmptyPageOrAPdfThatCannotBeWrittenFails) {
         for (const auto& e : fs::directory_iterator(test::scratchDir() / "PRTFIL"))
             EXPECT_EQ(e.path().filename().string().find(".tmp~"), std::string::npos) << e.path();
     }
+}
+
+// The same on a real small file system filled up (where the test may mount
+// one): the PDF engine says nothing of a write that fails, so the PDF is
+// made whole before it is written.
+TEST_F(PrintProgram, APdfOnAFullDiskKeepsTheOldOne) {
+    const fs::path folder = test::scratchDir() / "PRTFIL";
+    fs::create_directories(folder);
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=128k") != 0)
+        GTEST_SKIP() << "no file system can be mounted here: the seam stands in for a full disk";
+    test::writePage("WX1", {test::pen(1121, 801, 0, 18), test::pen(1, 3, 0, 10),
+                            test::labelLine(" 500 HPA HEIGHTS")});
+    test::writeText("PRTFIL/WX1.PDF", "the old PDF");
+    {
+        std::ofstream fill(folder / "FILL", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (fill.write(block.data(), std::streamsize(block.size())) && fill.flush()) {
+        }
+    }
+    const platform::ProcessResult r =
+        platform::runProgram((test::scratchDir() / "BATCH" / "KOLVENT").string(), {"WX1"}, test::scratchDir());
+    const std::string kept = test::readText(folder / "WX1.PDF");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    ::umount2(folder.c_str(), MNT_DETACH);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("kolvent: cannot write PRTFIL/WX1.PDF: NO SPACE LEFT ON THE DISK"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(kept, "the old PDF");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"FILL", "WX1.PDF", "WX1.SVG"}));
 }
 
 TEST_F(PrintProgram, WithoutTheProgramNothingIsPrinted) {
