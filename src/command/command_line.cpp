@@ -819,8 +819,10 @@ class LineProcessor {
             set.count = 16;
             const command::SetStart started = command::setStarts();
             const std::string text = core::trim(command::lineLayoutText(L()));
+            output::beginPageSet();
             status_ =
                 command::commandSetEvaluator().evaluate(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
+            output::endPageSet(!command::firstErrorSaidAfter(started.errors));
             command::decideSet(started, text, {command::SetRan::Text, status_});
             return Next::Pause;
         }

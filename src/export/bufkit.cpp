@@ -202,7 +202,7 @@ bool Export::openFile() {
 // The file cannot be written: the reason is the set's error, and a file of
 // that name already there stays as it was.
 void Export::writeFailed(const std::string& reason) {
-    const std::string text = "UNABLE TO CREATE BUFKIT FILE " + shown_ + ": " + reason;
+    const std::string text = "CANNOT WRITE " + shown_ + ": " + reason;
     message_ = text;
     core::logLine(text + " (" + target_.string() + ")");
     messages::sayError(2, text);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/file_writer.h"
 #include "core/grid_edge.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -83,7 +84,10 @@ bool readInitMap(float v[3]) {
 void writeInitMap(const PlanArea& a) {
     std::string line =
         core::fmtF(a.FLAT, 15, 7) + core::fmtF(a.FLON, 15, 7) + core::fmtF(a.BLOWUP, 15, 7) + "\n";
-    core::writeFileAtomic(core::mapPathExact("INITMAP.CRD"), line);
+    // The area is in use whatever happens here; a file that cannot keep it
+    // for the next start is named in the log with the system's reason.
+    if (const core::WriteOutcome o = core::writeWhole(core::mapPathExact("INITMAP.CRD"), line); !o.ok)
+        core::logLine("AREA: " + o.message + ": THE AREA IS NOT KEPT FOR THE NEXT START");
 }
 
 // The latitude of a window edge that the projection can take (the Mercator

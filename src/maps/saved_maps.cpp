@@ -190,7 +190,7 @@ int SAVMAP(int n) {
         std::string name = kIndex;
         for (size_t k = 0; k < files.size(); ++k)
             if (o.message.find(files[k]->target().string()) != std::string::npos) name = shown[k];
-        const std::string text = "SVMP: CANNOT WRITE " + name + ": " + o.reason + ": THE MAP IS NOT SAVED";
+        const std::string text = "SVMP: MAP NOT SAVED: CANNOT WRITE " + name + ": " + o.reason;
         core::logLine(text);
         messages::sayError(1, text);
         return 3;

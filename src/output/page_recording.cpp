@@ -282,7 +282,12 @@ void output::beginPageSet() {
 bool output::endPageSet(bool succeeded) {
     auto& s = pages();
     s.setRunning = false;
-    if (s.screenChanges != s.screenChangesAtSetStart) s.screenDrawnByFailedSet = !succeeded;
+    // A set that drew on the screen decides what it holds; one that failed
+    // on a screen nothing was ever drawn on leaves it holding no chart.
+    if (s.screenChanges != s.screenChangesAtSetStart)
+        s.screenDrawnByFailedSet = !succeeded;
+    else if (!succeeded && s.screenChanges == 0)
+        s.screenDrawnByFailedSet = true;
     if (succeeded) {
         const bool ok = flushPage();
         s.page.startedInSet = false;

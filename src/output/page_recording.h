@@ -89,7 +89,9 @@ void discardClosedPage(std::string_view name);
 // Why the last page could not be opened: the system's reason, empty when it
 // was not found or when it opened.
 std::string pageOpenFailure();
-// Whether the last set that drew on the screen, or cleared it, failed.
+// Whether the last set that drew on the screen, or cleared it, failed (or a
+// set failed while nothing was ever drawn on it): the screen holds no chart
+// a line drew as asked.
 bool screenDrawnByFailedSet();
 
 // The label-group pen record (pen 10) and one label line of the page being

@@ -27,7 +27,7 @@ int SAVEBMP(std::string_view name, std::filesystem::path* meant, std::string* re
     const std::filesystem::path file = core::mapPathExact(core::trim(s.PictureDirectory) + n + type);
     if (meant) *meant = file;
     if (output::screenDrawnByFailedSet()) {
-        const std::string why = "THE SCREEN WAS LAST DRAWN BY A COMMAND THAT FAILED";
+        const std::string why = "NO CHART DRAWN SINCE A LINE FAILED";
         core::logLine("SAVEBMP: PICTURE NOT WRITTEN: " + file.string() + ": " + why);
         if (reason) *reason = why;
         return 3;

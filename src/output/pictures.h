@@ -12,8 +12,9 @@ namespace kest {
 // directory with the picture file type of the settings. Returns 0 when the
 // picture was written, 1 when the name is unusable, 2 when nothing could be
 // written (no drawing, or the file could not be made), 3 when the screen was
-// last drawn (or cleared) by a command set that failed: a picture of what
-// was not asked for is not saved. The file meant (written or not) is left in
+// last drawn (or cleared) by a command set that failed, or a set failed
+// before anything was drawn: a picture of what was not asked for is not
+// saved. The file meant (written or not) is left in
 // `file`; for an unusable name it is the name as given. When it was not
 // written, `reason` says why (the system's reason for a write that failed).
 // Whatever fails, a picture of that name already there stays as it was.

@@ -112,7 +112,7 @@ int PrintBitmapFile(const std::filesystem::path& picture, const std::filesystem:
     if (!onPrinter) {
         file.emplace(pdf);
         if (!file->good()) {
-            where = "PDF FILE " + pdf.filename().string() + " CANNOT BE WRITTEN: " + file->commit().reason;
+            where = "CANNOT WRITE " + pdf.filename().string() + ": " + file->commit().reason;
             return 2;
         }
     }
@@ -134,7 +134,7 @@ int PrintBitmapFile(const std::filesystem::path& picture, const std::filesystem:
     if (file) {
         const core::WriteOutcome o = file->commit();
         if (!o.ok) {
-            where = "PDF FILE " + pdf.filename().string() + " CANNOT BE WRITTEN: " + o.reason;
+            where = "CANNOT WRITE " + pdf.filename().string() + ": " + o.reason;
             return 2;
         }
     }
@@ -146,8 +146,8 @@ void PRINTSCREEN() {
     const std::filesystem::path picture = core::mapPathExact("Screen.bmp");
     core::WriteOutcome outcome;
     if (output::saveGraphicsAreaPicture(picture, &outcome) != 0) {
-        showError(" SCREEN NOT PRINTED: Screen.bmp CANNOT BE WRITTEN" +
-                  (outcome.reason.empty() ? std::string() : ": " + outcome.reason));
+        showError(outcome.reason.empty() ? std::string(" SCREEN NOT PRINTED: Screen.bmp CANNOT BE WRITTEN")
+                                         : " SCREEN NOT PRINTED: CANNOT WRITE Screen.bmp: " + outcome.reason);
         return;
     }
     std::string where;
@@ -300,6 +300,9 @@ int SNDPRT(std::string_view name) {
         return -1;
     }
     if (r.exitCode != 0) {
+        // The row says who failed; the print program's own tag would push
+        // its reason off the end of the row.
+        if (lastLine.rfind("kolvent: ", 0) == 0) lastLine.erase(0, 9);
         showError(" PAGE " + page + " NOT PRINTED: " + (lastLine.empty() ? "BATCH\\KOLVENT FAILED" : lastLine));
         return r.exitCode;
     }

@@ -147,12 +147,12 @@ TEST_F(WriteFailure, EveryWriterKeepsTheOldFileAndSaysWhy) {
         {"HGHT 500\nSAVS H500\n", "EACCES:H500.PNG", "PRTFIL/H500.PNG",
          "PICTURE NOT WRITTEN: H500.PNG: PERMISSION DENIED"},
         {"BUFK LAT35.00N LON97.50W\n", "ENOSPC:.buf", "BUFKIT/GLB_35.00N 97.50W.buf",
-         "UNABLE TO CREATE BUFKIT FILE BUFKIT\\GLB_35.00N 97.50W.buf: NO SPACE LEFT ON THE DISK"},
+         "CANNOT WRITE BUFKIT\\GLB_35.00N 97.50W.buf: NO SPACE LEFT ON THE DISK"},
         {"BUFK LAT35.00N LON97.50W\n", "EACCES:.buf", "BUFKIT/GLB_35.00N 97.50W.buf",
-         "UNABLE TO CREATE BUFKIT FILE BUFKIT\\GLB_35.00N 97.50W.buf: PERMISSION DENIED"},
+         "CANNOT WRITE BUFKIT\\GLB_35.00N 97.50W.buf: PERMISSION DENIED"},
         {"HGHT 500 DUMP\n", "ENOSPC:GRIDS.OUT", "GRIDS.OUT", "CANNOT WRITE GRIDS.OUT: NO SPACE LEFT ON THE DISK"},
         {"HGHT 500\nSVMP\n", "ENOSPC:MAP.IDX", "MAPFIL/MAP.IDX",
-         "SVMP: CANNOT WRITE MAPFIL\\MAP.IDX: NO SPACE LEFT ON THE DISK: THE MAP IS NOT SAVED"},
+         "SVMP: MAP NOT SAVED: CANNOT WRITE MAPFIL\\MAP.IDX: NO SPACE LEFT ON THE DISK"},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(std::string(c.lines) + " " + c.fault);
@@ -195,7 +195,7 @@ TEST_F(WriteFailure, APictureOfAScreenAFailedLineDrewIsNotSaved) {
     ASSERT_GT(older.size(), 1000u);
     EXPECT_EQ(runMacro("HGHT 1234\nSAVS H500\n"), kMacroFailed) << log;
     EXPECT_TRUE(
-        logHas("MSG 1:  PICTURE NOT WRITTEN: H500.PNG: THE SCREEN WAS LAST DRAWN BY A COMMAND THAT FAILED"))
+        logHas("MSG 1:  PICTURE NOT WRITTEN: H500.PNG: NO CHART DRAWN SINCE A LINE FAILED"))
         << log;
     EXPECT_TRUE(bytesOf("PRTFIL/H500.PNG") == older) << "the good picture was replaced";
     // A good line after the failed one: the picture is of it.

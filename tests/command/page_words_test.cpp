@@ -21,7 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Whether the page is on disk once what was recorded is put in place (as
+// the end of a set that succeeded puts it).
 bool pageExists(const std::string& name) {
+    output::flushPage();
     return fs::exists(test::scratchDir() / "PRTFIL" / (name + ".SVG"));
 }
 

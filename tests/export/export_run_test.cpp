@@ -296,7 +296,7 @@ TEST_F(ExportOnPanel, AMissingDirectoryIsReportedWithThePath) {
     open("ETAPOINT.QAV");
     fs::remove_all(scratchDir() / "BUFKIT");
     run("BUFK STIDOUN");
-    EXPECT_NE(core::logContents().find("UNABLE TO CREATE BUFKIT FILE BUFKIT\\ETA_KOUN.buf"),
+    EXPECT_NE(core::logContents().find("CANNOT WRITE BUFKIT\\ETA_KOUN.buf: THE FOLDER DOES NOT EXIST"),
               std::string::npos);
 }
 

@@ -1,7 +1,9 @@
 // Printing the screen, the page geometry, the picture of the whole graphics
 // area, and the print program of saved pages.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -150,11 +152,11 @@ TEST_F(Printing, APdfThatCannotBeWrittenKeepsTheOldOneAndSaysWhy) {
         const char* said;
     } cases[] = {
         {{ENOSPC, "Screen.pdf"}, "Screen.pdf",
-         " SCREEN NOT PRINTED: PDF FILE Screen.pdf CANNOT BE WRITTEN: NO SPACE LEFT ON THE DISK"},
+         " SCREEN NOT PRINTED: CANNOT WRITE Screen.pdf: NO SPACE LEFT ON THE DISK"},
         {{EACCES, "Screen.pdf"}, "Screen.pdf",
-         " SCREEN NOT PRINTED: PDF FILE Screen.pdf CANNOT BE WRITTEN: PERMISSION DENIED"},
+         " SCREEN NOT PRINTED: CANNOT WRITE Screen.pdf: PERMISSION DENIED"},
         {{ENOSPC, "Screen.bmp"}, "Screen.bmp",
-         " SCREEN NOT PRINTED: Screen.bmp CANNOT BE WRITTEN: NO SPACE LEFT ON THE DISK"},
+         " SCREEN NOT PRINTED: CANNOT WRITE Screen.bmp: NO SPACE LEFT ON THE DISK"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
@@ -235,7 +237,7 @@ TEST_F(PrintProgram, PrintsASavedPageOrSaysWhyNot) {
     EXPECT_EQ(row(1), " PAGE WX1 WRITTEN TO PRTFIL/WX1.PDF");
     // Missing and damaged pages.
     EXPECT_EQ(SNDPRT("NONE"), 1);
-    EXPECT_EQ(row(1), " PAGE NONE NOT PRINTED: kolvent: page PRTFIL/NONE.SVG not found");
+    EXPECT_EQ(row(1), " PAGE NONE NOT PRINTED: page PRTFIL/NONE.SVG not found");
     test::writePage("CUT", {test::pen(2, 2, 0, 10), test::labelLine(" ONE")});
     EXPECT_EQ(SNDPRT("CUT"), 1);
     EXPECT_NE(row(1).find("is damaged"), std::string::npos);
@@ -289,11 +291,42 @@ TEST_F(PrintProgram, AnEmptyPageOrAPdfThatCannotBeWrittenFails) {
         EXPECT_EQ(r.exitCode, 1) << r.output;
         EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
         EXPECT_EQ(printed, 1);
-        EXPECT_EQ(row(1), std::string(" PAGE WX1 NOT PRINTED: ") + c.said);
+        EXPECT_EQ(row(1), std::string(" PAGE WX1 NOT PRINTED: ") + (c.said + 9));
         EXPECT_EQ(test::readText(test::scratchDir() / "PRTFIL" / "WX1.PDF"), "the old PDF");
         for (const auto& e : fs::directory_iterator(test::scratchDir() / "PRTFIL"))
             EXPECT_EQ(e.path().filename().string().find(".tmp~"), std::string::npos) << e.path();
     }
+}
+
+// The same on a real small file system filled up (where the test may mount
+// one): the PDF engine says nothing of a write that fails, so the PDF is
+// made whole before it is written.
+TEST_F(PrintProgram, APdfOnAFullDiskKeepsTheOldOne) {
+    const fs::path folder = test::scratchDir() / "PRTFIL";
+    fs::create_directories(folder);
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=128k") != 0)
+        GTEST_SKIP() << "no file system can be mounted here: the seam stands in for a full disk";
+    test::writePage("WX1", {test::pen(1121, 801, 0, 18), test::pen(1, 3, 0, 10),
+                            test::labelLine(" 500 HPA HEIGHTS")});
+    test::writeText("PRTFIL/WX1.PDF", "the old PDF");
+    {
+        std::ofstream fill(folder / "FILL", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (fill.write(block.data(), std::streamsize(block.size())) && fill.flush()) {
+        }
+    }
+    const platform::ProcessResult r =
+        platform::runProgram((test::scratchDir() / "BATCH" / "KOLVENT").string(), {"WX1"}, test::scratchDir());
+    const std::string kept = test::readText(folder / "WX1.PDF");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    ::umount2(folder.c_str(), MNT_DETACH);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("kolvent: cannot write PRTFIL/WX1.PDF: NO SPACE LEFT ON THE DISK"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(kept, "the old PDF");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"FILL", "WX1.PDF", "WX1.SVG"}));
 }
 
 TEST_F(PrintProgram, WithoutTheProgramNothingIsPrinted) {

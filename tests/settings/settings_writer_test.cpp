@@ -2,11 +2,13 @@
 // line-4 reader of the grid-file opener and the front plotter.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/test_support.h"
+#include "core/file_writer.h"
 #include "core/textio.h"
 #include "settings/settings_file.h"
 #include "settings/settings_loader.h"
@@ -120,16 +122,28 @@ TEST(PropertiesFile, FailedWriteLeavesTheOldFileWhole) {
     const std::string before = readText(settingsPath());
     PropertiesWorkingCopy copy;
     ASSERT_EQ(settings::readPropertiesWorkingCopy(copy), 0);
-    // The temporary file cannot be created when a folder stands in its way.
-    std::filesystem::path tmp = settingsPath();
-    tmp += ".tmp~";
-    std::filesystem::create_directories(tmp / "x");
-    EXPECT_EQ(settings::writePropertiesWorkingCopy(copy), 1);
-    EXPECT_EQ(readText(settingsPath()), before);
-    std::filesystem::remove_all(tmp);
+    // A full disk, a folder that refuses the file (the writing routine's
+    // seam: the tests may run as root): the old file stays, the reason is
+    // the system's, nothing is left beside it.
+    const struct {
+        int error;
+        const char* reason;
+    } failures[] = {{ENOSPC, "NO SPACE LEFT ON THE DISK"}, {EACCES, "PERMISSION DENIED"}};
+    for (const auto& f : failures) {
+        core::setWriteFault(core::WriteFault{f.error, "KESTCFG.DAT"});
+        std::string why;
+        EXPECT_EQ(settings::writePropertiesWorkingCopy(copy, &why), 1);
+        core::setWriteFault(std::nullopt);
+        EXPECT_EQ(why, f.reason);
+        EXPECT_EQ(readText(settingsPath()), before);
+        for (const auto& e : std::filesystem::directory_iterator(test::scratchDir() / "USER"))
+            EXPECT_EQ(e.path().filename().string().find(".tmp~"), std::string::npos) << e.path();
+    }
     // No USER folder at all.
     std::filesystem::remove_all(test::scratchDir() / "USER");
-    EXPECT_EQ(settings::writePropertiesWorkingCopy(copy), 1);
+    std::string why;
+    EXPECT_EQ(settings::writePropertiesWorkingCopy(copy, &why), 1);
+    EXPECT_EQ(why, "THE FOLDER DOES NOT EXIST");
 }
 
 TEST(ObservationDirectoryLine, TakesFiftyCharactersOfLineFour) {

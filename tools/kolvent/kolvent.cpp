@@ -19,12 +19,14 @@
 // a page that cannot be printed. The PDF is written beside its name and put
 // in place only when the page was finished: a PDF that cannot be written
 // says the system's reason and leaves an older PDF of the page as it was.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
@@ -34,6 +36,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/file_writer.h"
@@ -144,13 +147,24 @@ int main(int argc, char** argv) {
     QPrinter printer(QPrinter::HighResolution);
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     QString where;
+    // Without a printer the PDF is made in memory, on the printer's page, and
+    // written whole through the one writing routine: a disk that fills up
+    // while it is written says so instead of leaving a cut PDF.
     std::optional<kest::core::PendingFile> pdfFile;
+    QBuffer pdfBytes;
+    std::optional<QPdfWriter> pdfWriter;
+    QPaintDevice* device = &printer;
     if (info.isNull()) {
         const QString pdf = QDir("PRTFIL").filePath(name + ".PDF");
         pdfFile.emplace(std::filesystem::path(pdf.toStdString()));
         if (!pdfFile->good()) return fail(lower(pdfFile->commit().message));
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdfFile->temporary().string()));
+        pdfBytes.open(QIODevice::WriteOnly);
+        pdfWriter.emplace(&pdfBytes);
+        pdfWriter->setPageLayout(printer.pageLayout());
+        pdfWriter->setResolution(printer.resolution());
+        pdfWriter->setTitle("KESTOVARN PAGE " + name);
+        device = &*pdfWriter;
         where = "WRITTEN TO " + pdf;
     } else {
         printer.setPrinterName(info.printerName());
@@ -158,24 +172,25 @@ int main(int argc, char** argv) {
     }
     printer.setDocName("KESTOVARN PAGE " + name);
     QPainter p;
-    if (!p.begin(&printer)) return fail("the printer cannot start the page");
+    if (!p.begin(device)) return fail("the printer cannot start the page");
     QFont title("Monospace");
     title.setStyleHint(QFont::TypeWriter);
     title.setPointSize(16);
     p.setFont(title);
-    const int width = printer.width();
-    const int titleHeight = QFontMetrics(title, &printer).height();
+    const int width = device->width();
+    const int titleHeight = QFontMetrics(title, device).height();
     p.drawText(QRect(0, 0, width, titleHeight * 2), Qt::AlignHCenter | Qt::AlignVCenter, "PAGE " + name);
     QFont body("Monospace");
     body.setStyleHint(QFont::TypeWriter);
     body.setPointSize(8);
     p.setFont(body);
-    const QFontMetrics fm(body, &printer);
+    const QFontMetrics fm(body, device);
     const int top = titleHeight * 3;
     for (const LabelLine& l : lines)
         p.drawText(0, top + l.row * fm.lineSpacing(), QString::fromLatin1(l.text.c_str()));
     if (!p.end()) return fail("the page cannot be finished");
     if (pdfFile) {
+        pdfFile->write(std::string_view(pdfBytes.data().constData(), size_t(pdfBytes.data().size())));
         const kest::core::WriteOutcome o = pdfFile->commit();
         if (!o.ok) return fail(lower(o.message));
     }

@@ -1,5 +1,8 @@
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <memory>
@@ -19,22 +22,37 @@ class QtPrinter final : public Printer {
     bool startDocument(const std::string& printerName, const std::string& document,
                        const std::filesystem::path& pdf, int& width, int& height) override {
         painter_.reset();
+        writer_.reset();
+        bytes_.reset();
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        QPaintDevice* device = printer_.get();
         if (printerName.empty()) {
+            // The PDF is made in memory on the printer's page and written at
+            // its end, where a write that fails (a full disk) is seen: the
+            // PDF engine itself would say nothing of it.
             printer_->setOutputFormat(QPrinter::PdfFormat);
-            printer_->setOutputFileName(QString::fromStdString(pdf.string()));
+            bytes_ = std::make_unique<QBuffer>();
+            bytes_->open(QIODevice::WriteOnly);
+            writer_ = std::make_unique<QPdfWriter>(bytes_.get());
+            writer_->setPageLayout(printer_->pageLayout());
+            writer_->setResolution(printer_->resolution());
+            writer_->setTitle(QString::fromStdString(document));
+            pdf_ = pdf;
+            device = writer_.get();
         } else {
             printer_->setPrinterName(QString::fromStdString(printerName));
         }
         printer_->setDocName(QString::fromStdString(document));
         painter_ = std::make_unique<QPainter>();
-        if (!painter_->begin(printer_.get())) {
+        if (!painter_->begin(device)) {
             painter_.reset();
+            writer_.reset();
+            bytes_.reset();
             printer_.reset();
             return false;
         }
-        width = printer_->width();
-        height = printer_->height();
+        width = device->width();
+        height = device->height();
         return true;
     }
     bool drawPicture(const std::filesystem::path& picture, int left, int top, int width,
@@ -50,14 +68,25 @@ class QtPrinter final : public Printer {
     }
     bool endDocument() override {
         if (!painter_) return false;
-        const bool ok = painter_->end();
+        bool ok = painter_->end();
         painter_.reset();
+        if (ok && bytes_) {
+            QFile file(QString::fromStdString(pdf_.string()));
+            const QByteArray& b = bytes_->data();
+            ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(b) == b.size() &&
+                 file.flush();
+        }
+        writer_.reset();
+        bytes_.reset();
         printer_.reset();
         return ok;
     }
 
   private:
     std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QBuffer> bytes_;
+    std::unique_ptr<QPdfWriter> writer_;
+    std::filesystem::path pdf_;
     std::unique_ptr<QPainter> painter_;
 };
 
