@@ -78,9 +78,11 @@ std::vector<std::filesystem::path> writeGroups(Groups& groups, const std::filesy
         }
     }
     std::vector<std::filesystem::path> written;
-    for (auto& [name, grid] : files) {
-        const GroupKey& key = *grid.first;
-        Group& g = *grid.second;
+    for (auto& each : files) {
+        // Named apart: the lambda below captures the name.
+        const std::string& name = each.first;
+        const GroupKey& key = *each.second.first;
+        Group& g = *each.second.second;
         qav::QavFile file;
         file.version = 2;
         file.modelId = qav::modelWord(key.model, 255);

@@ -296,11 +296,12 @@ std::vector<FramedMessage> frameMessages(std::span<const uint8_t> bytes) {
         // A damaged edition byte with a length that still ends on "7777"
         // and covers no other message: the message's extent is known.
         // Without that, "GRIB" with no edition after it is a message only
-        // where one was due, right after the message before; elsewhere (a
-        // text that says "GRIB") it is no message at all.
+        // where one was due, at the file's start or right after the message
+        // before; elsewhere (a text that says "GRIB") it is no message at all.
         if (m.edition != 1 && m.edition != 2) {
-            const bool due = !out.empty() && out.back().damage.empty() &&
-                             at <= out.back().offset + out.back().length + kGrib1Indicator;
+            const bool due = out.empty() ? at == 0
+                                         : out.back().damage.empty() &&
+                                               at <= out.back().offset + out.back().length + kGrib1Indicator;
             if (const auto extent = damagedExtent(bytes, at)) {
                 closeDamaged(at);
                 m.damage = why;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/outside_programs.h"
-#include "maps/wafs_areas.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "maps/wafs_areas.h"
 #include "platform/dialogs.h"
 #include "platform/program_start.h"
 #include "platform/tabbed_dialog.h"

@@ -24,6 +24,7 @@
 #include "common/program_run.h"
 #include "common/qav_decode.h"
 #include "common/test_support.h"
+#include "core/file_writer.h"
 #include "grib2qav.h"
 #include "grib_tables.h"
 #include "griddata/geometry.h"
@@ -1551,6 +1552,8 @@ TEST_F(RealGrib, TheConvertersReadTheSettingsFileAsTheProgramDoes) {
 // the same way, and a second run that copies nothing says so.
 TEST_F(RealGrib, GridFilesAndCopiesAreWrittenWholeOrNotAtAll) {
     fs::copy_file(fixture("gfs_0p25_f001_cut.grib2"), scratchDir() / "GRIB/NWS/gfs.grib2");
+    // The fault is the converters' alone: this process never reads it.
+    core::setWriteFault(std::nullopt);
     setenv("KEST_WRITE_FAULT", "ENOSPC:.QAV", 1);
     auto r = convert("NELMARIK32");
     unsetenv("KEST_WRITE_FAULT");
