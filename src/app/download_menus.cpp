@@ -31,19 +31,19 @@ struct DownloadMenu {
 
 // clang-format off
 constexpr DownloadMenu kMenus[] = {
-    {40017, "WAFSGDL.LST",  "WAFSGDL.",  115, 1084, 1086, 1087, "GRIB Download Catagory",
+    {40017, "WAFSGDL.LST",  "WAFSGDL.",  115, 1084, 1086, 1087, "GRIB Download Category",
                                          116, 1085, 1088, 1089, "GRIB Download Selection"},
-    {40022, "REGGDL.LST",   "REGGDL.",   115, 1084, 1086, 1087, "GRIB Download Catagory",
+    {40022, "REGGDL.LST",   "REGGDL.",   115, 1084, 1086, 1087, "GRIB Download Category",
                                          116, 1085, 1088, 1089, "GRIB Download Selection"},
-    {40021, "MOSGDL.LST",   "MOSGDL.",   115, 1084, 1086, 1087, "GRIB Download Catagory",
+    {40021, "MOSGDL.LST",   "MOSGDL.",   115, 1084, 1086, 1087, "GRIB Download Category",
                                          116, 1085, 1088, 1089, "GRIB Download Selection"},
-    {40023, "EREGGDL.LST",  "EREGGDL.",  115, 1084, 1086, 1087, "GRIB Download Catagory",
+    {40023, "EREGGDL.LST",  "EREGGDL.",  115, 1084, 1086, 1087, "GRIB Download Category",
                                          116, 1085, 1088, 1089, "GRIB Download Selection"},
-    {40025, "EWAFSGDL.LST", "EWAFSGDL.", 115, 1084, 1086, 1087, "GRIB Download Catagory",
+    {40025, "EWAFSGDL.LST", "EWAFSGDL.", 115, 1084, 1086, 1087, "GRIB Download Category",
                                          116, 1085, 1088, 1089, "GRIB Download Selection"},
-    {40034, "OBSDL.LST",    "OBSDL.",    122, 1113, 1114, 1115, "Observation Download Catagory",
+    {40034, "OBSDL.LST",    "OBSDL.",    122, 1113, 1114, 1115, "Observation Download Category",
                                          123, 1116, 1117, 1118, "Observation Download Selection"},
-    {40039, "FRNTDL.LST",   "FRNTDL.",   138, 1575, 1576, 1577, "Frontal Position Download Catagory",
+    {40039, "FRNTDL.LST",   "FRNTDL.",   138, 1575, 1576, 1577, "Frontal Position Download Category",
                                          139, 1578, 1579, 1580, "Frontal Position Download Selection"},
 };
 // clang-format on

@@ -78,7 +78,7 @@ TabbedDialogSpec pointSpec() {
     BoxSpec types{"Display", true, 0, 0, 1, 1, {}};
     types.controls = {
         radio(kPointSkewT, "Skew-T", 0, 0, 1),         radio(kPointStuve, "Stuve", 0, 1, 1),
-        radio(kPointTephigram, "Telphigram", 0, 2, 1), radio(kPointHodograph, "Hodograph", 1, 0, 1),
+        radio(kPointTephigram, "Tephigram", 0, 2, 1), radio(kPointHodograph, "Hodograph", 1, 0, 1),
         radio(kPointBufkit, "BUFKIT", 1, 1, 1),        radio(kPointTrajectory, "Trajectory", 1, 2, 1)};
     BoxSpec point{"Point", true, 1, 0, 1, 1, {}};
     point.controls = {control(ControlKind::Label, 0, "Latitude", 0, 0),
@@ -340,7 +340,7 @@ class PointDialog {
         if (memory_.type < 1 || memory_.type > 6) {
             messageBox(
                 MessageKind::Warning, kTitle,
-                "Choose a display (Skew-T, Stuve, Telphigram, Hodograph, BUFKIT or Trajectory) first.");
+                "Choose a display (Skew-T, Stuve, Tephigram, Hodograph, BUFKIT or Trajectory) first.");
             return -1;
         }
         const std::string lat = core::trim(core::fmtF(dialog_->getReal(kPointLatitude), 10, 2));

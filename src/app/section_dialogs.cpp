@@ -126,8 +126,8 @@ TabbedDialogSpec timeSpec() {
                        label("Enter 4 Letter File Name for User Defined Levels ( * * * * . LVL)", 6),
                        text(kTimeLevelName, 6, 1, 4)};
     BoxSpec times{"Times", true, 2, 0, 1, 1, {}};
-    times.controls = {label("Enter [U] Preset Forcast Times", 0, 0, 2),
-                      label("Enter [A] All Model Forcast Times", 1, 0, 2),
+    times.controls = {label("Enter [U] Preset Forecast Times", 0, 0, 2),
+                      label("Enter [A] All Model Forecast Times", 1, 0, 2),
                       label("Enter [X] User Defined Times (CMD: THRS)", 2, 0, 2),
                       text(kTimeTimeLetter, 3, 1, 1),
                       label("Enter 4 Letter File Name for User Defined Times ( * * * * . HRS)", 4),

@@ -138,7 +138,7 @@ TEST_F(Downloads, LineTwelveOfTheWafsCategoriesOpensItsSelectionList) {
     CREATEDLMENU1(40017);
     ASSERT_EQ(dialogs.specs.size(), 2u);
     EXPECT_EQ(dialogs.specs[0].id, 115);
-    EXPECT_EQ(dialogs.specs[0].caption, "GRIB Download Catagory");
+    EXPECT_EQ(dialogs.specs[0].caption, "GRIB Download Category");
     EXPECT_EQ(dialogs.specs[1].id, 116);
     EXPECT_EQ(dialogs.specs[1].caption, "GRIB Download Selection");
     // Every line cut (here: padded) to the length of the longest.
@@ -191,7 +191,7 @@ TEST_F(Downloads, EachMenuHasItsListsAndDialogs) {
         ASSERT_EQ(programs.started.size(), 1u) << c.command;
         EXPECT_EQ(programs.started[0].args, (std::vector<std::string>{"CODE1.DAT"})) << c.command;
     }
-    EXPECT_EQ(dialogs.specs[0].caption, "Frontal Position Download Catagory");
+    EXPECT_EQ(dialogs.specs[0].caption, "Frontal Position Download Category");
 }
 
 TEST_F(Downloads, RefusesACodeThatIsNotLettersDigitsOrDashes) {

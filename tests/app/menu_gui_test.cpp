@@ -110,6 +110,9 @@ TEST_F(MenuGui, MenuBarAndBothToolbarsWithTheirTooltips) {
     for (const ToolTip& t : app::toolTips())
         EXPECT_EQ(main->commandAction(t.id)->toolTip().toStdString(), t.text) << t.id;
     EXPECT_EQ(main->commandAction(kSurfaceFronts)->toolTip(), "Display Surface Fronts");
+    // The step buttons' tooltips are spelt right.
+    EXPECT_EQ(main->commandAction(kHourForward)->toolTip(), "Increment Forecast Hour");
+    EXPECT_EQ(main->commandAction(kLevelDown)->toolTip(), "Decrement Grid Level");
     const auto animation = buttons(main->animationToolBar());
     ASSERT_EQ(animation.size(), 7u);
     EXPECT_EQ(animation[0]->toolTip(), "Stop Animation");
