@@ -114,8 +114,13 @@ TEST(SoundingDisplay, SkewTAndStuveShareRowsAndPanel) {
         int32_t status = -1;
         soundings::drawSoundingDisplay(s, kind, lineBuffer, status);
         temperature = pane.drawn(DrawnPrimitive::Polyline, test::packed(test::elementColour(5)));
-        for (const auto& t : pane.drawn(DrawnPrimitive::Text, test::packed(RgbColour{200, 1, 1})))
-            panel.push_back(t.text);
+        // The index panel's texts; the isotherm labels of the same colour
+        // before it follow each diagram's own temperature axis.
+        bool inPanel = false;
+        for (const auto& t : pane.drawn(DrawnPrimitive::Text, test::packed(RgbColour{200, 1, 1}))) {
+            inPanel = inPanel || t.text == "MODEL DATA";
+            if (inPanel) panel.push_back(t.text);
+        }
     };
     std::vector<DrawnPrimitive> skew, stuve;
     std::vector<std::string> skewPanel, stuvePanel;

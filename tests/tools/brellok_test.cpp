@@ -2032,19 +2032,6 @@ TEST_F(BrellokProgram, AwcCachesInThreeFramingsAgreeWithAwc) {
     for (const auto& [what, n] : tally) std::cout << "  " << what << ": " << n << "\n";
 }
 
-// Pixels that differ between two saved pictures of one size.
-int differingPixels(const fs::path& a, const fs::path& b) {
-    int w = 0, h = 0, w2 = 0, h2 = 0;
-    if (!DrawSurface::pictureSize(a, w, h) || !DrawSurface::pictureSize(b, w2, h2) || w != w2 || h != h2)
-        return -1;
-    DrawSurface pa(w, h), pb(w, h);
-    if (pa.load(a) != 0 || pb.load(b) != 0) return -1;
-    int n = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) n += pa.pixel(x, y) != pb.pixel(x, y);
-    return n;
-}
-
 // A fresh installation with BRELLOK in BIN\.
 void installWithBrellok() {
     installFreshFolder();
@@ -2244,13 +2231,16 @@ TEST(BrellokMenu, ConvertObservationFilesThenStationsAndFrontsArePlotted) {
         EXPECT_TRUE(fs::exists(scratchDir() / "PRTFIL" / p)) << p;
 
     // The same plot with an observation file that holds no station: the
-    // station models make the difference.
+    // plot says there is nothing to draw and fails, and no empty map is
+    // saved as the chart.
     fs::rename(scratchDir() / "PRTFIL/CSFC.PNG", scratchDir() / "CSFC.PNG");
     writeText("OBS/DEC1505S12.DAT", " **** 99999\n\n");
     writeText("MACROS/CNV.CMD", "LOOP\nSTWX  SFC\nSAVS CSFC\nENDL\n");
     r = runKestovarn({"DEC1505S12.QAV", "CNV."});
     ASSERT_TRUE(r.started);
-    EXPECT_GT(differingPixels(scratchDir() / "CSFC.PNG", scratchDir() / "PRTFIL/CSFC.PNG"), 2000);
+    EXPECT_EQ(r.exitCode, 3) << r.output;
+    EXPECT_NE(readText(scratchDir() / "KESTOVARN.LOG").find("NO STATION REPORTS"), std::string::npos);
+    EXPECT_FALSE(fs::exists(scratchDir() / "PRTFIL/CSFC.PNG"));
 }
 
 // Red pixels (the station models' temperatures) of a saved picture.
