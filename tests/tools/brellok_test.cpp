@@ -1993,9 +1993,10 @@ TEST_F(BrellokProgram, AwcCachesInThreeFramingsAgreeWithAwc) {
                         {"KPSN", "DEW POINT", "the tenths group T03010141 gives 14.1 against the body's 13: BRELLOK takes the tenths, as AWC does for the temperature"},
                         {"PMDY", "SEA-LEVEL PRESSURE", "SLP511 is 951.1 hPa by the rule (500 and above are 900 hPa and more); AWC says 1051.1 (the report's A3014 says neither)"},
                     };
+                    const std::string& station = id;  // a lambda takes no structured binding in clang 14
                     for (auto e = differ.begin(); e != differ.end();) {
                         const Known* k = std::find_if(std::begin(known), std::end(known), [&](const Known& n) {
-                            return id == n.id && e->rfind(n.field, 0) == 0 && e->size() > std::strlen(n.field) &&
+                            return station == n.id && e->rfind(n.field, 0) == 0 && e->size() > std::strlen(n.field) &&
                                    (*e)[std::strlen(n.field)] == ' ' && e->compare(std::strlen(n.field) + 1, 3, "AWC") == 0;
                         });
                         if (k == std::end(known)) {
