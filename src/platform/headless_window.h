@@ -11,7 +11,8 @@
 namespace kest::platform {
 
 // The graphics area of the main window at its working size without a
-// display (1024 x 800 with its bars): the area the panels share.
+// display (1024 wide, 800 high with its bars and one message row more):
+// the area the panels share.
 inline constexpr PanelSize kHeadlessGraphicsArea{1024, 661};
 
 class HeadlessWindow final : public ShellWindow {

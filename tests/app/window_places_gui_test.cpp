@@ -7,9 +7,12 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>
@@ -115,6 +118,23 @@ TEST_F(GuiWindowPlaces, ThePointDialogShowsItsWholeTitle) {
                       }}},
                     30);
     EXPECT_GE(width, needs);
+}
+
+// A message on the fifth row (the distance field in metres is beyond what
+// the contours draw) shows with the four above it, without scrolling.
+TEST_F(GuiWindowPlaces, TheFifthMessageRowShowsWhole) {
+    type("DIST 40.0 100.");
+    QLabel* rows = main->messageRows();
+    const QStringList lines = rows->text().split('\n');
+    ASSERT_GE(lines.size(), 5) << rows->text().toStdString();
+    EXPECT_TRUE(lines[4].contains("CONTOUR INTERVAL TOO LARGE TO PLOT")) << rows->text().toStdString();
+    auto* area = main->findChild<QScrollArea*>("messageRowsArea");
+    ASSERT_NE(area, nullptr);
+    // The fifth row's bottom lies within the part of the rows in view.
+    const QFontMetrics m(rows->font());
+    const int fifthBottom = rows->contentsMargins().top() + 5 * m.lineSpacing();
+    EXPECT_LE(fifthBottom, area->viewport()->height());
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
 }
 
 // While an animation plays, its "Animation Control" window covers no button

@@ -62,9 +62,10 @@ MainWindow::MainWindow(ShellListener& listener, bool displayAvailable) : listene
     column->setSpacing(0);
     commandBar_ = new CommandBarDialog(central);
     commandBar_->setButtonHandler([this](int b) { button(b); });
-    // The message rows keep a fixed height, four rows, and scroll when a
-    // listing has more: rows that come and go must not resize the panels
-    // (a resize draws them again).
+    // The message rows keep a fixed height, five rows (the program writes
+    // its messages on rows 1 to 5), and scroll when a listing has more:
+    // rows that come and go must not resize the panels (a resize draws
+    // them again).
     auto* rowsArea = new QScrollArea(central);
     rowsArea->setObjectName("messageRowsArea");
     rowsArea->setFrameShape(QFrame::NoFrame);
@@ -78,7 +79,7 @@ MainWindow::MainWindow(ShellListener& listener, bool displayAvailable) : listene
     messageRows_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     messageRows_->setTextFormat(Qt::PlainText);
     rowsArea->setWidget(messageRows_);
-    rowsArea->setFixedHeight(4 * messageRows_->fontMetrics().lineSpacing() + 6);
+    rowsArea->setFixedHeight(5 * messageRows_->fontMetrics().lineSpacing() + 6);
     graphics_ = new GraphicsArea(central);
     graphics_->setResizeHandler([this] { graphicsResized(); });
     auto separator = [central] {
@@ -102,7 +103,9 @@ MainWindow::MainWindow(ShellListener& listener, bool displayAvailable) : listene
 
     // 80 % of the screen where a person sees it; a fixed working size for
     // the pictures of a run without a display.
-    QSize size(1024, 800);
+    // The fifth message row's height is added to the working size, so that
+    // the panels keep the size the pictures are made at.
+    QSize size(1024, 800 + messageRows_->fontMetrics().lineSpacing());
     if (displayAvailable) {
         if (QScreen* s = QGuiApplication::primaryScreen()) size = s->availableGeometry().size() * 0.8;
     }
