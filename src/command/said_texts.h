@@ -19,8 +19,8 @@ namespace kest::command {
 enum class SaidKind { Error, Notice };
 
 struct SaidTextEntry {
-    // The text as said, "*" standing for a part that changes (a name, a
-    // number). Blanks and line breaks count as one blank; leading and
+    // The text as said; a part that changes (a name, a number) is written
+    // as "*". Blanks and line breaks count as one blank; leading and
     // trailing blanks do not count.
     std::string_view text;
     SaidKind kind;

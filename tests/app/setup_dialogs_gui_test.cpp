@@ -30,6 +30,7 @@
 #include "maps/map_select_view.h"
 #include "maps/state.h"
 #include "menu_fixture.h"
+#include "shown_dialogs_window.h"
 #include "platform/dialogs.h"
 #include "platform/tabbed_dialog.h"
 #include "platform/window/main_window.h"
@@ -39,73 +40,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ShownDialogs : public platform::DialogPlatform {
-  public:
-    std::unique_ptr<platform::TabbedDialog> openTabbedDialog(
-        const platform::TabbedDialogSpec& spec) override {
-        return platform::showQtTabbedDialog(spec);
-    }
-    std::optional<Colour> chooseColour(std::string_view, Colour) override { return std::nullopt; }
-    std::optional<std::string> chooseFolder(std::string_view, const std::string&) override {
-        return std::nullopt;
-    }
-};
-
 void shot(QWidget& w, const char* name) {
     if (const char* dir = std::getenv("KEST_SCREENSHOT_DIALOGS"))
         w.grab().save(QString("%1/%2.png").arg(dir, name));
 }
 
-class GuiSetupDialogs : public MenuTest {
-  protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        const auto data = sourceDir() / "data";
-        for (const auto& e : fs::recursive_directory_iterator(data)) {
-            if (!e.is_regular_file()) continue;
-            const std::string rel = e.path().lexically_relative(data).generic_string();
-            if (rel.rfind("USER/", 0) != 0) installShipped(rel);
-        }
-        app::bindInterfaces();
-        platform::bindDialogPlatform(dialogs);
-        platform::bindMenuDialogs(menuDialogs);
-        menuDialogs.fileChooser = [this](std::string_view, std::string_view, const fs::path&) {
-            return std::optional<std::string>((scratchDir() / toOpen).string());
-        };
-        ProgramStart s;
-        s.displayAvailable = true;
-        ASSERT_EQ(test::startInMainWindow(s, loop, main, true), kEnterMainLoop);
-        settle();
-        trigger(kOpenNewFile);
-        ASSERT_EQ(appState().CommandStatus, 0);
-    }
-    void TearDown() override {
-        main.reset();
-        MenuTest::TearDown();
-    }
-    static void settle() {
-        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    void trigger(int id) {
-        QAction* a = main->commandAction(id);
-        ASSERT_NE(a, nullptr) << id;
-        a->trigger();
-        settle();
-    }
-    // Triggers the command; each step runs once the dialog of its name is up.
-    void withDialogs(int command, std::vector<DialogStep> steps) {
-        withDialogSteps([&] { trigger(command); }, std::move(steps), 30);
-    }
-    void type(const QString& text) {
-        main->findChild<QLineEdit*>("field1001")->setText(text);
-        main->findChild<QPushButton*>("button1")->click();
-        settle();
-    }
-
-    ShownDialogs dialogs;
-    std::unique_ptr<platform::MainWindow> main;
-    std::string toOpen = "SAMPLE.QAV";
-};
+class GuiSetupDialogs : public ShownDialogsWindowTest {};
 
 TEST_F(GuiSetupDialogs, PlanAreaFromTheLookupTableDrawsThatArea) {
     withDialogs(kDisplayPlan,

@@ -132,7 +132,7 @@ TEST(ContourLevels, IntervalsThatWouldNeverEndAreRefused) {
     struct Case {
         double lo, hi;
         float ci;
-        std::string why;  // after the spec error, what it says of the count
+        std::string why;  // what the refusal says of the count of lines, after its first words
     };
     const Case cases[] = {
         // 400 levels, more than the 200 allowed: the multiples of 5 from 5
