@@ -20,7 +20,6 @@
 #include "platform/dialogs.h"
 #include "platform/tabbed_dialog.h"
 #include "sections/section_files.h"
-#include "sections/section_setup.h"
 #include "sections/state.h"
 
 namespace kest {
@@ -280,7 +279,7 @@ std::string crossSectionMacro(int levelKind, const std::string& levelName, float
     if (levelKind == kLevelsAll) m += "ALVL\n";
     if (levelKind == kLevelsUser) m += "XLVL " + levelName + "\n";
     const char* word = levelKind == kLevelsIsentropic ? "XSCI" : levelKind == kLevelsHeight ? "XSCH" : "XSCT";
-    m += sectionLine(word, {lat1, sections::writtenLongitude(lon1), lat2, sections::writtenLongitude(lon2)});
+    m += sectionLine(word, {lat1, lon1, lat2, lon2});
     return m + "EMAP\nENDL\n";
 }
 
@@ -302,7 +301,7 @@ std::string timeSectionMacro(int levelKind, const std::string& levelName, int ti
         if (levelKind == kLevelsUser) m += levelLine;
     }
     const char* word = levelKind == kLevelsIsentropic ? "TSCI" : levelKind == kLevelsHeight ? "TSCH" : "TSCT";
-    m += sectionLine(word, {lat, sections::writtenLongitude(lon)});
+    m += sectionLine(word, {lat, lon});
     return m + "EMAP\nENDL\n";
 }
 

@@ -48,7 +48,7 @@ std::optional<int> levelKindOf(char letter);
 std::optional<int> timeKindOf(char letter);
 
 // The lines of the macros (signed end points: latitude north-positive,
-// longitude west-positive, written by the settings' longitude polarity),
+// longitude west-positive, whatever the settings' longitude polarity),
 // each line ended by a new line.
 std::string crossSectionMacro(int levelKind, const std::string& levelName, float lat1, float lon1, float lat2,
                               float lon2);

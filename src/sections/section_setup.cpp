@@ -269,12 +269,6 @@ std::vector<CommandSet> frameSets(bool timeSection) {
     return sets;
 }
 
-float westPositiveLongitude(float written) {
-    return settingsState().settingsStore.LongitudeSignFlag ? -written : written;
-}
-
-float writtenLongitude(float westPositive) { return westPositiveLongitude(westPositive); }
-
 }  // namespace sections
 
 using namespace sections;
@@ -337,8 +331,6 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
             pointWhy = pointFault("CROSS SECTION ENDS", w1, text, 4);
             return;
         }
-        v[1] = sections::westPositiveLongitude(v[1]);
-        v[3] = sections::westPositiveLongitude(v[3]);
         e = v;
         core::logLine("XSCT LT/LN= " + core::fmtF(e[0], 9, 2) + core::fmtF(e[1], 9, 2) +
                       core::fmtF(e[2], 9, 2) + core::fmtF(e[3], 9, 2));
@@ -630,7 +622,6 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
             pointWhy = pointFault("TIME SECTION POINT", w1, text, 2);
             return;
         }
-        v[1] = sections::westPositiveLongitude(v[1]);
         pt = v;
         core::logLine("TSCT LT/LN= " + core::fmtF(pt[0], 9, 2) + core::fmtF(pt[1], 9, 2));
     };

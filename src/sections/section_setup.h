@@ -32,12 +32,5 @@ std::vector<CommandSet> frameSets(bool timeSection);
 // delimiter, then a 16th word) as a command set.
 CommandSet setFromRecord(const std::string& record);
 
-// The longitudes of a section's points are written by the polarity of the
-// settings (west negative under "W-/E+", west positive under "W+/E-"); the
-// sections work in west-positive longitudes. The one turns a written
-// longitude into a west-positive one, the other back.
-float westPositiveLongitude(float written);
-float writtenLongitude(float westPositive);
-
 }  // namespace sections
 }  // namespace kest

@@ -161,44 +161,36 @@ TEST_F(GuiCharts, FrontsOfAnotherFileAreNotDrawnAfterAChangeOfFile) {
 }
 
 // ---------------------------------------------------------------------------
-// Section points read their longitudes by the settings' polarity: the
-// README's example lies over North America (110 W is +110 west-positive).
+// Section points are typed west positive whatever the settings' longitude
+// polarity (line 95) says: that line turns only the map constants' ALON
+// field. 110 W is typed 110, 10 E is typed -10.
 
-TEST_F(GuiCharts, SectionLongitudesFollowTheSettingsPolarity) {
+TEST_F(GuiCharts, SectionLongitudesAreWestPositiveWhateverTheSettingsSay) {
     // A west-positive longitude as degrees west, 0 to 360 (the sections
     // bring a point within 180 degrees of the plan view's centre).
     auto westOf = [](double lon) { return std::fmod(std::fmod(lon, 360.0) + 360.0, 360.0); };
-    struct Case {
-        const char* polarity;  // line 95 of USER/KESTCFG.DAT
-        const char* cross;
-        const char* time;
-    };
-    const Case cases[] = {
-        {"1", "XSCT 40.00 -110.00 45.00 -90.00", "TSCT 40.00 -100.00"},  // W-/E+, as shipped
-        {"0", "XSCT 40.00 110.00 45.00 90.00", "TSCT 40.00 100.00"},     // W+/E-
-    };
     const fs::path settings = scratchDir() / "USER" / "KESTCFG.DAT";
     const std::string shipped = readText(settings);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.polarity);
+    for (const char polarity : {'1', '0'}) {  // "W-/E+" as shipped, "W+/E-"
+        SCOPED_TRACE(polarity);
         std::string text = shipped;
         size_t at = 0;
         for (int line = 1; line < 95; ++line) at = text.find('\n', at) + 1;
-        text[at] = c.polarity[0];
+        text[at] = polarity;
         writeText("USER/KESTCFG.DAT", text);
         type("PLAN");  // the settings are read again before each message
-        type(c.cross);
+        type("XSCT 40.00 110.00 45.00 90.00");
         const auto& ends = mapsState().sectionAndDisplayState.CrossSectionEndPoints;
         EXPECT_NEAR(ends[0], 40.0, 0.05);
         EXPECT_NEAR(westOf(ends[1]), 110.0, 0.05);
         EXPECT_NEAR(ends[2], 45.0, 0.05);
         EXPECT_NEAR(westOf(ends[3]), 90.0, 0.05);
-        if (c.polarity[0] == '1') shot("section-over-north-america");
+        if (polarity == '1') shot("section-over-north-america");
         type("PLAN");
-        type(c.time);
+        type("TSCT 40.00 -10.00");
         const auto& point = mapsState().sectionAndDisplayState.TimeSectionPoint;
         EXPECT_NEAR(point[0], 40.0, 0.05);
-        EXPECT_NEAR(westOf(point[1]), 100.0, 0.05);
+        EXPECT_NEAR(westOf(point[1]), 350.0, 0.05);  // 10 E
         type("PLAN");
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "sections/section_files.h"
 #include "sections/state.h"
+#include "settings/state.h"
 
 namespace kest::test {
 namespace {
@@ -115,12 +116,17 @@ TEST_F(SectionDialogs, CrossSectionOkWritesTheMacro) {
          crossFields(45, "Q", 100.5, "W", 30.25, "N", 85, "W", "U", "", app::kCrossOk),
          "LOOP\nXSCT   0.00  100.50  30.25   85.00\nEMAP\nENDL\n", kLevelsPreset},
     };
-    for (const auto& c : cases) {
-        dialogs.script = {c.step};
-        EXPECT_EQ(MENUDISPLAYCROSSENTRY(commandLine), 0) << c.what;
-        EXPECT_EQ(commandLine.substr(0, 5), "0000.") << c.what;
-        EXPECT_EQ(macroFile(), c.macro) << c.what;
-        EXPECT_EQ(sectionsState().SectionLevelChoice, c.kind) << c.what;
+    // The macro's longitudes are west positive under either longitude
+    // polarity of the settings ("W+/E-", then "W-/E+").
+    for (const bool westNegative : {false, true}) {
+        settingsState().settingsStore.LongitudeSignFlag = westNegative;
+        for (const auto& c : cases) {
+            dialogs.script = {c.step};
+            EXPECT_EQ(MENUDISPLAYCROSSENTRY(commandLine), 0) << c.what;
+            EXPECT_EQ(commandLine.substr(0, 5), "0000.") << c.what;
+            EXPECT_EQ(macroFile(), c.macro) << c.what << " west negative " << westNegative;
+            EXPECT_EQ(sectionsState().SectionLevelChoice, c.kind) << c.what;
+        }
     }
 }
 
@@ -168,6 +174,8 @@ TEST_F(SectionDialogs, TheCrossDialogOpensAtTheSavedSection) {
 }
 
 TEST_F(SectionDialogs, TimeSectionOkWritesTheMacroAndMarksTheChoice) {
+    // West positive under the shipped polarity "W-/E+" too.
+    settingsState().settingsStore.LongitudeSignFlag = true;
     dialogs.script = {[](FakeDialog& d) {
         d.reals[app::kTimeLatitude] = 45.0;
         d.texts[app::kTimeLatitudeLetter] = "N";

@@ -31,9 +31,9 @@ class SectionsOnSample : public SampleOnPanel {
   protected:
     void SetUp() override {
         SampleOnPanel::SetUp();
-        // The points below are written west positive, as under the longitude
-        // polarity "W+/E-" (line 95 of the settings 0).
-        settingsState().settingsStore.LongitudeSignFlag = false;
+        // The points below are west positive, also under the shipped
+        // longitude polarity "W-/E+" (line 95 of the settings 1).
+        settingsState().settingsStore.LongitudeSignFlag = true;
         installShipped("USER/INITGRID.SPC");
         installShipped("USER/SMPL.LVL");
         installShipped("USER/SMPL.HRS");
