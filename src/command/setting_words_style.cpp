@@ -174,8 +174,9 @@ bool command::contourNumberWord(FlgsetCall& c) {
     };
     switch (c.c[0]) {
         case 'C':
-            // A negative interval was drawn with an automatic one.
-            if (*v < 0.0) return refuse("A CONTOUR INTERVAL IS ABOVE 0 (C020 FOR 20)");
+            // A negative interval is kept as written: the level choice takes
+            // its size as the guess of an automatic interval (C-30 draws
+            // every 40).
             plot().ContourInterval = float(*v);
             break;
         default: {

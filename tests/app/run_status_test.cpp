@@ -154,12 +154,11 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
         {"BSMP QQQQ", "BSMP QQQQ", "ERROR OPEN DATA\\QQQQ.MAP: MAP BACKGROUND NOT CHANGED"},
         {"BSMP", "BSMP", "MAP BACKGROUND NOT CHANGED: BSMP NEEDS A MAP NAME (BSMP WORLD)"},
         // Hours the sample does not hold, or none given where nobody answers.
-        {"SFHR -24", "SFHR -24", "SFHR REFUSED: THE GRID FILE HOLDS NO HOUR -24 (ITS HOURS: 0 TO 96)"},
-        {"SFHR 999", "SFHR 999", "SFHR REFUSED: THE GRID FILE HOLDS NO HOUR 999 (ITS HOURS: 0 TO 96)"},
+        {"SFHR -24", "SFHR -24", "SFHR REFUSED: THE GRID FILE HOLDS NO HOUR -24 (ITS HOURS: 0, 24, 48, 72, 96)"},
+        {"SFHR 999", "SFHR 999", "SFHR REFUSED: THE GRID FILE HOLDS NO HOUR 999 (ITS HOURS: 0, 24, 48, 72, 96)"},
         {"SFHR", "SFHR", "SFHR REFUSED: NO HOUR GIVEN (SFHR 24)"},
-        // A negative interval drew with an automatic one; limits that leave
+        // A point after one digit gave no value at all; limits that leave
         // no value between them drew nothing.
-        {"HGHT 500 C-20", "HGHT 500 C-20", "C-20 REFUSED: A CONTOUR INTERVAL IS ABOVE 0 (C020 FOR 20)"},
         {"TEMP 850 C0.5", "TEMP 850 C0.5", "C0.5 REFUSED: AN INTERVAL WITH A POINT IS WRITTEN CI.n (CI.5 FOR 0.5)"},
         {"TEMP 850 G300 L200", "TEMP 850 G300 L200",
          "G300 REFUSED: NO VALUE LIES BETWEEN LOWER LIMIT 300 AND UPPER LIMIT 200"},

@@ -361,6 +361,9 @@ TEST_F(SettingWordsTest, ContourIntervalAndLimitWordsTable) {
         {"G-10", 'G', -10.0},
         {"C5-1", 'C', 0.5},
         {"CI+X", 'C', 0.0},
+        // A negative interval is kept as written: the level choice takes its
+        // size as the guess of an automatic interval.
+        {"C-25", 'C', -25.0},
         // Without a number a minus keeps the family's default (no limit), not its negative.
         {"G-XX", 'G', -9.0e31},
     };
@@ -378,15 +381,13 @@ TEST_F(SettingWordsTest, ContourIntervalAndLimitWordsTable) {
         EXPECT_FLOAT_EQ(got, float(c.value));
     }
     // Words that cannot be drawn as written are refused (the set fails,
-    // saying why) and change nothing: a negative interval drew with an
-    // automatic one, a point after one digit gave no value at all, and
-    // limits with no value between them drew nothing.
+    // saying why) and change nothing: a point after one digit gave no value
+    // at all, and limits with no value between them drew nothing.
     struct Refused {
         std::vector<const char*> words;
         const char* said;
     };
     const Refused refused[] = {
-        {{"C-25"}, " C-25 REFUSED: A CONTOUR INTERVAL IS ABOVE 0 (C020 FOR 20)"},
         {{"C0.5"}, " C0.5 REFUSED: AN INTERVAL WITH A POINT IS WRITTEN CI.n (CI.5 FOR 0.5)"},
         {{"G1.5"}, " G1.5 REFUSED: A LIMIT WITH A POINT IS WRITTEN GT.n (GT.5 FOR 0.5)"},
         {{"L200", "G300"}, " G300 REFUSED: NO VALUE LIES BETWEEN LOWER LIMIT 300 AND UPPER LIMIT 200"},
