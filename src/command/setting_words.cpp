@@ -114,15 +114,41 @@ bool refuseHour(FlgsetCall& c, Word word, const std::string& why) {
     return true;
 }
 
-// Why the open grid file cannot give fields of the hour, or "" when it can
-// (or holds no hours to say).
+// Hours as a list ("0, 24, 48, 72, 96"); a long list writes each run of
+// four or more hours an equal step apart as "0 TO 120 EVERY 3".
+std::string hoursText(const std::vector<int16_t>& hours) {
+    const bool shorten = hours.size() > 10;
+    std::string t;
+    for (size_t k = 0; k < hours.size();) {
+        size_t end = k + 1;
+        if (shorten && k + 1 < hours.size()) {
+            const int step = hours[k + 1] - hours[k];
+            while (end < hours.size() && hours[end] - hours[end - 1] == step) ++end;
+        }
+        if (!t.empty()) t += ", ";
+        if (shorten && end - k >= 4) {
+            t += std::to_string(hours[k]) + " TO " + std::to_string(hours[end - 1]) + " EVERY " +
+                 std::to_string(hours[k + 1] - hours[k]);
+            k = end;
+        } else {
+            t += std::to_string(hours[k]);
+            ++k;
+        }
+    }
+    return t;
+}
+
+// Why no open grid file can give fields of the hour, or "" when one can
+// (or the hours cannot be said). The hour stays for a file that lacks it
+// as well: FI-1 or OPEN of a file that holds it draws it there.
 std::string hourNotInFile(int16_t hour) {
     std::vector<int16_t> hours;
-    if (GDFHRS(hours, 1000) == 9999 || hours.empty()) return "";
+    int files = 0;
+    if (!griddata::openFilesHours(hours, files)) return "";
     if (std::find(hours.begin(), hours.end(), hour) != hours.end()) return "";
-    const auto [low, high] = std::minmax_element(hours.begin(), hours.end());
-    return "THE GRID FILE HOLDS NO HOUR " + std::to_string(hour) + " (ITS HOURS: " + std::to_string(*low) +
-           " TO " + std::to_string(*high) + ")";
+    if (files > 1)
+        return "NO OPEN GRID FILE HOLDS HOUR " + std::to_string(hour) + " (THEIR HOURS: " + hoursText(hours) + ")";
+    return "THE GRID FILE HOLDS NO HOUR " + std::to_string(hour) + " (ITS HOURS: " + hoursText(hours) + ")";
 }
 
 // "SFHR" or "FHOR" and an hour word.

@@ -66,6 +66,27 @@ int GDFHRS(std::vector<int16_t>& hours, int limit) {
     return readList(hours, inv().hourCount, limit, inv().pageBase, 64, hourAt, "GDFHRS");
 }
 
+bool griddata::openFilesHours(std::vector<int16_t>& hours, int& fileCount) {
+    const auto& cf = griddataState().currentGridFile;
+    hours.clear();
+    fileCount = 0;
+    for (int k = 1; k <= cf.OpenFileCount; ++k) {
+        std::vector<int16_t> some;
+        if (k == cf.CurrentFileNumber) {
+            if (GDFHRS(some, 100000) == 9999) return false;
+        } else {
+            FileTableRecord rec;
+            if (!readFileTableRecord(k, rec) || rec.NENT == 0 || rec.hourCount <= 0) return false;
+            if (readList(some, rec.hourCount, 100000, rec.pageBase, 64, hourAt, "GDFHRS") == 9999) return false;
+        }
+        hours.insert(hours.end(), some.begin(), some.end());
+        ++fileCount;
+    }
+    std::sort(hours.begin(), hours.end());
+    hours.erase(std::unique(hours.begin(), hours.end()), hours.end());
+    return !hours.empty();
+}
+
 int GDLVLS(std::vector<Word>& levels, int limit) {
     return readList(levels, inv().levelCount, limit, levelBase(), 32, codeAt, "GDLVLS");
 }

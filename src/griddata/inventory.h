@@ -37,6 +37,11 @@ namespace griddata {
 // index ih (cells (level - 1) * parameter count + parameter, 64 to a page).
 int32_t slotMatrixRecord(int32_t ih, int32_t page);
 
+// The forecast hours of every open grid file together, ascending, each
+// once, and the number of open files; false when the hours of an open file
+// cannot be read (its inventory was set aside to be read again).
+bool openFilesHours(std::vector<int16_t>& hours, int& fileCount);
+
 // Pages of each list: ceil(count / per page).
 inline int32_t pagesOf(int32_t count, int32_t perPage) {
     return count > 0 ? (count + perPage - 1) / perPage : 0;
