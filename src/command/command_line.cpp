@@ -63,7 +63,7 @@ std::string longMacroName(const std::string& line) {
 std::string longIntervalWord(const std::string& line) {
     size_t start = 0;
     bool setStart = true;  // the next word begins a set
-    bool textSet = false;  // the words of a set of text or help, read as typed
+    bool textSet = false;  // the words of a set of text or help, or the picture name of SAVS, read as typed
     while (start < line.size()) {
         const size_t from = line.find_first_not_of(' ', start);
         if (from == std::string::npos) break;
@@ -81,7 +81,7 @@ std::string longIntervalWord(const std::string& line) {
             const std::string u = core::upper(w);
             textSet = u == "TEXT" || u == "HELP" || u == "TUTR" || u == "HLPX" || u == "HLP=" ||
                       u == "HLPC" || u == "????" || u == "?" || u.rfind("TXT", 0) == 0 ||
-                      u.rfind("LTX", 0) == 0;
+                      u.rfind("LTX", 0) == 0 || u == "SAVS";
             setStart = false;
         }
         if (textSet) continue;
