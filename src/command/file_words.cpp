@@ -3,7 +3,6 @@
 
 #include <fstream>
 
-#include "command/history.h"
 #include "command/interfaces.h"
 #include "command/spec_line.h"
 #include "command/state.h"
@@ -42,8 +41,22 @@ int openWord(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny) {
     return status;
 }
 
-int mapBackgroundWord(CommandSet&, std::vector<float>&, int&, int&) {
-    return chooseMapBackground() ? 0 : 11;
+int mapBackgroundWord(CommandSet& set, std::vector<float>&, int&, int&) {
+    return chooseMapBackground(set) ? 0 : 11;
+}
+
+std::string mapBackgroundArgument(const CommandSet& set) {
+    // The words after "BSMP" with the characters between them, as the line
+    // lays them out (a name of five to eight characters runs on over the
+    // delimiter into the next word); the delimiter that ends the set is no
+    // part of the name.
+    std::string text;
+    for (int k = 1; k < set.count; ++k) {
+        text += set.words[size_t(k)].str();
+        const char d = set.delims[size_t(k)];
+        if (k + 1 < set.count || (d != '&' && d != '/')) text += d;
+    }
+    return text;
 }
 
 }  // namespace command
@@ -68,7 +81,7 @@ int CMDOPEN(std::vector<float>& /*gridStack*/, int& nx, int& ny) {
     return status;
 }
 
-bool command::chooseMapBackground() {
+bool command::chooseMapBackground(const CommandSet& set) {
     std::string work;
     bool asked = false;
     // Nobody answered (an unattended run): nobody can give a name, the set
@@ -82,10 +95,11 @@ bool command::chooseMapBackground() {
         unanswered = !reply;
         asked = true;
     };
-    if (auto newest = historyLine(1))
-        work = core::columns(*newest, 5, 20);
-    else
-        ask();
+    // The name written after the word in its own set, wherever the set
+    // stands: typed, or on a line of a macro (whose lines are not in the
+    // history).
+    work = mapBackgroundArgument(set);
+    if (core::trim(work).empty()) ask();
     for (;;) {
         if (core::trim(work).empty()) {
             if (unanswered) {

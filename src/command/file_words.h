@@ -1,6 +1,7 @@
 // The grid-file word "OPEN" and the map-file word "BSMP", which act before
 // the evaluator sees a command set.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "language/command_types.h"
@@ -18,13 +19,16 @@ int FINDIT(CommandSet& set, std::vector<float>& gridStack, int& nx, int& ny);
 int CMDOPEN(std::vector<float>& gridStack, int& nx, int& ny);
 
 namespace command {
-// "BSMP": takes the map name typed after the word (newest history line),
-// asking in the command bar when there is none or the file does not open,
-// and makes "DATA\<name>.MAP" the map background. Where nobody can be asked
-// (an unattended run), a name missing or naming no map file is an error and
-// the background stays as it was. False when the background was not set as
-// asked.
-bool chooseMapBackground();
+// "BSMP": takes the map name written after the word in its set (typed or
+// a macro's line), asking in the command bar when there is none or the
+// file does not open, and makes "DATA\<name>.MAP" the map background.
+// Where nobody can be asked (an unattended run), a name missing or naming
+// no map file is an error and the background stays as it was. False when
+// the background was not set as asked.
+bool chooseMapBackground(const CommandSet& set);
+// The text after "BSMP" in its set: its words with the characters between
+// them; the map name is its first 8 characters after the blanks before it.
+std::string mapBackgroundArgument(const CommandSet& set);
 }  // namespace command
 
 namespace command {

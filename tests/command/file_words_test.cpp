@@ -112,19 +112,23 @@ TEST_F(FileWords, BsmpAsksWhenNoNameOrTheFileDoesNotOpen) {
     EXPECT_EQ(files.planAreas.size(), 1u);
 }
 
-TEST_F(FileWords, BsmpTakesTheFirstEightCharactersAndTheNewestHistoryLine) {
+TEST_F(FileWords, BsmpTakesTheFirstEightCharactersOfItsOwnSet) {
     file.FileOpenFlag = -1;
     writeText("DATA/LONGNAME.MAP", "map\n");
     run("BSMP LONGNAMES");
     EXPECT_EQ(mapFileName(), core::fmtA("DATA\\LONGNAME.MAP", 80));
 
-    // From a macro line the name comes from the newest history line.
+    // From a macro line the name is the macro line's, not the newest
+    // history line's (a macro call is not recorded in the history): after
+    // the map of a typed BSMP, the macro's own map.
     writeText("DATA/WRLD1.MAP", "map\n");
+    writeText("DATA/OTHER.MAP", "map\n");
     writeText("MACROS/MAPS.CMD", "BSMP OTHER\n");
     run("BSMP WRLD1");
-    run("MAPS.");  // a macro call is not recorded in the history
     EXPECT_EQ(mapFileName(), core::fmtA("DATA\\WRLD1.MAP", 80));
-    EXPECT_FALSE(logged("OTHER.MAP"));
+    run("MAPS.");
+    EXPECT_EQ(mapFileName(), core::fmtA("DATA\\OTHER.MAP", 80));
+    EXPECT_FALSE(logged("ERROR OPEN"));
 }
 
 TEST_F(FileWords, FinditDeclinesOtherSets) {
