@@ -46,10 +46,12 @@ double squaredLimit(float limit) {
 }
 
 // Converts the symbol to plot units and draws it with one move and draws.
-// In a section the wind symbols keep inside the section's frame: those of
-// its edge rows and columns are cut at the frame, around which stand the
-// labels of the levels and places and the title lines. Plan views are drawn
-// as they are.
+// In a section the wind symbols keep inside the section's frame, around
+// which stand the labels of the levels and places and the title lines: a
+// symbol of an edge row or column that would reach over the frame is moved
+// in until it lies whole inside (a westerly barb of the first column would
+// otherwise lie wholly outside and be lost), and anything still beyond the
+// frame is cut at it. Plan views are drawn as they are.
 class SectionFrameCut {
   public:
     // The frame: the columns and rows of the section that hold winds.
@@ -83,6 +85,14 @@ class SectionFrameCut {
         const double w = surface_->width(), h = surface_->height();
         surface_->setArea((px0 + 0.5) / w, (py0 + 0.5) / h, (px1 + 0.5) / w, (py1 + 0.5) / h);
         surface_->setUnits(x0, y0, x1, y1);
+        // The frame less a pixel on each side: a symbol moved in stays clear
+        // of the cut, which falls on whole pixels.
+        const double mx = px1 > px0 ? 1.5 * (x1 - x0) / (px1 - px0) : 0.0;
+        const double my = py1 > py0 ? 1.5 * (y1 - y0) / (py1 - py0) : 0.0;
+        inside_[0] = x0 + mx;
+        inside_[1] = y0 + my;
+        inside_[2] = x1 - mx;
+        inside_[3] = y1 - my;
         surface_->setClipToArea(true);
         graphics::setTextBoxClip(px0, py0, px1, py1);
     }
@@ -97,17 +107,37 @@ class SectionFrameCut {
     SectionFrameCut(const SectionFrameCut&) = delete;
     SectionFrameCut& operator=(const SectionFrameCut&) = delete;
 
+    // Moves the points of a symbol (plot units) as one, so that it lies
+    // inside the frame where it fits; nothing outside a section.
+    void keepInside(float* x, float* y, int n) const {
+        if (!surface_ || n <= 0) return;
+        auto shift = [n](float* p, double low, double high) {
+            const auto [a, b] = std::minmax_element(p, p + n);
+            double by = 0.0;
+            if (*b - *a > high - low) return;  // wider than the frame: cut only
+            if (*a < low)
+                by = low - *a;
+            else if (*b > high)
+                by = high - *b;
+            for (int k = 0; k < n; ++k) p[k] = float(p[k] + by);
+        };
+        shift(x, inside_[0], inside_[2]);
+        shift(y, inside_[1], inside_[3]);
+    }
+
   private:
     DrawSurface* surface_ = nullptr;
     double area_[4] = {}, units_[4] = {};
+    double inside_[4] = {};  // the frame the symbols are kept in
 };
 
-void drawSymbol(const planview::SymbolLine& s, float* xb, float* yb, int nc, int nr) {
+void drawSymbol(const planview::SymbolLine& s, float* xb, float* yb, int nc, int nr, const SectionFrameCut& cut) {
     const int n = int(std::min(s.x.size(), size_t(kBufferSize)));
     if (n == 0) return;
     std::copy(s.x.begin(), s.x.begin() + n, xb);
     std::copy(s.y.begin(), s.y.begin() + n, yb);
     CTRANS(xb, yb, n, nc, nr);
+    cut.keepInside(xb, yb, n);
     PLOT(xb[0], yb[0], 3);
     for (int k = 1; k < n; ++k) PLOT(xb[k], yb[k], 2);
 }
@@ -277,7 +307,7 @@ void ARROWX(float* u, float* v, float* xb, float* yb, int nx, int ny, float cint
                         barbs ? planview::windBarb(float(i), float(j), u[k], v[k], south)
                               : planview::windArrow(float(i), float(j), u[k], v[k], scale, largest, south);
                     graphics::openTextBox("(wind)");
-                    drawSymbol(s, xb, yb, nx, ny);
+                    drawSymbol(s, xb, yb, nx, ny, cut);
                     graphics::closeTextBox();
                     ++drawn;
                 }

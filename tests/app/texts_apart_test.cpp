@@ -225,6 +225,33 @@ TEST_F(TextsApart, CrossSection) {
     }
 }
 
+// The winds of a section's edge columns show whole: the barbs of the 30 N
+// column of a section from 30 N to 50 N along 100 W point west, out of the
+// frame, at 200, 300, 500 and 700 hPa; they are moved in, never lost. A
+// symbol cut away at the frame would keep a box of no width or no height on
+// the frame's edge.
+TEST_F(TextsApart, SectionWindsOfTheEdgeColumnsShowWhole) {
+    panelSize(1000, 700);
+    type("ALVL");
+    type("XSCT 30 100 50 100");
+    EXPECT_EQ(rows().find("ERROR"), std::string::npos) << rows();
+    graphics::setTextBoxRecording(true);
+    graphics::clearRecordedTextBoxes();
+    type("BARB WIND");
+    std::vector<NamedBox> winds;
+    for (const auto& b : graphics::recordedTextBoxes())
+        if (b.text == "(wind)") winds.push_back({b.text, b.x0, b.y0, b.x1, b.y1});
+    graphics::setTextBoxRecording(false);
+    // Five places (30, 35, 40, 45 and 50 N) at most of the section's levels.
+    EXPECT_GE(winds.size(), 20u);
+    std::string cut;
+    for (const NamedBox& w : winds)
+        if (w.x1 - w.x0 < 0.5 || w.y1 - w.y0 < 0.5)
+            cut += "(" + std::to_string(int(w.x0)) + "," + std::to_string(int(w.y0)) + ")-(" +
+                   std::to_string(int(w.x1)) + "," + std::to_string(int(w.y1)) + ") ";
+    EXPECT_EQ(cut, "") << "wind symbols cut away at the frame";
+}
+
 // A trajectory's hour and level labels at each arrowhead keep apart.
 TEST_F(TextsApart, Trajectory) {
     panelSize(1000, 700);
