@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/textio.h"
+#include "griddata/state.h"
+#include "maps/state.h"
 #include "platform/draw_surface.h"
 #include "settings/state.h"
 
@@ -16,6 +18,7 @@ namespace {
 class PanelLabelRows final : public LabelRows {
   public:
     void drawRow(int row, std::string_view text) override;
+    int rowsAboveTheMap() const override;
 
   private:
     // Where the boxes of the rows drawn on a surface end (pixels from its
@@ -84,10 +87,37 @@ void PanelLabelRows::drawRow(int row, std::string_view text) {
     s->setColour(before);
 }
 
+// The map of a plan view reaches the top of the plot units (the top of the
+// plan window), but for a latitude/longitude grid that reaches the north
+// pole, whose map ends at the pole's row when the window reaches beyond it
+// (a global chart). The rows are counted from the panel's top edge as
+// drawRow places them.
+int PanelLabelRows::rowsAboveTheMap() const {
+    const DrawSurface* s = platform::currentSurface();
+    const auto& maps = mapsState();
+    if (!s || s->height() <= 0 || maps.sectionAndDisplayState.DisplayModeChar != 'M') return -1;
+    double top = 1.0;
+    const auto& w = maps.planWindow;
+    const auto& g = maps.GridDescription;
+    const auto& grid = maps.gridGeometry;
+    const bool poleRow = maps.mapProjection.ProjectionCode == Word("LTLN") && g[0] == 0 &&
+                         std::max(g[3], g[6]) >= 89999 && grid.step == 1 &&
+                         grid.lastRow == griddataState().currentGridFile.IYNTH;
+    if (poleRow && w.XLLFT < 1.0e29f && w.YURHT > w.YLLFT)
+        top = std::min(1.0, (double(grid.lastRow) - w.YLLFT) / (double(w.YURHT) - w.YLLFT));
+    const auto& gp = settingsState().graphicsParameters;
+    const int cell = gp.textCellSize > 4 ? gp.textCellSize : 14;
+    double px = 0.0, py = 0.0;
+    s->unitsToPixels(0.0, top, px, py);
+    const double fromTop = double(s->height()) - 1.0 - py;
+    return std::max(0, int((fromTop + 0.5) / double(cell)));
+}
+
 }  // namespace
 
 LabelRows& output::panelLabelRows() { return g_panelRows; }
 void output::bindLabelRows(LabelRows& rows) { g_rows = &rows; }
 void output::drawLabelText(int row, std::string_view text) { g_rows->drawRow(row, text); }
+int output::labelRowsAboveTheMap() { return g_rows->rowsAboveTheMap(); }
 
 }  // namespace kest

@@ -612,18 +612,29 @@ void SCRNTXT(std::string_view code, int& line, std::span<const Word> words, std:
     } else if (draw) {
         // Every group from its own row; each line returned moves one row down.
         // A group laid over another starts below the lines of the one before
-        // it, so that the labels of the chart underneath stay readable.
+        // it, so that the labels of the chart underneath stay readable, as
+        // far as the rows above the map reach: a later group that would
+        // reach over the map is not drawn, and the log keeps its lines.
+        const int room = output::labelRowsAboveTheMap();
         int mode = 1, row = 0, groupRecord = 0, r = 0;
-        bool lastGroup = false, endGroup = false, gotLine = false;
+        bool lastGroup = false, endGroup = false, gotLine = false, hidden = false, drawnAny = false;
         long guard = 0;
         long limit = 2 * (StoreFile().recordCount() + 2);
         while (guard++ < limit) {
             bool startsGroup = (mode != 0);
             GETLBL(mode, row, lastGroup, endGroup, gotLine, groupRecord);
-            if (startsGroup) r = std::max(row, r);
-            if (gotLine) {
+            if (startsGroup) {
+                const int start = std::max(row, r);
+                hidden = room >= 0 && drawnAny && start + ls.walkLineCount > room;
+                if (!hidden) r = start;
+            }
+            if (gotLine && hidden) {
+                core::logLine(" LABEL LINE NOT SHOWN, NO ROOM ABOVE THE MAP: " +
+                              core::trimRight(ls.recordText.substr(0, size_t(std::clamp(ls.recordLength, 0, 80)))));
+            } else if (gotLine) {
                 r = std::min(r + 1, 30);
                 if (ls.recordLength > 0) drawRow(r, ls.recordText, std::min(ls.recordLength, 80));
+                drawnAny = true;
             }
             if (endGroup) {
                 if (lastGroup) break;

@@ -1,6 +1,7 @@
 // Records the rows the label routines write, in order, and hands each on to
 // the panel so that the drawing itself still runs.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,7 +22,12 @@ class LabelRowsRecorder final : public LabelRows {
         rows.emplace_back(row, std::string(text));
         output::panelLabelRows().drawRow(row, text);
     }
+    // The rows above the map: as set, or the panel's.
+    int rowsAboveTheMap() const override {
+        return roomAboveTheMap ? *roomAboveTheMap : output::panelLabelRows().rowsAboveTheMap();
+    }
     std::vector<std::pair<int, std::string>> rows;
+    std::optional<int> roomAboveTheMap;
 };
 
 }  // namespace kest::test

@@ -1,7 +1,9 @@
 // The label store, the label files and the text words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <sstream>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -190,6 +192,54 @@ TEST_F(LabelStoreTest, AGroupLaidOverAnotherStartsBelowItsLines) {
     for (size_t k = 0; k < 4; ++k) EXPECT_EQ(rows[k].first, expected[k]) << rows[k].second;
     EXPECT_NE(rows[0].second.find("HGHT"), std::string::npos);
     EXPECT_NE(rows[2].second.find("TEMP"), std::string::npos);
+}
+
+// Groups laid over one another stack only as far as the rows above the map
+// reach: four groups of two lines from row 1 fill rows 2 to 9; with five
+// rows above the map the first two groups fill rows 2 to 5 and the other
+// two go to the log; with none the first group stands alone; without a map
+// (no limit) all four stack.
+TEST_F(LabelStoreTest, OverlaidGroupsStackAsFarAsTheRoomAboveTheMap) {
+    struct Case {
+        int room;
+        std::vector<int> rows;
+        std::vector<const char*> hidden;
+    };
+    const Case cases[] = {
+        {5, {2, 3, 4, 5}, {"OMEG", "RELH"}},
+        {0, {2, 3}, {"TEMP", "OMEG", "RELH"}},
+        {-1, {2, 3, 4, 5, 6, 7, 8, 9}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        init();
+        forgetDrawnRows();
+        labelRows.roomAboveTheMap = c.room;
+        for (const char* field : {"HGHT", "TEMP", "OMEG", "RELH"}) {
+            SAVLBL(1, 1, std::string("GLB :LVL= 500 ") + field, true, false);
+            SAVLBL(2, 1, std::string("1987/ 1/ 2/ 0--") + field, true, false);
+            SAVLBL(0, 1, " ", false, true);
+        }
+        const size_t logAt = core::logContents().size();
+        int line = 0;
+        std::vector<Word> none;
+        SCRNTXT("WRX", line, none, "", 0);
+        const std::string log = core::logContents().substr(logAt);
+        std::vector<int> rows;
+        for (const auto& r : drawnRows()) rows.push_back(r.first);
+        EXPECT_EQ(rows, c.rows);
+        for (const char* field : {"HGHT", "TEMP", "OMEG", "RELH"}) {
+            const bool hidden = std::find_if(c.hidden.begin(), c.hidden.end(), [&](const char* h) {
+                                    return std::string(h) == field;
+                                }) != c.hidden.end();
+            bool said = false;
+            std::istringstream lines(log);
+            for (std::string l; std::getline(lines, l);)
+                said = said || (l.find("LABEL LINE NOT SHOWN, NO ROOM ABOVE THE MAP:") != std::string::npos &&
+                                l.find(std::string("0--") + field) != std::string::npos);
+            EXPECT_EQ(said, hidden) << field << "\n" << log;
+        }
+    }
 }
 
 TEST_F(LabelStoreTest, GroupsRestoredFromAPage) {
