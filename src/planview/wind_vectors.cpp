@@ -23,6 +23,7 @@
 #include "planview/plan_map.h"
 #include "planview/state.h"
 #include "planview/streamlines.h"
+#include "planview/stroke_digits.h"
 #include "platform/draw_surface.h"
 
 namespace kest {
@@ -85,14 +86,21 @@ class SectionFrameCut {
         const double w = surface_->width(), h = surface_->height();
         surface_->setArea((px0 + 0.5) / w, (py0 + 0.5) / h, (px1 + 0.5) / w, (py1 + 0.5) / h);
         surface_->setUnits(x0, y0, x1, y1);
-        // The frame less a pixel on each side: a symbol moved in stays clear
-        // of the cut, which falls on whole pixels.
-        const double mx = px1 > px0 ? 1.5 * (x1 - x0) / (px1 - px0) : 0.0;
-        const double my = py1 > py0 ? 1.5 * (y1 - y0) / (py1 - py0) : 0.0;
-        inside_[0] = x0 + mx;
-        inside_[1] = y0 + my;
-        inside_[2] = x1 - mx;
-        inside_[3] = y1 - my;
+        // The frame less a pixel and a half on each side: a symbol moved in
+        // stays clear of the cut, which falls on whole pixels. On the left
+        // the pressure or height labels of the levels stand centred on the
+        // frame's edge: a symbol moved in keeps clear of half the widest of
+        // them (four digits of the grid values' largest size).
+        double labelWidth = 0.0, labelHeight = 0.0;
+        planview::digitTextExtent(1000.0f, 0.01f, 0, labelWidth, labelHeight);
+        int penWidth = 1, penHeight = 1;
+        graphics::penWindowPixels(penWidth, penHeight);
+        const double ux = px1 > px0 ? (x1 - x0) / (px1 - px0) : 0.0;  // units a pixel
+        const double uy = py1 > py0 ? (y1 - y0) / (py1 - py0) : 0.0;
+        inside_[0] = x0 + (1.5 + 0.5 * labelWidth * penWidth) * ux;
+        inside_[1] = y0 + 1.5 * uy;
+        inside_[2] = x1 - 1.5 * ux;
+        inside_[3] = y1 - 1.5 * uy;
         surface_->setClipToArea(true);
         graphics::setTextBoxClip(px0, py0, px1, py1);
     }

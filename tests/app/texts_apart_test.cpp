@@ -207,7 +207,7 @@ TEST_F(TextsApart, CrossSection) {
     // The series of the frame's sets runs twice: each label is put down
     // twice in the same place, and counts once.
     std::vector<NamedBox> frame;
-    for (const NamedBox& b : drawn(1, "XSCT 40.00 -110.00 45.00 -90.00", "section_frame")) {
+    for (const NamedBox& b : drawn(1, "XSCT 40.00 110.00 45.00 90.00", "section_frame")) {
         bool again = false;
         for (const NamedBox& o : frame)
             again = again || (o.name == b.name && o.x0 == b.x0 && o.y0 == b.y0 && o.x1 == b.x1 && o.y1 == b.y1);
