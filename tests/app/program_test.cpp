@@ -114,8 +114,8 @@ TEST_F(ProgramOnTheSamples, AnEnsembleLineThatWorksEndsWell) {
 // DEC1505S12.QAV holds hour 0 only: a time section over it has no time axis
 // and is refused with the reason; the sample's hours give one.
 TEST_F(ProgramOnTheSamples, ATimeSectionOfOneHourIsRefusedWithTheReason) {
-    writeText("MACROS/TS1.CMD", "TSCT 40.00 -100.00\nHGHT\nSAVS T1\n");
-    writeText("MACROS/TS2.CMD", "ATIM\nTSCT 40.00 -100.00\nHGHT\nSAVS T2\n");
+    writeText("MACROS/TS1.CMD", "TSCT 40.00 100.00\nHGHT\nSAVS T1\n");
+    writeText("MACROS/TS2.CMD", "ATIM\nTSCT 40.00 100.00\nHGHT\nSAVS T2\n");
     for (const char* macro : {"TS1.", "TS2."}) {
         SCOPED_TRACE(macro);
         EXPECT_EQ(run({"DEC1505S12.QAV", macro}), kExitMacroFailed) << log;

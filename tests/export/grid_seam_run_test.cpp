@@ -293,12 +293,12 @@ TEST(GridSeamRun, SectionsStandInTheStrip) {
         const char* placed;  // the log's line of the point on the whole grid (the file's column 72.5)
         double coldest[2], warmest[2];  // latitude, east longitude
     } const cases[] = {
-        {"TSCT 50.00 -2.50\nTEMP\n",
+        {"TSCT 50.00 2.50\nTEMP\n",
          "Input TIME SECTION",
          " XTSPNT,YTSPNT=    72.500    29.000",
          {50.0, 357.5},
          {50.0, 357.5}},
-        {"XSCT 50.00 -2.50 40.00 -1.00\nTEMP\n", "Input XSCT", nullptr, {50.0, 357.5}, {40.0, 359.0}},
+        {"XSCT 50.00 2.50 40.00 1.00\nTEMP\n", "Input XSCT", nullptr, {50.0, 357.5}, {40.0, 359.0}},
     };
     for (const char* before : kDrawnBefore)
         for (const Case& c : cases)
@@ -385,7 +385,7 @@ TEST(GridSeamRun, OneDegreeGlobe) {
 
             // The time section's field runs from the top's temperature (the
             // coldest) to the bottom's (the warmest) at the point.
-            r = runMacro("GLOBE360.QAV", "TSCT 51.00 -0.50\nTEMP\n");
+            r = runMacro("GLOBE360.QAV", "TSCT 51.00 0.50\nTEMP\n");
             EXPECT_EQ(r.exitStatus, 0) << r.log;
             EXPECT_EQ(r.log.find("Input TIME SECTION"), std::string::npos) << r.log;
             const auto stats = lastStatistics();
