@@ -1,0 +1,485 @@
+// Runs a forecaster puts together, each as the unattended program run as a
+// process in a fresh installation folder with the shipped files: two grid
+// files and the hour, a map background inside a macro, sections and areas
+// by typed points, overlays, soundings, polar and version-1 files, a macro
+// called with ':'. The first tests check what each mend must give against
+// values worked out by hand; the last one holds the table of recorded
+// outcomes (exit status, the failed sets as the terminal names them, the
+// numbers of a DUMP, the pixel checksums of the saved pictures), so that a
+// change that alters any of them is seen and named with its reason.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/sample_pictures.h"
+#include "common/program_run.h"
+#include "common/test_support.h"
+#include "core/textio.h"
+#include "griddata/fixtures.h"
+#include "qavwrite.h"
+
+namespace kest::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDone = 0, kMacroFailed = 3;
+
+class UserRuns : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
+        installFreshFolder();
+    }
+    // Runs the grid files with the macro MACROS/RUN.CMD of the given lines,
+    // called as given ("RUN." or "RUN:"); the exit status.
+    int runMacro(const std::vector<std::string>& files, const std::string& lines, const std::string& call = "RUN.") {
+        writeText("MACROS/RUN.CMD", lines);
+        std::vector<std::string> args = files;
+        args.push_back(call);
+        fs::remove(scratchDir() / "KESTOVARN.LOG");
+        fs::remove(scratchDir() / "GRIDS.OUT");
+        const auto r = runProgramUnattended(args);
+        EXPECT_TRUE(r.started);
+        EXPECT_FALSE(r.crashed) << r.output;
+        terminal = r.output;
+        log = fs::exists(scratchDir() / "KESTOVARN.LOG") ? readText(scratchDir() / "KESTOVARN.LOG") : "";
+        return r.exitCode;
+    }
+    bool logHas(const std::string& text) const { return log.find(text) != std::string::npos; }
+    // The lines of the log that hold the text.
+    std::vector<std::string> logLines(const std::string& text) const {
+        std::vector<std::string> out;
+        std::istringstream in(log);
+        for (std::string l; std::getline(in, l);)
+            if (l.find(text) != std::string::npos) out.push_back(l);
+        return out;
+    }
+    // The failed sets as the terminal names them ("KESTOVARN: set: why"),
+    // one a line.
+    std::string failedSets() const {
+        std::string out;
+        std::istringstream in(terminal);
+        for (std::string l; std::getline(in, l);)
+            if (l.rfind("KESTOVARN: ", 0) == 0) out += l.substr(11) + "\n";
+        return out;
+    }
+    // The values of the first grid of GRIDS.OUT (DUMP), with its NX and NY.
+    bool dumped(std::vector<float>& values, int& nx, int& ny) const {
+        std::vector<std::string> lines;
+        values.clear();
+        if (!core::readLines(scratchDir() / "GRIDS.OUT", lines) || lines.size() < 4) return false;
+        const std::string& sizes = lines[2];
+        const size_t eq = sizes.find('=');
+        if (eq == std::string::npos) return false;
+        nx = int(core::readI(sizes, int(eq) + 2, int(eq) + 6).value_or(0));
+        ny = int(core::readI(sizes, int(eq) + 7, int(eq) + 11).value_or(0));
+        for (size_t k = 3; k < lines.size() && lines[k].find("----END GRID----") == std::string::npos; ++k)
+            for (size_t c = 0; c + 11 <= lines[k].size(); c += 11) values.push_back(std::stof(lines[k].substr(c, 11)));
+        return nx > 0 && ny > 0 && values.size() == size_t(nx) * size_t(ny);
+    }
+    // The dump in short: "NXxNY min max mean".
+    std::string dumpSummary() const {
+        std::vector<float> v;
+        int nx = 0, ny = 0;
+        if (!dumped(v, nx, ny)) return "";
+        double sum = 0.0;
+        for (float x : v) sum += x;
+        char text[96];
+        std::snprintf(text, sizeof text, "%dx%d %.2f %.2f %.2f", nx, ny, double(*std::min_element(v.begin(), v.end())),
+                      double(*std::max_element(v.begin(), v.end())), sum / double(v.size()));
+        return text;
+    }
+    // The picture PRTFIL/<name>.PNG, decoded.
+    static QImage picture(const std::string& name) {
+        return QImage(QString::fromStdString((scratchDir() / "PRTFIL" / (name + ".PNG")).string()));
+    }
+    static std::string checksum(const std::string& name) {
+        const QImage p = picture(name);
+        if (p.isNull()) return "(none)";
+        char text[24];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(pixelChecksum(p)));
+        return text;
+    }
+    // Line 95 of the settings (the longitude polarity): '1' as shipped
+    // ("W-/E+"), '0' ("W+/E-").
+    static void setPolarity(char polarity) {
+        std::string text = readText(scratchDir() / "USER" / "KESTCFG.DAT");
+        size_t at = 0;
+        for (int line = 1; line < 95; ++line) at = text.find('\n', at) + 1;
+        text[at] = polarity;
+        writeText("USER/KESTCFG.DAT", text);
+    }
+    // The numbers of the first line of a file of the folder.
+    static std::vector<double> firstNumbers(const std::string& file) {
+        std::istringstream in(readText(scratchDir() / file));
+        std::string line;
+        std::getline(in, line);
+        std::istringstream l(line);
+        std::vector<double> out;
+        for (double v; l >> v;) out.push_back(v);
+        return out;
+    }
+
+    std::string terminal;
+    std::string log;
+};
+
+// A west-positive longitude as degrees west, 0 to 360 (the sections keep a
+// point within 180 degrees of the plan view's centre, 360 degrees apart).
+double westOf(double lon) { return std::fmod(std::fmod(lon, 360.0) + 360.0, 360.0); }
+
+// ---------------------------------------------------------------------------
+// Typed longitudes are west positive whatever line 95 of the settings says:
+// the points of XSCT and TSCT (typed, and in the shipped XSEC macro) land in
+// XSCT.INF and TSCT.INF as latitude and west-positive longitude. Line 95
+// turns only the map constants' longitude field.
+
+TEST_F(UserRuns, SectionPointsAreWestPositiveWhateverTheSettingsSay) {
+    for (const char polarity : {'1', '0'}) {
+        SCOPED_TRACE(std::string("line 95: ") + polarity);
+        setPolarity(polarity);
+        ASSERT_EQ(runMacro({"SAMPLE.QAV"}, "XSCT 40.00 125.00 40.00 70.00\nTEMP\nPLAN\nTSCT 40.00 -10.00\nTEMP\n"),
+                  kDone)
+            << log << terminal;
+        const auto cross = firstNumbers("XSCT.INF");
+        ASSERT_EQ(cross.size(), 4u);
+        EXPECT_NEAR(cross[0], 40.0, 0.01);
+        EXPECT_NEAR(westOf(cross[1]), 125.0, 0.01);  // 125 W
+        EXPECT_NEAR(cross[2], 40.0, 0.01);
+        EXPECT_NEAR(westOf(cross[3]), 70.0, 0.01);  // 70 W
+        const auto time = firstNumbers("TSCT.INF");
+        ASSERT_EQ(time.size(), 2u);
+        EXPECT_NEAR(time[0], 40.0, 0.01);
+        EXPECT_NEAR(westOf(time[1]), 350.0, 0.01);  // 10 E
+
+        // The shipped macro: from 40 N 125 W to 40 N 70 W, and 40 N 100 W.
+        ASSERT_EQ(runMacro({"SAMPLE.QAV"}, "", "XSEC."), kDone) << log << terminal;
+        const auto shipped = firstNumbers("XSCT.INF");
+        ASSERT_EQ(shipped.size(), 4u);
+        EXPECT_NEAR(westOf(shipped[1]), 125.0, 0.01);
+        EXPECT_NEAR(westOf(shipped[3]), 70.0, 0.01);
+        const auto shippedTime = firstNumbers("TSCT.INF");
+        ASSERT_EQ(shippedTime.size(), 2u);
+        EXPECT_NEAR(westOf(shippedTime[1]), 100.0, 0.01);
+    }
+}
+
+// The README's area example draws around 40 N 100 W, whatever line 95 says.
+TEST_F(UserRuns, TheAreaOfTheReadmeLiesAt40North100West) {
+    for (const char polarity : {'1', '0'}) {
+        SCOPED_TRACE(std::string("line 95: ") + polarity);
+        setPolarity(polarity);
+        ASSERT_EQ(runMacro({"SAMPLE.QAV"}, "HGHT 500&AREA 40 100 30\n"), kDone) << log << terminal;
+        EXPECT_TRUE(logHas(" SETQCN - FLAT,FLON,BLOWUP 40 100 30")) << log;
+        EXPECT_TRUE(logHas("FLAT,FLON,YJ,XI 40 100 ")) << log;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A negative contour interval is the guess of the automatic choice. On a
+// field of 2000 + 0.5 i - 0.25 j over 73 x 37 points (range 1991.25 to
+// 2036.25, R = 45): C-30 guesses 30, whose multiplier 3 becomes 4: every 40;
+// C-20 guesses 20: every 20; C030 is asked for as it is: every 30. (The
+// automatic interval stays, as it is at least a twentieth of R.)
+
+TEST_F(UserRuns, ANegativeIntervalIsTheGuessOfTheAutomaticChoice) {
+    writeFixture(fixtureFile(2, 73, 37, {{"HGHT", " 500", 0}}), "PLANE.QAV");
+    struct Case {
+        const char* line;
+        double interval;
+    };
+    const Case cases[] = {{"HGHT 500 C-30", 40.0}, {"HGHT 500 C-20", 20.0}, {"HGHT 500 C030", 30.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(runMacro({"PLANE.QAV"}, std::string(c.line) + "\n"), kDone) << log << terminal;
+        EXPECT_EQ(failedSets(), "");
+        const auto plotted = logLines(" CTOUR PLOT");
+        ASSERT_EQ(plotted.size(), 1u) << log;
+        // " CTOUR PLOT  n MN/MX/CINT=" and three numbers.
+        std::istringstream in(plotted[0].substr(plotted[0].find('=') + 1));
+        double mn = 0, mx = 0, ci = 0;
+        in >> mn >> mx >> ci;
+        EXPECT_NEAR(mn, 1991.25, 0.2);
+        EXPECT_NEAR(mx, 2036.25, 0.2);
+        EXPECT_NEAR(ci, c.interval, 1e-3);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// SFHR refuses only an hour that no open grid file holds, and lists the hours
+// they hold. THREE.QAV holds the 500 hPa heights at hours 0, 24 and 48 (the
+// fields 2000 + ..., 3000 + ..., 4000 + ...), ONE.QAV at hour 0 only.
+
+TEST_F(UserRuns, SfhrTakesAnHourThatAnyOpenFileHolds) {
+    writeFixture(fixtureFile(2, 73, 37, combinations({"HGHT"}, {" 500"}, {0, 24, 48})), "THREE.QAV");
+    writeFixture(fixtureFile(2, 73, 37, {{"HGHT", " 500", 0}}), "ONE.QAV");
+
+    // With ONE.QAV in use, hour 48 is taken for THREE.QAV: FI-1 dumps its
+    // heights of hour 48, 4000 + 0.5 i - 0.25 j (3991.25 to 4036.25).
+    EXPECT_EQ(runMacro({"THREE.QAV", "ONE.QAV"}, "SFHR 48\nFI-1\nDUMP HGHT 500\n"), kDone) << log << terminal;
+    std::vector<float> v;
+    int nx = 0, ny = 0;
+    ASSERT_TRUE(dumped(v, nx, ny)) << log;
+    EXPECT_GE(*std::min_element(v.begin(), v.end()), 3991.0);
+    EXPECT_LE(*std::max_element(v.begin(), v.end()), 4036.5);
+
+    struct Case {
+        std::vector<std::string> files;
+        const char* hour;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"THREE.QAV", "ONE.QAV"}, "SFHR 12",
+         "SFHR 12: SFHR REFUSED: NO OPEN GRID FILE HOLDS HOUR 12 (THEIR HOURS: 0, 24, 48)\n"},
+        {{"THREE.QAV", "ONE.QAV"}, "SFHR 999",
+         "SFHR 999: SFHR REFUSED: NO OPEN GRID FILE HOLDS HOUR 999 (THEIR HOURS: 0, 24, 48)\n"},
+        {{"THREE.QAV"}, "SFHR 12", "SFHR 12: SFHR REFUSED: THE GRID FILE HOLDS NO HOUR 12 (ITS HOURS: 0, 24, 48)\n"},
+        {{"ONE.QAV"}, "SFHR -24", "SFHR -24: SFHR REFUSED: THE GRID FILE HOLDS NO HOUR -24 (ITS HOURS: 0)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hour);
+        EXPECT_EQ(runMacro(c.files, std::string(c.hour) + "\n"), kMacroFailed) << log;
+        EXPECT_EQ(failedSets(), c.said);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// After SAVS a word is the picture's name, as after TEXT: "C20" names a
+// picture, the same picture another name saves.
+
+TEST_F(UserRuns, SavsTakesANameThatLooksLikeAnInterval) {
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "HGHT 500\nSAVS Z500\nSAVS C20\nSAVS C5+3\n"), kDone) << log << terminal;
+    EXPECT_EQ(failedSets(), "");
+    const QImage named = picture("Z500");
+    ASSERT_FALSE(named.isNull());
+    for (const char* name : {"C20", "C5+3"}) {
+        SCOPED_TRACE(name);
+        const QImage p = picture(name);
+        ASSERT_FALSE(p.isNull());
+        EXPECT_TRUE(p == named);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// BSMP in a macro takes the map named on its own line, whatever the newest
+// line of the history is (the run's OPEN of the grid file): USA.MAP holds
+// the borders of the states, so its picture differs from the world map's;
+// WORLD gives the world map's picture.
+
+TEST_F(UserRuns, BsmpInAMacroTakesItsOwnMapName) {
+    for (const char* file : {"SAMPLE.QAV", "./SAMPLE.QAV", "DEC1505S12.QAV"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(runMacro({file}, "TEMP SFC\nSAVS WO\nBSMP USA\nTEMP SFC\nSAVS BU\nBSMP WORLD\nTEMP SFC\nSAVS BW\n"),
+                  kDone)
+            << log << terminal;
+        EXPECT_EQ(failedSets(), "");
+        EXPECT_TRUE(logHas("BSMP: map background DATA\\USA.MAP")) << log;
+        EXPECT_TRUE(logHas("BSMP: map background DATA\\WORLD.MAP")) << log;
+        const QImage world = picture("WO"), usa = picture("BU"), back = picture("BW");
+        ASSERT_FALSE(world.isNull() || usa.isNull() || back.isNull());
+        EXPECT_FALSE(usa == world);
+        EXPECT_TRUE(back == world);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Polar stereographic fixtures on the 65 x 65 grid of 381 km at 60 degrees
+// with the pole at point (33, 33) (grid 27 of the north): the heights a bowl
+// around the pole, the 300 hPa wind a turn around it, ALAT the latitude of
+// each point worked out from the projection.
+
+constexpr int kPolarSize = 65;
+constexpr double kPoleI = 33.0, kPoleJ = 33.0, kMeshKm = 381.0, kEarthKm = 6371.2;
+
+double polarLatitude(int i, int j) {
+    const double r = kMeshKm * std::hypot(i - kPoleI, j - kPoleJ);
+    const double sin60 = std::sqrt(3.0) / 2.0;
+    return 90.0 - 2.0 * std::atan(r / (kEarthKm * (1.0 + sin60))) * 180.0 / std::numbers::pi;
+}
+
+qav::QavFile polarFile(int version) {
+    qav::QavFile f;
+    f.version = version;
+    f.ixest = f.iynth = int16_t(kPolarSize);
+    f.modelId = version == 1 ? qav::modelWord("GLB", 27) : qav::modelWord("TST", 255);
+    if (version == 2) {
+        // GRIB grid description: type 5, NX, NY, first latitude and longitude,
+        // resolution flag, orientation 280 E (80 W), 381 km meshes, north pole.
+        const int32_t words[] = {5, 65, 65, -20826, 235000, 8, 280000, 381000, 381000, 0, 64};
+        std::copy(std::begin(words), std::end(words), f.gds.begin());
+    }
+    auto field = [&](const char* param, const char* level, auto value) {
+        qav::Field fl;
+        fl.param = Word(param);
+        fl.level = Word(level);
+        fl.values.resize(size_t(kPolarSize) * kPolarSize);
+        for (int j = 1; j <= kPolarSize; ++j)
+            for (int i = 1; i <= kPolarSize; ++i) fl.values[size_t(j - 1) * kPolarSize + size_t(i - 1)] = float(value(i, j));
+        f.fields.push_back(fl);
+    };
+    field("ALAT", " SFC", polarLatitude);
+    field("HGHT", " 500", [](int i, int j) { return 5200.0 + 0.6 * ((i - kPoleI) * (i - kPoleI) + (j - kPoleJ) * (j - kPoleJ)); });
+    field("UGRD", " 300", [](int, int j) { return -0.8 * (j - kPoleJ); });
+    field("VGRD", " 300", [](int i, int) { return 0.8 * (i - kPoleI); });
+    return f;
+}
+
+// ---------------------------------------------------------------------------
+// The table of recorded outcomes. A row's expected values were recorded
+// from the program after its mends; a change of any of them is named, with
+// its reason, in the message of the change that makes it.
+
+struct Picture {
+    const char* name;
+    const char* checksum;
+};
+
+struct RecordedRun {
+    const char* what;
+    std::vector<std::string> files;  // grid files on the command line
+    const char* lines;               // MACROS/RUN.CMD
+    const char* call;                // how the macro is called
+    int status;
+    const char* failed;  // the failed sets as the terminal names them
+    const char* dump;    // the DUMP: "NXxNY min max mean" ("" none)
+    std::vector<Picture> pictures;
+};
+
+const RecordedRun kRecordedRuns[] = {
+    {"negative interval", {"SAMPLE.QAV"}, "HGHT 500 C-20\nSAVS C20N\n", "RUN.", 0, "", "", {{"C20N", "e2a58ee8fe96619c"}}},
+    {"SFHR for another open file",
+     {"SAMPLE.QAV", "DEC1505S12.QAV"},
+     "SFHR 48\nFI-1\nDUMP HGHT 500\n",
+     "RUN.",
+     0,
+     "",
+     "15x11 4994.50 5877.00 5544.33",
+     {}},
+    {"SFHR of an hour no file holds", {"SAMPLE.QAV"}, "SFHR 12\nHGHT 500\n", "RUN.", 3,
+     "SFHR 12: SFHR REFUSED: THE GRID FILE HOLDS NO HOUR 12 (ITS HOURS: 0, 24, 48, 72, 96)\n", "", {}},
+    {"SAVS of a name like an interval", {"SAMPLE.QAV"}, "HGHT 500\nSAVS C20\n", "RUN.", 0, "", "", {{"C20", "7e8cd20f147bdbe7"}}},
+    {"BSMP in a macro", {"SAMPLE.QAV"}, "BSMP USA\nHGHT 500\nSAVS BU1\n", "RUN.", 0, "", "", {{"BU1", "669bdbd4c8d6166d"}}},
+    {"BSMP in a macro, the observation file", {"DEC1505S12.QAV"}, "BSMP USA\nTEMP SFC\nSAVS BU2\n", "RUN.", 0, "", "",
+     {{"BU2", "cb3ce98931290355"}}},
+    {"section winds of the edge columns",
+     {"SAMPLE.QAV"},
+     "ALVL\nXSCT 30 100 50 100\nBARB WIND\nSAVS XW\n",
+     "RUN.",
+     0,
+     "",
+     "",
+     {{"XW", "47cae66e9db9bb57"}}},
+    {"section and time section by typed points",
+     {"SAMPLE.QAV"},
+     "XSCT 40.00 125.00 40.00 70.00\nTEMP\nSAVS XT\nPLAN\nTSCT 40.00 100.00\nTEMP\nSAVS TT\n",
+     "RUN.",
+     0,
+     "",
+     "",
+     {{"XT", "f6e5c6493b50b4a7"}, {"TT", "16098166b990a84a"}}},
+    {"area by typed points",
+     {"SAMPLE.QAV"},
+     "HGHT 500&AREA 40 100 30\nSAVS AR1\nAREA 40.00 100.00 30.00&HGHT 500\nSAVS AR2\nAREA 0 0 0\nDUMP HGHT 500\n",
+     "RUN.",
+     0,
+     "",
+     "73x37 4794.90 5922.20 5475.48",
+     {{"AR1", "a83b3a894ef0d38c"}, {"AR2", "09f9e8724bcf6394"}}},
+    {"overlay of four fields",
+     {"SAMPLE.QAV"},
+     "HGHT 500 C060&TEMP 850 C004 DASH&PRES SFC C020&SPFH 850\nSAVS OV4\n",
+     "RUN.",
+     0,
+     "",
+     "",
+     {{"OV4", "ded39c3e3321d4ec"}}},
+    {"overlay of eight fields: the label groups that fit above the map",
+     {"SAMPLE.QAV"},
+     "HGHT 500&TEMP 850&HGHT 200&TEMP 500&HGHT 850&TEMP 200&HGHT 700&TEMP 700\nSAVS OV8\n",
+     "RUN.",
+     0,
+     "",
+     "",
+     {{"OV8", "ae9e1423597cdb4a"}}},
+    {"soundings at a tropical and a polar point",
+     {"SAMPLE.QAV"},
+     "SKEW LAT5.00S LON60.00W\nSAVS SKT\nSKEW LAT80.00N LON100.00W\nSAVS SKP\n",
+     "RUN.",
+     0,
+     "",
+     "",
+     {{"SKT", "1ef31721ab3096f2"}, {"SKP", "e9047e64bd305623"}}},
+    // The polar files are drawn over an area around the pole, 60 degrees
+    // from north to south: the bowl's circles and the turning winds around
+    // the pole of the map. The dump is the window of columns 19 to 47 and
+    // rows 18 to 39: from 5200 at the pole (33, 33) to 5200 + 0.6 (14^2 +
+    // 15^2) = 5452.6 at its corners.
+    {"northern polar file",
+     {"NPOLE.QAV"},
+     "AREA 70 80 60\nHGHT 500\nSAVS NP1\nBARB WIND 300\nSAVS NP2\nDUMP HGHT 500\n",
+     "RUN.",
+     0,
+     "",
+     "29x22 5200.20 5452.70 5278.32",
+     {{"NP1", "3e6c039e9fbd386e"}, {"NP2", "11ff7f4ae6de3531"}}},
+    // The southern polar file (a version-2 file of the southern grid, and a
+    // version-1 file of grid 28) has its row here once its grids are drawn.
+    {"version-1 file (grid 27)",
+     {"NPOLE1.QAV"},
+     "AREA 70 80 60\nHGHT 500\nSAVS V11\nBARB WIND 300\nSAVS V12\n",
+     "RUN.",
+     0,
+     "",
+     "",
+     {{"V11", "2b790123c48bd139"}, {"V12", "bfa98578dd1da0d0"}}},
+    {"macro called with ':' (each line laid over the one before)",
+     {"SAMPLE.QAV"},
+     "HGHT 500 C060\nTEMP 850 C004 DASH\nSAVS COL\n",
+     "RUN:",
+     0,
+     "",
+     "",
+     {{"COL", "ac7f321b701332a6"}}},
+};
+
+TEST_F(UserRuns, RecordedOutcomesStayAsRecorded) {
+    std::string record;  // what this run gave, in the table's form
+    for (const RecordedRun& r : kRecordedRuns) {
+        SCOPED_TRACE(r.what);
+        // Each run in a fresh installation, as a user's first run: nothing
+        // a run before it left (map caches, the plan area, the label store)
+        // changes its outcome.
+        for (const auto& entry : fs::directory_iterator(scratchDir())) fs::remove_all(entry.path());
+        installFreshFolder();
+        writeFixture(polarFile(2), "NPOLE.QAV");
+        writeFixture(polarFile(1), "NPOLE1.QAV");
+        const int status = runMacro(r.files, r.lines, r.call);
+        const std::string failed = failedSets(), dump = dumpSummary();
+        EXPECT_EQ(status, r.status) << log;
+        EXPECT_EQ(failed, r.failed);
+        EXPECT_EQ(dump, r.dump);
+        record += std::string("// ") + r.what + ": status " + std::to_string(status) + ", failed \"" + failed +
+                  "\", dump \"" + dump + "\"";
+        for (const Picture& p : r.pictures) {
+            const std::string sum = checksum(p.name);
+            EXPECT_EQ(sum, p.checksum) << p.name;
+            record += std::string(", ") + p.name + " " + sum;
+        }
+        record += "\n";
+    }
+    if (HasFailure()) std::printf("The outcomes of this run:\n%s", record.c_str());
+}
+
+}  // namespace
+}  // namespace kest::test
