@@ -7,7 +7,10 @@
 #      linked again from those objects with link-time optimisation, where two
 #      different definitions of one name are an error;
 #   4. every test (the window tests on the offscreen platform), and the window
-#      tests once more on a virtual X display;
+#      tests once more on a virtual X display; among them the table of user
+#      runs with their recorded outcomes (tests/app/user_runs_test.cpp: exit
+#      status, failed sets, DUMP numbers and picture checksums of the forms a
+#      forecaster combines), whose every change is named in its commit;
 #   5. one build (clang) with AddressSanitizer, UndefinedBehaviorSanitizer and
 #      the fuzzers' coverage instrumentation: every test again under the
 #      sanitizers, then each fuzz target for a bounded time, KEST_JOBS of them
