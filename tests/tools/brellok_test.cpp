@@ -27,6 +27,7 @@
 #include "common/program_run.h"
 #include "common/test_support.h"
 #include "conversion.h"
+#include "maps/earth.h"
 #include "messages/state.h"
 #include "observation_writer.h"
 #include "observations/observation_file.h"
@@ -119,7 +120,7 @@ TEST(BrellokMetar, RefusesReportsWithoutStationTimeOrValues) {
     const std::pair<const char*, const char*> cases[] = {
         {"METAR KTOP 35008KT 10SM SCT060 02/M06 A3020", "NO DAY AND TIME GROUP"},
         {"METAR KTOP 153308Z 35008KT", "BAD DAY AND TIME GROUP"},
-        {"KXYZ 151153Z 10SM CLR", "NO TEMPERATURE, WIND OR PRESSURE"},
+        {"KXYZ 151153Z 25006K RMK AO2", "NO OBSERVED VALUE"},
         {"12345 151153Z 35008KT", "NO STATION IDENTIFIER"},
         {"", "NO STATION IDENTIFIER"},
     };
@@ -468,7 +469,7 @@ TEST(BrellokAnalysis, GridsByNumberAndOctants) {
     size_t at = 0;
     for (size_t k = 0; k < g.lat.size(); ++k)
         if (std::fabs(g.lat[k] - 25.0) < best && k % size_t(g.nx) + 1 < size_t(g.nx)) best = std::fabs(g.lat[k] - 25.0), at = k;
-    EXPECT_NEAR(distanceKm(g.lat[at], g.lon[at], g.lat[at + 1], g.lon[at + 1]), 81.27, 0.5);
+    EXPECT_NEAR(maps::greatCircleKm(g.lat[at], g.lon[at], g.lat[at + 1], g.lon[at + 1]), 81.27, 0.5);
     // Grid 3: one degree from the south pole.
     ASSERT_TRUE(nwsGrid(3, g, why));
     EXPECT_EQ(g.nx, 360);
@@ -1159,7 +1160,7 @@ TEST_F(BrellokProgram, ReportsWithoutTheirEndAreReadEachByItself) {
              "OIMM 171150Z 00000KT CAVOK 17/07 Q1015 A2998=" + e,
          {{"RPLC", 24, 1016, M, M, 360, 3.09f, 6}, {"OICC", 14, 1017, M, M, 280, 3.09f, 0},
           {"OIMM", 17, 1015, M, M, 0, 0, 0}},
-         "OIII: NOT DECODED, NO TEMPERATURE, WIND OR PRESSURE: OIII 171150Z 25006K",
+         "OIII: NOT DECODED, NO OBSERVED VALUE: OIII 171150Z 25006K",
          "5 SURFACE REPORTS IN METAR_2010011712.TXT: 3 WRITTEN, 2 PASSED OVER (2 NOT DECODED); 0 BULLETIN"},
     };
     for (const auto& c : cases) {
@@ -1185,6 +1186,238 @@ TEST_F(BrellokProgram, ReportsWithoutTheirEndAreReadEachByItself) {
             EXPECT_TRUE(logHas(c.refused)) << c.what << "\n" << log;
         }
         EXPECT_TRUE(logHas(c.counted)) << c.what << "\n" << log;
+    }
+}
+
+// ---------------------------------------------------------------- how a file is cut into reports
+
+// Real reports of AWC's cache of 26 September 2014 21 UTC; AWC's own
+// decodings give the values expected of each (temperature and dew point
+// from the tenths group, SLPppp as its three figures, 5appp as
+// characteristic * 1000 + tenths of hPa, An inches * 33.8639 hPa).
+const std::string kEgll = "EGLL 262120Z VRB03KT 9999 FEW041 17/12 Q1026 NOSIG";
+const std::string kLfpg = "LFPG 262130Z 01005KT CAVOK 15/11 Q1027 NOSIG";
+const std::string kKtcm =
+    "KTCM 262058Z AUTO 20013G18KT 10SM FEW024 SCT032 BKN060 19/14 A3003 RMK AO2 SLP172 T01940136 51008 CHINO RWY34 $";
+const std::string kKsan = "KSAN 262051Z 30009KT 10SM FEW060 25/17 A2989 RMK AO2 SLP120 T02500167 58007";
+const std::string kKjfk = "KJFK 262051Z 01008KT 10SM FEW060 26/11 A3016 RMK AO2 SLP212 T02560106 56015";
+const std::string kKbos = "KBOS 262054Z 12005KT 10SM FEW050 SCT200 18/13 A3015 RMK AO2 SLP208 T01830128 56017";
+const std::string kKden = "KDEN 262053Z 07008G15KT 10SM FEW110 32/04 A3003 RMK AO2 SLP082 T03170044 56016";
+const std::string kKsea = "KSEA 262053Z 20011KT 10SM FEW015 BKN023 BKN200 18/13 A3003 RMK AO2 SLP173 T01830133 51008";
+const std::string kKokc = "KOKC 262052Z 16008G15KT 10SM FEW065 SCT250 29/12 A3008 RMK AO2 SLP175 T02890122 57021";
+const std::string kKord = "KORD 262051Z 08009KT 10SM SCT250 25/11 A3022 RMK AO2 SLP230 T02500106 56013";
+const std::string kKgfa = "KGFA 262056Z AUTO 24013KT 10SM BKN085 20/07 A2998 RMK AO2 SLP137 T02000073 53004";
+
+// A report wrapped as bulletins wrap them: at a blank before the 40th
+// column, the lines after it not indented.
+std::string wrapped(const std::string& report, const std::string& end) {
+    std::string out, line;
+    std::istringstream in(report);
+    for (std::string w; in >> w;) {
+        if (!line.empty() && line.size() + 1 + w.size() > 40) out += line + end, line.clear();
+        line += (line.empty() ? "" : " ") + w;
+    }
+    return out + line;
+}
+
+// Values of one written station: index into the observation file's values
+// (3 temperature, 4 dew point, 6 altimeter, 7 SLP figures, 11 tendency,
+// 12 sky cover, 14 present weather, 5 visibility) and the value.
+struct Written {
+    std::string id;
+    std::vector<std::pair<int, float>> values;
+};
+
+// How a file is cut into its reports, whatever its line ends and framing:
+// a CR, a CR LF and an LF each end a line; several reports on one line
+// without "=" are each read; a report appended inside another's remarks is
+// a report of its own; an indented line, and a line of remarks (NEXT,
+// LAST), goes on with the report before; bulletins with headings and no
+// "=" run their reports over lines; a last whole line without its line
+// end is read; one "=" inside a group of a file of one report a line
+// changes nothing; a report with any value (cloud, visibility or weather
+// alone) is written. Every report is written with its own values and
+// counted.
+TEST_F(BrellokProgram, EveryFramingCutsTheFileIntoItsReports) {
+    struct Case {
+        const char* what;
+        const char* file;  // METAR_<yyyymmddhh>.TXT
+        std::vector<std::string> args;
+        std::string text;
+        std::vector<Written> written;
+        std::vector<std::string> said, notSaid;
+    };
+    const float inch = 33.8639f;
+    const std::vector<std::pair<int, float>> noSlp = {{7, M}};
+    const std::string crlf = "\r\n";
+    const Case cases[] = {
+        {"CR-only line ends, no line end after the last",
+         "METAR_2014092621.TXT",
+         {"D26", "S21", "N211"},
+         kEgll + "\r" + kKtcm + "\r" + kLfpg + "\r" + kKsan,
+         {{"EGLL", {{3, 17}, {4, 12}, {6, 1026}, {7, M}}},
+          {"KTCM", {{3, 19.4f}, {4, 13.6f}, {6, 30.03f * inch}, {7, 172}, {11, 1008}}},
+          {"LFPG", {{3, 15}, {4, 11}, {6, 1027}, {7, M}, {11, M}}},
+          {"KSAN", {{3, 25.0f}, {4, 16.7f}, {6, 29.89f * inch}, {7, 120}, {11, 8007}}}},
+         {"4 SURFACE REPORTS IN METAR_2014092621.TXT: 4 WRITTEN, 0 PASSED OVER; 0 BULLETIN"},
+         {"CUT OFF"}},
+        {"SOH/ETX bulletins with CR-only line ends, the second a correction (CCA)",
+         "METAR_2014092621.TXT",
+         {"D26", "S21", "N211"},
+         "\x01\r001\rSAUS70 KWBC 262100\rMETAR\r" + kKsan + "=\r" + kKjfk + "=\r" + kKden + "=\r\x03" +
+             "\x01\r002\rSAUS70 KWBC 262100 CCA\rMETAR\r"
+             "KSAN 262051Z 30009KT 10SM FEW060 25/17 A2991 RMK AO2 SLP127 T02500167 58007=\r\x03",
+         {{"KSAN", {{3, 25.0f}, {6, 29.91f * inch}, {7, 127}}},
+          {"KJFK", {{3, 25.6f}, {7, 212}}},
+          {"KDEN", {{3, 31.7f}, {7, 82}}}},
+         {"KSAN: 262051Z REPLACED BY ITS CORRECTION",
+          "4 SURFACE REPORTS IN METAR_2014092621.TXT: 3 WRITTEN, 1 PASSED OVER (1 REPLACED BY A CORRECTION); 2 "
+          "BULLETIN HEADINGS READ"},
+         {}},
+        {"several reports on one line without \"=\"",
+         "METAR_2014092621.TXT",
+         {"D26", "S21", "N211"},
+         kKbos + " " + kKden + " " + kKsea + " " + kKokc + " " + kKord + "\n",
+         {{"KBOS", {{3, 18.3f}, {7, 208}, {11, 6017}}},
+          {"KDEN", {{3, 31.7f}, {7, 82}, {11, 6016}}},
+          {"KSEA", {{3, 18.3f}, {7, 173}, {11, 1008}}},
+          {"KOKC", {{3, 28.9f}, {7, 175}, {11, 7021}}},
+          {"KORD", {{3, 25.0f}, {7, 230}, {11, 6013}}}},
+         {"5 SURFACE REPORTS IN METAR_2014092621.TXT: 5 WRITTEN, 0 PASSED OVER"},
+         {}},
+        {"a report appended inside the remarks of a later one",
+         "METAR_2014092621.TXT",
+         {"D26", "S21", "N211"},
+         "KGFA 262100Z AUTO 25012KT 10SM BKN090 19/06 A2999 RMK AO2 SLP141 T01890061 RTX FIBI METAR " + kKgfa +
+             " RTX\n",
+         {{"KGFA", {{3, 18.9f}, {4, 6.1f}, {7, 141}, {11, M}}}},
+         {"KGFA: 262056Z PASSED OVER, 262100Z IS NEARER THE HOUR",
+          "2 SURFACE REPORTS IN METAR_2014092621.TXT: 1 WRITTEN, 1 PASSED OVER (1 A CLOSER REPORT KEPT)"},
+         {}},
+        {"remarks wrapped onto a line of their own, indented or not (NEXT, LAST)",
+         "METAR_2014092621.TXT",
+         {"D26", "S21", "N211"},
+         "METAR CYMU 262100Z 33015KT 15SM VCFG FEW003 BKN006 OVC015 06/06 A2985 RMK SF2SC5SC1 VIS NE 1 PRESRR LAST "
+         "OBS/" + crlf + "     NEXT 271200UTC SLP114=" + crlf +
+             "METAR CYHA 262100Z 32010G15KT 15SM FEW012 OVC025 01/M03 A2984 RMK SF1SC8 LAST OBS/" + crlf +
+             "NEXT 271200 UTC SLP107=" + crlf,
+         {{"CYMU", {{3, 6}, {7, 114}}}, {"CYHA", {{3, 1}, {7, 107}}}},
+         {"2 SURFACE REPORTS IN METAR_2014092621.TXT: 2 WRITTEN, 0 PASSED OVER"},
+         {"NEXT:", "LAST:"}},
+        {"ZCZC bulletins with headings and no \"=\", their reports wrapped without indent",
+         "METAR_2014092621.TXT",
+         {"D26", "S21", "N211"},
+         "ZCZC 001\nSAUS70 KWBC 262100\nMETAR\n" + wrapped(kKjfk, "\n") + "\n" + wrapped(kKokc, "\n") +
+             "\nNNNN\nZCZC 002\nSAXX99 KAWC 262100\nMETAR\n" + wrapped(kKsea, "\n") + "\n" + wrapped(kKden, "\n") +
+             "\nNNNN\n",
+         {{"KJFK", {{3, 25.6f}, {4, 10.6f}, {6, 30.16f * inch}, {7, 212}, {11, 6015}}},
+          {"KOKC", {{3, 28.9f}, {4, 12.2f}, {6, 30.08f * inch}, {7, 175}, {11, 7021}}},
+          {"KSEA", {{3, 18.3f}, {4, 13.3f}, {6, 30.03f * inch}, {7, 173}, {11, 1008}}},
+          {"KDEN", {{3, 31.7f}, {4, 4.4f}, {6, 30.03f * inch}, {7, 82}, {11, 6016}}}},
+         {"4 SURFACE REPORTS IN METAR_2014092621.TXT: 4 WRITTEN, 0 PASSED OVER; 2 BULLETIN HEADINGS READ"},
+         {"NO IDENTIFIER"}},
+        {"one report a line (NOAA's), a stray \"=\" inside a group, no line end after the last",
+         "METAR_2010011712.TXT",
+         {"D17", "S12", "N211"},
+         "TKPK 171200Z 09016KT 1000 -RA FEW007 SCT014 BKN040 24/23 Q1019=3D\n"
+         "LFPG 171200Z 26010KT 9999 VCSH FEW013 SCT015 08/05 Q1021 NOSIG\n"
+         "RJTT 171200Z 33010KT 9999 FEW030 06/M08 Q1027",
+         {{"TKPK", {{3, 24}, {4, 23}, {6, 1019}}}, {"LFPG", {{3, 8}, {6, 1021}}}, {"RJTT", {{3, 6}, {4, -8}, {6, 1027}}}},
+         {"RJTT 171200Z"},
+         {"CUT OFF"}},
+        {"reports with cloud, visibility or weather alone",
+         "METAR_2014092621.TXT",
+         {"D26", "S21", "N211"},
+         "CWIL 262100Z AUTO FEW004 OVC012 RMK SLPNO\nPASY 262056Z 7SM BKN015 OVC029 RMK AO2\n"
+         "KMRH 262058Z AUTO VCTS RMK AO2\n",
+         {{"CWIL", {{3, M}, {12, 8}}}, {"PASY", {{5, 7 * 1.609344f}, {12, 8}}}, {"KMRH", {{3, M}, {14, 17}}}},
+         {"3 SURFACE REPORTS IN METAR_2014092621.TXT: 3 WRITTEN, 0 PASSED OVER"},
+         {"NO OBSERVED VALUE"}},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(scratchDir() / "OBS");
+        for (const auto& f : fs::directory_iterator(scratchDir()))
+            if (f.path().extension() == ".QAV") fs::remove(f.path());
+        writeText(std::string("OBS/RAW/Surface/") + c.file, c.text);
+        ASSERT_EQ(run(c.args), 0) << c.what << "\n" << log;
+        std::string obs;
+        for (const auto& f : fs::directory_iterator(scratchDir() / "OBS"))
+            if (f.path().extension() == ".DAT") obs = f.path().filename().string();
+        const auto st = surface(obs);
+        EXPECT_EQ(st.size(), c.written.size()) << c.what << "\n" << log;
+        for (const auto& w : c.written) {
+            ASSERT_TRUE(st.count(w.id)) << c.what << ": " << w.id << " NOT WRITTEN\n" << log;
+            for (const auto& [at, want] : w.values)
+                expectValue(want, st.at(w.id)[size_t(at)], std::string(c.what) + " " + w.id + " value " +
+                                                                std::to_string(at + 1));
+        }
+        for (const auto& s : c.said) EXPECT_TRUE(logHas(s)) << c.what << ": " << s << "\n" << log;
+        for (const auto& s : c.notSaid) EXPECT_FALSE(logHas(s)) << c.what << ": " << s << "\n" << log;
+    }
+}
+
+// The levels of the TTBB section of each upper-air station of an
+// observation file, by WMO number, as the file's counts give them.
+std::map<std::string, int> ttbbCounts(const fs::path& file) {
+    std::map<std::string, int> out;
+    std::istringstream in(readText(file));
+    std::string wmo;
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() == 11 && line[0] == ' ' && line.find_first_not_of("0123456789", 6) == std::string::npos &&
+            line[5] == ' ')
+            wmo = line.substr(6, 5);
+        if (line == " TTBB" && std::getline(in, line)) out[wmo] = std::atoi(line.c_str());
+    }
+    return out;
+}
+
+// A part of an upper-air report begins at its TTAA, TTBB or PPBB line, "="
+// before it or not: a TTAA without its "=" does not swallow the TTBB after
+// it, and parts one a line without any "=" are each read, the last too.
+// The TTBB of 72357 holds 11 levels by hand: the surface and five
+// significant temperature levels (00 to 55), five wind levels after 21212.
+TEST_F(BrellokProgram, EachUpperAirPartBeginsAtItsOwnLine) {
+    const std::string ttaa72357 =
+        "TTAA 65121 72357 99968 11409 28510 00077 ///// ///// 92729 11830 26534 85428 06656 25048 70986 04762 "
+        "24062 50552 25768 23072 40710 36770 22079 30904 49775 22097 25022 557// 22097 20164 567// 22097 15346 "
+        "557// 22058 10606 537// 22058 88225 567// 22097 77225 22109 31313 58708 81103";
+    const std::string ttbb72357 =
+        "TTBB 6512/ 72357 00968 11409 11928 13045 22800 04057 33640 10959 44470 28362 55225 567// 21212 00968 "
+        "28510 11900 26534 22750 24062 33600 24062 44400 22079 31313 58708 81103";
+    const std::string ttaa72249 =
+        "TTAA 65121 72249 99988 14816 26509 00093 ///// ///// 92750 14230 25033 85455 09256 24046 70027 02362 "
+        "23060 50558 24368 22570 40717 35370 22077 30912 48375 22095 25031 543// 22095 20173 553// 22095 15357 "
+        "543// 22057 10618 523// 22057 88240 553// 22095 77240 22107 31313 58708 81103";
+    const std::string ttbb72249 =
+        "TTBB 6512/ 72249 00988 14816 11948 16445 22800 06457 33640 08759 44470 26962 55240 553// 21212 00988 "
+        "26509 11900 25033 22750 23060 33600 22570 44400 22077 31313 58708 81103";
+    // A third station, so that the levels can be analysed.
+    const std::string ttaa72451 =
+        "TTAA 65121 72451 99916 03945 35515 00088 ///// ///// 92706 ///// ///// 85362 10556 28054 70822 22362 "
+        "25068 50526 27968 23079 40683 38970 21586 30875 51975 21604 25991 579// 21604 20131 589// 21604 15312 "
+        "579// 21562 10569 559// 21562 88215 589// 21604 77215 21616 31313 58708 81103";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a TTAA without \"=\" before its TTBB, wrapped",
+         "USUS70 KWBC 151200\n" + wrapped(ttaa72357, "\n") + "\n" + wrapped(ttbb72357, "\n") + "=\n" +
+             wrapped(ttaa72249, "\n") + "=\n" + wrapped(ttbb72249, "\n") + "=\n" + wrapped(ttaa72451, "\n") + "=\n"},
+        {"one part a line, no \"=\" anywhere, no line end after the last",
+         ttaa72357 + "\n" + ttbb72357 + "\n" + ttaa72451 + "\n" + ttaa72249 + "\n" + ttbb72249},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(scratchDir() / "OBS");
+        fs::remove(scratchDir() / "DEC1505S12.QAV");
+        writeText("OBS/RAW/Upper/TEMP_2005121512.TXT", c.text);
+        ASSERT_EQ(run({"D15", "U12", "N211"}), 0) << c.what << "\n" << log;
+        EXPECT_TRUE(logHas("3 UPPER-AIR STATIONS DECODED FROM TEMP_2005121512.TXT, 0 REPORTS NOT")) << c.what << "\n"
+                                                                                                   << log;
+        const auto counts = ttbbCounts(scratchDir() / "OBS" / "DEC1505S12.DAT");
+        EXPECT_EQ(counts.count("72357") ? counts.at("72357") : -1, 11) << c.what << "\n" << log;
+        EXPECT_EQ(counts.count("72249") ? counts.at("72249") : -1, 11) << c.what << "\n" << log;
+        EXPECT_FALSE(logHas("CUT OFF")) << c.what << "\n" << log;
     }
 }
 
@@ -1556,7 +1789,7 @@ TEST_F(BrellokProgram, AReportOfAnyLengthIsDecodedOrNamed) {
         expectValue(t, st.at(id)[3], id);
     }
     EXPECT_TRUE(logHas("KDFW: VISIBILITY GROUP 1111")) << log.substr(0, 2000);
-    EXPECT_TRUE(logHas("KAMA: NOT DECODED, NO TEMPERATURE, WIND OR PRESSURE")) << log.substr(0, 2000);
+    EXPECT_TRUE(logHas("KAMA: NOT DECODED, NO OBSERVED VALUE")) << log.substr(0, 2000);
 }
 
 // The command line: an argument given twice (two days, two grids, a grid by
