@@ -1235,7 +1235,8 @@ struct Written {
 // LAST), goes on with the report before; bulletins with headings and no
 // "=" run their reports over lines; a last whole line without its line
 // end is read; one "=" inside a group of a file of one report a line
-// changes nothing; a report with any value (cloud, visibility or weather
+// ends its report and changes no other (the "3D" after it, the rest of an
+// encoded "=", is named); a report with any value (cloud, visibility or weather
 // alone) is written. Every report is written with its own values and
 // counted.
 TEST_F(BrellokProgram, EveryFramingCutsTheFileIntoItsReports) {
@@ -1289,10 +1290,10 @@ TEST_F(BrellokProgram, EveryFramingCutsTheFileIntoItsReports) {
          "METAR_2014092621.TXT",
          {"D26", "S21", "N211"},
          "KGFA 262100Z AUTO 25012KT 10SM BKN090 19/06 A2999 RMK AO2 SLP141 T01890061 RTX FIBI METAR " + kKgfa +
-             " RTX\n",
-         {{"KGFA", {{3, 18.9f}, {4, 6.1f}, {7, 141}, {11, M}}}},
+             " RTX\n" + kKjfk + "\n" + kKden + "\n",
+         {{"KGFA", {{3, 18.9f}, {4, 6.1f}, {7, 141}, {11, M}}}, {"KJFK", {{11, 6015}}}, {"KDEN", {{11, 6016}}}},
          {"KGFA: 262056Z PASSED OVER, 262100Z IS NEARER THE HOUR",
-          "2 SURFACE REPORTS IN METAR_2014092621.TXT: 1 WRITTEN, 1 PASSED OVER (1 A CLOSER REPORT KEPT)"},
+          "4 SURFACE REPORTS IN METAR_2014092621.TXT: 3 WRITTEN, 1 PASSED OVER (1 A CLOSER REPORT KEPT)"},
          {}},
         {"remarks wrapped onto a line of their own, indented or not (NEXT, LAST)",
          "METAR_2014092621.TXT",
@@ -1300,9 +1301,9 @@ TEST_F(BrellokProgram, EveryFramingCutsTheFileIntoItsReports) {
          "METAR CYMU 262100Z 33015KT 15SM VCFG FEW003 BKN006 OVC015 06/06 A2985 RMK SF2SC5SC1 VIS NE 1 PRESRR LAST "
          "OBS/" + crlf + "     NEXT 271200UTC SLP114=" + crlf +
              "METAR CYHA 262100Z 32010G15KT 15SM FEW012 OVC025 01/M03 A2984 RMK SF1SC8 LAST OBS/" + crlf +
-             "NEXT 271200 UTC SLP107=" + crlf,
-         {{"CYMU", {{3, 6}, {7, 114}}}, {"CYHA", {{3, 1}, {7, 107}}}},
-         {"2 SURFACE REPORTS IN METAR_2014092621.TXT: 2 WRITTEN, 0 PASSED OVER"},
+             "NEXT 271200 UTC SLP107=" + crlf + "METAR " + kKjfk + "=" + crlf,
+         {{"CYMU", {{3, 6}, {7, 114}}}, {"CYHA", {{3, 1}, {7, 107}}}, {"KJFK", {{7, 212}}}},
+         {"3 SURFACE REPORTS IN METAR_2014092621.TXT: 3 WRITTEN, 0 PASSED OVER"},
          {"NEXT:", "LAST:"}},
         {"ZCZC bulletins with headings and no \"=\", their reports wrapped without indent",
          "METAR_2014092621.TXT",
@@ -1323,15 +1324,21 @@ TEST_F(BrellokProgram, EveryFramingCutsTheFileIntoItsReports) {
          "LFPG 171200Z 26010KT 9999 VCSH FEW013 SCT015 08/05 Q1021 NOSIG\n"
          "RJTT 171200Z 33010KT 9999 FEW030 06/M08 Q1027",
          {{"TKPK", {{3, 24}, {4, 23}, {6, 1019}}}, {"LFPG", {{3, 8}, {6, 1021}}}, {"RJTT", {{3, 6}, {4, -8}, {6, 1027}}}},
-         {"RJTT 171200Z"},
+         {"(NO IDENTIFIER): NOT DECODED, NO STATION IDENTIFIER: 3D",
+          "4 SURFACE REPORTS IN METAR_2010011712.TXT: 3 WRITTEN, 1 PASSED OVER (1 NOT DECODED)"},
          {"CUT OFF"}},
         {"reports with cloud, visibility or weather alone",
          "METAR_2014092621.TXT",
          {"D26", "S21", "N211"},
          "CWIL 262100Z AUTO FEW004 OVC012 RMK SLPNO\nPASY 262056Z 7SM BKN015 OVC029 RMK AO2\n"
-         "KMRH 262058Z AUTO VCTS RMK AO2\n",
-         {{"CWIL", {{3, M}, {12, 8}}}, {"PASY", {{5, 7 * 1.609344f}, {12, 8}}}, {"KMRH", {{3, M}, {14, 17}}}},
-         {"3 SURFACE REPORTS IN METAR_2014092621.TXT: 3 WRITTEN, 0 PASSED OVER"},
+         "KMRH 262058Z AUTO VCTS RMK AO2\n" + kKbos + "\n" + kKsea + "\n" + kKord + "\n",
+         {{"CWIL", {{3, M}, {12, 8}}},
+          {"PASY", {{5, 7 * 1.609344f}, {12, 8}}},
+          {"KMRH", {{3, M}, {14, 17}}},
+          {"KBOS", {{3, 18.3f}}},
+          {"KSEA", {{3, 18.3f}}},
+          {"KORD", {{3, 25.0f}}}},
+         {"6 SURFACE REPORTS IN METAR_2014092621.TXT: 6 WRITTEN, 0 PASSED OVER"},
          {"NO OBSERVED VALUE"}},
     };
     for (const auto& c : cases) {
@@ -1418,6 +1425,50 @@ TEST_F(BrellokProgram, EachUpperAirPartBeginsAtItsOwnLine) {
         EXPECT_EQ(counts.count("72357") ? counts.at("72357") : -1, 11) << c.what << "\n" << log;
         EXPECT_EQ(counts.count("72249") ? counts.at("72249") : -1, 11) << c.what << "\n" << log;
         EXPECT_FALSE(logHas("CUT OFF")) << c.what << "\n" << log;
+    }
+}
+
+// Every station of DATA\STNID.DAT that AWC's METAR caches place lies where
+// AWC places it: one report of each station, converted by BRELLOK, is
+// written within 20 km of AWC's position, and at AWC's elevation within
+// 100 m where the table gives one (docs/station_table_mends.txt names the
+// lines mended to AWC's positions: PAOR at 141.93 W, not E; KFHU at 31.58
+// N, not 47.63; Kunming at 1,885 m, not 0).
+TEST_F(BrellokProgram, TheStationTableAgreesWithAwcsPositions) {
+    struct Placed {
+        float lat = 0, lon = 0, elevation = M;
+    };
+    std::map<std::string, Placed> awc;
+    {
+        std::istringstream in(readText(fixtureDir() / "observations" / "awc-station-positions.csv"));
+        std::string line;
+        std::getline(in, line);
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            std::istringstream f(line);
+            std::string id, lat, lon, elevation;
+            std::getline(f, id, ',');
+            std::getline(f, lat, ',');
+            std::getline(f, lon, ',');
+            std::getline(f, elevation, ',');
+            awc[id] = {std::stof(lat), std::stof(lon), elevation.empty() ? M : std::stof(elevation)};
+        }
+    }
+    ASSERT_GT(awc.size(), 5000u);
+    std::string reports;
+    for (const auto& [id, p] : awc) reports += id + " 262100Z 00000KT 10/05 A3000\n";
+    writeText("OBS/RAW/Surface/METAR_2014092621.TXT", reports);
+    ASSERT_EQ(run({"D26", "S21", "N211"}), 0) << log.substr(0, 2000);
+    const auto written = surface("SEP2614S21.DAT");
+    EXPECT_GT(written.size(), 4500u) << log.substr(log.size() - 500);
+    for (const auto& [id, v] : written) {
+        ASSERT_TRUE(awc.count(id)) << id;
+        const Placed& a = awc.at(id);
+        EXPECT_LE(maps::greatCircleKm(v[0], v[1], a.lat, a.lon), 20.0)
+            << id << " AT " << v[0] << " " << v[1] << ", AWC " << a.lat << " " << a.lon;
+        if (!missing(v[2]) && !missing(a.elevation)) {
+            EXPECT_LE(std::abs(v[2] - a.elevation), 100.0f) << id << " ELEVATION " << v[2] << ", AWC " << a.elevation;
+        }
     }
 }
 
