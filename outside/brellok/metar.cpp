@@ -99,6 +99,8 @@ int weatherCode(const std::string& g) {
         if (ob == "SA" || ob == "DU") return 7;
     }
     if (de == "DR" && has("SN")) return heavy ? 37 : 36;
+    // Dust or sand raised by the wind at the station, drifting or blowing.
+    if (de == "DR" && (ob == "SA" || ob == "DU")) return 7;
     if (has("RA") && has("SN")) return light ? 68 : 69;
     if (has("GR")) return 90;
     if (has("PL") || has("GS")) return 79;

@@ -1986,6 +1986,7 @@ struct AwcReport {
     float t = M, td = M, dir = M, knots = M, miles = M, inches = M, slp = M;
     std::string weather;
     int oktas = -1;  // the most of the sky cover groups, -1 for none
+    bool special = false;  // AWC's metar_type SPECI
 };
 
 float awcValue(const std::string& s) {
@@ -2027,6 +2028,7 @@ std::vector<AwcReport> awcCache(const fs::path& file) {
         r.inches = awcValue(f[11]);
         r.slp = awcValue(f[12]);
         r.weather = f[21];
+        r.special = f[42] == "SPECI";
         for (size_t k : {22u, 24u, 26u, 28u}) {
             const std::string& c = f[k];
             const int o = c == "FEW" ? 2 : c == "SCT" ? 4 : c == "BKN" ? 6 : c == "OVC" ? 8 : c == "OVX" ? 9
@@ -2039,28 +2041,74 @@ std::vector<AwcReport> awcCache(const fs::path& file) {
     return out;
 }
 
-// The three framings of one hour's reports: WMO bulletins of 40 reports
-// between SOH and ETX with CR CR LF, teleprinter bulletins between ZCZC and
-// NNNN, and one report a line without "=".
+// The first word of a report that is its identifier.
+std::string identifierOf(const std::string& raw) {
+    std::istringstream in(raw);
+    std::string w;
+    while (in >> w)
+        if (w != "METAR" && w != "SPECI" && w != "COR") return w;
+    return {};
+}
+
+// Whether the report's identifier is followed by a day-time group (after
+// COR perhaps): a report that can begin where the one before it has no end.
+bool hasDayTime(const std::string& raw) {
+    std::istringstream in(raw);
+    std::string w;
+    while (in >> w && (w == "METAR" || w == "SPECI" || w == "COR")) {
+    }
+    in >> w;
+    if (w == "COR") in >> w;
+    return w.size() == 7 && w[6] == 'Z' && std::all_of(w.begin(), w.begin() + 6, ::isdigit);
+}
+
+// The six framings of one hour's reports, the last the reference: WMO
+// bulletins of 40 reports between SOH and ETX with CR CR LF, and with CR
+// alone; teleprinter bulletins between ZCZC and NNNN; those bulletins with
+// no "=" and each report wrapped at 40 columns without indent; every
+// report on one line without "="; one report a line without "=". In the
+// two framings without "=" or a line end to end a report, a report with
+// no day-time group after its identifier is left out: no reader can tell
+// where it begins.
+const char* const kFramings[] = {"SOH/ETX BULLETINS, CR CR LF", "SOH/ETX BULLETINS, CR ALONE",
+                                 "ZCZC/NNNN BULLETINS",         "ZCZC/NNNN BULLETINS WITHOUT \"=\", WRAPPED",
+                                 "ALL ON ONE LINE WITHOUT \"=\"", "ONE REPORT A LINE"};
+constexpr int kReferenceFraming = 5;
+
 std::string framed(const std::vector<AwcReport>& reports, int framing, const std::string& ddhh) {
     std::string text;
     for (size_t k = 0; k < reports.size(); ++k) {
         const bool first = k % 40 == 0, last = k + 1 == reports.size() || k % 40 == 39;
         char seq[8];
         std::snprintf(seq, sizeof seq, "%03zu", (k / 40) % 1000);
-        if (framing == 0) {
-            if (first) text += "\x01\r\r\n" + std::string(seq) + "\r\r\nSAXX99 KAWC " + ddhh + "00\r\r\nMETAR\r\r\n";
-            text += reports[k].raw + "=\r\r\n";
+        const std::string& raw = reports[k].raw;
+        if (framing == 0 || framing == 1) {
+            const std::string e = framing == 0 ? "\r\r\n" : "\r";
+            if (first) text += "\x01" + e + std::string(seq) + e + "SAXX99 KAWC " + ddhh + "00" + e + "METAR" + e;
+            text += raw + "=" + e;
             if (last) text += "\x03";
-        } else if (framing == 1) {
+        } else if (framing == 2) {
             if (first) text += "ZCZC " + std::string(seq) + "\nSAXX99 KAWC " + ddhh + "00\nMETAR\n";
-            text += reports[k].raw + "=\n";
+            text += raw + "=\n";
             if (last) text += "NNNN\n";
+        } else if (framing == 3) {
+            if (first) text += "ZCZC " + std::string(seq) + "\nSAXX99 KAWC " + ddhh + "00\nMETAR\n";
+            if (!hasDayTime(raw)) continue;
+            std::string line;
+            std::istringstream in(raw);
+            for (std::string w; in >> w;) {
+                if (!line.empty() && line.size() + 1 + w.size() > 40) text += line + "\n", line.clear();
+                line += (line.empty() ? "" : " ") + w;
+            }
+            text += line + "\n";
+            if (last) text += "NNNN\n";
+        } else if (framing == 4) {
+            if (hasDayTime(raw)) text += (text.empty() ? "" : " ") + raw;
         } else {
-            text += reports[k].raw + "\n";
+            text += raw + "\n";
         }
     }
-    return text;
+    return framing == 4 ? text + "\n" : text;
 }
 
 // Minutes between an AWC time and the hour asked for.
@@ -2071,15 +2119,6 @@ int minutesOff(const std::string& time, int day, int hour) {
     return ((d - day) * 24 + (h - hour)) * 60 + m;
 }
 
-// The first word of a report that is its identifier.
-std::string identifierOf(const std::string& raw) {
-    std::istringstream in(raw);
-    std::string w;
-    while (in >> w)
-        if (w != "METAR" && w != "SPECI" && w != "COR") return w;
-    return {};
-}
-
 bool hasGroupStartingWith(const std::string& raw, char letter) {
     std::istringstream in(raw);
     for (std::string w; in >> w;) {
@@ -2087,6 +2126,18 @@ bool hasGroupStartingWith(const std::string& raw, char letter) {
         if (w.size() == 5 && w[0] == letter && std::all_of(w.begin() + 1, w.end(), ::isdigit)) return true;
     }
     return false;
+}
+
+// The altimeter setting of the first pressure group of the body (Qnnnn in
+// hPa, Annnn in hundredths of an inch of mercury, 1 inHg = 33.8639 hPa).
+float firstPressureGroup(const std::string& raw) {
+    std::istringstream in(raw);
+    for (std::string w; in >> w;) {
+        if (w == "RMK") break;
+        if (w.size() == 5 && (w[0] == 'Q' || w[0] == 'A') && std::all_of(w.begin() + 1, w.end(), ::isdigit))
+            return w[0] == 'Q' ? float(std::stoi(w.substr(1))) : float(std::stoi(w.substr(1))) / 100.0f * 33.8639f;
+    }
+    return M;
 }
 
 // A group of the body before the remarks for which `is` holds.
@@ -2104,14 +2155,42 @@ bool endsWith(const std::string& w, const std::string& end) {
     return w.size() > end.size() && w.compare(w.size() - end.size(), end.size(), end) == 0;
 }
 
+// WMO ww (code table 4677) of the weather groups AWC's wx_string holds, by
+// the table's own wording: intensity "-" slight, none moderate, "+" heavy;
+// showers of rain 80 slight, 81 moderate or heavy; thunderstorm with rain
+// 95; in the vicinity: showers 16, thunderstorm 17, fog 40; fog patches
+// (BC) 11; dust raised by wind (DR, BL) 07; a descriptor or a vicinity
+// without a phenomenon, and precipitation of unknown type (UP), have no
+// entry (-1). The most of the groups is the report's ww.
+int awcPresentWeather(const std::string& wx) {
+    static const std::map<std::string, int> table = {
+        {"-DZ", 51}, {"DZ", 53},   {"+DZ", 55},   {"-RA", 61},   {"RA", 63},   {"+RA", 65},   {"-SN", 71},
+        {"SN", 73},  {"+SN", 75},  {"-SHRA", 80}, {"SHRA", 81},  {"+SHRA", 81}, {"-TSRA", 95}, {"TSRA", 95},
+        {"TS", 17},  {"VCTS", 17}, {"VCSH", 16},  {"VCFG", 40},  {"FG", 45},   {"BCFG", 11},  {"BR", 10},
+        {"HZ", 5},   {"FU", 4},    {"DRDU", 7},   {"SH", -1},    {"VC", -1},   {"UP", -1}};
+    int ww = -1;
+    std::istringstream in(wx);
+    for (std::string g; in >> g;) {
+        const auto it = table.find(g);
+        if (it == table.end()) return -2;  // a group the check has no code for
+        ww = std::max(ww, it->second);
+    }
+    return ww;
+}
+
 // AWC's caches of two hours (a cut of 1,822 reports; see the fixtures'
-// first lines), each framed three ways, run through BRELLOK: every report
+// first lines), each framed six ways, run through BRELLOK: every report
 // read is written or named with a reason that is true of it (in = written
-// + passed over), and every written station's values agree with AWC's
-// decoded ones, or differ by a rule the README states: of a report that
-// gives its pressure both as Qnnnn and Annnn the first is taken, and AWC
-// gives winds reported in metres a second rounded to whole knots.
-TEST_F(BrellokProgram, AwcCachesInThreeFramingsAgreeWithAwc) {
+// + passed over); every framing gives the same observation file as one
+// report a line; and every written station's values agree with AWC's
+// decoding of the one report it came from (the correction of the hour,
+// else the routine report nearest the hour, else the SPECI nearest, the
+// first of two as near), temperature, dew point, wind, visibility,
+// altimeter, sea-level pressure, sky cover and present weather, or differ
+// by a rule the README states: of a report that gives its pressure both as
+// Qnnnn and Annnn the first is taken (and checked), and AWC gives winds
+// reported in metres a second rounded to whole knots.
+TEST_F(BrellokProgram, AwcCachesInEveryFramingAgreeWithAwc) {
     struct Hour {
         const char* fixture;
         const char* file;  // METAR_<yyyymmddhh>.TXT
@@ -2120,8 +2199,7 @@ TEST_F(BrellokProgram, AwcCachesInThreeFramingsAgreeWithAwc) {
     };
     const Hour hours[] = {{"awc-2014-09-26T21-cut.csv", "METAR_2014092621.TXT", "SEP2614S21.DAT", 26, 21},
                           {"awc-2020-05-02T00-cut.csv", "METAR_2020050200.TXT", "MAY0220S00.DAT", 2, 0}};
-    const char* const framings[] = {"SOH/ETX BULLETINS", "ZCZC/NNNN BULLETINS", "ONE REPORT A LINE"};
-    std::map<std::string, int> tally;  // the counts the closing note gives
+    std::map<std::string, std::map<std::string, int>> tally;  // by framing: the counts the closing note gives
     for (const Hour& h : hours) {
         const std::vector<AwcReport> reports = awcCache(fixtureDir() / "observations" / h.fixture);
         ASSERT_GT(reports.size(), 800u) << h.fixture;
@@ -2136,12 +2214,29 @@ TEST_F(BrellokProgram, AwcCachesInThreeFramingsAgreeWithAwc) {
             table += line;
         }
         writeText("DATA/STNID.DAT", table);
-        std::multimap<std::string, const AwcReport*> byId;
-        for (const auto& r : reports) byId.emplace(identifierOf(r.raw), &r);
+        // The one report each station's values come from.
+        std::map<std::string, const AwcReport*> source;
+        {
+            std::map<std::string, std::vector<const AwcReport*>> byId;
+            for (const auto& r : reports)
+                if (std::abs(minutesOff(r.time, h.day, h.hour)) <= 30) byId[identifierOf(r.raw)].push_back(&r);
+            for (const auto& [id, list] : byId) {
+                const AwcReport* best = nullptr;
+                auto rank = [&](const AwcReport* r) {
+                    const bool cor = r->raw.find(" COR ") != std::string::npos || r->raw.rfind("COR ", 0) == 0;
+                    return std::make_tuple(cor ? 0 : 1, r->special ? 1 : 0, std::abs(minutesOff(r->time, h.day, h.hour)));
+                };
+                for (const AwcReport* r : list)
+                    if (!best || rank(r) < rank(best)) best = r;
+                source[id] = best;
+            }
+        }
         char ddhh[8];
         std::snprintf(ddhh, sizeof ddhh, "%02d%02d", h.day, h.hour);
-        for (int framing = 0; framing < 3; ++framing) {
-            const std::string what = std::string(h.fixture) + " " + framings[framing];
+        std::map<int, std::string> files;  // the observation file of each framing
+        for (int framing = kReferenceFraming; framing >= 0; --framing) {
+            const std::string what = std::string(h.fixture) + " " + kFramings[framing];
+            auto& count = tally[kFramings[framing]];
             writeText(std::string("OBS/RAW/Surface/") + h.file, framed(reports, framing, ddhh));
             fs::remove(scratchDir() / (std::string(h.grid).substr(0, 10) + ".QAV"));
             fs::remove(scratchDir() / "OBS" / h.grid);
@@ -2149,6 +2244,11 @@ TEST_F(BrellokProgram, AwcCachesInThreeFramingsAgreeWithAwc) {
             std::snprintf(d, sizeof d, "D%02d", h.day);
             std::snprintf(s, sizeof s, "S%02d", h.hour);
             ASSERT_EQ(run({d, s, "N211"}), 0) << what << "\n" << log.substr(0, 3000);
+            files[framing] = readText(scratchDir() / "OBS" / h.grid);
+            if (framing != kReferenceFraming) {
+                EXPECT_EQ(files[framing], files[kReferenceFraming])
+                    << what << ": THE OBSERVATION FILE DIFFERS FROM ONE REPORT A LINE'S";
+            }
             const auto written = surface(h.grid);
             // The accounting of the last line.
             const size_t at = log.find(" SURFACE REPORTS IN " + std::string(h.file));
@@ -2160,9 +2260,16 @@ TEST_F(BrellokProgram, AwcCachesInThreeFramingsAgreeWithAwc) {
                                   &passed),
                       3)
                 << counts;
-            EXPECT_EQ(size_t(in), reports.size()) << what << ": " << counts;
+            size_t expectedIn = reports.size();
+            if (framing == 3 || framing == 4)
+                expectedIn = size_t(std::count_if(reports.begin(), reports.end(),
+                                                  [](const AwcReport& r) { return hasDayTime(r.raw); }));
+            EXPECT_EQ(size_t(in), expectedIn) << what << ": " << counts;
             EXPECT_EQ(in, out + passed) << what << ": " << counts;
             EXPECT_EQ(size_t(out), written.size()) << what << ": " << counts;
+            count["reports in"] += in;
+            count["written"] += out;
+            count["passed over"] += passed;
             // Every report's identifier is written or named, with a true reason.
             std::map<std::string, std::vector<std::string>> said;
             {
@@ -2172,30 +2279,36 @@ TEST_F(BrellokProgram, AwcCachesInThreeFramingsAgreeWithAwc) {
             }
             for (const auto& r : reports) {
                 const std::string id = identifierOf(r.raw);
-                if (written.count(id)) continue;
+                if (written.count(id) || ((framing == 3 || framing == 4) && !hasDayTime(r.raw))) continue;
                 ASSERT_TRUE(said.count(id)) << what << ": " << id << " NEITHER WRITTEN NOR NAMED: " << r.raw;
                 bool reason = false;
                 for (const auto& l : said[id]) {
                     if (l.find("IS NOT OF DAY") != std::string::npos) {
                         EXPECT_GT(std::abs(minutesOff(r.time, h.day, h.hour)), 30) << what << ": " << l;
                         reason = true;
-                        ++tally["passed over: not of the hour"];
-                    } else if (l.find("NOT DECODED, NO TEMPERATURE, WIND OR PRESSURE") != std::string::npos) {
-                        EXPECT_TRUE(missing(r.t) && missing(r.knots) && missing(r.inches)) << what << ": " << l;
+                        ++count["passed over: not of the hour"];
+                    } else if (l.find("NOT DECODED, NO OBSERVED VALUE") != std::string::npos) {
+                        EXPECT_TRUE(missing(r.t) && missing(r.knots) && missing(r.inches) && missing(r.miles) &&
+                                    r.weather.empty() && r.oktas < 0)
+                            << what << ": " << l;
                         reason = true;
-                        ++tally["passed over: no temperature, wind or pressure"];
+                        ++count["passed over: no observed value"];
+                    } else if (l.find("NOT DECODED, NIL REPORT") != std::string::npos) {
+                        EXPECT_NE(r.raw.find(" NIL"), std::string::npos) << what << ": " << l;
+                        reason = true;
+                        ++count["passed over: nil report"];
                     } else if (l.find("NOT DECODED, NO DAY AND TIME GROUP") != std::string::npos) {
-                        std::istringstream g(r.raw);
-                        std::string w1, w2;
-                        g >> w1 >> w2;
-                        if (w2 == "COR") g >> w2;
-                        EXPECT_FALSE(w2.size() == 7 && w2[6] == 'Z') << what << ": " << l;
+                        EXPECT_FALSE(hasDayTime(r.raw)) << what << ": " << l;
                         reason = true;
-                        ++tally["passed over: no day and time group"];
+                        ++count["passed over: no day and time group"];
                     } else if (l.rfind("NOT DECODED, STATION NOT IN", 0) == 0) {
                         EXPECT_TRUE(missing(r.lat) || missing(r.lon)) << what << ": " << l;
                         reason = true;
-                        ++tally["passed over: station not in the table (AWC gives no position)"];
+                        ++count["passed over: station not in the table (AWC gives no position)"];
+                    } else if (l.find(" PASSED OVER, ") != std::string::npos ||
+                               l.find("PASSED OVER BESIDE A ROUTINE") != std::string::npos ||
+                               l.find("REPLACED BY ITS CORRECTION") != std::string::npos) {
+                        reason = true;
                     } else if (l.rfind("NOT DECODED, ", 0) == 0) {
                         ADD_FAILURE() << what << ": " << id << " PASSED OVER FOR AN UNEXPECTED REASON: " << l;
                         reason = true;
@@ -2203,118 +2316,114 @@ TEST_F(BrellokProgram, AwcCachesInThreeFramingsAgreeWithAwc) {
                 }
                 EXPECT_TRUE(reason) << what << ": " << id << " NAMED WITHOUT A REASON: " << r.raw;
             }
-            // Every written station's values against AWC's.
+            // Every written station's values against AWC's of its one report.
             for (const auto& [id, v] : written) {
-                auto range = byId.equal_range(id);
-                ASSERT_NE(range.first, range.second) << what << ": " << id << " WRITTEN BUT NOT IN THE CACHE";
-                std::vector<std::string> best;
-                std::vector<std::string> bestRules;
-                bool found = false;
-                for (auto it = range.first; it != range.second && !found; ++it) {
-                    const AwcReport& a = *it->second;
-                    std::vector<std::string> differ, rules;
-                    auto same = [](float awc, float ours, float within) {
-                        return missing(awc) ? missing(ours) : !missing(ours) && std::abs(awc - ours) <= within;
-                    };
-                    auto check = [&](const char* field, float awc, float ours, float within) {
-                        if (!same(awc, ours, within))
-                            differ.push_back(std::string(field) + " AWC " + std::to_string(awc) + " BRELLOK " +
-                                             std::to_string(ours));
-                    };
-                    check("TEMPERATURE", a.t, v[3], 0.051f);
-                    check("DEW POINT", a.td, v[4], 0.051f);
-                    if (!same(a.dir, v[8], 0.5f) && a.dir == 0.0f && missing(v[8]) &&
-                        bodyHas(a.raw, [](const std::string& w) { return w.rfind("VRB", 0) == 0; }))
-                        rules.push_back("AWC GIVES A VARIABLE WIND THE DIRECTION 0");
-                    else
-                        check("WIND DIRECTION", a.dir, v[8], 0.5f);
-                    const float knots = missing(v[9]) ? M : v[9] / kt;
-                    if (!same(a.knots, knots, 0.05f) && !missing(knots) &&
-                        bodyHas(a.raw, [](const std::string& w) { return endsWith(w, "MPS"); }) &&
-                        std::abs(std::round(knots) - a.knots) < 0.01f)
-                        rules.push_back("AWC ROUNDS M/S TO KNOTS");
-                    else
-                        check("WIND SPEED (KT)", a.knots, knots, 0.05f);
-                    const float miles = missing(v[5]) ? M : v[5] / 1.609344f;
-                    if (!same(a.miles, miles, 0.011f) && missing(a.miles) &&
-                        bodyHas(a.raw, [](const std::string& w) { return endsWith(w, "NDV"); }))
-                        rules.push_back("AWC GIVES NO VISIBILITY WITH NDV");
-                    else
-                        check("VISIBILITY (MI)", a.miles, miles, 0.011f);
-                    const float inches = missing(v[6]) ? M : v[6] / 33.8639f;
-                    if (!same(a.inches, inches, 0.005f) && hasGroupStartingWith(a.raw, 'Q') &&
-                        hasGroupStartingWith(a.raw, 'A'))
-                        rules.push_back("FIRST OF Q AND A");
-                    else
-                        check("ALTIMETER (IN)", a.inches, inches, 0.005f);
-                    const float slp = missing(v[7]) ? M : v[7] / 10.0f + (v[7] < 500.0f ? 1000.0f : 900.0f);
-                    check("SEA-LEVEL PRESSURE", a.slp, slp, 0.051f);
-                    const float oktas = a.oktas < 0 ? M : float(a.oktas);
-                    if (!same(oktas, v[12], 0.0f) && missing(oktas) && v[12] == 0.0f &&
-                        bodyHas(a.raw, [](const std::string& w) { return w == "NSC" || w == "NCD"; }))
-                        rules.push_back("AWC GIVES NO SKY COVER WITH NSC OR NCD");
-                    else if (!same(oktas, v[12], 0.0f) && (missing(oktas) || oktas < v[12]) &&
-                             bodyHas(a.raw, [](const std::string& w) {
-                                 return w.size() >= 6 && w.find("///") != std::string::npos &&
-                                        (w.rfind("FEW", 0) == 0 || w.rfind("SCT", 0) == 0 || w.rfind("BKN", 0) == 0 ||
-                                         w.rfind("OVC", 0) == 0);
-                             }))
-                        rules.push_back("AWC PASSES OVER A CLOUD GROUP WITH ///");
-                    else
-                        check("SKY COVER (OKTAS)", oktas, v[12], 0.0f);
-                    // Reports AWC decodes wrongly, one by one, with why.
-                    struct Known {
-                        const char* id;
-                        const char* field;
-                        const char* why;
-                    };
-                    static const Known known[] = {
-                        {"EDNY", "TEMPERATURE", "AWC reads the direction group 0400/ as a temperature; 09/08 stands later"},
-                        {"EDNY", "DEW POINT", "AWC reads the direction group 0400/ as a temperature; 09/08 stands later"},
-                        {"EKRS", "TEMPERATURE", "AWC passes over 08///, a temperature of 8 without its dew point"},
-                        {"KASE", "WIND DIRECTION", "the wind group 20010G19 has no unit: AWC takes knots, BRELLOK guesses nothing"},
-                        {"KASE", "WIND SPEED (KT)", "the wind group 20010G19 has no unit: AWC takes knots, BRELLOK guesses nothing"},
-                        {"KPSN", "DEW POINT", "the tenths group T03010141 gives 14.1 against the body's 13: BRELLOK takes the tenths, as AWC does for the temperature"},
-                        {"PMDY", "SEA-LEVEL PRESSURE", "SLP511 is 951.1 hPa by the rule (500 and above are 900 hPa and more); AWC says 1051.1 (the report's A3014 says neither)"},
-                    };
-                    const std::string& station = id;  // a lambda takes no structured binding in clang 14
-                    for (auto e = differ.begin(); e != differ.end();) {
-                        const Known* k = std::find_if(std::begin(known), std::end(known), [&](const Known& n) {
-                            return station == n.id && e->rfind(n.field, 0) == 0 && e->size() > std::strlen(n.field) &&
-                                   (*e)[std::strlen(n.field)] == ' ' && e->compare(std::strlen(n.field) + 1, 3, "AWC") == 0;
-                        });
-                        if (k == std::end(known)) {
-                            ++e;
-                            continue;
-                        }
-                        rules.push_back(std::string("AWC'S ERROR NAMED IN THE CHECK: ") + k->why);
-                        e = differ.erase(e);
-                    }
-                    if (differ.empty()) {
-                        found = true;
-                        bestRules = rules;
-                    } else if (best.empty()) {
-                        best = differ;
-                        best.insert(best.begin(), a.raw);
-                    }
+                ASSERT_TRUE(source.count(id)) << what << ": " << id << " WRITTEN BUT NO REPORT OF THE HOUR IN THE CACHE";
+                const AwcReport& a = *source.at(id);
+                std::vector<std::string> differ, rules;
+                auto same = [](float awc, float ours, float within) {
+                    return missing(awc) ? missing(ours) : !missing(ours) && std::abs(awc - ours) <= within;
+                };
+                auto check = [&](const char* field, float awc, float ours, float within) {
+                    if (!same(awc, ours, within))
+                        differ.push_back(std::string(field) + " AWC " + std::to_string(awc) + " BRELLOK " +
+                                         std::to_string(ours));
+                };
+                check("TEMPERATURE", a.t, v[3], 0.051f);
+                check("DEW POINT", a.td, v[4], 0.051f);
+                if (!same(a.dir, v[8], 0.5f) && a.dir == 0.0f && missing(v[8]) &&
+                    bodyHas(a.raw, [](const std::string& w) { return w.rfind("VRB", 0) == 0; }))
+                    rules.push_back("AWC GIVES A VARIABLE WIND THE DIRECTION 0");
+                else
+                    check("WIND DIRECTION", a.dir, v[8], 0.5f);
+                const float knots = missing(v[9]) ? M : v[9] / kt;
+                if (!same(a.knots, knots, 0.05f) && !missing(knots) &&
+                    bodyHas(a.raw, [](const std::string& w) { return endsWith(w, "MPS"); }) &&
+                    std::abs(std::round(knots) - a.knots) < 0.01f)
+                    rules.push_back("AWC ROUNDS M/S TO KNOTS");
+                else
+                    check("WIND SPEED (KT)", a.knots, knots, 0.05f);
+                const float miles = missing(v[5]) ? M : v[5] / 1.609344f;
+                if (!same(a.miles, miles, 0.011f) && missing(a.miles) &&
+                    bodyHas(a.raw, [](const std::string& w) { return endsWith(w, "NDV"); }))
+                    rules.push_back("AWC GIVES NO VISIBILITY WITH NDV");
+                else
+                    check("VISIBILITY (MI)", a.miles, miles, 0.011f);
+                const float inches = missing(v[6]) ? M : v[6] / 33.8639f;
+                if (!same(a.inches, inches, 0.005f) && hasGroupStartingWith(a.raw, 'Q') &&
+                    hasGroupStartingWith(a.raw, 'A')) {
+                    rules.push_back("FIRST OF Q AND A");
+                    check("ALTIMETER (FIRST GROUP, HPA)", firstPressureGroup(a.raw), v[6], 0.05f);
+                } else {
+                    check("ALTIMETER (IN)", a.inches, inches, 0.005f);
                 }
-                if (!found) {
-                    std::string all;
-                    for (const auto& b : best) all += "\n    " + b;
+                const float slp = missing(v[7]) ? M : v[7] / 10.0f + (v[7] < 500.0f ? 1000.0f : 900.0f);
+                check("SEA-LEVEL PRESSURE", a.slp, slp, 0.051f);
+                const float oktas = a.oktas < 0 ? M : float(a.oktas);
+                if (!same(oktas, v[12], 0.0f) && missing(oktas) && v[12] == 0.0f &&
+                    bodyHas(a.raw, [](const std::string& w) { return w == "NSC" || w == "NCD"; }))
+                    rules.push_back("AWC GIVES NO SKY COVER WITH NSC OR NCD");
+                else if (!same(oktas, v[12], 0.0f) && (missing(oktas) || oktas < v[12]) &&
+                         bodyHas(a.raw, [](const std::string& w) {
+                             return w.size() >= 6 && w.find("///") != std::string::npos &&
+                                    (w.rfind("FEW", 0) == 0 || w.rfind("SCT", 0) == 0 || w.rfind("BKN", 0) == 0 ||
+                                     w.rfind("OVC", 0) == 0);
+                         }))
+                    rules.push_back("AWC PASSES OVER A CLOUD GROUP WITH ///");
+                else
+                    check("SKY COVER (OKTAS)", oktas, v[12], 0.0f);
+                const int ww = awcPresentWeather(a.weather);
+                if (ww == -2)
+                    differ.push_back("PRESENT WEATHER: AWC'S \"" + a.weather + "\" HAS NO CODE IN THE CHECK");
+                else
+                    check("PRESENT WEATHER (WW)", ww < 0 ? M : float(ww), v[14], 0.0f);
+                // Reports AWC decodes wrongly, one by one, with why.
+                struct Known {
+                    const char* id;
+                    const char* field;
+                    const char* why;
+                };
+                static const Known known[] = {
+                    {"EDNY", "TEMPERATURE", "AWC reads the direction group 0400/ as a temperature; 09/08 stands later"},
+                    {"EDNY", "DEW POINT", "AWC reads the direction group 0400/ as a temperature; 09/08 stands later"},
+                    {"EKRS", "TEMPERATURE", "AWC passes over 08///, a temperature of 8 without its dew point"},
+                    {"KASE", "WIND DIRECTION", "the wind group 20010G19 has no unit: AWC takes knots, BRELLOK guesses nothing"},
+                    {"KASE", "WIND SPEED (KT)", "the wind group 20010G19 has no unit: AWC takes knots, BRELLOK guesses nothing"},
+                    {"KPSN", "DEW POINT", "the tenths group T03010141 gives 14.1 against the body's 13: BRELLOK takes the body's, AWC the tenths"},
+                    {"ENVD", "PRESENT WEATHER (WW)", "AWC gives RADZ as rain alone (63); the code table has rain and drizzle, 59"},
+                    {"EPWR", "PRESENT WEATHER (WW)", "AWC gives -RADZ as slight rain alone (61); the code table has slight rain and drizzle, 58"},
+                    {"MHPL", "PRESENT WEATHER (WW)", "HZ stands after the pressure group among remarks without RMK (TCU ALL HZ): AWC takes it, BRELLOK takes no value from there"},
+                    {"PMDY", "SEA-LEVEL PRESSURE", "SLP511 is 951.1 hPa by the rule (500 and above are 900 hPa and more); AWC says 1051.1 (the report's A3014 says neither)"},
+                };
+                const std::string& station = id;  // a lambda takes no structured binding in clang 14
+                for (auto e = differ.begin(); e != differ.end();) {
+                    const Known* k = std::find_if(std::begin(known), std::end(known), [&](const Known& n) {
+                        return station == n.id && e->rfind(n.field, 0) == 0 && e->size() > std::strlen(n.field) &&
+                               (*e)[std::strlen(n.field)] == ' ' && e->compare(std::strlen(n.field) + 1, 3, "AWC") == 0;
+                    });
+                    if (k == std::end(known)) {
+                        ++e;
+                        continue;
+                    }
+                    rules.push_back(std::string("AWC'S ERROR NAMED IN THE CHECK: ") + k->why);
+                    e = differ.erase(e);
+                }
+                if (!differ.empty()) {
+                    std::string all = "\n    " + a.raw;
+                    for (const auto& b : differ) all += "\n    " + b;
                     ADD_FAILURE() << what << ": " << id << " DIFFERS FROM AWC:" << all;
                     continue;
                 }
-                ++tally[bestRules.empty() ? "written: agree with AWC on every field" : "written: differ by a named rule"];
-                for (const auto& rule : bestRules) ++tally["rule: " + rule];
+                ++count[rules.empty() ? "written: agree with AWC on every field" : "written: differ by a named rule"];
+                for (const auto& rule : rules) ++count["rule: " + rule];
             }
-            ++tally["runs"];
-            tally["reports in"] += in;
-            tally["written"] += out;
-            tally["passed over"] += passed;
             std::cout << what << ": " << counts << "\n";
         }
     }
-    for (const auto& [what, n] : tally) std::cout << "  " << what << ": " << n << "\n";
+    for (const auto& [framing, counts] : tally) {
+        std::cout << framing << ":\n";
+        for (const auto& [what, n] : counts) std::cout << "  " << what << ": " << n << "\n";
+    }
 }
 
 // A fresh installation with BRELLOK in BIN\.
