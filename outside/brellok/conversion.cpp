@@ -169,13 +169,6 @@ std::optional<Dated> editedFile(const fs::path& folder, int day, int hour) {
     return best;
 }
 
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The text of a raw report file. Only a regular file is read (a named pipe
 // would wait for a writer for ever); false with the system's reason for
 // anything else or a file that cannot be read.
@@ -502,7 +495,7 @@ int convertObservations(const fs::path& home, const std::vector<std::string>& ar
             return 1;
         }
         d.date = *edited;
-        if (!readObservationText(readText(edited->file), d.contents, why)) {
+        if (!readObservationFile(edited->file, d.contents, why)) {
             log(edited->file.filename().string() + ": " + why + ": NO FILE WRITTEN");
             return 1;
         }

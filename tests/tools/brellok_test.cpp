@@ -407,14 +407,23 @@ TEST(BrellokObservationFile, TheProgramsReaderReadsWhatIsWritten) {
     EXPECT_FLOAT_EQ(ua.ttaa[1].speed, 24.69f);
     EXPECT_FALSE(f.nextUpperAirStation(ua, true));
 
-    // The converter reads an edited file of this layout back alike.
+    // The converter reads an edited file of this layout back with the same
+    // reader: an upper-air station with its TTAA alone too, and a line that
+    // cannot be read is named.
     ObservationContents back;
     std::string why;
-    ASSERT_TRUE(readObservationText(readText(scratchDir() / "OBS/BRELLOK.DAT"), back, why)) << why;
+    ASSERT_TRUE(readObservationFile(scratchDir() / "OBS/BRELLOK.DAT", back, why)) << why;
     ASSERT_EQ(back.surface.size(), 2u);
     ASSERT_EQ(back.upperAir.size(), 1u);
-    EXPECT_EQ(back.upperAir[0].ttbb.size(), 1u);
-    EXPECT_FALSE(readObservationText(" KOKC 72353    35.38\n", back, why));
+    EXPECT_EQ(back.upperAir[0].ttaa.size(), 2u);
+    std::string text = readText(scratchDir() / "OBS/BRELLOK.DAT");
+    text = text.substr(0, text.find(" TTBB"));
+    writeText("OBS/TTAA.DAT", text);
+    ASSERT_TRUE(readObservationFile(scratchDir() / "OBS/TTAA.DAT", back, why)) << why;
+    ASSERT_EQ(back.upperAir.size(), 1u);
+    EXPECT_FLOAT_EQ(back.upperAir[0].ttaa[1].height, 1428.0f);
+    writeText("OBS/BAD.DAT", " KOKC 72353    35.38\n");
+    EXPECT_FALSE(readObservationFile(scratchDir() / "OBS/BAD.DAT", back, why));
     EXPECT_NE(why.find("LINE 1"), std::string::npos) << why;
 }
 
