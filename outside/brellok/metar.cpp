@@ -366,6 +366,12 @@ MetarResult decodeMetar(std::string_view text) {
         } else if (g != "AUTO" && g != "RTD")
             break;
     }
+    // "DNAK 091555Z 0918/1024 ...": a forecast's period of validity after
+    // the time; its groups are no observation.
+    if (k < w.size() && w[k].size() == 9 && digitsAt(w[k], 0, 4) && w[k][4] == '/' && digitsAt(w[k], 5, 4)) {
+        r.reason = "A FORECAST (TAF), NOT A METAR";
+        return r;
+    }
     bool values = false;
     // The wind, in its place or not at all.
     Wind wind;

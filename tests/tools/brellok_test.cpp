@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <array>
 #include <map>
 #include <regex>
@@ -19,6 +21,10 @@
 #include <sstream>
 #include <thread>
 #include <tuple>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "analysis.h"
 #include "app/download_menus.h"
@@ -121,6 +127,7 @@ TEST(BrellokMetar, RefusesReportsWithoutStationTimeOrValues) {
         {"METAR KTOP 35008KT 10SM SCT060 02/M06 A3020", "NO DAY AND TIME GROUP"},
         {"METAR KTOP 153308Z 35008KT", "BAD DAY AND TIME GROUP"},
         {"KXYZ 151153Z 25006K RMK AO2", "NO OBSERVED VALUE"},
+        {"DNAK 091555Z 0918/1024 14005 5000 HZ FEW011 BECMG 0922/1000 VRB03KT 6000 NSW", "A FORECAST (TAF)"},
         {"12345 151153Z 35008KT", "NO STATION IDENTIFIER"},
         {"", "NO STATION IDENTIFIER"},
     };
@@ -1703,6 +1710,85 @@ void addStations(const std::vector<std::tuple<std::string, float, float>>& stati
         table += line;
     }
     writeText("DATA/STNID.DAT", table);
+}
+
+// Real reports (AWC's caches, the times set to the hour asked for): an
+// automatic station's "AUTO NIL" is a NIL report; a tenths group whose
+// dew point lies more than a degree from the body's ("15/12 ... T01451272",
+// -27.2 against 12) gives its temperature (14.5) and not that dew point,
+// and the log says so; "T0171////" gives the temperature 17.1 without a
+// dew point; the groups of values not measured ("//", "R///////",
+// "Q////", "A////") are passed over without a word.
+TEST_F(BrellokProgram, NotMeasuredAndGarbledGroupsAreReadForWhatTheyAre) {
+    addStations({{"SCSN", -33.63f, -71.62f}});
+    writeText("OBS/RAW/Surface/METAR_2014092621.TXT",
+              "SVMC 262100Z AUTO NIL\n"
+              "ETOU 262128Z AUTO 02005KT 9999 BKN024 OVC060 15/12 A3032 RMK AO2 T01451272\n"
+              "KDEN 262053Z 07008G15KT 10SM FEW110 17/ A3003 RMK AO2 SLP082 T0171////\n"
+              "SCSN 262100Z AUTO 29005KT //// R/////// // OVC004 12/12 Q1017\n"
+              "MSSM 262050Z 22004KT 9999 SCT033 FEW040CB 30/28 Q//// A//// RMK SCT130 TSRA N DST N\n"
+              "GOOG 262100Z 32008KT CAVOK 34/18 Q////\n");
+    ASSERT_EQ(run({"D26", "S21", "N211"}), 0) << log;
+    const auto st = surface("SEP2614S21.DAT");
+    const std::tuple<const char*, float, float> want[] = {
+        {"ETOU", 14.5f, 12.0f}, {"KDEN", 17.1f, M}, {"SCSN", 12, 12}, {"MSSM", 30, 28}, {"GOOG", 34, 18}};
+    for (const auto& [id, t, td] : want) {
+        ASSERT_TRUE(st.count(id)) << id << "\n" << log;
+        expectValue(t, st.at(id)[3], std::string(id) + " temperature");
+        expectValue(td, st.at(id)[4], std::string(id) + " dew point");
+    }
+    EXPECT_TRUE(logHas("SVMC: NOT DECODED, NIL REPORT")) << log;
+    EXPECT_TRUE(logHas("ETOU: TENTHS GROUP T01451272 GIVES THE DEW POINT -27.2 AGAINST THE BODY'S 12, NOT TAKEN"))
+        << log;
+    EXPECT_TRUE(logHas("6 SURFACE REPORTS IN METAR_2014092621.TXT: 5 WRITTEN, 1 PASSED OVER (1 NIL REPORT)")) << log;
+    EXPECT_FALSE(logHas("NOT DECODED\n") || logHas("GROUP // ") || logHas("GROUP R/") || logHas("GROUP Q////") ||
+                 logHas("GROUP A////"))
+        << log;
+}
+
+// A raw report file that cannot be read is named with the reason, and
+// nothing waits: a named pipe in its place (which would wait for a writer
+// for ever), a folder, a link to a file that does not exist; and a
+// Surface folder that is none.
+TEST_F(BrellokProgram, AReportFileThatCannotBeReadIsNamedWithTheReason) {
+    const fs::path raw = scratchDir() / "OBS/RAW/Surface", file = raw / "METAR_2014092621.TXT";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+         "METAR_2014092621.TXT CANNOT BE READ: IT IS A NAMED PIPE, NOT A FILE: NO SURFACE REPORTS"},
+        {"a folder", [&] { fs::create_directories(file); },
+         "METAR_2014092621.TXT CANNOT BE READ: IT IS A FOLDER, NOT A FILE: NO SURFACE REPORTS"},
+        {"a link to nothing", [&] { fs::create_symlink(raw / "GONE.TXT", file); },
+         "METAR_2014092621.TXT CANNOT BE READ: A LINK TO A FILE THAT DOES NOT EXIST: NO SURFACE REPORTS"},
+        {"a Surface folder that is a file", [&] { writeText("OBS/RAW/Surface", "not a folder"); },
+         "CANNOT BE READ: A PART OF THE PATH IS NOT A FOLDER"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(raw);
+        fs::create_directories(raw);
+        if (std::string(c.what).find("Surface") != std::string::npos) fs::remove_all(raw);
+        c.make();
+        // Should BRELLOK ever wait on the pipe, a writer that comes and goes
+        // ends the wait, so that the check fails rather than hangs.
+        std::atomic<bool> done{false};
+        std::thread unblock([&] {
+            for (int k = 0; k < 300 && !done; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (done) return;
+            const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        });
+        const int status = run({"D26", "S21", "N211"});
+        done = true;
+        unblock.join();
+        EXPECT_EQ(status, 1) << c.what << "\n" << log;
+        EXPECT_TRUE(logHas(c.said)) << c.what << "\n" << log;
+        EXPECT_TRUE(logHas("NO REPORT DECODED: NO FILE WRITTEN")) << c.what << "\n" << log;
+    }
+    fs::remove_all(raw);
 }
 
 // Real reports of automatic stations (AWC's caches of 26 September 2014
