@@ -1362,14 +1362,20 @@ TEST_F(BrellokProgram, EveryFramingCutsTheFileIntoItsReports) {
         for (const auto& f : fs::directory_iterator(scratchDir()))
             if (f.path().extension() == ".QAV") fs::remove(f.path());
         writeText(std::string("OBS/RAW/Surface/") + c.file, c.text);
-        ASSERT_EQ(run(c.args), 0) << c.what << "\n" << log;
+        if (run(c.args) != 0) {
+            ADD_FAILURE() << c.what << ": NOTHING WRITTEN\n" << log;
+            continue;
+        }
         std::string obs;
         for (const auto& f : fs::directory_iterator(scratchDir() / "OBS"))
             if (f.path().extension() == ".DAT") obs = f.path().filename().string();
         const auto st = surface(obs);
         EXPECT_EQ(st.size(), c.written.size()) << c.what << "\n" << log;
         for (const auto& w : c.written) {
-            ASSERT_TRUE(st.count(w.id)) << c.what << ": " << w.id << " NOT WRITTEN\n" << log;
+            if (!st.count(w.id)) {
+                ADD_FAILURE() << c.what << ": " << w.id << " NOT WRITTEN\n" << log;
+                continue;
+            }
             for (const auto& [at, want] : w.values)
                 expectValue(want, st.at(w.id)[size_t(at)], std::string(c.what) + " " + w.id + " value " +
                                                                 std::to_string(at + 1));
