@@ -469,6 +469,55 @@ TEST(BrellokAnalysis, APlaneComesBackWithinATenthOfAKelvin) {
     }
 }
 
+// The influence radius changes no value: the two passes of Koch, DesJardins
+// and Kocin summed over every station, written out here from the published
+// formulas (weights exp(-(r^2 - rn^2) / kappa) relative to the nearest
+// station, great-circle r), agree with the analysis within 1e-4 K at every
+// point of a global 5-degree grid, near the stations and far from them.
+TEST(BrellokAnalysis, TheInfluenceRadiusChangesNoValue) {
+    std::vector<Sample> s;
+    for (int k = 0; k < 600; ++k) {
+        const double la = 25.0 + 30.0 * std::fmod(k * 0.6180339887, 1.0);
+        const double lo = -125.0 + 60.0 * std::fmod(k * 0.7548776662, 1.0);
+        s.push_back({la, lo, 280.0 + 0.7 * (la - 40.0) + 3.0 * std::sin(lo / 7.0)});
+    }
+    std::vector<double> lat, lon;
+    for (double la = -90.0; la <= 90.0; la += 5.0)
+        for (double lo = -180.0; lo < 180.0; lo += 5.0) lat.push_back(la), lon.push_back(lo);
+    for (double la = 30.0; la <= 50.0; la += 0.5)
+        for (double lo = -120.0; lo <= -70.0; lo += 0.5) lat.push_back(la), lon.push_back(lo);
+    const double kappa = barnesKappa(s);
+    auto pass = [&](const std::vector<double>& v, double la, double lo, double k) {
+        std::vector<double> r2(s.size());
+        double nearest = 1e300;
+        for (size_t j = 0; j < s.size(); ++j) {
+            const double d = maps::greatCircleKm(la, lo, s[j].lat, s[j].lon);
+            r2[j] = d * d;
+            nearest = std::min(nearest, r2[j]);
+        }
+        double sw = 0, swv = 0;
+        for (size_t j = 0; j < s.size(); ++j) {
+            const double w = std::exp(-(r2[j] - nearest) / k);
+            sw += w;
+            swv += w * v[j];
+        }
+        return swv / sw;
+    };
+    double mean = 0;
+    for (const auto& x : s) mean += x.value;
+    mean /= double(s.size());
+    std::vector<double> dep(s.size()), residual(s.size());
+    for (size_t j = 0; j < s.size(); ++j) dep[j] = s[j].value - mean;
+    for (size_t j = 0; j < s.size(); ++j) residual[j] = s[j].value - (mean + pass(dep, s[j].lat, s[j].lon, kappa));
+    const auto a = barnesAnalysis(s, lat, lon, kappa);
+    double worst = 0.0;
+    for (size_t p = 0; p < lat.size(); ++p) {
+        const double whole = mean + pass(dep, lat[p], lon[p], kappa) + pass(residual, lat[p], lon[p], 0.3 * kappa);
+        worst = std::max(worst, std::fabs(double(a[p]) - whole));
+    }
+    EXPECT_LT(worst, 1e-4);
+}
+
 TEST(BrellokAnalysis, GridsByNumberAndOctants) {
     AnalysisGrid g;
     std::string why;
