@@ -37,6 +37,7 @@
 #include "messages/state.h"
 #include "observation_writer.h"
 #include "observations/observation_file.h"
+#include "observations/station_lookup.h"
 #include "platform/dialogs.h"
 #include "platform/draw_surface.h"
 #include "platform/process.h"
@@ -1496,6 +1497,40 @@ TEST_F(BrellokProgram, EachUpperAirPartBeginsAtItsOwnLine) {
         EXPECT_EQ(counts.count("72357") ? counts.at("72357") : -1, 11) << c.what << "\n" << log;
         EXPECT_EQ(counts.count("72249") ? counts.at("72249") : -1, 11) << c.what << "\n" << log;
         EXPECT_FALSE(logHas("CUT OFF")) << c.what << "\n" << log;
+    }
+}
+
+// BRELLOK places a station where the program's lookup (STLTLN) places it,
+// from the same table read the same way: numbers without a decimal point
+// have two implied decimals (" OKC  3539  -9760" is 35.39 N 97.60 W), a K
+// identifier's three-letter line stands for it, and of two lines of one
+// identifier the last counts (KTUL at 36.20 N 95.89 W).
+TEST_F(BrellokProgram, AStationIsPlacedAsTheProgramPlacesIt) {
+    writeText("DATA/STNID.DAT",
+              "KOKC 35.00 -97.00\n"
+              " OKC  3539  -9760  397\n"
+              "KTUL 36.00 -95.00\n"
+              "KTUL 36.20 -95.89  206\n"
+              "EGLL 51.48  -0.45   25\n");
+    writeText("OBS/RAW/Surface/METAR_2014092621.TXT", metar("KOKC", "262100Z", 1) + "\n" +
+                                                          metar("KTUL", "262100Z", 2) + "\n" +
+                                                          metar("EGLL", "262100Z", 3) + "\n");
+    ASSERT_EQ(run({"D26", "S21", "N211"}), 0) << log;
+    const auto st = surface("SEP2614S21.DAT");
+    const std::tuple<const char*, float, float, float> want[] = {
+        {"KOKC", 35.39f, -97.60f, 397}, {"KTUL", 36.20f, -95.89f, 206}, {"EGLL", 51.48f, -0.45f, 25}};
+    for (const auto& [id, lat, lon, elevation] : want) {
+        ASSERT_TRUE(st.count(id)) << id << "\n" << log;
+        const auto& v = st.at(id);
+        EXPECT_NEAR(v[0], lat, 1e-4) << id;
+        EXPECT_NEAR(v[1], lon, 1e-4) << id;
+        EXPECT_NEAR(v[2], elevation, 1e-4) << id;
+        float programLat = 0, programLon = 0;
+        int32_t status = -1;
+        STLTLN(Word(id), programLat, programLon, status);
+        EXPECT_EQ(status, 0) << id;
+        EXPECT_FLOAT_EQ(v[0], programLat) << id;
+        EXPECT_FLOAT_EQ(v[1], -programLon) << id;  // the lookup gives west positive
     }
 }
 
