@@ -4,14 +4,81 @@
 #include <cmath>
 #include <limits>
 
+#include "maps/earth.h"
 #include "maps/projections.h"
 #include "maps/standard_grids.h"
 
 namespace kest::brellok {
 namespace {
 
-constexpr double kRadius = 6371.2;
+constexpr double kRadius = maps::kEarthRadiusKm;
 constexpr double kDeg = 3.14159265358979323846 / 180.0;
+
+// A weight below 1e-6 of the nearest sample's is nothing to the analysis:
+// a sample farther than sqrt(rn^2 + kappa ln 1e6) from a point (rn the
+// nearest sample's distance) is passed over there. This is the influence
+// radius the weights imply; the values change by less than the grid file
+// keeps.
+const double kCutOff = std::log(1e6);
+
+// A point on the unit sphere; the chord between two of them gives their
+// great-circle distance 2 R asin(c / 2) without a sine or cosine a pair.
+struct Unit {
+    double x = 0.0, y = 0.0, z = 1.0;
+};
+
+Unit unitOf(double lat, double lon) {
+    const double p = lat * kDeg, l = lon * kDeg;
+    return {std::cos(p) * std::cos(l), std::cos(p) * std::sin(l), std::sin(p)};
+}
+
+double chord2(const Unit& a, const Unit& b) {
+    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+double kmOfChord2(double c2) { return 2.0 * kRadius * std::asin(std::min(1.0, std::sqrt(c2) / 2.0)); }
+
+// The squared chord of a great-circle distance (the whole sphere beyond
+// half its circumference).
+double chord2OfKm(double km) {
+    if (km >= 3.14159265358979323846 * kRadius) return 4.0;
+    const double c = 2.0 * std::sin(km / (2.0 * kRadius));
+    return c * c;
+}
+
+// The samples near one point: their distances' squares, the nearest's, and
+// the chords within which a sample may weigh.
+struct Near {
+    std::vector<double> c2;  // squared chords to every sample
+    double nearest2 = 0.0;   // the nearest sample's distance squared (km^2)
+};
+
+void measure(const std::vector<Unit>& samples, const Unit& at, Near& n) {
+    n.c2.resize(samples.size());
+    double least = 5.0;
+    for (size_t k = 0; k < samples.size(); ++k) {
+        n.c2[k] = chord2(at, samples[k]);
+        least = std::min(least, n.c2[k]);
+    }
+    const double d = kmOfChord2(least);
+    n.nearest2 = d * d;
+}
+
+// The analysis of one pass at one point: the weighted mean of the values,
+// weights relative to the nearest sample, within the influence radius.
+double pass(const Near& n, const std::vector<double>& values, double kappa) {
+    const double within = chord2OfKm(std::sqrt(n.nearest2 + kappa * kCutOff));
+    double sw = 0.0, swv = 0.0;
+    for (size_t k = 0; k < values.size(); ++k) {
+        if (n.c2[k] > within) continue;
+        const double d = kmOfChord2(n.c2[k]);
+        const double w = std::exp(-(d * d - n.nearest2) / kappa);
+        sw += w;
+        swv += w * values[k];
+    }
+    return swv / sw;
+}
 
 int32_t milli(double degrees) { return int32_t(std::lround(degrees * 1000.0)); }
 
@@ -26,33 +93,7 @@ void latLonPoints(AnalysisGrid& g, double lat0, double lon0, double dlon, double
         }
 }
 
-// The analysis of one pass at one point: the weighted mean of the values,
-// weights relative to the nearest sample.
-double pass(const std::vector<Sample>& s, const std::vector<double>& values, double lat, double lon,
-            double kappa, std::vector<double>& r2) {
-    double nearest = std::numeric_limits<double>::max();
-    for (size_t k = 0; k < s.size(); ++k) {
-        const double d = distanceKm(lat, lon, s[k].lat, s[k].lon);
-        r2[k] = d * d;
-        nearest = std::min(nearest, r2[k]);
-    }
-    double sw = 0.0, swv = 0.0;
-    for (size_t k = 0; k < s.size(); ++k) {
-        const double w = std::exp(-(r2[k] - nearest) / kappa);
-        sw += w;
-        swv += w * values[k];
-    }
-    return swv / sw;
-}
-
 }  // namespace
-
-double distanceKm(double lat1, double lon1, double lat2, double lon2) {
-    const double p1 = lat1 * kDeg, p2 = lat2 * kDeg;
-    const double s = std::sin((p2 - p1) / 2), t = std::sin((lon2 - lon1) * kDeg / 2);
-    const double h = s * s + std::cos(p1) * std::cos(p2) * t * t;
-    return 2.0 * kRadius * std::asin(std::min(1.0, std::sqrt(h)));
-}
 
 bool nwsGrid(int number, AnalysisGrid& g, std::string& why) {
     std::array<int32_t, 100> w{};
@@ -145,13 +186,15 @@ bool wafsGrid(const std::string& octants, AnalysisGrid& g, std::string& why) {
 }
 
 double barnesKappa(const std::vector<Sample>& s) {
+    std::vector<Unit> u(s.size());
+    for (size_t k = 0; k < s.size(); ++k) u[k] = unitOf(s[k].lat, s[k].lon);
     double sum = 0.0;
     int n = 0;
     for (size_t a = 0; a < s.size(); ++a) {
-        double nearest = std::numeric_limits<double>::max();
+        double nearest = 5.0;
         for (size_t b = 0; b < s.size(); ++b)
-            if (a != b) nearest = std::min(nearest, distanceKm(s[a].lat, s[a].lon, s[b].lat, s[b].lon));
-        if (nearest < std::numeric_limits<double>::max()) sum += nearest, ++n;
+            if (a != b) nearest = std::min(nearest, chord2(u[a], u[b]));
+        if (nearest < 5.0) sum += kmOfChord2(nearest), ++n;
     }
     const double dn = n > 0 && sum > 0.0 ? sum / n : 500.0;
     const double c = 2.0 * dn / 3.14159265358979323846;
@@ -160,20 +203,24 @@ double barnesKappa(const std::vector<Sample>& s) {
 
 std::vector<float> barnesAnalysis(const std::vector<Sample>& s, const std::vector<double>& lat,
                                   const std::vector<double>& lon, double kappa0, double gamma) {
-    std::vector<double> obs(s.size()), r2(s.size());
+    std::vector<Unit> u(s.size());
+    std::vector<double> obs(s.size());
     double mean = 0.0;
-    for (size_t k = 0; k < s.size(); ++k) obs[k] = s[k].value, mean += s[k].value;
+    for (size_t k = 0; k < s.size(); ++k) u[k] = unitOf(s[k].lat, s[k].lon), obs[k] = s[k].value, mean += s[k].value;
     mean /= double(s.size());
     // Pass 1 on the departures from the first guess, at the stations too.
-    std::vector<double> dep(s.size()), atStations(s.size()), residual(s.size());
+    std::vector<double> dep(s.size()), residual(s.size());
     for (size_t k = 0; k < s.size(); ++k) dep[k] = obs[k] - mean;
-    for (size_t k = 0; k < s.size(); ++k)
-        atStations[k] = mean + pass(s, dep, s[k].lat, s[k].lon, kappa0, r2);
-    for (size_t k = 0; k < s.size(); ++k) residual[k] = obs[k] - atStations[k];
+    Near n;
+    for (size_t k = 0; k < s.size(); ++k) {
+        measure(u, u[k], n);
+        residual[k] = obs[k] - (mean + pass(n, dep, kappa0));
+    }
     std::vector<float> out(lat.size());
     for (size_t p = 0; p < lat.size(); ++p) {
-        const double first = mean + pass(s, dep, lat[p], lon[p], kappa0, r2);
-        out[p] = float(first + pass(s, residual, lat[p], lon[p], gamma * kappa0, r2));
+        measure(u, unitOf(lat[p], lon[p]), n);
+        const double first = mean + pass(n, dep, kappa0);
+        out[p] = float(first + pass(n, residual, gamma * kappa0));
     }
     return out;
 }

@@ -10,9 +10,13 @@
 // exp(-r^2 / kappa) with r the great-circle distance; pass 1 uses
 // kappa0 = 5.052 (2 dn / pi)^2, dn the mean distance from each station to its
 // nearest neighbour; pass 2 corrects with the residuals at the stations and
-// kappa1 = 0.3 kappa0. There is no cut-off radius: weights are taken
-// relative to the nearest station, so far from every station the analysis
-// tends to the nearest station's analysed value and does not run away.
+// kappa1 = 0.3 kappa0. Weights are taken relative to the nearest station,
+// so far from every station the analysis tends to the nearest station's
+// analysed value and does not run away; a station whose weight at a point
+// is below 1e-6 of the nearest's (farther than sqrt(rn^2 + kappa ln 1e6),
+// rn the nearest's distance) is passed over there, the influence radius
+// the weights imply. Distances are the program's great circles
+// (maps/earth.h).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -37,9 +41,6 @@ bool wafsGrid(const std::string& octants, AnalysisGrid& grid, std::string& why);
 struct Sample {
     double lat = 0.0, lon = 0.0, value = 0.0;  // longitude east positive
 };
-
-// Great-circle distance in kilometres on a sphere of radius 6371.2 km.
-double distanceKm(double lat1, double lon1, double lat2, double lon2);
 
 // kappa0 of the samples in square kilometres.
 double barnesKappa(const std::vector<Sample>& samples);

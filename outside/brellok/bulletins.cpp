@@ -85,21 +85,44 @@ bool looksLikeReport(const std::string& line) {
     return w.size() >= 2 && isIcao(w[0]) && isDayTime(w[1]) && line.size() >= 12 && (line.size() == 12 || line[12] == ' ');
 }
 
+// The day and time group of a report with a day, hour and minute that can
+// be ("171151Z"; "NEXT 271200Z" in the remarks has a word before it that no
+// report begins with).
+bool isReportTime(std::string_view g) {
+    return isDayTime(g) && figures(g, 0, 2) >= 1 && figures(g, 0, 2) <= 31 && figures(g, 2, 2) <= 23 &&
+           figures(g, 4, 2) <= 59;
+}
+
+// Words of the remarks shaped like an identifier that never begin a report
+// ("LAST OBS/NEXT 271200Z", "NEXT 291200UTC").
+bool remarkWord(std::string_view w) { return w == "NEXT" || w == "LAST"; }
+
+// The words that begin a part of an upper-air report.
+bool beginsTempPart(std::string_view w) {
+    return w == "TTAA" || w == "TTBB" || w == "PPBB" || w == "TTCC" || w == "TTDD" || w == "PPDD";
+}
+
 // A line that begins a report: a station identifier and a group that
 // begins with the day and time ("KJFK 171151Z", "MRLB COR 262100Z"; also
 // when the time group is garbled, "MKJS 1712000Z" or "SPJL 171200KT", so
 // that it cannot add its groups to the report before; "AUTO 270105KT" goes
-// on with a report).
-bool beginsReport(const std::string& line) {
+// on with a report), or the word that begins a part of an upper-air report
+// ("TTAA 65121 72694"). `strict`: only a whole day-time group counts (an
+// indented line goes on with the report before unless it begins one
+// plainly).
+bool beginsReport(const std::string& line, bool strict = false) {
     const auto w = wordsOf(std::string_view(line).substr(0, 40));
+    if (w.size() >= 2 && beginsTempPart(w[0])) return true;
     size_t k = 0;
     if (k < w.size() && (w[k] == "METAR" || w[k] == "SPECI")) ++k;
     if (k < w.size() && w[k] == "COR") ++k;
-    if (k >= w.size() || !isIcao(w[k]) || w[k] == "AUTO") return false;
+    if (k >= w.size() || !isIcao(w[k]) || w[k] == "AUTO" || remarkWord(w[k])) return false;
     ++k;
     if (k < w.size() && w[k] == "COR") ++k;
+    if (k >= w.size()) return false;
+    if (strict) return isReportTime(w[k]);
     // The words were cut at 40 characters: a long time group is still one.
-    return k < w.size() && digitsAt(w[k], 0, std::min<size_t>(6, w[k].size())) && w[k].size() >= 6;
+    return digitsAt(w[k], 0, std::min<size_t>(6, w[k].size())) && w[k].size() >= 6;
 }
 
 // An AWIPS identifier ("MTRNZY") on the line after a heading.
@@ -116,55 +139,79 @@ constexpr size_t kLongestReport = 1000;
 class BulletinReader {
   public:
     RawFile read(std::string_view text, ReportKind kind) {
-        // A file of surface reports without any "=" holds one report a
-        // line (as caches and station files keep them): a report's values
-        // come from its own line, and a line ends it.
-        lineReports_ = kind == ReportKind::Surface && text.find('=') == std::string_view::npos;
+        kind_ = kind;
+        // A CR, a CR LF and an LF each end a line, and so does the
+        // circuit's CR CR LF.
         struct Line {
             std::string_view text;
             bool ended;  // by a line end
         };
         std::vector<Line> lines;
         for (size_t from = 0; from < text.size();) {
-            size_t to = text.find('\n', from);
-            const bool ended = to != std::string_view::npos;
-            if (!ended) to = text.size();
+            size_t to = from;
+            while (to < text.size() && text[to] != '\n' && text[to] != '\r') ++to;
+            const bool ended = to < text.size();
             lines.push_back({text.substr(from, to - from), ended});
+            // The circuit's CR CR LF is one line end.
+            if (ended && text[to] == '\r') {
+                if (to + 2 < text.size() && text[to + 1] == '\r' && text[to + 2] == '\n') to += 2;
+                else if (to + 1 < text.size() && text[to + 1] == '\n') ++to;
+            }
             from = to + 1;
         }
         // Each line as its framing and blanks leave it, and whether the next
         // line that holds anything is a heading.
         std::vector<std::string> clean(lines.size());
+        bool framed = false;  // bulletins: headings, start-of-message bytes, "ZCZC"
+        size_t starts = 0, ends = 0;
         for (size_t k = 0; k < lines.size(); ++k) {
             std::string t(lines[k].text);
+            framed = framed || t.find(kStartOfMessage) != std::string::npos;
             std::replace(t.begin(), t.end(), kStartOfMessage, ' ');
             std::replace(t.begin(), t.end(), kEndOfMessage, ' ');
             clean[k] = squeezed(t);
+            const std::string& c = clean[k];
+            if (c.empty() || c[0] == '#') continue;
+            framed = framed || isHeading(c) || c == "ZCZC" || c.compare(0, 5, "ZCZC ") == 0;
+            if (beginsReport(c)) ++starts;
+            // An "=" that ends a report ends a group; one inside a group
+            // ("Q1013=3D") ends nothing the framing counts on.
+            for (size_t j = 0; j < c.size(); ++j)
+                if (c[j] == '=' && (j + 1 == c.size() || c[j + 1] == ' ')) ++ends;
         }
+        // The framing is the file's structure: reports ended by "=" when
+        // "=" ends at least half of them; else bulletins (headings) whose
+        // lines a report may run over; else one report a line.
+        equalsFraming_ = ends > 0 && 2 * ends >= starts;
+        lineReports_ = !equalsFraming_ && !framed && kind == ReportKind::Surface;
         std::vector<bool> headingNext(lines.size(), false);
         for (size_t k = lines.size(); k-- > 1;)
             headingNext[k - 1] = clean[k].empty() ? headingNext[k] : isHeading(clean[k]);
+        auto indented = [&](size_t k) {
+            const std::string_view t = lines[k].text;
+            return !t.empty() && (t[0] == ' ' || t[0] == '\t');
+        };
         for (size_t k = 0; k < lines.size(); ++k) {
             nextIsHeading_ = headingNext[k];
-            line(lines[k].text, k + 1);
-            // One report a line: its line end ends it, unless the line after
-            // goes on with it, indented.
-            const bool continued = k + 1 < lines.size() && !clean[k + 1].empty() &&
-                                   blankByte(lines[k + 1].text[0]);
-            if (lineReports_ && lines[k].ended && !continued) endReport({});
+            line(lines[k].text, k + 1, indented(k));
+            // One report a line: its line end (or the end of the file) ends
+            // it, unless the line after goes on with it, indented.
+            const bool continued = k + 1 < lines.size() && !clean[k + 1].empty() && indented(k + 1) &&
+                                   !beginsReport(clean[k + 1], true);
+            if (lineReports_ && !continued) endReport({});
         }
-        endReport("CUT OFF BY THE END OF THE FILE (NO \"=\")");
+        endReport(equalsFraming_ ? "CUT OFF BY THE END OF THE FILE (NO \"=\")" : "");
         return std::move(out_);
     }
 
   private:
-    void line(std::string_view text, size_t number) {
+    void line(std::string_view text, size_t number, bool indented) {
         if (!text.empty() && text[0] == '#') return;  // a comment
         // The framing bytes stand apart from the text around them.
         size_t from = 0;
         for (size_t k = 0; k <= text.size(); ++k) {
             if (k < text.size() && text[k] != kStartOfMessage && text[k] != kEndOfMessage) continue;
-            segment(text.substr(from, k - from), number);
+            segment(text.substr(from, k - from), number, indented && from == 0);
             if (k < text.size()) text[k] == kStartOfMessage ? startOfMessage() : endOfMessage();
             from = k + 1;
         }
@@ -174,13 +221,13 @@ class BulletinReader {
     void heading(const std::string& line) {
         if (!blank_) endReport({});
         ++out_.bulletins;
-        kind_.clear();
+        kindWord_.clear();
         correction_ = correctionHeading(line);
         headingDue_ = sequenceDue_ = false;
         awipsDue_ = true;
     }
 
-    void segment(std::string_view text, size_t number) {
+    void segment(std::string_view text, size_t number, bool indented) {
         const std::string line = squeezed(text);
         if (line.empty()) return;
         const bool first = !begun_;
@@ -228,7 +275,7 @@ class BulletinReader {
                 if (!report) return;
             }
             if (line == "METAR" || line == "SPECI") {
-                kind_ = line;
+                kindWord_ = line;
                 return;
             }
             // The AWIPS identifier NNNxxx that American bulletins carry on
@@ -239,7 +286,9 @@ class BulletinReader {
         // line longer than any report, with no report in it, stands alone.
         const bool alone = line.size() > kLongestReport && line.find('=') == std::string::npos &&
                            reportsRunTogether(line).size() == 1 && !beginsReport(line);
-        if (!blank_ && (alone || beginsReport(line))) endReport({});
+        // An indented line goes on with the report before it unless it
+        // plainly begins one.
+        if (!blank_ && (alone || beginsReport(line, indented))) endReport({});
         for (char c : text) {
             if (c == '=') {
                 endReport({});
@@ -254,8 +303,8 @@ class BulletinReader {
     }
 
     void startOfMessage() {
-        endReport("CUT OFF BY THE NEXT BULLETIN (NO \"=\")");
-        kind_.clear();
+        endReport(equalsFraming_ ? "CUT OFF BY THE NEXT BULLETIN (NO \"=\")" : "");
+        kindWord_.clear();
         correction_ = false;
         headingDue_ = sequenceDue_ = true;
     }
@@ -265,7 +314,7 @@ class BulletinReader {
     // start-of-message byte is missing.
     void endOfMessage() {
         endReport({});
-        kind_.clear();
+        kindWord_.clear();
         correction_ = false;
         headingDue_ = sequenceDue_ = true;
     }
@@ -287,8 +336,8 @@ class BulletinReader {
         const std::vector<std::string> pieces = reportsRunTogether(text);
         for (size_t k = 0; k < pieces.size(); ++k) {
             std::string piece = pieces[k];
-            if (!kind_.empty() && piece.compare(0, 6, "METAR ") != 0 && piece.compare(0, 6, "SPECI ") != 0)
-                piece = kind_ + " " + piece;
+            if (!kindWord_.empty() && piece.compare(0, 6, "METAR ") != 0 && piece.compare(0, 6, "SPECI ") != 0)
+                piece = kindWord_ + " " + piece;
             out_.reports.push_back({piece, k + 1 == pieces.size() ? cutOff : std::string(), correction_});
         }
     }
@@ -302,18 +351,23 @@ class BulletinReader {
     // The reports of a text that runs several together: each begins at a
     // station identifier followed by its day-time group (or by COR and
     // the group), with the words "METAR" or "SPECI" and "COR" that stand
-    // before it. The remarks of a report never begin another ("LAST OBS/
-    // NEXT 271200Z").
-    static std::vector<std::string> reportsRunTogether(const std::string& text) {
+    // before it, in the remarks of the report before too (a report appended
+    // to another: "... RTX FIBI METAR KGFA 141456Z ..."); the words of the
+    // remarks NEXT and LAST begin none ("LAST OBS/NEXT 271200Z"). A part of
+    // an upper-air report begins at its TTAA, TTBB or PPBB.
+    std::vector<std::string> reportsRunTogether(const std::string& text) const {
         std::vector<std::string> w;
         std::istringstream in(text);
         for (std::string g; in >> g;) w.push_back(g);
         std::vector<size_t> starts = {0};
-        bool remarks = false;
         for (size_t k = 1; k + 1 < w.size(); ++k) {
-            if (w[k] == "RMK") remarks = true;
-            if (remarks || !isIcao(w[k])) continue;
-            const bool timed = isDayTime(w[k + 1]) || (w[k + 1] == "COR" && k + 2 < w.size() && isDayTime(w[k + 2]));
+            if (kind_ == ReportKind::UpperAir) {
+                if (beginsTempPart(w[k]) && allDigits(w[k + 1])) starts.push_back(k);
+                continue;
+            }
+            if (!isIcao(w[k]) || remarkWord(w[k])) continue;
+            const bool timed =
+                isReportTime(w[k + 1]) || (w[k + 1] == "COR" && k + 2 < w.size() && isReportTime(w[k + 2]));
             if (!timed) continue;
             size_t from = k;
             if (from > starts.back() && w[from - 1] == "COR") --from;
@@ -331,7 +385,9 @@ class BulletinReader {
     }
 
     RawFile out_;
-    std::string current_, kind_;
+    std::string current_, kindWord_;  // kindWord_: the bulletin's line "METAR" or "SPECI"
+    ReportKind kind_ = ReportKind::Surface;
+    bool equalsFraming_ = false;  // "=" ends the reports
     bool blank_ = true;  // nothing but blanks in current_
     bool headingDue_ = false, sequenceDue_ = false;
     bool awipsDue_ = false;   // the line after a heading

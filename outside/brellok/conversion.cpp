@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -17,6 +19,10 @@
 #include "qavwrite.h"
 #include "reports.h"
 #include "settings_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kest::brellok {
 namespace {
@@ -100,11 +106,34 @@ struct Dated {
     int year = 0, month = 0, day = 0, hour = 0;
 };
 
+// The system's reason why a file or folder cannot be read.
+std::string readFailureReason(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM: return "PERMISSION DENIED";
+    case ENOENT: return "IT DOES NOT EXIST";
+    case ENOTDIR: return "A PART OF THE PATH IS NOT A FOLDER";
+    case ELOOP: return "TOO MANY LINKS";
+    case EIO: return "INPUT/OUTPUT ERROR";
+    default: break;
+    }
+    std::string s = std::strerror(error);
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
 // The file <prefix>_<yyyymmddhh>.TXT of the day and hour; the latest month.
-std::optional<Dated> rawFile(const fs::path& folder, const std::string& prefix, int day, int hour) {
+// Nothing, with the system's reason in `why`, when the folder cannot be read.
+std::optional<Dated> rawFile(const fs::path& folder, const std::string& prefix, int day, int hour,
+                             std::string& why) {
     std::optional<Dated> best;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
+    fs::directory_iterator it(folder, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        why = folder.string() + " CANNOT BE READ: " + readFailureReason(ec.value());
+        return best;
+    }
+    for (const auto& e : it) {
         const std::string name = upper(e.path().filename().string());
         const size_t n = prefix.size();
         if (name.size() != n + 15 || name.compare(0, n, prefix) != 0 || name[n] != '_' ||
@@ -140,11 +169,41 @@ std::optional<Dated> editedFile(const fs::path& folder, int day, int hour) {
     return best;
 }
 
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// The text of a raw report file. Only a regular file is read (a named pipe
+// would wait for a writer for ever); false with the system's reason for
+// anything else or a file that cannot be read.
+bool readReportFile(const fs::path& p, std::string& text, std::string& why) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        std::error_code ec;
+        why = error == ENOENT && fs::is_symlink(fs::symlink_status(p, ec)) ? "A LINK TO A FILE THAT DOES NOT EXIST"
+                                                                            : readFailureReason(error);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode)    ? "IT IS A FOLDER, NOT A FILE"
+              : S_ISFIFO(st.st_mode) ? "IT IS A NAMED PIPE, NOT A FILE"
+                                     : "IT IS NOT A REGULAR FILE";
+        ::close(fd);
+        return false;
+    }
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = readFailureReason(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buffer, size_t(n));
+    }
+    ::close(fd);
+    return true;
 }
 
 std::string two(int n) {
@@ -228,7 +287,12 @@ bool decodeSurface(const Dated& file, const Request& rq, const StationTable& tab
     };
     std::map<std::string, std::vector<Candidate>> candidates;  // by station, as read
     std::vector<std::string> order;
-    const RawFile raw = readBulletins(readText(file.file));
+    std::string whole, unreadable;
+    if (!readReportFile(file.file, whole, unreadable)) {
+        log(file.file.filename().string() + " CANNOT BE READ: " + unreadable + ": NO SURFACE REPORTS");
+        return false;
+    }
+    const RawFile raw = readBulletins(whole);
     for (const auto& p : raw.problems) log(file.file.filename().string() + ": " + p);
     for (const auto& [text, cutOff, correctionBulletin] : raw.reports) {
         const MetarResult m = decodeMetar(text);
@@ -317,7 +381,12 @@ bool decodeUpperAir(const Dated& file, const Request& rq, const StationTable& ta
     std::map<std::string, UpperAirBlock> blocks;
     std::vector<std::string> order;
     int bad = 0;
-    const RawFile raw = readBulletins(readText(file.file), ReportKind::UpperAir);
+    std::string whole, unreadable;
+    if (!readReportFile(file.file, whole, unreadable)) {
+        log(file.file.filename().string() + " CANNOT BE READ: " + unreadable + ": NO UPPER-AIR REPORTS");
+        return false;
+    }
+    const RawFile raw = readBulletins(whole, ReportKind::UpperAir);
     for (const auto& p : raw.problems) log(file.file.filename().string() + ": " + p);
     for (const auto& [text, cutOff, correction] : raw.reports) {
         const TempResult t = decodeTemp(text);
@@ -426,7 +495,7 @@ int convertObservations(const fs::path& home, const std::vector<std::string>& ar
             return 1;
         }
         d.date = *edited;
-        if (!readObservationText(readText(edited->file), d.contents, why)) {
+        if (!readObservationFile(edited->file, d.contents, why)) {
             log(edited->file.filename().string() + ": " + why + ": NO FILE WRITTEN");
             return 1;
         }
@@ -439,20 +508,26 @@ int convertObservations(const fs::path& home, const std::vector<std::string>& ar
         }
         bool dated = false;
         if (rq.surfaceHour >= 0) {
-            if (auto f = rawFile(subFolder(rawFolder, "Surface"), "METAR", rq.day, rq.surfaceHour)) {
+            std::string unreadable;
+            if (auto f = rawFile(subFolder(rawFolder, "Surface"), "METAR", rq.day, rq.surfaceHour, unreadable)) {
                 d.date = *f;
                 dated = true;
                 decodeSurface(*f, rq, table, d, log);
+            } else if (!unreadable.empty()) {
+                log("NO SURFACE REPORTS: " + unreadable);
             } else {
                 log("NO SURFACE REPORTS: NO FILE METAR_??????" + two(rq.day) + two(rq.surfaceHour) +
                     ".TXT (OF ANY YEAR AND MONTH) IN " + subFolder(rawFolder, "Surface").string());
             }
         }
         if (rq.upperHour >= 0) {
-            if (auto f = rawFile(subFolder(rawFolder, "Upper"), "TEMP", rq.day, rq.upperHour)) {
+            std::string unreadable;
+            if (auto f = rawFile(subFolder(rawFolder, "Upper"), "TEMP", rq.day, rq.upperHour, unreadable)) {
                 if (!dated) d.date = *f;
                 dated = true;
                 decodeUpperAir(*f, rq, table, d, log);
+            } else if (!unreadable.empty()) {
+                log("NO UPPER-AIR REPORTS: " + unreadable);
             } else {
                 log("NO UPPER-AIR REPORTS: NO FILE TEMP_??????" + two(rq.day) + two(rq.upperHour) +
                     ".TXT (OF ANY YEAR AND MONTH) IN " + subFolder(rawFolder, "Upper").string());

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "groups.h"
@@ -98,6 +99,8 @@ int weatherCode(const std::string& g) {
         if (ob == "SA" || ob == "DU") return 7;
     }
     if (de == "DR" && has("SN")) return heavy ? 37 : 36;
+    // Dust or sand raised by the wind at the station, drifting or blowing.
+    if (de == "DR" && (ob == "SA" || ob == "DU")) return 7;
     if (has("RA") && has("SN")) return light ? 68 : 69;
     if (has("GR")) return 90;
     if (has("PL") || has("GS")) return 79;
@@ -280,10 +283,18 @@ bool temperatureGroup(std::string_view g, std::string_view& t, std::string_view&
     return (value(t) || t == "//") && (d.empty() || value(d) || d == "//" || d == "XX");
 }
 
-// The remark "T01100103": temperature and dew point in tenths.
+// The remark "T01100103": temperature and dew point in tenths; "T0171////"
+// gives the temperature alone (its dew point not measured).
 bool tenthsGroup(std::string_view g) {
     auto part = [&](size_t k) { return (g[k] == '0' || g[k] == '1') && digitsAt(g, k + 1, 3); };
-    return (g.size() == 5 || g.size() == 9) && g[0] == 'T' && part(1) && (g.size() == 5 || part(5));
+    return (g.size() == 5 || g.size() == 9) && g[0] == 'T' && part(1) &&
+           (g.size() == 5 || part(5) || g.substr(5) == "////");
+}
+
+// "R///////", "R24/////": a runway visual range not measured.
+bool runwayNotMeasured(std::string_view g) {
+    return g.size() >= 4 && g[0] == 'R' && g.find("///") != std::string_view::npos &&
+           g.find_first_not_of("/0123456789LRC", 1) == std::string_view::npos;
 }
 
 bool pressureGroup(const std::string& g) {
@@ -348,8 +359,18 @@ MetarResult decodeMetar(std::string_view text) {
         const bool cc = g.size() == 3 && g[0] == 'C' && g[1] == 'C' && isUpper(g[2]);
         if (g == "COR" || cc)
             s.correction = true;
-        else if (g != "AUTO" && g != "RTD")
+        else if (g == "NIL") {
+            // "SVMC 141500Z AUTO NIL": an automatic station that sent nothing.
+            r.reason = "NIL REPORT";
+            return r;
+        } else if (g != "AUTO" && g != "RTD")
             break;
+    }
+    // "DNAK 091555Z 0918/1024 ...": a forecast's period of validity after
+    // the time; its groups are no observation.
+    if (k < w.size() && w[k].size() == 9 && digitsAt(w[k], 0, 4) && w[k][4] == '/' && digitsAt(w[k], 5, 4)) {
+        r.reason = "A FORECAST (TAF), NOT A METAR";
+        return r;
     }
     bool values = false;
     // The wind, in its place or not at all.
@@ -386,9 +407,12 @@ MetarResult decodeMetar(std::string_view text) {
             continue;
         }
         // "/////", "////SM", "/////KT", "///TCU": a group not measured.
-        if (g == "AUTO" || g == "COR" || g == "$" || g.compare(0, 3, "///") == 0 || runwayGroup(g) ||
-            variationGroup(g)) {
+        if (g == "AUTO" || g == "COR" || g == "$" || allSlashes(g) || g.compare(0, 3, "///") == 0 ||
+            runwayGroup(g) || runwayNotMeasured(g) || variationGroup(g)) {
             continue;
+        } else if ((g[0] == 'Q' || g[0] == 'A') && g.size() == 5 && g.substr(1) == "////") {
+            // The pressure group of a station that could not measure it.
+            pressure = true;
         } else if (windGroup(g, wind)) {
             r.notes.push_back("WIND GROUP " + g + " OUT OF THE WIND'S PLACE, PASSED OVER");
         } else if (g == "CAVOK") {
@@ -435,10 +459,24 @@ MetarResult decodeMetar(std::string_view text) {
             const float p = float(figures(g, 3, 3)) / 10.0f;
             s.seaLevelPressure = p + (p < 50.0f ? 1000.0f : 900.0f);
         } else if (!precise && tenthsGroup(g)) {
+            // Each value of the tenths group refines the body's; one that
+            // lies more than a degree from the body's is a garbled figure
+            // ("15/12 ... T01451272") and is not taken.
             precise = true;
-            s.temperature = float(figures(g, 2, 3)) / 10.0f * (g[1] == '1' ? -1.0f : 1.0f);
-            if (g.size() == 9) s.dewPoint = float(figures(g, 6, 3)) / 10.0f * (g[5] == '1' ? -1.0f : 1.0f);
-            values = true;
+            auto refine = [&](size_t at, float& value, const char* what) {
+                const float tenths = float(figures(g, at + 1, 3)) / 10.0f * (g[at] == '1' ? -1.0f : 1.0f);
+                if (!missing(value) && std::abs(tenths - value) > 1.0f) {
+                    char b[160];
+                    std::snprintf(b, sizeof b, "TENTHS GROUP %s GIVES THE %s %.1f AGAINST THE BODY'S %.0f, NOT TAKEN",
+                                  g.c_str(), what, double(tenths), double(value));
+                    r.notes.push_back(b);
+                    return;
+                }
+                value = tenths;
+                values = true;
+            };
+            refine(1, s.temperature, "TEMPERATURE");
+            if (g.size() == 9 && g[5] != '/') refine(5, s.dewPoint, "DEW POINT");
         } else if (!tendency && g.size() == 5 && g[0] == '5' && digits(g, 1, 4) && g[1] <= '8') {
             tendency = true;
             const int a = g[1] - '0', p = figures(g, 2, 3);
@@ -449,8 +487,11 @@ MetarResult decodeMetar(std::string_view text) {
     }
     if (sky >= 0) s.skyCover = float(sky);
     if (ww >= 0) s.presentWeather = float(ww);
+    // A report with any value is written: cloud, visibility or weather
+    // alone too ("CWIL 141500Z FEW004 OVC012", "KMRH 141455Z AUTO VCTS").
+    values = values || sky >= 0 || ww >= 0 || !missing(s.visibility) || !missing(s.seaLevelPressure);
     if (!values) {
-        r.reason = "NO TEMPERATURE, WIND OR PRESSURE";
+        r.reason = "NO OBSERVED VALUE";
         return r;
     }
     r.ok = true;

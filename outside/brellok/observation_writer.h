@@ -16,6 +16,7 @@
 // 9 obscured), 14 past weather, 15 present weather (WMO ww).
 #pragma once
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,10 @@ struct ObservationContents {
 
 std::string observationText(const ObservationContents& contents);
 
-// Reads a file of this layout back (an edited one too); false with the
-// line that could not be read.
-bool readObservationText(const std::string& text, ObservationContents& contents, std::string& why);
+// Reads a file of this layout back (an edited one too) with the program's
+// own reader (observations/observation_file.h): the surface stations and,
+// of each upper-air station, its position and its TTAA levels, the ones
+// the analysis takes; false with the line that could not be read.
+bool readObservationFile(const std::filesystem::path& file, ObservationContents& contents, std::string& why);
 
 }  // namespace kest::brellok

@@ -105,21 +105,25 @@ TempResult decodeTemp(std::string_view text);
 // bulletins (a start-of-message byte or the teleprinter's line "ZCZC nnn",
 // a sequence number, the abbreviated heading "SAUS70 KWBC 010000" with or
 // without an indicator such as "RRA", "CCA" or "RTD", perhaps an AWIPS
-// line "MTRNZY", a line "METAR" or "SPECI", reports each ended by "=", an
-// end-of-message byte or a line "NNNN"), or as bare reports each ended by
-// "=". A heading line begins a bulletin wherever it stands, and a sequence
+// line "MTRNZY", a line "METAR" or "SPECI", the reports, an end-of-message
+// byte or a line "NNNN"), or bare. A CR, a CR LF and an LF each end a line.
+// A heading line begins a bulletin wherever it stands, and a sequence
 // number on the line before it belongs to it, so that bulletins of a dump
 // may follow each other without start or end of message. Lines starting
 // with "#" are comments. Blanks and line ends inside a report become single
 // blanks; the bulletin's "METAR" or "SPECI" line is put before each of its
-// reports. A report also ends where the next one begins, "=" or not: at a
-// station identifier followed by its day-time group ("KJFK 171151Z", with
-// "METAR", "SPECI" or "COR" before it, or COR between them) within a line
-// but never within its remarks, and at a line that begins with an
-// identifier and a group of six figures or more (a garbled time group too);
-// so a line that is no report stands alone. A file of surface reports
-// without any "=" holds one report a line: the end of a line ends its
-// report (a line indented goes on with the one before).
+// reports. A report ends where the next one begins: at a station
+// identifier followed by its day-time group ("KJFK 171151Z", with "METAR",
+// "SPECI" or "COR" before it, or COR between them), in another report's
+// remarks too (NEXT and LAST begin none), at a line that begins with an
+// identifier and a group of six figures or more (a garbled time group too)
+// unless it is indented, and at a TTAA, TTBB or PPBB. The framing is the
+// file's structure: reports end with "=" when "=" ends at least half of
+// them (a report the end of the file or the next bulletin cuts off is then
+// named); else a file of bulletins runs its reports over its lines; else a
+// file of surface reports holds one report a line, the end of a line (or
+// of the file) ending it unless the line after is indented and goes on
+// with it.
 struct RawReport {
     std::string text;
     std::string cutOff;  // why the report has no end, or empty

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "maps/earth.h"
 #include "maps/fast_math.h"
 #include "maps/projections.h"
 
@@ -35,7 +36,7 @@
 
 namespace kest {
 namespace {
-constexpr double kEarthKm = 6371.2;
+constexpr double kEarthKm = maps::kEarthRadiusKm;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDtr = kPi / 180.0;
 constexpr double kRtd = 180.0 / kPi;

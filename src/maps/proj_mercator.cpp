@@ -10,11 +10,12 @@
 // gets a column a little below 1, not one near the far east edge.
 #include <cmath>
 
+#include "maps/earth.h"
 #include "maps/projections.h"
 
 namespace kest {
 namespace {
-constexpr double kEarthM = 6.3712e6;
+constexpr double kEarthM = maps::kEarthRadiusM;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDtr = kPi / 180.0;
 constexpr double kRtd = 180.0 / kPi;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "maps/earth.h"
 #include "maps/log_values.h"
 #include "maps/projections.h"
 #include "maps/standard_grids.h"
@@ -15,8 +16,8 @@
 
 namespace kest {
 namespace {
-constexpr double kEarthKm = 6371.2;
-constexpr double kEarthM = 6.3712e6;
+constexpr double kEarthKm = maps::kEarthRadiusKm;
+constexpr double kEarthM = maps::kEarthRadiusM;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDtr = kPi / 180.0;
 constexpr double kRtd = 180.0 / kPi;

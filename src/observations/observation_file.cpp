@@ -60,10 +60,11 @@ bool readLevelLine(std::string_view line, LevelLine& l) {
            number(line, 44, 52, l.direction) && number(line, 53, 61, l.speed);
 }
 
-bool ObservationFile::open(const std::string& systemName) {
+bool ObservationFile::open(const std::string& systemName) { return openFile(core::mapPath(systemName)); }
+
+bool ObservationFile::openFile(const std::filesystem::path& p) {
     lines_.clear();
     next_ = 0;
-    const std::filesystem::path p = core::mapPath(systemName);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(p, ec)) return false;
     if (!core::readLines(p, lines_)) return false;

@@ -7,6 +7,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,8 @@ class ObservationFile {
   public:
     // False when the file is missing or cannot be read.
     bool open(const std::string& systemName);
+    // The same for a file named by its path (the observation converter's).
+    bool openFile(const std::filesystem::path& file);
     void rewind() { next_ = 0; }
     // The next surface station; false at the end line, the end of the file or
     // a line that cannot be read.
@@ -61,6 +64,9 @@ class ObservationFile {
     // False when no further block can be read.
     bool nextUpperAirStation(UpperAirStation& s, bool searchMessage);
     size_t lineCount() const { return lines_.size(); }
+    // The number of lines read so far, and a line by its index from 0.
+    size_t position() const { return next_; }
+    const std::string& line(size_t index) const { return lines_[index]; }
 
   private:
     bool readLine(std::string& line);

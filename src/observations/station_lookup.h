@@ -68,6 +68,16 @@ struct StationPosition {
     float latitude = 0.0f, longitude = 0.0f;
 };
 bool readStationPosition(std::string_view line, StationPosition& p);
+// The whole station of a table line, as the observation converter places
+// its reports: the position as above, the elevation in metres (columns
+// 18-22, whole metres; -9999 when blank or unreadable) and the WMO number
+// (columns 25-29 when they are five figures, else empty).
+struct StationLine {
+    StationPosition position;
+    float elevation = -9999.0f;
+    std::string wmo;
+};
+bool readStationLine(std::string_view line, StationLine& s);
 // Whether columns 1-4 of the line (blanks beyond its end) are the identifier.
 bool identifierIs(std::string_view line, std::string_view id);
 

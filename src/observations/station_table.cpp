@@ -50,6 +50,17 @@ bool readStationPosition(std::string_view line, StationPosition& p) {
     return tableNumber(line, 5, 10, p.latitude) && tableNumber(line, 11, 17, p.longitude);
 }
 
+bool readStationLine(std::string_view line, StationLine& s) {
+    s = StationLine{};
+    if (!readStationPosition(line, s.position)) return false;
+    if (!core::trim(core::columns(line, 18, 22)).empty()) {
+        if (const std::optional<double> e = core::readF(line, 18, 22, 0)) s.elevation = float(*e);
+    }
+    const std::string wmo = core::columns(line, 25, 29);
+    if (wmo.size() == 5 && wmo.find_first_not_of("0123456789") == std::string::npos) s.wmo = wmo;
+    return true;
+}
+
 }  // namespace observations
 
 using observations::readStationPosition;

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <array>
 #include <map>
 #include <regex>
@@ -20,6 +22,10 @@
 #include <thread>
 #include <tuple>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "analysis.h"
 #include "app/download_menus.h"
 #include "app/observation_conversion.h"
@@ -27,9 +33,11 @@
 #include "common/program_run.h"
 #include "common/test_support.h"
 #include "conversion.h"
+#include "maps/earth.h"
 #include "messages/state.h"
 #include "observation_writer.h"
 #include "observations/observation_file.h"
+#include "observations/station_lookup.h"
 #include "platform/dialogs.h"
 #include "platform/draw_surface.h"
 #include "platform/process.h"
@@ -119,7 +127,8 @@ TEST(BrellokMetar, RefusesReportsWithoutStationTimeOrValues) {
     const std::pair<const char*, const char*> cases[] = {
         {"METAR KTOP 35008KT 10SM SCT060 02/M06 A3020", "NO DAY AND TIME GROUP"},
         {"METAR KTOP 153308Z 35008KT", "BAD DAY AND TIME GROUP"},
-        {"KXYZ 151153Z 10SM CLR", "NO TEMPERATURE, WIND OR PRESSURE"},
+        {"KXYZ 151153Z 25006K RMK AO2", "NO OBSERVED VALUE"},
+        {"DNAK 091555Z 0918/1024 14005 5000 HZ FEW011 BECMG 0922/1000 VRB03KT 6000 NSW", "A FORECAST (TAF)"},
         {"12345 151153Z 35008KT", "NO STATION IDENTIFIER"},
         {"", "NO STATION IDENTIFIER"},
     };
@@ -406,14 +415,23 @@ TEST(BrellokObservationFile, TheProgramsReaderReadsWhatIsWritten) {
     EXPECT_FLOAT_EQ(ua.ttaa[1].speed, 24.69f);
     EXPECT_FALSE(f.nextUpperAirStation(ua, true));
 
-    // The converter reads an edited file of this layout back alike.
+    // The converter reads an edited file of this layout back with the same
+    // reader: an upper-air station with its TTAA alone too, and a line that
+    // cannot be read is named.
     ObservationContents back;
     std::string why;
-    ASSERT_TRUE(readObservationText(readText(scratchDir() / "OBS/BRELLOK.DAT"), back, why)) << why;
+    ASSERT_TRUE(readObservationFile(scratchDir() / "OBS/BRELLOK.DAT", back, why)) << why;
     ASSERT_EQ(back.surface.size(), 2u);
     ASSERT_EQ(back.upperAir.size(), 1u);
-    EXPECT_EQ(back.upperAir[0].ttbb.size(), 1u);
-    EXPECT_FALSE(readObservationText(" KOKC 72353    35.38\n", back, why));
+    EXPECT_EQ(back.upperAir[0].ttaa.size(), 2u);
+    std::string text = readText(scratchDir() / "OBS/BRELLOK.DAT");
+    text = text.substr(0, text.find(" TTBB"));
+    writeText("OBS/TTAA.DAT", text);
+    ASSERT_TRUE(readObservationFile(scratchDir() / "OBS/TTAA.DAT", back, why)) << why;
+    ASSERT_EQ(back.upperAir.size(), 1u);
+    EXPECT_FLOAT_EQ(back.upperAir[0].ttaa[1].height, 1428.0f);
+    writeText("OBS/BAD.DAT", " KOKC 72353    35.38\n");
+    EXPECT_FALSE(readObservationFile(scratchDir() / "OBS/BAD.DAT", back, why));
     EXPECT_NE(why.find("LINE 1"), std::string::npos) << why;
 }
 
@@ -452,6 +470,55 @@ TEST(BrellokAnalysis, APlaneComesBackWithinATenthOfAKelvin) {
     }
 }
 
+// The influence radius changes no value: the two passes of Koch, DesJardins
+// and Kocin summed over every station, written out here from the published
+// formulas (weights exp(-(r^2 - rn^2) / kappa) relative to the nearest
+// station, great-circle r), agree with the analysis within 1e-4 K at every
+// point of a global 5-degree grid, near the stations and far from them.
+TEST(BrellokAnalysis, TheInfluenceRadiusChangesNoValue) {
+    std::vector<Sample> s;
+    for (int k = 0; k < 600; ++k) {
+        const double la = 25.0 + 30.0 * std::fmod(k * 0.6180339887, 1.0);
+        const double lo = -125.0 + 60.0 * std::fmod(k * 0.7548776662, 1.0);
+        s.push_back({la, lo, 280.0 + 0.7 * (la - 40.0) + 3.0 * std::sin(lo / 7.0)});
+    }
+    std::vector<double> lat, lon;
+    for (double la = -90.0; la <= 90.0; la += 5.0)
+        for (double lo = -180.0; lo < 180.0; lo += 5.0) lat.push_back(la), lon.push_back(lo);
+    for (double la = 30.0; la <= 50.0; la += 0.5)
+        for (double lo = -120.0; lo <= -70.0; lo += 0.5) lat.push_back(la), lon.push_back(lo);
+    const double kappa = barnesKappa(s);
+    auto pass = [&](const std::vector<double>& v, double la, double lo, double k) {
+        std::vector<double> r2(s.size());
+        double nearest = 1e300;
+        for (size_t j = 0; j < s.size(); ++j) {
+            const double d = maps::greatCircleKm(la, lo, s[j].lat, s[j].lon);
+            r2[j] = d * d;
+            nearest = std::min(nearest, r2[j]);
+        }
+        double sw = 0, swv = 0;
+        for (size_t j = 0; j < s.size(); ++j) {
+            const double w = std::exp(-(r2[j] - nearest) / k);
+            sw += w;
+            swv += w * v[j];
+        }
+        return swv / sw;
+    };
+    double mean = 0;
+    for (const auto& x : s) mean += x.value;
+    mean /= double(s.size());
+    std::vector<double> dep(s.size()), residual(s.size());
+    for (size_t j = 0; j < s.size(); ++j) dep[j] = s[j].value - mean;
+    for (size_t j = 0; j < s.size(); ++j) residual[j] = s[j].value - (mean + pass(dep, s[j].lat, s[j].lon, kappa));
+    const auto a = barnesAnalysis(s, lat, lon, kappa);
+    double worst = 0.0;
+    for (size_t p = 0; p < lat.size(); ++p) {
+        const double whole = mean + pass(dep, lat[p], lon[p], kappa) + pass(residual, lat[p], lon[p], 0.3 * kappa);
+        worst = std::max(worst, std::fabs(double(a[p]) - whole));
+    }
+    EXPECT_LT(worst, 1e-4);
+}
+
 TEST(BrellokAnalysis, GridsByNumberAndOctants) {
     AnalysisGrid g;
     std::string why;
@@ -468,7 +535,7 @@ TEST(BrellokAnalysis, GridsByNumberAndOctants) {
     size_t at = 0;
     for (size_t k = 0; k < g.lat.size(); ++k)
         if (std::fabs(g.lat[k] - 25.0) < best && k % size_t(g.nx) + 1 < size_t(g.nx)) best = std::fabs(g.lat[k] - 25.0), at = k;
-    EXPECT_NEAR(distanceKm(g.lat[at], g.lon[at], g.lat[at + 1], g.lon[at + 1]), 81.27, 0.5);
+    EXPECT_NEAR(maps::greatCircleKm(g.lat[at], g.lon[at], g.lat[at + 1], g.lon[at + 1]), 81.27, 0.5);
     // Grid 3: one degree from the south pole.
     ASSERT_TRUE(nwsGrid(3, g, why));
     EXPECT_EQ(g.nx, 360);
@@ -1159,7 +1226,7 @@ TEST_F(BrellokProgram, ReportsWithoutTheirEndAreReadEachByItself) {
              "OIMM 171150Z 00000KT CAVOK 17/07 Q1015 A2998=" + e,
          {{"RPLC", 24, 1016, M, M, 360, 3.09f, 6}, {"OICC", 14, 1017, M, M, 280, 3.09f, 0},
           {"OIMM", 17, 1015, M, M, 0, 0, 0}},
-         "OIII: NOT DECODED, NO TEMPERATURE, WIND OR PRESSURE: OIII 171150Z 25006K",
+         "OIII: NOT DECODED, NO OBSERVED VALUE: OIII 171150Z 25006K",
          "5 SURFACE REPORTS IN METAR_2010011712.TXT: 3 WRITTEN, 2 PASSED OVER (2 NOT DECODED); 0 BULLETIN"},
     };
     for (const auto& c : cases) {
@@ -1185,6 +1252,329 @@ TEST_F(BrellokProgram, ReportsWithoutTheirEndAreReadEachByItself) {
             EXPECT_TRUE(logHas(c.refused)) << c.what << "\n" << log;
         }
         EXPECT_TRUE(logHas(c.counted)) << c.what << "\n" << log;
+    }
+}
+
+// ---------------------------------------------------------------- how a file is cut into reports
+
+// Real reports of AWC's cache of 26 September 2014 21 UTC; AWC's own
+// decodings give the values expected of each (temperature and dew point
+// from the tenths group, SLPppp as its three figures, 5appp as
+// characteristic * 1000 + tenths of hPa, An inches * 33.8639 hPa).
+const std::string kEgll = "EGLL 262120Z VRB03KT 9999 FEW041 17/12 Q1026 NOSIG";
+const std::string kLfpg = "LFPG 262130Z 01005KT CAVOK 15/11 Q1027 NOSIG";
+const std::string kKtcm =
+    "KTCM 262058Z AUTO 20013G18KT 10SM FEW024 SCT032 BKN060 19/14 A3003 RMK AO2 SLP172 T01940136 51008 CHINO RWY34 $";
+const std::string kKsan = "KSAN 262051Z 30009KT 10SM FEW060 25/17 A2989 RMK AO2 SLP120 T02500167 58007";
+const std::string kKjfk = "KJFK 262051Z 01008KT 10SM FEW060 26/11 A3016 RMK AO2 SLP212 T02560106 56015";
+const std::string kKbos = "KBOS 262054Z 12005KT 10SM FEW050 SCT200 18/13 A3015 RMK AO2 SLP208 T01830128 56017";
+const std::string kKden = "KDEN 262053Z 07008G15KT 10SM FEW110 32/04 A3003 RMK AO2 SLP082 T03170044 56016";
+const std::string kKsea = "KSEA 262053Z 20011KT 10SM FEW015 BKN023 BKN200 18/13 A3003 RMK AO2 SLP173 T01830133 51008";
+const std::string kKokc = "KOKC 262052Z 16008G15KT 10SM FEW065 SCT250 29/12 A3008 RMK AO2 SLP175 T02890122 57021";
+const std::string kKord = "KORD 262051Z 08009KT 10SM SCT250 25/11 A3022 RMK AO2 SLP230 T02500106 56013";
+const std::string kKgfa = "KGFA 262056Z AUTO 24013KT 10SM BKN085 20/07 A2998 RMK AO2 SLP137 T02000073 53004";
+
+// A report wrapped as bulletins wrap them: at a blank before the 40th
+// column, the lines after it not indented.
+std::string wrapped(const std::string& report, const std::string& end) {
+    std::string out, line;
+    std::istringstream in(report);
+    for (std::string w; in >> w;) {
+        if (!line.empty() && line.size() + 1 + w.size() > 40) out += line + end, line.clear();
+        line += (line.empty() ? "" : " ") + w;
+    }
+    return out + line;
+}
+
+// Values of one written station: index into the observation file's values
+// (3 temperature, 4 dew point, 6 altimeter, 7 SLP figures, 11 tendency,
+// 12 sky cover, 14 present weather, 5 visibility) and the value.
+struct Written {
+    std::string id;
+    std::vector<std::pair<int, float>> values;
+};
+
+// How a file is cut into its reports, whatever its line ends and framing:
+// a CR, a CR LF and an LF each end a line; several reports on one line
+// without "=" are each read; a report appended inside another's remarks is
+// a report of its own; an indented line, and a line of remarks (NEXT,
+// LAST), goes on with the report before; bulletins with headings and no
+// "=" run their reports over lines; a last whole line without its line
+// end is read; one "=" inside a group of a file of one report a line
+// ends its report and changes no other (the "3D" after it, the rest of an
+// encoded "=", is named); a report with any value (cloud, visibility or weather
+// alone) is written. Every report is written with its own values and
+// counted.
+TEST_F(BrellokProgram, EveryFramingCutsTheFileIntoItsReports) {
+    struct Case {
+        const char* what;
+        const char* file;  // METAR_<yyyymmddhh>.TXT
+        std::vector<std::string> args;
+        std::string text;
+        std::vector<Written> written;
+        std::vector<std::string> said, notSaid;
+    };
+    const float inch = 33.8639f;
+    const std::vector<std::pair<int, float>> noSlp = {{7, M}};
+    const std::string crlf = "\r\n";
+    const Case cases[] = {
+        {"CR-only line ends, no line end after the last",
+         "METAR_2014092621.TXT",
+         {"D26", "S21", "N211"},
+         kEgll + "\r" + kKtcm + "\r" + kLfpg + "\r" + kKsan,
+         {{"EGLL", {{3, 17}, {4, 12}, {6, 1026}, {7, M}}},
+          {"KTCM", {{3, 19.4f}, {4, 13.6f}, {6, 30.03f * inch}, {7, 172}, {11, 1008}}},
+          {"LFPG", {{3, 15}, {4, 11}, {6, 1027}, {7, M}, {11, M}}},
+          {"KSAN", {{3, 25.0f}, {4, 16.7f}, {6, 29.89f * inch}, {7, 120}, {11, 8007}}}},
+         {"4 SURFACE REPORTS IN METAR_2014092621.TXT: 4 WRITTEN, 0 PASSED OVER; 0 BULLETIN"},
+         {"CUT OFF"}},
+        {"SOH/ETX bulletins with CR-only line ends, the second a correction (CCA)",
+         "METAR_2014092621.TXT",
+         {"D26", "S21", "N211"},
+         "\x01\r001\rSAUS70 KWBC 262100\rMETAR\r" + kKsan + "=\r" + kKjfk + "=\r" + kKden + "=\r\x03" +
+             "\x01\r002\rSAUS70 KWBC 262100 CCA\rMETAR\r"
+             "KSAN 262051Z 30009KT 10SM FEW060 25/17 A2991 RMK AO2 SLP127 T02500167 58007=\r\x03",
+         {{"KSAN", {{3, 25.0f}, {6, 29.91f * inch}, {7, 127}}},
+          {"KJFK", {{3, 25.6f}, {7, 212}}},
+          {"KDEN", {{3, 31.7f}, {7, 82}}}},
+         {"KSAN: 262051Z REPLACED BY ITS CORRECTION",
+          "4 SURFACE REPORTS IN METAR_2014092621.TXT: 3 WRITTEN, 1 PASSED OVER (1 REPLACED BY A CORRECTION); 2 "
+          "BULLETIN HEADINGS READ"},
+         {}},
+        {"several reports on one line without \"=\"",
+         "METAR_2014092621.TXT",
+         {"D26", "S21", "N211"},
+         kKbos + " " + kKden + " " + kKsea + " " + kKokc + " " + kKord + "\n",
+         {{"KBOS", {{3, 18.3f}, {7, 208}, {11, 6017}}},
+          {"KDEN", {{3, 31.7f}, {7, 82}, {11, 6016}}},
+          {"KSEA", {{3, 18.3f}, {7, 173}, {11, 1008}}},
+          {"KOKC", {{3, 28.9f}, {7, 175}, {11, 7021}}},
+          {"KORD", {{3, 25.0f}, {7, 230}, {11, 6013}}}},
+         {"5 SURFACE REPORTS IN METAR_2014092621.TXT: 5 WRITTEN, 0 PASSED OVER"},
+         {}},
+        {"a report appended inside the remarks of a later one",
+         "METAR_2014092621.TXT",
+         {"D26", "S21", "N211"},
+         "KGFA 262100Z AUTO 25012KT 10SM BKN090 19/06 A2999 RMK AO2 SLP141 T01890061 RTX FIBI METAR " + kKgfa +
+             " RTX\n" + kKjfk + "\n" + kKden + "\n",
+         {{"KGFA", {{3, 18.9f}, {4, 6.1f}, {7, 141}, {11, M}}}, {"KJFK", {{11, 6015}}}, {"KDEN", {{11, 6016}}}},
+         {"KGFA: 262056Z PASSED OVER, 262100Z IS NEARER THE HOUR",
+          "4 SURFACE REPORTS IN METAR_2014092621.TXT: 3 WRITTEN, 1 PASSED OVER (1 A CLOSER REPORT KEPT)"},
+         {}},
+        {"remarks wrapped onto a line of their own, indented or not (NEXT, LAST)",
+         "METAR_2014092621.TXT",
+         {"D26", "S21", "N211"},
+         "METAR CYMU 262100Z 33015KT 15SM VCFG FEW003 BKN006 OVC015 06/06 A2985 RMK SF2SC5SC1 VIS NE 1 PRESRR LAST "
+         "OBS/" + crlf + "     NEXT 271200UTC SLP114=" + crlf +
+             "METAR CYHA 262100Z 32010G15KT 15SM FEW012 OVC025 01/M03 A2984 RMK SF1SC8 LAST OBS/" + crlf +
+             "NEXT 271200 UTC SLP107=" + crlf + "METAR " + kKjfk + "=" + crlf,
+         {{"CYMU", {{3, 6}, {7, 114}}}, {"CYHA", {{3, 1}, {7, 107}}}, {"KJFK", {{7, 212}}}},
+         {"3 SURFACE REPORTS IN METAR_2014092621.TXT: 3 WRITTEN, 0 PASSED OVER"},
+         {"NEXT:", "LAST:"}},
+        {"ZCZC bulletins with headings and no \"=\", their reports wrapped without indent",
+         "METAR_2014092621.TXT",
+         {"D26", "S21", "N211"},
+         "ZCZC 001\nSAUS70 KWBC 262100\nMETAR\n" + wrapped(kKjfk, "\n") + "\n" + wrapped(kKokc, "\n") +
+             "\nNNNN\nZCZC 002\nSAXX99 KAWC 262100\nMETAR\n" + wrapped(kKsea, "\n") + "\n" + wrapped(kKden, "\n") +
+             "\nNNNN\n",
+         {{"KJFK", {{3, 25.6f}, {4, 10.6f}, {6, 30.16f * inch}, {7, 212}, {11, 6015}}},
+          {"KOKC", {{3, 28.9f}, {4, 12.2f}, {6, 30.08f * inch}, {7, 175}, {11, 7021}}},
+          {"KSEA", {{3, 18.3f}, {4, 13.3f}, {6, 30.03f * inch}, {7, 173}, {11, 1008}}},
+          {"KDEN", {{3, 31.7f}, {4, 4.4f}, {6, 30.03f * inch}, {7, 82}, {11, 6016}}}},
+         {"4 SURFACE REPORTS IN METAR_2014092621.TXT: 4 WRITTEN, 0 PASSED OVER; 2 BULLETIN HEADINGS READ"},
+         {"NO IDENTIFIER"}},
+        {"one report a line (NOAA's), a stray \"=\" inside a group, no line end after the last",
+         "METAR_2010011712.TXT",
+         {"D17", "S12", "N211"},
+         "TKPK 171200Z 09016KT 1000 -RA FEW007 SCT014 BKN040 24/23 Q1019=3D\n"
+         "LFPG 171200Z 26010KT 9999 VCSH FEW013 SCT015 08/05 Q1021 NOSIG\n"
+         "RJTT 171200Z 33010KT 9999 FEW030 06/M08 Q1027",
+         {{"TKPK", {{3, 24}, {4, 23}, {6, 1019}}}, {"LFPG", {{3, 8}, {6, 1021}}}, {"RJTT", {{3, 6}, {4, -8}, {6, 1027}}}},
+         {"(NO IDENTIFIER): NOT DECODED, NO STATION IDENTIFIER: 3D",
+          "4 SURFACE REPORTS IN METAR_2010011712.TXT: 3 WRITTEN, 1 PASSED OVER (1 NOT DECODED)"},
+         {"CUT OFF"}},
+        {"reports with cloud, visibility or weather alone",
+         "METAR_2014092621.TXT",
+         {"D26", "S21", "N211"},
+         "CWIL 262100Z AUTO FEW004 OVC012 RMK SLPNO\nPASY 262056Z 7SM BKN015 OVC029 RMK AO2\n"
+         "KMRH 262058Z AUTO VCTS RMK AO2\n" + kKbos + "\n" + kKsea + "\n" + kKord + "\n",
+         {{"CWIL", {{3, M}, {12, 8}}},
+          {"PASY", {{5, 7 * 1.609344f}, {12, 8}}},
+          {"KMRH", {{3, M}, {14, 17}}},
+          {"KBOS", {{3, 18.3f}}},
+          {"KSEA", {{3, 18.3f}}},
+          {"KORD", {{3, 25.0f}}}},
+         {"6 SURFACE REPORTS IN METAR_2014092621.TXT: 6 WRITTEN, 0 PASSED OVER"},
+         {"NO OBSERVED VALUE"}},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(scratchDir() / "OBS");
+        for (const auto& f : fs::directory_iterator(scratchDir()))
+            if (f.path().extension() == ".QAV") fs::remove(f.path());
+        writeText(std::string("OBS/RAW/Surface/") + c.file, c.text);
+        if (run(c.args) != 0) {
+            ADD_FAILURE() << c.what << ": NOTHING WRITTEN\n" << log;
+            continue;
+        }
+        std::string obs;
+        for (const auto& f : fs::directory_iterator(scratchDir() / "OBS"))
+            if (f.path().extension() == ".DAT") obs = f.path().filename().string();
+        const auto st = surface(obs);
+        EXPECT_EQ(st.size(), c.written.size()) << c.what << "\n" << log;
+        for (const auto& w : c.written) {
+            if (!st.count(w.id)) {
+                ADD_FAILURE() << c.what << ": " << w.id << " NOT WRITTEN\n" << log;
+                continue;
+            }
+            for (const auto& [at, want] : w.values)
+                expectValue(want, st.at(w.id)[size_t(at)], std::string(c.what) + " " + w.id + " value " +
+                                                                std::to_string(at + 1));
+        }
+        for (const auto& s : c.said) EXPECT_TRUE(logHas(s)) << c.what << ": " << s << "\n" << log;
+        for (const auto& s : c.notSaid) EXPECT_FALSE(logHas(s)) << c.what << ": " << s << "\n" << log;
+    }
+}
+
+// The levels of the TTBB section of each upper-air station of an
+// observation file, by WMO number, as the file's counts give them.
+std::map<std::string, int> ttbbCounts(const fs::path& file) {
+    std::map<std::string, int> out;
+    std::istringstream in(readText(file));
+    std::string wmo;
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() == 11 && line[0] == ' ' && line.find_first_not_of("0123456789", 6) == std::string::npos &&
+            line[5] == ' ')
+            wmo = line.substr(6, 5);
+        if (line == " TTBB" && std::getline(in, line)) out[wmo] = std::atoi(line.c_str());
+    }
+    return out;
+}
+
+// A part of an upper-air report begins at its TTAA, TTBB or PPBB line, "="
+// before it or not: a TTAA without its "=" does not swallow the TTBB after
+// it, and parts one a line without any "=" are each read, the last too.
+// The TTBB of 72357 holds 11 levels by hand: the surface and five
+// significant temperature levels (00 to 55), five wind levels after 21212.
+TEST_F(BrellokProgram, EachUpperAirPartBeginsAtItsOwnLine) {
+    const std::string ttaa72357 =
+        "TTAA 65121 72357 99968 11409 28510 00077 ///// ///// 92729 11830 26534 85428 06656 25048 70986 04762 "
+        "24062 50552 25768 23072 40710 36770 22079 30904 49775 22097 25022 557// 22097 20164 567// 22097 15346 "
+        "557// 22058 10606 537// 22058 88225 567// 22097 77225 22109 31313 58708 81103";
+    const std::string ttbb72357 =
+        "TTBB 6512/ 72357 00968 11409 11928 13045 22800 04057 33640 10959 44470 28362 55225 567// 21212 00968 "
+        "28510 11900 26534 22750 24062 33600 24062 44400 22079 31313 58708 81103";
+    const std::string ttaa72249 =
+        "TTAA 65121 72249 99988 14816 26509 00093 ///// ///// 92750 14230 25033 85455 09256 24046 70027 02362 "
+        "23060 50558 24368 22570 40717 35370 22077 30912 48375 22095 25031 543// 22095 20173 553// 22095 15357 "
+        "543// 22057 10618 523// 22057 88240 553// 22095 77240 22107 31313 58708 81103";
+    const std::string ttbb72249 =
+        "TTBB 6512/ 72249 00988 14816 11948 16445 22800 06457 33640 08759 44470 26962 55240 553// 21212 00988 "
+        "26509 11900 25033 22750 23060 33600 22570 44400 22077 31313 58708 81103";
+    // A third station, so that the levels can be analysed.
+    const std::string ttaa72451 =
+        "TTAA 65121 72451 99916 03945 35515 00088 ///// ///// 92706 ///// ///// 85362 10556 28054 70822 22362 "
+        "25068 50526 27968 23079 40683 38970 21586 30875 51975 21604 25991 579// 21604 20131 589// 21604 15312 "
+        "579// 21562 10569 559// 21562 88215 589// 21604 77215 21616 31313 58708 81103";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a TTAA without \"=\" before its TTBB, wrapped",
+         "USUS70 KWBC 151200\n" + wrapped(ttaa72357, "\n") + "\n" + wrapped(ttbb72357, "\n") + "=\n" +
+             wrapped(ttaa72249, "\n") + "=\n" + wrapped(ttbb72249, "\n") + "=\n" + wrapped(ttaa72451, "\n") + "=\n"},
+        {"one part a line, no \"=\" anywhere, no line end after the last",
+         ttaa72357 + "\n" + ttbb72357 + "\n" + ttaa72451 + "\n" + ttaa72249 + "\n" + ttbb72249},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(scratchDir() / "OBS");
+        fs::remove(scratchDir() / "DEC1505S12.QAV");
+        writeText("OBS/RAW/Upper/TEMP_2005121512.TXT", c.text);
+        ASSERT_EQ(run({"D15", "U12", "N211"}), 0) << c.what << "\n" << log;
+        EXPECT_TRUE(logHas("3 UPPER-AIR STATIONS DECODED FROM TEMP_2005121512.TXT, 0 REPORTS NOT")) << c.what << "\n"
+                                                                                                   << log;
+        const auto counts = ttbbCounts(scratchDir() / "OBS" / "DEC1505S12.DAT");
+        EXPECT_EQ(counts.count("72357") ? counts.at("72357") : -1, 11) << c.what << "\n" << log;
+        EXPECT_EQ(counts.count("72249") ? counts.at("72249") : -1, 11) << c.what << "\n" << log;
+        EXPECT_FALSE(logHas("CUT OFF")) << c.what << "\n" << log;
+    }
+}
+
+// BRELLOK places a station where the program's lookup (STLTLN) places it,
+// from the same table read the same way: numbers without a decimal point
+// have two implied decimals (" OKC  3539  -9760" is 35.39 N 97.60 W), a K
+// identifier's three-letter line stands for it, and of two lines of one
+// identifier the last counts (KTUL at 36.20 N 95.89 W).
+TEST_F(BrellokProgram, AStationIsPlacedAsTheProgramPlacesIt) {
+    writeText("DATA/STNID.DAT",
+              "KOKC 35.00 -97.00\n"
+              " OKC  3539  -9760  397\n"
+              "KTUL 36.00 -95.00\n"
+              "KTUL 36.20 -95.89  206\n"
+              "EGLL 51.48  -0.45   25\n");
+    writeText("OBS/RAW/Surface/METAR_2014092621.TXT", metar("KOKC", "262100Z", 1) + "\n" +
+                                                          metar("KTUL", "262100Z", 2) + "\n" +
+                                                          metar("EGLL", "262100Z", 3) + "\n");
+    ASSERT_EQ(run({"D26", "S21", "N211"}), 0) << log;
+    const auto st = surface("SEP2614S21.DAT");
+    const std::tuple<const char*, float, float, float> want[] = {
+        {"KOKC", 35.39f, -97.60f, 397}, {"KTUL", 36.20f, -95.89f, 206}, {"EGLL", 51.48f, -0.45f, 25}};
+    for (const auto& [id, lat, lon, elevation] : want) {
+        ASSERT_TRUE(st.count(id)) << id << "\n" << log;
+        const auto& v = st.at(id);
+        EXPECT_NEAR(v[0], lat, 1e-4) << id;
+        EXPECT_NEAR(v[1], lon, 1e-4) << id;
+        EXPECT_NEAR(v[2], elevation, 1e-4) << id;
+        float programLat = 0, programLon = 0;
+        int32_t status = -1;
+        STLTLN(Word(id), programLat, programLon, status);
+        EXPECT_EQ(status, 0) << id;
+        EXPECT_FLOAT_EQ(v[0], programLat) << id;
+        EXPECT_FLOAT_EQ(v[1], -programLon) << id;  // the lookup gives west positive
+    }
+}
+
+// Every station of DATA\STNID.DAT that AWC's METAR caches place lies where
+// AWC places it: one report of each station, converted by BRELLOK, is
+// written within 20 km of AWC's position, and at AWC's elevation within
+// 100 m where the table gives one (docs/station_table_mends.txt names the
+// lines mended to AWC's positions: PAOR at 141.93 W, not E; KFHU at 31.58
+// N, not 47.63; Kunming at 1,885 m, not 0).
+TEST_F(BrellokProgram, TheStationTableAgreesWithAwcsPositions) {
+    struct Placed {
+        float lat = 0, lon = 0, elevation = M;
+    };
+    std::map<std::string, Placed> awc;
+    {
+        std::istringstream in(readText(fixtureDir() / "observations" / "awc-station-positions.csv"));
+        std::string line;
+        std::getline(in, line);
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            std::istringstream f(line);
+            std::string id, lat, lon, elevation;
+            std::getline(f, id, ',');
+            std::getline(f, lat, ',');
+            std::getline(f, lon, ',');
+            std::getline(f, elevation, ',');
+            awc[id] = {std::stof(lat), std::stof(lon), elevation.empty() ? M : std::stof(elevation)};
+        }
+    }
+    ASSERT_GT(awc.size(), 5000u);
+    std::string reports;
+    for (const auto& [id, p] : awc) reports += id + " 262100Z 00000KT 10/05 A3000\n";
+    writeText("OBS/RAW/Surface/METAR_2014092621.TXT", reports);
+    ASSERT_EQ(run({"D26", "S21", "N211"}), 0) << log.substr(0, 2000);
+    const auto written = surface("SEP2614S21.DAT");
+    EXPECT_GT(written.size(), 4500u) << log.substr(log.size() - 500);
+    for (const auto& [id, v] : written) {
+        ASSERT_TRUE(awc.count(id)) << id;
+        const Placed& a = awc.at(id);
+        EXPECT_LE(maps::greatCircleKm(v[0], v[1], a.lat, a.lon), 20.0)
+            << id << " AT " << v[0] << " " << v[1] << ", AWC " << a.lat << " " << a.lon;
+        if (!missing(v[2]) && !missing(a.elevation)) {
+            EXPECT_LE(std::abs(v[2] - a.elevation), 100.0f) << id << " ELEVATION " << v[2] << ", AWC " << a.elevation;
+        }
     }
 }
 
@@ -1412,6 +1802,85 @@ void addStations(const std::vector<std::tuple<std::string, float, float>>& stati
     writeText("DATA/STNID.DAT", table);
 }
 
+// Real reports (AWC's caches, the times set to the hour asked for): an
+// automatic station's "AUTO NIL" is a NIL report; a tenths group whose
+// dew point lies more than a degree from the body's ("15/12 ... T01451272",
+// -27.2 against 12) gives its temperature (14.5) and not that dew point,
+// and the log says so; "T0171////" gives the temperature 17.1 without a
+// dew point; the groups of values not measured ("//", "R///////",
+// "Q////", "A////") are passed over without a word.
+TEST_F(BrellokProgram, NotMeasuredAndGarbledGroupsAreReadForWhatTheyAre) {
+    addStations({{"SCSN", -33.63f, -71.62f}});
+    writeText("OBS/RAW/Surface/METAR_2014092621.TXT",
+              "SVMC 262100Z AUTO NIL\n"
+              "ETOU 262128Z AUTO 02005KT 9999 BKN024 OVC060 15/12 A3032 RMK AO2 T01451272\n"
+              "KDEN 262053Z 07008G15KT 10SM FEW110 17/ A3003 RMK AO2 SLP082 T0171////\n"
+              "SCSN 262100Z AUTO 29005KT //// R/////// // OVC004 12/12 Q1017\n"
+              "MSSM 262050Z 22004KT 9999 SCT033 FEW040CB 30/28 Q//// A//// RMK SCT130 TSRA N DST N\n"
+              "GOOG 262100Z 32008KT CAVOK 34/18 Q////\n");
+    ASSERT_EQ(run({"D26", "S21", "N211"}), 0) << log;
+    const auto st = surface("SEP2614S21.DAT");
+    const std::tuple<const char*, float, float> want[] = {
+        {"ETOU", 14.5f, 12.0f}, {"KDEN", 17.1f, M}, {"SCSN", 12, 12}, {"MSSM", 30, 28}, {"GOOG", 34, 18}};
+    for (const auto& [id, t, td] : want) {
+        ASSERT_TRUE(st.count(id)) << id << "\n" << log;
+        expectValue(t, st.at(id)[3], std::string(id) + " temperature");
+        expectValue(td, st.at(id)[4], std::string(id) + " dew point");
+    }
+    EXPECT_TRUE(logHas("SVMC: NOT DECODED, NIL REPORT")) << log;
+    EXPECT_TRUE(logHas("ETOU: TENTHS GROUP T01451272 GIVES THE DEW POINT -27.2 AGAINST THE BODY'S 12, NOT TAKEN"))
+        << log;
+    EXPECT_TRUE(logHas("6 SURFACE REPORTS IN METAR_2014092621.TXT: 5 WRITTEN, 1 PASSED OVER (1 NIL REPORT)")) << log;
+    EXPECT_FALSE(logHas("NOT DECODED\n") || logHas("GROUP // ") || logHas("GROUP R/") || logHas("GROUP Q////") ||
+                 logHas("GROUP A////"))
+        << log;
+}
+
+// A raw report file that cannot be read is named with the reason, and
+// nothing waits: a named pipe in its place (which would wait for a writer
+// for ever), a folder, a link to a file that does not exist; and a
+// Surface folder that is none.
+TEST_F(BrellokProgram, AReportFileThatCannotBeReadIsNamedWithTheReason) {
+    const fs::path raw = scratchDir() / "OBS/RAW/Surface", file = raw / "METAR_2014092621.TXT";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+         "METAR_2014092621.TXT CANNOT BE READ: IT IS A NAMED PIPE, NOT A FILE: NO SURFACE REPORTS"},
+        {"a folder", [&] { fs::create_directories(file); },
+         "METAR_2014092621.TXT CANNOT BE READ: IT IS A FOLDER, NOT A FILE: NO SURFACE REPORTS"},
+        {"a link to nothing", [&] { fs::create_symlink(raw / "GONE.TXT", file); },
+         "METAR_2014092621.TXT CANNOT BE READ: A LINK TO A FILE THAT DOES NOT EXIST: NO SURFACE REPORTS"},
+        {"a Surface folder that is a file", [&] { writeText("OBS/RAW/Surface", "not a folder"); },
+         "CANNOT BE READ: A PART OF THE PATH IS NOT A FOLDER"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(raw);
+        fs::create_directories(raw);
+        if (std::string(c.what).find("Surface") != std::string::npos) fs::remove_all(raw);
+        c.make();
+        // Should BRELLOK ever wait on the pipe, a writer that comes and goes
+        // ends the wait, so that the check fails rather than hangs.
+        std::atomic<bool> done{false};
+        std::thread unblock([&] {
+            for (int k = 0; k < 300 && !done; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (done) return;
+            const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        });
+        const int status = run({"D26", "S21", "N211"});
+        done = true;
+        unblock.join();
+        EXPECT_EQ(status, 1) << c.what << "\n" << log;
+        EXPECT_TRUE(logHas(c.said)) << c.what << "\n" << log;
+        EXPECT_TRUE(logHas("NO REPORT DECODED: NO FILE WRITTEN")) << c.what << "\n" << log;
+    }
+    fs::remove_all(raw);
+}
+
 // Real reports of automatic stations (AWC's caches of 26 September 2014
 // and 2 May 2020, NOAA's of 17 January 2010): a group of slashes stands for
 // a wind, visibility, weather or cloud not measured and gives no value, so
@@ -1556,7 +2025,7 @@ TEST_F(BrellokProgram, AReportOfAnyLengthIsDecodedOrNamed) {
         expectValue(t, st.at(id)[3], id);
     }
     EXPECT_TRUE(logHas("KDFW: VISIBILITY GROUP 1111")) << log.substr(0, 2000);
-    EXPECT_TRUE(logHas("KAMA: NOT DECODED, NO TEMPERATURE, WIND OR PRESSURE")) << log.substr(0, 2000);
+    EXPECT_TRUE(logHas("KAMA: NOT DECODED, NO OBSERVED VALUE")) << log.substr(0, 2000);
 }
 
 // The command line: an argument given twice (two days, two grids, a grid by
@@ -1702,6 +2171,7 @@ struct AwcReport {
     float t = M, td = M, dir = M, knots = M, miles = M, inches = M, slp = M;
     std::string weather;
     int oktas = -1;  // the most of the sky cover groups, -1 for none
+    bool special = false;  // AWC's metar_type SPECI
 };
 
 float awcValue(const std::string& s) {
@@ -1743,6 +2213,7 @@ std::vector<AwcReport> awcCache(const fs::path& file) {
         r.inches = awcValue(f[11]);
         r.slp = awcValue(f[12]);
         r.weather = f[21];
+        r.special = f[42] == "SPECI";
         for (size_t k : {22u, 24u, 26u, 28u}) {
             const std::string& c = f[k];
             const int o = c == "FEW" ? 2 : c == "SCT" ? 4 : c == "BKN" ? 6 : c == "OVC" ? 8 : c == "OVX" ? 9
@@ -1755,28 +2226,74 @@ std::vector<AwcReport> awcCache(const fs::path& file) {
     return out;
 }
 
-// The three framings of one hour's reports: WMO bulletins of 40 reports
-// between SOH and ETX with CR CR LF, teleprinter bulletins between ZCZC and
-// NNNN, and one report a line without "=".
+// The first word of a report that is its identifier.
+std::string identifierOf(const std::string& raw) {
+    std::istringstream in(raw);
+    std::string w;
+    while (in >> w)
+        if (w != "METAR" && w != "SPECI" && w != "COR") return w;
+    return {};
+}
+
+// Whether the report's identifier is followed by a day-time group (after
+// COR perhaps): a report that can begin where the one before it has no end.
+bool hasDayTime(const std::string& raw) {
+    std::istringstream in(raw);
+    std::string w;
+    while (in >> w && (w == "METAR" || w == "SPECI" || w == "COR")) {
+    }
+    in >> w;
+    if (w == "COR") in >> w;
+    return w.size() == 7 && w[6] == 'Z' && std::all_of(w.begin(), w.begin() + 6, ::isdigit);
+}
+
+// The six framings of one hour's reports, the last the reference: WMO
+// bulletins of 40 reports between SOH and ETX with CR CR LF, and with CR
+// alone; teleprinter bulletins between ZCZC and NNNN; those bulletins with
+// no "=" and each report wrapped at 40 columns without indent; every
+// report on one line without "="; one report a line without "=". In the
+// two framings without "=" or a line end to end a report, a report with
+// no day-time group after its identifier is left out: no reader can tell
+// where it begins.
+const char* const kFramings[] = {"SOH/ETX BULLETINS, CR CR LF", "SOH/ETX BULLETINS, CR ALONE",
+                                 "ZCZC/NNNN BULLETINS",         "ZCZC/NNNN BULLETINS WITHOUT \"=\", WRAPPED",
+                                 "ALL ON ONE LINE WITHOUT \"=\"", "ONE REPORT A LINE"};
+constexpr int kReferenceFraming = 5;
+
 std::string framed(const std::vector<AwcReport>& reports, int framing, const std::string& ddhh) {
     std::string text;
     for (size_t k = 0; k < reports.size(); ++k) {
         const bool first = k % 40 == 0, last = k + 1 == reports.size() || k % 40 == 39;
         char seq[8];
         std::snprintf(seq, sizeof seq, "%03zu", (k / 40) % 1000);
-        if (framing == 0) {
-            if (first) text += "\x01\r\r\n" + std::string(seq) + "\r\r\nSAXX99 KAWC " + ddhh + "00\r\r\nMETAR\r\r\n";
-            text += reports[k].raw + "=\r\r\n";
+        const std::string& raw = reports[k].raw;
+        if (framing == 0 || framing == 1) {
+            const std::string e = framing == 0 ? "\r\r\n" : "\r";
+            if (first) text += "\x01" + e + std::string(seq) + e + "SAXX99 KAWC " + ddhh + "00" + e + "METAR" + e;
+            text += raw + "=" + e;
             if (last) text += "\x03";
-        } else if (framing == 1) {
+        } else if (framing == 2) {
             if (first) text += "ZCZC " + std::string(seq) + "\nSAXX99 KAWC " + ddhh + "00\nMETAR\n";
-            text += reports[k].raw + "=\n";
+            text += raw + "=\n";
             if (last) text += "NNNN\n";
+        } else if (framing == 3) {
+            if (first) text += "ZCZC " + std::string(seq) + "\nSAXX99 KAWC " + ddhh + "00\nMETAR\n";
+            if (!hasDayTime(raw)) continue;
+            std::string line;
+            std::istringstream in(raw);
+            for (std::string w; in >> w;) {
+                if (!line.empty() && line.size() + 1 + w.size() > 40) text += line + "\n", line.clear();
+                line += (line.empty() ? "" : " ") + w;
+            }
+            text += line + "\n";
+            if (last) text += "NNNN\n";
+        } else if (framing == 4) {
+            if (hasDayTime(raw)) text += (text.empty() ? "" : " ") + raw;
         } else {
-            text += reports[k].raw + "\n";
+            text += raw + "\n";
         }
     }
-    return text;
+    return framing == 4 ? text + "\n" : text;
 }
 
 // Minutes between an AWC time and the hour asked for.
@@ -1787,15 +2304,6 @@ int minutesOff(const std::string& time, int day, int hour) {
     return ((d - day) * 24 + (h - hour)) * 60 + m;
 }
 
-// The first word of a report that is its identifier.
-std::string identifierOf(const std::string& raw) {
-    std::istringstream in(raw);
-    std::string w;
-    while (in >> w)
-        if (w != "METAR" && w != "SPECI" && w != "COR") return w;
-    return {};
-}
-
 bool hasGroupStartingWith(const std::string& raw, char letter) {
     std::istringstream in(raw);
     for (std::string w; in >> w;) {
@@ -1803,6 +2311,18 @@ bool hasGroupStartingWith(const std::string& raw, char letter) {
         if (w.size() == 5 && w[0] == letter && std::all_of(w.begin() + 1, w.end(), ::isdigit)) return true;
     }
     return false;
+}
+
+// The altimeter setting of the first pressure group of the body (Qnnnn in
+// hPa, Annnn in hundredths of an inch of mercury, 1 inHg = 33.8639 hPa).
+float firstPressureGroup(const std::string& raw) {
+    std::istringstream in(raw);
+    for (std::string w; in >> w;) {
+        if (w == "RMK") break;
+        if (w.size() == 5 && (w[0] == 'Q' || w[0] == 'A') && std::all_of(w.begin() + 1, w.end(), ::isdigit))
+            return w[0] == 'Q' ? float(std::stoi(w.substr(1))) : float(std::stoi(w.substr(1))) / 100.0f * 33.8639f;
+    }
+    return M;
 }
 
 // A group of the body before the remarks for which `is` holds.
@@ -1820,14 +2340,42 @@ bool endsWith(const std::string& w, const std::string& end) {
     return w.size() > end.size() && w.compare(w.size() - end.size(), end.size(), end) == 0;
 }
 
+// WMO ww (code table 4677) of the weather groups AWC's wx_string holds, by
+// the table's own wording: intensity "-" slight, none moderate, "+" heavy;
+// showers of rain 80 slight, 81 moderate or heavy; thunderstorm with rain
+// 95; in the vicinity: showers 16, thunderstorm 17, fog 40; fog patches
+// (BC) 11; dust raised by wind (DR, BL) 07; a descriptor or a vicinity
+// without a phenomenon, and precipitation of unknown type (UP), have no
+// entry (-1). The most of the groups is the report's ww.
+int awcPresentWeather(const std::string& wx) {
+    static const std::map<std::string, int> table = {
+        {"-DZ", 51}, {"DZ", 53},   {"+DZ", 55},   {"-RA", 61},   {"RA", 63},   {"+RA", 65},   {"-SN", 71},
+        {"SN", 73},  {"+SN", 75},  {"-SHRA", 80}, {"SHRA", 81},  {"+SHRA", 81}, {"-TSRA", 95}, {"TSRA", 95},
+        {"TS", 17},  {"VCTS", 17}, {"VCSH", 16},  {"VCFG", 40},  {"FG", 45},   {"BCFG", 11},  {"BR", 10},
+        {"HZ", 5},   {"FU", 4},    {"DRDU", 7},   {"SH", -1},    {"VC", -1},   {"UP", -1}};
+    int ww = -1;
+    std::istringstream in(wx);
+    for (std::string g; in >> g;) {
+        const auto it = table.find(g);
+        if (it == table.end()) return -2;  // a group the check has no code for
+        ww = std::max(ww, it->second);
+    }
+    return ww;
+}
+
 // AWC's caches of two hours (a cut of 1,822 reports; see the fixtures'
-// first lines), each framed three ways, run through BRELLOK: every report
+// first lines), each framed six ways, run through BRELLOK: every report
 // read is written or named with a reason that is true of it (in = written
-// + passed over), and every written station's values agree with AWC's
-// decoded ones, or differ by a rule the README states: of a report that
-// gives its pressure both as Qnnnn and Annnn the first is taken, and AWC
-// gives winds reported in metres a second rounded to whole knots.
-TEST_F(BrellokProgram, AwcCachesInThreeFramingsAgreeWithAwc) {
+// + passed over); every framing gives the same observation file as one
+// report a line; and every written station's values agree with AWC's
+// decoding of the one report it came from (the correction of the hour,
+// else the routine report nearest the hour, else the SPECI nearest, the
+// first of two as near), temperature, dew point, wind, visibility,
+// altimeter, sea-level pressure, sky cover and present weather, or differ
+// by a rule the README states: of a report that gives its pressure both as
+// Qnnnn and Annnn the first is taken (and checked), and AWC gives winds
+// reported in metres a second rounded to whole knots.
+TEST_F(BrellokProgram, AwcCachesInEveryFramingAgreeWithAwc) {
     struct Hour {
         const char* fixture;
         const char* file;  // METAR_<yyyymmddhh>.TXT
@@ -1836,8 +2384,7 @@ TEST_F(BrellokProgram, AwcCachesInThreeFramingsAgreeWithAwc) {
     };
     const Hour hours[] = {{"awc-2014-09-26T21-cut.csv", "METAR_2014092621.TXT", "SEP2614S21.DAT", 26, 21},
                           {"awc-2020-05-02T00-cut.csv", "METAR_2020050200.TXT", "MAY0220S00.DAT", 2, 0}};
-    const char* const framings[] = {"SOH/ETX BULLETINS", "ZCZC/NNNN BULLETINS", "ONE REPORT A LINE"};
-    std::map<std::string, int> tally;  // the counts the closing note gives
+    std::map<std::string, std::map<std::string, int>> tally;  // by framing: the counts the closing note gives
     for (const Hour& h : hours) {
         const std::vector<AwcReport> reports = awcCache(fixtureDir() / "observations" / h.fixture);
         ASSERT_GT(reports.size(), 800u) << h.fixture;
@@ -1852,12 +2399,29 @@ TEST_F(BrellokProgram, AwcCachesInThreeFramingsAgreeWithAwc) {
             table += line;
         }
         writeText("DATA/STNID.DAT", table);
-        std::multimap<std::string, const AwcReport*> byId;
-        for (const auto& r : reports) byId.emplace(identifierOf(r.raw), &r);
+        // The one report each station's values come from.
+        std::map<std::string, const AwcReport*> source;
+        {
+            std::map<std::string, std::vector<const AwcReport*>> byId;
+            for (const auto& r : reports)
+                if (std::abs(minutesOff(r.time, h.day, h.hour)) <= 30) byId[identifierOf(r.raw)].push_back(&r);
+            for (const auto& [id, list] : byId) {
+                const AwcReport* best = nullptr;
+                auto rank = [&](const AwcReport* r) {
+                    const bool cor = r->raw.find(" COR ") != std::string::npos || r->raw.rfind("COR ", 0) == 0;
+                    return std::make_tuple(cor ? 0 : 1, r->special ? 1 : 0, std::abs(minutesOff(r->time, h.day, h.hour)));
+                };
+                for (const AwcReport* r : list)
+                    if (!best || rank(r) < rank(best)) best = r;
+                source[id] = best;
+            }
+        }
         char ddhh[8];
         std::snprintf(ddhh, sizeof ddhh, "%02d%02d", h.day, h.hour);
-        for (int framing = 0; framing < 3; ++framing) {
-            const std::string what = std::string(h.fixture) + " " + framings[framing];
+        std::map<int, std::string> files;  // the observation file of each framing
+        for (int framing = kReferenceFraming; framing >= 0; --framing) {
+            const std::string what = std::string(h.fixture) + " " + kFramings[framing];
+            auto& count = tally[kFramings[framing]];
             writeText(std::string("OBS/RAW/Surface/") + h.file, framed(reports, framing, ddhh));
             fs::remove(scratchDir() / (std::string(h.grid).substr(0, 10) + ".QAV"));
             fs::remove(scratchDir() / "OBS" / h.grid);
@@ -1865,6 +2429,11 @@ TEST_F(BrellokProgram, AwcCachesInThreeFramingsAgreeWithAwc) {
             std::snprintf(d, sizeof d, "D%02d", h.day);
             std::snprintf(s, sizeof s, "S%02d", h.hour);
             ASSERT_EQ(run({d, s, "N211"}), 0) << what << "\n" << log.substr(0, 3000);
+            files[framing] = readText(scratchDir() / "OBS" / h.grid);
+            if (framing != kReferenceFraming) {
+                EXPECT_EQ(files[framing], files[kReferenceFraming])
+                    << what << ": THE OBSERVATION FILE DIFFERS FROM ONE REPORT A LINE'S";
+            }
             const auto written = surface(h.grid);
             // The accounting of the last line.
             const size_t at = log.find(" SURFACE REPORTS IN " + std::string(h.file));
@@ -1876,9 +2445,16 @@ TEST_F(BrellokProgram, AwcCachesInThreeFramingsAgreeWithAwc) {
                                   &passed),
                       3)
                 << counts;
-            EXPECT_EQ(size_t(in), reports.size()) << what << ": " << counts;
+            size_t expectedIn = reports.size();
+            if (framing == 3 || framing == 4)
+                expectedIn = size_t(std::count_if(reports.begin(), reports.end(),
+                                                  [](const AwcReport& r) { return hasDayTime(r.raw); }));
+            EXPECT_EQ(size_t(in), expectedIn) << what << ": " << counts;
             EXPECT_EQ(in, out + passed) << what << ": " << counts;
             EXPECT_EQ(size_t(out), written.size()) << what << ": " << counts;
+            count["reports in"] += in;
+            count["written"] += out;
+            count["passed over"] += passed;
             // Every report's identifier is written or named, with a true reason.
             std::map<std::string, std::vector<std::string>> said;
             {
@@ -1888,30 +2464,36 @@ TEST_F(BrellokProgram, AwcCachesInThreeFramingsAgreeWithAwc) {
             }
             for (const auto& r : reports) {
                 const std::string id = identifierOf(r.raw);
-                if (written.count(id)) continue;
+                if (written.count(id) || ((framing == 3 || framing == 4) && !hasDayTime(r.raw))) continue;
                 ASSERT_TRUE(said.count(id)) << what << ": " << id << " NEITHER WRITTEN NOR NAMED: " << r.raw;
                 bool reason = false;
                 for (const auto& l : said[id]) {
                     if (l.find("IS NOT OF DAY") != std::string::npos) {
                         EXPECT_GT(std::abs(minutesOff(r.time, h.day, h.hour)), 30) << what << ": " << l;
                         reason = true;
-                        ++tally["passed over: not of the hour"];
-                    } else if (l.find("NOT DECODED, NO TEMPERATURE, WIND OR PRESSURE") != std::string::npos) {
-                        EXPECT_TRUE(missing(r.t) && missing(r.knots) && missing(r.inches)) << what << ": " << l;
+                        ++count["passed over: not of the hour"];
+                    } else if (l.find("NOT DECODED, NO OBSERVED VALUE") != std::string::npos) {
+                        EXPECT_TRUE(missing(r.t) && missing(r.knots) && missing(r.inches) && missing(r.miles) &&
+                                    r.weather.empty() && r.oktas < 0)
+                            << what << ": " << l;
                         reason = true;
-                        ++tally["passed over: no temperature, wind or pressure"];
+                        ++count["passed over: no observed value"];
+                    } else if (l.find("NOT DECODED, NIL REPORT") != std::string::npos) {
+                        EXPECT_NE(r.raw.find(" NIL"), std::string::npos) << what << ": " << l;
+                        reason = true;
+                        ++count["passed over: nil report"];
                     } else if (l.find("NOT DECODED, NO DAY AND TIME GROUP") != std::string::npos) {
-                        std::istringstream g(r.raw);
-                        std::string w1, w2;
-                        g >> w1 >> w2;
-                        if (w2 == "COR") g >> w2;
-                        EXPECT_FALSE(w2.size() == 7 && w2[6] == 'Z') << what << ": " << l;
+                        EXPECT_FALSE(hasDayTime(r.raw)) << what << ": " << l;
                         reason = true;
-                        ++tally["passed over: no day and time group"];
+                        ++count["passed over: no day and time group"];
                     } else if (l.rfind("NOT DECODED, STATION NOT IN", 0) == 0) {
                         EXPECT_TRUE(missing(r.lat) || missing(r.lon)) << what << ": " << l;
                         reason = true;
-                        ++tally["passed over: station not in the table (AWC gives no position)"];
+                        ++count["passed over: station not in the table (AWC gives no position)"];
+                    } else if (l.find(" PASSED OVER, ") != std::string::npos ||
+                               l.find("PASSED OVER BESIDE A ROUTINE") != std::string::npos ||
+                               l.find("REPLACED BY ITS CORRECTION") != std::string::npos) {
+                        reason = true;
                     } else if (l.rfind("NOT DECODED, ", 0) == 0) {
                         ADD_FAILURE() << what << ": " << id << " PASSED OVER FOR AN UNEXPECTED REASON: " << l;
                         reason = true;
@@ -1919,118 +2501,114 @@ TEST_F(BrellokProgram, AwcCachesInThreeFramingsAgreeWithAwc) {
                 }
                 EXPECT_TRUE(reason) << what << ": " << id << " NAMED WITHOUT A REASON: " << r.raw;
             }
-            // Every written station's values against AWC's.
+            // Every written station's values against AWC's of its one report.
             for (const auto& [id, v] : written) {
-                auto range = byId.equal_range(id);
-                ASSERT_NE(range.first, range.second) << what << ": " << id << " WRITTEN BUT NOT IN THE CACHE";
-                std::vector<std::string> best;
-                std::vector<std::string> bestRules;
-                bool found = false;
-                for (auto it = range.first; it != range.second && !found; ++it) {
-                    const AwcReport& a = *it->second;
-                    std::vector<std::string> differ, rules;
-                    auto same = [](float awc, float ours, float within) {
-                        return missing(awc) ? missing(ours) : !missing(ours) && std::abs(awc - ours) <= within;
-                    };
-                    auto check = [&](const char* field, float awc, float ours, float within) {
-                        if (!same(awc, ours, within))
-                            differ.push_back(std::string(field) + " AWC " + std::to_string(awc) + " BRELLOK " +
-                                             std::to_string(ours));
-                    };
-                    check("TEMPERATURE", a.t, v[3], 0.051f);
-                    check("DEW POINT", a.td, v[4], 0.051f);
-                    if (!same(a.dir, v[8], 0.5f) && a.dir == 0.0f && missing(v[8]) &&
-                        bodyHas(a.raw, [](const std::string& w) { return w.rfind("VRB", 0) == 0; }))
-                        rules.push_back("AWC GIVES A VARIABLE WIND THE DIRECTION 0");
-                    else
-                        check("WIND DIRECTION", a.dir, v[8], 0.5f);
-                    const float knots = missing(v[9]) ? M : v[9] / kt;
-                    if (!same(a.knots, knots, 0.05f) && !missing(knots) &&
-                        bodyHas(a.raw, [](const std::string& w) { return endsWith(w, "MPS"); }) &&
-                        std::abs(std::round(knots) - a.knots) < 0.01f)
-                        rules.push_back("AWC ROUNDS M/S TO KNOTS");
-                    else
-                        check("WIND SPEED (KT)", a.knots, knots, 0.05f);
-                    const float miles = missing(v[5]) ? M : v[5] / 1.609344f;
-                    if (!same(a.miles, miles, 0.011f) && missing(a.miles) &&
-                        bodyHas(a.raw, [](const std::string& w) { return endsWith(w, "NDV"); }))
-                        rules.push_back("AWC GIVES NO VISIBILITY WITH NDV");
-                    else
-                        check("VISIBILITY (MI)", a.miles, miles, 0.011f);
-                    const float inches = missing(v[6]) ? M : v[6] / 33.8639f;
-                    if (!same(a.inches, inches, 0.005f) && hasGroupStartingWith(a.raw, 'Q') &&
-                        hasGroupStartingWith(a.raw, 'A'))
-                        rules.push_back("FIRST OF Q AND A");
-                    else
-                        check("ALTIMETER (IN)", a.inches, inches, 0.005f);
-                    const float slp = missing(v[7]) ? M : v[7] / 10.0f + (v[7] < 500.0f ? 1000.0f : 900.0f);
-                    check("SEA-LEVEL PRESSURE", a.slp, slp, 0.051f);
-                    const float oktas = a.oktas < 0 ? M : float(a.oktas);
-                    if (!same(oktas, v[12], 0.0f) && missing(oktas) && v[12] == 0.0f &&
-                        bodyHas(a.raw, [](const std::string& w) { return w == "NSC" || w == "NCD"; }))
-                        rules.push_back("AWC GIVES NO SKY COVER WITH NSC OR NCD");
-                    else if (!same(oktas, v[12], 0.0f) && (missing(oktas) || oktas < v[12]) &&
-                             bodyHas(a.raw, [](const std::string& w) {
-                                 return w.size() >= 6 && w.find("///") != std::string::npos &&
-                                        (w.rfind("FEW", 0) == 0 || w.rfind("SCT", 0) == 0 || w.rfind("BKN", 0) == 0 ||
-                                         w.rfind("OVC", 0) == 0);
-                             }))
-                        rules.push_back("AWC PASSES OVER A CLOUD GROUP WITH ///");
-                    else
-                        check("SKY COVER (OKTAS)", oktas, v[12], 0.0f);
-                    // Reports AWC decodes wrongly, one by one, with why.
-                    struct Known {
-                        const char* id;
-                        const char* field;
-                        const char* why;
-                    };
-                    static const Known known[] = {
-                        {"EDNY", "TEMPERATURE", "AWC reads the direction group 0400/ as a temperature; 09/08 stands later"},
-                        {"EDNY", "DEW POINT", "AWC reads the direction group 0400/ as a temperature; 09/08 stands later"},
-                        {"EKRS", "TEMPERATURE", "AWC passes over 08///, a temperature of 8 without its dew point"},
-                        {"KASE", "WIND DIRECTION", "the wind group 20010G19 has no unit: AWC takes knots, BRELLOK guesses nothing"},
-                        {"KASE", "WIND SPEED (KT)", "the wind group 20010G19 has no unit: AWC takes knots, BRELLOK guesses nothing"},
-                        {"KPSN", "DEW POINT", "the tenths group T03010141 gives 14.1 against the body's 13: BRELLOK takes the tenths, as AWC does for the temperature"},
-                        {"PMDY", "SEA-LEVEL PRESSURE", "SLP511 is 951.1 hPa by the rule (500 and above are 900 hPa and more); AWC says 1051.1 (the report's A3014 says neither)"},
-                    };
-                    const std::string& station = id;  // a lambda takes no structured binding in clang 14
-                    for (auto e = differ.begin(); e != differ.end();) {
-                        const Known* k = std::find_if(std::begin(known), std::end(known), [&](const Known& n) {
-                            return station == n.id && e->rfind(n.field, 0) == 0 && e->size() > std::strlen(n.field) &&
-                                   (*e)[std::strlen(n.field)] == ' ' && e->compare(std::strlen(n.field) + 1, 3, "AWC") == 0;
-                        });
-                        if (k == std::end(known)) {
-                            ++e;
-                            continue;
-                        }
-                        rules.push_back(std::string("AWC'S ERROR NAMED IN THE CHECK: ") + k->why);
-                        e = differ.erase(e);
-                    }
-                    if (differ.empty()) {
-                        found = true;
-                        bestRules = rules;
-                    } else if (best.empty()) {
-                        best = differ;
-                        best.insert(best.begin(), a.raw);
-                    }
+                ASSERT_TRUE(source.count(id)) << what << ": " << id << " WRITTEN BUT NO REPORT OF THE HOUR IN THE CACHE";
+                const AwcReport& a = *source.at(id);
+                std::vector<std::string> differ, rules;
+                auto same = [](float awc, float ours, float within) {
+                    return missing(awc) ? missing(ours) : !missing(ours) && std::abs(awc - ours) <= within;
+                };
+                auto check = [&](const char* field, float awc, float ours, float within) {
+                    if (!same(awc, ours, within))
+                        differ.push_back(std::string(field) + " AWC " + std::to_string(awc) + " BRELLOK " +
+                                         std::to_string(ours));
+                };
+                check("TEMPERATURE", a.t, v[3], 0.051f);
+                check("DEW POINT", a.td, v[4], 0.051f);
+                if (!same(a.dir, v[8], 0.5f) && a.dir == 0.0f && missing(v[8]) &&
+                    bodyHas(a.raw, [](const std::string& w) { return w.rfind("VRB", 0) == 0; }))
+                    rules.push_back("AWC GIVES A VARIABLE WIND THE DIRECTION 0");
+                else
+                    check("WIND DIRECTION", a.dir, v[8], 0.5f);
+                const float knots = missing(v[9]) ? M : v[9] / kt;
+                if (!same(a.knots, knots, 0.05f) && !missing(knots) &&
+                    bodyHas(a.raw, [](const std::string& w) { return endsWith(w, "MPS"); }) &&
+                    std::abs(std::round(knots) - a.knots) < 0.01f)
+                    rules.push_back("AWC ROUNDS M/S TO KNOTS");
+                else
+                    check("WIND SPEED (KT)", a.knots, knots, 0.05f);
+                const float miles = missing(v[5]) ? M : v[5] / 1.609344f;
+                if (!same(a.miles, miles, 0.011f) && missing(a.miles) &&
+                    bodyHas(a.raw, [](const std::string& w) { return endsWith(w, "NDV"); }))
+                    rules.push_back("AWC GIVES NO VISIBILITY WITH NDV");
+                else
+                    check("VISIBILITY (MI)", a.miles, miles, 0.011f);
+                const float inches = missing(v[6]) ? M : v[6] / 33.8639f;
+                if (!same(a.inches, inches, 0.005f) && hasGroupStartingWith(a.raw, 'Q') &&
+                    hasGroupStartingWith(a.raw, 'A')) {
+                    rules.push_back("FIRST OF Q AND A");
+                    check("ALTIMETER (FIRST GROUP, HPA)", firstPressureGroup(a.raw), v[6], 0.05f);
+                } else {
+                    check("ALTIMETER (IN)", a.inches, inches, 0.005f);
                 }
-                if (!found) {
-                    std::string all;
-                    for (const auto& b : best) all += "\n    " + b;
+                const float slp = missing(v[7]) ? M : v[7] / 10.0f + (v[7] < 500.0f ? 1000.0f : 900.0f);
+                check("SEA-LEVEL PRESSURE", a.slp, slp, 0.051f);
+                const float oktas = a.oktas < 0 ? M : float(a.oktas);
+                if (!same(oktas, v[12], 0.0f) && missing(oktas) && v[12] == 0.0f &&
+                    bodyHas(a.raw, [](const std::string& w) { return w == "NSC" || w == "NCD"; }))
+                    rules.push_back("AWC GIVES NO SKY COVER WITH NSC OR NCD");
+                else if (!same(oktas, v[12], 0.0f) && (missing(oktas) || oktas < v[12]) &&
+                         bodyHas(a.raw, [](const std::string& w) {
+                             return w.size() >= 6 && w.find("///") != std::string::npos &&
+                                    (w.rfind("FEW", 0) == 0 || w.rfind("SCT", 0) == 0 || w.rfind("BKN", 0) == 0 ||
+                                     w.rfind("OVC", 0) == 0);
+                         }))
+                    rules.push_back("AWC PASSES OVER A CLOUD GROUP WITH ///");
+                else
+                    check("SKY COVER (OKTAS)", oktas, v[12], 0.0f);
+                const int ww = awcPresentWeather(a.weather);
+                if (ww == -2)
+                    differ.push_back("PRESENT WEATHER: AWC'S \"" + a.weather + "\" HAS NO CODE IN THE CHECK");
+                else
+                    check("PRESENT WEATHER (WW)", ww < 0 ? M : float(ww), v[14], 0.0f);
+                // Reports AWC decodes wrongly, one by one, with why.
+                struct Known {
+                    const char* id;
+                    const char* field;
+                    const char* why;
+                };
+                static const Known known[] = {
+                    {"EDNY", "TEMPERATURE", "AWC reads the direction group 0400/ as a temperature; 09/08 stands later"},
+                    {"EDNY", "DEW POINT", "AWC reads the direction group 0400/ as a temperature; 09/08 stands later"},
+                    {"EKRS", "TEMPERATURE", "AWC passes over 08///, a temperature of 8 without its dew point"},
+                    {"KASE", "WIND DIRECTION", "the wind group 20010G19 has no unit: AWC takes knots, BRELLOK guesses nothing"},
+                    {"KASE", "WIND SPEED (KT)", "the wind group 20010G19 has no unit: AWC takes knots, BRELLOK guesses nothing"},
+                    {"KPSN", "DEW POINT", "the tenths group T03010141 gives 14.1 against the body's 13: BRELLOK takes the body's, AWC the tenths"},
+                    {"ENVD", "PRESENT WEATHER (WW)", "AWC gives RADZ as rain alone (63); the code table has rain and drizzle, 59"},
+                    {"EPWR", "PRESENT WEATHER (WW)", "AWC gives -RADZ as slight rain alone (61); the code table has slight rain and drizzle, 58"},
+                    {"MHPL", "PRESENT WEATHER (WW)", "HZ stands after the pressure group among remarks without RMK (TCU ALL HZ): AWC takes it, BRELLOK takes no value from there"},
+                    {"PMDY", "SEA-LEVEL PRESSURE", "SLP511 is 951.1 hPa by the rule (500 and above are 900 hPa and more); AWC says 1051.1 (the report's A3014 says neither)"},
+                };
+                const std::string& station = id;  // a lambda takes no structured binding in clang 14
+                for (auto e = differ.begin(); e != differ.end();) {
+                    const Known* k = std::find_if(std::begin(known), std::end(known), [&](const Known& n) {
+                        return station == n.id && e->rfind(n.field, 0) == 0 && e->size() > std::strlen(n.field) &&
+                               (*e)[std::strlen(n.field)] == ' ' && e->compare(std::strlen(n.field) + 1, 3, "AWC") == 0;
+                    });
+                    if (k == std::end(known)) {
+                        ++e;
+                        continue;
+                    }
+                    rules.push_back(std::string("AWC'S ERROR NAMED IN THE CHECK: ") + k->why);
+                    e = differ.erase(e);
+                }
+                if (!differ.empty()) {
+                    std::string all = "\n    " + a.raw;
+                    for (const auto& b : differ) all += "\n    " + b;
                     ADD_FAILURE() << what << ": " << id << " DIFFERS FROM AWC:" << all;
                     continue;
                 }
-                ++tally[bestRules.empty() ? "written: agree with AWC on every field" : "written: differ by a named rule"];
-                for (const auto& rule : bestRules) ++tally["rule: " + rule];
+                ++count[rules.empty() ? "written: agree with AWC on every field" : "written: differ by a named rule"];
+                for (const auto& rule : rules) ++count["rule: " + rule];
             }
-            ++tally["runs"];
-            tally["reports in"] += in;
-            tally["written"] += out;
-            tally["passed over"] += passed;
             std::cout << what << ": " << counts << "\n";
         }
     }
-    for (const auto& [what, n] : tally) std::cout << "  " << what << ": " << n << "\n";
+    for (const auto& [framing, counts] : tally) {
+        std::cout << framing << ":\n";
+        for (const auto& [what, n] : counts) std::cout << "  " << what << ": " << n << "\n";
+    }
 }
 
 // A fresh installation with BRELLOK in BIN\.
