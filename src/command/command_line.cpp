@@ -112,6 +112,11 @@ struct MacroFile {
 
 bool isTextWord(Word w) { return w.startsWith("TXT") || w.startsWith("LTX"); }
 
+// Whether the line holds its first word alone.
+bool onlyWordOfLine(const CommandLineWords& l) {
+    return std::all_of(l.words.begin() + 1, l.words.end(), [](Word w) { return w.isBlank(); });
+}
+
 // Lines refused before their words are read, typed or in a macro alike: the
 // explanation (empty when the line is not refused) and the status the line
 // ends with. A contour interval longer than a word, broken into words, would
@@ -764,9 +769,13 @@ class LineProcessor {
         // 2.
         if (k == p().EnsembleMemberCount) p().EnsembleLastMemberFlag = -1;
         const Word w1 = L().words[0], w2 = L().words[1], w3 = L().words[2];
-        // 3. Print the screen.
-        if (w1 == Word("PRNT")) {
+        // 3. Print the screen. A screen that is not printed fails the line
+        // as any set that did not do what it was asked. PRNT before other
+        // sets prints what they drew: it is a set of the line (below).
+        if (w1 == Word("PRNT") && onlyWordOfLine(L())) {
+            const command::SetStart started = command::setStarts();
             PRINTSCREEN();
+            status_ = command::decideSet(started, "PRNT", {command::SetRan::Words, 0}) ? 2 : 0;
             return Next::Finish;
         }
         // 4. Animation words of the line.
@@ -809,6 +818,14 @@ class LineProcessor {
         if (w1 == Word("TUTR")) L().words[0] = Word("TEXT");
         if (L().words[0].isOneOf({"HLP=", "HLPC", "????", "   ?"})) L().words[0] = Word("HELP");
         const Word x1 = L().words[0];
+        // There is no help word: the help of each macro is a menu entry.
+        if (x1.isOneOf({"HLPX", "HELP"})) {
+            status_ = 2;
+            command::refuseLine(core::trim(command::lineLayoutText(L())),
+                                " " + core::trim(x1.str()) +
+                                    " IS NOT BUILT: HELP > MACRO HELP SHOWS THE HELP OF EACH MACRO");
+            return Next::Pause;
+        }
         if (x1.isOneOf({"HLPX", "HELP", "TEXT"}) || x1.startsWith("TXT")) {
             CommandSet& set = cmd().commandSet;
             set = CommandSet();
@@ -851,10 +868,12 @@ class LineProcessor {
         // A line that starts a page and ends with a closing word of its own
         // ("SAVE WX3 HGHT 500&ENDS") closes the page once the line has drawn
         // into it, as the two lines "SAVE WX3 HGHT 500" and "ENDS" do.
+        // Likewise "HGHT 500&PRNT" prints the chart the line drew.
         const auto [lastFirst, lastEnd] = sets.front();
         if (sets.size() > 1 && lastFirst == lastEnd &&
-            L().words[size_t(lastFirst - 1)].isOneOf({"ENDS", "ENDM"}) &&
-            L().words[0].isOneOf({"SAVE", "SAVM"}))
+            ((L().words[size_t(lastFirst - 1)].isOneOf({"ENDS", "ENDM"}) &&
+              L().words[0].isOneOf({"SAVE", "SAVM"})) ||
+             L().words[size_t(lastFirst - 1)] == Word("PRNT")))
             std::rotate(sets.begin(), sets.begin() + 1, sets.end());
         // The place of a set in the line as typed, first to last.
         auto ordinal = [&](int first) {
@@ -873,6 +892,17 @@ class LineProcessor {
             ALIAS(set);
             if (set.count <= 0) continue;
             if (command::isExitWord(L().words[0])) return Next::Prompt;
+            // A set of PRNT alone prints the screen as the sets run before
+            // it left it.
+            if (set.count == 1 && set.words[0] == Word("PRNT")) {
+                const command::SetStart started = command::setStarts();
+                PRINTSCREEN();
+                if (command::decideSet(started, "PRNT", {command::SetRan::Words, 0})) {
+                    status_ = 2;
+                    return Next::Pause;
+                }
+                continue;
+            }
             if (command::gridFiles().view().FileOpenFlag == 0 && L().words[0] != Word("OPEN")) {
                 // Nothing is evaluated without a grid file. The message stays on
                 // the message rows: a box here would take the next keystrokes
@@ -991,16 +1021,22 @@ class LineProcessor {
     // for a field. Refused, saying so (status 10).
     static std::string macroCallRefusal(const CommandLineWords& l, const MacroFile& macro, int& status) {
         const bool cmd = l.words[1] == Word("CMD ") || l.words[1] == Word(" CMD");
-        if (l.words[0].isBlank() || isTextWord(l.words[0]) ||
-            (!cmd && l.delims[0] != '.' && l.delims[0] != ':'))
-            return {};
+        std::string name = core::trim(l.words[0].str());
+        char dot = l.delims[0];
+        // A name of fewer than four letters keeps its dot in its word
+        // ("RUN." of a macro line).
+        if (!cmd && dot == ' ' && name.size() >= 2 && (name.back() == '.' || name.back() == ':')) {
+            dot = name.back();
+            name.pop_back();
+        }
+        if (name.empty() || isTextWord(l.words[0]) || (!cmd && dot != '.' && dot != ':')) return {};
         for (size_t k = cmd ? 2 : 1; k < l.words.size(); ++k)
             if (!l.words[k].isBlank()) return {};
-        const std::string name = core::trim(l.words[0].str());
         status = 10;
-        return " " + name + (cmd ? " CMD" : std::string(1, l.delims[0])) +
-               " NOT RUN: A MACRO CANNOT RUN A MACRO (LINE " + std::to_string(macro.next) + " OF MACROS\\" +
-               core::upper(macro.path.stem().string()) + ".CMD)";
+        const std::string running = core::upper(macro.path.stem().string());
+        const std::string what = core::upper(name) == running ? "ITSELF" : "A MACRO";
+        return " " + name + (cmd ? " CMD" : std::string(1, dot)) + " NOT RUN: A MACRO CANNOT RUN " + what +
+               " (LINE " + std::to_string(macro.next) + " OF MACROS\\" + running + ".CMD)";
     }
 
     // An animation line fails by its status, or by an error it said.
