@@ -87,9 +87,11 @@ void deriveSettingsValues(SettingsStore& s) {
         s.LongitudeSignFlag = false;
 }
 
-// The lines whose values every chart needs, with the value a fresh
+// The lines of folders and option words, with the value a fresh
 // installation has, taken when the file gives none that can be used: its
-// folders, metres, the world map and PNG pictures.
+// folders, metres, the world map, PNG pictures, ICAO identifiers, degrees
+// Celsius and knots, barbs, one panel with the banner. An option word is
+// read whatever its case.
 struct NeededLine {
     int line;
     const char* what;
@@ -107,6 +109,12 @@ const NeededLine kNeededLines[] = {
     {8, "HEIGHT UNIT", "METER", {"METER", "FEET"}},
     {9, "MAP", "WORLD", {"WORLD", "USA", "ALASKA", "OTHER"}},
     {10, "PICTURE TYPE", ".PNG", {".PNG", ".BMP"}},
+    {11, "STATION IDENTIFIERS", "ICAO", {"WMO", "ICAO"}},
+    {12, "STATION TEMPERATURE", "C", {"F", "C", "K"}},
+    {13, "STATION WIND SPEED", "KTS", {"KTS", "MPH", "KLM", "MPS"}},
+    {14, "WIND SYMBOL", "BARB", {"BARB", "AROW"}},
+    {15, "PANELS AT START", "1PNL", {"1PNL", "4PNL"}},
+    {16, "BANNER", "BANNER", {"BANNER", "NOBANNER"}},
 };
 
 // Whether a folder of a directory line lies in the installation folder, as
@@ -274,9 +282,18 @@ std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vec
         else if (need.choices.size() > 0 &&
                  std::none_of(need.choices.begin(), need.choices.end(),
                               [&](const char* c) { return core::upper(value) == c; }))
-            why = quotedValue(value) + " IS NOT ONE OF ITS CHOICES";
-        if (why.empty()) continue;
+            // Quoted as written: the line keeps only as many characters as
+            // its longest choice ("KNOTS" is read as "KNO").
+            why = quotedValue(need.line <= found ? core::trim(settings::settingsFirstWord(lines[size_t(need.line - 1)]))
+                                                 : value) +
+                  " IS NOT ONE OF ITS CHOICES";
         const SettingsLineLayout layout = settings::settingsLineLayout(need.line);
+        if (why.empty()) {
+            // "feet" is the choice FEET: the readers of the line compare
+            // its word as the choice is written.
+            if (need.choices.size() > 0) text = core::fmtA(core::upper(value), layout.width);
+            continue;
+        }
         text = core::fmtA(need.freshValue, need.line == 7 ? layout.writeWidth : layout.width);
         unused.push_back("KESTCFG.DAT LINE " + std::to_string(need.line) + " (" + need.what + ") " + why + ": " +
                          need.freshValue + " TAKEN INSTEAD");
