@@ -1033,10 +1033,8 @@ class LineProcessor {
         for (size_t k = cmd ? 2 : 1; k < l.words.size(); ++k)
             if (!l.words[k].isBlank()) return {};
         status = 10;
-        const std::string running = core::upper(macro.path.stem().string());
-        const std::string what = core::upper(name) == running ? "ITSELF" : "A MACRO";
-        return " " + name + (cmd ? " CMD" : std::string(1, dot)) + " NOT RUN: A MACRO CANNOT RUN " + what +
-               " (LINE " + std::to_string(macro.next) + " OF MACROS\\" + running + ".CMD)";
+        return " " + name + (cmd ? " CMD" : std::string(1, dot)) + " NOT RUN: A MACRO CANNOT RUN A MACRO (LINE " +
+               std::to_string(macro.next) + " OF MACROS\\" + core::upper(macro.path.stem().string()) + ".CMD)";
     }
 
     // An animation line fails by its status, or by an error it said.

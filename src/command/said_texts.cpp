@@ -22,6 +22,9 @@ const std::vector<command::SaidTextEntry> kTable = {
     {"FLIGHT LEVEL NOT AVAILABLE FOR THIS LEVEL*", N},
     {"LABEL REQUESTS NOT SHOWN*", N},
     {"UNREADABLE TEXT: *", N},
+    {"MESSAGE TEXT DOES NOT SPLIT INTO ITS FIELDS - STATUS *", E},
+    {"Message file /DATA/MESSAGES.FTN is in error*", E},
+    {"SAVLVTM READ/OPEN ERROR", E},
 
     // Opening a grid file.
     // The grid is looked up in the second table: the file opens.
@@ -73,7 +76,6 @@ const std::vector<command::SaidTextEntry> kTable = {
     {"The listing work file TEMP.DAT cannot be written.", E},
     {"ERROR - CONTOUR CONFIGURATION FILE NOT FOUND", E},
     {"ERROR - CONTOUR CONFIGURATION FILE * UNREADABLE: *", E},
-    {"ERROR IN READING *", E},
 
     // The dialogs ask again after these.
     {"* is no list name: use 1 to 4 letters or digits.", N},
