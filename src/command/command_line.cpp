@@ -31,6 +31,7 @@
 #include "messages/word_utils.h"
 #include "output/page_recording.h"
 #include "output/print_screen.h"
+#include "output/state.h"
 #include "planview/state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -198,6 +199,21 @@ std::string lineLengthRefusal(const std::string& line, Word first, int& status, 
     status = 2;
     return " LINE OF " + std::to_string(words) +
            " WORDS REFUSED: A LINE HOLDS AT MOST 16 WORDS" + remedy;
+}
+
+// A sounding, hodograph or profile line while a page is recorded ("SAVE
+// WX1", then "SKEW LAT35.00N LON97.50W", then "ENDS"): a page records the pen
+// of a plan view, and the page would be closed holding nothing of it.
+// Refused as on the line of the page (status 2); the printer and menu pages
+// that record every picture take no part.
+std::string pageRecordingRefusal(Word first, int& status) {
+    const auto& pages = outputState().pages;
+    if (pages.PageRecordingSwitch != 1 || !first.isOneOf({"SKEW", "STUV", "TEPH", "HODO", "BUFK"})) return {};
+    const std::string name = core::trim(pages.CurrentPageName);
+    if (name == "&PRT" || name == "MENU") return {};
+    status = 2;
+    return " " + core::trim(first.str()) + " REFUSED: PAGE " + name + " IS BEING RECORDED, AND A PAGE DOES NOT RECORD " +
+           core::trim(first.str()) + " (ENDS FIRST; SAVS NAME SAVES ITS PICTURE)";
 }
 
 // A page name longer than a word ("SAVE ABCDE"): broken into words it would
@@ -479,6 +495,7 @@ class LineProcessor {
         if (lineRefusal.empty()) lineRefusal = pageNameRefusal(commandLine_, status_);
         if (lineRefusal.empty()) lineRefusal = pictureNameRefusal(commandLine_, status_);
         if (lineRefusal.empty()) lineRefusal = longWordRefusal(commandLine_, L(), status_);
+        if (lineRefusal.empty()) lineRefusal = pageRecordingRefusal(w1, status_);
         if (lineRefusal.empty() && L().delims[0] != ':' && L().delims[0] != '.')
             lineRefusal = macroWithoutDotRefusal(commandLine_, status_);
         if (const std::string& text = lineRefusal; !text.empty()) {
@@ -625,6 +642,7 @@ class LineProcessor {
                 if (refused.empty()) refused = pageNameRefusal(raw, status_);
                 if (refused.empty()) refused = pictureNameRefusal(raw, status_);
                 if (refused.empty()) refused = longWordRefusal(raw, L(), status_);
+                if (refused.empty()) refused = pageRecordingRefusal(L().words[0], status_);
                 if (refused.empty() && L().delims[0] != ':' && L().delims[0] != '.')
                     refused = macroWithoutDotRefusal(raw, status_);
                 if (refused.empty()) refused = macroCallRefusal(L(), macro_, status_);

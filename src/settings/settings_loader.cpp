@@ -282,10 +282,12 @@ std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vec
         else if (need.choices.size() > 0 &&
                  std::none_of(need.choices.begin(), need.choices.end(),
                               [&](const char* c) { return core::upper(value) == c; }))
-            // Quoted as written: the line keeps only as many characters as
-            // its longest choice ("KNOTS" is read as "KNO").
-            why = quotedValue(need.line <= found ? core::trim(settings::settingsFirstWord(lines[size_t(need.line - 1)]))
-                                                 : value) +
+            // A word is quoted as written: the line keeps only as many
+            // characters as its longest choice ("KNOTS" is read as "KNO").
+            why = quotedValue(need.line <= found && settings::settingsLineLayout(need.line).kind ==
+                                                        SettingsLineKind::Word
+                                  ? core::trim(settings::settingsFirstWord(lines[size_t(need.line - 1)]))
+                                  : value) +
                   " IS NOT ONE OF ITS CHOICES";
         const SettingsLineLayout layout = settings::settingsLineLayout(need.line);
         if (why.empty()) {

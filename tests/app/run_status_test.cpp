@@ -825,6 +825,7 @@ TEST_F(RunStatus, RightInputIsNoFailure) {
 TEST_F(RunStatus, AFailureSaysItsOwnReason) {
     writeText("MACROS/SELF.CMD", "SELF.\n");
     writeText("MACROS/RUN.CMD", "RUN.\n");
+    writeText("MACROS/PAGE.CMD", "SAVE WX1\nSKEW LAT35.00N LON97.50W\nENDS\n");
     writeText("MACROS/CALL.CMD", "HGHT 500\nS500.\n");
     struct Case {
         std::string line;
@@ -849,6 +850,14 @@ TEST_F(RunStatus, AFailureSaysItsOwnReason) {
         {"POPT SN", "POPT SN", "PLOT OUTPUT OPTION SN IS UNKNOWN: GIVE ONE OF S, M, N, A, P"},
         {"HGHT 500&NS00&ASTN KOUN", "NS00",
          "NS00 REFUSED: EXTENT 0 IS THE WHOLE GRID, NOT AN AREA AROUND A STATION (NS20)"},
+        // A style alone draws nothing: its set is the only one it holds for.
+        {"CTFC CFCX", "CTFC CFCX",
+         "CTFC REFUSED: NO FIELD TO DRAW - THE STYLE GOES BEFORE ITS FIELD (CTFC CFCX TEMP 850)"},
+        // A sounding line while a page is recorded: the page was closed
+        // holding nothing of it, without a word.
+        {"PAGE.", "SKEW LAT35.00N LON97.50W",
+         "SKEW REFUSED: PAGE WX1 IS BEING RECORDED, AND A PAGE DOES NOT RECORD SKEW (ENDS FIRST; SAVS NAME SAVES "
+         "ITS PICTURE)"},
         // "/" separates sets: the page was "A", and "B HGHT 500" a field.
         {"SAVE A/B HGHT 500", "SAVE A/B HGHT 500",
          "PAGE NAME A/B REFUSED: / SEPARATES SETS, A PAGE NAME HAS 1 TO 4 CHARACTERS"},
