@@ -212,8 +212,29 @@ std::string pageRecordingRefusal(Word first, int& status) {
     const std::string name = core::trim(pages.CurrentPageName);
     if (name == "&PRT" || name == "MENU") return {};
     status = 2;
-    return " " + core::trim(first.str()) + " REFUSED: PAGE " + name + " IS BEING RECORDED, AND A PAGE DOES NOT RECORD " +
-           core::trim(first.str()) + " (ENDS FIRST; SAVS NAME SAVES ITS PICTURE)";
+    return " " + core::trim(first.str()) + " REFUSED: PAGE " + name + " IS OPEN: A PAGE DOES NOT RECORD " +
+           core::trim(first.str()) + " (ENDS FIRST)";
+}
+
+// A set of a contour style alone, or with its colour scheme ("CTFC CFCX"):
+// the style holds for its own set only, so the set would draw nothing and
+// say nothing. Refused, saying where the style goes.
+std::string styleAloneRefusal(const CommandSet& set) {
+    struct Style {
+        const char* word;
+        const char* scheme;  // prefix of the scheme word it takes
+    };
+    static constexpr Style kStyles[] = {
+        {"CTLN", nullptr}, {"CTLG", "CLN"}, {"CTFP", "CFP"}, {"CTFC", "CFC"}, {"CTFG", "CFG"}};
+    if (set.count < 1 || set.count > 2) return {};
+    for (const Style& s : kStyles) {
+        if (set.words[0] != Word(s.word)) continue;
+        if (set.count == 2 && !(s.scheme && set.words[1].first3(s.scheme))) return {};
+        const std::string word = core::trim(set.words[0].str());
+        return " " + word + " REFUSED: NO FIELD TO DRAW (" + word +
+               (s.scheme ? " " + std::string(s.scheme) + "X" : std::string()) + " TEMP 850)";
+    }
+    return {};
 }
 
 // A page name longer than a word ("SAVE ABCDE"): broken into words it would
@@ -944,6 +965,12 @@ class LineProcessor {
                 i == 1 && set.words[0].isOneOf(kLinesKeptAsTyped)
                     ? core::trim(set.words[0] == Word("AREA") ? whole.substr(0, whole.find('&')) : whole)
                     : command::typedSetText(typedLine_, ordinal(i), set);
+            if (const std::string refusal = styleAloneRefusal(set); !refusal.empty()) {
+                core::logLine(refusal);
+                command::refuseLine(text, refusal);
+                status_ = 2;
+                return Next::Pause;
+            }
             int st = FINDIT(set, stack_, nx_, ny_);
             status_ = st;
             if (st >= 0 || st == -99) command::decideSet(started, text, {command::SetRan::FileWord, st});

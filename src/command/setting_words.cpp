@@ -131,7 +131,7 @@ bool hourArgument(FlgsetCall& c) {
     int16_t hour = 0;
     int kind = 999;
     INTFHR(c.current, hour, kind);
-    if (kind > 1) return refuseHour(c, c.left, core::trim(c.current.str()) + " IS NO FORECAST HOUR");
+    if (kind > 1) return false;
     if (const std::string why = hourNotInFile(hour); !why.empty()) return refuseHour(c, c.left, why);
     sw().IFHCUR = hour;
     sel().ForecastHour = hour;

@@ -273,23 +273,6 @@ bool command::displayStyleWord(FlgsetCall& c) {
     auto& colours = settingsState().contourColourSettings;
     for (const auto& s : kStyles) {
         if (w != Word(s.word)) continue;
-        // A style with its scheme and nothing to draw in it: the style holds
-        // for its own set only, so the set would draw nothing and say
-        // nothing.
-        bool styleAlone = c.n == 1 && c.gridCount == 0;
-        for (int k = 2; styleAlone && k <= int(c.words.size()); ++k) {
-            const Word other = c.wordAt(k);
-            styleAlone = other.isBlank() || (s.scheme && other.first3(s.scheme));
-        }
-        if (styleAlone) {
-            const std::string text = " " + core::trim(w.str()) + " REFUSED: NO FIELD TO DRAW - THE STYLE GOES BEFORE ITS FIELD (" +
-                                     core::trim(w.str()) + (s.scheme ? " " + std::string(s.scheme) + "X" : "") +
-                                     " TEMP 850)";
-            core::logLine("FLGSET:" + text);
-            messages::sayError(2, text);
-            c.handled(900);
-            return true;
-        }
         colours.ContourDisplayMode = s.mode;
         if (s.scheme) {
             const Word right = c.wordAt(c.n + 1);
