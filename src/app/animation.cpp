@@ -17,6 +17,7 @@
 #include "command/macro_files.h"
 #include "command/spec_line.h"
 #include "command/state.h"
+#include "core/file_writer.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/status.h"
@@ -117,19 +118,28 @@ bool prepareFolder() {
 
 bool allPanels() { return graphicsState().AllPanelsFlag != 0 && panelCount() == 4; }
 
+// A frame picture that could not be saved, and the system's reason.
+struct FrameNotSaved {
+    std::filesystem::path file;
+    std::string reason;
+};
+
 // Saves the frame's picture; the file that could not be saved, if any.
-std::optional<std::filesystem::path> storeFrame(int frame) {
+std::optional<FrameNotSaved> storeFrame(int frame) {
     core::logLine("ANIMATION: STORE THE IMAGE");
     BLQAVLN(0);
-    auto save = [](DrawSurface* s, const std::filesystem::path& file) {
-        return s != nullptr && s->save(file) == 0;
+    auto notSaved = [](DrawSurface* s, const std::filesystem::path& file) -> std::optional<FrameNotSaved> {
+        core::WriteOutcome outcome;
+        if (s != nullptr && s->save(file, &outcome) == 0) return std::nullopt;
+        return FrameNotSaved{file, s == nullptr           ? std::string("THERE IS NO PANEL TO SAVE")
+                                   : outcome.reason.empty() ? std::string("THE PICTURE CANNOT BE WRITTEN")
+                                                            : outcome.reason};
     };
     if (allPanels()) {
         for (const auto& [panel, letter] : kPanelLetters)
-            if (!save(panelSurface(panel), animationFramePath(frame, letter)))
-                return animationFramePath(frame, letter);
-    } else if (!save(platform::currentSurface(), animationFramePath(frame))) {
-        return animationFramePath(frame);
+            if (auto failed = notSaved(panelSurface(panel), animationFramePath(frame, letter))) return failed;
+    } else if (auto failed = notSaved(platform::currentSurface(), animationFramePath(frame))) {
+        return failed;
     }
     WTQAVLN(1, kBuilding);
     TWAIT(-1);
@@ -372,7 +382,10 @@ class Builder {
             if (p == Pass::Exit) return Built::Exit;
             if (p == Pass::Frame && passStatus_ == 0) {
                 if (const auto failed = storeFrame(frame)) {
-                    report("ANIMATION: FRAME " + failed->filename().string() + " CANNOT BE SAVED");
+                    const std::string text =
+                        " ANIMATION FRAME " + failed->file.filename().string() + " NOT SAVED: " + failed->reason;
+                    core::logLine(text);
+                    messages::sayError(1, text);
                     return Built::Failed;
                 }
                 ++stored_;

@@ -45,6 +45,7 @@
 #include "app/state.h"
 #include "command/evaluator.h"
 #include "command/interfaces.h"
+#include "command/said_texts.h"
 #include "command/words.h"
 
 #include "dynamics/brunt_vaisala.h"
@@ -304,6 +305,7 @@ void app::bindInterfaces() {
     static PanelGraphicsArea graphicsArea;
     output::bindGraphicsArea(graphicsArea);
     platform::bindPrinter(platform::systemPrinter());
+    core::bindSaidKinds(&command::saidKindsOfTheTable());
     platform::bindProgressDialog(platform::windowProgressDialog());
     static ProgramAnimations animationsOfTheProgram;
     command::bindAnimations(animationsOfTheProgram);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "command/command_line.h"
 #include "command/evaluator.h"
 #include "command/history.h"
+#include "command/said_texts.h"
 #include "command/interfaces.h"
 #include "command/set_outcome.h"
 #include "command/state.h"
@@ -72,7 +74,21 @@ void sayCannotStart(const ProgramStart& start, const std::string& text) {
 
 // The first error said since the count errorsBefore, or the text given.
 std::string errorSaidSince(int errorsBefore, const std::string& otherwise) {
-    return core::errorsSaid() > errorsBefore ? core::errorSaidAfter(errorsBefore) : otherwise;
+    return command::firstErrorSaidAfter(errorsBefore).value_or(otherwise);
+}
+
+// Whether the argument names the grid file an earlier argument named: a
+// bare name is looked for whatever its case, a path names its file.
+bool namedBefore(const std::vector<std::string>& args, size_t i) {
+    auto key = [](const std::string& name) {
+        if (name.find('/') == std::string::npos) return "NAME " + core::upper(name);
+        std::error_code ec;
+        const std::filesystem::path p = std::filesystem::weakly_canonical(name, ec);
+        return "PATH " + (ec ? name : p.string());
+    };
+    for (size_t j = 0; j < i; ++j)
+        if (key(args[j]) == key(args[i])) return true;
+    return false;
 }
 
 std::string startTime() {
@@ -197,6 +213,11 @@ int runUnattended(const std::vector<std::string>& args) {
     platform::setInteractive(false);  // nobody is there to answer
     app::selectCurrentPanel();
     for (size_t i = 0; i + 1 < args.size(); ++i) {
+        // A file named twice is open once.
+        if (namedBefore(args, i)) {
+            core::logLine("KESTOVARN AUTOFILE " + args[i] + " IS NAMED AGAIN: IT IS OPEN ALREADY");
+            continue;
+        }
         const command::SetStart started = command::setStarts();
         const int status = openArgumentFile(args[i]);
         // An open that said an error (a file cut short, a grid no table

@@ -31,6 +31,7 @@
 #include "messages/word_utils.h"
 #include "output/page_recording.h"
 #include "output/print_screen.h"
+#include "output/state.h"
 #include "planview/state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -111,6 +112,11 @@ struct MacroFile {
 };
 
 bool isTextWord(Word w) { return w.startsWith("TXT") || w.startsWith("LTX"); }
+
+// Whether the line holds its first word alone.
+bool onlyWordOfLine(const CommandLineWords& l) {
+    return std::all_of(l.words.begin() + 1, l.words.end(), [](Word w) { return w.isBlank(); });
+}
 
 // Lines refused before their words are read, typed or in a macro alike: the
 // explanation (empty when the line is not refused) and the status the line
@@ -193,6 +199,42 @@ std::string lineLengthRefusal(const std::string& line, Word first, int& status, 
     status = 2;
     return " LINE OF " + std::to_string(words) +
            " WORDS REFUSED: A LINE HOLDS AT MOST 16 WORDS" + remedy;
+}
+
+// A sounding, hodograph or profile line while a page is recorded ("SAVE
+// WX1", then "SKEW LAT35.00N LON97.50W", then "ENDS"): a page records the pen
+// of a plan view, and the page would be closed holding nothing of it.
+// Refused as on the line of the page (status 2); the printer and menu pages
+// that record every picture take no part.
+std::string pageRecordingRefusal(Word first, int& status) {
+    const auto& pages = outputState().pages;
+    if (pages.PageRecordingSwitch != 1 || !first.isOneOf({"SKEW", "STUV", "TEPH", "HODO", "BUFK"})) return {};
+    const std::string name = core::trim(pages.CurrentPageName);
+    if (name == "&PRT" || name == "MENU") return {};
+    status = 2;
+    return " " + core::trim(first.str()) + " REFUSED: PAGE " + name + " IS OPEN: A PAGE DOES NOT RECORD " +
+           core::trim(first.str()) + " (ENDS FIRST)";
+}
+
+// A set of a contour style alone, or with its colour scheme ("CTFC CFCX"):
+// the style holds for its own set only, so the set would draw nothing and
+// say nothing. Refused, saying where the style goes.
+std::string styleAloneRefusal(const CommandSet& set) {
+    struct Style {
+        const char* word;
+        const char* scheme;  // prefix of the scheme word it takes
+    };
+    static constexpr Style kStyles[] = {
+        {"CTLN", nullptr}, {"CTLG", "CLN"}, {"CTFP", "CFP"}, {"CTFC", "CFC"}, {"CTFG", "CFG"}};
+    if (set.count < 1 || set.count > 2) return {};
+    for (const Style& s : kStyles) {
+        if (set.words[0] != Word(s.word)) continue;
+        if (set.count == 2 && !(s.scheme && set.words[1].first3(s.scheme))) return {};
+        const std::string word = core::trim(set.words[0].str());
+        return " " + word + " REFUSED: NO FIELD TO DRAW (" + word +
+               (s.scheme ? " " + std::string(s.scheme) + "X" : std::string()) + " TEMP 850)";
+    }
+    return {};
 }
 
 // A page name longer than a word ("SAVE ABCDE"): broken into words it would
@@ -474,6 +516,7 @@ class LineProcessor {
         if (lineRefusal.empty()) lineRefusal = pageNameRefusal(commandLine_, status_);
         if (lineRefusal.empty()) lineRefusal = pictureNameRefusal(commandLine_, status_);
         if (lineRefusal.empty()) lineRefusal = longWordRefusal(commandLine_, L(), status_);
+        if (lineRefusal.empty()) lineRefusal = pageRecordingRefusal(w1, status_);
         if (lineRefusal.empty() && L().delims[0] != ':' && L().delims[0] != '.')
             lineRefusal = macroWithoutDotRefusal(commandLine_, status_);
         if (const std::string& text = lineRefusal; !text.empty()) {
@@ -620,6 +663,7 @@ class LineProcessor {
                 if (refused.empty()) refused = pageNameRefusal(raw, status_);
                 if (refused.empty()) refused = pictureNameRefusal(raw, status_);
                 if (refused.empty()) refused = longWordRefusal(raw, L(), status_);
+                if (refused.empty()) refused = pageRecordingRefusal(L().words[0], status_);
                 if (refused.empty() && L().delims[0] != ':' && L().delims[0] != '.')
                     refused = macroWithoutDotRefusal(raw, status_);
                 if (refused.empty()) refused = macroCallRefusal(L(), macro_, status_);
@@ -764,9 +808,13 @@ class LineProcessor {
         // 2.
         if (k == p().EnsembleMemberCount) p().EnsembleLastMemberFlag = -1;
         const Word w1 = L().words[0], w2 = L().words[1], w3 = L().words[2];
-        // 3. Print the screen.
-        if (w1 == Word("PRNT")) {
+        // 3. Print the screen. A screen that is not printed fails the line
+        // as any set that did not do what it was asked. PRNT before other
+        // sets prints what they drew: it is a set of the line (below).
+        if (w1 == Word("PRNT") && onlyWordOfLine(L())) {
+            const command::SetStart started = command::setStarts();
             PRINTSCREEN();
+            status_ = command::decideSet(started, "PRNT", {command::SetRan::Words, 0}) ? 2 : 0;
             return Next::Finish;
         }
         // 4. Animation words of the line.
@@ -809,6 +857,14 @@ class LineProcessor {
         if (w1 == Word("TUTR")) L().words[0] = Word("TEXT");
         if (L().words[0].isOneOf({"HLP=", "HLPC", "????", "   ?"})) L().words[0] = Word("HELP");
         const Word x1 = L().words[0];
+        // There is no help word: the help of each macro is a menu entry.
+        if (x1.isOneOf({"HLPX", "HELP"})) {
+            status_ = 2;
+            command::refuseLine(core::trim(command::lineLayoutText(L())),
+                                " " + core::trim(x1.str()) +
+                                    " IS NOT BUILT: HELP > MACRO HELP SHOWS THE HELP OF EACH MACRO");
+            return Next::Pause;
+        }
         if (x1.isOneOf({"HLPX", "HELP", "TEXT"}) || x1.startsWith("TXT")) {
             CommandSet& set = cmd().commandSet;
             set = CommandSet();
@@ -851,10 +907,12 @@ class LineProcessor {
         // A line that starts a page and ends with a closing word of its own
         // ("SAVE WX3 HGHT 500&ENDS") closes the page once the line has drawn
         // into it, as the two lines "SAVE WX3 HGHT 500" and "ENDS" do.
+        // Likewise "HGHT 500&PRNT" prints the chart the line drew.
         const auto [lastFirst, lastEnd] = sets.front();
         if (sets.size() > 1 && lastFirst == lastEnd &&
-            L().words[size_t(lastFirst - 1)].isOneOf({"ENDS", "ENDM"}) &&
-            L().words[0].isOneOf({"SAVE", "SAVM"}))
+            ((L().words[size_t(lastFirst - 1)].isOneOf({"ENDS", "ENDM"}) &&
+              L().words[0].isOneOf({"SAVE", "SAVM"})) ||
+             L().words[size_t(lastFirst - 1)] == Word("PRNT")))
             std::rotate(sets.begin(), sets.begin() + 1, sets.end());
         // The place of a set in the line as typed, first to last.
         auto ordinal = [&](int first) {
@@ -873,6 +931,17 @@ class LineProcessor {
             ALIAS(set);
             if (set.count <= 0) continue;
             if (command::isExitWord(L().words[0])) return Next::Prompt;
+            // A set of PRNT alone prints the screen as the sets run before
+            // it left it.
+            if (set.count == 1 && set.words[0] == Word("PRNT")) {
+                const command::SetStart started = command::setStarts();
+                PRINTSCREEN();
+                if (command::decideSet(started, "PRNT", {command::SetRan::Words, 0})) {
+                    status_ = 2;
+                    return Next::Pause;
+                }
+                continue;
+            }
             if (command::gridFiles().view().FileOpenFlag == 0 && L().words[0] != Word("OPEN")) {
                 // Nothing is evaluated without a grid file. The message stays on
                 // the message rows: a box here would take the next keystrokes
@@ -896,6 +965,12 @@ class LineProcessor {
                 i == 1 && set.words[0].isOneOf(kLinesKeptAsTyped)
                     ? core::trim(set.words[0] == Word("AREA") ? whole.substr(0, whole.find('&')) : whole)
                     : command::typedSetText(typedLine_, ordinal(i), set);
+            if (const std::string refusal = styleAloneRefusal(set); !refusal.empty()) {
+                core::logLine(refusal);
+                command::refuseLine(text, refusal);
+                status_ = 2;
+                return Next::Pause;
+            }
             int st = FINDIT(set, stack_, nx_, ny_);
             status_ = st;
             if (st >= 0 || st == -99) command::decideSet(started, text, {command::SetRan::FileWord, st});
@@ -991,16 +1066,20 @@ class LineProcessor {
     // for a field. Refused, saying so (status 10).
     static std::string macroCallRefusal(const CommandLineWords& l, const MacroFile& macro, int& status) {
         const bool cmd = l.words[1] == Word("CMD ") || l.words[1] == Word(" CMD");
-        if (l.words[0].isBlank() || isTextWord(l.words[0]) ||
-            (!cmd && l.delims[0] != '.' && l.delims[0] != ':'))
-            return {};
+        std::string name = core::trim(l.words[0].str());
+        char dot = l.delims[0];
+        // A name of fewer than four letters keeps its dot in its word
+        // ("RUN." of a macro line).
+        if (!cmd && dot == ' ' && name.size() >= 2 && (name.back() == '.' || name.back() == ':')) {
+            dot = name.back();
+            name.pop_back();
+        }
+        if (name.empty() || isTextWord(l.words[0]) || (!cmd && dot != '.' && dot != ':')) return {};
         for (size_t k = cmd ? 2 : 1; k < l.words.size(); ++k)
             if (!l.words[k].isBlank()) return {};
-        const std::string name = core::trim(l.words[0].str());
         status = 10;
-        return " " + name + (cmd ? " CMD" : std::string(1, l.delims[0])) +
-               " NOT RUN: A MACRO CANNOT RUN A MACRO (LINE " + std::to_string(macro.next) + " OF MACROS\\" +
-               core::upper(macro.path.stem().string()) + ".CMD)";
+        return " " + name + (cmd ? " CMD" : std::string(1, dot)) + " NOT RUN: A MACRO CANNOT RUN A MACRO (LINE " +
+               std::to_string(macro.next) + " OF MACROS\\" + core::upper(macro.path.stem().string()) + ".CMD)";
     }
 
     // An animation line fails by its status, or by an error it said.

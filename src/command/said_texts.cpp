@@ -22,6 +22,9 @@ const std::vector<command::SaidTextEntry> kTable = {
     {"FLIGHT LEVEL NOT AVAILABLE FOR THIS LEVEL*", N},
     {"LABEL REQUESTS NOT SHOWN*", N},
     {"UNREADABLE TEXT: *", N},
+    {"MESSAGE TEXT DOES NOT SPLIT INTO ITS FIELDS - STATUS *", E},
+    {"Message file /DATA/MESSAGES.FTN is in error*", E},
+    {"SAVLVTM READ/OPEN ERROR", E},
 
     // Opening a grid file.
     // The grid is looked up in the second table: the file opens.
@@ -34,7 +37,7 @@ const std::vector<command::SaidTextEntry> kTable = {
     {"ERROR OPENING GRID DATA FILE", E},
     {"ERROR READING GRID FILE DIRECTORY: *", E},
     {"ERROR READING GRID FILE: *", E},
-    {"ERROR WRITING INVENTORY CACHE GRIDRCTY.DAT: *", E},
+    {"ERROR WRITING INVENTORY CACHE *: *", E},
     {"ERROR OPENING INVENTORY CACHE GRIDRCTY.DAT", E},
     {"ERROR CREATING FIELD INVENTORY", E},
     {"ERROR - FILE NOT FOUND - LIMIT 99", E},
@@ -50,6 +53,7 @@ const std::vector<command::SaidTextEntry> kTable = {
     {"ERROR - MAPFILE NOT FOUND*", N},
     {"MAP FILE * IS DAMAGED*", E},
     {"MAP BACKGROUND NOT CHANGED: *", E},
+    {"AREA NOT KEPT FOR THE NEXT START: *", E},
     {"ERROR OPEN * MAP BACKGROUND NOT CHANGED", E},
     {"ERROR OPEN *", N},  // asks for another name
 
@@ -72,7 +76,6 @@ const std::vector<command::SaidTextEntry> kTable = {
     {"The listing work file TEMP.DAT cannot be written.", E},
     {"ERROR - CONTOUR CONFIGURATION FILE NOT FOUND", E},
     {"ERROR - CONTOUR CONFIGURATION FILE * UNREADABLE: *", E},
-    {"ERROR IN READING *", E},
 
     // The dialogs ask again after these.
     {"* is no list name: use 1 to 4 letters or digits.", N},
@@ -89,6 +92,9 @@ const std::vector<command::SaidTextEntry> kTable = {
     {"No Observation File to Open", E},
     {"No viewer could be started for *", E},
     {"The * is not installed: there is no file *", E},
+
+    // Settings words: the setting taken is said with the word.
+    {"CNUM *: THE CONTOURS TAKE 50 TO 200 LEVELS, * TAKEN", N},
 
     // Fields, sections and soundings.
     {"--- TOO FEW ARRAY FOR *", E},
@@ -170,12 +176,16 @@ command::SaidKind command::kindOfSaid(const core::SaidText& said) {
     return said.as == core::SaidAs::Error ? SaidKind::Error : SaidKind::Notice;
 }
 
-std::optional<std::string> command::firstErrorSaidAfter(int count) {
-    for (int k = count; k < core::errorsSaid(); ++k) {
-        const core::SaidText s = core::saidText(k);
-        if (kindOfSaid(s) == SaidKind::Error) return s.text;
-    }
-    return std::nullopt;
+std::optional<std::string> command::firstErrorSaidAfter(int count) { return core::firstErrorSaidFrom(count); }
+
+const core::SaidKinds& command::saidKindsOfTheTable() {
+    struct TableKinds final : core::SaidKinds {
+        core::SaidAs kindOf(const core::SaidText& said) const override {
+            return kindOfSaid(said) == SaidKind::Error ? core::SaidAs::Error : core::SaidAs::Notice;
+        }
+    };
+    static const TableKinds kinds;
+    return kinds;
 }
 
 }  // namespace kest

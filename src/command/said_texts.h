@@ -44,4 +44,8 @@ bool saidTextMatches(std::string_view entry, std::string_view text);
 // notices (or nothing) were said.
 std::optional<std::string> firstErrorSaidAfter(int count);
 
+// The table as the kinds of texts said, told apart as they are said (the
+// program binds it with core::bindSaidKinds at start-up).
+const core::SaidKinds& saidKindsOfTheTable();
+
 }  // namespace kest::command

@@ -107,6 +107,11 @@ bool planAreaWord(FlgsetCall& c) {
             float e = 0.0f;
             DEG2RL(-6, extentText, ' ', 1, e, err);
             if (err != '0') return refuse("EXTENT " + core::trim(extentText) + " IS NOT A NUMBER OF DEGREES");
+            // An extent of 0 would show the whole grid, not the station's
+            // area (NS00 before ASTN).
+            if (std::fabs(e) < 0.001f)
+                return refuse("EXTENT 0 IS THE WHOLE GRID, NOT AN AREA AROUND " + core::trim(c.wordAt(2).str()) +
+                              ": GIVE ITS EXTENT WITH NS AND TWO DIGITS (NS20) OR AFTER THE STATION");
             int32_t notFound = 1;
             float slat = 0.0f, slon = 0.0f;
             STLTLN(c.wordAt(2), slat, slon, notFound);
@@ -139,6 +144,15 @@ bool planAreaWord(FlgsetCall& c) {
 
 // "NS" and two digits: the extent of the next "ASTN" areas.
 bool stationExtentWord(FlgsetCall& c) {
+    // An extent of 0 names no area around a station: refused, the extent
+    // stays as it was.
+    if (c.fc[2] == '0' && c.fc[3] == '0') {
+        const std::string text = " NS00 REFUSED: EXTENT 0 IS THE WHOLE GRID, NOT AN AREA AROUND A STATION (NS20)";
+        core::logLine(text);
+        messages::sayError(1, text);
+        c.handled(900);
+        return true;
+    }
     commandState().settingWords.StationAreaExtent = std::string("  ") + c.fc[2] + c.fc[3];
     c.handled(999);
     return true;
@@ -187,6 +201,14 @@ bool savePictureWord(FlgsetCall& c) {
                  1, 0);
         int st = 0;
         name = GETCOMMAND(st);
+    }
+    // No name typed (or nobody to ask): nothing to name the picture by.
+    if (core::trim(name).empty()) {
+        const std::string text = " PICTURE NOT WRITTEN: NO PICTURE NAME GIVEN (SAVS H500)";
+        core::logLine("SAVS:" + text);
+        messages::sayError(0, text);
+        c.handled(900);
+        return true;
     }
     std::filesystem::path file;
     std::string why;

@@ -68,12 +68,21 @@ void refuse(const std::string& text) {
 
 // "CNUM" as the first word: the second word is the most contour levels one
 // contouring may draw. A second word that is no integer leaves the count.
+// The contouring takes 50 to 200 levels: a count outside is said with the
+// count taken.
 bool command::contourCountWord(FlgsetCall& c) {
     if (c.first != Word("CNUM")) return false;
-    if (auto v = wordInteger(c.wordAt(2)))
+    if (auto v = wordInteger(c.wordAt(2))) {
         contour().MaxContourLevels = *v;
-    else
+        if (*v < 50 || *v > 200) {
+            const std::string text = " CNUM " + std::to_string(*v) + ": THE CONTOURS TAKE 50 TO 200 LEVELS, " +
+                                     std::to_string(*v < 50 ? 50 : 200) + " TAKEN";
+            core::logLine("FLGSET:" + text);
+            messages::sayNotice(3, text);
+        }
+    } else {
         core::logLine("FLGSET: CNUM without a number; contour count unchanged");
+    }
     c.handled(999);
     return true;
 }

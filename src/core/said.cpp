@@ -1,6 +1,7 @@
 #include "core/said.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/textio.h"
@@ -13,6 +14,9 @@ struct Said {
     // said, and a long run keeps only the latest ones.
     int firstKept = 0;
     std::vector<core::SaidText> texts;
+    // The errors among them, each with its count, the latest ones kept.
+    std::vector<std::pair<int, std::string>> errors;
+    const core::SaidKinds* kinds = nullptr;
 };
 Said& said() {
     static Said s;
@@ -31,7 +35,20 @@ void core::noteSaid(std::string_view text, SaidAs as) {
     for (char& c : t)
         if (c == '\n' || c == '\r') c = ' ';
     s.texts.push_back({trim(t), as});
+    const core::SaidText& noted = s.texts.back();
+    if ((s.kinds ? s.kinds->kindOf(noted) : noted.as) == SaidAs::Error) {
+        if (s.errors.size() >= kKept) s.errors.erase(s.errors.begin(), s.errors.begin() + kKept / 2);
+        s.errors.push_back({s.count, noted.text});
+    }
     ++s.count;
+}
+
+void core::bindSaidKinds(const SaidKinds* kinds) { said().kinds = kinds; }
+
+std::optional<std::string> core::firstErrorSaidFrom(int count) {
+    for (const auto& [k, text] : said().errors)
+        if (k >= count) return text;
+    return std::nullopt;
 }
 
 void core::noteErrorSaid(std::string_view text) { noteSaid(text, SaidAs::Error); }

@@ -6,6 +6,7 @@
 // which reads these notes; the kind given here stands only for a text that
 // table does not hold.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,22 @@ int errorsSaid();
 SaidText saidText(int count);
 // The first text said from the count on, whatever its kind; empty when none.
 std::string errorSaidAfter(int count);
+
+// Decides, as a text is said, whether it is an error: the command layer's
+// table of texts said does (command/said_texts.h), bound by the program at
+// start-up. Unbound, the kind the sayer gave stands.
+class SaidKinds {
+  public:
+    virtual ~SaidKinds() = default;
+    virtual SaidAs kindOf(const SaidText& said) const = 0;
+};
+void bindSaidKinds(const SaidKinds* kinds);
+
+// The first error said from the count on, or none when only notices (or
+// nothing) were said since. The errors are told apart as they are said, so
+// that a set that says many texts is still decided by what it said: a long
+// run keeps the latest errors, and an error said since the count is always
+// found (the first one kept).
+std::optional<std::string> firstErrorSaidFrom(int count);
 
 }  // namespace kest::core

@@ -103,7 +103,9 @@ PointArguments readPointArguments(std::string_view cutText, bool trajectory) {
     if (trajectory)
         if (const std::string why = directionRefusal(s); !why.empty()) return a.refusal = "TRAJ REFUSED: " + why, a;
 
-    if (L <= 5) {
+    // No point at all, or a text that names none ("TRAJ BKW"): the point
+    // was not given, which is what the user is told.
+    if (L <= 5 || (!lat && !lon && !stid && !x && !y)) {
         a.refusal = trajectory ? "PLOTTRAJECTORY - NO LOCATION INFORMATION ENTERED"
                                : "BUFKIT - NO LOCATION INFORMATION ENTERED";
         return a;
@@ -148,8 +150,6 @@ PointArguments readPointArguments(std::string_view cutText, bool trajectory) {
         return a;
     }
     a.form = PointForm::GridPosition;
-    // No keyword at all: grid position (0, 0), which no grid holds.
-    if (!x && !y) return a;
     a.columnText = part(s, long(x) + 1, long(y) - 1);
     a.rowText = part(s, long(y) + 1, pointTextEnd(s, trajectory, long(y)));
     a.columnText = core::trim(a.columnText.substr(0, std::min<size_t>(5, a.columnText.size())));

@@ -158,7 +158,12 @@ class DirectoryReader {
     bool writeHeaderPages();
     void complete();
     void directoryError() { messages::sayError(1, " ERROR READING GRID FILE DIRECTORY:  " + name_); }
-    void cacheError() { messages::sayError(1, " ERROR WRITING INVENTORY CACHE GRIDRCTY.DAT:  " + name_); }
+    // The cache beside the program could not take the inventory: the
+    // system's reason is said, not the grid file, which is not at fault.
+    void cacheError() {
+        core::logLine("ERROR WRITING INVENTORY CACHE WHILE OPENING " + name_);
+        messages::sayError(1, " ERROR WRITING INVENTORY CACHE " + griddata::inventoryCacheWriteFailure());
+    }
 
     std::string name_;
     int version_;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/binio.h"
+#include "core/file_writer.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -49,6 +50,14 @@ bool griddata::openInventoryCaches() {
     if (!c.gds.isOpen()) ok = c.gds.openOrCreate(core::mapPathExact("GRIDGDS.DAT"), kGdsRecordLength) && ok;
     if (!ok) core::logLine("ERROR OPENING INVENTORY CACHE FILES GRIDRCTY.DAT / GRIDGDS.DAT");
     return ok;
+}
+
+std::string griddata::inventoryCacheWriteFailure() {
+    auto& c = cache();
+    const bool rcty = c.rcty.lastError() != 0 || c.gds.lastError() == 0;
+    const int error = rcty ? c.rcty.lastError() : c.gds.lastError();
+    return std::string(rcty ? "GRIDRCTY.DAT" : "GRIDGDS.DAT") + ": " +
+           (error != 0 ? core::writeFailureReason(error) : std::string("THE SYSTEM GAVE NO REASON"));
 }
 
 std::string griddata::tableName(const std::string& name) {

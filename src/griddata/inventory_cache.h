@@ -49,6 +49,9 @@ namespace griddata {
 // Connects both cache files for the run (created when missing). The main
 // program calls it at start; the readers call it before first use.
 bool openInventoryCaches();
+// Which cache file a write failed on, with the system's reason
+// ("GRIDRCTY.DAT: NO SPACE LEFT ON THE DISK").
+std::string inventoryCacheWriteFailure();
 
 // Blank-padded (or cut) to the table's 60 characters.
 std::string tableName(const std::string& name);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 #include "core/binio.h"
@@ -17,7 +18,10 @@ bool RecordFile::openOrCreate(const std::filesystem::path& p, size_t recordLengt
     std::error_code ec;
     if (std::filesystem::is_directory(p, ec)) return false;
     fd_ = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0) return false;
+    if (fd_ < 0) {
+        error_ = errno;
+        return false;
+    }
     struct stat st {};
     if (::fstat(fd_, &st) != 0) {
         close();
@@ -51,10 +55,16 @@ bool RecordFile::write(int64_t rec, const uint8_t* data, size_t n) {
     if (off > size_) {
         // Fill the gap so that every record before this one exists.
         const std::vector<uint8_t> zeros(size_t(off - size_), 0);
-        if (!core::writeFullyAt(fd_, zeros.data(), zeros.size(), size_)) return false;
+        if (!core::writeFullyAt(fd_, zeros.data(), zeros.size(), size_)) {
+            error_ = errno ? errno : EIO;
+            return false;
+        }
         size_ = off;
     }
-    if (!core::writeFullyAt(fd_, data, n, off)) return false;
+    if (!core::writeFullyAt(fd_, data, n, off)) {
+        error_ = errno ? errno : EIO;
+        return false;
+    }
     size_ = std::max<uint64_t>(size_, off + n);
     return true;
 }

@@ -30,11 +30,14 @@ class RecordFile {
     // a record beyond the end is reached by filling the gap with zeros.
     bool write(int64_t rec, const uint8_t* data, size_t n);
     bool write(int64_t rec, const std::vector<uint8_t>& data) { return write(rec, data.data(), data.size()); }
+    // The system's error of the last open or write that failed (0: none yet).
+    int lastError() const { return error_; }
 
   private:
     int fd_ = -1;
     size_t len_ = 0;
     uint64_t size_ = 0;
+    int error_ = 0;
 };
 
 }  // namespace kest

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "core/file_writer.h"
@@ -81,13 +83,22 @@ bool readInitMap(float v[3]) {
     return true;
 }
 
-void writeInitMap(const PlanArea& a) {
+// Keeps the area for the next start. An area asked for (AREA, ASTN, a zoom)
+// that cannot be kept fails the set that asked, naming the file with the
+// system's reason; the area a grid file opens on was read from the file, and
+// a failure to write it back is only logged. A file that holds the area
+// already is left as it is.
+void writeInitMap(const PlanArea& a, bool asked) {
     std::string line =
         core::fmtF(a.FLAT, 15, 7) + core::fmtF(a.FLON, 15, 7) + core::fmtF(a.BLOWUP, 15, 7) + "\n";
-    // The area is in use whatever happens here; a file that cannot keep it
-    // for the next start is named in the log with the system's reason.
-    if (const core::WriteOutcome o = core::writeWhole(core::mapPathExact("INITMAP.CRD"), line); !o.ok)
-        core::logLine("AREA: " + o.message + ": THE AREA IS NOT KEPT FOR THE NEXT START");
+    const std::filesystem::path file = core::mapPathExact("INITMAP.CRD");
+    std::vector<std::string> held;
+    if (core::readLines(file, held) && held.size() == 1 && held[0] + "\n" == line) return;
+    const core::WriteOutcome o = core::writeWhole(file, line);
+    if (o.ok) return;
+    const std::string text = " AREA NOT KEPT FOR THE NEXT START: " + o.message;
+    core::logLine("AREA:" + text);
+    if (asked) messages::sayError(3, text);
 }
 
 // The latitude of a window edge that the projection can take (the Mercator
@@ -150,6 +161,7 @@ void STQCN1(float flatIn, float flonIn, float blowupIn, int& /*status*/) {
     toEarth(float(mp.IXS + mp.IXE) / 2.0f, float(mp.IYS + mp.IYE) / 2.0f, clat, clon);
 
     const bool keep = nearest(flatIn) == 990 && nearest(flonIn) == 990 && nearest(blowupIn) == 990;
+    const bool asked = nearest(flatIn) != 999;
     float flat = flatIn, flon = flonIn, blowup = blowupIn;
 
     if (keep) {
@@ -295,7 +307,7 @@ void STQCN1(float flatIn, float flonIn, float blowupIn, int& /*status*/) {
             const PlanArea& a = maps.planArea;
             logValues(" MAP CENTER LAT/LON/N-S DIST=", {a.FLAT, a.FLON, a.BLOWUP});
             if (std::fabs(a.BLOWUP) < 988.01f && std::fabs(a.FLAT) < 90.01f && std::fabs(a.FLON) < 988.01f)
-                writeInitMap(a);
+                writeInitMap(a, asked);
         }
     } else {
         w = GridWindow{};

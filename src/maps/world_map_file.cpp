@@ -36,6 +36,7 @@ bool MapFileReader::open(const std::string& name, MapFileForm form) {
     name_ = core::trimRight(name);
     record_ = 0;
     ended_ = false;
+    endMarkSeen_ = false;
     problem_.clear();
     return file_.open(core::mapPath(name_), valuesOf(form).recordLength);
 }
@@ -57,6 +58,12 @@ bool MapFileReader::nextRecord(std::vector<MapFilePoint>& points) {
             return endWith("RECORD " + std::to_string(rec) + " IS CUT SHORT (" +
                            std::to_string(file_.fileSize() - whole) + " OF " +
                            std::to_string(v.recordLength) + " BYTES) - THE REST OF THE FILE IS NOT DRAWN");
+        // A map ends with its end mark: one cut at a record boundary (or
+        // empty) has lost its last records.
+        if (record_ == 0) return endWith("THE FILE HOLDS NO RECORD");
+        if (!endMarkSeen_)
+            return endWith("THE FILE ENDS AFTER RECORD " + std::to_string(record_) +
+                           " WITHOUT ITS END MARK - IT IS CUT SHORT");
         return endWith("");
     }
     record_ = rec;
@@ -75,6 +82,7 @@ bool MapFileReader::nextRecord(std::vector<MapFilePoint>& points) {
             r.i32(off + 4, lon);
         }
         if (lat == v.endMark) {
+            endMarkSeen_ = true;
             if (k == 0) return endWith("");
             break;
         }

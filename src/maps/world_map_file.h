@@ -12,10 +12,11 @@
 // is not drawn); its true latitude is the stored value less the offset (plus
 // it when negative). Lines run on across record boundaries.
 //
-// A record cut short by the end of the file, or a point that cannot lie on
-// the earth (|latitude| above 90 degrees or |longitude| above 720 after the
-// pen-up offset is taken off), ends the file with a message in the log: the
-// points read before it are kept.
+// A record cut short by the end of the file, a file that ends without the
+// end mark (cut at a record boundary, or empty), or a point that cannot lie
+// on the earth (|latitude| above 90 degrees or |longitude| above 720 after
+// the pen-up offset is taken off), ends the file with a message in the log:
+// the points read before it are kept.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -56,6 +57,7 @@ class MapFileReader {
     std::string name_;
     int64_t record_ = 0;
     bool ended_ = false;
+    bool endMarkSeen_ = false;  // the records read so far held the end mark
     std::string problem_;
     std::vector<uint8_t> buf_;
 };

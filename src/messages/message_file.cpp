@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/said.h"
 #include "core/textio.h"
 #include "messages/keyboard.h"
 #include "messages/message_rows.h"
@@ -72,8 +73,11 @@ void WRTMSG(int row, int n, int colour, int beep, int wait, std::string_view app
         for (size_t i = 0; i < a.size() && c + i <= 77; ++i) buf[c - 1 + i] = a[i];
     }
     const int r = std::max(row, 1);
+    // What the message file says reports a problem: it is noted as said,
+    // and the table of texts said tells an error from a notice.
     if (!core::trimRight(buf).empty()) {
         WTQAVLN(r, buf.substr(0, 77));
+        core::noteSaid(buf.substr(0, 77), core::SaidAs::Error);
         if (beep == 1) BEEP();
         if (wait == 1) {
             // The prompt asks for Enter: other keys are passed over.
@@ -85,6 +89,8 @@ void WRTMSG(int row, int n, int colour, int beep, int wait, std::string_view app
         }
     } else {
         WTQAVLN(r, "Message file /DATA/MESSAGES.FTN is in error");
+        core::noteSaid("Message file /DATA/MESSAGES.FTN is in error: message " + std::to_string(n),
+                       core::SaidAs::Error);
         WTQAVLN(r + 1, "Message #=" + core::fmtI(n, 4) + "  Error=" + core::fmtI(readStatus, 4) +
                            " - Hit any key to continue");
         BEEP();

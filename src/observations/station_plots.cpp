@@ -69,6 +69,17 @@ void plainText() {
     k.TextJustification = 0;
 }
 
+// A level the observation file has no reports of: the map stays empty, and
+// the rows say why.
+void sayNoReports(const std::string& name) {
+    const bool surface = surfaceLevel();
+    const std::string level = core::trim(griddataState().fieldSelection.CurrentLevelCode.str());
+    const std::string text =
+        " NO STATION REPORTS AT " + level + (surface ? "" : " HPA") + " IN " + core::trim(name);
+    core::logLine(text);
+    messages::sayError(2, text);
+}
+
 std::string idOrWmo(const std::string& id, const std::string& wmo) {
     const std::string t = settingsState().settingsStore.StationIdType.substr(0, 4);
     if (t == "WMO " || t == "wmo " || t == "WMO" || t == "wmo") return core::fmtA(wmo, 5);
@@ -92,20 +103,22 @@ void STATIONID(int32_t, int32_t, int32_t) {
         ObservationFile file;
         std::string name;
         if (openObservations(file, name)) {
+            int labelled = 0;
             if (surfaceLevel()) {
                 if (mode == 1 || mode == 3) {
                     observations::SurfaceStation s;
-                    while (file.nextSurfaceStation(s))
+                    for (; file.nextSurfaceStation(s); ++labelled)
                         label(s.values[0], -s.values[1], idOrWmo(s.identifier, s.wmo));
                 }
             } else if (mode == 2 || mode == 3) {
                 core::logLine("STATIONID: LOOKING FOR UPPER AIR DATA");
                 if (file.skipSurfaceSection()) {
                     observations::UpperAirStation u;
-                    while (file.nextUpperAirStation(u, false))
+                    for (; file.nextUpperAirStation(u, false); ++labelled)
                         label(u.latitude, -u.longitude, idOrWmo(u.identifier, u.wmo));
                 }
             }
+            if (labelled == 0) sayNoReports(name);
         }
     }
     mapsState().ConversionTraceSwitch = 0;
@@ -229,13 +242,7 @@ void STATIONWX(int32_t, int32_t) {
     else if (mode == 2 || mode == 3)
         handed = plotUpperAir(file, box, overlapSwitch, surfaceLevel());
     // A level the file has no reports of: the map stays empty, and says why.
-    if (handed == 0) {
-        const std::string level = core::trim(griddataState().fieldSelection.CurrentLevelCode.str());
-        const std::string text = " NO STATION REPORTS AT " + level + (surfaceLevel() ? "" : " HPA") + " IN " +
-                                 core::trim(name);
-        core::logLine(text);
-        messages::sayError(2, text);
-    }
+    if (handed == 0) sayNoReports(name);
     if (core::traceFlag() & 1)
         core::logLine("STATIONWX end " + std::to_string(lists.PlottedStationList.size()));
     mapsState().ConversionTraceSwitch = 0;

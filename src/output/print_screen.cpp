@@ -118,7 +118,7 @@ int PrintBitmapFile(const std::filesystem::path& picture, const std::filesystem:
     }
     auto& p = platform::printer();
     int width = 0, height = 0;
-    if (!p.startDocument(printerName, "DUFELMAR32", file ? file->temporary() : pdf, width, height)) {
+    if (!p.startDocument(printerName, "DUFELMAR32", file ? &*file : nullptr, width, height)) {
         where = onPrinter ? "PRINTER " + printerName + " CANNOT START THE DOCUMENT"
                           : "PDF FILE " + pdf.filename().string() + " CANNOT BE WRITTEN";
         return 2;
@@ -126,6 +126,11 @@ int PrintBitmapFile(const std::filesystem::path& picture, const std::filesystem:
     const PageRect r = StretchBitmapToPage(bw, bh, width - 1, height - 1);
     const bool drawn = p.drawPicture(picture, r.left, r.top, r.width, r.height);
     const bool ended = p.endDocument();
+    // A PDF the system would not take says why, naming the file.
+    if (file && !file->good()) {
+        where = "CANNOT WRITE " + pdf.filename().string() + ": " + file->commit().reason;
+        return 2;
+    }
     if (!drawn || !ended) {
         where = drawn ? "THE DOCUMENT CANNOT BE FINISHED"
                       : "PICTURE " + picture.filename().string() + " CANNOT BE READ";
@@ -178,9 +183,10 @@ void SETPOPT(Word word, int mode, Word commandWord) {
     } else {
         w = word.str();
     }
-    // A one-letter word stands for its letter wherever it was typed.
+    // A one-letter word stands for its letter wherever it was typed; a word
+    // of more letters ("PS") names no option.
     const std::string t = core::trim(w);
-    char l = t.size() == 1 ? t[0] : w[3];
+    char l = t.empty() ? ' ' : t.size() == 1 ? t[0] : '\0';
     // 2, 3.
     const char old = o.currentOption;
     const bool cmnd = commandWord == Word("CMND"), menu = commandWord == Word("MENU");

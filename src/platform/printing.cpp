@@ -19,7 +19,7 @@ class KitPrinter final : public Printer {
         return kit ? kit->printer().defaultPrinterName() : std::string();
     }
     bool startDocument(const std::string& printerName, const std::string& document,
-                       const std::filesystem::path& pdf, int& width, int& height) override {
+                       core::PendingFile* pdf, int& width, int& height) override {
         WindowKit* kit = windowKit();
         return kit && kit->printer().startDocument(printerName, document, pdf, width, height);
     }

@@ -17,16 +17,20 @@ class Printer {
     virtual ~Printer() = default;
     // The default printer's name; empty when there is none.
     virtual std::string defaultPrinterName() = 0;
-    // Starts a document of one page named `document` on the printer, or in
-    // the PDF file `pdf` when the printer name is empty, and gives the page's
-    // size in device pixels. False when the document cannot be started.
+    // Starts a document of one page named `document` on the printer, or,
+    // when the printer name is empty, a PDF document that endDocument()
+    // writes into the file `pdf` (which the caller then puts in place), and
+    // gives the page's size in device pixels. False when the document cannot
+    // be started.
     virtual bool startDocument(const std::string& printerName, const std::string& document,
-                               const std::filesystem::path& pdf, int& width, int& height) = 0;
+                               core::PendingFile* pdf, int& width, int& height) = 0;
     // Draws the picture file into the rectangle of the page (device pixels,
     // from the top-left corner). False when the picture cannot be read.
     virtual bool drawPicture(const std::filesystem::path& picture, int left, int top, int width,
                              int height) = 0;
-    // Ends the page and the document. False when it could not be finished.
+    // Ends the page and the document. False when it could not be finished,
+    // or when its PDF could not be written (the file then holds the system's
+    // reason).
     virtual bool endDocument() = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <filesystem>
 #include <initializer_list>
 #include <iterator>
@@ -87,15 +88,42 @@ void deriveSettingsValues(SettingsStore& s) {
         s.LongitudeSignFlag = false;
 }
 
-// The lines whose values every chart needs, with the value a fresh
+// The lines of folders and option words, with the value a fresh
 // installation has, taken when the file gives none that can be used: its
-// folders, metres, the world map and PNG pictures.
+// folders, metres, the world map, PNG pictures, ICAO identifiers, degrees
+// Celsius and knots, barbs, one panel with the banner. An option word is
+// one of its choices as its readers take it: the map and the picture type
+// in any case, the station model words in capitals or in small letters
+// ("kts"), the height unit and the panel words in capitals only ("feet" is
+// no height unit).
+enum class ChoiceCase { Exact, CapitalsOrSmall, Any };
 struct NeededLine {
     int line;
     const char* what;
     const char* freshValue;
     std::initializer_list<const char*> choices;  // empty for a folder
+    ChoiceCase choiceCase = ChoiceCase::Any;
 };
+
+std::string smallLetters(std::string_view text) {
+    std::string t(text);
+    for (char& ch : t) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return t;
+}
+
+bool isChoice(const NeededLine& need, const std::string& value) {
+    return std::any_of(need.choices.begin(), need.choices.end(), [&](const char* c) {
+        switch (need.choiceCase) {
+            case ChoiceCase::Exact:
+                return value == c;
+            case ChoiceCase::CapitalsOrSmall:
+                return value == c || value == smallLetters(c);
+            case ChoiceCase::Any:
+                return core::upper(value) == c;
+        }
+        return false;
+    });
+}
 const NeededLine kNeededLines[] = {
     {1, "WAFS GRIB FOLDER", "GRIB\\WAFS\\", {}},
     {2, "NWS GRIB FOLDER", "GRIB\\NWS\\", {}},
@@ -104,9 +132,15 @@ const NeededLine kNeededLines[] = {
     {5, "GRID DATA FOLDER", ".\\", {}},
     {6, "PICTURE FOLDER", "PRTFIL\\", {}},
     {7, "BUFKIT FOLDER", "BUFKIT\\", {}},
-    {8, "HEIGHT UNIT", "METER", {"METER", "FEET"}},
+    {8, "HEIGHT UNIT", "METER", {"METER", "FEET"}, ChoiceCase::Exact},
     {9, "MAP", "WORLD", {"WORLD", "USA", "ALASKA", "OTHER"}},
     {10, "PICTURE TYPE", ".PNG", {".PNG", ".BMP"}},
+    {11, "STATION IDENTIFIERS", "ICAO", {"WMO", "ICAO"}, ChoiceCase::CapitalsOrSmall},
+    {12, "STATION TEMPERATURE", "C", {"F", "C", "K"}, ChoiceCase::CapitalsOrSmall},
+    {13, "STATION WIND SPEED", "KTS", {"KTS", "MPH", "KLM", "MPS"}, ChoiceCase::CapitalsOrSmall},
+    {14, "WIND SYMBOL", "BARB", {"BARB", "AROW"}, ChoiceCase::CapitalsOrSmall},
+    {15, "PANELS AT START", "1PNL", {"1PNL", "4PNL"}, ChoiceCase::Exact},
+    {16, "BANNER", "BANNER", {"BANNER", "NOBANNER"}, ChoiceCase::Exact},
 };
 
 // Whether a folder of a directory line lies in the installation folder, as
@@ -271,10 +305,14 @@ std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vec
         else if (need.choices.size() == 0 && need.line >= 5 && core::upper(value) != need.freshValue &&
                  !(why = folderUnusable(value, need.line == 5)).empty())
             why = quotedValue(value) + " " + why;
-        else if (need.choices.size() > 0 &&
-                 std::none_of(need.choices.begin(), need.choices.end(),
-                              [&](const char* c) { return core::upper(value) == c; }))
-            why = quotedValue(value) + " IS NOT ONE OF ITS CHOICES";
+        else if (need.choices.size() > 0 && !isChoice(need, value))
+            // A word is quoted as written: the line keeps only as many
+            // characters as its longest choice ("KNOTS" is read as "KNO").
+            why = quotedValue(need.line <= found && settings::settingsLineLayout(need.line).kind ==
+                                                        SettingsLineKind::Word
+                                  ? core::trim(settings::settingsFirstWord(lines[size_t(need.line - 1)]))
+                                  : value) +
+                  " IS NOT ONE OF ITS CHOICES";
         if (why.empty()) continue;
         const SettingsLineLayout layout = settings::settingsLineLayout(need.line);
         text = core::fmtA(need.freshValue, need.line == 7 ? layout.writeWidth : layout.width);

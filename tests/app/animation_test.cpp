@@ -151,7 +151,7 @@ TEST_F(AnimationOnSample, AFrameThatCannotBeSavedEndsBuildingNamingIt) {
     fs::create_directories(frame("002.BMP"));  // a folder where frame 2 goes
     writeText("MACROS/ANI.CMD", "ANIM\nLOOP\nHGHT  500\nENDL\n");
     run("ANI.");
-    EXPECT_TRUE(shows("ANIMATION: FRAME 002.BMP CANNOT BE SAVED"));
+    EXPECT_TRUE(shows(" ANIMATION FRAME 002.BMP NOT SAVED: A FOLDER HAS THAT NAME"));
     EXPECT_TRUE(fs::exists(frame("001.BMP")));
     EXPECT_FALSE(fs::exists(frame("003.BMP")));
 }

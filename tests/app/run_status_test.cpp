@@ -256,6 +256,17 @@ TEST_F(RunStatus, AFailureOfTheFilesOrFramesAskedForFailsTheRun) {
          {"SAMPLE.QAV", "ANX."},
          "ANX.",
          "ANIMATION FRAME 2 NOT SAVED: HGTH  500   0 NOT FOUND - TRY AGAIN"},
+        // An observation file without observations: nothing to label.
+        {"station identifiers at the surface without observations",
+         [] { writeText("OBS/DEC1505S12.DAT", ""); },
+         {"DEC1505S12.QAV", "STID SFC"},
+         "STID SFC",
+         "NO STATION REPORTS AT SFC IN .\\OBS\\DEC1505S12.DAT"},
+        {"station identifiers aloft without observations",
+         [] { writeText("OBS/DEC1505S12.DAT", ""); },
+         {"DEC1505S12.QAV", "STID 850"},
+         "STID 850",
+         "NO STATION REPORTS AT 850 HPA IN .\\OBS\\DEC1505S12.DAT"},
         {"a saved page of random bytes", randomPage, {"SAMPLE.QAV", "RND;"}, "RND;",
          "PAGE PRTFIL\\RND.SVG IS DAMAGED: NOTHING OF IT CAN BE SHOWN"},
         {"a saved page cut short", cutPage, {"SAMPLE.QAV", "CUT;"}, "CUT;",
@@ -273,6 +284,14 @@ TEST_F(RunStatus, AFailureOfTheFilesOrFramesAskedForFailsTheRun) {
     }
     // The frame that worked is saved all the same.
     EXPECT_TRUE(fs::exists(scratchDir() / "KESTOVARN" / "ANIMATE" / "001.BMP"));
+
+    // A frame the disk does not take says the system's reason.
+    installFreshFolder();
+    setenv("KEST_WRITE_FAULT", "ENOSPC:002.BMP", 1);
+    EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500&ANIM"}), kMacroFailed) << log;
+    unsetenv("KEST_WRITE_FAULT");
+    EXPECT_TRUE(said("KESTOVARN: HGHT 500&ANIM: ANIMATION FRAME 002.BMP NOT SAVED: NO SPACE LEFT ON THE DISK\n"))
+        << terminal;
 
     // The forms that work: the observations and fronts of the observation
     // grid file, a macro whose every frame draws, the page saved whole.
@@ -342,6 +361,46 @@ TEST_F(RunStatus, AMissingMapIsANoticeADamagedOneAnError) {
     EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500"}), kGridFileFailed) << log;
     EXPECT_TRUE(said("KESTOVARN: GRID FILE SAMPLE.QAV DID NOT OPEN: MAP FILE DATA\\WORLD.MAP IS DAMAGED: RECORD 1 "
                      "POINT "))
+        << terminal;
+
+    // A map cut at a record boundary (half of its 1000-byte records, or
+    // none) reads as a whole map but has lost its end mark and the lines
+    // after the cut.
+    installFreshFolder();
+    const std::string world = readText(scratchDir() / "DATA" / "WORLD.MAP");
+    const std::string usa = readText(scratchDir() / "DATA" / "USA.MAP");
+    ASSERT_EQ(world.size() % 1000, 0u);
+    struct Cut {
+        const char* map;
+        std::string bytes;
+        std::string reason;
+    };
+    const Cut cuts[] = {
+        {"WORLD", world.substr(0, 147000),
+         "MAP FILE DATA\\WORLD.MAP IS DAMAGED: THE FILE ENDS AFTER RECORD 147 WITHOUT ITS END MARK"},
+        {"WORLD", "", "MAP FILE DATA\\WORLD.MAP IS DAMAGED: THE FILE HOLDS NO RECORD"},
+        {"USA", usa.substr(0, usa.size() / 2000 * 1000),
+         "MAP FILE DATA\\USA.MAP IS DAMAGED: THE FILE ENDS AFTER RECORD " + std::to_string(usa.size() / 2000) +
+             " WITHOUT ITS END MARK"},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(std::string(c.map) + " of " + std::to_string(c.bytes.size()) + " bytes");
+        withMap(c.map);
+        writeText("DATA/WORLD.MAP", world);
+        writeText("DATA/USA.MAP", usa);
+        writeText("DATA/" + std::string(c.map) + ".MAP", c.bytes);
+        EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500"}), kGridFileFailed) << log;
+        EXPECT_TRUE(said("KESTOVARN: GRID FILE SAMPLE.QAV DID NOT OPEN: " + c.reason)) << terminal;
+    }
+}
+
+// The inventory cache beside the program that the disk does not take: the
+// open fails with the system's reason, naming the cache, not the grid file.
+TEST_F(RunStatus, AnInventoryCacheThatCannotBeWrittenSaysWhy) {
+    fs::create_symlink("/dev/full", scratchDir() / "GRIDRCTY.DAT");
+    EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500"}), kGridFileFailed) << log;
+    EXPECT_TRUE(said("KESTOVARN: GRID FILE SAMPLE.QAV DID NOT OPEN: ERROR WRITING INVENTORY CACHE GRIDRCTY.DAT: NO "
+                     "SPACE LEFT ON THE DISK\n"))
         << terminal;
 }
 
@@ -599,6 +658,17 @@ TEST_F(RunStatus, SettingsLinesThatCannotBeUsedAreSaidWithTheValueTakenInstead) 
         {"a streamline setting out of range", withLines(90, {"   -1.0000", "  0.67ABC"}),
          {"KESTCFG.DAT LINE 90 \"-1.0000\" IS OUT OF RANGE (ABOVE 0, AT MOST 4 CHARACTERS): 0.5000 TAKEN INSTEAD",
           "KESTCFG.DAT LINE 91 \"0.67ABC\" HOLDS NO NUMBERS WHERE THEY ARE READ: 0.6700 TAKEN INSTEAD"}},
+        // Option words that are none of their line's choices; a word longer
+        // than the line keeps is quoted as written.
+        {"option words that are no choice",
+         withLines(8, {"feet", "WORLD", ".PNG", "IATA", "Q", "KNOTS", "ARROW", "2PNL", "NOBAN"}),
+         {"KESTCFG.DAT LINE 8 (HEIGHT UNIT) \"feet\" IS NOT ONE OF ITS CHOICES: METER TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 11 (STATION IDENTIFIERS) \"IATA\" IS NOT ONE OF ITS CHOICES: ICAO TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 12 (STATION TEMPERATURE) \"Q\" IS NOT ONE OF ITS CHOICES: C TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 13 (STATION WIND SPEED) \"KNOTS\" IS NOT ONE OF ITS CHOICES: KTS TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 14 (WIND SYMBOL) \"ARROW\" IS NOT ONE OF ITS CHOICES: BARB TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 15 (PANELS AT START) \"2PNL\" IS NOT ONE OF ITS CHOICES: 1PNL TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 16 (BANNER) \"NOBAN\" IS NOT ONE OF ITS CHOICES: BANNER TAKEN INSTEAD"}},
         {"a colour of bytes that are no text",
          withLines(19, {std::string("   0 \x1b[2J\xff 255")}),
          {"KESTCFG.DAT LINE 19 \"0 ?[2J? 255\" HOLDS NO NUMBERS WHERE THEY ARE READ: 0 0 255 TAKEN INSTEAD"}},
@@ -657,6 +727,15 @@ TEST_F(RunStatus, RightInputIsNoFailure) {
         // The default interval of a range of 206530 gives 103 levels: the
         // automatic interval is drawn, not a spec error.
         {"SDIF SDIF HRLY UGRD VGRD TEMP 850 F000 DUMP", "CTOUR PLOT"},
+        // PRNT after the sets of its line prints what they drew; it was
+        // taken for a field ("PRNT 500 0 NOT FOUND").
+        {"HGHT 500&PRNT", "NO PRINTER: SCREEN WRITTEN TO Screen.pdf"},
+        {"TEMP 850&PRNT&HGHT 500", "NO PRINTER: SCREEN WRITTEN TO Screen.pdf"},
+        {"PRNT&HGHT 500", "NO PRINTER: SCREEN WRITTEN TO Screen.pdf"},
+        // A count of contours the contouring does not take is said with the
+        // count taken.
+        {"CNUM 300", "MSG 3:  CNUM 300: THE CONTOURS TAKE 50 TO 200 LEVELS, 200 TAKEN"},
+        {"CNUM 0", "MSG 3:  CNUM 0: THE CONTOURS TAKE 50 TO 200 LEVELS, 50 TAKEN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -668,6 +747,35 @@ TEST_F(RunStatus, RightInputIsNoFailure) {
             EXPECT_TRUE(logHas(c.logged)) << log;
         }
         EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 0 - GOODBYE");
+    }
+
+    // The screen is printed once the line has drawn it.
+    for (const char* line : {"HGHT 500&PRNT", "PRNT&HGHT 500"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(run({"SAMPLE.QAV", line}), kDone) << log;
+        EXPECT_LT(log.find("CTOUR PLOT"), log.find("SCREEN WRITTEN TO Screen.pdf")) << log;
+    }
+
+    // An animation is decided once across its frames: notices said by
+    // each frame, many more than a set usually says, are no failure.
+    {
+        std::string macro = "ANFA\n";
+        for (int k = 0; k < 35; ++k) macro += "LOOP\nCNUM 300\nCNUM 0\nHGHT 500\nENDL\n";
+        writeText("MACROS/MANY.CMD", macro);
+        EXPECT_EQ(run({"SAMPLE.QAV", "MANY."}), kDone) << terminal;
+        EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
+        EXPECT_TRUE(logHas("ANIMATION: 35 FRAMES SAVED, NOT PLAYED")) << terminal;
+    }
+
+    // A grid file named twice is open once; the line runs.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"SAMPLE.QAV", "SAMPLE.QAV", "HGHT 500"},
+          std::vector<std::string>{"SAMPLE.QAV", "sample.qav", "HGHT 500"},
+          std::vector<std::string>{"./SAMPLE.QAV", "SAMPLE.QAV", "./SAMPLE.QAV", "HGHT 500"}}) {
+        SCOPED_TRACE(args[1]);
+        EXPECT_EQ(run(args), kDone) << terminal << log;
+        EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
+        EXPECT_TRUE(logHas("CTOUR PLOT")) << log;
     }
 
     // Nor is the word after HELP (which names no field of the file).
@@ -702,6 +810,8 @@ TEST_F(RunStatus, RightInputIsNoFailure) {
 // wrong, on the rows, in the log and on the terminal.
 TEST_F(RunStatus, AFailureSaysItsOwnReason) {
     writeText("MACROS/SELF.CMD", "SELF.\n");
+    writeText("MACROS/RUN.CMD", "RUN.\n");
+    writeText("MACROS/PAGE.CMD", "SAVE WX1\nSKEW LAT35.00N LON97.50W\nENDS\n");
     writeText("MACROS/CALL.CMD", "HGHT 500\nS500.\n");
     struct Case {
         std::string line;
@@ -713,6 +823,23 @@ TEST_F(RunStatus, AFailureSaysItsOwnReason) {
         // ("SELF 500 0 NOT FOUND") or ran nothing.
         {"SELF.", "SELF.", "SELF. NOT RUN: A MACRO CANNOT RUN A MACRO (LINE 1 OF MACROS\\SELF.CMD)"},
         {"CALL.", "S500.", "S500. NOT RUN: A MACRO CANNOT RUN A MACRO (LINE 2 OF MACROS\\CALL.CMD)"},
+        // A macro of a name shorter than four letters keeps its dot in its
+        // word: it was taken for a field ("RUN 500 0 NOT FOUND").
+        {"RUN.", "RUN.", "RUN. NOT RUN: A MACRO CANNOT RUN A MACRO (LINE 1 OF MACROS\\RUN.CMD)"},
+        // Words that name nothing they could be: each says what is missing
+        // or wrong, not a field not found or a point off the grid.
+        {"HELP", "HELP", "HELP IS NOT BUILT: HELP > MACRO HELP SHOWS THE HELP OF EACH MACRO"},
+        {"TRAJ BKW", "TRAJ BKW", "PLOTTRAJECTORY - NO LOCATION INFORMATION ENTERED"},
+        {"SAVS", "SAVS", "PICTURE NOT WRITTEN: NO PICTURE NAME GIVEN (SAVS H500)"},
+        {"POPT PS", "POPT PS", "PLOT OUTPUT OPTION PS IS UNKNOWN: GIVE ONE OF S, M, N, A, P"},
+        {"POPT SN", "POPT SN", "PLOT OUTPUT OPTION SN IS UNKNOWN: GIVE ONE OF S, M, N, A, P"},
+        {"HGHT 500&NS00&ASTN KOUN", "NS00",
+         "NS00 REFUSED: EXTENT 0 IS THE WHOLE GRID, NOT AN AREA AROUND A STATION (NS20)"},
+        // A style alone draws nothing: its set is the only one it holds for.
+        {"CTFC CFCX", "CTFC CFCX", "CTFC REFUSED: NO FIELD TO DRAW (CTFC CFCX TEMP 850)"},
+        // A sounding line while a page is recorded: the page was closed
+        // holding nothing of it, without a word.
+        {"PAGE.", "SKEW LAT35.00N LON97.50W", "SKEW REFUSED: PAGE WX1 IS OPEN: A PAGE DOES NOT RECORD SKEW (ENDS FIRST)"},
         // "/" separates sets: the page was "A", and "B HGHT 500" a field.
         {"SAVE A/B HGHT 500", "SAVE A/B HGHT 500",
          "PAGE NAME A/B REFUSED: / SEPARATES SETS, A PAGE NAME HAS 1 TO 4 CHARACTERS"},

@@ -153,6 +153,16 @@ TEST_F(WriteFailure, EveryWriterKeepsTheOldFileAndSaysWhy) {
         {"HGHT 500 DUMP\n", "ENOSPC:GRIDS.OUT", "GRIDS.OUT", "CANNOT WRITE GRIDS.OUT: NO SPACE LEFT ON THE DISK"},
         {"HGHT 500\nSVMP\n", "ENOSPC:MAP.IDX", "MAPFIL/MAP.IDX",
          "SVMP: MAP NOT SAVED: CANNOT WRITE MAPFIL\\MAP.IDX: NO SPACE LEFT ON THE DISK"},
+        // The printed screen without a printer, and the picture it prints;
+        // PRNT after the set that draws prints what the set drew.
+        {"HGHT 500\nPRNT\n", "ENOSPC:Screen.pdf", "Screen.pdf",
+         "SCREEN NOT PRINTED: CANNOT WRITE Screen.pdf: NO SPACE LEFT ON THE DISK"},
+        {"HGHT 500\nPRNT\n", "EACCES:Screen.pdf", "Screen.pdf",
+         "SCREEN NOT PRINTED: CANNOT WRITE Screen.pdf: PERMISSION DENIED"},
+        {"HGHT 500&PRNT\n", "ENOSPC:Screen.pdf", "Screen.pdf",
+         "SCREEN NOT PRINTED: CANNOT WRITE Screen.pdf: NO SPACE LEFT ON THE DISK"},
+        {"HGHT 500\nPRNT\n", "ENOSPC:Screen.bmp", "Screen.bmp",
+         "SCREEN NOT PRINTED: CANNOT WRITE Screen.bmp: NO SPACE LEFT ON THE DISK"},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(std::string(c.lines) + " " + c.fault);
@@ -183,6 +193,29 @@ TEST_F(WriteFailure, EveryWriterKeepsTheOldFileAndSaysWhy) {
                                 fs::recursive_directory_iterator()),
                   filesBefore);
     }
+}
+
+// The area kept for the next start: an area asked for that cannot be kept
+// fails its set, naming the file and the system's reason, and the area
+// kept before stays. Opening a grid file only reads the area: the same
+// refusal does not stop the open.
+TEST_F(WriteFailure, AnAreaThatCannotBeKeptFailsItsSet) {
+    ASSERT_EQ(runMacro("AREA 40.00 -100.00 30.00\nHGHT 500\n"), kDone) << log;
+    const std::string kept = bytesOf("INITMAP.CRD");
+    ASSERT_FALSE(kept.empty());
+    for (const char* fault : {"EACCES:INITMAP.CRD", "ENOSPC:INITMAP.CRD"}) {
+        SCOPED_TRACE(fault);
+        EXPECT_EQ(runMacro("AREA 10.00 -60.00 40.00\nHGHT 500\n", fault), kMacroFailed) << log;
+        const auto failed = failedSets();
+        ASSERT_FALSE(failed.empty()) << log;
+        EXPECT_NE(failed.front().find("AREA NOT KEPT FOR THE NEXT START: CANNOT WRITE "), std::string::npos)
+            << failed.front();
+        EXPECT_NE(failed.front().find("INITMAP.CRD: "), std::string::npos) << failed.front();
+        EXPECT_TRUE(bytesOf("INITMAP.CRD") == kept) << "the kept area was replaced";
+        EXPECT_EQ(temporariesLeft(), std::vector<std::string>{});
+    }
+    EXPECT_EQ(runMacro("HGHT 500\n", "EACCES:INITMAP.CRD"), kDone) << log;
+    EXPECT_TRUE(logHas("CTOUR PLOT")) << log;
 }
 
 // A picture saved after a line that failed while it drew (or cleared) the

@@ -3,10 +3,15 @@
 // texts a set is named by.
 #include "command_fixture.h"
 
+#include <filesystem>
+#include <string>
+#include <string_view>
+
 #include "command/said_texts.h"
 #include "command/set_outcome.h"
 #include "command/state.h"
 #include "core/said.h"
+#include "core/textio.h"
 #include "messages/message_rows.h"
 #include "platform/dialogs.h"
 
@@ -64,6 +69,55 @@ TEST(SaidTexts, EntriesMatchTheWholeText) {
         for (char& ch : example)
             if (ch == '*') ch = 'Q';
         EXPECT_EQ(command::saidTextEntry(example), &table[k]) << table[k].text;
+    }
+}
+
+// Every entry of the table is a text the program can say: each fixed part
+// of it (the parts between the "*") stands in the program's sources or in
+// its message file. An entry whose text the program no longer says would
+// decide nothing, and the text said in its place would take the kind its
+// sayer gave it.
+TEST(SaidTexts, EachEntryIsATextTheProgramCanSay) {
+    namespace fs = std::filesystem;
+    // Blanks, tabs and line breaks (also written as "\n" in a source) as
+    // one blank; a backslash or a quote as the text holds it.
+    auto squeeze = [](std::string_view text) {
+        std::string out;
+        for (size_t k = 0; k < text.size(); ++k) {
+            char c = text[k];
+            if (c == '\\' && k + 1 < text.size()) {
+                const char next = text[k + 1];
+                if (next == 'n' || next == 't') {
+                    c = ' ';
+                    ++k;
+                } else if (next == '\\' || next == '"') {
+                    c = next;
+                    ++k;
+                }
+            }
+            if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+            if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+            out.push_back(c);
+        }
+        return out;
+    };
+    std::string corpus;
+    for (const auto& e : fs::recursive_directory_iterator(sourceDir() / "src")) {
+        const std::string ext = e.path().extension().string();
+        if ((ext != ".cpp" && ext != ".h") || e.path().filename() == "said_texts.cpp") continue;
+        corpus += squeeze(readText(e.path())) + "\n";
+    }
+    corpus += squeeze(readText(sourceDir() / "data" / "DATA" / "MESSAGES.FTN"));
+    for (const auto& entry : command::saidTextTable()) {
+        const std::string text = squeeze(entry.text);
+        for (size_t from = 0; from <= text.size();) {
+            size_t to = text.find('*', from);
+            if (to == std::string::npos) to = text.size();
+            const std::string part = core::trim(text.substr(from, to - from));
+            EXPECT_TRUE(part.empty() || corpus.find(part) != std::string::npos)
+                << "\"" << part << "\" of the entry \"" << entry.text << "\" is said nowhere";
+            from = to + 1;
+        }
     }
 }
 

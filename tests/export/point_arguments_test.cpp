@@ -50,12 +50,10 @@ TEST(PointArguments, GridPositionNumbers) {
     const PointArguments a = readPointArguments("BUFK X35Y41", false);
     EXPECT_EQ(a.column, 35);
     EXPECT_EQ(a.row, 41);
-    // No keyword at all: grid position (0, 0), which no grid holds.
-    const PointArguments none = readPointArguments("BUFK ABC", false);
-    EXPECT_EQ(none.refusal, "");
-    EXPECT_EQ(none.form, PointForm::GridPosition);
-    EXPECT_EQ(none.column, 0);
-    EXPECT_EQ(none.row, 0);
+    // No keyword at all names no point: said as such, not as a point off
+    // the grid.
+    EXPECT_EQ(readPointArguments("BUFK ABC", false).refusal, "BUFKIT - NO LOCATION INFORMATION ENTERED");
+    EXPECT_EQ(readPointArguments("TRAJ BKW", true).refusal, "PLOTTRAJECTORY - NO LOCATION INFORMATION ENTERED");
 }
 
 TEST(PointArguments, Refusals) {

@@ -80,10 +80,19 @@ TEST(MapFileReader, FullRecordsRunOnAndAnEndMarkFirstEndsTheFile) {
     EXPECT_EQ(problem, "");
 }
 
-TEST(MapFileReader, AFileWithoutEndMarkEndsWithItsLastRecord) {
+// A map ends with its end mark: one that ends without it at a record
+// boundary has lost the records after the cut. Its records are read, and
+// the reader says it is cut short.
+TEST(MapFileReader, AFileWithoutEndMarkIsCutShort) {
     std::vector<RawPair> pairs(250, RawPair{100, 100});
     test::writeMapPairs("DATA/N.MAP", pairs);
-    std::string problem = "x";
+    std::string problem;
+    EXPECT_EQ(readAll("DATA\\N.MAP", MapFileForm::World, &problem).size(), 1u);
+    EXPECT_EQ(problem, "THE FILE ENDS AFTER RECORD 1 WITHOUT ITS END MARK - IT IS CUT SHORT");
+    // The end mark within the last record ends the map whole.
+    pairs.back() = RawPair{6666, 0};
+    test::writeMapPairs("DATA/N.MAP", pairs);
+    problem = "x";
     EXPECT_EQ(readAll("DATA\\N.MAP", MapFileForm::World, &problem).size(), 1u);
     EXPECT_EQ(problem, "");
 }
@@ -115,11 +124,11 @@ TEST(MapFileReader, BadFilesEndWithAClearMessageAndKeepWhatCameBefore) {
     EXPECT_TRUE(recs.empty());
     EXPECT_NE(problem.find("IS NOT A MAP POINT"), std::string::npos);
 
-    // An empty file has no records and no complaint.
+    // An empty file has no records: no map is in it.
     test::writeText("DATA/E.MAP", "");
     recs = readAll("DATA\\E.MAP", MapFileForm::World, &problem);
     EXPECT_TRUE(recs.empty());
-    EXPECT_EQ(problem, "");
+    EXPECT_EQ(problem, "THE FILE HOLDS NO RECORD");
 
     MapFileReader r;
     EXPECT_FALSE(r.open("DATA\\MISSING.MAP", MapFileForm::World));

@@ -77,12 +77,12 @@ struct FakePrinter final : platform::Printer {
     PageRect drawn;
     bool ended = false;
     std::string defaultPrinterName() override { return name; }
-    bool startDocument(const std::string& printerName, const std::string& doc, const fs::path& pdfFile,
+    bool startDocument(const std::string& printerName, const std::string& doc, core::PendingFile* pdfFile,
                        int& w, int& h) override {
         if (!starts) return false;
         printerUsed = printerName;
         document = doc;
-        pdf = pdfFile;
+        pdf = pdfFile ? pdfFile->temporary() : fs::path();
         w = width;
         h = height;
         return true;

@@ -19,14 +19,12 @@
 // a page that cannot be printed. The PDF is written beside its name and put
 // in place only when the page was finished: a PDF that cannot be written
 // says the system's reason and leaves an older PDF of the page as it was.
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
@@ -40,6 +38,7 @@
 #include <vector>
 
 #include "core/file_writer.h"
+#include "platform/window/pdf_document.h"
 
 namespace {
 
@@ -147,24 +146,20 @@ int main(int argc, char** argv) {
     QPrinter printer(QPrinter::HighResolution);
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     QString where;
-    // Without a printer the PDF is made in memory, on the printer's page, and
-    // written whole through the one writing routine: a disk that fills up
-    // while it is written says so instead of leaving a cut PDF.
+    // Without a printer the PDF is made in memory, on the printer's page, as
+    // the program makes the PDF of its screen, and written whole through the
+    // one writing routine: a disk that fills up while it is written says so
+    // instead of leaving a cut PDF.
     std::optional<kest::core::PendingFile> pdfFile;
-    QBuffer pdfBytes;
-    std::optional<QPdfWriter> pdfWriter;
+    std::optional<kest::platform::PdfDocument> pdfDocument;
     QPaintDevice* device = &printer;
     if (info.isNull()) {
         const QString pdf = QDir("PRTFIL").filePath(name + ".PDF");
         pdfFile.emplace(std::filesystem::path(pdf.toStdString()));
         if (!pdfFile->good()) return fail(lower(pdfFile->commit().message));
         printer.setOutputFormat(QPrinter::PdfFormat);
-        pdfBytes.open(QIODevice::WriteOnly);
-        pdfWriter.emplace(&pdfBytes);
-        pdfWriter->setPageLayout(printer.pageLayout());
-        pdfWriter->setResolution(printer.resolution());
-        pdfWriter->setTitle("KESTOVARN PAGE " + name);
-        device = &*pdfWriter;
+        pdfDocument.emplace(printer.pageLayout(), printer.resolution(), "KESTOVARN PAGE " + name);
+        device = &pdfDocument->device();
         where = "WRITTEN TO " + pdf;
     } else {
         printer.setPrinterName(info.printerName());
@@ -190,7 +185,7 @@ int main(int argc, char** argv) {
         p.drawText(0, top + l.row * fm.lineSpacing(), QString::fromLatin1(l.text.c_str()));
     if (!p.end()) return fail("the page cannot be finished");
     if (pdfFile) {
-        pdfFile->write(std::string_view(pdfBytes.data().constData(), size_t(pdfBytes.data().size())));
+        pdfDocument->writeInto(*pdfFile);
         const kest::core::WriteOutcome o = pdfFile->commit();
         if (!o.ok) return fail(lower(o.message));
     }

@@ -1,13 +1,11 @@
-#include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <memory>
 
 #include "platform/printing.h"
+#include "platform/window/pdf_document.h"
 #include "platform/window/qt_kit.h"
 
 namespace kest::platform {
@@ -19,26 +17,23 @@ class QtPrinter final : public Printer {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         return info.isNull() ? std::string() : info.printerName().toStdString();
     }
-    bool startDocument(const std::string& printerName, const std::string& document,
-                       const std::filesystem::path& pdf, int& width, int& height) override {
+    bool startDocument(const std::string& printerName, const std::string& document, core::PendingFile* pdf,
+                       int& width, int& height) override {
         painter_.reset();
-        writer_.reset();
-        bytes_.reset();
+        pdf_.reset();
+        file_ = nullptr;
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         QPaintDevice* device = printer_.get();
         if (printerName.empty()) {
             // The PDF is made in memory on the printer's page and written at
-            // its end, where a write that fails (a full disk) is seen: the
-            // PDF engine itself would say nothing of it.
+            // its end through the writing routine, where a write that fails
+            // (a full disk) is seen with its reason.
+            if (!pdf) return false;
             printer_->setOutputFormat(QPrinter::PdfFormat);
-            bytes_ = std::make_unique<QBuffer>();
-            bytes_->open(QIODevice::WriteOnly);
-            writer_ = std::make_unique<QPdfWriter>(bytes_.get());
-            writer_->setPageLayout(printer_->pageLayout());
-            writer_->setResolution(printer_->resolution());
-            writer_->setTitle(QString::fromStdString(document));
-            pdf_ = pdf;
-            device = writer_.get();
+            pdf_ = std::make_unique<PdfDocument>(printer_->pageLayout(), printer_->resolution(),
+                                                 QString::fromStdString(document));
+            file_ = pdf;
+            device = &pdf_->device();
         } else {
             printer_->setPrinterName(QString::fromStdString(printerName));
         }
@@ -46,9 +41,9 @@ class QtPrinter final : public Printer {
         painter_ = std::make_unique<QPainter>();
         if (!painter_->begin(device)) {
             painter_.reset();
-            writer_.reset();
-            bytes_.reset();
+            pdf_.reset();
             printer_.reset();
+            file_ = nullptr;
             return false;
         }
         width = device->width();
@@ -70,23 +65,17 @@ class QtPrinter final : public Printer {
         if (!painter_) return false;
         bool ok = painter_->end();
         painter_.reset();
-        if (ok && bytes_) {
-            QFile file(QString::fromStdString(pdf_.string()));
-            const QByteArray& b = bytes_->data();
-            ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(b) == b.size() &&
-                 file.flush();
-        }
-        writer_.reset();
-        bytes_.reset();
+        if (ok && pdf_) ok = pdf_->writeInto(*file_);
+        pdf_.reset();
         printer_.reset();
+        file_ = nullptr;
         return ok;
     }
 
   private:
     std::unique_ptr<QPrinter> printer_;
-    std::unique_ptr<QBuffer> bytes_;
-    std::unique_ptr<QPdfWriter> writer_;
-    std::filesystem::path pdf_;
+    std::unique_ptr<PdfDocument> pdf_;
+    core::PendingFile* file_ = nullptr;
     std::unique_ptr<QPainter> painter_;
 };
 
