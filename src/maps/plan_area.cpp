@@ -86,7 +86,9 @@ void writeInitMap(const PlanArea& a) {
         core::fmtF(a.FLAT, 15, 7) + core::fmtF(a.FLON, 15, 7) + core::fmtF(a.BLOWUP, 15, 7) + "\n";
     // The area is in use whatever happens here; a file that cannot keep it
     // for the next start is named in the log with the system's reason.
-    if (const core::WriteOutcome o = core::writeWhole(core::mapPathExact("INITMAP.CRD"), line); !o.ok)
+    if (const core::WriteOutcome o = core::writeWhole(core::mapPathExact("INITMAP.CRD"), line,
+                                                      core::Existing::Replace, core::Durability::Work);
+        !o.ok)
         core::logLine("AREA: " + o.message + ": THE AREA IS NOT KEPT FOR THE NEXT START");
 }
 
