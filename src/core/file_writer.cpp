@@ -498,6 +498,7 @@ WriteOutcome commitTogether(const std::vector<PendingFile*>& files) {
     const auto failAll = [&files](PendingFile* f, int error) {
         const WriteOutcome o = f->outcome(error);
         for (PendingFile* g : files) {
+            if (g->committed_) continue;  // committed before, on its own
             g->abandon();
             g->committed_ = g == f ? o : g->outcome(ECANCELED);
         }
@@ -505,7 +506,8 @@ WriteOutcome commitTogether(const std::vector<PendingFile*>& files) {
     };
     // Everything that can fail before a rename is done for all first.
     for (PendingFile* f : files) {
-        if (f->done_) return failAll(f, f->committed_ ? f->committed_->error : ECANCELED);
+        if (f->done_)
+            return failAll(f, f->committed_ && !f->committed_->ok ? f->committed_->error : ECANCELED);
         if (f->existing_ == Existing::Keep && f->error_ == 0) {
             struct stat st;
             if (::lstat(f->place_.c_str(), &st) == 0) f->error_ = EEXIST;

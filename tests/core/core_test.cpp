@@ -304,7 +304,6 @@ TEST(FileWriter, APairIsPutInPlaceWholeOrNotAtAll) {
     EXPECT_EQ(namesIn(dir).size(), 4u);
 }
 
-
 // The permission bits of a file.
 unsigned modeOf(const std::filesystem::path& p) {
     struct stat st;
@@ -320,7 +319,8 @@ std::filesystem::path freshFolder(const std::string& name) {
 std::vector<std::string> temporariesBelow(const std::filesystem::path& d) {
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::recursive_directory_iterator(d))
-        if (e.path().filename().string().find(".tmp~") != std::string::npos) left.push_back(e.path().string());
+        if (e.path().filename().string().find(".tmp~") != std::string::npos)
+            left.push_back(e.path().string());
     return left;
 }
 
@@ -419,10 +419,10 @@ TEST(FileWriter, AFileKeptIsPlacedOnEveryKindOfDisk) {
         bool someoneElsesFile;  // a file of that name appears meanwhile
         int expected;           // 0: written
     } cases[] = {
-        {0, EIO, false, 0},           // renameat2 does it: link() is never asked
-        {EINVAL, 0, false, 0},        // link() does it
-        {EINVAL, EIO, false, EIO},    // link() is the second way
-        {EINVAL, EPERM, false, 0},    // the exclusive create does it
+        {0, EIO, false, 0},         // renameat2 does it: link() is never asked
+        {EINVAL, 0, false, 0},      // link() does it
+        {EINVAL, EIO, false, EIO},  // link() is the second way
+        {EINVAL, EPERM, false, 0},  // the exclusive create does it
         {ENOSYS, EOPNOTSUPP, false, 0},
         {0, 0, true, EEXIST},
         {EINVAL, 0, true, EEXIST},
@@ -439,8 +439,9 @@ TEST(FileWriter, AFileKeptIsPlacedOnEveryKindOfDisk) {
         const auto o = f.commit();
         EXPECT_EQ(o.error, c.expected) << o.message;
         EXPECT_EQ(slurp(obs), c.someoneElsesFile ? "theirs" : c.expected == 0 ? "ours" : "");
-        EXPECT_EQ(namesIn(dir), c.someoneElsesFile || c.expected == 0 ? std::vector<std::string>{"DEC1512.OBS"}
-                                                                      : std::vector<std::string>{});
+        EXPECT_EQ(namesIn(dir), c.someoneElsesFile || c.expected == 0
+                                    ? std::vector<std::string>{"DEC1512.OBS"}
+                                    : std::vector<std::string>{});
     }
 }
 
@@ -482,7 +483,8 @@ TEST(FileWriter, LongNamesSecondCommitsAndTheFolderSync) {
     const auto dir = freshFolder("fw_edges");
     std::string accented;
     for (int k = 0; k < 124; ++k) accented += "\xC3\xA9";  // e acute
-    for (const std::string& name : {std::string(246, 'A') + ".SVG", accented + ".SVG", std::string(255, 'B')}) {
+    for (const std::string& name :
+         {std::string(246, 'A') + ".SVG", accented + ".SVG", std::string(255, 'B')}) {
         SCOPED_TRACE(name.size());
         const auto o = core::writeWhole(dir / name, "long");
         EXPECT_TRUE(o.ok) << o.message;
@@ -511,7 +513,8 @@ TEST(FileWriter, LongNamesSecondCommitsAndTheFolderSync) {
     const auto kept = core::writeWhole(dir / "PAGE.SVG", "page");
     EXPECT_EQ(kept.error, EIO);
     EXPECT_EQ(kept.message, "CANNOT WRITE " + (dir / "PAGE.SVG").string() + ": INPUT/OUTPUT ERROR");
-    EXPECT_TRUE(core::writeWhole(dir / "CURRLEV.DSP", "500", core::Existing::Replace, core::Durability::Work).ok);
+    EXPECT_TRUE(
+        core::writeWhole(dir / "CURRLEV.DSP", "500", core::Existing::Replace, core::Durability::Work).ok);
     core::setWriteFault(core::WriteFault{0, "", 0, 0, EIO});
     core::PendingFile a(dir / "A.DAT"), b(dir / "B.DAT");
     a.write("a");
@@ -534,11 +537,11 @@ TEST(FileWriter, TemporariesOfACrashAreRemovedOnlyWhenSurelyDead) {
             ::utime((dir / name).c_str(), &twoDaysAgo);
         }
     };
-    make("WX1.SVG.aB3dE9.tmp~", true);       // dead: goes
-    make("H500.PNG.Zz09Qq.tmp~", true);      // dead, of another target: goes
-    make("WX1.SVG.Fresh1.tmp~", false);      // may be a live writer's
-    make("WX1.SVG.Held22.tmp~", true);       // held by a live writer
-    make("WX1.SVG.notes.tmp~", true);        // not our pattern
+    make("WX1.SVG.aB3dE9.tmp~", true);   // dead: goes
+    make("H500.PNG.Zz09Qq.tmp~", true);  // dead, of another target: goes
+    make("WX1.SVG.Fresh1.tmp~", false);  // may be a live writer's
+    make("WX1.SVG.Held22.tmp~", true);   // held by a live writer
+    make("WX1.SVG.notes.tmp~", true);    // not our pattern
     make("NOTES.TXT", true);
     fs::create_symlink("NOTES.TXT", dir / "WX1.SVG.Link33.tmp~");
     const int held = ::open((dir / "WX1.SVG.Held22.tmp~").c_str(), O_RDONLY);
@@ -546,9 +549,9 @@ TEST(FileWriter, TemporariesOfACrashAreRemovedOnlyWhenSurelyDead) {
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     ASSERT_TRUE(core::writeWhole(dir / "WX1.SVG", "page").ok);
     ::close(held);
-    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"NOTES.TXT", "WX1.SVG", "WX1.SVG.Fresh1.tmp~",
-                                                      "WX1.SVG.Held22.tmp~", "WX1.SVG.Link33.tmp~",
-                                                      "WX1.SVG.notes.tmp~"}));
+    EXPECT_EQ(namesIn(dir),
+              (std::vector<std::string>{"NOTES.TXT", "WX1.SVG", "WX1.SVG.Fresh1.tmp~", "WX1.SVG.Held22.tmp~",
+                                        "WX1.SVG.Link33.tmp~", "WX1.SVG.notes.tmp~"}));
 }
 
 }  // namespace

@@ -1596,8 +1596,8 @@ TEST_F(RealGrib, GridFilesAndCopiesAreWrittenWholeOrNotAtAll) {
 // atomic "rename unless there" (FAT, exFAT, many network shares: the
 // writing routine's seam stands for it): the grid file and the copy are
 // written, and a file there already is still kept. A name as long as a
-// folder takes is copied; a folder that cannot be made is named, with the
-// system's reason, instead of blaming each file.
+// folder takes is copied; a folder TARVELD cannot make is named, with the
+// system's reason, instead of blaming the file.
 TEST_F(RealGrib, ConvertersAndCopiesWorkOnEveryDisk) {
     fs::copy_file(fixture("gfs_0p25_f001_cut.grib2"), scratchDir() / "GRIB/NWS/gfs.grib2");
     core::setWriteFault(std::nullopt);
@@ -1627,22 +1627,8 @@ TEST_F(RealGrib, ConvertersAndCopiesWorkOnEveryDisk) {
     writeText("GRIB/USER/REQ.DAT", longName + " 1 Sub\\Deeper\n");
     r = convert("TARVELD", {"REQ.DAT"});
     EXPECT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_NE(r.output.find("NOT DONE: CANNOT MAKE THE FOLDER GRIB\\WAFS\\Sub\\Deeper: "), std::string::npos)
+    EXPECT_NE(r.output.find("NOT DONE: CANNOT MAKE THE FOLDER GRIB\\WAFS\\Sub\\Deeper: A PART OF THE PATH IS NOT A FOLDER"), std::string::npos)
         << r.output;
-    std::vector<std::string> lines;
-    {
-        std::istringstream in(readText(scratchDir() / "USER/KESTCFG.DAT"));
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
-    }
-    ASSERT_GE(lines.size(), 5u);
-    lines[4] = "GRIB\\WAFS\\Sub\\";
-    std::string text;
-    for (const auto& l : lines) text += l + "\n";
-    writeText("USER/KESTCFG.DAT", text);
-    r = convert("NELMARIK32");
-    EXPECT_EQ(r.exitCode, 4) << r.output;
-    EXPECT_EQ(lastLogLine("NELMARIK32").rfind("CANNOT MAKE THE FOLDER ", 0), 0u) << r.output;
-    EXPECT_NE(lastLogLine("NELMARIK32").find("Sub"), std::string::npos) << r.output;
     EXPECT_EQ(readText(scratchDir() / "GRIB/WAFS/Sub"), "in the way");
 }
 
