@@ -120,7 +120,8 @@ constexpr size_t kRandomLetters = 6;
 std::string temporaryStem(const fs::path& place) {
     long nameMax = ::pathconf(folderOf(place).c_str(), _PC_NAME_MAX);
     if (nameMax <= 0) nameMax = NAME_MAX;
-    const size_t room = size_t(nameMax) - 1 - kRandomLetters - kTemporaryEnd.size();
+    const size_t own = 1 + kRandomLetters + kTemporaryEnd.size();
+    const size_t room = size_t(nameMax) > own ? size_t(nameMax) - own : 0;
     std::string stem = place.filename().string();
     if (stem.size() > room) {
         size_t cut = room;
