@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
     // A processed data folder that cannot be made is said as such: the
     // grid files' own failures would blame each file.
     if (std::filesystem::create_directories(output.folder, ec); ec) {
-        log("CANNOT MAKE THE FOLDER " + output.folder.string() + ": " + kest::core::writeFailureReason(ec.value()));
+        log("CANNOT MAKE THE FOLDER " + output.folder.string() + ": " +
+            kest::core::writeFailureReason(ec.value()));
         return 4;
     }
     const auto files = g::filesOf(input.folder);
