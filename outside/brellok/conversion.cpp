@@ -595,7 +595,11 @@ int convertObservations(const fs::path& home, const std::vector<std::string>& ar
     const std::string name = std::string(kMonths[d.date.month - 1]) + two(rq.day) + two(d.date.year % 100) +
                              "S" + two(hour);
     std::error_code ec;
-    fs::create_directories(obsFolder, ec);
+    if (fs::create_directories(obsFolder, ec); ec) {
+        log("CANNOT MAKE THE FOLDER " + obsFolder.string() + ": " + core::writeFailureReason(ec.value()) +
+            ": NO FILE WRITTEN");
+        return 1;
+    }
     const fs::path qavPath = gridFolder / (name + ".QAV"), obsPath = obsFolder / (name + ".DAT");
     // A grid file or an observation file (perhaps edited) of that name is
     // the user's: it is never replaced without a word, not even one that

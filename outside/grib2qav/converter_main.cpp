@@ -22,6 +22,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/file_writer.h"
 #include "core/paths.h"
 #include "grib2qav.h"
 #include "maps/wafs_areas.h"
@@ -91,7 +92,13 @@ int main(int argc, char** argv) {
         log("NO GRIB FOLDER " + input.value + " (" + input.folder.string() + ")");
         return 1;
     }
-    std::filesystem::create_directories(output.folder, ec);
+    // A processed data folder that cannot be made is said as such: the
+    // grid files' own failures would blame each file.
+    if (std::filesystem::create_directories(output.folder, ec); ec) {
+        log("CANNOT MAKE THE FOLDER " + output.folder.string() + ": " +
+            kest::core::writeFailureReason(ec.value()));
+        return 4;
+    }
     const auto files = g::filesOf(input.folder);
     std::vector<std::filesystem::path> written;
     std::vector<std::string> existing, damaged, failed;

@@ -156,7 +156,11 @@ int main(int argc, char** argv) {
             }
             continue;
         }
-        fs::create_directories(target, ec);
+        if (fs::create_directories(target, ec); ec) {
+            fail("CANNOT MAKE THE FOLDER " + shownName(target, home) + ": " +
+                 kest::core::writeFailureReason(ec.value()) + ": " + file + " NOT COPIED");
+            continue;
+        }
         std::ifstream source(from, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
         if (!source.good() && !source.eof()) {

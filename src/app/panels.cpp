@@ -483,9 +483,9 @@ void redrawPanelContents() {
     platform::setInteractive(wasInteractive);
     messagesState().messageArea = savedRows;
     if (hadHistory)
-        core::writeFileAtomic(
-            core::mapPathExact("CMDS.LST"),
-            std::string_view(reinterpret_cast<const char*>(history.data()), history.size()));
+        core::writeFileAtomic(core::mapPathExact("CMDS.LST"),
+                              std::string_view(reinterpret_cast<const char*>(history.data()), history.size()),
+                              core::Durability::Work);
     app::restoreLevelAndHour(savedAt);
     app.CommandLine = savedLine;
     app.CommandStatus = savedStatus;

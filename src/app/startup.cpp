@@ -173,7 +173,7 @@ bool readInitialSpecification() {
 void createHistoryFiles() {
     command::initCommandFiles();  // CMDS.LST with 22 blank lines, the journal afresh
     const std::vector<std::string> blank(22, std::string(79, ' '));
-    if (!core::writeLinesAtomic(core::mapPathExact("CMDS.CPY"), blank))
+    if (!core::writeLinesAtomic(core::mapPathExact("CMDS.CPY"), blank, core::Durability::Work))
         core::logLine("KESTOVARN: CMDS.CPY cannot be created");
 }
 

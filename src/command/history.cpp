@@ -32,7 +32,8 @@ char numberChar(int i) { return i <= 9 ? char('0' + i) : char('A' + i - 10); }
 
 void command::initCommandFiles() {
     std::vector<std::string> blank(22, std::string(79, ' '));
-    if (!core::writeLinesAtomic(historyPath(), blank)) core::logLine("CMDS.LST: cannot be created");
+    if (!core::writeLinesAtomic(historyPath(), blank, core::Durability::Work))
+        core::logLine("CMDS.LST: cannot be created");
     std::ofstream journal(core::mapPathExact("CMDS.OUT"), std::ios::trunc);
     if (!journal) core::logLine("CMDS.OUT: cannot be created");
 }
@@ -95,11 +96,12 @@ int LSTCMD(CommandLineWords& line, int repeatCount) {
 
     // Append: the new line first, then up to 20 older lines.
     std::vector<std::string> copy(lines.begin(), lines.begin() + std::min<size_t>(lines.size(), kLines));
-    if (!core::writeLinesAtomic(core::mapPath("CMDS.CPY"), copy))
+    if (!core::writeLinesAtomic(core::mapPath("CMDS.CPY"), copy, core::Durability::Work))
         core::logLine("CMDS.CPY: cannot be written");
     std::vector<std::string> updated{command::lineLayoutText(line)};
     for (size_t i = 0; i < copy.size() && i < kLines - 1; ++i) updated.push_back(copy[i]);
-    if (!core::writeLinesAtomic(historyPath(), updated)) core::logLine("CMDS.LST: cannot be written");
+    if (!core::writeLinesAtomic(historyPath(), updated, core::Durability::Work))
+        core::logLine("CMDS.LST: cannot be written");
     return 0;
 }
 

@@ -1,13 +1,20 @@
 #include "core/file_writer.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <set>
 
 namespace kest::core {
 
@@ -19,86 +26,349 @@ std::mutex faultMutex;
 bool faultFromEnvironmentRead = false;
 std::optional<WriteFault> fault;
 
-// KEST_WRITE_FAULT=ENOSPC[:name-ending] gives the outside programs' tests,
-// which run them as processes, the same seam as setWriteFault.
+int errorNamed(const std::string& name) {
+    static const std::pair<const char*, int> names[] = {
+        {"ENOSPC", ENOSPC}, {"EACCES", EACCES}, {"EROFS", EROFS},
+        {"EIO", EIO},       {"EDQUOT", EDQUOT}, {"EPERM", EPERM},
+        {"EINVAL", EINVAL}, {"ENOSYS", ENOSYS}, {"EOPNOTSUPP", EOPNOTSUPP}};
+    for (const auto& [n, e] : names)
+        if (name == n) return e;
+    return 0;
+}
+
+// KEST_WRITE_FAULT gives the tests that run the program or an outside
+// program as a process the same seam as setWriteFault:
+//   ERROR[@STEP][,ERROR@STEP ...][:name-ending]
+// STEP is WRITE (the default: the write itself), RENAMEAT2, LINK or
+// FOLDERSYNC; "EINVAL@RENAMEAT2,EPERM@LINK" is a FAT disk.
 std::optional<WriteFault> faultFromEnvironment() {
     const char* v = std::getenv("KEST_WRITE_FAULT");
     if (!v || !*v) return std::nullopt;
     std::string text = v;
-    std::string name;
+    WriteFault f;
     if (auto colon = text.find(':'); colon != std::string::npos) {
-        name = text.substr(colon + 1);
+        f.nameEnding = text.substr(colon + 1);
         text.resize(colon);
     }
-    int error = 0;
-    if (text == "ENOSPC") error = ENOSPC;
-    else if (text == "EACCES") error = EACCES;
-    else if (text == "EROFS") error = EROFS;
-    else if (text == "EIO") error = EIO;
-    else if (text == "EDQUOT") error = EDQUOT;
-    if (error == 0) return std::nullopt;
-    return WriteFault{error, name};
+    bool any = false;
+    for (size_t at = 0; at <= text.size();) {
+        size_t end = text.find(',', at);
+        if (end == std::string::npos) end = text.size();
+        std::string item = text.substr(at, end - at), step = "WRITE";
+        if (auto sign = item.find('@'); sign != std::string::npos) {
+            step = item.substr(sign + 1);
+            item.resize(sign);
+        }
+        const int error = errorNamed(item);
+        int* slot = step == "WRITE"        ? &f.error
+                    : step == "RENAMEAT2"  ? &f.renameNoReplaceError
+                    : step == "LINK"       ? &f.linkError
+                    : step == "FOLDERSYNC" ? &f.folderSyncError
+                                           : nullptr;
+        if (error != 0 && slot) {
+            *slot = error;
+            any = true;
+        }
+        at = end + 1;
+    }
+    if (!any) return std::nullopt;
+    return f;
 }
 
-int injectedError(const fs::path& target) {
+// The seam's fault for a target, when it names that target.
+WriteFault faultFor(const fs::path& target) {
     std::lock_guard lock(faultMutex);
     if (!faultFromEnvironmentRead) {
         faultFromEnvironmentRead = true;
         if (!fault) fault = faultFromEnvironment();
     }
-    if (!fault) return 0;
+    if (!fault) return {};
     const std::string name = target.filename().string();
     const std::string& end = fault->nameEnding;
-    if (end.size() > name.size() || name.compare(name.size() - end.size(), end.size(), end) != 0) return 0;
-    return fault->error;
+    if (end.size() > name.size() || name.compare(name.size() - end.size(), end.size(), end) != 0) return {};
+    return *fault;
 }
 
-// Opens a fresh temporary beside the target: "<name>.XXXXXX.tmp~".
-int makeTemporary(const fs::path& target, fs::path& temporary) {
-    std::string pattern = target.string() + ".XXXXXX.tmp~";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    const int fd = ::mkstemps(buf.data(), 5);
-    if (fd < 0) return -1;
-    temporary = fs::path(std::string(buf.data()));
-    // mkstemps makes the file 0600; a file the user keeps gets the usual
-    // mode the umask allows, as a plain create would.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    return fd;
+int injectedError(const fs::path& target) { return faultFor(target).error; }
+
+int lastError() { return errno != 0 ? errno : EIO; }
+
+fs::path folderOf(const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); }
+
+// Where a write to `target` goes: a symbolic link is followed to the file
+// it names (which need not exist yet), so that the link stays a link. 0, or
+// ELOOP for links that lead round in a circle.
+int followLinks(const fs::path& target, fs::path& place) {
+    place = target;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(place.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+        std::error_code ec;
+        const fs::path to = fs::read_symlink(place, ec);
+        if (ec) return ec.value();
+        place = to.is_absolute() ? to : folderOf(place) / to;
+    }
+    return ELOOP;
+}
+
+// Temporaries are named "<name>.XXXXXX.tmp~", XXXXXX six letters or digits;
+// the name is cut (at a whole character) so that the whole stays within
+// the longest name the folder takes.
+constexpr std::string_view kTemporaryEnd = ".tmp~";
+constexpr size_t kRandomLetters = 6;
+
+std::string temporaryStem(const fs::path& place) {
+    long nameMax = ::pathconf(folderOf(place).c_str(), _PC_NAME_MAX);
+    if (nameMax <= 0) nameMax = NAME_MAX;
+    const size_t own = 1 + kRandomLetters + kTemporaryEnd.size();
+    const size_t room = size_t(nameMax) > own ? size_t(nameMax) - own : 0;
+    std::string stem = place.filename().string();
+    if (stem.size() > room) {
+        size_t cut = room;
+        // Not in the middle of a UTF-8 character: some disks refuse that.
+        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+        stem.resize(cut);
+    }
+    return stem;
+}
+
+std::string randomLetters() {
+    static std::atomic<unsigned long long> counter{0};
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned long long x = counter.fetch_add(1) * 0x9E3779B97F4A7C15ull ^
+                           (unsigned long long)(::getpid()) << 32 ^
+                           (unsigned long long)std::chrono::steady_clock::now().time_since_epoch().count();
+    std::string s;
+    for (size_t k = 0; k < kRandomLetters; ++k) {
+        x ^= x >> 29;
+        x *= 0xBF58476D1CE4E5B9ull;
+        x ^= x >> 32;
+        s += letters[x % (sizeof letters - 1)];
+    }
+    return s;
+}
+
+bool isTemporaryName(std::string_view name) {
+    if (name.size() < 1 + kRandomLetters + kTemporaryEnd.size() || !name.ends_with(kTemporaryEnd))
+        return false;
+    const size_t dot = name.size() - kTemporaryEnd.size() - kRandomLetters - 1;
+    if (name[dot] != '.') return false;
+    for (size_t k = dot + 1; k < dot + 1 + kRandomLetters; ++k)
+        if (!std::isalnum(static_cast<unsigned char>(name[k]))) return false;
+    return true;
+}
+
+// A crash leaves its temporaries behind. The first write of a run into a
+// folder removes those that are surely dead: of our name pattern, plain
+// files of this user, untouched for an hour, and not held (a live writer
+// holds a lock on its temporary for as long as it has it open).
+void removeDeadTemporaries(const fs::path& folder) {
+    static std::mutex m;
+    static std::set<std::string> seen;
+    {
+        std::lock_guard lock(m);
+        std::error_code ec;
+        const fs::path whole = fs::absolute(folder, ec);
+        if (!seen.insert((ec ? folder : whole).lexically_normal().string()).second) return;
+    }
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    while (const dirent* e = ::readdir(dir)) {
+        if (!isTemporaryName(e->d_name)) continue;
+        const int fd = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            now - st.st_mtime > 3600 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(::dirfd(dir), e->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// Opens a fresh file of a temporary's name beside `place`, made only by us
+// (O_EXCL) with the mode asked, and locked for as long as it is open.
+int makeUnique(const fs::path& place, mode_t mode, fs::path& made) {
+    const fs::path folder = folderOf(place);
+    const std::string stem = temporaryStem(place);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path name = folder / (stem + "." + randomLetters() + std::string(kTemporaryEnd));
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            made = name;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Errors by which a file system says it cannot do a step at all (rather
+// than that this call failed): the next way is tried.
+bool cannotDo(int e) { return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP || e == ENOTSUP || e == EPERM; }
+
+// Puts `from` in place at `to` unless a file of that name is there; 0 or
+// the errno. renameat2 refuses atomically; where the disk cannot do that,
+// link() does (it never replaces); where the disk has no hard links, the
+// name is first claimed by an exclusive create, and the whole file is then
+// renamed over the empty one we made.
+int placeWithoutReplacing(const fs::path& from, const fs::path& to, const WriteFault& f) {
+    int e = f.renameNoReplaceError;
+#ifdef RENAME_NOREPLACE
+    if (e == 0)
+        e = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+#else
+    if (e == 0) e = ENOSYS;
+#endif
+    if (e == 0) return 0;
+    if (e != EINVAL && e != ENOSYS && e != EOPNOTSUPP && e != ENOTSUP) return e;
+    e = f.linkError != 0 ? f.linkError : ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (e == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    if (!cannotDo(e)) return e;
+    const int claim = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (claim < 0) return lastError();
+    struct stat ours;
+    ::fstat(claim, &ours);
+    ::close(claim);
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        e = lastError();
+        // The empty file goes again, if it is still the one we made.
+        struct stat now;
+        if (::lstat(to.c_str(), &now) == 0 && now.st_ino == ours.st_ino && now.st_dev == ours.st_dev &&
+            now.st_size == 0)
+            ::unlink(to.c_str());
+        return e;
+    }
+    return 0;
+}
+
+// Copies the file `from` to a fresh temporary beside it, with its mode;
+// for disks without hard links. 0 or the errno.
+int copyAside(const fs::path& from, fs::path& copy) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return lastError();
+    struct stat st;
+    int e = ::fstat(in, &st) == 0 ? 0 : lastError();
+    const int out = e == 0 ? makeUnique(from, 0600, copy) : -1;
+    if (e == 0 && out < 0) e = lastError();
+    char buf[1 << 16];
+    while (e == 0) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno != EINTR) e = lastError();
+            continue;
+        }
+        for (ssize_t at = 0; at < n && e == 0;) {
+            const ssize_t w = ::write(out, buf + at, size_t(n - at));
+            if (w < 0 && errno != EINTR) e = lastError();
+            if (w > 0) at += w;
+        }
+    }
+    if (e == 0) ::fchmod(out, st.st_mode & 07777);
+    if (out >= 0 && ::close(out) != 0 && e == 0) e = lastError();
+    ::close(in);
+    if (e != 0 && !copy.empty()) ::unlink(copy.c_str());
+    return e;
+}
+
+// A second name for the file at `place` beside it (a hard link, or a copy
+// on disks without them), so that it can be put back. 0 or the errno.
+int keepAside(const fs::path& place, const WriteFault& f, fs::path& kept) {
+    const fs::path folder = folderOf(place);
+    const std::string stem = temporaryStem(place);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        kept = folder / (stem + "." + randomLetters() + std::string(kTemporaryEnd));
+        const int e = f.linkError != 0 ? f.linkError : ::link(place.c_str(), kept.c_str()) == 0 ? 0 : errno;
+        if (e == 0) return 0;
+        if (e == EEXIST) continue;
+        kept.clear();
+        return cannotDo(e) ? copyAside(place, kept) : e;
+    }
+    kept.clear();
+    return EEXIST;
+}
+
+// Makes the renames in a folder lasting. 0 or the errno; a file system
+// that cannot sync a folder at all does not count as a failure, nor does a
+// folder we may write in but not open.
+int syncFolderOf(const fs::path& place, const WriteFault& f) {
+    if (f.folderSyncError != 0) return f.folderSyncError;
+    const int dfd = ::open(folderOf(place).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return 0;
+    int e = ::fsync(dfd) == 0 ? 0 : lastError();
+    ::close(dfd);
+    if (e == EINVAL || e == EOPNOTSUPP || e == ENOTSUP || e == EBADF) e = 0;
+    return e;
 }
 
 }  // namespace
 
 std::string writeFailureReason(int error) {
     switch (error) {
-    case ENOSPC: return "NO SPACE LEFT ON THE DISK";
-    case EDQUOT: return "THE DISK QUOTA IS USED UP";
-    case EACCES:
-    case EPERM: return "PERMISSION DENIED";
-    case EROFS: return "THE DISK IS READ-ONLY";
-    case ENOENT: return "THE FOLDER DOES NOT EXIST";
-    case ENOTDIR: return "A PART OF THE PATH IS NOT A FOLDER";
-    case EISDIR: return "A FOLDER HAS THAT NAME";
-    case EEXIST: return "THE FILE EXISTS ALREADY";
-    case ENAMETOOLONG: return "THE NAME IS TOO LONG";
-    case EIO: return "INPUT/OUTPUT ERROR";
-    default: break;
+        case ENOSPC:
+            return "NO SPACE LEFT ON THE DISK";
+        case EDQUOT:
+            return "THE DISK QUOTA IS USED UP";
+        case EACCES:
+        case EPERM:
+            return "PERMISSION DENIED";
+        case EROFS:
+            return "THE DISK IS READ-ONLY";
+        case ENOENT:
+            return "THE FOLDER DOES NOT EXIST";
+        case ENOTDIR:
+            return "A PART OF THE PATH IS NOT A FOLDER";
+        case EISDIR:
+            return "A FOLDER HAS THAT NAME";
+        case EEXIST:
+            return "THE FILE EXISTS ALREADY";
+        case ENAMETOOLONG:
+            return "THE NAME IS TOO LONG";
+        case ELOOP:
+            return "ITS SYMBOLIC LINKS LEAD ROUND IN A CIRCLE";
+        case ECANCELED:
+            return "THE WRITE WAS GIVEN UP BEFORE IT WAS FINISHED";
+        case EIO:
+            return "INPUT/OUTPUT ERROR";
+        default:
+            break;
     }
     std::string s = std::strerror(error);
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-PendingFile::PendingFile(fs::path target, Existing existing)
-    : target_(std::move(target)), existing_(existing) {
+PendingFile::PendingFile(fs::path target, Existing existing, Durability durability)
+    : target_(std::move(target)), existing_(existing), durability_(durability) {
     if (const int e = injectedError(target_); e == EACCES || e == EROFS || e == EPERM) {
         error_ = e;  // the folder refuses the temporary itself
         return;
     }
-    fd_ = makeTemporary(target_, temporary_);
-    if (fd_ < 0) error_ = errno ? errno : EIO;
+    if (const int e = followLinks(target_, place_); e != 0) {
+        error_ = e;
+        return;
+    }
+    struct stat old;
+    if (::stat(place_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        hadOldFile_ = true;
+        oldMode_ = old.st_mode & 0777;
+        oldOwner_ = old.st_uid;
+        oldGroup_ = old.st_gid;
+    }
+    removeDeadTemporaries(folderOf(place_));
+    // A new file gets the mode the umask allows, as any create does; the
+    // mode of a file that is there is given to the temporary when it is
+    // finished (a writer of its own means must be able to open it until
+    // then).
+    fd_ = makeUnique(place_, hadOldFile_ ? 0600 : 0666, temporary_);
+    if (fd_ < 0) error_ = lastError();
 }
 
 PendingFile::~PendingFile() {
@@ -129,10 +399,8 @@ void PendingFile::fail(int error) {
 void PendingFile::abandon() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!temporary_.empty()) {
-        std::error_code ec;
-        fs::remove(temporary_, ec);
-    }
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
     done_ = true;
 }
 
@@ -154,75 +422,98 @@ bool PendingFile::syncTemporary() {
         error_ = e;
         return false;
     }
-    // A writer that wrote temporary() by its own means left no descriptor.
-    if (fd_ < 0) fd_ = ::open(temporary_.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd_ < 0 || ::fsync(fd_) != 0) {
-        error_ = errno ? errno : EIO;
+    if (fd_ < 0) {
+        error_ = EIO;
         return false;
     }
-    if (::close(fd_) != 0) {
-        fd_ = -1;
-        error_ = errno ? errno : EIO;
+    if (hadOldFile_) {
+        // The old file's owner where we may give it (another user's file
+        // we may replace but not give away stays ours), then its mode.
+        struct stat now;
+        if (::fstat(fd_, &now) == 0 && (now.st_uid != oldOwner_ || now.st_gid != oldGroup_) &&
+            ::fchown(fd_, oldOwner_, oldGroup_) != 0)
+            ::fchown(fd_, uid_t(-1), oldGroup_);
+        if (::fchmod(fd_, oldMode_) != 0) {
+            error_ = lastError();
+            return false;
+        }
+    }
+    if (durability_ == Durability::Kept && ::fsync(fd_) != 0) {
+        error_ = lastError();
         return false;
     }
+    const int fd = fd_;
     fd_ = -1;
+    if (::close(fd) != 0) {
+        error_ = lastError();
+        return false;
+    }
     return true;
 }
 
 bool PendingFile::placeIntoTarget() {
-    if (existing_ == Existing::Keep) {
-        // link() never replaces: a file that appeared meanwhile is kept.
-        if (::link(temporary_.c_str(), target_.c_str()) != 0) {
-            error_ = errno;
-            return false;
-        }
-        ::unlink(temporary_.c_str());
-    } else if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        error_ = errno;
+    const int e = existing_ == Existing::Keep ? placeWithoutReplacing(temporary_, place_, faultFor(target_))
+                  : std::rename(temporary_.c_str(), place_.c_str()) == 0 ? 0
+                                                                         : lastError();
+    if (e != 0) {
+        error_ = e;
         return false;
     }
-    // The rename itself is made lasting by syncing the folder.
-    const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
-    if (const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+    temporary_.clear();  // it is the target now
+    return true;
+}
+
+bool PendingFile::syncFolder() {
+    if (durability_ != Durability::Kept) return true;
+    if (const int e = syncFolderOf(place_, faultFor(target_)); e != 0) {
+        error_ = e;
+        return false;
     }
     return true;
 }
 
 WriteOutcome PendingFile::commit() {
-    if (done_) return outcome(error_ != 0 ? error_ : EIO);
-    if (error_ == 0 && existing_ == Existing::Keep) {
-        std::error_code ec;
-        if (fs::exists(target_, ec)) error_ = EEXIST;
-    }
-    if (!syncTemporary() || !placeIntoTarget()) {
+    if (committed_) return *committed_;
+    if (done_) return outcome(error_ != 0 ? error_ : ECANCELED);
+    // A folder that cannot make the rename lasting fails the write, though
+    // the new file is in place: it may not be there after a crash.
+    if (!syncTemporary() || !placeIntoTarget() || !syncFolder()) {
         const int e = error_;
         abandon();
-        return outcome(e);
+        committed_ = outcome(e);
+        return *committed_;
     }
     done_ = true;
-    return outcome(0);
+    committed_ = outcome(0);
+    return *committed_;
 }
 
-WriteOutcome writeWhole(const fs::path& target, std::string_view content, Existing existing) {
-    PendingFile file(target, existing);
+WriteOutcome writeWhole(const fs::path& target, std::string_view content, Existing existing,
+                        Durability durability) {
+    PendingFile file(target, existing, durability);
     file.write(content);
     return file.commit();
 }
 
 WriteOutcome commitTogether(const std::vector<PendingFile*>& files) {
+    const auto failAll = [&files](PendingFile* f, int error) {
+        const WriteOutcome o = f->outcome(error);
+        for (PendingFile* g : files) {
+            if (g->committed_) continue;  // committed before, on its own
+            g->abandon();
+            g->committed_ = g == f ? o : g->outcome(ECANCELED);
+        }
+        return o;
+    };
     // Everything that can fail before a rename is done for all first.
     for (PendingFile* f : files) {
+        if (f->done_)
+            return failAll(f, f->committed_ && !f->committed_->ok ? f->committed_->error : ECANCELED);
         if (f->existing_ == Existing::Keep && f->error_ == 0) {
-            std::error_code ec;
-            if (fs::exists(f->target_, ec)) f->error_ = EEXIST;
+            struct stat st;
+            if (::lstat(f->place_.c_str(), &st) == 0) f->error_ = EEXIST;
         }
-        if (!f->syncTemporary()) {
-            const WriteOutcome o = f->outcome(f->error_);
-            for (PendingFile* g : files) g->abandon();
-            return o;
-        }
+        if (!f->syncTemporary()) return failAll(f, f->error_);
     }
     // Old files that a rename replaces are kept under a second name until all
     // are in place, so that a failure can put them back.
@@ -233,40 +524,42 @@ WriteOutcome commitTogether(const std::vector<PendingFile*>& files) {
     std::vector<Placed> placed;
     auto undo = [&placed] {
         for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
-            if (it->kept.empty()) ::unlink(it->file->target_.c_str());
-            else std::rename(it->kept.c_str(), it->file->target_.c_str());
+            if (it->kept.empty())
+                ::unlink(it->file->place_.c_str());
+            else
+                std::rename(it->kept.c_str(), it->file->place_.c_str());
         }
     };
     for (PendingFile* f : files) {
         fs::path kept;
         if (f->existing_ == Existing::Replace) {
-            std::error_code ec;
-            if (fs::exists(f->target_, ec)) {
-                kept = f->target_;
-                kept += ".old~";
-                ::unlink(kept.c_str());
-                if (::link(f->target_.c_str(), kept.c_str()) != 0) {
+            struct stat st;
+            if (::lstat(f->place_.c_str(), &st) == 0) {
+                if (const int e = keepAside(f->place_, faultFor(f->target_), kept); e != 0) {
                     // Without a second name the old file could not be put
                     // back after a later failure: nothing is replaced.
-                    const WriteOutcome o = f->outcome(errno ? errno : EIO);
                     undo();
-                    for (PendingFile* g : files) g->abandon();
-                    return o;
+                    return failAll(f, e);
                 }
             }
         }
         if (!f->placeIntoTarget()) {
-            const WriteOutcome o = f->outcome(f->error_);
             if (!kept.empty()) ::unlink(kept.c_str());
             undo();
-            for (PendingFile* g : files) g->abandon();
-            return o;
+            return failAll(f, f->error_);
         }
         placed.push_back({f, kept});
     }
     for (const Placed& p : placed) {
+        if (!p.file->syncFolder()) {
+            undo();
+            return failAll(p.file, p.file->error_);
+        }
+    }
+    for (const Placed& p : placed) {
         if (!p.kept.empty()) ::unlink(p.kept.c_str());
         p.file->done_ = true;
+        p.file->committed_ = p.file->outcome(0);
     }
     return WriteOutcome{true, 0, {}, {}};
 }

@@ -4,6 +4,13 @@
 // any failure the temporary is removed, the old file stays as it was, and
 // the outcome carries the system's reason naming the file.
 //
+// What the user set up stays: a target that is a symbolic link is written
+// where the link leads (the link stays a link), and a file that is there
+// keeps its mode and, where the system lets us, its owner. It works on
+// disks without hard links (FAT, exFAT, many network shares) as well.
+// Temporaries a crash left beside a target are removed by a later write
+// into that folder once nobody holds them and they are old.
+//
 // Every writer of the program and of the outside programs goes through here
 // (pages, pictures, printer files, profiles, trajectories, GRIDS.OUT, saved
 // maps and areas, labels, settings, the converters' outputs). The log is
@@ -24,14 +31,21 @@ enum class Existing {
               // even by a file that appears while this one is being written
 };
 
+// How lasting the new file must be before it takes the old one's place.
+enum class Durability {
+    Kept,  // a file the user keeps: synced to the disk, and its folder too
+    Work,  // a work file the program makes again on the next run: put in
+           // place whole, but not synced (a crash may leave the old one)
+};
+
 // The end of a write. `message` is empty on success; otherwise it reads
 // "CANNOT WRITE <file>: <reason>", the reason in the system's words
 // ("NO SPACE LEFT ON THE DISK", "PERMISSION DENIED", ...).
 struct WriteOutcome {
     bool ok = false;
-    int error = 0;           // errno of the failure, 0 on success
-    std::string reason;      // the reason alone
-    std::string message;     // the whole sentence
+    int error = 0;        // errno of the failure, 0 on success
+    std::string reason;   // the reason alone
+    std::string message;  // the whole sentence
     explicit operator bool() const { return ok; }
 };
 
@@ -43,8 +57,9 @@ std::string writeFailureReason(int error);
 // then commit() puts it in place. A PendingFile destroyed without a commit
 // removes its temporary and leaves the target as it was.
 class PendingFile {
-public:
-    explicit PendingFile(std::filesystem::path target, Existing existing = Existing::Replace);
+  public:
+    explicit PendingFile(std::filesystem::path target, Existing existing = Existing::Replace,
+                         Durability durability = Durability::Kept);
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
@@ -61,28 +76,37 @@ public:
     void fail(int error);
     // Flush, sync, rename into place. Fails (and removes the temporary) when
     // anything before failed, when the target exists and Existing::Keep was
-    // asked, or when the system refuses.
+    // asked, or when the system refuses. A second call changes nothing and
+    // gives the first one's outcome again; a call after abandon() fails and
+    // says that the write was given up.
     WriteOutcome commit();
     // Gives the write up: the temporary goes, the target stays.
     void abandon();
 
-private:
+  private:
     friend WriteOutcome commitTogether(const std::vector<PendingFile*>& files);
     WriteOutcome outcome(int error) const;
     bool syncTemporary();
     bool placeIntoTarget();
+    bool syncFolder();
 
-    std::filesystem::path target_;
+    std::filesystem::path target_;  // the name the caller gave
+    std::filesystem::path place_;   // where the content goes: links followed
     std::filesystem::path temporary_;
     Existing existing_;
+    Durability durability_;
     int fd_ = -1;
     int error_ = 0;
     bool done_ = false;
+    bool hadOldFile_ = false;               // place_ held a file when we began:
+    unsigned oldMode_ = 0;                  // its permission bits,
+    unsigned oldOwner_ = 0, oldGroup_ = 0;  // its owner and group
+    std::optional<WriteOutcome> committed_;
 };
 
 // Writes content whole in one call.
 WriteOutcome writeWhole(const std::filesystem::path& target, std::string_view content,
-                        Existing existing = Existing::Replace);
+                        Existing existing = Existing::Replace, Durability durability = Durability::Kept);
 
 // Puts files that belong together in place so that a failure leaves neither:
 // each is synced first; when a later rename fails, the earlier ones are
@@ -91,10 +115,17 @@ WriteOutcome commitTogether(const std::vector<PendingFile*>& files);
 
 // Test seam: makes every write whose target's file name ends in `nameEnding`
 // (empty: every write) fail with `error` (ENOSPC, EACCES, EROFS ...) at the
-// point where the system would refuse it. std::nullopt clears it.
+// point where the system would refuse it. The other errors stand for a disk
+// that refuses one step: renameat2 with RENAME_NOREPLACE (EINVAL where the
+// file system cannot do it), link() (EPERM on FAT, exFAT and many network
+// shares), the folder's sync. 0: that step is as the system does it.
+// std::nullopt clears it.
 struct WriteFault {
     int error = 0;
     std::string nameEnding;
+    int renameNoReplaceError = 0;
+    int linkError = 0;
+    int folderSyncError = 0;
 };
 void setWriteFault(std::optional<WriteFault> fault);
 

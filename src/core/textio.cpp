@@ -132,17 +132,18 @@ bool core::readLines(const std::filesystem::path& p, std::vector<std::string>& l
     return !in.bad();
 }
 
-bool core::writeFileAtomic(const std::filesystem::path& p, std::string_view content) {
-    return writeWhole(p, content).ok;
+bool core::writeFileAtomic(const std::filesystem::path& p, std::string_view content, Durability durability) {
+    return writeWhole(p, content, Existing::Replace, durability).ok;
 }
 
-bool core::writeLinesAtomic(const std::filesystem::path& p, const std::vector<std::string>& lines) {
+bool core::writeLinesAtomic(const std::filesystem::path& p, const std::vector<std::string>& lines,
+                            Durability durability) {
     std::string all;
     for (const auto& l : lines) {
         all += l;
         all += '\n';
     }
-    return writeFileAtomic(p, all);
+    return writeFileAtomic(p, all, durability);
 }
 
 std::string core::printableText(std::string_view s) {

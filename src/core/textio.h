@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_writer.h"
+
 namespace kest {
 
 namespace core {
@@ -40,9 +42,12 @@ std::string printableText(std::string_view s);
 // Reads a text file into lines (no line ends; a trailing "\r" is removed).
 bool readLines(const std::filesystem::path& p, std::vector<std::string>& lines);
 // Writes text to a temporary file beside the target and renames it over the
-// target, so that a failure never leaves half a file.
-bool writeFileAtomic(const std::filesystem::path& p, std::string_view content);
-bool writeLinesAtomic(const std::filesystem::path& p, const std::vector<std::string>& lines);
+// target, so that a failure never leaves half a file. A work file of the
+// program's own (Durability::Work) is not synced to the disk.
+bool writeFileAtomic(const std::filesystem::path& p, std::string_view content,
+                     Durability durability = Durability::Kept);
+bool writeLinesAtomic(const std::filesystem::path& p, const std::vector<std::string>& lines,
+                      Durability durability = Durability::Kept);
 }  // namespace core
 
 }  // namespace kest

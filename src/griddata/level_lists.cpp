@@ -96,8 +96,8 @@ void SAVLVTM(char& result) {
     for (Word l : levels) codes += l.str();
     if (times.empty()) times = "????";
     if (codes.empty()) codes = "????";
-    const bool ok = core::writeFileAtomic(core::mapPathExact("CURRTIM.DSP"), times) &&
-                    core::writeFileAtomic(core::mapPathExact("CURRLEV.DSP"), codes);
+    const bool ok = core::writeFileAtomic(core::mapPathExact("CURRTIM.DSP"), times, core::Durability::Work) &&
+                    core::writeFileAtomic(core::mapPathExact("CURRLEV.DSP"), codes, core::Durability::Work);
     if (!ok) {
         result = '1';
         core::logLine("SAVLVTM READ/OPEN ERROR");

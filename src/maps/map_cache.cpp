@@ -62,7 +62,8 @@ void writeRecords(const std::string& fileName, std::vector<uint8_t> records) {
     auto& written = mapsState().mapCacheWriter.written;
     written.erase(fileName);
     if (core::writeFileAtomic(core::mapPathExact(fileName),
-                              std::string_view(reinterpret_cast<const char*>(records.data()), records.size())))
+                              std::string_view(reinterpret_cast<const char*>(records.data()), records.size()),
+                              core::Durability::Work))
         written.emplace(fileName, std::move(records));
 }
 

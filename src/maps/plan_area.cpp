@@ -94,7 +94,7 @@ void writeInitMap(const PlanArea& a, bool asked) {
     const std::filesystem::path file = core::mapPathExact("INITMAP.CRD");
     std::vector<std::string> held;
     if (core::readLines(file, held) && held.size() == 1 && held[0] + "\n" == line) return;
-    const core::WriteOutcome o = core::writeWhole(file, line);
+    const core::WriteOutcome o = core::writeWhole(file, line, core::Existing::Replace, core::Durability::Work);
     if (o.ok) return;
     const std::string text = " AREA NOT KEPT FOR THE NEXT START: " + o.message;
     core::logLine("AREA:" + text);

@@ -5,6 +5,7 @@
 // The choosers are scripted; every click goes to the dialog's own widgets.
 // With KEST_SCREENSHOT_PROPERTIES set to a folder, each page is saved there
 // as a picture.
+#include <sys/stat.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -197,6 +198,29 @@ TEST_F(GuiProperties, PictureTypeAndFolderReachTheNextPicture) {
         << "nothing drawn";
     type("SAVS T1");
     EXPECT_TRUE(fs::exists(folder / "T1.BMP"));
+}
+
+// A settings file the user keeps elsewhere behind a link, private to him:
+// OK writes the new settings where the link leads, the link stays a link
+// and the file stays 0600.
+TEST_F(GuiProperties, TheSettingsFileKeepsItsLinkAndItsMode) {
+    const fs::path link = scratchDir() / "USER/KESTCFG.DAT",
+                   settingsFile = scratchDir() / "SHARED/KESTCFG.DAT";
+    fs::create_directories(settingsFile.parent_path());
+    fs::rename(link, settingsFile);
+    fs::create_symlink("../SHARED/KESTCFG.DAT", link);
+    ASSERT_EQ(::chmod(settingsFile.c_str(), 0600), 0);
+    properties({[&](QDialog& d) {
+        click(d, "field1389");  // pictures as .BMP
+        click(d, "button1466");
+    }});
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::status(settingsFile).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(core::readLines(settingsFile, lines));
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(core::trimRight(lines[9]), ".BMP");  // line 10: the picture type
 }
 
 // A processed-data folder typed outside the installation (on the Data

@@ -9,6 +9,8 @@
 // a real small file system is filled up and then made read-only.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <utime.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -243,6 +245,58 @@ TEST_F(WriteFailure, AnEmptyPageIsNotShownAsIfItHeldAChart) {
     writeText("PRTFIL/WX1.SVG", "");
     EXPECT_EQ(runMacro("HGHT 500\nWX1;\n"), kMacroFailed) << log;
     EXPECT_TRUE(logHas("MSG 2:  PAGE PRTFIL\\WX1.SVG IS EMPTY: NOTHING TO SHOW")) << log;
+}
+
+// A page the user set up as a link into a folder of his own, or as a
+// private file: the run writes the page where the link leads, the link
+// stays a link, and the page keeps its mode.
+TEST_F(WriteFailure, APageKeepsTheLinkAndTheModeTheUserGaveIt) {
+    struct Case {
+        const char* page;  // below PRTFIL
+        bool link;         // a link to SHARED/<page>
+        unsigned mode;     // of the file written to
+    } cases[] = {{"WX1.SVG", true, 0644}, {"WX2.SVG", false, 0600}, {"WX3.SVG", true, 0600}};
+    fs::create_directories(scratchDir() / "SHARED");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const fs::path page = scratchDir() / "PRTFIL" / c.page;
+        const fs::path file = c.link ? scratchDir() / "SHARED" / c.page : page;
+        writeText(fs::relative(file, scratchDir()).string(), "an old page");
+        if (c.link) fs::create_symlink(fs::path("..") / "SHARED" / c.page, page);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        const std::string name = fs::path(c.page).stem().string();
+        EXPECT_EQ(runMacro("SAVE " + name + " HGHT 500\n"), kDone) << log;
+        EXPECT_EQ(fs::is_symlink(page), c.link);
+        const std::string written = readText(file);
+        EXPECT_GT(written.size(), 1000u);  // the page, not the 11 bytes before
+        struct stat st;
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(temporariesLeft(), std::vector<std::string>{});
+    }
+}
+
+// A disk without hard links and without an atomic "rename unless there"
+// (FAT, exFAT, many network shares): a map is saved, its index replacing
+// the one there, as on any disk.
+TEST_F(WriteFailure, AMapIsSavedOnADiskWithoutHardLinks) {
+    fs::create_directories(scratchDir() / "MAPFIL");
+    writeText("MAPFIL/MAP.IDX", std::string(36, '\0'));
+    EXPECT_EQ(runMacro("HGHT 500\nSVMP\n", "EINVAL@RENAMEAT2,EPERM@LINK"), kDone) << log;
+    EXPECT_GT(bytesOf("MAPFIL/MAP.IDX").size(), 36u);
+    EXPECT_EQ(temporariesLeft(), std::vector<std::string>{});
+}
+
+// A temporary a crashed run left beside a page is removed by the next run
+// that writes into the folder, once it is old; the page is written.
+TEST_F(WriteFailure, TheTemporaryOfACrashedRunIsCleared) {
+    const fs::path left = scratchDir() / "PRTFIL" / "WX1.SVG.k3Jd9Q.tmp~";
+    writeText("PRTFIL/WX1.SVG.k3Jd9Q.tmp~", "<svg half a page");
+    const struct utimbuf dayAgo = {::time(nullptr) - 86400, ::time(nullptr) - 86400};
+    ASSERT_EQ(::utime(left.c_str(), &dayAgo), 0);
+    EXPECT_EQ(runMacro("SAVE WX1 HGHT 500\n"), kDone) << log;
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_GT(bytesOf("PRTFIL/WX1.SVG").size(), 1000u);
 }
 
 // A real small file system on the page folder (where the test may mount

@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include "common/test_support.h"
 #include "core/binio.h"
@@ -298,6 +302,256 @@ TEST(FileWriter, APairIsPutInPlaceWholeOrNotAtAll) {
     EXPECT_TRUE(core::commitTogether({&a, &b}).ok);
     EXPECT_EQ(slurp(dir / "B.OBS") + slurp(dir / "B.QAV"), "obsgrid");
     EXPECT_EQ(namesIn(dir).size(), 4u);
+}
+
+// The permission bits of a file.
+unsigned modeOf(const std::filesystem::path& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0xFFFFu;
+}
+std::filesystem::path freshFolder(const std::string& name) {
+    const auto dir = test::scratchDir() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+// Names of the writing routine's temporaries anywhere below a folder.
+std::vector<std::string> temporariesBelow(const std::filesystem::path& d) {
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(d))
+        if (e.path().filename().string().find(".tmp~") != std::string::npos)
+            left.push_back(e.path().string());
+    return left;
+}
+
+// A target that is a symbolic link (relative, absolute, a chain, one that
+// leads nowhere yet, one into another folder): the link stays a link and
+// the file it leads to gets the new content.
+TEST(FileWriter, ALinkStaysALinkAndItsFileGetsTheContent) {
+    namespace fs = std::filesystem;
+    const auto dir = freshFolder("fw_links");
+    fs::create_directories(dir / "pages" / "kept");
+    struct Case {
+        const char* link;     // below dir
+        const char* leadsTo;  // what the link holds
+        const char* file;     // the file it finally names, below dir
+        bool fileThere;
+    } cases[] = {
+        {"pages/WX1.SVG", "kept/WX1.SVG", "pages/kept/WX1.SVG", true},
+        {"pages/WX2.SVG", "../mine/WX2.SVG", "mine/WX2.SVG", true},
+        {"pages/WX3.SVG", "WX3.LINK", "pages/kept/WX3.SVG", true},  // WX3.LINK is a link too
+        {"pages/WX4.SVG", "kept/WX4.SVG", "pages/kept/WX4.SVG", false},
+        {"pages/WX5.SVG", "", "mine/WX5.SVG", true},  // absolute
+    };
+    fs::create_directories(dir / "mine");
+    fs::create_symlink("kept/WX3.SVG", dir / "pages/WX3.LINK");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        if (c.fileThere) std::ofstream(dir / c.file) << "old";
+        fs::create_symlink(*c.leadsTo ? fs::path(c.leadsTo) : dir / c.file, dir / c.link);
+        const auto o = core::writeWhole(dir / c.link, "new");
+        ASSERT_TRUE(o.ok) << o.message;
+        EXPECT_TRUE(fs::is_symlink(dir / c.link));
+        EXPECT_EQ(slurp(dir / c.file), "new");
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "pages/WX3.LINK"));
+    EXPECT_EQ(temporariesBelow(dir), std::vector<std::string>{});
+    // A link that names a file already there is kept by Existing::Keep;
+    // links that lead round in a circle are refused, and named.
+    EXPECT_EQ(core::writeWhole(dir / "pages/WX1.SVG", "other", core::Existing::Keep).error, EEXIST);
+    EXPECT_EQ(slurp(dir / "pages/kept/WX1.SVG"), "new");
+    fs::create_symlink("LOOP.B", dir / "pages/LOOP.A");
+    fs::create_symlink("LOOP.A", dir / "pages/LOOP.B");
+    const auto loop = core::writeWhole(dir / "pages/LOOP.A", "x");
+    EXPECT_EQ(loop.error, ELOOP);
+    EXPECT_TRUE(fs::is_symlink(dir / "pages/LOOP.A"));
+    EXPECT_EQ(temporariesBelow(dir), std::vector<std::string>{});
+}
+
+// A file that is there keeps its permission bits (a private 0600 file stays
+// private) and, where the system lets us, its owner; a new file gets what
+// the process's umask allows, as any created file does.
+TEST(FileWriter, AFileKeepsItsModeAndOwner) {
+    namespace fs = std::filesystem;
+    const auto dir = freshFolder("fw_modes");
+    for (const unsigned mode : {0600u, 0640u, 0644u, 0444u, 0755u, 0664u}) {
+        SCOPED_TRACE(mode);
+        const auto file = dir / "KESTCFG.DAT";
+        fs::remove(file);
+        std::ofstream(file) << "old";
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        const auto o = core::writeWhole(file, "new");
+        ASSERT_TRUE(o.ok) << o.message;
+        EXPECT_EQ(modeOf(file), mode);
+        EXPECT_EQ(slurp(file), "new");
+    }
+    // The umask, read without changing it.
+    unsigned mask = 0xFFFF;
+    {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("Umask:", 0) == 0) mask = unsigned(std::stoul(line.substr(6), nullptr, 8));
+    }
+    ASSERT_NE(mask, 0xFFFFu);
+    ASSERT_TRUE(core::writeWhole(dir / "NEW.DAT", "n").ok);
+    EXPECT_EQ(modeOf(dir / "NEW.DAT"), 0666u & ~mask);
+    // Another user's file, which only the superuser may give back to him.
+    if (::geteuid() == 0) {
+        const auto file = dir / "THEIRS.DAT";
+        std::ofstream(file) << "old";
+        ASSERT_EQ(::chown(file.c_str(), 4321, 4322), 0);
+        ASSERT_TRUE(core::writeWhole(file, "new").ok);
+        struct stat st;
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+}
+
+// A file that must not replace one there is put in place by renameat2
+// (RENAME_NOREPLACE); where the disk cannot (EINVAL), by link(); where it
+// has no hard links (EPERM: FAT, exFAT, network shares), by claiming the
+// name with an exclusive create. Each way still keeps a file that is there.
+TEST(FileWriter, AFileKeptIsPlacedOnEveryKindOfDisk) {
+    FaultCleared cleared;
+    struct Case {
+        int renameError, linkError;
+        bool someoneElsesFile;  // a file of that name appears meanwhile
+        int expected;           // 0: written
+    } cases[] = {
+        {0, EIO, false, 0},         // renameat2 does it: link() is never asked
+        {EINVAL, 0, false, 0},      // link() does it
+        {EINVAL, EIO, false, EIO},  // link() is the second way
+        {EINVAL, EPERM, false, 0},  // the exclusive create does it
+        {ENOSYS, EOPNOTSUPP, false, 0},
+        {0, 0, true, EEXIST},
+        {EINVAL, 0, true, EEXIST},
+        {EINVAL, EPERM, true, EEXIST},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.renameError << " " << c.linkError << " " << c.someoneElsesFile);
+        const auto dir = freshFolder("fw_disks");
+        const auto obs = dir / "DEC1512.OBS";
+        core::setWriteFault(core::WriteFault{0, "", c.renameError, c.linkError});
+        core::PendingFile f(obs, core::Existing::Keep);
+        f.write("ours");
+        if (c.someoneElsesFile) std::ofstream(obs) << "theirs";
+        const auto o = f.commit();
+        EXPECT_EQ(o.error, c.expected) << o.message;
+        EXPECT_EQ(slurp(obs), c.someoneElsesFile ? "theirs" : c.expected == 0 ? "ours" : "");
+        EXPECT_EQ(namesIn(dir), c.someoneElsesFile || c.expected == 0
+                                    ? std::vector<std::string>{"DEC1512.OBS"}
+                                    : std::vector<std::string>{});
+    }
+}
+
+// A pair written on a disk without hard links: the old file that is
+// replaced is kept aside by a copy, and put back when the second fails.
+TEST(FileWriter, APairIsWholeOrNotAtAllOnADiskWithoutHardLinks) {
+    FaultCleared cleared;
+    core::setWriteFault(core::WriteFault{0, "", EINVAL, EPERM});
+    const auto dir = freshFolder("fw_fat_pair");
+    ASSERT_TRUE(core::writeWhole(dir / "A.QAV", "old grid").ok);
+    ASSERT_EQ(::chmod((dir / "A.QAV").c_str(), 0640), 0);
+    {
+        core::PendingFile a(dir / "A.QAV"), b(dir / "A.DAT", core::Existing::Keep);
+        a.write("new grid");
+        b.write("obs");
+        std::ofstream(dir / "A.DAT") << "edited obs";
+        EXPECT_EQ(core::commitTogether({&a, &b}).error, EEXIST);
+    }
+    EXPECT_EQ(slurp(dir / "A.QAV"), "old grid");
+    EXPECT_EQ(modeOf(dir / "A.QAV"), 0640u);
+    EXPECT_EQ(slurp(dir / "A.DAT"), "edited obs");
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"A.DAT", "A.QAV"}));
+    std::filesystem::remove(dir / "A.DAT");
+    core::PendingFile a(dir / "A.QAV"), b(dir / "A.DAT", core::Existing::Keep);
+    a.write("new grid");
+    b.write("obs");
+    ASSERT_TRUE(core::commitTogether({&a, &b}).ok);
+    EXPECT_EQ(slurp(dir / "A.QAV") + "|" + slurp(dir / "A.DAT"), "new grid|obs");
+    EXPECT_EQ(modeOf(dir / "A.QAV"), 0640u);
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"A.DAT", "A.QAV"}));
+}
+
+// Names as long as a folder takes (255 bytes), plain or of two-byte
+// characters, leave room for the temporary's own name; a second commit is
+// harmless, one after giving up says so; a folder whose sync fails fails a
+// file the user keeps, not a work file (which is never synced).
+TEST(FileWriter, LongNamesSecondCommitsAndTheFolderSync) {
+    FaultCleared cleared;
+    const auto dir = freshFolder("fw_edges");
+    std::string accented;
+    for (int k = 0; k < 124; ++k) accented += "\xC3\xA9";  // e acute
+    for (const std::string& name :
+         {std::string(246, 'A') + ".SVG", accented + ".SVG", std::string(255, 'B')}) {
+        SCOPED_TRACE(name.size());
+        const auto o = core::writeWhole(dir / name, "long");
+        EXPECT_TRUE(o.ok) << o.message;
+        EXPECT_EQ(slurp(dir / name), "long");
+    }
+    EXPECT_EQ(temporariesBelow(dir), std::vector<std::string>{});
+
+    core::PendingFile f(dir / "GRIDS.OUT");
+    f.write("dump");
+    EXPECT_TRUE(f.commit().ok);
+    EXPECT_TRUE(f.commit().ok);
+    EXPECT_EQ(slurp(dir / "GRIDS.OUT"), "dump");
+    core::PendingFile g(dir / "GRIDS.OUT");
+    g.write("half");
+    g.abandon();
+    const auto late = g.commit();
+    EXPECT_FALSE(late.ok);
+    EXPECT_EQ(late.reason, "THE WRITE WAS GIVEN UP BEFORE IT WAS FINISHED");
+    EXPECT_EQ(slurp(dir / "GRIDS.OUT"), "dump");
+    core::setWriteFault(core::WriteFault{ENOSPC, "GRIDS.OUT"});
+    core::PendingFile h(dir / "GRIDS.OUT");
+    EXPECT_EQ(h.commit().error, ENOSPC);
+    EXPECT_EQ(h.commit().error, ENOSPC);
+
+    core::setWriteFault(core::WriteFault{0, "", 0, 0, EIO});
+    const auto kept = core::writeWhole(dir / "PAGE.SVG", "page");
+    EXPECT_EQ(kept.error, EIO);
+    EXPECT_EQ(kept.message, "CANNOT WRITE " + (dir / "PAGE.SVG").string() + ": INPUT/OUTPUT ERROR");
+    EXPECT_TRUE(
+        core::writeWhole(dir / "CURRLEV.DSP", "500", core::Existing::Replace, core::Durability::Work).ok);
+    core::setWriteFault(core::WriteFault{0, "", 0, 0, EIO});
+    core::PendingFile a(dir / "A.DAT"), b(dir / "B.DAT");
+    a.write("a");
+    b.write("b");
+    EXPECT_EQ(core::commitTogether({&a, &b}).error, EIO);
+    EXPECT_FALSE(std::filesystem::exists(dir / "A.DAT"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "B.DAT"));
+}
+
+// Temporaries a crash left: the first write into their folder removes those
+// of our name that are an hour old and that nobody holds; a live writer's
+// (held), a fresh one, a file of another name and a link stay.
+TEST(FileWriter, TemporariesOfACrashAreRemovedOnlyWhenSurelyDead) {
+    namespace fs = std::filesystem;
+    const auto dir = freshFolder("fw_crash_left");
+    const auto make = [&dir](const std::string& name, bool old) {
+        std::ofstream(dir / name) << "left";
+        if (old) {
+            const struct utimbuf twoDaysAgo = {::time(nullptr) - 2 * 86400, ::time(nullptr) - 2 * 86400};
+            ::utime((dir / name).c_str(), &twoDaysAgo);
+        }
+    };
+    make("WX1.SVG.aB3dE9.tmp~", true);   // dead: goes
+    make("H500.PNG.Zz09Qq.tmp~", true);  // dead, of another target: goes
+    make("WX1.SVG.Fresh1.tmp~", false);  // may be a live writer's
+    make("WX1.SVG.Held22.tmp~", true);   // held by a live writer
+    make("WX1.SVG.notes.tmp~", true);    // not our pattern
+    make("NOTES.TXT", true);
+    fs::create_symlink("NOTES.TXT", dir / "WX1.SVG.Link33.tmp~");
+    const int held = ::open((dir / "WX1.SVG.Held22.tmp~").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ASSERT_TRUE(core::writeWhole(dir / "WX1.SVG", "page").ok);
+    ::close(held);
+    EXPECT_EQ(namesIn(dir),
+              (std::vector<std::string>{"NOTES.TXT", "WX1.SVG", "WX1.SVG.Fresh1.tmp~", "WX1.SVG.Held22.tmp~",
+                                        "WX1.SVG.Link33.tmp~", "WX1.SVG.notes.tmp~"}));
 }
 
 }  // namespace

@@ -2095,6 +2095,42 @@ TEST_F(BrellokProgram, TheTwoFilesAreWrittenTogetherOrNotAtAll) {
     EXPECT_EQ(files(), (std::vector<std::string>{"JAN1525S00.DAT", "JAN1525S00.QAV"}));
 }
 
+// On a disk without hard links and without an atomic "rename unless
+// there" (FAT, exFAT, many network shares: the writing routine's seam
+// stands for it) the two files are written as on any other, and kept
+// afterwards. An observation folder that cannot be made is named with the
+// system's reason, and nothing is written.
+TEST_F(BrellokProgram, TheTwoFilesAreWrittenOnEveryDiskOrNamedWhyNot) {
+    writeText("OBS/RAW/Surface/METAR_2025011500.TXT", metar("KOKC", "150000Z", 1) + "=\n" +
+                                                           metar("KTUL", "150000Z", 2) + "=\n" +
+                                                           metar("KDFW", "150000Z", 3) + "=\n");
+    const std::string brellok = std::string(KEST_BIN_DIR) + "/BRELLOK";
+    // OBS/RAW holds the reports: the grid folder is made another one here.
+    writeText("USER/KESTCFG.DAT", "GRIB\\WAFS\\\nGRIB\\NWS\\\nGRIB\\MOS\\\nOBS\\RAW\\\nGRIDS\\\n");
+    fs::create_directories(scratchDir() / "GRIDS");
+    writeText("GRIDS/OBS", "a file where the folder should be");
+    auto r = platform::runShellCommand("'" + brellok + "' D15 S00 N211", scratchDir());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("CANNOT MAKE THE FOLDER " + (scratchDir() / "GRIDS/OBS").string() +
+                            ": A PART OF THE PATH IS NOT A FOLDER: NO FILE WRITTEN"),
+              std::string::npos)
+        << r.output;
+    EXPECT_FALSE(fs::exists(scratchDir() / "GRIDS/JAN1525S00.QAV"));
+    fs::remove(scratchDir() / "GRIDS/OBS");
+    const std::string fat = "KEST_WRITE_FAULT=EINVAL@RENAMEAT2,EPERM@LINK ";
+    r = platform::runShellCommand(fat + "'" + brellok + "' D15 S00 N211", scratchDir());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string obs = readText(scratchDir() / "GRIDS/OBS/JAN1525S00.DAT");
+    EXPECT_GT(readText(scratchDir() / "GRIDS/JAN1525S00.QAV").size(), 1000u);
+    EXPECT_NE(obs.find("KOKC"), std::string::npos);
+    r = platform::runShellCommand(fat + "'" + brellok + "' D15 S00 N211 R", scratchDir());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(readText(scratchDir() / "GRIDS/OBS/JAN1525S00.DAT"), obs);
+    for (const auto& dir : {scratchDir() / "GRIDS", scratchDir() / "GRIDS/OBS"})
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find(".tmp~"), std::string::npos) << e.path();
+}
+
 // Real NWS collectives (pyIEM's product examples, tests/fixtures/
 // observations/nws-collectives): SOH/ETX with CR CR LF, a no-break space
 // between two groups, a NUL byte inside the remarks after an AWIPS line, a

@@ -1592,6 +1592,46 @@ TEST_F(RealGrib, GridFilesAndCopiesAreWrittenWholeOrNotAtAll) {
     for (const auto& e : fs::directory_iterator(scratchDir() / "GRIB/WAFS")) ADD_FAILURE() << e.path();
 }
 
+// The converters and TARVELD on a disk without hard links and without an
+// atomic "rename unless there" (FAT, exFAT, many network shares: the
+// writing routine's seam stands for it): the grid file and the copy are
+// written, and a file there already is still kept. A name as long as a
+// folder takes is copied; a folder TARVELD cannot make is named, with the
+// system's reason, instead of blaming the file.
+TEST_F(RealGrib, ConvertersAndCopiesWorkOnEveryDisk) {
+    fs::copy_file(fixture("gfs_0p25_f001_cut.grib2"), scratchDir() / "GRIB/NWS/gfs.grib2");
+    core::setWriteFault(std::nullopt);
+    setenv("KEST_WRITE_FAULT", "EINVAL@RENAMEAT2,EPERM@LINK", 1);
+    auto r = convert("NELMARIK32");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(written(), std::vector<std::string>{"JUL2017M00GFS.QAV"}) << r.output;
+    const std::string grid = readText(scratchDir() / "JUL2017M00GFS.QAV");
+    r = convert("NELMARIK32");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(readText(scratchDir() / "JUL2017M00GFS.QAV") == grid);
+
+    fs::copy_file(fs::path(KEST_BIN_DIR) / "TARVELD", scratchDir() / "BIN" / "TARVELD",
+                  fs::copy_options::overwrite_existing);
+    const std::string longName = std::string(245, 'H') + ".GRB2";
+    writeText("ARCHIVE/" + longName, "grib bytes");
+    writeText("GRIB/USER/REQ.DAT", longName + " 2\n");
+    r = convert("TARVELD", {"REQ.DAT"});
+    unsetenv("KEST_WRITE_FAULT");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(readText(scratchDir() / "GRIB/NWS" / longName), "grib bytes");
+    for (const auto& e : fs::directory_iterator(scratchDir() / "GRIB/NWS"))
+        EXPECT_EQ(e.path().filename().string().find(".tmp~"), std::string::npos) << e.path();
+
+    // A plain file where the folder should be made.
+    writeText("GRIB/WAFS/Sub", "in the way");
+    writeText("GRIB/USER/REQ.DAT", longName + " 1 Sub\\Deeper\n");
+    r = convert("TARVELD", {"REQ.DAT"});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("NOT DONE: CANNOT MAKE THE FOLDER GRIB\\WAFS\\Sub\\Deeper: A PART OF THE PATH IS NOT A FOLDER"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(readText(scratchDir() / "GRIB/WAFS/Sub"), "in the way");
+}
+
 // ------------------------------------------------------- the corpus
 
 // Where the binary scale factor of a message lies: GRIB 1 octets 5-6 of the
