@@ -4,6 +4,7 @@
 #include <eccodes.h>
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -1439,6 +1440,213 @@ TEST_F(RealGrib, ASouthernPolarStereographicGridLiesAroundTheSouthPole) {
         EXPECT_NEAR(x - x1 + 1.0, double(i), 0.02) << i << " " << j;
         EXPECT_NEAR(y - y1 + 1.0, double(j), 0.02) << i << " " << j;
     }
+}
+
+// A picture saved by an unattended run and the plot window it shows (grid
+// coordinates of the whole grid, the last the log gives), with the map lines
+// drawn magenta so that the field's black lines stand apart from the coasts.
+struct Drawn {
+    QImage picture;
+    double west = 0, south = 0, east = 0, north = 0;
+    std::string log;
+    // The pixel of a grid point (columns from the left, rows from the top).
+    std::pair<double, double> pixel(double i, double j) const {
+        return {(i - west) / (east - west) * picture.width() - 0.5,
+                picture.height() - (j - south) / (north - south) * picture.height() - 0.5};
+    }
+    // Whether a black pixel (a contour, its label or a barb) lies within
+    // `radius` pixels of the grid point.
+    bool blackNear(double i, double j, double radius) const {
+        const auto [x, y] = pixel(i, j);
+        const int r = int(std::ceil(radius));
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                const int px = int(std::lround(x)) + dx, py = int(std::lround(y)) + dy;
+                if (dx * dx + dy * dy > radius * radius || px < 0 || py < 0 || px >= picture.width() ||
+                    py >= picture.height())
+                    continue;
+                const QRgb c = picture.pixel(px, py);
+                if (std::max({qRed(c), qGreen(c), qBlue(c)}) < 60) return true;
+            }
+        return false;
+    }
+    bool inside(double i, double j, double margin) const {
+        const auto [x, y] = pixel(i, j);
+        return x > margin && y > margin && x < picture.width() - margin && y < picture.height() - margin;
+    }
+};
+
+Drawn drawnPicture(const std::string& gridFile, const std::string& lines, const std::string& name) {
+    Drawn d;
+    std::string settings = readText(scratchDir() / "USER/KESTCFG.DAT");
+    size_t at = 0;
+    for (int line = 1; line < 40; ++line) at = settings.find('\n', at) + 1;  // line 40: map lines
+    const size_t end = settings.find('\n', at);
+    std::string magenta = " 255   0 255";
+    magenta.resize(end - at, ' ');
+    writeText("USER/KESTCFG.DAT", settings.substr(0, at) + magenta + settings.substr(end));
+    writeText("MACROS/DRAW.CMD", "LOOP\n" + lines + "SAVS " + name + "\nENDL\n");
+    fs::remove(scratchDir() / "KESTOVARN.LOG");
+    const auto r = runProgramUnattended({gridFile, "DRAW."});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    d.log = readText(scratchDir() / "KESTOVARN.LOG");
+    d.picture = QImage(QString::fromStdString((scratchDir() / "PRTFIL" / (name + ".PNG")).string()));
+    const size_t window = d.log.rfind("XLLFT,YLLFT,XURHT,YURHT");
+    if (window != std::string::npos)
+        std::istringstream(d.log.substr(window + 23)) >> d.west >> d.south >> d.east >> d.north;
+    return d;
+}
+
+// Southern grids draw their field as northern ones do: NCEP's grid 220 (its
+// land mask recoded as a temperature, converted by NELMARIK32) has contours
+// along the coast of Antarctica and of the Peninsula, and none inland nor
+// over the open sea; grid 28 (65 x 65 points of 381 km, the south pole at
+// point 33, 33), written as a version-2 file and as a version-1 file of grid
+// number 28, draws its heights as circles of latitude, whole (AREA 0 0 0)
+// and around a point, and its winds as barbs all round the pole.
+TEST_F(RealGrib, SouthernGridsDrawTheirField) {
+    if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
+    const double kDeg = 3.14159265358979323846 / 180.0;
+    editedCopy(fixture("ref_grid_220.landmask.grib1"), scratchDir() / "GRIB/NWS/grid220.grib1",
+               {{"indicatorOfParameter", 11}});
+    const auto r = convert("NELMARIK32");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(written().size(), 1u) << r.output;
+    // Grid 220 by its definition (Snyder 1987, south polar aspect; La1
+    // 36.899S, Lo1 139.806E, LoV 80W, 25.4 km true at 60S, GRIB 1's sphere
+    // of 6367.47 km): the grid point of a place.
+    const double k = 6367.47 * (1.0 + std::sin(60.0 * kDeg)) / 25.4;
+    const auto snyder = [&](double lat, double lonEast) {
+        const double rho = k * std::tan((45.0 + lat / 2.0) * kDeg);
+        return std::pair{rho * std::sin((lonEast - 280.0) * kDeg), rho * std::cos((lonEast - 280.0) * kDeg)};
+    };
+    const auto [x1, y1] = snyder(-36.899, 139.806);
+    const auto point220 = [&](double lat, double lonEast) {
+        const auto [x, y] = snyder(lat, lonEast);
+        return std::pair{x - x1 + 1.0, y - y1 + 1.0};
+    };
+    struct Place {
+        const char* name;
+        double lat, lonEast;
+        bool coast;
+    };
+    // Stations on the coast (positions of the stations' own records) and
+    // places far from any coast.
+    const Place whole[] = {{"Mawson", -67.60, 62.87, true},          {"Davis", -68.58, 77.97, true},
+                           {"Mirny", -66.55, 93.01, true},           {"Casey", -66.28, 110.53, true},
+                           {"Dumont d'Urville", -66.66, 140.00, true}, {"Esperanza", -63.40, -56.99, true},
+                           {"the south pole", -90.0, 0.0, false},    {"Vostok", -78.46, 106.84, false},
+                           {"Dome C", -75.10, 123.35, false},        {"60S 0E", -60.0, 0.0, false},
+                           {"55S 160W", -55.0, -160.0, false}};
+    const Place peninsula[] = {{"Esperanza", -63.40, -56.99, true},
+                               {"Palmer", -64.77, -64.05, true},
+                               {"Rothera", -67.57, -68.13, true},
+                               {"Bellingshausen Sea, 68S 80W", -68.0, -80.0, false},
+                               {"Weddell Sea, 65S 45W", -65.0, -45.0, false}};
+    // The whole grid, then the Peninsula: within two retrieved meshes of each
+    // station a contour of 0.5 (coast between land 1 and sea 0); none
+    // within four meshes of the others.
+    const std::pair<std::string, std::vector<Place>> charts[] = {
+        {"", std::vector<Place>(std::begin(whole), std::end(whole))},
+        {"AREA -66.00 62.00 16.00\n", std::vector<Place>(std::begin(peninsula), std::end(peninsula))}};
+    for (const auto& [area, places] : charts) {
+        SCOPED_TRACE(area);
+        const Drawn d = drawnPicture(written()[0], area + "TEMP  SFC F024 CI.5\n", "SOUTH");
+        ASSERT_FALSE(d.picture.isNull()) << d.log;
+        EXPECT_EQ(d.log.find("RETRIEVAL WINDOW KEPT"), std::string::npos);
+        EXPECT_EQ(d.log.find("DOES NOT FIT THE GRID"), std::string::npos);
+        ASSERT_LT(d.west, d.east);
+        ASSERT_LT(d.south, d.north);
+        // The thinning step of the retrieved grid, from the log.
+        int step = 1;
+        const size_t thin = d.log.rfind("ISBSKP,RSCRN=");
+        if (thin != std::string::npos) step = std::stoi(d.log.substr(thin + 13 + 20, 5));
+        const double mesh = double(step) * d.picture.width() / (d.east - d.west);
+        for (const Place& p : places) {
+            SCOPED_TRACE(p.name);
+            const auto [i, j] = point220(p.lat, p.lonEast);
+            ASSERT_TRUE(d.inside(i, j, 4.0 * mesh));
+            EXPECT_EQ(d.blackNear(i, j, std::max(2.0 * mesh, 4.0)), p.coast) << "mesh " << mesh << " px";
+        }
+    }
+
+    // Grid 28: its points by the published form of the polar stereographic
+    // grid description (the sphere of 6371.2 km; the south pole lies at
+    // point 33, 33); heights of 5000 m + 8 m per degree from the pole.
+    const double de = 6371200.0 * (1.0 + std::sin(60.0 * kDeg)), mesh28 = 381000.0;
+    const auto point28 = [&](double lat, double lonEast) {
+        const double dr = de * std::tan((45.0 + lat / 2.0) * kDeg), a = (lonEast - 100.0) * kDeg;
+        return std::pair{33.0 - std::sin(a) * dr / mesh28, 33.0 - std::cos(a) * dr / mesh28};
+    };
+    std::vector<float> alat, alon, hght, u(65 * 65, 20.0f), v(65 * 65, 5.0f);
+    for (int j = 1; j <= 65; ++j)
+        for (int i = 1; i <= 65; ++i) {
+            const double x = -(i - 33.0) * mesh28, y = -(j - 33.0) * mesh28;
+            const double lat = 2.0 * std::atan(std::hypot(x, y) / de) / kDeg - 90.0;
+            const double lonEast = 100.0 + std::atan2(x, y) / kDeg;
+            alat.push_back(float(lat));
+            alon.push_back(float(-std::remainder(lonEast, 360.0)));
+            hght.push_back(float(5000.0 + 8.0 * (lat + 90.0)));
+        }
+    {
+        std::ofstream raw(scratchDir() / "grid28.raw", std::ios::binary);
+        for (const auto* f : {&alat, &alon, &hght, &u, &v})
+            raw.write(reinterpret_cast<const char*>(f->data()), std::streamsize(f->size() * 4));
+    }
+    const size_t bytes = 65 * 65 * 4;
+    writeText("grid28.txt", "ALAT SFC 0 grid28.raw 0\nALON SFC 0 grid28.raw " + std::to_string(bytes) +
+                                "\nHGHT 500 0 grid28.raw " + std::to_string(2 * bytes) +
+                                "\nUGRD 300 0 grid28.raw " + std::to_string(3 * bytes) +
+                                "\nVGRD 300 0 grid28.raw " + std::to_string(4 * bytes) + "\n");
+    const std::string qavwrite = std::string(KEST_QAVWRITE_CLI) + " --nx 65 --ny 65 --run 2022122000 --manifest " +
+                                 (scratchDir() / "grid28.txt").string() + " > /dev/null";
+    ASSERT_EQ(std::system((qavwrite + " --out " + (scratchDir() / "SOUTH2.QAV").string() +
+                           " --gds 5,65,65,20826,145000,8,100000,381000,381000,128,64")
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system((qavwrite + " --out " + (scratchDir() / "SOUTH1.QAV").string() +
+                           " --version 1 --grid-number 28")
+                              .c_str()),
+              0);
+    for (const char* file : {"SOUTH2.QAV", "SOUTH1.QAV"})
+        for (const char* area : {"", "AREA 0 0 0\n", "AREA -50.00 -30.00 60.00\n"}) {
+            SCOPED_TRACE(std::string(file) + " " + area);
+            // Without AREA the grid is shown as it opens, with no area kept
+            // from a run before.
+            fs::remove(scratchDir() / "INITMAP.CRD");
+            // Contours every 100 m: circles at 77.5S, 65S, 52.5S, 40S, ...;
+            // none at 46.25S, halfway between two.
+            const Drawn d = drawnPicture(file, std::string(area) + "HGHT  500 C100\n", "SOUTH");
+            ASSERT_FALSE(d.picture.isNull()) << d.log;
+            EXPECT_EQ(d.log.find("RETRIEVAL WINDOW KEPT"), std::string::npos);
+            EXPECT_EQ(d.log.find("DOES NOT FIT THE GRID"), std::string::npos);
+            ASSERT_LT(d.west, d.east);
+            ASSERT_LT(d.south, d.north);
+            int seen = 0;
+            for (double lonEast = 0.0; lonEast < 360.0; lonEast += 30.0) {
+                const auto [i, j] = point28(-40.0, lonEast);
+                const auto [hi, hj] = point28(-46.25, lonEast);
+                if (!d.inside(i, j, 6.0) || !d.inside(hi, hj, 6.0)) continue;
+                ++seen;
+                EXPECT_TRUE(d.blackNear(i, j, 4.0)) << "40S " << lonEast << "E";
+                EXPECT_FALSE(d.blackNear(hi, hj, 4.0)) << "46.25S " << lonEast << "E";
+            }
+            EXPECT_GE(seen, 3);
+            // Winds of 20.6 m/s everywhere: a barb in every quarter of the picture.
+            fs::remove(scratchDir() / "INITMAP.CRD");
+            const Drawn b = drawnPicture(file, std::string(area) + "BARB WIND  300\n", "SOUTHB");
+            ASSERT_FALSE(b.picture.isNull()) << b.log;
+            const int w = b.picture.width(), h = b.picture.height();
+            for (int q = 0; q < 4; ++q) {
+                int black = 0;
+                for (int y = h / 10 + (q / 2) * h * 2 / 5; y < h / 10 + (q / 2 + 1) * h * 2 / 5; ++y)
+                    for (int x = (q % 2) * w / 2; x < (q % 2 + 1) * w / 2; ++x) {
+                        const QRgb c = b.picture.pixel(x, y);
+                        black += std::max({qRed(c), qGreen(c), qBlue(c)}) < 60;
+                    }
+                EXPECT_GT(black, 200) << "quarter " << q;
+            }
+        }
 }
 
 // A forecast step is stored as the hour it is: 60 minutes at hour 1, two
