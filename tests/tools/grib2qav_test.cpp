@@ -922,6 +922,20 @@ TEST_F(RealGrib, LongitudesAcrossTheDateLineKeepTheirPrecision) {
     }
 }
 
+std::string bytesOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+uint64_t bigEndianAt(const std::string& b, size_t at, int n) {
+    uint64_t v = 0;
+    for (int k = 0; k < n; ++k) v = v << 8 | uint8_t(b[at + size_t(k)]);
+    return v;
+}
+
 // The messages of a GRIB file, byte for byte, as ecCodes delimits them.
 std::vector<std::string> messagesOf(const fs::path& file) {
     std::vector<std::string> out;
@@ -1175,8 +1189,26 @@ TEST_F(RealGrib, FieldsThatAreNotTheModelsOwnArePassedOverNamed) {
                        EXPECT_EQ(codes_set_long(h, "forecastTime", 114), 0);
                        EXPECT_EQ(codes_set_long(h, "lengthOfTimeRange", 6), 0);
                    });
-    // NGM: total precipitation accumulated from hour 36 to 48.
-    editedCopy(fixture("ngm.grb"), folder / "ngm.grb", {{"generatingProcessIdentifier", 96}});
+    // NGM: total precipitation accumulated from hour 36 to 48, a twelve-hour
+    // amount the grid file has no word for; and over the six hours from 42
+    // to 48, its TPC6.
+    editedMessages(fixture("ngm.grb"), folder / "ngm.grb", [](int number, codes_handle* h) {
+        EXPECT_EQ(codes_set_long(h, "generatingProcessIdentifier", 96), 0);
+        if (number == 3) {
+            EXPECT_EQ(codes_set_long(h, "startStep", 42), 0);  // hours, the end kept at 48
+        }
+    });
+    writeBytes(folder / "ngm_12h.grb", [] {
+        const std::string m = messagesOf(fixture("ngm.grb")).at(2);
+        codes_handle* h = codes_handle_new_from_message_copy(nullptr, m.data(), m.size());
+        EXPECT_EQ(codes_set_long(h, "generatingProcessIdentifier", 96), 0);
+        const void* buf = nullptr;
+        size_t len = 0;
+        codes_get_message(h, &buf, &len);
+        std::string out(static_cast<const char*>(buf), len);
+        codes_handle_delete(h);
+        return out;
+    }());
     // GRIB 1 says the same by its time range indicator: the CMC message as
     // an accumulation of total precipitation over the first 12 hours, and
     // as an average of temperature from hour 6 to 12.
@@ -1245,9 +1277,15 @@ TEST_F(RealGrib, FieldsThatAreNotTheModelsOwnArePassedOverNamed) {
                                              std::lround(points[0].lon[k] / 2.5));
                            }),
               0.5 * steps[temp] + 1.0e-3);
-    // The accumulation, as ecCodes decodes it (NGM's rows run from the south).
+    // The six-hour accumulation under the program's word for it, as ecCodes
+    // decodes it (NGM's rows run from the south); the twelve-hour one named.
+    EXPECT_NE(log.find("ngm_12h.grb MESSAGE 1 (tp surface 0): SKIPPED, accumulation over forecast hours 36-48, "
+                       "a period the grid file has no word for"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(fields.count({"TPCP", " SFC", 48}), 0u);
     const auto precipitation = eccodesValues(folder / "ngm.grb", "tp", 0);
-    const std::tuple<std::string, std::string, int> tpcp{"TPCP", " SFC", 48};
+    const std::tuple<std::string, std::string, int> tpcp{"TPC6", " SFC", 48};
     ASSERT_EQ(fields[tpcp].size(), precipitation.size());
     EXPECT_LE(worstAgainst(fields[tpcp], precipitation, [](size_t k) { return k; }),
               0.5 * steps[tpcp] + 1.0e-3);
@@ -1302,19 +1340,6 @@ TEST_F(RealGrib, RefusalsSayWhatWasFoundAndWhy) {
     }
 }
 
-std::string bytesOf(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-void writeBytes(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
-uint64_t bigEndianAt(const std::string& b, size_t at, int n) {
-    uint64_t v = 0;
-    for (int k = 0; k < n; ++k) v = v << 8 | uint8_t(b[at + size_t(k)]);
-    return v;
-}
 
 // The GFS 2.5-degree file and a 0.25-degree regional cut dated to the same
 // run: each grid goes to a grid file of its own, the one holding the most
@@ -1673,7 +1698,9 @@ TEST_F(RealGrib, StepsThatAreNotWholeHoursArePassedOverNamingTheirStep) {
           "m90.grib2 MESSAGE 1 (10u heightAboveGround 10): SKIPPED, forecast step 90 min is not a whole hour",
           "hrrr.grib2 MESSAGE 1 (tp surface 0): SKIPPED, forecast step 0-15 min is not a whole hour",
           "hrrr.grib2 MESSAGE 2 (tp surface 0): SKIPPED, forecast step 15-30 min is not a whole hour",
-          "hrrr.grib2 MESSAGE 3 (tp surface 0): SKIPPED, forecast step 30-45 min is not a whole hour"})
+          "hrrr.grib2 MESSAGE 3 (tp surface 0): SKIPPED, forecast step 30-45 min is not a whole hour",
+          "hrrr.grib2 MESSAGE 4 (tp surface 0): SKIPPED, accumulation over forecast steps 45-60 min, a period "
+          "the grid file has no word for"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     std::map<std::string, std::set<std::tuple<std::string, std::string, int>>> held;
     for (const auto& name : written()) {
@@ -1685,7 +1712,8 @@ TEST_F(RealGrib, StepsThatAreNotWholeHoursArePassedOverNamingTheirStep) {
     using Key = std::tuple<std::string, std::string, int>;
     EXPECT_EQ(held["polar"], (std::set<Key>{{"TEMP", " SFC", 2}}));
     EXPECT_EQ(held["latlon"], (std::set<Key>{{"UGRD", " 10M", 2}}));
-    EXPECT_EQ(held["lambert"], (std::set<Key>{{"TPCP", " SFC", 1}}));
+    // HRRR's last quarter of an hour is no total since the run.
+    EXPECT_EQ(held["lambert"], (std::set<Key>{}));
 }
 
 // What the log says of a message is what the message holds: a template
@@ -1826,7 +1854,7 @@ struct KeyedField {
     long edition = 0, centre = 0, process = 0, table = 0, parameter = 0, discipline = 0, category = 0,
          number = 0;
     long productTemplate = 0, statistic = 255, rangeIndicator = 0, missing = 0, points = 0, present = 0;
-    long ni = 0, nj = 0, level = 0, endMinutes = -1;
+    long ni = 0, nj = 0, level = 0, startMinutes = -1, endMinutes = -1;
     bool iNegative = false, jPositive = false, alternate = false;
     std::string typeOfLevel, gridType;
     std::vector<double> values;
@@ -1877,7 +1905,10 @@ std::vector<KeyedField> keyedFields(const fs::path& file) {
         f.typeOfLevel = text("typeOfLevel");
         f.gridType = text("gridType");
         size_t one = 1;
-        if (codes_set_string(h, "stepUnits", "m", &one) == 0) f.endMinutes = get("endStep");
+        if (codes_set_string(h, "stepUnits", "m", &one) == 0) {
+            f.startMinutes = get("startStep");
+            f.endMinutes = get("endStep");
+        }
         size_t n = 0;
         if (codes_get_size(h, "values", &n) == 0) {
             f.values.resize(n);
@@ -1918,6 +1949,12 @@ bool reasonHolds(const std::string& why, const KeyedField& f) {
                           .c_str()) &&
                f.missing > 0;
     if (starts("forecast step ")) return f.endMinutes < 0 || f.endMinutes % 60 != 0;
+    // An amount over a period other than the run's whole forecast and the
+    // six, three, two and one hours the program has words for.
+    if (starts("accumulation over forecast ")) {
+        const long period = f.endMinutes - f.startMinutes;
+        return f.startMinutes > 0 && period != 360 && period != 180 && period != 120 && period != 60;
+    }
     if (has(" values not finite")) {
         const auto p = parameterOf(f);
         return p && std::any_of(f.values.begin(), f.values.end(), [&](double v) {
