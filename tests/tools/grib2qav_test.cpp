@@ -19,6 +19,9 @@
 #include <sstream>
 #include <tuple>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/download_menus.h"
 #include "app/grib_conversion.h"
 #include "common/dialog_fakes.h"
@@ -1826,6 +1829,291 @@ TEST_F(RealGrib, GridFilesAndCopiesAreWrittenWholeOrNotAtAll) {
     EXPECT_NE(r.output.find("NOT DONE: CANNOT WRITE "), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(scratchDir() / "GRIB/WAFS/HRRR.GRB2"));
     for (const auto& e : fs::directory_iterator(scratchDir() / "GRIB/WAFS")) ADD_FAILURE() << e.path();
+}
+
+// A message with keys set by ecCodes, as a user edits a message of a file.
+std::string editedMessage(const std::string& m, const std::function<void(codes_handle*)>& edit) {
+    codes_handle* h = codes_handle_new_from_message_copy(nullptr, m.data(), m.size());
+    EXPECT_TRUE(h);
+    if (!h) return {};
+    edit(h);
+    const void* buf = nullptr;
+    size_t len = 0;
+    codes_get_message(h, &buf, &len);
+    std::string out(static_cast<const char*>(buf), len);
+    codes_handle_delete(h);
+    return out;
+}
+// Where section `number` of a GRIB 2 message starts.
+size_t sectionAt(const std::string& m, int number) {
+    for (size_t at = 16; at + 5 <= m.size(); at += bigEndianAt(m, at, 4))
+        if (m[at + 4] == char(number)) return at;
+    return std::string::npos;
+}
+// A key of a message as ecCodes reads it.
+double eccodesKey(const std::string& m, const char* key) {
+    codes_handle* h = codes_handle_new_from_message_copy(nullptr, m.data(), m.size());
+    double v = std::nan("");
+    if (h) codes_get_double(h, key, &v);
+    codes_handle_delete(h);
+    return v;
+}
+
+// No damaged byte hangs or aborts a converter, and what is lost is named: an
+// earth of 1E-122 m (one byte of a Mercator message) is refused before any
+// position is worked out; values ecCodes cannot decode (a data template
+// 5.99, a JPEG 2000 code stream without its start marker) make their message
+// damaged (status 3, the last line naming it and its byte); a Lambert grid
+// whose standard parallel lies beyond the pole has no positions and is
+// passed over by name; a file that cannot be read beside a good one is no
+// success, with the system's reason, and a folder or named pipe in the GRIB
+// folder is named. In each case the good file beside is converted.
+TEST_F(RealGrib, DamagedBytesNeitherHangNorAbortAConverter) {
+    const fs::path folder = scratchDir() / "GRIB/NWS";
+    const std::string good = "gfs_500hpa.grib2";  // JAN1011M12GFS.QAV
+    const std::vector<std::string> gfs = messagesOf(fixture("gfs_500hpa.grib2"));
+    ASSERT_EQ(gfs.size(), 3u);
+    struct Case {
+        const char* what;
+        std::function<void()> make;  // puts the damaged file beside the good one
+        int exitCode;
+        std::vector<std::string> logged;  // lines (or their start) the log holds
+        std::string last;                 // how the last line starts
+    };
+    // The Mercator message of the corpus with every point present, its
+    // earth's radius scaled by 10^-128 (octet 16 of section 3, byte 52).
+    const std::string mercator = editedMessage(messagesOf(fixture("dspr_temp.grib2")).at(0), [](codes_handle* h) {
+        codes_set_long(h, "centre", 7);
+        codes_set_long(h, "generatingProcessIdentifier", 96);
+        size_t n = 0;
+        codes_get_size(h, "values", &n);
+        std::vector<double> v(n);
+        codes_get_double_array(h, "values", v.data(), &n);
+        double missing = 0;
+        codes_get_double(h, "missingValue", &missing);
+        for (double& x : v)
+            if (x == missing) x = 280.0;
+        EXPECT_EQ(codes_set_long(h, "bitmapPresent", 0), 0);
+        EXPECT_EQ(codes_set_double_array(h, "values", v.data(), n), 0);
+    });
+    std::string tinyEarth = mercator;
+    ASSERT_EQ(sectionAt(tinyEarth, 3) + 15, 52u);
+    tinyEarth[52] = char(0x80);
+    char earth[96];
+    std::snprintf(earth, sizeof earth, "an earth of radius %g m, which no planet has",
+                  eccodesKey(tinyEarth, "radius"));
+    // Data template 5.99 in the temperature (octets 10-11 of section 5).
+    std::string template99 = gfs[0] + gfs[1] + gfs[2];
+    const size_t s5 = gfs[0].size() + sectionAt(gfs[1], 5);
+    template99[s5 + 9] = 0;
+    template99[s5 + 10] = char(99);
+    // The CMC field (JPEG 2000) with the start marker of its code stream zeroed.
+    std::string jpeg = editedMessage(messagesOf(fixture("cmc_glb_tmp_1hpa.grib2")).at(0), [](codes_handle* h) {
+        codes_set_long(h, "centre", 7);
+        codes_set_long(h, "generatingProcessIdentifier", 96);
+    });
+    const size_t s7 = sectionAt(jpeg, 7);
+    ASSERT_NE(s7, std::string::npos);
+    ASSERT_EQ(jpeg.substr(s7 + 5, 4), std::string("\xff\x4f\xff\x51"));
+    jpeg[s7 + 5] = jpeg[s7 + 6] = 0;
+    // HRRR's Lambert grid as an hour-1 temperature, its first standard
+    // parallel at 105.6 degrees; ecCodes' positions of it counted here.
+    const std::string lambert = editedMessage(messagesOf(fixture("hrrr_srad.grib2")).at(0), [](codes_handle* h) {
+        codes_set_long(h, "generatingProcessIdentifier", 96);
+        codes_set_long(h, "productDefinitionTemplateNumber", 0);
+        codes_set_long(h, "parameterCategory", 0);
+        codes_set_long(h, "parameterNumber", 0);
+        codes_set_long(h, "indicatorOfUnitOfTimeRange", 1);
+        codes_set_long(h, "forecastTime", 1);
+        EXPECT_EQ(codes_set_long(h, "Latin1", 105600000), 0);
+    });
+    size_t unplaced = 0, points = 0;
+    {
+        codes_handle* h = codes_handle_new_from_message_copy(nullptr, lambert.data(), lambert.size());
+        ASSERT_TRUE(h);
+        codes_get_size(h, "latitudes", &points);
+        std::vector<double> lat(points);
+        codes_get_double_array(h, "latitudes", lat.data(), &points);
+        for (double v : lat) unplaced += !std::isfinite(v);
+        codes_handle_delete(h);
+    }
+    ASSERT_GT(unplaced, 0u);
+    const bool root = ::geteuid() == 0;  // reads every file whatever its mode
+    const Case cases[] = {
+        {"an earth of 1E-122 m",
+         [&] { writeBytes(folder / "mercator.grib2", tinyEarth); },
+         0,
+         {"mercator.grib2 MESSAGE 1 (tmax surface 0): SKIPPED, " + std::string(earth) +
+          ": its points cannot be placed"},
+         "1 GRID FILES WRITTEN"},
+        {"data template 5.99",
+         [&] { writeBytes(folder / "template.grib2", template99); },
+         3,
+         {"template.grib2 MESSAGE 2 AT BYTE " + std::to_string(gfs[0].size()) +
+          ": DAMAGED, NOT READ (ecCodes cannot decode its values"},
+         "GRIB FILE DAMAGED: template.grib2 MESSAGE 2 AT BYTE " + std::to_string(gfs[0].size()) + " NOT READ"},
+        {"JPEG 2000 start marker zeroed",
+         [&] { writeBytes(folder / "jpeg.grib2", jpeg); },
+         3,
+         {"jpeg.grib2 MESSAGE 1 AT BYTE 0: DAMAGED, NOT READ (ecCodes cannot decode its values"},
+         "GRIB FILE DAMAGED: jpeg.grib2 MESSAGE 1 AT BYTE 0 NOT READ"},
+        {"a standard parallel beyond the pole",
+         [&] { writeBytes(folder / "lambert.grib2", lambert); },
+         0,
+         {"lambert.grib2 MESSAGE 1 (t surface 0): SKIPPED, grid lambert whose definition gives no position for " +
+          std::to_string(unplaced) + " of " + std::to_string(points) + " points"},
+         "1 GRID FILES WRITTEN"},
+        {"a link to nothing, a folder and a named pipe",
+         [&] {
+             fs::create_symlink("gone.grib2", folder / "link.grib2");
+             fs::create_directories(folder / "old");
+             ASSERT_EQ(::mkfifo((folder / "pipe.grib2").c_str(), 0600), 0);
+         },
+         3,
+         {"GRIB\\NWS\\old: NOT A GRIB FILE, a folder - PASSED OVER",
+          "GRIB\\NWS\\pipe.grib2: NOT A GRIB FILE, a named pipe - PASSED OVER",
+          "GRIB\\NWS\\link.grib2: CANNOT BE READ, a link to gone.grib2, which is not there"},
+         "GRIB FILE NOT READ: GRIB\\NWS\\link.grib2: a link to"},
+        {"a file its user may not read",
+         [&] {
+             writeBytes(folder / "locked.grib2", gfs[0]);
+             fs::permissions(folder / "locked.grib2", fs::perms::none);
+         },
+         root ? 0 : 3,
+         {root ? std::string("WROTE JAN1011M12GFS.QAV") : std::string("CANNOT READ locked.grib2: Permission denied")},
+         root ? std::string("1 GRID FILES WRITTEN") : std::string("GRIB FILE NOT READ: GRIB\\NWS\\locked.grib2: Permission denied")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAgain();
+        fs::copy_file(fixture("gfs_500hpa.grib2"), folder / good);
+        c.make();
+        const auto r = convert("NELMARIK32");
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+        const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
+        for (const std::string& line : c.logged) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+        EXPECT_EQ(lastLogLine("NELMARIK32").rfind(c.last, 0), 0u) << lastLogLine("NELMARIK32");
+        // The good file's three fields at 500 hPa (and the damaged copy's
+        // height, in the one case that holds it) are written.
+        ASSERT_TRUE(fs::exists(scratchDir() / "JAN1011M12GFS.QAV")) << log;
+        const Qav q = readQav(scratchDir() / "JAN1011M12GFS.QAV");
+        for (const char* word : {"HGHT", "TEMP", "UGRD", "VGRD"})
+            EXPECT_TRUE(q.fields.count({word, " 500", 120})) << word;
+        EXPECT_EQ(log.find(scratchDir().string()), std::string::npos) << "an absolute path:\n" << log;
+        fs::permissions(folder, fs::perms::owner_all);
+        std::error_code ec;
+        fs::permissions(folder / "locked.grib2", fs::perms::owner_all, ec);
+    }
+}
+
+// A file's size costs no memory: a 2 GB sparse file holding a message at its
+// start and one at its end converts both with 1.5 GB of address space.
+TEST_F(RealGrib, AFileIsReadAMessageAtATime) {
+    const std::vector<std::string> cut = messagesOf(fixture("gfs_0p25_f001_cut.grib2"));
+    ASSERT_EQ(cut.size(), 2u);
+    const fs::path file = scratchDir() / "GRIB/NWS/sparse.grib2";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << cut[0];
+    }
+    const uint64_t size = uint64_t(2) << 30;
+    ASSERT_EQ(::truncate(file.c_str(), off_t(size - cut[1].size())), 0);
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        out << cut[1];
+    }
+    ASSERT_EQ(fs::file_size(file), size);
+    const auto r = platform::runShellCommand("ulimit -v 1500000 && BIN/NELMARIK32", scratchDir());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(written(), std::vector<std::string>{"JUL2017M00GFS.QAV"}) << r.output;
+    const Qav q = readQav(scratchDir() / "JUL2017M00GFS.QAV");
+    EXPECT_TRUE(q.fields.count({"UGRD", " 10M", 1}) && q.fields.count({"VGRD", " 10M", 1}));
+    fs::remove(file);
+}
+
+// What the grid file cannot hold as the message means it is passed over by
+// name: a forecast hour beyond 32,767 (GRIB 2 forecastTime 40000, GRIB 1 a
+// step of 40,000 h by time range indicator 10), a run at 06:30 (GRIB 2 and
+// 1); an accumulation is stored under the program's word for its period:
+// GFS's total precipitation from the run's start as TPCP, its 114-120 h
+// bucket as TPC6, each at every point as ecCodes decodes it; its 108-120 h
+// bucket, which the program has no word for, passed over naming the period.
+TEST_F(RealGrib, HoursRunTimesAndAccumulationsAreStoredAsTheyAre) {
+    const fs::path folder = scratchDir() / "GRIB/NWS";
+    const std::string u10 = messagesOf(fixture("gfs_0p25_f001_cut.grib2")).at(0);  // JUL2017M00GFS
+    const std::string land = messagesOf(fixture("ref_grid_220.landmask.grib1")).at(0);
+    const auto grib2 = [&](std::vector<std::pair<const char*, long>> keys) {
+        return editedMessage(u10, [&](codes_handle* h) {
+            for (const auto& [key, value] : keys) EXPECT_EQ(codes_set_long(h, key, value), 0) << key;
+        });
+    };
+    const auto grib1 = [&](std::vector<std::pair<const char*, long>> keys) {
+        keys.insert(keys.begin(), {"indicatorOfParameter", 11});
+        return editedMessage(land, [&](codes_handle* h) {
+            for (const auto& [key, value] : keys) EXPECT_EQ(codes_set_long(h, key, value), 0) << key;
+        });
+    };
+    const auto precipitation = [&](long from, long hours) {
+        return grib2({{"productDefinitionTemplateNumber", 8},
+                      {"parameterCategory", 1},
+                      {"parameterNumber", 8},
+                      {"typeOfFirstFixedSurface", 1},
+                      {"scaledValueOfFirstFixedSurface", 0},
+                      {"typeOfStatisticalProcessing", 1},
+                      {"indicatorOfUnitOfTimeRange", 1},
+                      {"forecastTime", from},
+                      {"indicatorOfUnitForTimeRange", 1},
+                      {"lengthOfTimeRange", hours}});
+    };
+    writeBytes(folder / "hour40000.grib2", grib2({{"forecastTime", 40000}}));
+    writeBytes(folder / "hour40000.grib1",
+               grib1({{"timeRangeIndicator", 10}, {"unitOfTimeRange", 1}, {"startStep", 40000}}));
+    writeBytes(folder / "run0630.grib2", grib2({{"dataTime", 630}}));
+    writeBytes(folder / "run0630.grib1", grib1({{"dataTime", 630}}));
+    const std::string total = precipitation(0, 120), six = precipitation(114, 6), twelve = precipitation(108, 12);
+    writeBytes(folder / "tp.grib2", total + six + twelve);
+    // What ecCodes reads of the steps and run times.
+    for (const auto& [m, end] : {std::pair{grib2({{"forecastTime", 40000}}), 40000.0},
+                                 std::pair{grib1({{"timeRangeIndicator", 10}, {"unitOfTimeRange", 1}, {"startStep", 40000}}),
+                                           40000.0}})
+        EXPECT_EQ(eccodesKey(m, "endStep"), end);
+    EXPECT_EQ(eccodesKey(grib1({{"dataTime", 630}}), "dataTime"), 630.0);
+    EXPECT_EQ(eccodesKey(six, "startStep"), 114.0);
+    EXPECT_EQ(eccodesKey(six, "endStep"), 120.0);
+    const auto r = convert("NELMARIK32");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
+    for (const char* line :
+         {"hour40000.grib2 MESSAGE 1 (10u heightAboveGround 10): SKIPPED, forecast hour 40000 is beyond the last "
+          "hour a grid file holds (32767)",
+          "hour40000.grib1 MESSAGE 1 (t surface 0): SKIPPED, forecast hour 40000 is beyond the last hour a grid "
+          "file holds (32767)",
+          "run0630.grib2 MESSAGE 1 (10u heightAboveGround 10): SKIPPED, run time 06:30 is not a whole hour",
+          "run0630.grib1 MESSAGE 1 (t surface 0): SKIPPED, run time 06:30 is not a whole hour",
+          "tp.grib2 MESSAGE 3 (tp surface 0): SKIPPED, accumulation over forecast hours 108-120, a period the grid "
+          "file has no word for"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    ASSERT_EQ(written(), std::vector<std::string>{"JUL2017M00GFS.QAV"}) << log;
+    const Qav q = readQav(scratchDir() / "JUL2017M00GFS.QAV");
+    const std::set<std::string> mapConstants = {"ALAT", "ALON", "ALOR", "FFFF", "DMAP", "EDIR", "CLAT", "MSG0"};
+    std::set<std::tuple<std::string, std::string, int>> held;
+    for (const auto& [key, values] : q.fields)
+        if (!mapConstants.count(std::get<0>(key))) held.insert(key);
+    EXPECT_EQ(held, (std::set<std::tuple<std::string, std::string, int>>{{"TPCP", " SFC", 120}, {"TPC6", " SFC", 120}}));
+    // Both at every point as ecCodes decodes them (the grid file's rows run
+    // from the south).
+    const bool fromSouth = eccodesKey(total, "jScansPositively") != 0.0;
+    for (const auto& [word, m] : {std::pair{"TPCP", total}, std::pair{"TPC6", six}}) {
+        SCOPED_TRACE(word);
+        const fs::path one = scratchDir() / "one.grib2";
+        writeBytes(one, m);
+        const auto reference = eccodesValues(one, "tp", 0);
+        const auto& stored = q.fields.at({word, " SFC", 120});
+        ASSERT_EQ(stored.size(), reference.size());
+        EXPECT_LE(worstAgainst(stored, reference,
+                               [&](size_t k) { return (fromSouth ? k / 117 : 97 - k / 117) * 117 + k % 117; }),
+                  0.5 * q.steps.at({word, " SFC", 120}) + 1.0e-3);
+    }
 }
 
 // ------------------------------------------------------- the corpus
