@@ -925,10 +925,6 @@ TEST_F(RealGrib, LongitudesAcrossTheDateLineKeepTheirPrecision) {
     }
 }
 
-std::string bytesOf(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 void writeBytes(const fs::path& p, const std::string& bytes) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
@@ -2144,7 +2140,8 @@ struct KeyedField {
     long productTemplate = 0, statistic = 255, rangeIndicator = 0, missing = 0, points = 0, present = 0;
     long ni = 0, nj = 0, level = 0, startMinutes = -1, endMinutes = -1;
     bool iNegative = false, jPositive = false, alternate = false;
-    std::string typeOfLevel, gridType;
+    std::string typeOfLevel, gridType, shortName, units;
+    double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0, di = 0, dj = 0;  // latitude/longitude grids
     std::vector<double> values;
 };
 std::vector<KeyedField> keyedFields(const fs::path& file) {
@@ -2192,6 +2189,19 @@ std::vector<KeyedField> keyedFields(const fs::path& file) {
         f.alternate = get("alternativeRowScanning", 0) != 0;
         f.typeOfLevel = text("typeOfLevel");
         f.gridType = text("gridType");
+        f.shortName = text("shortName");
+        f.units = text("units");
+        const auto real = [&](const char* key) {
+            double v = 0.0;
+            codes_get_double(h, key, &v);
+            return v;
+        };
+        f.lat1 = real("latitudeOfFirstGridPointInDegrees");
+        f.lon1 = real("longitudeOfFirstGridPointInDegrees");
+        f.lat2 = real("latitudeOfLastGridPointInDegrees");
+        f.lon2 = real("longitudeOfLastGridPointInDegrees");
+        f.di = real("iDirectionIncrementInDegrees");
+        f.dj = real("jDirectionIncrementInDegrees");
         size_t one = 1;
         if (codes_set_string(h, "stepUnits", "m", &one) == 0) {
             f.startMinutes = get("startStep");
@@ -2217,16 +2227,82 @@ std::vector<KeyedField> keyedFields(const fs::path& file) {
             f.field = 0;  // the only field of its message
     return out;
 }
-std::optional<g2q::ParameterCode> parameterOf(const KeyedField& f) {
-    return f.edition == 1 ? g2q::grib1Parameter(f.table, f.parameter)
-                          : g2q::grib2Parameter(f.discipline, f.category, f.number);
+// What the grid file holds of a field that ecCodes names: its parameter
+// word and the factor from the field's units (as ecCodes gives them) to the
+// program's (K, hPa, gpm, m/s, mm), written here from WMO's GRIB 2 code
+// table 4.2 (discipline 0) and NCEP's GRIB 1 parameter table 2, by ecCodes'
+// short names of them.
+struct Meaning {
+    const char* shortName;
+    const char* units;
+    const char* word;
+    double factor;
+};
+// clang-format off
+constexpr Meaning kMeanings[] = {
+    {"gh",    "gpm",       "HGHT", 1.0},   // geopotential height (0, 3, 5; table 2: 7)
+    {"orog",  "m",         "HGHT", 1.0},   // the same at the surface: the ground's height
+    {"t",     "K",         "TEMP", 1.0},   // temperature (0, 0, 0; 11)
+    {"2t",    "K",         "TEMP", 1.0},   // temperature 2 m above ground
+    {"tmax",  "K",         "TMAX", 1.0},   // maximum temperature (0, 0, 4; 15)
+    {"tmin",  "K",         "TMIN", 1.0},   // minimum temperature (0, 0, 5; 16)
+    {"dpt",   "K",         "DWPT", 1.0},   // dew point (0, 0, 6; 17)
+    {"2d",    "K",         "DWPT", 1.0},
+    {"u",     "m s**-1",   "UGRD", 1.0},   // u component of wind (0, 2, 2; 33)
+    {"10u",   "m s**-1",   "UGRD", 1.0},
+    {"v",     "m s**-1",   "VGRD", 1.0},   // v component of wind (0, 2, 3; 34)
+    {"10v",   "m s**-1",   "VGRD", 1.0},
+    {"w",     "Pa s**-1",  "OMGA", 1.0},   // vertical velocity, pressure (0, 2, 8; 39)
+    {"q",     "kg kg**-1", "SPFH", 1.0},   // specific humidity (0, 1, 0; 51)
+    {"r",     "%",         "RELH", 1.0},   // relative humidity (0, 1, 1; 52)
+    {"pwat",  "kg m**-2",  "PWAT", 1.0},   // precipitable water (0, 1, 3; 54)
+    {"tp",    "kg m**-2",  "TPCP", 1.0},   // total precipitation (0, 1, 8; 61), 1 kg/m2 = 1 mm
+    {"tcc",   "%",         "TCDC", 1.0},   // total cloud cover (0, 6, 1; 71)
+    {"cape",  "J kg**-1",  "CAPE", 1.0},   // convective available potential energy (0, 7, 6; 157)
+    {"sp",    "Pa",        "PRES", 0.01},  // pressure (0, 3, 0; 1), Pa to hPa
+    {"pres",  "Pa",        "PRES", 0.01},
+    {"msl",   "Pa",        "PRES", 0.01},  // pressure (0, 3, 0) at mean sea level
+    {"prmsl", "Pa",        "PMSL", 0.01},  // pressure reduced to mean sea level (0, 3, 1; 2)
+};
+// clang-format on
+std::optional<Meaning> meaningOf(const KeyedField& f) {
+    for (const Meaning& m : kMeanings)
+        if (f.shortName == m.shortName) {
+            EXPECT_EQ(f.units, m.units) << f.shortName;
+            return m;
+        }
+    return std::nullopt;
+}
+// The grid file's level word of ecCodes' type of level: "%4d" hPa, " SFC",
+// " MSL", "%3dM" metres above ground (1 to 99).
+std::optional<std::string> levelOf(const KeyedField& f) {
+    char b[16];
+    if (f.typeOfLevel == "isobaricInhPa" && f.level > 0 && f.level <= 9999)
+        return std::snprintf(b, sizeof b, "%4ld", f.level), std::string(b);
+    if (f.typeOfLevel == "surface") return std::string(" SFC");
+    if (f.typeOfLevel == "meanSea") return std::string(" MSL");
+    if (f.typeOfLevel == "heightAboveGround" && f.level >= 1 && f.level <= 99)
+        return std::snprintf(b, sizeof b, "%3ldM", f.level), std::string(b);
+    return std::nullopt;
+}
+// The word a field is stored under: an accumulation by its period (from the
+// run's start "TPCP", over six, three, two or one hours "TPC6" ... "TPC1").
+std::optional<std::string> wordOf(const KeyedField& f) {
+    const auto m = meaningOf(f);
+    if (!m) return std::nullopt;
+    if (std::string(m->word) != "TPCP" || f.startMinutes <= 0 || f.startMinutes == f.endMinutes)
+        return std::string(m->word);
+    const long period = f.endMinutes - f.startMinutes;
+    for (long hours : {6L, 3L, 2L, 1L})
+        if (period == 60 * hours && f.startMinutes % 60 == 0) return "TPC" + std::to_string(hours);
+    return std::nullopt;
 }
 // Whether a pass-over reason is true of the field's own keys.
 bool reasonHolds(const std::string& why, const KeyedField& f) {
     const auto starts = [&](const char* text) { return why.rfind(text, 0) == 0; };
     const auto has = [&](const std::string& text) { return why.find(text) != std::string::npos; };
-    if (starts("parameter not known")) return !parameterOf(f);
-    if (starts("level not known")) return !g2q::levelWord(f.typeOfLevel, f.level);
+    if (starts("parameter not known")) return !meaningOf(f);
+    if (starts("level not known")) return !levelOf(f);
     if (starts("model not known")) return !g2q::modelName(f.centre, f.process);
     if (starts("grid type ")) return has("grid type " + f.gridType + " is not converted");
     if (starts("product template 4."))
@@ -2244,7 +2320,7 @@ bool reasonHolds(const std::string& why, const KeyedField& f) {
         return f.startMinutes > 0 && period != 360 && period != 180 && period != 120 && period != 60;
     }
     if (has(" values not finite")) {
-        const auto p = parameterOf(f);
+        const auto p = meaningOf(f);
         return p && std::any_of(f.values.begin(), f.values.end(), [&](double v) {
                    return !std::isfinite(float(v * p->factor)) || std::fabs(v * p->factor) > 1.0e30;
                });
@@ -2253,7 +2329,16 @@ bool reasonHolds(const std::string& why, const KeyedField& f) {
         return has("(product template 4." + std::to_string(f.productTemplate) + ")");
     if (has("(time range indicator "))
         return has("(time range indicator " + std::to_string(f.rangeIndicator) + ")");
-    if (starts("the grid contradicts itself")) return f.gridType == "regular_ll";
+    // Corner points that are not (N - 1) increments apart, by more than
+    // half an increment.
+    if (starts("the grid contradicts itself")) {
+        if (f.gridType != "regular_ll") return false;
+        const double lonSpan = std::fmod(std::fmod(f.iNegative ? f.lon1 - f.lon2 : f.lon2 - f.lon1, 360.0) + 360.0,
+                                         360.0);
+        const double lonOff = std::fabs(std::remainder(lonSpan - f.di * double(f.ni - 1), 360.0));
+        const double lastLat = f.jPositive ? f.lat1 + f.dj * double(f.nj - 1) : f.lat1 - f.dj * double(f.nj - 1);
+        return lonOff > 0.5 * f.di || std::fabs(lastLat - f.lat2) > 0.5 * f.dj;
+    }
     return false;
 }
 
@@ -2306,13 +2391,14 @@ CorpusResult checkAgainst(const std::string& name, const std::vector<KeyedField>
         }
         // Converted: in a grid file of its size at every point, within half
         // a packing step of ecCodes' value.
-        const auto param = parameterOf(f);
-        const auto level = g2q::levelWord(f.typeOfLevel, f.level);
-        if (!param || !level || f.endMinutes % 60 != 0) {
+        const auto param = meaningOf(f);
+        const auto word = wordOf(f);
+        const auto level = levelOf(f);
+        if (!param || !word || !level || f.endMinutes % 60 != 0) {
             ADD_FAILURE() << "neither converted nor passed over";
             continue;
         }
-        const auto key = std::make_tuple(std::string(param->word), *level, int(f.endMinutes / 60));
+        const auto key = std::make_tuple(*word, *level, int(f.endMinutes / 60));
         const Qav* q = nullptr;
         for (const auto& [fileName, file] : files)
             if (file.fields.count(key) && file.nx == f.ni && file.ny == f.nj) q = &file;
@@ -2354,28 +2440,36 @@ TEST_F(RealGrib, TheCorpusConvertsAsEccodesReadsIt) {
         const char* name;
         const char* fixtureName;
         std::vector<std::pair<const char*, long>> keys;  // set on every message
+        int leastWritten;                                // fields written at least
+        bool damagedCopies;                              // several messages: damaged copies run
         std::vector<long> grib1Parameters = {};          // copies of the one message, one a parameter
     };
+    const std::vector<std::pair<const char*, long>> ncep = {{"centre", 7}, {"generatingProcessIdentifier", 96}};
     const Source sources[] = {
-        {"gfs_2p50.grib2", "gfs_2p50_f000_first40.grib2", {}},
-        {"gfs_0p25.grib2", "gfs_0p25_f001_cut.grib2", {}},
-        {"grid220.grib1", "ref_grid_220.landmask.grib1", {}},
-        {"grid220_temp.grib1", "ref_grid_220.landmask.grib1", {{"indicatorOfParameter", 11}}},
-        {"grid220_four.grib1", "ref_grid_220.landmask.grib1", {}, {11, 7, 33, 34}},
-        {"hrrr.grib2", "hrrr_srad.grib2", {}},
+        {"gfs_2p50.grib2", "gfs_2p50_f000_first40.grib2", {}, 30, true},
+        {"gfs_0p25.grib2", "gfs_0p25_f001_cut.grib2", {}, 2, false},
+        {"grid220.grib1", "ref_grid_220.landmask.grib1", {}, 0, false},
+        {"grid220_temp.grib1", "ref_grid_220.landmask.grib1", {{"indicatorOfParameter", 11}}, 1, false},
+        {"grid220_four.grib1", "ref_grid_220.landmask.grib1", {}, 4, true, {11, 7, 33, 34}},
+        {"hrrr.grib2", "hrrr_srad.grib2", {}, 0, false},
         {"hrrr_tpcp.grib2",
          "hrrr_srad.grib2",
          {{"generatingProcessIdentifier", 96},
           {"parameterCategory", 1},
           {"parameterNumber", 8},
-          {"typeOfStatisticalProcessing", 1}}},
-        {"cmc.grib2", "cmc_glb_tmp_1hpa.grib2", {}},
-        {"cmc_ncep.grib2", "cmc_glb_tmp_1hpa.grib2", {{"centre", 7}, {"generatingProcessIdentifier", 96}}},
-        {"alternate.grib", "alternate-scanning.grib", {{"centre", 7}, {"generatingProcessIdentifier", 96}}},
-        {"msl.grib", "regular_ll_msl.grib", {}},
-        {"wrong_increment.grib",
-         "regular_ll_wrong_increment.grib",
-         {{"centre", 7}, {"generatingProcessIdentifier", 96}}},
+          {"typeOfStatisticalProcessing", 1}},
+         0,
+         false},
+        {"cmc.grib2", "cmc_glb_tmp_1hpa.grib2", {}, 0, false},
+        {"cmc_ncep.grib2", "cmc_glb_tmp_1hpa.grib2", ncep, 1, false},
+        {"alternate.grib", "alternate-scanning.grib", ncep, 1, false},
+        {"msl.grib", "regular_ll_msl.grib", {}, 0, false},
+        {"msl_ncep.grib",
+         "regular_ll_msl.grib",
+         {{"centre", 7}, {"generatingProcessIdentifier", 96}, {"productDefinitionTemplateNumber", 0}},
+         1,
+         false},
+        {"wrong_increment.grib", "regular_ll_wrong_increment.grib", ncep, 0, false},
     };
     std::string summary;
     for (const Source& source : sources) {
@@ -2384,11 +2478,23 @@ TEST_F(RealGrib, TheCorpusConvertsAsEccodesReadsIt) {
         const fs::path intact = scratchDir() / "INTACT" / source.name;
         fs::create_directories(intact.parent_path());
         if (!source.grib1Parameters.empty()) {
+            // Each copy's values apart (1, 2, 4, ... times the first's, which
+            // a land mask's one bit a value holds exactly), so that a field
+            // stored under another's word shows.
             std::string joined;
+            const std::string m = messagesOf(fixture(source.fixtureName)).at(0);
+            double times = 1.0;
             for (long parameter : source.grib1Parameters) {
-                const fs::path one = scratchDir() / "INTACT" / "one.grib1";
-                editedCopy(fixture(source.fixtureName), one, {{"indicatorOfParameter", parameter}});
-                joined += bytesOf(one);
+                joined += editedMessage(m, [&](codes_handle* h) {
+                    EXPECT_EQ(codes_set_long(h, "indicatorOfParameter", parameter), 0);
+                    size_t n = 0;
+                    codes_get_size(h, "values", &n);
+                    std::vector<double> v(n);
+                    codes_get_double_array(h, "values", v.data(), &n);
+                    for (double& x : v) x *= times;
+                    EXPECT_EQ(codes_set_double_array(h, "values", v.data(), n), 0);
+                });
+                times *= 2.0;
             }
             writeBytes(intact, joined);
         } else if (source.keys.empty()) {
@@ -2402,6 +2508,10 @@ TEST_F(RealGrib, TheCorpusConvertsAsEccodesReadsIt) {
         const CorpusResult whole = checkAgainst(
             source.name, reference, {}, [&] { return convert("NELMARIK32"); }, [&] { return written(); });
         EXPECT_EQ(whole.exitCode, whole.written > 0 ? 0 : 1) << whole.log;
+        EXPECT_GE(whole.written, source.leastWritten) << whole.log;
+        // Every point within half a packing step of ecCodes' value (and the
+        // rounding of a 32-bit real).
+        EXPECT_LE(whole.worstSteps, 0.51);
         const int messages = reference.back().message;
         char line[256];
         std::snprintf(line, sizeof line,
@@ -2419,7 +2529,9 @@ TEST_F(RealGrib, TheCorpusConvertsAsEccodesReadsIt) {
                 k = f.message;
                 break;
             }
-        if (messages < 3 || k == 0 || k + 1 > messages) continue;
+        const bool damagedCopies = messages >= 3 && k != 0 && k + 1 <= messages;
+        EXPECT_EQ(damagedCopies, source.damagedCopies);
+        if (!damagedCopies) continue;
         std::vector<std::string> m = messagesOf(intact);
         ASSERT_EQ(int(m.size()), messages);
         std::string head, tail;
