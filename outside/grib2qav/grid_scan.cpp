@@ -36,7 +36,7 @@ std::optional<std::string> implausibleEarth(codes_handle* h, double& radius) {
 
 // The grid kinds the converters place: equal latitude/longitude
 // increments, Lambert conformal, polar stereographic, Mercator.
-bool gridKindKnown(codes_handle* h, std::string& why) {
+bool gridKindKnown(codes_handle* h, const SectionCodes& codes, std::string& why) {
     const std::string type = getString(h, "gridType");
     if (type == "regular_ll" || type == "lambert" || type == "polar_stereographic" || type == "mercator")
         return true;
@@ -45,8 +45,13 @@ bool gridKindKnown(codes_handle* h, std::string& why) {
               "), the points cannot be placed";
         return false;
     }
-    why = "grid type " + (type.empty() ? std::string("unknown") : type) +
-          " is not converted (latitude/longitude, Lambert, polar stereographic and Mercator grids are)";
+    const bool named = !type.empty() && type != "unknown";
+    const std::string grid = named                   ? "grid type " + type
+                             : codes.gridTemplate >= 0 ? "grid definition template 3." +
+                                                             std::to_string(codes.gridTemplate)
+                                                       : "grid of data representation type " +
+                                                             std::to_string(getLong(h, "dataRepresentationType"));
+    why = grid + " is not converted (latitude/longitude, Lambert, polar stereographic and Mercator grids are)";
     return false;
 }
 

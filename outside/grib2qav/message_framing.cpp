@@ -239,6 +239,8 @@ bool walkGrib2(std::span<const uint8_t> m, std::vector<FramedField>& fields, std
             c.discipline = discipline;
             const size_t s4 = latest[4].from;
             c.productTemplate = long(bigEndian(m.data() + s4 + 7, 2));
+            // Octets 13-14 of section 3 (which is at least 14 long when it holds them).
+            if (latest[3].length >= 14) c.gridTemplate = long(bigEndian(m.data() + latest[3].from + 12, 2));
             c.category = m[s4 + 9];
             c.number = m[s4 + 10];
             codes.push_back(c);

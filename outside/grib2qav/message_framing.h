@@ -28,8 +28,8 @@ struct SectionCodes {
     // GRIB 1: the parameter table version and the parameter (PDS octets 4 and 9).
     long table = -1, parameter = -1;
     // GRIB 2: discipline (section 0), product template, category and number
-    // (section 4).
-    long discipline = -1, productTemplate = -1, category = -1, number = -1;
+    // (section 4), grid definition template (section 3).
+    long discipline = -1, productTemplate = -1, category = -1, number = -1, gridTemplate = -1;
 };
 
 // One field: a whole message of its own, and its codes.

@@ -1716,8 +1716,9 @@ TEST_F(RealGrib, StepsThatAreNotWholeHoursArePassedOverNamingTheirStep) {
 }
 
 // What the log says of a message is what the message holds: a template
-// ecCodes cannot read is named with the codes of its own section, and a
-// grid scanned northward from 90N is the contradiction it is.
+// ecCodes cannot read is named with the codes of its own section (a
+// product template, a HEALPix grid's template 3.150), and a grid scanned
+// northward from 90N is the contradiction it is.
 TEST_F(RealGrib, PassOverLinesSayWhatTheMessageHolds) {
     const fs::path folder = scratchDir() / "GRIB/NWS";
     std::string m = messagesOf(fixture("gfs_2p50_f000_first40.grib2"))[5];  // temperature at 1 hPa
@@ -1728,6 +1729,15 @@ TEST_F(RealGrib, PassOverLinesSayWhatTheMessageHolds) {
     m[at + 7] = 0;
     m[at + 8] = char(107);
     writeBytes(folder / "template.grib2", m);
+    // The same message on a HEALPix grid, grid definition template 3.150
+    // (octets 13-14 of section 3), which ecCodes does not name.
+    std::string healpix = messagesOf(fixture("gfs_2p50_f000_first40.grib2"))[5];
+    size_t s3 = 16;
+    while (s3 + 5 <= healpix.size() && healpix[s3 + 4] != 3) s3 += bigEndianAt(healpix, s3, 4);
+    ASSERT_LT(s3, healpix.size());
+    healpix[s3 + 12] = 0;
+    healpix[s3 + 13] = char(150);
+    writeBytes(folder / "healpix.grib2", healpix);
     editedMessages(fixture("gfs_2p50_f000_first40.grib2"), folder / "flipped.grib2",
                    [](int n, codes_handle* h) {
                        if (n == 6) {
@@ -1741,6 +1751,8 @@ TEST_F(RealGrib, PassOverLinesSayWhatTheMessageHolds) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("its parameter (discipline 0 category 0 number 0) is TEMP"), std::string::npos) << log;
+    EXPECT_NE(log.find("healpix.grib2 MESSAGE 1 ("), std::string::npos) << log;
+    EXPECT_NE(log.find("): SKIPPED, grid definition template 3.150 is not converted"), std::string::npos) << log;
     EXPECT_EQ(log.find("( -1)"), std::string::npos) << log;
     EXPECT_NE(
         log.find(
@@ -2305,6 +2317,7 @@ bool reasonHolds(const std::string& why, const KeyedField& f) {
     if (starts("level not known")) return !levelOf(f);
     if (starts("model not known")) return !g2q::modelName(f.centre, f.process);
     if (starts("grid type ")) return has("grid type " + f.gridType + " is not converted");
+    if (starts("grid definition template 3.")) return f.gridType.empty() || f.gridType == "unknown";
     if (starts("product template 4."))
         return starts(("product template 4." + std::to_string(f.productTemplate) + " ").c_str());
     if (has(" points missing"))
