@@ -1870,7 +1870,8 @@ double eccodesKey(const std::string& m, const char* key) {
 // No damaged byte hangs or aborts a converter, and what is lost is named: an
 // earth of 1E-122 m (one byte of a Mercator message) is refused before any
 // position is worked out; values ecCodes cannot decode (a data template
-// 5.99, a JPEG 2000 code stream without its start marker) make their message
+// 5.99, CCSDS data with 30 bits flipped, a JPEG 2000 code stream without its
+// start marker) make their message
 // damaged (status 3, the last line naming it and its byte); a Lambert grid
 // whose standard parallel lies beyond the pole has no positions and is
 // passed over by name; a file that cannot be read beside a good one is no
@@ -1915,6 +1916,14 @@ TEST_F(RealGrib, DamagedBytesNeitherHangNorAbortAConverter) {
     const size_t s5 = gfs[0].size() + sectionAt(gfs[1], 5);
     template99[s5 + 9] = 0;
     template99[s5 + 10] = char(99);
+    // The temperature packed by ecCodes in CCSDS, 30 bits of its data flipped.
+    std::string ccsds = editedMessage(gfs[1], [](codes_handle* h) {
+        size_t len = 0;
+        EXPECT_EQ(codes_set_string(h, "packingType", "grid_ccsds", &len), 0);
+    });
+    const size_t c7 = sectionAt(ccsds, 7), data = ccsds.size() - 4 - (c7 + 5);
+    for (size_t b = 0; b < 30; ++b) ccsds[c7 + 5 + (b * 37) % data] ^= char(1 << (b % 8));
+    ccsds = gfs[0] + ccsds + gfs[2];
     // The CMC field (JPEG 2000) with the start marker of its code stream zeroed.
     std::string jpeg = editedMessage(messagesOf(fixture("cmc_glb_tmp_1hpa.grib2")).at(0), [](codes_handle* h) {
         codes_set_long(h, "centre", 7);
@@ -1960,6 +1969,12 @@ TEST_F(RealGrib, DamagedBytesNeitherHangNorAbortAConverter) {
          {"template.grib2 MESSAGE 2 AT BYTE " + std::to_string(gfs[0].size()) +
           ": DAMAGED, NOT READ (ecCodes cannot decode its values"},
          "GRIB FILE DAMAGED: template.grib2 MESSAGE 2 AT BYTE " + std::to_string(gfs[0].size()) + " NOT READ"},
+        {"30 bits of CCSDS data flipped",
+         [&] { writeBytes(folder / "ccsds.grib2", ccsds); },
+         3,
+         {"ccsds.grib2 MESSAGE 2 AT BYTE " + std::to_string(gfs[0].size()) +
+          ": DAMAGED, NOT READ (ecCodes cannot decode its values"},
+         "GRIB FILE DAMAGED: ccsds.grib2 MESSAGE 2 AT BYTE " + std::to_string(gfs[0].size()) + " NOT READ"},
         {"JPEG 2000 start marker zeroed",
          [&] { writeBytes(folder / "jpeg.grib2", jpeg); },
          3,
