@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         log("AREA " + area + ": OCTANTS " + octants);
-        written = g::convertWafsOctants(files, area, octants, output.folder, log, &existing, &damaged, &failed,
-                                        &unreadable);
+        written = g::convertWafsOctants(files, area, octants, output.folder, log, &existing, &damaged,
+                                        &failed, &unreadable);
     } else {
         written = g::convertGribFiles(files, output.folder, log, line == 3 ? "MOS" : "", &existing, &damaged,
                                       &failed, &unreadable);

@@ -64,7 +64,8 @@ std::vector<std::filesystem::path> convertGribFiles(const std::vector<std::files
             [&](codes_handle* h, const SectionCodes& codes, const std::string& where) -> std::string {
                 Decoded d;
                 std::string why;
-                Verdict verdict = gridKindKnown(h, codes, why) ? identify(h, codes, d, why) : Verdict::PassedOver;
+                Verdict verdict =
+                    gridKindKnown(h, codes, why) ? identify(h, codes, d, why) : Verdict::PassedOver;
                 if (verdict == Verdict::Undecodable) return why;
                 if (verdict == Verdict::Taken && !placeGrid(h, d, why)) verdict = Verdict::PassedOver;
                 if (verdict != Verdict::Taken) {

@@ -46,12 +46,13 @@ bool gridKindKnown(codes_handle* h, const SectionCodes& codes, std::string& why)
         return false;
     }
     const bool named = !type.empty() && type != "unknown";
-    const std::string grid = named                   ? "grid type " + type
-                             : codes.gridTemplate >= 0 ? "grid definition template 3." +
-                                                             std::to_string(codes.gridTemplate)
-                                                       : "grid of data representation type " +
-                                                             std::to_string(getLong(h, "dataRepresentationType"));
-    why = grid + " is not converted (latitude/longitude, Lambert, polar stereographic and Mercator grids are)";
+    const std::string grid =
+        named ? "grid type " + type
+        : codes.gridTemplate >= 0
+            ? "grid definition template 3." + std::to_string(codes.gridTemplate)
+            : "grid of data representation type " + std::to_string(getLong(h, "dataRepresentationType"));
+    why =
+        grid + " is not converted (latitude/longitude, Lambert, polar stereographic and Mercator grids are)";
     return false;
 }
 
@@ -102,7 +103,8 @@ bool placeGrid(codes_handle* h, Decoded& d, std::string& why) {
         const double most = 4.0 * kPi * radius;
         if (double(s.ni - 1) * dx > most || double(s.nj - 1) * dy > most) {
             char b[200];
-            std::snprintf(b, sizeof b, "%ld x %ld points %g m x %g m apart span more than twice round an earth of %g m",
+            std::snprintf(b, sizeof b,
+                          "%ld x %ld points %g m x %g m apart span more than twice round an earth of %g m",
                           s.ni, s.nj, dx, dy, radius);
             why = std::string(b) + ": its points cannot be placed";
             return false;
@@ -136,8 +138,8 @@ bool placeGrid(codes_handle* h, Decoded& d, std::string& why) {
         size_t lost = 0;
         for (size_t k = 0; k < lats.size(); ++k) lost += !std::isfinite(lats[k]) || !std::isfinite(lons[k]);
         if (lost > 0) {
-            why = "grid " + type + " whose definition gives no position for " + std::to_string(lost) + " of " +
-                  std::to_string(lats.size()) + " points: its points cannot be placed";
+            why = "grid " + type + " whose definition gives no position for " + std::to_string(lost) +
+                  " of " + std::to_string(lats.size()) + " points: its points cannot be placed";
             return false;
         }
         // ecCodes gives the positions of alternate rows as if they ran the

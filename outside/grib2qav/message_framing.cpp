@@ -337,7 +337,8 @@ void frameMessages(ByteSource& source, const std::function<void(FramedMessage&&)
         const auto length = plausibleLength(bytes, at, &why);
         uint64_t covered = 0;  // the start of a message inside the claimed length
         if (length) {
-            for (uint64_t q = bytes.nextGrib(at + 4); q + kEndLength < at + *length; q = bytes.nextGrib(q + 4)) {
+            for (uint64_t q = bytes.nextGrib(at + 4); q + kEndLength < at + *length;
+                 q = bytes.nextGrib(q + 4)) {
                 const auto inner = plausibleLength(bytes, q, nullptr);
                 if (inner && q + *inner <= at + *length) {
                     covered = q;
@@ -387,10 +388,10 @@ void frameMessages(ByteSource& source, const std::function<void(FramedMessage&&)
         // where one was due, at the file's start or right after the message
         // before; elsewhere (a text that says "GRIB") it is no message at all.
         if (m.edition != 1 && m.edition != 2) {
-            const bool due = !before && !open ? at == 0
-                             : open           ? false
-                                              : !before->damaged &&
-                                          at <= before->offset + before->length + kGrib1Indicator;
+            const bool due =
+                !before && !open ? at == 0
+                : open           ? false
+                       : !before->damaged && at <= before->offset + before->length + kGrib1Indicator;
             if (const auto extent = damagedExtent(bytes, at)) {
                 closeDamaged(at);
                 m.damage = why;

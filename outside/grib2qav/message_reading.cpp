@@ -103,7 +103,8 @@ bool forEachMessage(const std::filesystem::path& file, const Log& log, const Eac
             Handle h(codes_handle_new_from_message_copy(nullptr, field.message.data(), field.message.size()));
             const std::string where =
                 named + (message.fields.size() > 1 ? " FIELD " + std::to_string(f + 1) : "");
-            const std::string which = message.fields.size() > 1 ? "field " + std::to_string(f + 1) + ": " : "";
+            const std::string which =
+                message.fields.size() > 1 ? "field " + std::to_string(f + 1) + ": " : "";
             if (!h) {
                 unread(which + "ecCodes cannot decode it");
                 continue;

@@ -173,8 +173,8 @@ std::optional<int> forecastHour(codes_handle* h, const SectionCodes& codes, std:
     // The grid file keeps a field's hour in 16 bits.
     constexpr long kLastHour = 32767;
     if (end / 60 > kLastHour) {
-        why = "forecast " + range + " is beyond the last hour a grid file holds (" + std::to_string(kLastHour) +
-              ")";
+        why = "forecast " + range + " is beyond the last hour a grid file holds (" +
+              std::to_string(kLastHour) + ")";
         return std::nullopt;
     }
     beginMinutes = begin;
@@ -318,8 +318,9 @@ Verdict identify(codes_handle* h, const SectionCodes& codes, Decoded& d, std::st
     std::vector<double> values(error == 0 ? n : 0);
     if (error == 0 && n > 0) error = codes_get_double_array(h, "values", values.data(), &n);
     if (error != 0 || n == 0) {
-        why = "ecCodes cannot decode its values" +
-              (error != 0 ? std::string(" (") + codes_get_error_message(error) + ")" : std::string(" (none)"));
+        why =
+            "ecCodes cannot decode its values" +
+            (error != 0 ? std::string(" (") + codes_get_error_message(error) + ")" : std::string(" (none)"));
         return Verdict::Undecodable;
     }
     values.resize(n);

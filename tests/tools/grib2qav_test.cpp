@@ -9,12 +9,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -1278,9 +1278,10 @@ TEST_F(RealGrib, FieldsThatAreNotTheModelsOwnArePassedOverNamed) {
               0.5 * steps[temp] + 1.0e-3);
     // The six-hour accumulation under the program's word for it, as ecCodes
     // decodes it (NGM's rows run from the south); the twelve-hour one named.
-    EXPECT_NE(log.find("ngm_12h.grb MESSAGE 1 (tp surface 0): SKIPPED, accumulation over forecast hours 36-48, "
-                       "a period the grid file has no word for"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find("ngm_12h.grb MESSAGE 1 (tp surface 0): SKIPPED, accumulation over forecast hours 36-48, "
+                 "a period the grid file has no word for"),
+        std::string::npos)
         << log;
     EXPECT_EQ(fields.count({"TPCP", " SFC", 48}), 0u);
     const auto precipitation = eccodesValues(folder / "ngm.grb", "tp", 0);
@@ -1338,7 +1339,6 @@ TEST_F(RealGrib, RefusalsSayWhatWasFoundAndWhy) {
         EXPECT_TRUE(written().empty());
     }
 }
-
 
 // The GFS 2.5-degree file and a 0.25-degree regional cut dated to the same
 // run: each grid goes to a grid file of its own, the one holding the most
@@ -1556,11 +1556,16 @@ TEST_F(RealGrib, SouthernGridsDrawTheirField) {
     };
     // Stations on the coast (positions of the stations' own records) and
     // places far from any coast.
-    const Place whole[] = {{"Mawson", -67.60, 62.87, true},          {"Davis", -68.58, 77.97, true},
-                           {"Mirny", -66.55, 93.01, true},           {"Casey", -66.28, 110.53, true},
-                           {"Dumont d'Urville", -66.66, 140.00, true}, {"Esperanza", -63.40, -56.99, true},
-                           {"the south pole", -90.0, 0.0, false},    {"Vostok", -78.46, 106.84, false},
-                           {"Dome C", -75.10, 123.35, false},        {"60S 0E", -60.0, 0.0, false},
+    const Place whole[] = {{"Mawson", -67.60, 62.87, true},
+                           {"Davis", -68.58, 77.97, true},
+                           {"Mirny", -66.55, 93.01, true},
+                           {"Casey", -66.28, 110.53, true},
+                           {"Dumont d'Urville", -66.66, 140.00, true},
+                           {"Esperanza", -63.40, -56.99, true},
+                           {"the south pole", -90.0, 0.0, false},
+                           {"Vostok", -78.46, 106.84, false},
+                           {"Dome C", -75.10, 123.35, false},
+                           {"60S 0E", -60.0, 0.0, false},
                            {"55S 160W", -55.0, -160.0, false}};
     const Place peninsula[] = {{"Esperanza", -63.40, -56.99, true},
                                {"Palmer", -64.77, -64.05, true},
@@ -1622,7 +1627,8 @@ TEST_F(RealGrib, SouthernGridsDrawTheirField) {
                                 "\nHGHT 500 0 grid28.raw " + std::to_string(2 * bytes) +
                                 "\nUGRD 300 0 grid28.raw " + std::to_string(3 * bytes) +
                                 "\nVGRD 300 0 grid28.raw " + std::to_string(4 * bytes) + "\n");
-    const std::string qavwrite = std::string(KEST_QAVWRITE_CLI) + " --nx 65 --ny 65 --run 2022122000 --manifest " +
+    const std::string qavwrite = std::string(KEST_QAVWRITE_CLI) +
+                                 " --nx 65 --ny 65 --run 2022122000 --manifest " +
                                  (scratchDir() / "grid28.txt").string() + " > /dev/null";
     ASSERT_EQ(std::system((qavwrite + " --out " + (scratchDir() / "SOUTH2.QAV").string() +
                            " --gds 5,65,65,20826,145000,8,100000,381000,381000,128,64")
@@ -1698,7 +1704,8 @@ TEST_F(RealGrib, StepsThatAreNotWholeHoursArePassedOverNamingTheirStep) {
           "hrrr.grib2 MESSAGE 1 (tp surface 0): SKIPPED, forecast step 0-15 min is not a whole hour",
           "hrrr.grib2 MESSAGE 2 (tp surface 0): SKIPPED, forecast step 15-30 min is not a whole hour",
           "hrrr.grib2 MESSAGE 3 (tp surface 0): SKIPPED, forecast step 30-45 min is not a whole hour",
-          "hrrr.grib2 MESSAGE 4 (tp surface 0): SKIPPED, accumulation over forecast steps 45-60 min, a period "
+          "hrrr.grib2 MESSAGE 4 (tp surface 0): SKIPPED, accumulation over forecast steps 45-60 min, a "
+          "period "
           "the grid file has no word for"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     std::map<std::string, std::set<std::tuple<std::string, std::string, int>>> held;
@@ -1752,7 +1759,8 @@ TEST_F(RealGrib, PassOverLinesSayWhatTheMessageHolds) {
         << log;
     EXPECT_NE(log.find("its parameter (discipline 0 category 0 number 0) is TEMP"), std::string::npos) << log;
     EXPECT_NE(log.find("healpix.grib2 MESSAGE 1 ("), std::string::npos) << log;
-    EXPECT_NE(log.find("): SKIPPED, grid definition template 3.150 is not converted"), std::string::npos) << log;
+    EXPECT_NE(log.find("): SKIPPED, grid definition template 3.150 is not converted"), std::string::npos)
+        << log;
     EXPECT_EQ(log.find("( -1)"), std::string::npos) << log;
     EXPECT_NE(
         log.find(
@@ -1891,20 +1899,21 @@ TEST_F(RealGrib, DamagedBytesNeitherHangNorAbortAConverter) {
     };
     // The Mercator message of the corpus with every point present, its
     // earth's radius scaled by 10^-128 (octet 16 of section 3, byte 52).
-    const std::string mercator = editedMessage(messagesOf(fixture("dspr_temp.grib2")).at(0), [](codes_handle* h) {
-        codes_set_long(h, "centre", 7);
-        codes_set_long(h, "generatingProcessIdentifier", 96);
-        size_t n = 0;
-        codes_get_size(h, "values", &n);
-        std::vector<double> v(n);
-        codes_get_double_array(h, "values", v.data(), &n);
-        double missing = 0;
-        codes_get_double(h, "missingValue", &missing);
-        for (double& x : v)
-            if (x == missing) x = 280.0;
-        EXPECT_EQ(codes_set_long(h, "bitmapPresent", 0), 0);
-        EXPECT_EQ(codes_set_double_array(h, "values", v.data(), n), 0);
-    });
+    const std::string mercator =
+        editedMessage(messagesOf(fixture("dspr_temp.grib2")).at(0), [](codes_handle* h) {
+            codes_set_long(h, "centre", 7);
+            codes_set_long(h, "generatingProcessIdentifier", 96);
+            size_t n = 0;
+            codes_get_size(h, "values", &n);
+            std::vector<double> v(n);
+            codes_get_double_array(h, "values", v.data(), &n);
+            double missing = 0;
+            codes_get_double(h, "missingValue", &missing);
+            for (double& x : v)
+                if (x == missing) x = 280.0;
+            EXPECT_EQ(codes_set_long(h, "bitmapPresent", 0), 0);
+            EXPECT_EQ(codes_set_double_array(h, "values", v.data(), n), 0);
+        });
     std::string tinyEarth = mercator;
     ASSERT_EQ(sectionAt(tinyEarth, 3) + 15, 52u);
     tinyEarth[52] = char(0x80);
@@ -1925,25 +1934,27 @@ TEST_F(RealGrib, DamagedBytesNeitherHangNorAbortAConverter) {
     for (size_t b = 0; b < 30; ++b) ccsds[c7 + 5 + (b * 37) % data] ^= char(1 << (b % 8));
     ccsds = gfs[0] + ccsds + gfs[2];
     // The CMC field (JPEG 2000) with the start marker of its code stream zeroed.
-    std::string jpeg = editedMessage(messagesOf(fixture("cmc_glb_tmp_1hpa.grib2")).at(0), [](codes_handle* h) {
-        codes_set_long(h, "centre", 7);
-        codes_set_long(h, "generatingProcessIdentifier", 96);
-    });
+    std::string jpeg =
+        editedMessage(messagesOf(fixture("cmc_glb_tmp_1hpa.grib2")).at(0), [](codes_handle* h) {
+            codes_set_long(h, "centre", 7);
+            codes_set_long(h, "generatingProcessIdentifier", 96);
+        });
     const size_t s7 = sectionAt(jpeg, 7);
     ASSERT_NE(s7, std::string::npos);
     ASSERT_EQ(jpeg.substr(s7 + 5, 4), std::string("\xff\x4f\xff\x51"));
     jpeg[s7 + 5] = jpeg[s7 + 6] = 0;
     // HRRR's Lambert grid as an hour-1 temperature, its first standard
     // parallel at 105.6 degrees; ecCodes' positions of it counted here.
-    const std::string lambert = editedMessage(messagesOf(fixture("hrrr_srad.grib2")).at(0), [](codes_handle* h) {
-        codes_set_long(h, "generatingProcessIdentifier", 96);
-        codes_set_long(h, "productDefinitionTemplateNumber", 0);
-        codes_set_long(h, "parameterCategory", 0);
-        codes_set_long(h, "parameterNumber", 0);
-        codes_set_long(h, "indicatorOfUnitOfTimeRange", 1);
-        codes_set_long(h, "forecastTime", 1);
-        EXPECT_EQ(codes_set_long(h, "Latin1", 105600000), 0);
-    });
+    const std::string lambert =
+        editedMessage(messagesOf(fixture("hrrr_srad.grib2")).at(0), [](codes_handle* h) {
+            codes_set_long(h, "generatingProcessIdentifier", 96);
+            codes_set_long(h, "productDefinitionTemplateNumber", 0);
+            codes_set_long(h, "parameterCategory", 0);
+            codes_set_long(h, "parameterNumber", 0);
+            codes_set_long(h, "indicatorOfUnitOfTimeRange", 1);
+            codes_set_long(h, "forecastTime", 1);
+            EXPECT_EQ(codes_set_long(h, "Latin1", 105600000), 0);
+        });
     size_t unplaced = 0, points = 0;
     {
         codes_handle* h = codes_handle_new_from_message_copy(nullptr, lambert.data(), lambert.size());
@@ -1968,7 +1979,8 @@ TEST_F(RealGrib, DamagedBytesNeitherHangNorAbortAConverter) {
          3,
          {"template.grib2 MESSAGE 2 AT BYTE " + std::to_string(gfs[0].size()) +
           ": DAMAGED, NOT READ (ecCodes cannot decode its values"},
-         "GRIB FILE DAMAGED: template.grib2 MESSAGE 2 AT BYTE " + std::to_string(gfs[0].size()) + " NOT READ"},
+         "GRIB FILE DAMAGED: template.grib2 MESSAGE 2 AT BYTE " + std::to_string(gfs[0].size()) +
+             " NOT READ"},
         {"30 bits of CCSDS data flipped",
          [&] { writeBytes(folder / "ccsds.grib2", ccsds); },
          3,
@@ -1983,7 +1995,8 @@ TEST_F(RealGrib, DamagedBytesNeitherHangNorAbortAConverter) {
         {"a standard parallel beyond the pole",
          [&] { writeBytes(folder / "lambert.grib2", lambert); },
          0,
-         {"lambert.grib2 MESSAGE 1 (t surface 0): SKIPPED, grid lambert whose definition gives no position for " +
+         {"lambert.grib2 MESSAGE 1 (t surface 0): SKIPPED, grid lambert whose definition gives no position "
+          "for " +
           std::to_string(unplaced) + " of " + std::to_string(points) + " points"},
          "1 GRID FILES WRITTEN"},
         {"a link to nothing, a folder and a named pipe",
@@ -2003,8 +2016,10 @@ TEST_F(RealGrib, DamagedBytesNeitherHangNorAbortAConverter) {
              fs::permissions(folder / "locked.grib2", fs::perms::none);
          },
          root ? 0 : 3,
-         {root ? std::string("WROTE JAN1011M12GFS.QAV") : std::string("CANNOT READ locked.grib2: Permission denied")},
-         root ? std::string("1 GRID FILES WRITTEN") : std::string("GRIB FILE NOT READ: GRIB\\NWS\\locked.grib2: Permission denied")},
+         {root ? std::string("WROTE JAN1011M12GFS.QAV")
+               : std::string("CANNOT READ locked.grib2: Permission denied")},
+         root ? std::string("1 GRID FILES WRITTEN")
+              : std::string("GRIB FILE NOT READ: GRIB\\NWS\\locked.grib2: Permission denied")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2014,7 +2029,8 @@ TEST_F(RealGrib, DamagedBytesNeitherHangNorAbortAConverter) {
         const auto r = convert("NELMARIK32");
         EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
         const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
-        for (const std::string& line : c.logged) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+        for (const std::string& line : c.logged)
+            EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
         EXPECT_EQ(lastLogLine("NELMARIK32").rfind(c.last, 0), 0u) << lastLogLine("NELMARIK32");
         // The good file's three fields at 500 hPa (and the damaged copy's
         // height, in the one case that holds it) are written.
@@ -2093,12 +2109,14 @@ TEST_F(RealGrib, HoursRunTimesAndAccumulationsAreStoredAsTheyAre) {
                grib1({{"timeRangeIndicator", 10}, {"unitOfTimeRange", 1}, {"startStep", 40000}}));
     writeBytes(folder / "run0630.grib2", grib2({{"dataTime", 630}}));
     writeBytes(folder / "run0630.grib1", grib1({{"dataTime", 630}}));
-    const std::string total = precipitation(0, 120), six = precipitation(114, 6), twelve = precipitation(108, 12);
+    const std::string total = precipitation(0, 120), six = precipitation(114, 6),
+                      twelve = precipitation(108, 12);
     writeBytes(folder / "tp.grib2", total + six + twelve);
     // What ecCodes reads of the steps and run times.
-    for (const auto& [m, end] : {std::pair{grib2({{"forecastTime", 40000}}), 40000.0},
-                                 std::pair{grib1({{"timeRangeIndicator", 10}, {"unitOfTimeRange", 1}, {"startStep", 40000}}),
-                                           40000.0}})
+    for (const auto& [m, end] :
+         {std::pair{grib2({{"forecastTime", 40000}}), 40000.0},
+          std::pair{grib1({{"timeRangeIndicator", 10}, {"unitOfTimeRange", 1}, {"startStep", 40000}}),
+                    40000.0}})
         EXPECT_EQ(eccodesKey(m, "endStep"), end);
     EXPECT_EQ(eccodesKey(grib1({{"dataTime", 630}}), "dataTime"), 630.0);
     EXPECT_EQ(eccodesKey(six, "startStep"), 114.0);
@@ -2107,22 +2125,27 @@ TEST_F(RealGrib, HoursRunTimesAndAccumulationsAreStoredAsTheyAre) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
     for (const char* line :
-         {"hour40000.grib2 MESSAGE 1 (10u heightAboveGround 10): SKIPPED, forecast hour 40000 is beyond the last "
+         {"hour40000.grib2 MESSAGE 1 (10u heightAboveGround 10): SKIPPED, forecast hour 40000 is beyond the "
+          "last "
           "hour a grid file holds (32767)",
-          "hour40000.grib1 MESSAGE 1 (t surface 0): SKIPPED, forecast hour 40000 is beyond the last hour a grid "
+          "hour40000.grib1 MESSAGE 1 (t surface 0): SKIPPED, forecast hour 40000 is beyond the last hour a "
+          "grid "
           "file holds (32767)",
           "run0630.grib2 MESSAGE 1 (10u heightAboveGround 10): SKIPPED, run time 06:30 is not a whole hour",
           "run0630.grib1 MESSAGE 1 (t surface 0): SKIPPED, run time 06:30 is not a whole hour",
-          "tp.grib2 MESSAGE 3 (tp surface 0): SKIPPED, accumulation over forecast hours 108-120, a period the grid "
+          "tp.grib2 MESSAGE 3 (tp surface 0): SKIPPED, accumulation over forecast hours 108-120, a period "
+          "the grid "
           "file has no word for"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     ASSERT_EQ(written(), std::vector<std::string>{"JUL2017M00GFS.QAV"}) << log;
     const Qav q = readQav(scratchDir() / "JUL2017M00GFS.QAV");
-    const std::set<std::string> mapConstants = {"ALAT", "ALON", "ALOR", "FFFF", "DMAP", "EDIR", "CLAT", "MSG0"};
+    const std::set<std::string> mapConstants = {"ALAT", "ALON", "ALOR", "FFFF",
+                                                "DMAP", "EDIR", "CLAT", "MSG0"};
     std::set<std::tuple<std::string, std::string, int>> held;
     for (const auto& [key, values] : q.fields)
         if (!mapConstants.count(std::get<0>(key))) held.insert(key);
-    EXPECT_EQ(held, (std::set<std::tuple<std::string, std::string, int>>{{"TPCP", " SFC", 120}, {"TPC6", " SFC", 120}}));
+    EXPECT_EQ(held, (std::set<std::tuple<std::string, std::string, int>>{{"TPCP", " SFC", 120},
+                                                                         {"TPC6", " SFC", 120}}));
     // Both at every point as ecCodes decodes them (the grid file's rows run
     // from the south).
     const bool fromSouth = eccodesKey(total, "jScansPositively") != 0.0;
@@ -2133,9 +2156,10 @@ TEST_F(RealGrib, HoursRunTimesAndAccumulationsAreStoredAsTheyAre) {
         const auto reference = eccodesValues(one, "tp", 0);
         const auto& stored = q.fields.at({word, " SFC", 120});
         ASSERT_EQ(stored.size(), reference.size());
-        EXPECT_LE(worstAgainst(stored, reference,
-                               [&](size_t k) { return (fromSouth ? k / 117 : 97 - k / 117) * 117 + k % 117; }),
-                  0.5 * q.steps.at({word, " SFC", 120}) + 1.0e-3);
+        EXPECT_LE(
+            worstAgainst(stored, reference,
+                         [&](size_t k) { return (fromSouth ? k / 117 : 97 - k / 117) * 117 + k % 117; }),
+            0.5 * q.steps.at({word, " SFC", 120}) + 1.0e-3);
     }
 }
 
@@ -2361,10 +2385,11 @@ bool reasonHolds(const std::string& why, const KeyedField& f) {
     // half an increment.
     if (starts("the grid contradicts itself")) {
         if (f.gridType != "regular_ll") return false;
-        const double lonSpan = std::fmod(std::fmod(f.iNegative ? f.lon1 - f.lon2 : f.lon2 - f.lon1, 360.0) + 360.0,
-                                         360.0);
+        const double lonSpan =
+            std::fmod(std::fmod(f.iNegative ? f.lon1 - f.lon2 : f.lon2 - f.lon1, 360.0) + 360.0, 360.0);
         const double lonOff = std::fabs(std::remainder(lonSpan - f.di * double(f.ni - 1), 360.0));
-        const double lastLat = f.jPositive ? f.lat1 + f.dj * double(f.nj - 1) : f.lat1 - f.dj * double(f.nj - 1);
+        const double lastLat =
+            f.jPositive ? f.lat1 + f.dj * double(f.nj - 1) : f.lat1 - f.dj * double(f.nj - 1);
         return lonOff > 0.5 * f.di || std::fabs(lastLat - f.lat2) > 0.5 * f.dj;
     }
     return false;
@@ -2472,7 +2497,8 @@ TEST_F(RealGrib, TheCorpusConvertsAsEccodesReadsIt) {
         bool damagedCopies;                              // several messages: damaged copies run
         std::vector<long> grib1Parameters = {};          // copies of the one message, one a parameter
     };
-    const std::vector<std::pair<const char*, long>> ncep = {{"centre", 7}, {"generatingProcessIdentifier", 96}};
+    const std::vector<std::pair<const char*, long>> ncep = {{"centre", 7},
+                                                            {"generatingProcessIdentifier", 96}};
     const Source sources[] = {
         {"gfs_2p50.grib2", "gfs_2p50_f000_first40.grib2", {}, 30, true},
         {"gfs_0p25.grib2", "gfs_0p25_f001_cut.grib2", {}, 2, false},
