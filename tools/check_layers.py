@@ -5,6 +5,12 @@ that <folder> may use, as docs/layers.txt allows.
 A line "outside/: <folders>" of the table names the folders that the
 outside programs (every file below outside/) may use.
 
+An include that reaches a header of tools/ or tests/ (found neither beside
+the including file nor under src/, but there, as "qavwrite.h" or
+"common/qav_decode.h") is a fault too: the program and its outside programs
+use no tool's or test's code, except by an "exception <folder> ->
+tools/<folder>" line of the table.
+
 Usage: check_layers.py [source root]   (default: the repository holding this script)
 Exit status 0 when every include is allowed, 1 otherwise (each offending
 line is printed as file:line: text), 2 when the table itself is faulty.
@@ -14,6 +20,7 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([A-Za-z0-9_]+)/')
+QUOTED = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def read_table(path):
@@ -47,9 +54,26 @@ def read_table(path):
         order.append(name)
         allowed[name] = used | {name}
     for folder, used in exceptions:
-        if folder not in allowed or used not in allowed:
+        outer = used.startswith("tools/") or used.startswith("tests/")
+        if folder not in allowed or (used not in allowed and not outer):
             raise ValueError(f"exception {folder} -> {used}: unknown folder")
     return order, allowed, exceptions
+
+
+def tool_or_test_folder(root, path, include):
+    """The folder of tools/ or tests/ ("tools/qavwrite") whose header a quoted
+    include of `path` reaches, or None when it finds the header beside the
+    file or under src/ (or nowhere of ours)."""
+    if (path.parent / include).is_file() or (root / "src" / include).is_file():
+        return None
+    for top in ("tools", "tests"):
+        base = root / top
+        if (base / include).is_file():
+            return str((base / include).parent.relative_to(root))
+        for found in sorted(base.rglob(pathlib.Path(include).name)):
+            if found.as_posix().endswith("/" + include):
+                return str(found.parent.relative_to(root))
+    return None
 
 
 def main(argv):
@@ -75,6 +99,16 @@ def main(argv):
             if path.suffix not in (".h", ".hpp", ".cpp", ".cc"):
                 continue
             for number, text in enumerate(path.read_text(errors="replace").splitlines(), 1):
+                quoted = QUOTED.match(text)
+                if quoted:
+                    outer = tool_or_test_folder(root, path, quoted.group(1))
+                    if outer:
+                        if (folder, outer) in exceptions:
+                            used_exceptions.add((folder, outer))
+                        else:
+                            faults.append(f"{path.relative_to(root)}:{number}: {folder} may not use {outer}: "
+                                          f"{text.strip()}")
+                        continue
                 match = INCLUDE.match(text)
                 if not match:
                     continue

@@ -12,9 +12,11 @@
 // Exit status: 0 grid files written from files read whole; 1 nothing
 // written (nothing to convert, nothing convertible, or the grid files exist
 // already); 2 the converter cannot run (its name, the settings file, the
-// WAFS area); 3 a GRIB file held a message that could not be read: the
-// messages around it were converted, and the last line names it; 4 a grid
-// file could not be written: the last line gives the system's reason.
+// WAFS area); 3 a GRIB file held a message that could not be read, or a GRIB
+// file could not be read at all: the messages and files around it were
+// converted, and the last line names it (a file with the system's reason);
+// 4 a grid file could not be written: the last line gives the system's
+// reason.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -99,9 +101,9 @@ int main(int argc, char** argv) {
             kest::core::writeFailureReason(ec.value()));
         return 4;
     }
-    const auto files = g::filesOf(input.folder);
     std::vector<std::filesystem::path> written;
-    std::vector<std::string> existing, damaged, failed;
+    std::vector<std::string> existing, damaged, failed, unreadable;
+    const auto files = g::filesOf(input.folder, log, input.value, &unreadable);
     if (line == 1) {
         const std::string arg = argc > 1 ? argv[1] : "";
         const std::string area = arg.rfind("OCTETS.", 0) == 0 ? arg.substr(7) : "";
@@ -112,16 +114,16 @@ int main(int argc, char** argv) {
             return 2;
         }
         log("AREA " + area + ": OCTANTS " + octants);
-        written =
-            g::convertWafsOctants(files, area, octants, output.folder, log, &existing, &damaged, &failed);
+        written = g::convertWafsOctants(files, area, octants, output.folder, log, &existing, &damaged,
+                                        &failed, &unreadable);
     } else {
         written = g::convertGribFiles(files, output.folder, log, line == 3 ? "MOS" : "", &existing, &damaged,
-                                      &failed);
+                                      &failed, &unreadable);
     }
     log(std::to_string(written.size()) + " GRID FILES WRITTEN");
     // Nothing written and nothing left as it was: the last line says why.
-    if (written.empty() && existing.empty() && failed.empty())
-        log(files.empty() ? "NOTHING TO CONVERT: NO FILES IN " + input.folder.string()
+    if (written.empty() && existing.empty() && failed.empty() && unreadable.empty())
+        log(files.empty() ? "NOTHING TO CONVERT: NO FILES IN " + input.value
                           : "NOTHING CONVERTED FROM THE " + std::to_string(files.size()) +
                                 " FILES (THE REASONS ARE IN " + name + ".LOG)");
     // The last line is what the menu shows: a grid file left as it was is
@@ -135,6 +137,11 @@ int main(int argc, char** argv) {
     if (!damaged.empty())
         log("GRIB FILE DAMAGED: " + damaged.front() + " NOT READ" +
             (damaged.size() > 1 ? " (AND " + std::to_string(damaged.size() - 1) + " MORE)" : ""));
+    // A GRIB file that could not be read is said with the system's reason:
+    // what it holds is missing from the grid files.
+    if (!unreadable.empty())
+        log("GRIB FILE NOT READ: " + input.value + unreadable.front() +
+            (unreadable.size() > 1 ? " (AND " + std::to_string(unreadable.size() - 1) + " MORE)" : ""));
     // A grid file that could not be written is the last word: the system's
     // reason, naming it.
     if (!failed.empty()) {
@@ -142,6 +149,6 @@ int main(int argc, char** argv) {
             (failed.size() > 1 ? " (AND " + std::to_string(failed.size() - 1) + " MORE)" : ""));
         return 4;
     }
-    if (!damaged.empty()) return 3;
+    if (!damaged.empty() || !unreadable.empty()) return 3;
     return written.empty() ? 1 : 0;
 }

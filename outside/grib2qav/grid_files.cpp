@@ -111,8 +111,9 @@ std::vector<std::filesystem::path> writeGroups(Groups& groups, const std::filesy
         }
         const qav::BuildResult built = qav::buildQav(std::move(file));
         if (!built.ok) {
+            // The last line says why, as for a write the system refuses.
             log("CANNOT WRITE " + name + ": " + built.error);
-            if (failed) failed->push_back(name);
+            if (failed) failed->push_back("CANNOT WRITE " + name + ": " + built.error);
             continue;
         }
         core::PendingFile pending(target, core::Existing::Keep);

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "decoded.h"
+#include "message_framing.h"
 
 namespace kest::grib2qav {
 
-// Whether the message's grid is of a kind the converters place; why not.
-bool gridKindKnown(codes_handle* h, std::string& why);
+// Whether the message's grid is of a kind the converters place; why not (a
+// grid ecCodes cannot name by the template number of its own section).
+bool gridKindKnown(codes_handle* h, const SectionCodes& codes, std::string& why);
 
 // The grid of a message: its description words and the values and points
 // in the program's order; why not when they cannot be placed.

@@ -3,15 +3,40 @@
 // them, and the grid's description words from its kind.
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "eccodes_keys.h"
 #include "grid_kinds.h"
 
 namespace kest::grib2qav {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kEarthRadius = 6371229.0;  // m, GRIB 2's spherical earth
+
+// The radius (or axes) of the message's earth, in metres, when no planet
+// has it (outside 1000 km to 100 000 km); `radius` is set to the message's
+// where it gives one.
+std::optional<std::string> implausibleEarth(codes_handle* h, double& radius) {
+    for (const char* key : {"radius", "earthMajorAxisInMetres", "earthMinorAxisInMetres"}) {
+        double value = 0.0;
+        if (codes_get_double(h, key, &value) != 0) continue;
+        if (!(value >= 1.0e6 && value <= 1.0e8)) {
+            char b[160];
+            std::snprintf(b, sizeof b, "an earth of %s %g m, which no planet has",
+                          std::string(key) == "radius" ? "radius" : "axis", value);
+            return std::string(b);
+        }
+        if (std::string(key) == "radius") radius = value;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 // The grid kinds the converters place: equal latitude/longitude
 // increments, Lambert conformal, polar stereographic, Mercator.
-bool gridKindKnown(codes_handle* h, std::string& why) {
+bool gridKindKnown(codes_handle* h, const SectionCodes& codes, std::string& why) {
     const std::string type = getString(h, "gridType");
     if (type == "regular_ll" || type == "lambert" || type == "polar_stereographic" || type == "mercator")
         return true;
@@ -20,8 +45,14 @@ bool gridKindKnown(codes_handle* h, std::string& why) {
               "), the points cannot be placed";
         return false;
     }
-    why = "grid type " + (type.empty() ? std::string("unknown") : type) +
-          " is not converted (latitude/longitude, Lambert, polar stereographic and Mercator grids are)";
+    const bool named = !type.empty() && type != "unknown";
+    const std::string grid =
+        named ? "grid type " + type
+        : codes.gridTemplate >= 0
+            ? "grid definition template 3." + std::to_string(codes.gridTemplate)
+            : "grid of data representation type " + std::to_string(getLong(h, "dataRepresentationType"));
+    why =
+        grid + " is not converted (latitude/longitude, Lambert, polar stereographic and Mercator grids are)";
     return false;
 }
 
@@ -39,6 +70,21 @@ bool placeGrid(codes_handle* h, Decoded& d, std::string& why) {
         why = "columns stored first";
         return false;
     }
+    // The grid file counts its columns and rows in 16 bits.
+    constexpr long kMostSide = 32767;
+    if (s.ni > kMostSide || s.nj > kMostSide) {
+        why = "grid " + type + " of " + std::to_string(s.ni) + " x " + std::to_string(s.nj) +
+              " points: a grid file holds at most " + std::to_string(kMostSide) + " columns and rows";
+        return false;
+    }
+    // An earth that no planet has (a damaged scale factor of the radius
+    // gives 1E-122 m) is refused before ecCodes works out a position with
+    // it: a position on it lies a myriad of turns round the globe.
+    double radius = kEarthRadius;
+    if (const auto wrong = implausibleEarth(h, radius)) {
+        why = *wrong + ": its points cannot be placed";
+        return false;
+    }
     // A projected grid with no mesh length would put every point at one place.
     if (type == "lambert" || type == "polar_stereographic" || type == "mercator") {
         const bool mercator = type == "mercator";
@@ -51,6 +97,16 @@ bool placeGrid(codes_handle* h, Decoded& d, std::string& why) {
                               : type == "lambert" ? "Lambert conformal"
                                                   : "polar stereographic") +
                   " grid with a mesh length of " + b + ": its points cannot be placed";
+            return false;
+        }
+        // Nor does a grid go round the globe more than twice.
+        const double most = 4.0 * kPi * radius;
+        if (double(s.ni - 1) * dx > most || double(s.nj - 1) * dy > most) {
+            char b[200];
+            std::snprintf(b, sizeof b,
+                          "%ld x %ld points %g m x %g m apart span more than twice round an earth of %g m",
+                          s.ni, s.nj, dx, dy, radius);
+            why = std::string(b) + ": its points cannot be placed";
             return false;
         }
     }
@@ -75,6 +131,15 @@ bool placeGrid(codes_handle* h, Decoded& d, std::string& why) {
         lons = getArray(h, "longitudes");
         if (lats.size() != d.values.size() || lons.size() != d.values.size()) {
             why = "grid " + type + " has no point positions";
+            return false;
+        }
+        // ecCodes gives no number for a point its projection cannot reach
+        // (a standard parallel beyond the pole, say).
+        size_t lost = 0;
+        for (size_t k = 0; k < lats.size(); ++k) lost += !std::isfinite(lats[k]) || !std::isfinite(lons[k]);
+        if (lost > 0) {
+            why = "grid " + type + " whose definition gives no position for " + std::to_string(lost) +
+                  " of " + std::to_string(lats.size()) + " points: its points cannot be placed";
             return false;
         }
         // ecCodes gives the positions of alternate rows as if they ran the

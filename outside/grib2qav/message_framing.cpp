@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
 
 namespace kest::grib2qav {
 namespace {
@@ -17,50 +18,110 @@ uint64_t bigEndian(const uint8_t* p, size_t n) {
     return v;
 }
 
-bool endsAt(std::span<const uint8_t> b, size_t end) {
-    return end >= kEndLength && end <= b.size() && std::memcmp(b.data() + end - kEndLength, "7777", 4) == 0;
-}
+// The bytes of a source read through a window of a few hundred kilobytes:
+// the framing asks for bytes here and there, and a file is never held whole.
+// A source that fails to give bytes it holds ends the framing there (the
+// source says why).
+class Reader {
+  public:
+    explicit Reader(ByteSource& source) : source_(source), size_(source.size()) {}
+    uint64_t size() const { return size_; }
+    bool failed() const { return failed_; }
+    // The n bytes at `at` (inside the source), or nothing.
+    const uint8_t* bytes(uint64_t at, size_t n) {
+        if (at > size_ || n > size_ - at) return nullptr;
+        if (at >= from_ && at + n <= from_ + window_.size()) return window_.data() + (at - from_);
+        if (failed_) return nullptr;
+        const size_t wanted = size_t(std::min<uint64_t>(std::max(n, kWindow), size_ - at));
+        window_.resize(wanted);
+        if (!source_.read(at, wanted, window_.data())) {
+            failed_ = true;
+            window_.clear();
+            return nullptr;
+        }
+        from_ = at;
+        return window_.data();
+    }
+    // Copies the n bytes at `at` (inside the source) to `out`, past the
+    // window where they do not lie in it; false when the source fails.
+    bool copy(uint64_t at, size_t n, uint8_t* out) {
+        if (at >= from_ && at + n <= from_ + window_.size()) {
+            std::memcpy(out, window_.data() + (at - from_), n);
+            return true;
+        }
+        if (failed_ || at > size_ || n > size_ - at) return false;
+        if (!source_.read(at, n, out)) failed_ = true;
+        return !failed_;
+    }
+    // The first "GRIB" at or after `from`, or the size when there is none
+    // (or the source fails before it).
+    uint64_t nextGrib(uint64_t from) {
+        static constexpr uint8_t kMagic[] = {'G', 'R', 'I', 'B'};
+        for (uint64_t at = from; at + 4 <= size_;) {
+            const size_t n = size_t(std::min<uint64_t>(kWindow, size_ - at));
+            const uint8_t* b = bytes(at, n);
+            if (!b) return size_;
+            const uint8_t* found = std::search(b, b + n, std::begin(kMagic), std::end(kMagic));
+            if (found != b + n) return at + uint64_t(found - b);
+            // A "GRIB" may straddle the window's end.
+            at += n > 3 ? n - 3 : n;
+            if (n < 4) break;
+        }
+        return size_;
+    }
 
-// The first "GRIB" at or after `from`, or the size when there is none.
-size_t nextGrib(std::span<const uint8_t> b, size_t from) {
-    static constexpr uint8_t kMagic[] = {'G', 'R', 'I', 'B'};
-    if (from >= b.size()) return b.size();
-    const auto at =
-        std::search(b.begin() + std::ptrdiff_t(from), b.end(), std::begin(kMagic), std::end(kMagic));
-    return size_t(at - b.begin());
+  private:
+    static constexpr size_t kWindow = 1 << 18;
+    ByteSource& source_;
+    uint64_t size_;
+    std::vector<uint8_t> window_;
+    uint64_t from_ = 0;
+    bool failed_ = false;
+};
+
+bool endsAt(Reader& b, uint64_t end) {
+    if (end < kEndLength || end > b.size()) return false;
+    const uint8_t* e = b.bytes(end - kEndLength, kEndLength);
+    return e && std::memcmp(e, "7777", 4) == 0;
 }
 
 // The length the indicator section at `at` claims for edition `edition`,
 // or nothing when the file ends before the length.
-std::optional<uint64_t> claimedLength(std::span<const uint8_t> b, size_t at, int edition) {
-    if (edition == 1 && at + kGrib1Indicator <= b.size()) return bigEndian(b.data() + at + 4, 3);
-    if (edition == 2 && at + kGrib2Indicator <= b.size()) return bigEndian(b.data() + at + 8, 8);
+std::optional<uint64_t> claimedLength(Reader& b, uint64_t at, int edition) {
+    if (edition == 1)
+        if (const uint8_t* p = b.bytes(at, kGrib1Indicator)) return bigEndian(p + 4, 3);
+    if (edition == 2)
+        if (const uint8_t* p = b.bytes(at, kGrib2Indicator)) return bigEndian(p + 8, 8);
     return std::nullopt;
 }
 
 // The length of a message at `at` when its indicator section holds an
 // edition of 1 or 2 and a length that ends on "7777" in the file; else why not.
-std::optional<size_t> plausibleLength(std::span<const uint8_t> b, size_t at, std::string* why) {
+std::optional<uint64_t> plausibleLength(Reader& b, uint64_t at, std::string* why) {
     const auto say = [&](std::string text) {
         if (why) *why = std::move(text);
         return std::nullopt;
     };
-    if (at + kGrib1Indicator > b.size())
+    const uint8_t* head = b.bytes(at, kGrib1Indicator);
+    if (!head)
         return say("cut short: the file ends " + std::to_string(b.size() - at) + " bytes after its \"GRIB\"");
-    const int edition = b[at + 7];
+    const int edition = head[7];
     if (edition != 1 && edition != 2)
         return say("its edition byte holds " + std::to_string(edition) + " (GRIB editions are 1 and 2)");
     const auto claimed = claimedLength(b, at, edition);
     if (!claimed) return say("cut short in its indicator section");
-    const size_t least = (edition == 1 ? kGrib1Indicator : kGrib2Indicator) + kEndLength;
+    const uint64_t least = (edition == 1 ? kGrib1Indicator : kGrib2Indicator) + kEndLength;
     if (*claimed < least)
         return say("its length of " + std::to_string(*claimed) + " bytes is too short for a message");
     if (*claimed > b.size() - at)
         return say("cut short: its length is " + std::to_string(*claimed) + " bytes, the file holds " +
                    std::to_string(b.size() - at) + " from its start");
-    if (!endsAt(b, at + size_t(*claimed)))
+    if (!endsAt(b, at + *claimed))
         return say("no \"7777\" at the end its length of " + std::to_string(*claimed) + " bytes gives");
-    return size_t(*claimed);
+    if (*claimed > kLongestMessage)
+        return say("its length of " + std::to_string(*claimed) + " bytes is more than the converters read (" +
+                   std::to_string(kLongestMessage) + " bytes a message)");
+    return *claimed;
 }
 
 // A byte span of a message.
@@ -178,6 +239,8 @@ bool walkGrib2(std::span<const uint8_t> m, std::vector<FramedField>& fields, std
             c.discipline = discipline;
             const size_t s4 = latest[4].from;
             c.productTemplate = long(bigEndian(m.data() + s4 + 7, 2));
+            // Octets 13-14 of section 3 (which is at least 14 long when it holds them).
+            if (latest[3].length >= 14) c.gridTemplate = long(bigEndian(m.data() + latest[3].from + 12, 2));
             c.category = m[s4 + 9];
             c.number = m[s4 + 10];
             codes.push_back(c);
@@ -216,36 +279,66 @@ bool walkGrib2(std::span<const uint8_t> m, std::vector<FramedField>& fields, std
 
 // The extent of a message whose edition byte is damaged, when the length of
 // either edition ends on "7777" and covers no other message's start.
-std::optional<size_t> damagedExtent(std::span<const uint8_t> b, size_t at) {
+std::optional<uint64_t> damagedExtent(Reader& b, uint64_t at) {
     for (int edition : {2, 1}) {
         const auto claimed = claimedLength(b, at, edition);
-        if (!claimed || *claimed < kGrib2Indicator || *claimed > b.size() - at ||
-            !endsAt(b, at + size_t(*claimed)))
+        if (!claimed || *claimed < kGrib2Indicator || *claimed > b.size() - at || !endsAt(b, at + *claimed))
             continue;
         bool clean = true;
-        for (size_t q = nextGrib(b, at + 4); clean && q + kEndLength < at + *claimed; q = nextGrib(b, q + 4))
+        for (uint64_t q = b.nextGrib(at + 4); clean && q + kEndLength < at + *claimed; q = b.nextGrib(q + 4))
             clean = !plausibleLength(b, q, nullptr);
-        if (clean) return size_t(*claimed);
+        if (clean) return *claimed;
     }
     return std::nullopt;
 }
 
+// A source over bytes held in memory.
+class SpanSource : public ByteSource {
+  public:
+    explicit SpanSource(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    uint64_t size() const override { return bytes_.size(); }
+    bool read(uint64_t at, size_t n, uint8_t* out) override {
+        std::memcpy(out, bytes_.data() + at, n);
+        return true;
+    }
+
+  private:
+    std::span<const uint8_t> bytes_;
+};
+
 }  // namespace
 
-std::vector<FramedMessage> frameMessages(std::span<const uint8_t> bytes) {
-    std::vector<FramedMessage> out;
+void frameMessages(ByteSource& source, const std::function<void(FramedMessage&&)>& each) {
+    Reader bytes(source);
+    // A damaged message of unknown extent waits for the next message's
+    // start (or the end), which closes it.
+    std::optional<FramedMessage> open;
     bool resyncing = false;  // after a damaged message of unknown extent
-    const auto closeDamaged = [&](size_t upTo) {
-        if (!out.empty() && !out.back().damage.empty() && out.back().length == 0)
-            out.back().length = upTo - out.back().offset;
+    // The message before: its start, its extent, whether it was damaged.
+    struct Before {
+        uint64_t offset = 0, length = 0;
+        bool damaged = false;
     };
-    for (size_t at = nextGrib(bytes, 0); at < bytes.size();) {
+    std::optional<Before> before;
+    const auto closeDamaged = [&](uint64_t upTo) {
+        if (!open) return;
+        open->length = size_t(upTo - open->offset);
+        before = Before{open->offset, open->length, true};
+        each(std::move(*open));
+        open.reset();
+    };
+    const auto emit = [&](FramedMessage&& m) {
+        before = Before{m.offset, m.length, !m.damage.empty()};
+        each(std::move(m));
+    };
+    std::vector<uint8_t> whole;
+    for (uint64_t at = bytes.nextGrib(0); at < bytes.size() && !bytes.failed();) {
         std::string why;
         const auto length = plausibleLength(bytes, at, &why);
-        size_t covered = 0;  // the start of a message inside the claimed length
+        uint64_t covered = 0;  // the start of a message inside the claimed length
         if (length) {
-            for (size_t q = nextGrib(bytes, at + 4); q + kEndLength < at + *length;
-                 q = nextGrib(bytes, q + 4)) {
+            for (uint64_t q = bytes.nextGrib(at + 4); q + kEndLength < at + *length;
+                 q = bytes.nextGrib(q + 4)) {
                 const auto inner = plausibleLength(bytes, q, nullptr);
                 if (inner && q + *inner <= at + *length) {
                     covered = q;
@@ -254,10 +347,12 @@ std::vector<FramedMessage> frameMessages(std::span<const uint8_t> bytes) {
             }
         }
         FramedMessage m;
-        m.offset = at;
-        m.edition = at + 7 < bytes.size() ? bytes[at + 7] : 0;
+        m.offset = size_t(at);
+        const uint8_t* head = bytes.bytes(at, 8);
+        m.edition = head ? head[7] : 0;
         if (length && covered == 0) {
-            const std::span<const uint8_t> whole = bytes.subspan(at, *length);
+            whole.resize(size_t(*length));
+            if (!bytes.copy(at, whole.size(), whole.data())) break;  // the source failed: it says why
             std::vector<FramedField> fields;
             bool walked = false;
             if (m.edition == 1) {
@@ -265,28 +360,22 @@ std::vector<FramedMessage> frameMessages(std::span<const uint8_t> bytes) {
                 f.codes.edition = 1;
                 walked = walkGrib1(whole, f.codes, why);
                 if (walked) {
-                    f.message.assign(whole.begin(), whole.end());
+                    f.message = whole;
                     fields.push_back(std::move(f));
                 }
             } else {
                 walked = walkGrib2(whole, fields, why);
             }
-            if (walked) {
-                closeDamaged(at);
-                m.length = *length;
-                m.fields = std::move(fields);
-                out.push_back(std::move(m));
-                resyncing = false;
-                at = nextGrib(bytes, at + *length);
-                continue;
-            }
-            // Sections that do not fit: the extent is known all the same.
             closeDamaged(at);
-            m.damage = why;
-            m.length = *length;
-            out.push_back(std::move(m));
+            // Sections that do not fit: the extent is known all the same.
+            if (walked)
+                m.fields = std::move(fields);
+            else
+                m.damage = why;
+            m.length = size_t(*length);
+            emit(std::move(m));
             resyncing = false;
-            at = nextGrib(bytes, at + *length);
+            at = bytes.nextGrib(at + *length);
             continue;
         }
         if (covered != 0)
@@ -299,20 +388,21 @@ std::vector<FramedMessage> frameMessages(std::span<const uint8_t> bytes) {
         // where one was due, at the file's start or right after the message
         // before; elsewhere (a text that says "GRIB") it is no message at all.
         if (m.edition != 1 && m.edition != 2) {
-            const bool due = out.empty() ? at == 0
-                                         : out.back().damage.empty() &&
-                                               at <= out.back().offset + out.back().length + kGrib1Indicator;
+            const bool due =
+                !before && !open ? at == 0
+                : open           ? false
+                       : !before->damaged && at <= before->offset + before->length + kGrib1Indicator;
             if (const auto extent = damagedExtent(bytes, at)) {
                 closeDamaged(at);
                 m.damage = why;
-                m.length = *extent;
-                out.push_back(std::move(m));
+                m.length = size_t(*extent);
+                emit(std::move(m));
                 resyncing = false;
-                at = nextGrib(bytes, at + *extent);
+                at = bytes.nextGrib(at + *extent);
                 continue;
             }
             if (!due) {
-                at = nextGrib(bytes, at + 4);
+                at = bytes.nextGrib(at + 4);
                 continue;
             }
         }
@@ -320,12 +410,18 @@ std::vector<FramedMessage> frameMessages(std::span<const uint8_t> bytes) {
         if (!resyncing) {
             closeDamaged(at);
             m.damage = why;
-            out.push_back(std::move(m));
+            open = std::move(m);
             resyncing = true;
         }
-        at = nextGrib(bytes, at + 4);
+        at = bytes.nextGrib(at + 4);
     }
     closeDamaged(bytes.size());
+}
+
+std::vector<FramedMessage> frameMessages(std::span<const uint8_t> bytes) {
+    SpanSource source(bytes);
+    std::vector<FramedMessage> out;
+    frameMessages(source, [&](FramedMessage&& m) { out.push_back(std::move(m)); });
     return out;
 }
 

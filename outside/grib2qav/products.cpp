@@ -1,6 +1,8 @@
 #include "products.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -140,10 +142,11 @@ std::string stepUnitName(long unit) {
 }
 
 // The forecast step of a message in whole hours: the end of its time range
-// read in minutes, when that is a whole number of hours. Otherwise why not,
-// naming the step as the message gives it.
+// read in minutes, when that is a whole number of hours that the grid file's
+// hours (16-bit) reach. Otherwise why not, naming the step as the message
+// gives it. `beginMinutes` is the start of the time range.
 std::optional<int> forecastHour(codes_handle* h, const SectionCodes& codes, std::string& range,
-                                std::string& why) {
+                                long& beginMinutes, std::string& why) {
     const bool one = codes.edition == 1;
     const long unit = getLong(h, one ? "unitOfTimeRange" : "indicatorOfUnitOfTimeRange", -1);
     const long start = getLong(h, one ? "P1" : "forecastTime", -1);
@@ -167,6 +170,14 @@ std::optional<int> forecastHour(codes_handle* h, const SectionCodes& codes, std:
                 ? "hour " + std::to_string(end / 60)
                 : (begin % 60 == 0 ? "hours " + std::to_string(begin / 60) + "-" + std::to_string(end / 60)
                                    : "steps " + range);
+    // The grid file keeps a field's hour in 16 bits.
+    constexpr long kLastHour = 32767;
+    if (end / 60 > kLastHour) {
+        why = "forecast " + range + " is beyond the last hour a grid file holds (" +
+              std::to_string(kLastHour) + ")";
+        return std::nullopt;
+    }
+    beginMinutes = begin;
     return int(end / 60);
 }
 
@@ -199,7 +210,20 @@ bool valuesKept(const std::vector<float>& values, std::string& why) {
     return false;
 }
 
-bool identify(codes_handle* h, const SectionCodes& codes, Decoded& d, std::string& why) {
+// The word of an accumulated precipitation by its period: "TPCP" from the
+// run's start, "TPC6", "TPC3", "TPC2", "TPC1" for six-, three-, two- and
+// one-hour amounts, as the program reads them; nothing for another period.
+std::optional<std::string> accumulationWord(long beginMinutes, long endMinutes) {
+    if (beginMinutes == 0 || beginMinutes == endMinutes) return std::string("TPCP");
+    const long period = endMinutes - beginMinutes;
+    if (beginMinutes % 60 != 0 || period % 60 != 0) return std::nullopt;
+    for (long hours : {6L, 3L, 2L, 1L})
+        if (period == 60 * hours) return "TPC" + std::to_string(hours);
+    return std::nullopt;
+}
+
+Verdict identify(codes_handle* h, const SectionCodes& codes, Decoded& d, std::string& why) {
+    const Verdict passedOver = Verdict::PassedOver;
     const long edition = codes.edition;
     // A template ecCodes cannot read gives none of its keys: the codes come
     // from the section itself.
@@ -210,7 +234,7 @@ bool identify(codes_handle* h, const SectionCodes& codes, Decoded& d, std::strin
               "template 4.8 that TPCP, TMAX and TMIN are, are); its parameter (" +
               sectionCodes(codes) + ") " +
               (p ? "is " + std::string(p->word) : std::string("is not known either"));
-        return false;
+        return passedOver;
     }
     std::optional<ParameterCode> p;
     if (edition == 1)
@@ -221,48 +245,88 @@ bool identify(codes_handle* h, const SectionCodes& codes, Decoded& d, std::strin
         why = "parameter not known (" +
               (edition == 1 ? "centre " + std::to_string(getLong(h, "centre")) + " " : "") +
               sectionCodes(codes) + ")";
-        return false;
+        return passedOver;
     }
     const auto level = levelWord(getString(h, "typeOfLevel"), getLong(h, "level"));
     if (!level) {
         why = "level not known (" + getString(h, "typeOfLevel") + " " + std::to_string(getLong(h, "level")) +
               ")";
-        return false;
+        return passedOver;
     }
     const auto model = modelName(getLong(h, "centre"), getLong(h, "generatingProcessIdentifier"));
     if (!model) {
         why = "model not known (centre " + std::to_string(getLong(h, "centre")) + ", process " +
               std::to_string(getLong(h, "generatingProcessIdentifier")) + ")";
-        return false;
+        return passedOver;
+    }
+    // The grid file keeps a run at its whole hour: minutes would make every
+    // valid time that far off.
+    const long date = getLong(h, "dataDate"), time = getLong(h, "dataTime");
+    if (time % 100 != 0) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%02ld:%02ld", time / 100, time % 100);
+        why = std::string("run time ") + b + " is not a whole hour (the grid file keeps runs at whole hours)";
+        return passedOver;
     }
     std::string range;
-    const auto hour = forecastHour(h, codes, range, why);
-    if (!hour) return false;
-    if (!productTaken(h, codes, *p, range, why)) return false;
+    long beginMinutes = 0;
+    const auto hour = forecastHour(h, codes, range, beginMinutes, why);
+    if (!hour) return passedOver;
+    if (!productTaken(h, codes, *p, range, why)) return passedOver;
+    // An accumulation is stored by its period: the total from the run's
+    // start, or the amount of the hours it covers.
+    std::string word = p->word;
+    if (p->statistic == kAccumulation) {
+        const auto byPeriod = accumulationWord(beginMinutes, long(*hour) * 60);
+        if (!byPeriod) {
+            why = "accumulation over forecast " + range +
+                  ", a period the grid file has no word for (TPCP from the run's start; TPC6, TPC3, TPC2 and "
+                  "TPC1 for six, three, two and one hours)";
+            return passedOver;
+        }
+        word = *byPeriod;
+    }
+    // The work of one field stays bounded, whatever its sections claim.
+    const long points = getLong(h, "numberOfDataPoints", 0), stored = getLong(h, "numberOfValues", 0);
+    if (points > kMostPoints || stored > kMostPoints) {
+        why = "a grid of " + std::to_string(std::max(points, stored)) +
+              " points, more than the converters decode (" + std::to_string(kMostPoints) + ")";
+        return passedOver;
+    }
     // The grid file has no code for a missing point: a field with missing
     // points (a bitmap, or missing values in the packing) is passed over
     // rather than have the decoder's stand-in value become data.
     const long missing = getLong(h, "numberOfMissing", 0);
     if (missing > 0) {
-        const long points = getLong(h, "numberOfDataPoints", 0);
         why = std::to_string(missing) + " of " + std::to_string(points) + " points missing (" +
               std::to_string(points - missing) +
               " values present), and the grid file has no missing-value code";
-        return false;
+        return passedOver;
     }
-    d.param = p->word;
+    d.param = word;
     d.level = *level;
     d.model = *model;
-    const long date = getLong(h, "dataDate"), time = getLong(h, "dataTime");
     d.year = int(date / 10000);
     d.month = int(date / 100 % 100);
     d.day = int(date % 100);
     d.hour = int(time / 100);
     d.forecastHour = *hour;
-    const std::vector<double> values = getArray(h, "values");
+    // Values that ecCodes cannot decode (a packing it does not know, a
+    // damaged code stream): the message is damaged.
+    size_t n = 0;
+    int error = codes_get_size(h, "values", &n);
+    std::vector<double> values(error == 0 ? n : 0);
+    if (error == 0 && n > 0) error = codes_get_double_array(h, "values", values.data(), &n);
+    if (error != 0 || n == 0) {
+        why =
+            "ecCodes cannot decode its values" +
+            (error != 0 ? std::string(" (") + codes_get_error_message(error) + ")" : std::string(" (none)"));
+        return Verdict::Undecodable;
+    }
+    values.resize(n);
     d.values.resize(values.size());
     for (size_t k = 0; k < values.size(); ++k) d.values[k] = float(values[k] * p->factor);
-    return valuesKept(d.values, why);
+    return valuesKept(d.values, why) ? Verdict::Taken : passedOver;
 }
 
 }  // namespace kest::grib2qav

@@ -18,7 +18,8 @@ std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::fil
                                                       const std::filesystem::path& outputFolder,
                                                       const Log& log, std::vector<std::string>* existing,
                                                       std::vector<std::string>* damaged,
-                                                      std::vector<std::string>* failed) {
+                                                      std::vector<std::string>* failed,
+                                                      std::vector<std::string>* unreadable) {
     std::string south, north;
     for (char c : octants) (c >= 'M' ? south : north) += c;
     if (octants.empty() || (!south.empty() && !north.empty() && south.size() != north.size())) {
@@ -41,31 +42,33 @@ std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::fil
     for (const auto& file : files) {
         forEachMessage(
             file, log,
-            [&](codes_handle* h, const SectionCodes& codes, const std::string& where) {
+            [&](codes_handle* h, const SectionCodes& codes, const std::string& where) -> std::string {
                 const long grid = getLong(h, "gridDefinition", -1);
                 if (getLong(h, "edition") != 1 || grid < 37 || grid > 44) {
                     log(where + " (" + describe(h, codes) +
                         "): SKIPPED, not a WAFS octant (GRIB 1 grids 37 to 44), " +
                         (getLong(h, "edition") != 1 ? "GRIB " + std::to_string(getLong(h, "edition"))
                                                     : "grid " + std::to_string(grid)));
-                    return;
+                    return {};
                 }
                 const char letter = char('I' + (grid - 37));
                 if (octants.find(letter) == std::string::npos) {
                     log(where + " (" + describe(h, codes) + "): SKIPPED, octant " + letter +
                         " is not in area " + area);
-                    return;
+                    return {};
                 }
                 Decoded d;
                 std::string why;
-                if (!identify(h, codes, d, why)) {
+                const Verdict verdict = identify(h, codes, d, why);
+                if (verdict == Verdict::Undecodable) return why;
+                if (verdict != Verdict::Taken) {
                     log(where + " (" + describe(h, codes) + "): SKIPPED, " + why);
-                    return;
+                    return {};
                 }
                 const std::vector<double> pl = getArray(h, "pl");
                 if (pl.size() != size_t(kSide)) {
                     log(where + ": SKIPPED, not 73 rows");
-                    return;
+                    return {};
                 }
                 // Rows in the message from its first latitude; the program's
                 // order is from the south.
@@ -77,7 +80,7 @@ std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::fil
                     const int n = int(pl[size_t(r)]);
                     if (n < 2 || at + size_t(n) > d.values.size()) {
                         log(where + ": SKIPPED, bad row");
-                        return;
+                        return {};
                     }
                     const int row = fromSouth ? r : kSide - 1 - r;
                     for (int i = 0; i < kSide; ++i) {
@@ -91,8 +94,9 @@ std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::fil
                 }
                 octantFields[{d.model, d.year, d.month, d.day, d.hour, d.param, d.level, d.forecastHour}]
                             [letter] = std::move(out);
+                return {};
             },
-            damaged);
+            damaged, unreadable);
     }
     const int perRow = int(std::max(south.size(), north.size()));
     const int nx = 72 * perRow + 1;

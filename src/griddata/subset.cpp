@@ -40,7 +40,8 @@ void toGrid(float lat, float lon, float& x, float& y) {
     y += mp.workPoleJ;
 }
 
-// y of a latitude at the orientation longitude, relative to the pole. The
+// y of a latitude at the orientation longitude, relative to the pole, counted
+// northward (a southern polar grid's rows there fall northward: turned). The
 // rows of a Mercator grid grow without bound towards the poles.
 float yAtOrient(float lat) {
     const MapProjection& mp = mapsState().mapProjection;
@@ -48,7 +49,7 @@ float yAtOrient(float lat) {
     float x = 0.0f, y = 0.0f;
     W3FB04(lat, mp.ORIENT, mp.workXmeshl, mp.ORIENT, mp.LAT1, mp.LON1, mp.workTrulat, mp.ProjectionCode, x,
            y);
-    return y;
+    return y * northwardRowSign(mp.ProjectionCode, mp.workXmeshl);
 }
 
 // What SUBSET writes, so that a degenerate window leaves it all as it was.
@@ -141,8 +142,10 @@ void SUBSET() {
             const float d = (yN - yS) * 0.665f;
             const float w = xc - d, e = xc + d, s = yc - (yC - yS), n = yc + (yN - yC);
             extents = GridWindow{w, s, e, n};
-            yN = std::min(yN, float(cf.IYNTH) - mp.workPoleJ);
-            yS = std::max(yS, float(cf.IYSTH) - mp.workPoleJ);
+            // The grid's last and first rows, counted as yAtOrient counts.
+            const bool turned = northwardRowSign(mp.ProjectionCode, mp.workXmeshl) < 0.0f;
+            yN = std::min(yN, turned ? mp.workPoleJ - float(cf.IYSTH) : float(cf.IYNTH) - mp.workPoleJ);
+            yS = std::max(yS, turned ? mp.workPoleJ - float(cf.IYNTH) : float(cf.IYSTH) - mp.workPoleJ);
             const double t = std::trunc((double(yN) - double(yS)) * 0.78125 + 0.5);
             estimate = std::isfinite(t) ? t * t * 1.5 : 1.0e12;
             west = toIndex(w);

@@ -123,6 +123,10 @@ void layOutView(SelectView& v) {
     earthToGrid(v.FLAT, mp.ORIENT, x, yF);
     earthToGrid(v.FLAT + 1.35f * half, mp.ORIENT, x, yT);
     earthToGrid(v.FLAT - half, mp.ORIENT, x, yB);
+    const float northward = northwardRowSign(mp.ProjectionCode, mp.workXmeshl);
+    yF *= northward;
+    yT *= northward;
+    yB *= northward;
     const float hw = 0.665f * (yT - yB);
     v.box.XLLFT = xc - hw;
     v.box.XURHT = xc + hw;

@@ -264,6 +264,10 @@ void STQCN1(float flatIn, float flonIn, float blowupIn, int& /*status*/) {
     toGrid(projectableLatitude(flat), mp.ORIENT, dummy, yc);
     toGrid(projectableLatitude(flat + 1.35f * h), mp.ORIENT, dummy, yn);
     toGrid(projectableLatitude(flat - h), mp.ORIENT, dummy, ys);
+    const float northward = northwardRowSign(mp.ProjectionCode, mp.workXmeshl);
+    yc *= northward;
+    yn *= northward;
+    ys *= northward;
     const float d = 0.665f * (yn - ys);
     // A window across the seam of a grid that goes round the globe: the grid
     // is read turned, so that the window lies whole inside it. During a

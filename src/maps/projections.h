@@ -30,6 +30,16 @@ void W3FB05(float xi, float yj, float xmeshl, float orient, float lat1, float lo
 void W3FBA4(float alat, float along, float xmeshl, float orient, float trulat, float& xi, float& yj);
 void W3FBA5(float xi, float yj, float xmeshl, float orient, float trulat, float& alat, float& along);
 
+// The plan area's rows are measured along the orientation meridian, where
+// the rows of a northern grid grow northward. A southern polar stereographic
+// grid's orientation meridian runs from its pole to the bottom of the grid:
+// there the rows fall northward. The sign that turns such rows the northern
+// way, so that the window around the area lies as on a northern grid.
+inline float northwardRowSign(Word projectionCode, float xmeshl) {
+    const bool polar = projectionCode == Word("NPST") || projectionCode == Word("    ");
+    return polar && xmeshl < 0.0f ? -1.0f : 1.0f;
+}
+
 // Latitude/longitude grid: D = 0.009 * xmeshl degrees per grid length; row 0
 // at latitude trulat; relative to grid point (1, 1). Reads WafsLatLonFlag.
 void W3FBB4(float alat, float along, float xmeshl, float orient, float trulat, float& xi, float& yj);

@@ -4,19 +4,23 @@
 #include <eccodes.h>
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <tuple>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/download_menus.h"
 #include "app/grib_conversion.h"
@@ -921,6 +925,16 @@ TEST_F(RealGrib, LongitudesAcrossTheDateLineKeepTheirPrecision) {
     }
 }
 
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+uint64_t bigEndianAt(const std::string& b, size_t at, int n) {
+    uint64_t v = 0;
+    for (int k = 0; k < n; ++k) v = v << 8 | uint8_t(b[at + size_t(k)]);
+    return v;
+}
+
 // The messages of a GRIB file, byte for byte, as ecCodes delimits them.
 std::vector<std::string> messagesOf(const fs::path& file) {
     std::vector<std::string> out;
@@ -1174,8 +1188,26 @@ TEST_F(RealGrib, FieldsThatAreNotTheModelsOwnArePassedOverNamed) {
                        EXPECT_EQ(codes_set_long(h, "forecastTime", 114), 0);
                        EXPECT_EQ(codes_set_long(h, "lengthOfTimeRange", 6), 0);
                    });
-    // NGM: total precipitation accumulated from hour 36 to 48.
-    editedCopy(fixture("ngm.grb"), folder / "ngm.grb", {{"generatingProcessIdentifier", 96}});
+    // NGM: total precipitation accumulated from hour 36 to 48, a twelve-hour
+    // amount the grid file has no word for; and over the six hours from 42
+    // to 48, its TPC6.
+    editedMessages(fixture("ngm.grb"), folder / "ngm.grb", [](int number, codes_handle* h) {
+        EXPECT_EQ(codes_set_long(h, "generatingProcessIdentifier", 96), 0);
+        if (number == 3) {
+            EXPECT_EQ(codes_set_long(h, "startStep", 42), 0);  // hours, the end kept at 48
+        }
+    });
+    writeBytes(folder / "ngm_12h.grb", [] {
+        const std::string m = messagesOf(fixture("ngm.grb")).at(2);
+        codes_handle* h = codes_handle_new_from_message_copy(nullptr, m.data(), m.size());
+        EXPECT_EQ(codes_set_long(h, "generatingProcessIdentifier", 96), 0);
+        const void* buf = nullptr;
+        size_t len = 0;
+        codes_get_message(h, &buf, &len);
+        std::string out(static_cast<const char*>(buf), len);
+        codes_handle_delete(h);
+        return out;
+    }());
     // GRIB 1 says the same by its time range indicator: the CMC message as
     // an accumulation of total precipitation over the first 12 hours, and
     // as an average of temperature from hour 6 to 12.
@@ -1244,9 +1276,16 @@ TEST_F(RealGrib, FieldsThatAreNotTheModelsOwnArePassedOverNamed) {
                                              std::lround(points[0].lon[k] / 2.5));
                            }),
               0.5 * steps[temp] + 1.0e-3);
-    // The accumulation, as ecCodes decodes it (NGM's rows run from the south).
+    // The six-hour accumulation under the program's word for it, as ecCodes
+    // decodes it (NGM's rows run from the south); the twelve-hour one named.
+    EXPECT_NE(
+        log.find("ngm_12h.grb MESSAGE 1 (tp surface 0): SKIPPED, accumulation over forecast hours 36-48, "
+                 "a period the grid file has no word for"),
+        std::string::npos)
+        << log;
+    EXPECT_EQ(fields.count({"TPCP", " SFC", 48}), 0u);
     const auto precipitation = eccodesValues(folder / "ngm.grb", "tp", 0);
-    const std::tuple<std::string, std::string, int> tpcp{"TPCP", " SFC", 48};
+    const std::tuple<std::string, std::string, int> tpcp{"TPC6", " SFC", 48};
     ASSERT_EQ(fields[tpcp].size(), precipitation.size());
     EXPECT_LE(worstAgainst(fields[tpcp], precipitation, [](size_t k) { return k; }),
               0.5 * steps[tpcp] + 1.0e-3);
@@ -1299,20 +1338,6 @@ TEST_F(RealGrib, RefusalsSayWhatWasFoundAndWhy) {
         for (const auto& text : c.logged) EXPECT_NE(log.find(text), std::string::npos) << text << "\n" << log;
         EXPECT_TRUE(written().empty());
     }
-}
-
-std::string bytesOf(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-void writeBytes(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
-uint64_t bigEndianAt(const std::string& b, size_t at, int n) {
-    uint64_t v = 0;
-    for (int k = 0; k < n; ++k) v = v << 8 | uint8_t(b[at + size_t(k)]);
-    return v;
 }
 
 // The GFS 2.5-degree file and a 0.25-degree regional cut dated to the same
@@ -1441,6 +1466,219 @@ TEST_F(RealGrib, ASouthernPolarStereographicGridLiesAroundTheSouthPole) {
     }
 }
 
+// A picture saved by an unattended run and the plot window it shows (grid
+// coordinates of the whole grid, the last the log gives), with the map lines
+// drawn magenta so that the field's black lines stand apart from the coasts.
+struct Drawn {
+    QImage picture;
+    double west = 0, south = 0, east = 0, north = 0;
+    std::string log;
+    // The pixel of a grid point (columns from the left, rows from the top).
+    std::pair<double, double> pixel(double i, double j) const {
+        return {(i - west) / (east - west) * picture.width() - 0.5,
+                picture.height() - (j - south) / (north - south) * picture.height() - 0.5};
+    }
+    // Whether a black pixel (a contour, its label or a barb) lies within
+    // `radius` pixels of the grid point.
+    bool blackNear(double i, double j, double radius) const {
+        const auto [x, y] = pixel(i, j);
+        const int r = int(std::ceil(radius));
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                const int px = int(std::lround(x)) + dx, py = int(std::lround(y)) + dy;
+                if (dx * dx + dy * dy > radius * radius || px < 0 || py < 0 || px >= picture.width() ||
+                    py >= picture.height())
+                    continue;
+                const QRgb c = picture.pixel(px, py);
+                if (std::max({qRed(c), qGreen(c), qBlue(c)}) < 60) return true;
+            }
+        return false;
+    }
+    bool inside(double i, double j, double margin) const {
+        const auto [x, y] = pixel(i, j);
+        return x > margin && y > margin && x < picture.width() - margin && y < picture.height() - margin;
+    }
+};
+
+Drawn drawnPicture(const std::string& gridFile, const std::string& lines, const std::string& name) {
+    Drawn d;
+    std::string settings = readText(scratchDir() / "USER/KESTCFG.DAT");
+    size_t at = 0;
+    for (int line = 1; line < 40; ++line) at = settings.find('\n', at) + 1;  // line 40: map lines
+    const size_t end = settings.find('\n', at);
+    std::string magenta = " 255   0 255";
+    magenta.resize(end - at, ' ');
+    writeText("USER/KESTCFG.DAT", settings.substr(0, at) + magenta + settings.substr(end));
+    writeText("MACROS/DRAW.CMD", "LOOP\n" + lines + "SAVS " + name + "\nENDL\n");
+    fs::remove(scratchDir() / "KESTOVARN.LOG");
+    const auto r = runProgramUnattended({gridFile, "DRAW."});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    d.log = readText(scratchDir() / "KESTOVARN.LOG");
+    d.picture = QImage(QString::fromStdString((scratchDir() / "PRTFIL" / (name + ".PNG")).string()));
+    const size_t window = d.log.rfind("XLLFT,YLLFT,XURHT,YURHT");
+    if (window != std::string::npos)
+        std::istringstream(d.log.substr(window + 23)) >> d.west >> d.south >> d.east >> d.north;
+    return d;
+}
+
+// Southern grids draw their field as northern ones do: NCEP's grid 220 (its
+// land mask recoded as a temperature, converted by NELMARIK32) has contours
+// along the coast of Antarctica and of the Peninsula, and none inland nor
+// over the open sea; grid 28 (65 x 65 points of 381 km, the south pole at
+// point 33, 33), written as a version-2 file and as a version-1 file of grid
+// number 28, draws its heights as circles of latitude, whole (AREA 0 0 0)
+// and around a point, and its winds as barbs all round the pole.
+TEST_F(RealGrib, SouthernGridsDrawTheirField) {
+    if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
+    const double kDeg = 3.14159265358979323846 / 180.0;
+    editedCopy(fixture("ref_grid_220.landmask.grib1"), scratchDir() / "GRIB/NWS/grid220.grib1",
+               {{"indicatorOfParameter", 11}});
+    const auto r = convert("NELMARIK32");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(written().size(), 1u) << r.output;
+    // Grid 220 by its definition (Snyder 1987, south polar aspect; La1
+    // 36.899S, Lo1 139.806E, LoV 80W, 25.4 km true at 60S, GRIB 1's sphere
+    // of 6367.47 km): the grid point of a place.
+    const double k = 6367.47 * (1.0 + std::sin(60.0 * kDeg)) / 25.4;
+    const auto snyder = [&](double lat, double lonEast) {
+        const double rho = k * std::tan((45.0 + lat / 2.0) * kDeg);
+        return std::pair{rho * std::sin((lonEast - 280.0) * kDeg), rho * std::cos((lonEast - 280.0) * kDeg)};
+    };
+    const auto [x1, y1] = snyder(-36.899, 139.806);
+    const auto point220 = [&](double lat, double lonEast) {
+        const auto [x, y] = snyder(lat, lonEast);
+        return std::pair{x - x1 + 1.0, y - y1 + 1.0};
+    };
+    struct Place {
+        const char* name;
+        double lat, lonEast;
+        bool coast;
+    };
+    // Stations on the coast (positions of the stations' own records) and
+    // places far from any coast.
+    const Place whole[] = {{"Mawson", -67.60, 62.87, true},
+                           {"Davis", -68.58, 77.97, true},
+                           {"Mirny", -66.55, 93.01, true},
+                           {"Casey", -66.28, 110.53, true},
+                           {"Dumont d'Urville", -66.66, 140.00, true},
+                           {"Esperanza", -63.40, -56.99, true},
+                           {"the south pole", -90.0, 0.0, false},
+                           {"Vostok", -78.46, 106.84, false},
+                           {"Dome C", -75.10, 123.35, false},
+                           {"60S 0E", -60.0, 0.0, false},
+                           {"55S 160W", -55.0, -160.0, false}};
+    const Place peninsula[] = {{"Esperanza", -63.40, -56.99, true},
+                               {"Palmer", -64.77, -64.05, true},
+                               {"Rothera", -67.57, -68.13, true},
+                               {"Bellingshausen Sea, 68S 80W", -68.0, -80.0, false},
+                               {"Weddell Sea, 65S 45W", -65.0, -45.0, false}};
+    // The whole grid, then the Peninsula: within two retrieved meshes of each
+    // station a contour of 0.5 (coast between land 1 and sea 0); none
+    // within four meshes of the others.
+    const std::pair<std::string, std::vector<Place>> charts[] = {
+        {"", std::vector<Place>(std::begin(whole), std::end(whole))},
+        {"AREA -66.00 62.00 16.00\n", std::vector<Place>(std::begin(peninsula), std::end(peninsula))}};
+    for (const auto& [area, places] : charts) {
+        SCOPED_TRACE(area);
+        const Drawn d = drawnPicture(written()[0], area + "TEMP  SFC F024 CI.5\n", "SOUTH");
+        ASSERT_FALSE(d.picture.isNull()) << d.log;
+        EXPECT_EQ(d.log.find("RETRIEVAL WINDOW KEPT"), std::string::npos);
+        EXPECT_EQ(d.log.find("DOES NOT FIT THE GRID"), std::string::npos);
+        ASSERT_LT(d.west, d.east);
+        ASSERT_LT(d.south, d.north);
+        // The thinning step of the retrieved grid, from the log.
+        int step = 1;
+        const size_t thin = d.log.rfind("ISBSKP,RSCRN=");
+        if (thin != std::string::npos) step = std::stoi(d.log.substr(thin + 13 + 20, 5));
+        const double mesh = double(step) * d.picture.width() / (d.east - d.west);
+        for (const Place& p : places) {
+            SCOPED_TRACE(p.name);
+            const auto [i, j] = point220(p.lat, p.lonEast);
+            ASSERT_TRUE(d.inside(i, j, 4.0 * mesh));
+            EXPECT_EQ(d.blackNear(i, j, std::max(2.0 * mesh, 4.0)), p.coast) << "mesh " << mesh << " px";
+        }
+    }
+
+    // Grid 28: its points by the published form of the polar stereographic
+    // grid description (the sphere of 6371.2 km; the south pole lies at
+    // point 33, 33); heights of 5000 m + 8 m per degree from the pole.
+    const double de = 6371200.0 * (1.0 + std::sin(60.0 * kDeg)), mesh28 = 381000.0;
+    const auto point28 = [&](double lat, double lonEast) {
+        const double dr = de * std::tan((45.0 + lat / 2.0) * kDeg), a = (lonEast - 100.0) * kDeg;
+        return std::pair{33.0 - std::sin(a) * dr / mesh28, 33.0 - std::cos(a) * dr / mesh28};
+    };
+    std::vector<float> alat, alon, hght, u(65 * 65, 20.0f), v(65 * 65, 5.0f);
+    for (int j = 1; j <= 65; ++j)
+        for (int i = 1; i <= 65; ++i) {
+            const double x = -(i - 33.0) * mesh28, y = -(j - 33.0) * mesh28;
+            const double lat = 2.0 * std::atan(std::hypot(x, y) / de) / kDeg - 90.0;
+            const double lonEast = 100.0 + std::atan2(x, y) / kDeg;
+            alat.push_back(float(lat));
+            alon.push_back(float(-std::remainder(lonEast, 360.0)));
+            hght.push_back(float(5000.0 + 8.0 * (lat + 90.0)));
+        }
+    {
+        std::ofstream raw(scratchDir() / "grid28.raw", std::ios::binary);
+        for (const auto* f : {&alat, &alon, &hght, &u, &v})
+            raw.write(reinterpret_cast<const char*>(f->data()), std::streamsize(f->size() * 4));
+    }
+    const size_t bytes = 65 * 65 * 4;
+    writeText("grid28.txt", "ALAT SFC 0 grid28.raw 0\nALON SFC 0 grid28.raw " + std::to_string(bytes) +
+                                "\nHGHT 500 0 grid28.raw " + std::to_string(2 * bytes) +
+                                "\nUGRD 300 0 grid28.raw " + std::to_string(3 * bytes) +
+                                "\nVGRD 300 0 grid28.raw " + std::to_string(4 * bytes) + "\n");
+    const std::string qavwrite = std::string(KEST_QAVWRITE_CLI) +
+                                 " --nx 65 --ny 65 --run 2022122000 --manifest " +
+                                 (scratchDir() / "grid28.txt").string() + " > /dev/null";
+    ASSERT_EQ(std::system((qavwrite + " --out " + (scratchDir() / "SOUTH2.QAV").string() +
+                           " --gds 5,65,65,20826,145000,8,100000,381000,381000,128,64")
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system((qavwrite + " --out " + (scratchDir() / "SOUTH1.QAV").string() +
+                           " --version 1 --grid-number 28")
+                              .c_str()),
+              0);
+    for (const char* file : {"SOUTH2.QAV", "SOUTH1.QAV"})
+        for (const char* area : {"", "AREA 0 0 0\n", "AREA -50.00 -30.00 60.00\n"}) {
+            SCOPED_TRACE(std::string(file) + " " + area);
+            // Without AREA the grid is shown as it opens, with no area kept
+            // from a run before.
+            fs::remove(scratchDir() / "INITMAP.CRD");
+            // Contours every 100 m: circles at 77.5S, 65S, 52.5S, 40S, ...;
+            // none at 46.25S, halfway between two.
+            const Drawn d = drawnPicture(file, std::string(area) + "HGHT  500 C100\n", "SOUTH");
+            ASSERT_FALSE(d.picture.isNull()) << d.log;
+            EXPECT_EQ(d.log.find("RETRIEVAL WINDOW KEPT"), std::string::npos);
+            EXPECT_EQ(d.log.find("DOES NOT FIT THE GRID"), std::string::npos);
+            ASSERT_LT(d.west, d.east);
+            ASSERT_LT(d.south, d.north);
+            int seen = 0;
+            for (double lonEast = 0.0; lonEast < 360.0; lonEast += 30.0) {
+                const auto [i, j] = point28(-40.0, lonEast);
+                const auto [hi, hj] = point28(-46.25, lonEast);
+                if (!d.inside(i, j, 6.0) || !d.inside(hi, hj, 6.0)) continue;
+                ++seen;
+                EXPECT_TRUE(d.blackNear(i, j, 4.0)) << "40S " << lonEast << "E";
+                EXPECT_FALSE(d.blackNear(hi, hj, 4.0)) << "46.25S " << lonEast << "E";
+            }
+            EXPECT_GE(seen, 3);
+            // Winds of 20.6 m/s everywhere: a barb in every quarter of the picture.
+            fs::remove(scratchDir() / "INITMAP.CRD");
+            const Drawn b = drawnPicture(file, std::string(area) + "BARB WIND  300\n", "SOUTHB");
+            ASSERT_FALSE(b.picture.isNull()) << b.log;
+            const int w = b.picture.width(), h = b.picture.height();
+            for (int q = 0; q < 4; ++q) {
+                int black = 0;
+                for (int y = h / 10 + (q / 2) * h * 2 / 5; y < h / 10 + (q / 2 + 1) * h * 2 / 5; ++y)
+                    for (int x = (q % 2) * w / 2; x < (q % 2 + 1) * w / 2; ++x) {
+                        const QRgb c = b.picture.pixel(x, y);
+                        black += std::max({qRed(c), qGreen(c), qBlue(c)}) < 60;
+                    }
+                EXPECT_GT(black, 200) << "quarter " << q;
+            }
+        }
+}
+
 // A forecast step is stored as the hour it is: 60 minutes at hour 1, two
 // hours given in minutes at hour 2; a step that is no whole hour is passed
 // over naming it, in GRIB 1 and 2; HRRR's 15-minute steps likewise.
@@ -1465,7 +1703,10 @@ TEST_F(RealGrib, StepsThatAreNotWholeHoursArePassedOverNamingTheirStep) {
           "m90.grib2 MESSAGE 1 (10u heightAboveGround 10): SKIPPED, forecast step 90 min is not a whole hour",
           "hrrr.grib2 MESSAGE 1 (tp surface 0): SKIPPED, forecast step 0-15 min is not a whole hour",
           "hrrr.grib2 MESSAGE 2 (tp surface 0): SKIPPED, forecast step 15-30 min is not a whole hour",
-          "hrrr.grib2 MESSAGE 3 (tp surface 0): SKIPPED, forecast step 30-45 min is not a whole hour"})
+          "hrrr.grib2 MESSAGE 3 (tp surface 0): SKIPPED, forecast step 30-45 min is not a whole hour",
+          "hrrr.grib2 MESSAGE 4 (tp surface 0): SKIPPED, accumulation over forecast steps 45-60 min, a "
+          "period "
+          "the grid file has no word for"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     std::map<std::string, std::set<std::tuple<std::string, std::string, int>>> held;
     for (const auto& name : written()) {
@@ -1477,12 +1718,14 @@ TEST_F(RealGrib, StepsThatAreNotWholeHoursArePassedOverNamingTheirStep) {
     using Key = std::tuple<std::string, std::string, int>;
     EXPECT_EQ(held["polar"], (std::set<Key>{{"TEMP", " SFC", 2}}));
     EXPECT_EQ(held["latlon"], (std::set<Key>{{"UGRD", " 10M", 2}}));
-    EXPECT_EQ(held["lambert"], (std::set<Key>{{"TPCP", " SFC", 1}}));
+    // HRRR's last quarter of an hour is no total since the run.
+    EXPECT_EQ(held["lambert"], (std::set<Key>{}));
 }
 
 // What the log says of a message is what the message holds: a template
-// ecCodes cannot read is named with the codes of its own section, and a
-// grid scanned northward from 90N is the contradiction it is.
+// ecCodes cannot read is named with the codes of its own section (a
+// product template, a HEALPix grid's template 3.150), and a grid scanned
+// northward from 90N is the contradiction it is.
 TEST_F(RealGrib, PassOverLinesSayWhatTheMessageHolds) {
     const fs::path folder = scratchDir() / "GRIB/NWS";
     std::string m = messagesOf(fixture("gfs_2p50_f000_first40.grib2"))[5];  // temperature at 1 hPa
@@ -1493,6 +1736,15 @@ TEST_F(RealGrib, PassOverLinesSayWhatTheMessageHolds) {
     m[at + 7] = 0;
     m[at + 8] = char(107);
     writeBytes(folder / "template.grib2", m);
+    // The same message on a HEALPix grid, grid definition template 3.150
+    // (octets 13-14 of section 3), which ecCodes does not name.
+    std::string healpix = messagesOf(fixture("gfs_2p50_f000_first40.grib2"))[5];
+    size_t s3 = 16;
+    while (s3 + 5 <= healpix.size() && healpix[s3 + 4] != 3) s3 += bigEndianAt(healpix, s3, 4);
+    ASSERT_LT(s3, healpix.size());
+    healpix[s3 + 12] = 0;
+    healpix[s3 + 13] = char(150);
+    writeBytes(folder / "healpix.grib2", healpix);
     editedMessages(fixture("gfs_2p50_f000_first40.grib2"), folder / "flipped.grib2",
                    [](int n, codes_handle* h) {
                        if (n == 6) {
@@ -1506,6 +1758,9 @@ TEST_F(RealGrib, PassOverLinesSayWhatTheMessageHolds) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("its parameter (discipline 0 category 0 number 0) is TEMP"), std::string::npos) << log;
+    EXPECT_NE(log.find("healpix.grib2 MESSAGE 1 ("), std::string::npos) << log;
+    EXPECT_NE(log.find("): SKIPPED, grid definition template 3.150 is not converted"), std::string::npos)
+        << log;
     EXPECT_EQ(log.find("( -1)"), std::string::npos) << log;
     EXPECT_NE(
         log.find(
@@ -1632,6 +1887,322 @@ TEST_F(RealGrib, ConvertersAndCopiesWorkOnEveryDisk) {
     EXPECT_EQ(readText(scratchDir() / "GRIB/WAFS/Sub"), "in the way");
 }
 
+// A message with keys set by ecCodes, as a user edits a message of a file.
+std::string editedMessage(const std::string& m, const std::function<void(codes_handle*)>& edit) {
+    codes_handle* h = codes_handle_new_from_message_copy(nullptr, m.data(), m.size());
+    EXPECT_TRUE(h);
+    if (!h) return {};
+    edit(h);
+    const void* buf = nullptr;
+    size_t len = 0;
+    codes_get_message(h, &buf, &len);
+    std::string out(static_cast<const char*>(buf), len);
+    codes_handle_delete(h);
+    return out;
+}
+// Where section `number` of a GRIB 2 message starts.
+size_t sectionAt(const std::string& m, int number) {
+    for (size_t at = 16; at + 5 <= m.size(); at += bigEndianAt(m, at, 4))
+        if (m[at + 4] == char(number)) return at;
+    return std::string::npos;
+}
+// A key of a message as ecCodes reads it.
+double eccodesKey(const std::string& m, const char* key) {
+    codes_handle* h = codes_handle_new_from_message_copy(nullptr, m.data(), m.size());
+    double v = std::nan("");
+    if (h) codes_get_double(h, key, &v);
+    codes_handle_delete(h);
+    return v;
+}
+
+// No damaged byte hangs or aborts a converter, and what is lost is named: an
+// earth of 1E-122 m (one byte of a Mercator message) is refused before any
+// position is worked out; values ecCodes cannot decode (a data template
+// 5.99, CCSDS data with 30 bits flipped, a JPEG 2000 code stream without its
+// start marker) make their message
+// damaged (status 3, the last line naming it and its byte); a Lambert grid
+// whose standard parallel lies beyond the pole has no positions and is
+// passed over by name; a file that cannot be read beside a good one is no
+// success, with the system's reason, and a folder or named pipe in the GRIB
+// folder is named. In each case the good file beside is converted.
+TEST_F(RealGrib, DamagedBytesNeitherHangNorAbortAConverter) {
+    const fs::path folder = scratchDir() / "GRIB/NWS";
+    const std::string good = "gfs_500hpa.grib2";  // JAN1011M12GFS.QAV
+    const std::vector<std::string> gfs = messagesOf(fixture("gfs_500hpa.grib2"));
+    ASSERT_EQ(gfs.size(), 3u);
+    struct Case {
+        const char* what;
+        std::function<void()> make;  // puts the damaged file beside the good one
+        int exitCode;
+        std::vector<std::string> logged;  // lines (or their start) the log holds
+        std::string last;                 // how the last line starts
+    };
+    // The Mercator message of the corpus with every point present, its
+    // earth's radius scaled by 10^-128 (octet 16 of section 3, byte 52).
+    const std::string mercator =
+        editedMessage(messagesOf(fixture("dspr_temp.grib2")).at(0), [](codes_handle* h) {
+            codes_set_long(h, "centre", 7);
+            codes_set_long(h, "generatingProcessIdentifier", 96);
+            size_t n = 0;
+            codes_get_size(h, "values", &n);
+            std::vector<double> v(n);
+            codes_get_double_array(h, "values", v.data(), &n);
+            double missing = 0;
+            codes_get_double(h, "missingValue", &missing);
+            for (double& x : v)
+                if (x == missing) x = 280.0;
+            EXPECT_EQ(codes_set_long(h, "bitmapPresent", 0), 0);
+            EXPECT_EQ(codes_set_double_array(h, "values", v.data(), n), 0);
+        });
+    std::string tinyEarth = mercator;
+    ASSERT_EQ(sectionAt(tinyEarth, 3) + 15, 52u);
+    tinyEarth[52] = char(0x80);
+    char earth[96];
+    std::snprintf(earth, sizeof earth, "an earth of radius %g m, which no planet has",
+                  eccodesKey(tinyEarth, "radius"));
+    // Data template 5.99 in the temperature (octets 10-11 of section 5).
+    std::string template99 = gfs[0] + gfs[1] + gfs[2];
+    const size_t s5 = gfs[0].size() + sectionAt(gfs[1], 5);
+    template99[s5 + 9] = 0;
+    template99[s5 + 10] = char(99);
+    // The temperature packed by ecCodes in CCSDS, 30 bits of its data flipped.
+    std::string ccsds = editedMessage(gfs[1], [](codes_handle* h) {
+        size_t len = 0;
+        EXPECT_EQ(codes_set_string(h, "packingType", "grid_ccsds", &len), 0);
+    });
+    const size_t c7 = sectionAt(ccsds, 7), data = ccsds.size() - 4 - (c7 + 5);
+    for (size_t b = 0; b < 30; ++b) ccsds[c7 + 5 + (b * 37) % data] ^= char(1 << (b % 8));
+    ccsds = gfs[0] + ccsds + gfs[2];
+    // The CMC field (JPEG 2000) with the start marker of its code stream zeroed.
+    std::string jpeg =
+        editedMessage(messagesOf(fixture("cmc_glb_tmp_1hpa.grib2")).at(0), [](codes_handle* h) {
+            codes_set_long(h, "centre", 7);
+            codes_set_long(h, "generatingProcessIdentifier", 96);
+        });
+    const size_t s7 = sectionAt(jpeg, 7);
+    ASSERT_NE(s7, std::string::npos);
+    ASSERT_EQ(jpeg.substr(s7 + 5, 4), std::string("\xff\x4f\xff\x51"));
+    jpeg[s7 + 5] = jpeg[s7 + 6] = 0;
+    // HRRR's Lambert grid as an hour-1 temperature, its first standard
+    // parallel at 105.6 degrees; ecCodes' positions of it counted here.
+    const std::string lambert =
+        editedMessage(messagesOf(fixture("hrrr_srad.grib2")).at(0), [](codes_handle* h) {
+            codes_set_long(h, "generatingProcessIdentifier", 96);
+            codes_set_long(h, "productDefinitionTemplateNumber", 0);
+            codes_set_long(h, "parameterCategory", 0);
+            codes_set_long(h, "parameterNumber", 0);
+            codes_set_long(h, "indicatorOfUnitOfTimeRange", 1);
+            codes_set_long(h, "forecastTime", 1);
+            EXPECT_EQ(codes_set_long(h, "Latin1", 105600000), 0);
+        });
+    size_t unplaced = 0, points = 0;
+    {
+        codes_handle* h = codes_handle_new_from_message_copy(nullptr, lambert.data(), lambert.size());
+        ASSERT_TRUE(h);
+        codes_get_size(h, "latitudes", &points);
+        std::vector<double> lat(points);
+        codes_get_double_array(h, "latitudes", lat.data(), &points);
+        for (double v : lat) unplaced += !std::isfinite(v);
+        codes_handle_delete(h);
+    }
+    ASSERT_GT(unplaced, 0u);
+    const bool root = ::geteuid() == 0;  // reads every file whatever its mode
+    const Case cases[] = {
+        {"an earth of 1E-122 m",
+         [&] { writeBytes(folder / "mercator.grib2", tinyEarth); },
+         0,
+         {"mercator.grib2 MESSAGE 1 (tmax surface 0): SKIPPED, " + std::string(earth) +
+          ": its points cannot be placed"},
+         "1 GRID FILES WRITTEN"},
+        {"data template 5.99",
+         [&] { writeBytes(folder / "template.grib2", template99); },
+         3,
+         {"template.grib2 MESSAGE 2 AT BYTE " + std::to_string(gfs[0].size()) +
+          ": DAMAGED, NOT READ (ecCodes cannot decode its values"},
+         "GRIB FILE DAMAGED: template.grib2 MESSAGE 2 AT BYTE " + std::to_string(gfs[0].size()) +
+             " NOT READ"},
+        {"30 bits of CCSDS data flipped",
+         [&] { writeBytes(folder / "ccsds.grib2", ccsds); },
+         3,
+         {"ccsds.grib2 MESSAGE 2 AT BYTE " + std::to_string(gfs[0].size()) +
+          ": DAMAGED, NOT READ (ecCodes cannot decode its values"},
+         "GRIB FILE DAMAGED: ccsds.grib2 MESSAGE 2 AT BYTE " + std::to_string(gfs[0].size()) + " NOT READ"},
+        {"JPEG 2000 start marker zeroed",
+         [&] { writeBytes(folder / "jpeg.grib2", jpeg); },
+         3,
+         {"jpeg.grib2 MESSAGE 1 AT BYTE 0: DAMAGED, NOT READ (ecCodes cannot decode its values"},
+         "GRIB FILE DAMAGED: jpeg.grib2 MESSAGE 1 AT BYTE 0 NOT READ"},
+        {"a standard parallel beyond the pole",
+         [&] { writeBytes(folder / "lambert.grib2", lambert); },
+         0,
+         {"lambert.grib2 MESSAGE 1 (t surface 0): SKIPPED, grid lambert whose definition gives no position "
+          "for " +
+          std::to_string(unplaced) + " of " + std::to_string(points) + " points"},
+         "1 GRID FILES WRITTEN"},
+        {"a link to nothing, a folder and a named pipe",
+         [&] {
+             fs::create_symlink("gone.grib2", folder / "link.grib2");
+             fs::create_directories(folder / "old");
+             ASSERT_EQ(::mkfifo((folder / "pipe.grib2").c_str(), 0600), 0);
+         },
+         3,
+         {"GRIB\\NWS\\old: NOT A GRIB FILE, a folder - PASSED OVER",
+          "GRIB\\NWS\\pipe.grib2: NOT A GRIB FILE, a named pipe - PASSED OVER",
+          "GRIB\\NWS\\link.grib2: CANNOT BE READ, a link to gone.grib2, which is not there"},
+         "GRIB FILE NOT READ: GRIB\\NWS\\link.grib2: a link to"},
+        {"a file its user may not read",
+         [&] {
+             writeBytes(folder / "locked.grib2", gfs[0]);
+             fs::permissions(folder / "locked.grib2", fs::perms::none);
+         },
+         root ? 0 : 3,
+         {root ? std::string("WROTE JAN1011M12GFS.QAV")
+               : std::string("CANNOT READ locked.grib2: Permission denied")},
+         root ? std::string("1 GRID FILES WRITTEN")
+              : std::string("GRIB FILE NOT READ: GRIB\\NWS\\locked.grib2: Permission denied")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAgain();
+        fs::copy_file(fixture("gfs_500hpa.grib2"), folder / good);
+        c.make();
+        const auto r = convert("NELMARIK32");
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+        const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
+        for (const std::string& line : c.logged)
+            EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+        EXPECT_EQ(lastLogLine("NELMARIK32").rfind(c.last, 0), 0u) << lastLogLine("NELMARIK32");
+        // The good file's three fields at 500 hPa (and the damaged copy's
+        // height, in the one case that holds it) are written.
+        ASSERT_TRUE(fs::exists(scratchDir() / "JAN1011M12GFS.QAV")) << log;
+        const Qav q = readQav(scratchDir() / "JAN1011M12GFS.QAV");
+        for (const char* word : {"HGHT", "TEMP", "UGRD", "VGRD"})
+            EXPECT_TRUE(q.fields.count({word, " 500", 120})) << word;
+        EXPECT_EQ(log.find(scratchDir().string()), std::string::npos) << "an absolute path:\n" << log;
+        fs::permissions(folder, fs::perms::owner_all);
+        std::error_code ec;
+        fs::permissions(folder / "locked.grib2", fs::perms::owner_all, ec);
+    }
+}
+
+// A file's size costs no memory: a 2 GB sparse file holding a message at its
+// start and one at its end converts both with 1.5 GB of address space.
+TEST_F(RealGrib, AFileIsReadAMessageAtATime) {
+    const std::vector<std::string> cut = messagesOf(fixture("gfs_0p25_f001_cut.grib2"));
+    ASSERT_EQ(cut.size(), 2u);
+    const fs::path file = scratchDir() / "GRIB/NWS/sparse.grib2";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << cut[0];
+    }
+    const uint64_t size = uint64_t(2) << 30;
+    ASSERT_EQ(::truncate(file.c_str(), off_t(size - cut[1].size())), 0);
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        out << cut[1];
+    }
+    ASSERT_EQ(fs::file_size(file), size);
+    const auto r = platform::runShellCommand("ulimit -v 1500000 && BIN/NELMARIK32", scratchDir());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(written(), std::vector<std::string>{"JUL2017M00GFS.QAV"}) << r.output;
+    const Qav q = readQav(scratchDir() / "JUL2017M00GFS.QAV");
+    EXPECT_TRUE(q.fields.count({"UGRD", " 10M", 1}) && q.fields.count({"VGRD", " 10M", 1}));
+    fs::remove(file);
+}
+
+// What the grid file cannot hold as the message means it is passed over by
+// name: a forecast hour beyond 32,767 (GRIB 2 forecastTime 40000, GRIB 1 a
+// step of 40,000 h by time range indicator 10), a run at 06:30 (GRIB 2 and
+// 1); an accumulation is stored under the program's word for its period:
+// GFS's total precipitation from the run's start as TPCP, its 114-120 h
+// bucket as TPC6, each at every point as ecCodes decodes it; its 108-120 h
+// bucket, which the program has no word for, passed over naming the period.
+TEST_F(RealGrib, HoursRunTimesAndAccumulationsAreStoredAsTheyAre) {
+    const fs::path folder = scratchDir() / "GRIB/NWS";
+    const std::string u10 = messagesOf(fixture("gfs_0p25_f001_cut.grib2")).at(0);  // JUL2017M00GFS
+    const std::string land = messagesOf(fixture("ref_grid_220.landmask.grib1")).at(0);
+    const auto grib2 = [&](std::vector<std::pair<const char*, long>> keys) {
+        return editedMessage(u10, [&](codes_handle* h) {
+            for (const auto& [key, value] : keys) EXPECT_EQ(codes_set_long(h, key, value), 0) << key;
+        });
+    };
+    const auto grib1 = [&](std::vector<std::pair<const char*, long>> keys) {
+        keys.insert(keys.begin(), {"indicatorOfParameter", 11});
+        return editedMessage(land, [&](codes_handle* h) {
+            for (const auto& [key, value] : keys) EXPECT_EQ(codes_set_long(h, key, value), 0) << key;
+        });
+    };
+    const auto precipitation = [&](long from, long hours) {
+        return grib2({{"productDefinitionTemplateNumber", 8},
+                      {"parameterCategory", 1},
+                      {"parameterNumber", 8},
+                      {"typeOfFirstFixedSurface", 1},
+                      {"scaledValueOfFirstFixedSurface", 0},
+                      {"typeOfStatisticalProcessing", 1},
+                      {"indicatorOfUnitOfTimeRange", 1},
+                      {"forecastTime", from},
+                      {"indicatorOfUnitForTimeRange", 1},
+                      {"lengthOfTimeRange", hours}});
+    };
+    writeBytes(folder / "hour40000.grib2", grib2({{"forecastTime", 40000}}));
+    writeBytes(folder / "hour40000.grib1",
+               grib1({{"timeRangeIndicator", 10}, {"unitOfTimeRange", 1}, {"startStep", 40000}}));
+    writeBytes(folder / "run0630.grib2", grib2({{"dataTime", 630}}));
+    writeBytes(folder / "run0630.grib1", grib1({{"dataTime", 630}}));
+    const std::string total = precipitation(0, 120), six = precipitation(114, 6),
+                      twelve = precipitation(108, 12);
+    writeBytes(folder / "tp.grib2", total + six + twelve);
+    // What ecCodes reads of the steps and run times.
+    for (const auto& [m, end] :
+         {std::pair{grib2({{"forecastTime", 40000}}), 40000.0},
+          std::pair{grib1({{"timeRangeIndicator", 10}, {"unitOfTimeRange", 1}, {"startStep", 40000}}),
+                    40000.0}})
+        EXPECT_EQ(eccodesKey(m, "endStep"), end);
+    EXPECT_EQ(eccodesKey(grib1({{"dataTime", 630}}), "dataTime"), 630.0);
+    EXPECT_EQ(eccodesKey(six, "startStep"), 114.0);
+    EXPECT_EQ(eccodesKey(six, "endStep"), 120.0);
+    const auto r = convert("NELMARIK32");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
+    for (const char* line :
+         {"hour40000.grib2 MESSAGE 1 (10u heightAboveGround 10): SKIPPED, forecast hour 40000 is beyond the "
+          "last "
+          "hour a grid file holds (32767)",
+          "hour40000.grib1 MESSAGE 1 (t surface 0): SKIPPED, forecast hour 40000 is beyond the last hour a "
+          "grid "
+          "file holds (32767)",
+          "run0630.grib2 MESSAGE 1 (10u heightAboveGround 10): SKIPPED, run time 06:30 is not a whole hour",
+          "run0630.grib1 MESSAGE 1 (t surface 0): SKIPPED, run time 06:30 is not a whole hour",
+          "tp.grib2 MESSAGE 3 (tp surface 0): SKIPPED, accumulation over forecast hours 108-120, a period "
+          "the grid "
+          "file has no word for"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    ASSERT_EQ(written(), std::vector<std::string>{"JUL2017M00GFS.QAV"}) << log;
+    const Qav q = readQav(scratchDir() / "JUL2017M00GFS.QAV");
+    const std::set<std::string> mapConstants = {"ALAT", "ALON", "ALOR", "FFFF",
+                                                "DMAP", "EDIR", "CLAT", "MSG0"};
+    std::set<std::tuple<std::string, std::string, int>> held;
+    for (const auto& [key, values] : q.fields)
+        if (!mapConstants.count(std::get<0>(key))) held.insert(key);
+    EXPECT_EQ(held, (std::set<std::tuple<std::string, std::string, int>>{{"TPCP", " SFC", 120},
+                                                                         {"TPC6", " SFC", 120}}));
+    // Both at every point as ecCodes decodes them (the grid file's rows run
+    // from the south).
+    const bool fromSouth = eccodesKey(total, "jScansPositively") != 0.0;
+    for (const auto& [word, m] : {std::pair{"TPCP", total}, std::pair{"TPC6", six}}) {
+        SCOPED_TRACE(word);
+        const fs::path one = scratchDir() / "one.grib2";
+        writeBytes(one, m);
+        const auto reference = eccodesValues(one, "tp", 0);
+        const auto& stored = q.fields.at({word, " SFC", 120});
+        ASSERT_EQ(stored.size(), reference.size());
+        EXPECT_LE(
+            worstAgainst(stored, reference,
+                         [&](size_t k) { return (fromSouth ? k / 117 : 97 - k / 117) * 117 + k % 117; }),
+            0.5 * q.steps.at({word, " SFC", 120}) + 1.0e-3);
+    }
+}
+
 // ------------------------------------------------------- the corpus
 
 // Where the binary scale factor of a message lies: GRIB 1 octets 5-6 of the
@@ -1658,9 +2229,10 @@ struct KeyedField {
     long edition = 0, centre = 0, process = 0, table = 0, parameter = 0, discipline = 0, category = 0,
          number = 0;
     long productTemplate = 0, statistic = 255, rangeIndicator = 0, missing = 0, points = 0, present = 0;
-    long ni = 0, nj = 0, level = 0, endMinutes = -1;
+    long ni = 0, nj = 0, level = 0, startMinutes = -1, endMinutes = -1;
     bool iNegative = false, jPositive = false, alternate = false;
-    std::string typeOfLevel, gridType;
+    std::string typeOfLevel, gridType, shortName, units;
+    double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0, di = 0, dj = 0;  // latitude/longitude grids
     std::vector<double> values;
 };
 std::vector<KeyedField> keyedFields(const fs::path& file) {
@@ -1708,8 +2280,24 @@ std::vector<KeyedField> keyedFields(const fs::path& file) {
         f.alternate = get("alternativeRowScanning", 0) != 0;
         f.typeOfLevel = text("typeOfLevel");
         f.gridType = text("gridType");
+        f.shortName = text("shortName");
+        f.units = text("units");
+        const auto real = [&](const char* key) {
+            double v = 0.0;
+            codes_get_double(h, key, &v);
+            return v;
+        };
+        f.lat1 = real("latitudeOfFirstGridPointInDegrees");
+        f.lon1 = real("longitudeOfFirstGridPointInDegrees");
+        f.lat2 = real("latitudeOfLastGridPointInDegrees");
+        f.lon2 = real("longitudeOfLastGridPointInDegrees");
+        f.di = real("iDirectionIncrementInDegrees");
+        f.dj = real("jDirectionIncrementInDegrees");
         size_t one = 1;
-        if (codes_set_string(h, "stepUnits", "m", &one) == 0) f.endMinutes = get("endStep");
+        if (codes_set_string(h, "stepUnits", "m", &one) == 0) {
+            f.startMinutes = get("startStep");
+            f.endMinutes = get("endStep");
+        }
         size_t n = 0;
         if (codes_get_size(h, "values", &n) == 0) {
             f.values.resize(n);
@@ -1730,18 +2318,85 @@ std::vector<KeyedField> keyedFields(const fs::path& file) {
             f.field = 0;  // the only field of its message
     return out;
 }
-std::optional<g2q::ParameterCode> parameterOf(const KeyedField& f) {
-    return f.edition == 1 ? g2q::grib1Parameter(f.table, f.parameter)
-                          : g2q::grib2Parameter(f.discipline, f.category, f.number);
+// What the grid file holds of a field that ecCodes names: its parameter
+// word and the factor from the field's units (as ecCodes gives them) to the
+// program's (K, hPa, gpm, m/s, mm), written here from WMO's GRIB 2 code
+// table 4.2 (discipline 0) and NCEP's GRIB 1 parameter table 2, by ecCodes'
+// short names of them.
+struct Meaning {
+    const char* shortName;
+    const char* units;
+    const char* word;
+    double factor;
+};
+// clang-format off
+constexpr Meaning kMeanings[] = {
+    {"gh",    "gpm",       "HGHT", 1.0},   // geopotential height (0, 3, 5; table 2: 7)
+    {"orog",  "m",         "HGHT", 1.0},   // the same at the surface: the ground's height
+    {"t",     "K",         "TEMP", 1.0},   // temperature (0, 0, 0; 11)
+    {"2t",    "K",         "TEMP", 1.0},   // temperature 2 m above ground
+    {"tmax",  "K",         "TMAX", 1.0},   // maximum temperature (0, 0, 4; 15)
+    {"tmin",  "K",         "TMIN", 1.0},   // minimum temperature (0, 0, 5; 16)
+    {"dpt",   "K",         "DWPT", 1.0},   // dew point (0, 0, 6; 17)
+    {"2d",    "K",         "DWPT", 1.0},
+    {"u",     "m s**-1",   "UGRD", 1.0},   // u component of wind (0, 2, 2; 33)
+    {"10u",   "m s**-1",   "UGRD", 1.0},
+    {"v",     "m s**-1",   "VGRD", 1.0},   // v component of wind (0, 2, 3; 34)
+    {"10v",   "m s**-1",   "VGRD", 1.0},
+    {"w",     "Pa s**-1",  "OMGA", 1.0},   // vertical velocity, pressure (0, 2, 8; 39)
+    {"q",     "kg kg**-1", "SPFH", 1.0},   // specific humidity (0, 1, 0; 51)
+    {"r",     "%",         "RELH", 1.0},   // relative humidity (0, 1, 1; 52)
+    {"pwat",  "kg m**-2",  "PWAT", 1.0},   // precipitable water (0, 1, 3; 54)
+    {"tp",    "kg m**-2",  "TPCP", 1.0},   // total precipitation (0, 1, 8; 61), 1 kg/m2 = 1 mm
+    {"tcc",   "%",         "TCDC", 1.0},   // total cloud cover (0, 6, 1; 71)
+    {"cape",  "J kg**-1",  "CAPE", 1.0},   // convective available potential energy (0, 7, 6; 157)
+    {"sp",    "Pa",        "PRES", 0.01},  // pressure (0, 3, 0; 1), Pa to hPa
+    {"pres",  "Pa",        "PRES", 0.01},
+    {"msl",   "Pa",        "PRES", 0.01},  // pressure (0, 3, 0) at mean sea level
+    {"prmsl", "Pa",        "PMSL", 0.01},  // pressure reduced to mean sea level (0, 3, 1; 2)
+};
+// clang-format on
+std::optional<Meaning> meaningOf(const KeyedField& f) {
+    for (const Meaning& m : kMeanings)
+        if (f.shortName == m.shortName) {
+            EXPECT_EQ(f.units, m.units) << f.shortName;
+            return m;
+        }
+    return std::nullopt;
+}
+// The grid file's level word of ecCodes' type of level: "%4d" hPa, " SFC",
+// " MSL", "%3dM" metres above ground (1 to 99).
+std::optional<std::string> levelOf(const KeyedField& f) {
+    char b[16];
+    if (f.typeOfLevel == "isobaricInhPa" && f.level > 0 && f.level <= 9999)
+        return std::snprintf(b, sizeof b, "%4ld", f.level), std::string(b);
+    if (f.typeOfLevel == "surface") return std::string(" SFC");
+    if (f.typeOfLevel == "meanSea") return std::string(" MSL");
+    if (f.typeOfLevel == "heightAboveGround" && f.level >= 1 && f.level <= 99)
+        return std::snprintf(b, sizeof b, "%3ldM", f.level), std::string(b);
+    return std::nullopt;
+}
+// The word a field is stored under: an accumulation by its period (from the
+// run's start "TPCP", over six, three, two or one hours "TPC6" ... "TPC1").
+std::optional<std::string> wordOf(const KeyedField& f) {
+    const auto m = meaningOf(f);
+    if (!m) return std::nullopt;
+    if (std::string(m->word) != "TPCP" || f.startMinutes <= 0 || f.startMinutes == f.endMinutes)
+        return std::string(m->word);
+    const long period = f.endMinutes - f.startMinutes;
+    for (long hours : {6L, 3L, 2L, 1L})
+        if (period == 60 * hours && f.startMinutes % 60 == 0) return "TPC" + std::to_string(hours);
+    return std::nullopt;
 }
 // Whether a pass-over reason is true of the field's own keys.
 bool reasonHolds(const std::string& why, const KeyedField& f) {
     const auto starts = [&](const char* text) { return why.rfind(text, 0) == 0; };
     const auto has = [&](const std::string& text) { return why.find(text) != std::string::npos; };
-    if (starts("parameter not known")) return !parameterOf(f);
-    if (starts("level not known")) return !g2q::levelWord(f.typeOfLevel, f.level);
+    if (starts("parameter not known")) return !meaningOf(f);
+    if (starts("level not known")) return !levelOf(f);
     if (starts("model not known")) return !g2q::modelName(f.centre, f.process);
     if (starts("grid type ")) return has("grid type " + f.gridType + " is not converted");
+    if (starts("grid definition template 3.")) return f.gridType.empty() || f.gridType == "unknown";
     if (starts("product template 4."))
         return starts(("product template 4." + std::to_string(f.productTemplate) + " ").c_str());
     if (has(" points missing"))
@@ -1750,8 +2405,14 @@ bool reasonHolds(const std::string& why, const KeyedField& f) {
                           .c_str()) &&
                f.missing > 0;
     if (starts("forecast step ")) return f.endMinutes < 0 || f.endMinutes % 60 != 0;
+    // An amount over a period other than the run's whole forecast and the
+    // six, three, two and one hours the program has words for.
+    if (starts("accumulation over forecast ")) {
+        const long period = f.endMinutes - f.startMinutes;
+        return f.startMinutes > 0 && period != 360 && period != 180 && period != 120 && period != 60;
+    }
     if (has(" values not finite")) {
-        const auto p = parameterOf(f);
+        const auto p = meaningOf(f);
         return p && std::any_of(f.values.begin(), f.values.end(), [&](double v) {
                    return !std::isfinite(float(v * p->factor)) || std::fabs(v * p->factor) > 1.0e30;
                });
@@ -1760,7 +2421,17 @@ bool reasonHolds(const std::string& why, const KeyedField& f) {
         return has("(product template 4." + std::to_string(f.productTemplate) + ")");
     if (has("(time range indicator "))
         return has("(time range indicator " + std::to_string(f.rangeIndicator) + ")");
-    if (starts("the grid contradicts itself")) return f.gridType == "regular_ll";
+    // Corner points that are not (N - 1) increments apart, by more than
+    // half an increment.
+    if (starts("the grid contradicts itself")) {
+        if (f.gridType != "regular_ll") return false;
+        const double lonSpan =
+            std::fmod(std::fmod(f.iNegative ? f.lon1 - f.lon2 : f.lon2 - f.lon1, 360.0) + 360.0, 360.0);
+        const double lonOff = std::fabs(std::remainder(lonSpan - f.di * double(f.ni - 1), 360.0));
+        const double lastLat =
+            f.jPositive ? f.lat1 + f.dj * double(f.nj - 1) : f.lat1 - f.dj * double(f.nj - 1);
+        return lonOff > 0.5 * f.di || std::fabs(lastLat - f.lat2) > 0.5 * f.dj;
+    }
     return false;
 }
 
@@ -1813,13 +2484,14 @@ CorpusResult checkAgainst(const std::string& name, const std::vector<KeyedField>
         }
         // Converted: in a grid file of its size at every point, within half
         // a packing step of ecCodes' value.
-        const auto param = parameterOf(f);
-        const auto level = g2q::levelWord(f.typeOfLevel, f.level);
-        if (!param || !level || f.endMinutes % 60 != 0) {
+        const auto param = meaningOf(f);
+        const auto word = wordOf(f);
+        const auto level = levelOf(f);
+        if (!param || !word || !level || f.endMinutes % 60 != 0) {
             ADD_FAILURE() << "neither converted nor passed over";
             continue;
         }
-        const auto key = std::make_tuple(std::string(param->word), *level, int(f.endMinutes / 60));
+        const auto key = std::make_tuple(*word, *level, int(f.endMinutes / 60));
         const Qav* q = nullptr;
         for (const auto& [fileName, file] : files)
             if (file.fields.count(key) && file.nx == f.ni && file.ny == f.nj) q = &file;
@@ -1861,28 +2533,37 @@ TEST_F(RealGrib, TheCorpusConvertsAsEccodesReadsIt) {
         const char* name;
         const char* fixtureName;
         std::vector<std::pair<const char*, long>> keys;  // set on every message
+        int leastWritten;                                // fields written at least
+        bool damagedCopies;                              // several messages: damaged copies run
         std::vector<long> grib1Parameters = {};          // copies of the one message, one a parameter
     };
+    const std::vector<std::pair<const char*, long>> ncep = {{"centre", 7},
+                                                            {"generatingProcessIdentifier", 96}};
     const Source sources[] = {
-        {"gfs_2p50.grib2", "gfs_2p50_f000_first40.grib2", {}},
-        {"gfs_0p25.grib2", "gfs_0p25_f001_cut.grib2", {}},
-        {"grid220.grib1", "ref_grid_220.landmask.grib1", {}},
-        {"grid220_temp.grib1", "ref_grid_220.landmask.grib1", {{"indicatorOfParameter", 11}}},
-        {"grid220_four.grib1", "ref_grid_220.landmask.grib1", {}, {11, 7, 33, 34}},
-        {"hrrr.grib2", "hrrr_srad.grib2", {}},
+        {"gfs_2p50.grib2", "gfs_2p50_f000_first40.grib2", {}, 30, true},
+        {"gfs_0p25.grib2", "gfs_0p25_f001_cut.grib2", {}, 2, false},
+        {"grid220.grib1", "ref_grid_220.landmask.grib1", {}, 0, false},
+        {"grid220_temp.grib1", "ref_grid_220.landmask.grib1", {{"indicatorOfParameter", 11}}, 1, false},
+        {"grid220_four.grib1", "ref_grid_220.landmask.grib1", {}, 4, true, {11, 7, 33, 34}},
+        {"hrrr.grib2", "hrrr_srad.grib2", {}, 0, false},
         {"hrrr_tpcp.grib2",
          "hrrr_srad.grib2",
          {{"generatingProcessIdentifier", 96},
           {"parameterCategory", 1},
           {"parameterNumber", 8},
-          {"typeOfStatisticalProcessing", 1}}},
-        {"cmc.grib2", "cmc_glb_tmp_1hpa.grib2", {}},
-        {"cmc_ncep.grib2", "cmc_glb_tmp_1hpa.grib2", {{"centre", 7}, {"generatingProcessIdentifier", 96}}},
-        {"alternate.grib", "alternate-scanning.grib", {{"centre", 7}, {"generatingProcessIdentifier", 96}}},
-        {"msl.grib", "regular_ll_msl.grib", {}},
-        {"wrong_increment.grib",
-         "regular_ll_wrong_increment.grib",
-         {{"centre", 7}, {"generatingProcessIdentifier", 96}}},
+          {"typeOfStatisticalProcessing", 1}},
+         0,
+         false},
+        {"cmc.grib2", "cmc_glb_tmp_1hpa.grib2", {}, 0, false},
+        {"cmc_ncep.grib2", "cmc_glb_tmp_1hpa.grib2", ncep, 1, false},
+        {"alternate.grib", "alternate-scanning.grib", ncep, 1, false},
+        {"msl.grib", "regular_ll_msl.grib", {}, 0, false},
+        {"msl_ncep.grib",
+         "regular_ll_msl.grib",
+         {{"centre", 7}, {"generatingProcessIdentifier", 96}, {"productDefinitionTemplateNumber", 0}},
+         1,
+         false},
+        {"wrong_increment.grib", "regular_ll_wrong_increment.grib", ncep, 0, false},
     };
     std::string summary;
     for (const Source& source : sources) {
@@ -1891,11 +2572,23 @@ TEST_F(RealGrib, TheCorpusConvertsAsEccodesReadsIt) {
         const fs::path intact = scratchDir() / "INTACT" / source.name;
         fs::create_directories(intact.parent_path());
         if (!source.grib1Parameters.empty()) {
+            // Each copy's values apart (1, 2, 4, ... times the first's, which
+            // a land mask's one bit a value holds exactly), so that a field
+            // stored under another's word shows.
             std::string joined;
+            const std::string m = messagesOf(fixture(source.fixtureName)).at(0);
+            double times = 1.0;
             for (long parameter : source.grib1Parameters) {
-                const fs::path one = scratchDir() / "INTACT" / "one.grib1";
-                editedCopy(fixture(source.fixtureName), one, {{"indicatorOfParameter", parameter}});
-                joined += bytesOf(one);
+                joined += editedMessage(m, [&](codes_handle* h) {
+                    EXPECT_EQ(codes_set_long(h, "indicatorOfParameter", parameter), 0);
+                    size_t n = 0;
+                    codes_get_size(h, "values", &n);
+                    std::vector<double> v(n);
+                    codes_get_double_array(h, "values", v.data(), &n);
+                    for (double& x : v) x *= times;
+                    EXPECT_EQ(codes_set_double_array(h, "values", v.data(), n), 0);
+                });
+                times *= 2.0;
             }
             writeBytes(intact, joined);
         } else if (source.keys.empty()) {
@@ -1909,6 +2602,10 @@ TEST_F(RealGrib, TheCorpusConvertsAsEccodesReadsIt) {
         const CorpusResult whole = checkAgainst(
             source.name, reference, {}, [&] { return convert("NELMARIK32"); }, [&] { return written(); });
         EXPECT_EQ(whole.exitCode, whole.written > 0 ? 0 : 1) << whole.log;
+        EXPECT_GE(whole.written, source.leastWritten) << whole.log;
+        // Every point within half a packing step of ecCodes' value (and the
+        // rounding of a 32-bit real).
+        EXPECT_LE(whole.worstSteps, 0.51);
         const int messages = reference.back().message;
         char line[256];
         std::snprintf(line, sizeof line,
@@ -1926,7 +2623,9 @@ TEST_F(RealGrib, TheCorpusConvertsAsEccodesReadsIt) {
                 k = f.message;
                 break;
             }
-        if (messages < 3 || k == 0 || k + 1 > messages) continue;
+        const bool damagedCopies = messages >= 3 && k != 0 && k + 1 <= messages;
+        EXPECT_EQ(damagedCopies, source.damagedCopies);
+        if (!damagedCopies) continue;
         std::vector<std::string> m = messagesOf(intact);
         ASSERT_EQ(int(m.size()), messages);
         std::string head, tail;
