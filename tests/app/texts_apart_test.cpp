@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -25,6 +27,8 @@
 #include "platform/draw_surface_qt.h"
 #include "platform/window/main_window.h"
 #include "platform/window/panel_widget.h"
+#include "settings/colour_table.h"
+#include "settings/state.h"
 
 namespace kest::test {
 namespace {
@@ -194,6 +198,157 @@ TEST_F(TextsApart, SoundingsInOnePanel) {
         const DrawSurface* s = app::panelSurface(1);
         const bool hodograph = std::string(line).rfind("HODO", 0) == 0;
         EXPECT_EQ(overlaps(hodograph ? panelAndLegend(boxes) : boxes, s->width(), s->height()), "");
+    }
+}
+
+// Whether the line from (x0, y0) to (x1, y1) passes through the box.
+bool crosses(const NamedBox& b, double x0, double y0, double x1, double y1) {
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {x0 - x1, x1 - x0, y0 - y1, y1 - y0};
+    const double q[4] = {x0 - b.x0, b.x1 - x0, y0 - b.y0, b.y1 - y0};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0) return false;
+            continue;
+        }
+        const double r = q[k] / p[k];
+        if (p[k] < 0.0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// The level markers ("--MULCL" ...) among the boxes, by name.
+std::vector<NamedBox> levelMarkers(const std::vector<NamedBox>& boxes) {
+    std::vector<NamedBox> out;
+    for (const NamedBox& b : boxes)
+        if (b.name.size() > 2 && b.name.rfind("--", 0) == 0 && std::isupper(static_cast<unsigned char>(b.name[2])))
+            out.push_back(b);
+    return out;
+}
+
+// The markers that a trace (temperature, dew point, virtual temperature,
+// wet bulb, the parcel's curve) runs through.
+std::string markersOnTraces(const std::vector<NamedBox>& markers, const std::vector<DrawnPrimitive>& drawn) {
+    const auto& colours = settingsState().settingsStore.soundingDisplaySettings.ElementColours;
+    std::string out;
+    for (const DrawnPrimitive& p : drawn) {
+        if (p.kind != DrawnPrimitive::Polyline) continue;
+        bool trace = false;
+        for (size_t k = 5; k <= 9; ++k) trace = trace || p.colour == Colour(settings::packRgb(colours[k]));
+        if (!trace) continue;
+        for (const NamedBox& m : markers)
+            for (size_t i = 1; i < p.x.size(); ++i)
+                if (crosses(m, p.x[i - 1], p.y[i - 1], p.x[i], p.y[i])) {
+                    out += m.name + " on a trace at (" + std::to_string(int(p.x[i])) + "," +
+                           std::to_string(int(p.y[i])) + "); ";
+                    break;
+                }
+    }
+    return out;
+}
+
+// The pressure (hPa) that a pixel row of a tephigram shows at the column x,
+// read off the drawn isobars (200 to 1000 hPa, in the pressure lines'
+// colour), in ln p between the two around it: the rows of each at x are
+// interpolated along its line. Also the hPa of ln p per pixel there.
+struct IsobarReading {
+    double pressure = 0.0, lnPerPixel = 0.0;
+};
+IsobarReading pressureOnIsobars(const std::vector<DrawnPrimitive>& drawn, double x, double row) {
+    const Colour colour(settings::packRgb(settingsState().settingsStore.soundingDisplaySettings.ElementColours[0]));
+    std::vector<double> rows;
+    for (const DrawnPrimitive& p : drawn) {
+        if (p.kind != DrawnPrimitive::Polyline || p.colour != colour) continue;
+        // The line's right end stands on the diagram's edge.
+        const double at = std::min(x, p.x.back());
+        for (size_t i = 1; i < p.x.size(); ++i)
+            if ((p.x[i - 1] - at) * (p.x[i] - at) <= 0.0 && p.x[i] != p.x[i - 1]) {
+                rows.push_back(p.y[i - 1] + (at - p.x[i - 1]) / (p.x[i] - p.x[i - 1]) * (p.y[i] - p.y[i - 1]));
+                break;
+            }
+    }
+    IsobarReading r;
+    if (rows.size() != 9) return r;  // 200, 300, ..., 1000 hPa, top down
+    r.lnPerPixel = (std::log(1000.0) - std::log(200.0)) / (rows[0] - rows[8]);
+    // The two isobars around the row (beyond the outer ones, the outer pair).
+    size_t k = 0;
+    while (k + 2 < rows.size() && row < rows[k + 1]) ++k;
+    const double lo = std::log(200.0 + 100.0 * double(k)), hi = std::log(300.0 + 100.0 * double(k));
+    r.pressure = std::exp(lo + (row - rows[k]) / (rows[k + 1] - rows[k]) * (hi - lo));
+    return r;
+}
+
+// The level markers of the Skew-T and the tephigram at one point: each at
+// its pressure, within its frame, clear of the traces. The pressures are
+// read off the Skew-T's axis by its own formula (row = b - (b - t)
+// (2.958501 - 0.42528307 ln p), b 20 pixels above the frame's bottom, t at
+// 0.97994 of its top, a frame of 50-pixel margins) and off the tephigram's
+// drawn isobars where they meet the frame's right edge: one panel, and the
+// third of four panels at two window sizes.
+TEST_F(TextsApart, LevelMarkersAtTheirPressures) {
+    const std::string point = " LAT35.00N LON100.00W";
+    panelSize(1000, 700);
+    type("SFHR 48");
+    const auto skewBoxes = drawn(1, "SKEW" + point, "markers_skew");
+    const auto skew = levelMarkers(skewBoxes);
+    EXPECT_EQ(markersOnTraces(skew, app::panelSurface(1)->recorded()), "");
+    // Every isotherm from 50 to -30 deg C meets the bottom of this frame and
+    // keeps its label, the warmest beside the winds too.
+    for (int t = 50; t >= -30; t -= 10)
+        EXPECT_EQ(std::count_if(skewBoxes.begin(), skewBoxes.end(),
+                                [&](const NamedBox& b) { return b.name == std::to_string(t); }),
+                  1)
+            << t;
+    const double bottom = 50.0 + 20.0, top = 650.0 - 0.02006018 * 650.0;
+    auto skewPressure = [&](double row) {
+        return std::exp((2.958501 - (bottom - row) / (bottom - top)) / 0.42528307);
+    };
+    ASSERT_GE(skew.size(), 3u);
+    for (const QSize size : {QSize(0, 0), QSize(1000, 700), QSize(800, 560)}) {
+        SCOPED_TRACE(size.width());
+        int panel = 1;
+        if (size.width() > 0) {
+            type("1PNL");
+            panelSize(size.width(), size.height());
+            type("4PNL");
+            type("WIN3");
+            panel = 3;
+        }
+        DrawSurface* s = app::panelSurface(panel);
+        const auto teph = levelMarkers(drawn(panel, "TEPH" + point, "markers_teph" + std::to_string(size.width())));
+        const std::vector<DrawnPrimitive> pictured = s->recorded();
+        EXPECT_EQ(markersOnTraces(teph, pictured), "");
+        // The frame: 50 pixels in from the panel's left, bottom and top, as
+        // wide as it is high.
+        const double frameTop = s->height() - 50.0, frameRight = frameTop - 50.0;
+        int compared = 0;
+        for (const NamedBox& m : teph) {
+            SCOPED_TRACE(m.name);
+            EXPECT_GE(m.x0, 50.0);
+            EXPECT_LE(m.x1, frameRight);
+            EXPECT_GE(m.y0, 50.0);
+            EXPECT_LE(m.y1, frameTop);
+            for (const NamedBox& k : skew) {
+                if (k.name != m.name) continue;
+                // The baselines: a marker stands on its level's row, moved
+                // by a few pixels at most where another label stands there.
+                const double skewRow = k.y0 + 0.03 * (k.y1 - k.y0) / 0.69;
+                const double tephRow = m.y0 + 0.03 * (m.y1 - m.y0) / 0.69;
+                // The diagram's right edge, where the markers read their
+                // rows, lies 50 pixels right of the frame's (cut away there).
+                const IsobarReading r = pressureOnIsobars(pictured, frameRight + 50.0, tephRow);
+                ASSERT_GT(r.pressure, 0.0);
+                const double allowed = 5.0 * r.lnPerPixel + 5.0 * std::log(1050.0 / 100.0) / (top - bottom);
+                EXPECT_NEAR(std::log(r.pressure), std::log(skewPressure(skewRow)), allowed)
+                    << r.pressure << " hPa on the tephigram, " << skewPressure(skewRow) << " on the Skew-T";
+                ++compared;
+            }
+        }
+        EXPECT_GE(compared, 3);
     }
 }
 
