@@ -354,29 +354,86 @@ TEST_F(TextsApart, LevelMarkersAtTheirPressures) {
 
 // A cross section with its frame, temperatures and winds: the labels under
 // the columns, the pressure labels, the contour labels, the title lines and
-// the wind symbols keep apart.
+// the wind symbols keep apart, and no line of the frame runs through a
+// label beside the levels; at three panel sizes (the second that of the
+// window of 1280 by 800).
 TEST_F(TextsApart, CrossSection) {
-    panelSize(1000, 700);
-    // The frame is drawn when the section is set up, and kept as the
-    // background of every chart of the section.
-    // The series of the frame's sets runs twice: each label is put down
-    // twice in the same place, and counts once.
-    std::vector<NamedBox> frame;
-    for (const NamedBox& b : drawn(1, "XSCT 40.00 -110.00 45.00 -90.00", "section_frame")) {
-        bool again = false;
-        for (const NamedBox& o : frame)
-            again = again || (o.name == b.name && o.x0 == b.x0 && o.y0 == b.y0 && o.x1 == b.x1 && o.y1 == b.y1);
-        if (!again) frame.push_back(b);
+    for (const QSize size : {QSize(1000, 700), QSize(1262, 610), QSize(800, 560)}) {
+        SCOPED_TRACE(size.width());
+        panelSize(size.width(), size.height());
+        // The frame is drawn when the section is set up, and kept as the
+        // background of every chart of the section.
+        // The series of the frame's sets runs twice: each label is put down
+        // twice in the same place, and counts once.
+        std::vector<NamedBox> frame;
+        const auto boxes = drawn(1, "XSCT 40.00 110.00 45.00 90.00", "section_frame" + std::to_string(size.width()));
+        const std::vector<DrawnPrimitive> lines = app::panelSurface(1)->recorded();
+        for (const NamedBox& b : boxes) {
+            bool again = false;
+            for (const NamedBox& o : frame)
+                again = again || (o.name == b.name && o.x0 == b.x0 && o.y0 == b.y0 && o.x1 == b.x1 && o.y1 == b.y1);
+            if (!again) frame.push_back(b);
+        }
+        EXPECT_EQ(rows().find("ERROR"), std::string::npos) << rows();
+        EXPECT_GT(frame.size(), 20u);
+        // The numbers beside the levels (from 1000 hPa, the frame's bottom,
+        // up) end left of the frame's left edge, where the level lines
+        // begin (the lines are drawn cut at the frame): the leftmost upright
+        // line of the frame, one that runs through most of its height.
+        double bottom = 1.0e9, left = 1.0e9;
+        for (const NamedBox& b : frame)
+            if (b.name == "1000") bottom = 0.5 * (b.y0 + b.y1) - 1.0;
+        ASSERT_LT(bottom, 1.0e9);
+        for (const DrawnPrimitive& p : lines) {
+            if (p.kind != DrawnPrimitive::Polyline || p.x.empty()) continue;
+            const auto [x0, x1] = std::minmax_element(p.x.begin(), p.x.end());
+            const auto [y0, y1] = std::minmax_element(p.y.begin(), p.y.end());
+            if (*x1 - *x0 < 2.0 && *y1 - *y0 > 0.5 * size.height()) left = std::min(left, *x0);
+        }
+        ASSERT_LT(left, 1.0e9);
+        std::string struck;
+        for (const NamedBox& b : frame)
+            if (b.name.find_first_not_of("0123456789") == std::string::npos && 0.5 * (b.y0 + b.y1) >= bottom &&
+                b.x1 > left)
+                struck += "\"" + b.name + "\" (" + std::to_string(int(b.x0)) + "-" + std::to_string(int(b.x1)) +
+                          ") reaches the frame's edge at " + std::to_string(int(left)) + "; ";
+        EXPECT_EQ(struck, "");
+        for (const char* line : {"TEMP", "BARB WIND"}) {
+            SCOPED_TRACE(line);
+            auto all = drawn(1, line, std::string("section_") + line[0] + std::to_string(size.width()));
+            all.insert(all.end(), frame.begin(), frame.end());
+            EXPECT_GT(all.size(), 10u);
+            const DrawSurface* s = app::panelSurface(1);
+            EXPECT_EQ(overlaps(all, s->width(), s->height()), "");
+        }
     }
-    EXPECT_EQ(rows().find("ERROR"), std::string::npos) << rows();
-    EXPECT_GT(frame.size(), 20u);
-    for (const char* line : {"TEMP", "BARB WIND"}) {
-        SCOPED_TRACE(line);
-        auto boxes = drawn(1, line, std::string("section_") + line[0]);
-        boxes.insert(boxes.end(), frame.begin(), frame.end());
-        EXPECT_GT(boxes.size(), 10u);
+}
+
+// A time section's frame: the hour labels under the columns keep apart, as
+// do the pressure labels beside them; in one panel and in the first of four.
+TEST_F(TextsApart, TimeSection) {
+    for (const QSize size : {QSize(1000, 700), QSize(800, 560), QSize(0, 0)}) {
+        SCOPED_TRACE(size.width());
+        if (size.width() > 0) {
+            panelSize(size.width(), size.height());
+        } else {
+            panelSize(1000, 700);
+            type("4PNL");
+            type("WIN1");
+        }
+        const auto boxes = drawn(1, "TSCT 40.00 100.00", "time_section" + std::to_string(size.width()));
+        EXPECT_EQ(rows().find("ERROR"), std::string::npos) << rows();
+        std::vector<NamedBox> numbers;
+        for (const NamedBox& b : boxes) {
+            if (b.name.find_first_not_of("-0123456789") != std::string::npos) continue;
+            bool again = false;
+            for (const NamedBox& o : numbers)
+                again = again || (o.name == b.name && o.x0 == b.x0 && o.y0 == b.y0 && o.x1 == b.x1 && o.y1 == b.y1);
+            if (!again) numbers.push_back(b);
+        }
+        EXPECT_GT(numbers.size(), 8u);
         const DrawSurface* s = app::panelSurface(1);
-        EXPECT_EQ(overlaps(boxes, s->width(), s->height()), "");
+        EXPECT_EQ(overlaps(numbers, s->width(), s->height()), "");
     }
 }
 
