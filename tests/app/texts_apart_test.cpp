@@ -183,6 +183,32 @@ TEST_F(TextsApart, SoundingsInFourPanels) {
     }
 }
 
+// The four panels of a window of 1000 by 700: each index panel shows its
+// last line (STP) within its panel.
+TEST_F(TextsApart, IndexPanelsOfFourPanelsInASmallWindow) {
+    main->resize(1000, 700);
+    settle();
+    type("SFHR 48");
+    type("4PNL");
+    const char* lines[] = {"SKEW LAT35.00N LON100.00W", "STUV LAT35.00N LON100.00W", "TEPH LAT35.00N LON100.00W",
+                           "HODO LAT35.00N LON100.00W"};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(lines[k]);
+        type("WIN" + std::to_string(k + 1));
+        const auto boxes = drawn(k + 1, lines[k], "small_" + std::string(lines[k]).substr(0, 4));
+        const DrawSurface* s = app::panelSurface(k + 1);
+        bool last = false;
+        for (const NamedBox& b : boxes) last = last || b.name.rfind("STP:", 0) == 0;
+        EXPECT_TRUE(last) << s->width() << "x" << s->height();
+        // The texts keep apart and within the panel (the barbs of the wind
+        // column are not this test's).
+        std::vector<NamedBox> texts;
+        for (const NamedBox& b : k == 3 ? panelAndLegend(boxes) : boxes)
+            if (b.name != "(wind)") texts.push_back(b);
+        EXPECT_EQ(overlaps(texts, s->width(), s->height()), "");
+    }
+}
+
 // The same displays in one panel, at the point of the issue and at a second
 // point whose levels lie close together.
 TEST_F(TextsApart, SoundingsInOnePanel) {
