@@ -189,6 +189,8 @@ void forgetPlacedLabels() {
     soundingsState().placedLines.clear();
 }
 
+bool roomIsFree(const PlacedLabelRoom& box) { return labelFree(box); }
+
 void reserveLineRoom(double x0, double y0, double x1, double y1) {
     soundingsState().placedLines.push_back({x0, y0, x1, y1});
 }

@@ -158,6 +158,24 @@ std::vector<NamedBox> panelAndLegend(const std::vector<NamedBox>& boxes) {
     return panel;
 }
 
+// The hodograph's band labels (SFC ... 12KM) against every other box of its
+// picture (the ring labels, the markers, one another) and the frame.
+std::string bandLabelsApart(const std::vector<NamedBox>& boxes, double frameRight, double frameTop,
+                            double margin) {
+    std::string out;
+    for (const NamedBox& b : boxes) {
+        if (b.name != "SFC" && b.name != "3KM" && b.name != "6KM" && b.name != "9KM" && b.name != "12KM") continue;
+        if (b.x0 < margin - 0.5 || b.y0 < margin - 0.5 || b.x1 > frameRight + 0.5 || b.y1 > frameTop + 0.5)
+            out += "\"" + b.name + "\" leaves the frame; ";
+        for (const NamedBox& o : boxes) {
+            if (&o == &b || o.name == "(wind)") continue;
+            if (b.x1 <= o.x0 || o.x1 <= b.x0 || b.y1 <= o.y0 || o.y1 <= b.y0) continue;
+            out += "\"" + b.name + "\" on \"" + o.name + "\"; ";
+        }
+    }
+    return out;
+}
+
 // Four panels of the soundings at one point: the level markers, the wind
 // column, the index panel and the hodograph's legend keep apart.
 TEST_F(TextsApart, SoundingsInFourPanels) {
@@ -179,6 +197,11 @@ TEST_F(TextsApart, SoundingsInFourPanels) {
             EXPECT_GT(boxes.size(), 30u);
             const DrawSurface* s = app::panelSurface(k + 1);
             EXPECT_EQ(overlaps(k == 3 ? panelAndLegend(boxes) : boxes, s->width(), s->height()), "");
+            // The frame: 10 pixels in from a panel no higher than 580.
+            const double margin = s->height() - 10 > 530 ? 50.0 : 10.0;
+            if (k == 3) {
+                EXPECT_EQ(bandLabelsApart(boxes, s->height() - 2 * margin, s->height() - margin, margin), "");
+            }
         }
     }
 }
@@ -224,6 +247,9 @@ TEST_F(TextsApart, SoundingsInOnePanel) {
         const DrawSurface* s = app::panelSurface(1);
         const bool hodograph = std::string(line).rfind("HODO", 0) == 0;
         EXPECT_EQ(overlaps(hodograph ? panelAndLegend(boxes) : boxes, s->width(), s->height()), "");
+        if (hodograph) {
+            EXPECT_EQ(bandLabelsApart(boxes, s->height() - 100.0, s->height() - 50.0, 50.0), "");
+        }
     }
 }
 
