@@ -220,8 +220,8 @@ void TRACE_HODO(const float* z, const float* dir, const float* spd, int n) {
     soundings::setLineWidth(3);
 
     // The band labels keep clear of the trace itself, of the labels and
-    // markers placed before them and of the frame's edges: the first free
-    // of a few places around their point, the first one where none is.
+    // markers placed before them and of the frame's edges: each stands at
+    // the first free one of a few places around its point.
     {
         bool first = true;
         int32_t qx = 0, qy = 0;
