@@ -235,20 +235,25 @@ TEST_F(TextsApart, IndexPanelsOfFourPanelsInASmallWindow) {
 // The same displays in one panel, at the point of the issue and at a second
 // point whose levels lie close together.
 TEST_F(TextsApart, SoundingsInOnePanel) {
-    panelSize(1000, 700);
     type("SFHR 48");
     const char* lines[] = {"SKEW LAT35.00N LON100.00W", "STUV LAT35.00N LON100.00W", "TEPH LAT35.00N LON100.00W",
-                           "HODO LAT35.00N LON100.00W", "STUV LAT52.00N LON0.00W",   "TEPH LAT52.00N LON0.00W"};
-    int n = 0;
-    for (const char* line : lines) {
-        SCOPED_TRACE(line);
-        const auto boxes = drawn(1, line, "one_" + std::to_string(++n));
-        EXPECT_GT(boxes.size(), 30u);
-        const DrawSurface* s = app::panelSurface(1);
-        const bool hodograph = std::string(line).rfind("HODO", 0) == 0;
-        EXPECT_EQ(overlaps(hodograph ? panelAndLegend(boxes) : boxes, s->width(), s->height()), "");
-        if (hodograph) {
-            EXPECT_EQ(bandLabelsApart(boxes, s->height() - 100.0, s->height() - 50.0, 50.0), "");
+                           "HODO LAT35.00N LON100.00W", "STUV LAT52.00N LON0.00W",   "TEPH LAT52.00N LON0.00W",
+                           "SKEW LAT52.00N LON0.00W"};
+    // The second size is the panel of the window of 1280 by 800.
+    for (const QSize size : {QSize(1000, 700), QSize(1262, 610)}) {
+        SCOPED_TRACE(size.width());
+        panelSize(size.width(), size.height());
+        int n = 0;
+        for (const char* line : lines) {
+            SCOPED_TRACE(line);
+            const auto boxes = drawn(1, line, "one_" + std::to_string(size.width()) + "_" + std::to_string(++n));
+            EXPECT_GT(boxes.size(), 30u);
+            const DrawSurface* s = app::panelSurface(1);
+            const bool hodograph = std::string(line).rfind("HODO", 0) == 0;
+            EXPECT_EQ(overlaps(hodograph ? panelAndLegend(boxes) : boxes, s->width(), s->height()), "");
+            if (hodograph) {
+                EXPECT_EQ(bandLabelsApart(boxes, s->height() - 100.0, s->height() - 50.0, 50.0), "");
+            }
         }
     }
 }
