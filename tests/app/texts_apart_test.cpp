@@ -494,7 +494,11 @@ TEST_F(TextsApart, TimeSection) {
     }
 }
 
-// A trajectory's hour and level labels at each arrowhead keep apart.
+// A trajectory's hour and level labels at each arrowhead keep apart, and
+// on the path forward from 40 N the hour labels follow one another as the
+// hours do (24 and 48 interleaved): along the line from the first hour's
+// label to the last one's, each stands further on than the one before.
+// (The backward path from 35 N crowds its last arrowheads into one spot.)
 TEST_F(TextsApart, Trajectory) {
     panelSize(1000, 700);
     type("HGHT 500");
@@ -508,6 +512,23 @@ TEST_F(TextsApart, Trajectory) {
         EXPECT_GT(labels.size(), 6u);
         const DrawSurface* s = app::panelSurface(1);
         EXPECT_EQ(overlaps(labels, s->width(), s->height()), "");
+
+        if (std::string(line).find("BKW") != std::string::npos) continue;
+        std::vector<std::pair<int, std::pair<double, double>>> hours;
+        for (const NamedBox& b : labels)
+            if (b.name != "500") hours.push_back({std::stoi(b.name), {0.5 * (b.x0 + b.x1), 0.5 * (b.y0 + b.y1)}});
+        std::sort(hours.begin(), hours.end());
+        ASSERT_GE(hours.size(), 4u);
+        const auto [x0, y0] = hours.front().second;
+        const double dx = hours.back().second.first - x0, dy = hours.back().second.second - y0;
+        std::string order;
+        double before = -1.0e9;
+        for (const auto& [hour, at] : hours) {
+            const double along = (at.first - x0) * dx + (at.second - y0) * dy;
+            if (along <= before) order += std::to_string(hour) + " stands before the hour ahead of it; ";
+            before = along;
+        }
+        EXPECT_EQ(order, "");
     }
 }
 
