@@ -96,6 +96,8 @@ constexpr const char* kBuilding = "BUILDING ANIMATION...PLEASE WAIT.   TO STOP, 
 constexpr const char* kTypedForm =
     "NO ANIMATION BUILT: ANIM IS A SET OF ITS OWN AFTER AN &, AS IN  HGHT 500&ANIM";
 constexpr int kPassLimit = 1000;
+// "1 FRAME SAVED", "5 FRAMES SAVED".
+std::string framesSaved(int n) { return std::to_string(n) + (n == 1 ? " FRAME SAVED" : " FRAMES SAVED"); }
 // The panels of a four-panel frame and their letters.
 constexpr std::pair<int, char> kPanelLetters[] = {{1, 'a'}, {3, 'b'}, {2, 'c'}, {4, 'd'}};
 
@@ -270,8 +272,7 @@ class Builder {
         if (built != Built::Done) {
             if (stored_ == 0) hour = entryHour;
             if (built == Built::Stopped) {
-                report("ANIMATION STOPPED WHILE BUILDING: " + std::to_string(stored_) +
-                       " FRAMES SAVED, NOT PLAYED");
+                report("ANIMATION STOPPED WHILE BUILDING: " + framesSaved(stored_) + ", NOT PLAYED");
                 return 0;
             }
             return built == Built::Failed ? status::kSetFailed : 0;
@@ -301,7 +302,7 @@ class Builder {
         if (griddataState().openFileChoice.AutomaticModeFlag != 0 || !platform::interactive() ||
             !appState().window) {
             const int ended = sayFailedFrame();
-            report("ANIMATION: " + std::to_string(stored_) + " FRAMES SAVED, NOT PLAYED");
+            report("ANIMATION: " + framesSaved(stored_) + ", NOT PLAYED");
             return ended;
         }
         // The frame left on the screen is the chart of the hour in use: the

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/log.h"
@@ -122,44 +123,9 @@ struct LabelRoom {
     double x0, y0, x1, y1;
 };
 
-// A label at a barb end: in its place where its box meets no label of the
-// trajectory put down before it, else moved step by step away from the
-// arrowhead's other barb end (the direction `away`) to the first place
-// where it meets none. Where arrowheads crowd so that there is no such
-// place near, the label is left out rather than written over another.
-void barbEndLabel(const std::string& text, int32_t x, int32_t y, double awayX, double awayY,
-                  std::vector<LabelRoom>& placed) {
-    const double length = std::hypot(awayX, awayY);
-    const double ux = length > 0.0 ? awayX / length : 0.0, uy = length > 0.0 ? awayY / length : 1.0;
-    auto boxAt = [&](int32_t px, int32_t py) {
-        LabelRoom b{};
-        graphicsState().kernel.TextJustification = 1;  // as the text symbol sets it
-        graphics::textBlockBox(float(px), float(py), -3, -10, int(text.size()), 1, b.x0, b.y0, b.x1, b.y1);
-        return b;
-    };
-    int32_t ax = x, ay = y;
-    bool found = false;
-    for (int k = 0; k <= 16 && !found; ++k) {
-        const int32_t px = x + int32_t(std::lround(3.0 * k * ux)), py = y + int32_t(std::lround(3.0 * k * uy));
-        const LabelRoom b = boxAt(px, py);
-        bool free = true;
-        for (const LabelRoom& o : placed)
-            if (b.x0 <= o.x1 && o.x0 <= b.x1 && b.y0 <= o.y1 && o.y0 <= b.y1) free = false;
-        if (free) {
-            ax = px;
-            ay = py;
-            found = true;
-        }
-    }
-    if (!found) return;
-    placed.push_back(boxAt(ax, ay));
-    ITXSY(3, 0.0f, -1, -3, -10, 0.0f, float(ax), float(ay), text, int(text.size()));
-}
-
-// The arrowhead at a point, pointing downwind, and the hour and level labels
-// at its barb ends.
-void arrowhead(float latitude, float longitude, float u, float v, int hour, const std::string& levelLabel,
-               std::vector<LabelRoom>& placed) {
+// The three points of the arrowhead at a point, pointing downwind: barb
+// end 1, the tip, barb end 2 (pixels).
+void arrowPoints(float latitude, float longitude, float u, float v, int32_t xs[3], int32_t ys[3]) {
     float px = 0, py = 0;
     toDevice(latitude, longitude, px, py);
     float mu = -u, mv = -v, bearing = 0.0f, speed = 0.0f;
@@ -174,14 +140,82 @@ void arrowhead(float latitude, float longitude, float u, float v, int hour, cons
     offset(20.0f, bearing + 150.0f, ax, ay);
     offset(20.0f, bearing - 150.0f, bx, by);
     const int32_t x0 = int32_t(std::lround(px)), y0 = int32_t(std::lround(py));
-    const int32_t xs[3] = {x0 + tx + ax, x0 + tx, x0 + tx + bx};
-    const int32_t ys[3] = {y0 + ty + ay, y0 + ty, y0 + ty + by};
+    xs[0] = x0 + tx + ax;
+    xs[1] = x0 + tx;
+    xs[2] = x0 + tx + bx;
+    ys[0] = y0 + ty + ay;
+    ys[1] = y0 + ty;
+    ys[2] = y0 + ty + by;
+}
+
+// The tips of a trajectory's arrowheads, in pixels.
+using Tips = std::vector<std::pair<double, double>>;
+
+// A label at a barb end: in its place where its box meets no label of the
+// trajectory put down before it and stands nearer to its own arrowhead's
+// tip than to any other's (where it would be read as that one's), else
+// moved step by step away from the arrowhead's other barb end (the
+// direction `away`), or across it, to the first such place; where there is
+// none, along `away` to the first place free of labels. Where arrowheads
+// crowd so that there is no free place near, the label is left out rather
+// than written over another.
+void barbEndLabel(const std::string& text, int32_t x, int32_t y, double awayX, double awayY,
+                  std::vector<LabelRoom>& placed, const Tips& tips, size_t own) {
+    const double length = std::hypot(awayX, awayY);
+    const double ux = length > 0.0 ? awayX / length : 0.0, uy = length > 0.0 ? awayY / length : 1.0;
+    auto boxAt = [&](int32_t px, int32_t py) {
+        LabelRoom b{};
+        graphicsState().kernel.TextJustification = 1;  // as the text symbol sets it
+        graphics::textBlockBox(float(px), float(py), -3, -10, int(text.size()), 1, b.x0, b.y0, b.x1, b.y1);
+        return b;
+    };
+    auto nearestIsOwn = [&](const LabelRoom& b) {
+        const double cx = 0.5 * (b.x0 + b.x1), cy = 0.5 * (b.y0 + b.y1);
+        const double mine = std::hypot(cx - tips[own].first, cy - tips[own].second);
+        for (size_t k = 0; k < tips.size(); ++k)
+            if (k != own && std::hypot(cx - tips[k].first, cy - tips[k].second) < mine) return false;
+        return true;
+    };
+    // Along `away`, then across it either way, a few pixels further each
+    // time; where no place near its own arrowhead is free, along `away` to
+    // the first free place.
+    const std::pair<double, double> ways[] = {{ux, uy}, {-uy, ux}, {uy, -ux}, {-ux, -uy}};
+    int32_t ax = x, ay = y;
+    bool found = false;
+    for (const bool ownNearest : {true, false})
+        for (int k = 0; k <= 16 && !found; ++k)
+            for (const auto& [wx, wy] : ways) {
+                const int32_t px = x + int32_t(std::lround(3.0 * k * wx)),
+                              py = y + int32_t(std::lround(3.0 * k * wy));
+                const LabelRoom b = boxAt(px, py);
+                bool free = !ownNearest || nearestIsOwn(b);
+                for (const LabelRoom& o : placed)
+                    if (b.x0 <= o.x1 && o.x0 <= b.x1 && b.y0 <= o.y1 && o.y0 <= b.y1) free = false;
+                if (free) {
+                    ax = px;
+                    ay = py;
+                    found = true;
+                    break;
+                }
+                if (k == 0 || !ownNearest) break;  // one place at the barb end itself; `away` only
+            }
+    if (!found) return;
+    placed.push_back(boxAt(ax, ay));
+    ITXSY(3, 0.0f, -1, -3, -10, 0.0f, float(ax), float(ay), text, int(text.size()));
+}
+
+// The arrowhead of a trajectory's tips[own], and the hour and level labels
+// at its barb ends.
+void arrowhead(float latitude, float longitude, float u, float v, int hour, const std::string& levelLabel,
+               std::vector<LabelRoom>& placed, const Tips& tips, size_t own) {
+    int32_t xs[3], ys[3];
+    arrowPoints(latitude, longitude, u, v, xs, ys);
     ILINE(3, xs, ys);
     GSSPCL(3.0f, 2);
     const std::string hourText = core::trim(core::fmtI(hour, 5));
-    barbEndLabel(hourText, xs[0], ys[0], xs[0] - xs[2], ys[0] - ys[2], placed);
+    barbEndLabel(hourText, xs[0], ys[0], xs[0] - xs[2], ys[0] - ys[2], placed, tips, own);
     const std::string level = core::trim(levelLabel);
-    barbEndLabel(level, xs[2], ys[2], xs[2] - xs[0], ys[2] - ys[0], placed);
+    barbEndLabel(level, xs[2], ys[2], xs[2] - xs[0], ys[2] - ys[0], placed, tips, own);
 }
 
 const std::string kOffGrid = " ---- GRID POINT NOT FOUND - GRID LOCATION OFF GRID ----  ";
@@ -300,44 +334,75 @@ bool Trajectory::run(std::string& argumentText) {
     auto& fs = griddataState().fieldSelection;
     const int step = fs.CurrentLevelCode.at(0) == 'I' ? 60 : 10;
     const size_t n = hours.size();
-    bool first = true;
-    std::vector<LabelRoom> labels;
+    // The path is worked out first and drawn afterwards, so that each label
+    // knows every arrowhead.
+    struct Step {
+        float lat0 = 0, lon0 = 0, lat1 = 0, lon1 = 0;
+        bool arrow = false;
+        float u = 0, v = 0;
+        int hour = 0;
+        std::string level;
+    };
+    std::vector<Step> path;
+    const float startLat = lat, startLon = lon;
     for (size_t k = 0; k < n; ++k) {
         fs.ForecastHour = hours[k];
         const int next = k + 1 < n ? hours[k + 1] : 2 * hours[n - 1] - hours[n - 2];
         const int minutes = std::abs(hours[k] - next) * 60;
         const std::vector<int> steps = subSteps(minutes, step);
-        for (size_t j = 0; j < steps.size(); ++j) {
+        bool ended = false;
+        for (size_t j = 0; j < steps.size() && !ended; ++j) {
             float u = 0, v = 0, p = 0;
             std::string lacking;
             if (!wind(lat, lon, u, v, p, lacking)) {
-                // Once drawn, the path ends where its wind ends; without a
+                // Once begun, the path ends where its wind ends; without a
                 // wind at the start nothing is drawn, and the trajectory
                 // is refused with the field it lacks.
-                if (!first) return true;
-                return refuse("TRAJ - NO " + (lacking.empty() ? std::string("WIND") : lacking) +
-                              " AT THE START POINT AT " + fs.CurrentLevelCode.str() + " FOR HOUR " +
-                              std::to_string(fs.ForecastHour) + ": NOTHING DRAWN");
+                if (path.empty())
+                    return refuse("TRAJ - NO " + (lacking.empty() ? std::string("WIND") : lacking) +
+                                  " AT THE START POINT AT " + fs.CurrentLevelCode.str() + " FOR HOUR " +
+                                  std::to_string(fs.ForecastHour) + ": NOTHING DRAWN");
+                ended = true;
+                break;
             }
-            if (first) {
-                float x = 0, y = 0;
-                toDevice(lat, lon, x, y);
-                float ux = 0, uy = 0;
-                KitPixelsToUnits(int32_t(std::lround(x)), int32_t(std::lround(y)), ux, uy);
-                if (DrawSurface* s = platform::currentSurface()) s->marker(ux, uy, MarkerKind::Circle, 7);
-                first = false;
-            }
-            const float lat0 = lat, lon0 = lon;
+            Step s;
+            s.lat0 = lat;
+            s.lon0 = lon;
             advance(lat, lon, u, v, float(steps[j]), direction);
-            segment(lat0, lon0, lat, lon);
-            const bool label = (k + 1 < n && j == 0) || (k + 1 == n && j + 1 == steps.size());
-            if (label) {
-                const std::string levelLabel = fs.CurrentLevelCode.at(0) == 'I'
-                                                   ? core::fmtI(int(p), 5)
-                                                   : entry.selection.CurrentLevelCode.str();
-                arrowhead(lat, lon, u, v, hours[k], levelLabel, labels);
+            s.lat1 = lat;
+            s.lon1 = lon;
+            s.arrow = (k + 1 < n && j == 0) || (k + 1 == n && j + 1 == steps.size());
+            if (s.arrow) {
+                s.u = u;
+                s.v = v;
+                s.hour = hours[k];
+                s.level = fs.CurrentLevelCode.at(0) == 'I' ? core::fmtI(int(p), 5)
+                                                           : entry.selection.CurrentLevelCode.str();
             }
+            path.push_back(s);
         }
+        if (ended) break;
+    }
+
+    Tips tips;
+    for (const Step& s : path)
+        if (s.arrow) {
+            int32_t xs[3], ys[3];
+            arrowPoints(s.lat1, s.lon1, s.u, s.v, xs, ys);
+            tips.push_back({double(xs[1]), double(ys[1])});
+        }
+    {
+        float x = 0, y = 0;
+        toDevice(startLat, startLon, x, y);
+        float ux = 0, uy = 0;
+        KitPixelsToUnits(int32_t(std::lround(x)), int32_t(std::lround(y)), ux, uy);
+        if (DrawSurface* s = platform::currentSurface()) s->marker(ux, uy, MarkerKind::Circle, 7);
+    }
+    std::vector<LabelRoom> labels;
+    size_t own = 0;
+    for (const Step& s : path) {
+        segment(s.lat0, s.lon0, s.lat1, s.lon1);
+        if (s.arrow) arrowhead(s.lat1, s.lon1, s.u, s.v, s.hour, s.level, labels, tips, own++);
     }
     return true;
 }

@@ -13,6 +13,7 @@
 #include "gridmath/grid_kernels.h"
 #include "messages/message_rows.h"
 #include "messages/state.h"
+#include "planview/external_words.h"
 #include "planview/grid_to_plot.h"
 #include "planview/state.h"
 #include "planview/stroke_digits.h"
@@ -148,6 +149,21 @@ void PRTVAL(const float* grid, int nx, int ny, float, float A, float xFactor, fl
     const bool values = style.first3("DAT");
     const bool boxes = style.first3("BOX");
     auto at = [&](int i, int j) { return grid[size_t(j - 1) * size_t(nx) + size_t(i - 1)]; };
+    // The numbers of a section's frame: those beside the levels end left of
+    // the frame's left edge, off the level lines; those under the columns
+    // stand in rows of their own under the frame (whose bottom is the first
+    // level, row 2), below the numbers of the frame's upright lines: the
+    // style DATO first, DATT under it.
+    const bool section = planview::displayModeChar() == 'X' && values && ny >= 2;
+    const bool besideLevels = section && style == Word("DATA");
+    const bool underColumns = section && (style == Word("DATO") || style == Word("DATT"));
+    double frameBottom = 0.0;
+    if (underColumns) {
+        float bx = 0.0f, by = 0.0f;
+        plotPosition(1, 2, nx, ny, bx, by);
+        frameBottom = double(by);
+    }
+    const int32_t signMode = settingsState().colourTable.PlusSignOption;
     // 3. From the northern row down, west to east.
     for (int j = ny; j >= 1; --j) {
         for (int i = 1; i <= nx; ++i) {
@@ -195,6 +211,16 @@ void PRTVAL(const float* grid, int nx, int ny, float, float A, float xFactor, fl
             if (mag > 9.0) w += size;
             for (double t : {99.0, 999.0, 9999.0, 99999.0})
                 if (mag > t) w += half;
+            if ((besideLevels || underColumns) && letter == ' ') {
+                double textWidth = 0.0, textHeight = 0.0;
+                planview::digitTextExtent(float(shown), float(size), signMode, textWidth, textHeight);
+                // Beside a section's levels: the whole number left of the
+                // edge. Under its columns: the baseline 2.9 text heights
+                // under the frame (DATO), 4.3 (DATT).
+                if (besideLevels) w = textWidth + 0.6 * size;
+                if (underColumns)
+                    y = float(frameBottom - (style == Word("DATO") ? 2.9 : 4.3) * textHeight + half);
+            }
             if (letter != ' ')
                 PLTMXN(float(x - w), float(y + 1.5 * size), float(size), letter);
             else

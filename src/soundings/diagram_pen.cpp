@@ -45,6 +45,9 @@ void moveToPixel(int32_t px, int32_t py) {
     float ux, uy;
     pixelToUnits(px, py, ux, uy);
     s->moveTo(ux, uy);
+    SoundingsState& st = soundingsState();
+    st.lastPixelX = px;
+    st.lastPixelY = py;
 }
 
 void lineToPixel(int32_t px, int32_t py) {
@@ -53,6 +56,11 @@ void lineToPixel(int32_t px, int32_t py) {
     float ux, uy;
     pixelToUnits(px, py, ux, uy);
     s->lineTo(ux, uy);
+    SoundingsState& st = soundingsState();
+    if (st.capturingLines)
+        st.capturedLines.push_back({double(st.lastPixelX), double(st.lastPixelY), double(px), double(py)});
+    st.lastPixelX = px;
+    st.lastPixelY = py;
 }
 
 void polylinePixels(const int32_t* px, const int32_t* py, int n) {
@@ -144,15 +152,60 @@ LabelBox labelBox(const DrawSurface& s, double px, double py, std::string_view t
     return {px + lead, py - 0.03 * line, px + lead + wide, py + 0.66 * line};
 }
 
+// Whether the line from (x0, y0) to (x1, y1) passes through the box: the
+// line cut at the box's four sides keeps a piece.
+bool crosses(const LabelBox& b, double x0, double y0, double x1, double y1) {
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - b.x0, b.x1 - x0, y0 - b.y0, b.y1 - y0};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0) return false;
+            continue;
+        }
+        const double r = q[k] / p[k];
+        if (p[k] < 0.0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 bool labelFree(const LabelBox& b) {
     for (const LabelBox& o : placedLabels())
         if (meets(b, o)) return false;
+    for (const LabelBox& l : soundingsState().placedLines)
+        if (crosses(b, l.x0, l.y0, l.x1, l.y1)) return false;
     return true;
 }
 
 }  // namespace
 
-void forgetPlacedLabels() { placedLabels().clear(); }
+void forgetPlacedLabels() {
+    placedLabels().clear();
+    soundingsState().placedLines.clear();
+}
+
+bool roomIsFree(const PlacedLabelRoom& box) { return labelFree(box); }
+
+void reserveLineRoom(double x0, double y0, double x1, double y1) {
+    soundingsState().placedLines.push_back({x0, y0, x1, y1});
+}
+
+LineCapture::LineCapture() {
+    soundingsState().capturingLines = true;
+    soundingsState().capturedLines.clear();
+}
+
+LineCapture::~LineCapture() {
+    soundingsState().capturingLines = false;
+    soundingsState().capturedLines.clear();
+}
+
+std::vector<PlacedLabelRoom> LineCapture::lines() const { return soundingsState().capturedLines; }
 
 void reserveLabelRoom(double x0, double y0, double x1, double y1) { placedLabels().push_back({x0, y0, x1, y1}); }
 

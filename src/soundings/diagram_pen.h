@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "settings/state.h"
+#include "soundings/state.h"
 
 namespace kest::soundings {
 
@@ -64,6 +65,21 @@ void placeLabelAtPixels(const std::vector<std::pair<int32_t, int32_t>>& places, 
 // Room (pixels, x0 < x1, y0 < y1) that labels placed after it keep clear of,
 // as of a label placed there: a symbol drawn, or a panel still to come.
 void reserveLabelRoom(double x0, double y0, double x1, double y1);
+// Whether a box (pixels) meets no label, room or line placed so far.
+bool roomIsFree(const PlacedLabelRoom& box);
+// A line (pixels) that labels placed after it do not cross: a trace.
+void reserveLineRoom(double x0, double y0, double x1, double y1);
+// Collects the lines drawn in pixels while it lives, so that the labels
+// drawn afterwards can keep clear of them (reserveLineRoom).
+class LineCapture {
+  public:
+    LineCapture();
+    ~LineCapture();
+    LineCapture(const LineCapture&) = delete;
+    LineCapture& operator=(const LineCapture&) = delete;
+    // Each line from (x0, y0) to (x1, y1).
+    std::vector<PlacedLabelRoom> lines() const;
+};
 
 // Width in pixels of a text in the current font, and the drawing's size in
 // pixels (0 for both without a surface).

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/log.h"
 #include "core/textio.h"
 #include "graphics/application.h"
 #include "graphics/device.h"
+#include "graphics/driver.h"
 #include "graphics/state.h"
 #include "gridmath/wind_direction.h"
 #include "settings/colour_table.h"
@@ -78,6 +81,16 @@ void turned(float meanDir, float meanSpd, float turn, float factor, float& dir, 
     spd = factor * meanSpd;
 }
 
+// The box (pixels) of a boxed band label of `columns` characters whose
+// anchor is (x, y), at the text slots (slotX, slotY), as the text symbol
+// draws it (left-justified).
+PlacedLabelRoom bandLabelBox(float x, float y, int32_t slotX, int32_t slotY, int columns) {
+    graphicsState().kernel.TextJustification = 1;
+    PlacedLabelRoom b;
+    graphics::textBlockBox(x, y, slotX, slotY, columns, 1, b.x0, b.y0, b.x1, b.y1);
+    return b;
+}
+
 }  // namespace
 
 void HODO_TO_PIX(float direction, float speed, int32_t& x, int32_t& y) {
@@ -99,6 +112,7 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
     HodographFrame& f = st.hodographFrame;
     HodographScale& scale = st.hodographScale;
 
+    soundings::forgetPlacedLabels();
     soundings::setColour(display().HodoRings);
     const int32_t cx = int32_t(float(f.left) + 0.5f * float(f.right - f.left));
     const int32_t cy = int32_t(float(f.bottom) + 0.5f * float(f.top - f.bottom));
@@ -146,16 +160,14 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
             if (vertical) {
                 soundings::moveToPixel(x - 6, y);
                 soundings::lineToPixel(x + 6, y);
-                if (insideFrame(x + 10, y)) soundings::textAtPixel(x + 10, y, label);
+                if (insideFrame(x + 10, y)) soundings::placeLabelAtPixels({{x + 10, y}}, label);
             } else {
                 soundings::moveToPixel(x, y - 6);
                 soundings::lineToPixel(x, y + 6);
-                if (insideFrame(x, y - 20)) soundings::textAtPixel(x, y - 20, label);
+                if (insideFrame(x, y - 20)) soundings::placeLabelAtPixels({{x, y - 20}}, label);
             }
         }
     }
-
-    if (n >= 1) TRACE_HODO(cz, cdir, cspd, m);
 
     float u[200] = {}, v[200] = {};
     for (int i = 0; i < m; ++i) {
@@ -168,24 +180,35 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
         }
     }
 
-    soundings::setDiagramFont(0.023333f, 0.05f);
-    soundings::setColour(display().HodoRings);
     weightedMean(u, v, m, scale.meanDir, scale.meanSpd);
-    windMarker(40, scale.meanDir, scale.meanSpd);
-
     int lower = 0;
     while (lower < m && cz[lower] <= 6000.0f) ++lower;
     float lowDir, lowSpd;
     weightedMean(u, v, lower, lowDir, lowSpd);
     turned(lowDir, lowSpd, 30.0f, 0.75f, scale.motion3075Dir, scale.motion3075Spd);
     turned(lowDir, lowSpd, 15.0f, 0.85f, scale.motion1585Dir, scale.motion1585Spd);
-    windMarker(28, scale.motion3075Dir, scale.motion3075Spd);
-    windMarker(27, scale.motion1585Dir, scale.motion1585Spd);
-
     auto knots = [](float s) { return s == kMissing ? kMissing : s * 1.9425f; };
-    windMarker(31, rmDir, knots(rmSpd));
-    windMarker(32, lmDir, knots(lmSpd));
-    windMarker(39, corfDir, knots(corfSpd));
+    const std::pair<int, std::pair<float, float>> markers[] = {
+        {40, {scale.meanDir, scale.meanSpd}},
+        {28, {scale.motion3075Dir, scale.motion3075Spd}},
+        {27, {scale.motion1585Dir, scale.motion1585Spd}},
+        {31, {rmDir, knots(rmSpd)}},
+        {32, {lmDir, knots(lmSpd)}},
+        {39, {corfDir, knots(corfSpd)}}};
+
+    // The band labels of the trace keep clear of the markers, which are
+    // drawn over it (each the size of the largest marker).
+    for (const auto& [symbol, wind] : markers) {
+        if (wind.first == kMissing || wind.second == kMissing) continue;
+        int32_t x, y;
+        HODO_TO_PIX(wind.first, wind.second, x, y);
+        soundings::reserveLabelRoom(x - 6.0, y - 6.0, x + 6.0, y + 6.0);
+    }
+    if (n >= 1) TRACE_HODO(cz, cdir, cspd, m);
+
+    soundings::setDiagramFont(0.023333f, 0.05f);
+    soundings::setColour(display().HodoRings);
+    for (const auto& [symbol, wind] : markers) windMarker(symbol, wind.first, wind.second);
 
     core::setTraceFlag(keptTrace);
 }
@@ -195,6 +218,24 @@ void TRACE_HODO(const float* z, const float* dir, const float* spd, int n) {
     label.HodographTraceFlag = 1;
     const int32_t kept = soundings::currentColourValue();
     soundings::setLineWidth(3);
+
+    // The band labels keep clear of the trace itself, of the labels and
+    // markers placed before them and of the frame's edges: each stands at
+    // the first free one of a few places around its point.
+    {
+        bool first = true;
+        int32_t qx = 0, qy = 0;
+        for (int i = 0; i < n; ++i) {
+            if (dir[i] == kMissing || spd[i] == kMissing) continue;
+            int32_t x, y;
+            HODO_TO_PIX(dir[i], spd[i], x, y);
+            if (!first) soundings::reserveLineRoom(qx, qy, x, y);
+            first = false;
+            qx = x;
+            qy = y;
+        }
+    }
+    const HodographFrame& frame = soundingsState().hodographFrame;
 
     bool pending = false;
     int counts[5] = {0, 0, 0, 0, 0};
@@ -216,7 +257,28 @@ void TRACE_HODO(const float* z, const float* dir, const float* spd, int n) {
             GSSPCL(3.0f, 2);
             soundings::setLineWidth(1);
             const std::string name = kBandNames[b];
-            ITXSY(3, 0.0f, -1, -3, -10, 0.0f, ax, ay, name, int(name.size()));
+            const int columns = int(name.size());
+            // Below the point first (the usual place), then above, beside,
+            // and further away; where none is free, the first within the
+            // frame.
+            std::vector<std::pair<int32_t, int32_t>> slots;
+            for (int32_t sy : {-10, 8, -1, -14, 12, -18, 16, -22, 20})
+                for (int32_t sx : {-3, 1, -3 - 2 * columns, 3}) slots.push_back({sx, sy});
+            std::pair<int32_t, int32_t> chosen = slots[0];
+            bool inside = false;
+            for (const auto& slot : slots) {
+                const PlacedLabelRoom box = bandLabelBox(ax, ay, slot.first, slot.second, columns);
+                if (box.x0 < frame.left || box.x1 > frame.right || box.y0 < frame.bottom || box.y1 > frame.top)
+                    continue;
+                if (!inside) chosen = slot;
+                inside = true;
+                if (!soundings::roomIsFree(box)) continue;
+                chosen = slot;
+                break;
+            }
+            const PlacedLabelRoom box = bandLabelBox(ax, ay, chosen.first, chosen.second, columns);
+            soundings::reserveLabelRoom(box.x0, box.y0, box.x1, box.y1);
+            ITXSY(3, 0.0f, -1, chosen.first, chosen.second, 0.0f, ax, ay, name, columns);
             soundings::setLineWidth(3);
             soundings::setColourValue(colour);
             if (havePrevious) soundings::moveToPixel(px, py);

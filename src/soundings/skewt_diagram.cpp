@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -218,11 +219,16 @@ void ISOTHERM() {
                 const int32_t y = bottomRow + k * line;
                 places.push_back({x0 + int32_t(std::lround(double(x1 - x0) * (y - bottomRow) / (f.top - bottomRow))), y});
             }
+            // Where the winds stand at the line's foot (the warmest lines
+            // end beside the right edge), a little left along the bottom.
+            const std::string label = core::fmtI(t, width);
+            const int32_t wide = int32_t(std::ceil(soundings::textWidthPixels(label)));
+            for (int k = 1; k <= 4; ++k) places.push_back({x0 - k * wide / 2, bottomRow});
             // A place left of the frame would put the label outside the
             // diagram (off the window in a small one). A line whose label
             // has no place that is inside and free gets none.
             std::erase_if(places, [&](const std::pair<int32_t, int32_t>& p) { return p.first < f.left; });
-            if (!places.empty()) soundings::placeLabelAtPixels(places, core::fmtI(t, width), true);
+            if (!places.empty()) soundings::placeLabelAtPixels(places, label, true);
         }
     }
     elementColour(kTemperature);

@@ -73,25 +73,34 @@ float pressureAtHeight(const SoundingProfile& pr, float h) {
 template <class RowOf>
 void levelMarker(const char* label, float p, int32_t column, RowOf rowOf) {
     if (p == kProfileMissing || p <= 0.0f) return;
-    // On its level's row; where another label stands there, moved up or
-    // down by a few pixels at most, so that it still marks its level, else
-    // moved left along its row, into the diagram, by its own width.
+    // On its level's row, moved up or down by a few pixels at most, so that
+    // it still marks its level; where another label, a wind or a trace
+    // stands there, moved left along its row in small steps, so that it
+    // stands close beside what it makes way for.
     const int32_t row = rowOf(p);
-    std::vector<std::pair<int32_t, int32_t>> places{{column, row}};
-    for (int32_t d = 1; d <= 4; ++d) {
-        places.push_back({column, row + d});
-        places.push_back({column, row - d});
-    }
-    const int32_t step = int32_t(std::ceil(textWidthPixels(label))) + 4;
-    for (int32_t k = 1; k <= 5; ++k) places.push_back({column - k * step, row});
-    // Where the wind column and the labels beside it leave no room on the
-    // row, a little above or below it, still left of the column.
-    for (int32_t k = 1; k <= 5; ++k)
-        for (int32_t d = 1; d <= 3; ++d) {
-            places.push_back({column - k * step, row + d * labelLinePixels()});
-            places.push_back({column - k * step, row - d * labelLinePixels()});
+    const int32_t leftmost = soundingsState().diagramFrame.left + 2;
+    constexpr int32_t kStep = 3;
+    std::vector<std::pair<int32_t, int32_t>> places;
+    for (int32_t x = column; x >= leftmost; x -= kStep) {
+        places.push_back({x, row});
+        for (int32_t d = 1; d <= 4; ++d) {
+            places.push_back({x, row + d});
+            places.push_back({x, row - d});
         }
-    placeLabelAtPixels(places, label);
+    }
+    // Where the winds, the traces and the labels beside them leave no room
+    // on the row, a little above or below it.
+    for (int32_t d = 1; d <= 3; ++d)
+        for (int32_t x = column; x >= leftmost; x -= kStep) {
+            places.push_back({x, row + d * labelLinePixels()});
+            places.push_back({x, row - d * labelLinePixels()});
+        }
+    // Within the frame, whose rows are the diagram's.
+    const DiagramFrame& f = soundingsState().diagramFrame;
+    std::erase_if(places, [&](const std::pair<int32_t, int32_t>& at) {
+        return at.second < f.bottom + 1 || at.second + labelLinePixels() > f.top - 1;
+    });
+    if (!places.empty()) placeLabelAtPixels(places, label);
 }
 
 // Steps D2 to D4: background, frame and the frame as the graphics area.
@@ -134,18 +143,32 @@ void drawThermoDisplay(SoundingCommandStore& store, bool tephigram, Diagram& dia
     facts.title = validTitle();
     frameTheDiagram(tephigram);
     // The diagram's labels keep clear of the index panel's place and of the
-    // wind column's (the barbs reach their length, the barb size times the
-    // kernel's symbol size of 2.2, either side of the frame's right edge).
+    // winds of the column (each barb reaches its length, the barb size
+    // times the kernel's symbol size of 2.2, every way from its level's
+    // point on the frame's right edge).
     const DiagramFrame& f = soundingsState().diagramFrame;
     reserveLabelRoom(panelLeftPixel(f.right, f.top) - 2.0, -1.0e6, 1.0e6, 1.0e6);
     const double reach = 2.2 * double(windColumnBarbSize(f.top)) + 2.0;
-    reserveLabelRoom(f.right - reach, -1.0e6, f.right + reach, 1.0e6);
+    diagram.layOut();
+    for (int i = 0; i < pr.N; ++i) {
+        const float p = pr.P[size_t(i)];
+        if (!(p > 0.0f) || pr.DIR[size_t(i)] == kProfileMissing) continue;
+        const double row = diagram.row(p);
+        reserveLabelRoom(f.right - reach, row - reach, f.right + reach, row + reach);
+    }
     diagram.background(pr);
-    diagram.traces(pr);
-    ParcelResultSet parcel = mostUnstableParcel(pr);
+    // The traces and the parcel's curve, which the level markers keep clear of.
+    std::vector<PlacedLabelRoom> traces;
+    ParcelResultSet parcel;
     float wbzP = kProfileMissing, wbzZ = kProfileMissing, wbzT = kProfileMissing;
-    WBZERO(pr.Z[0], pr.P.data(), pr.Z.data(), pr.TVIR.data(), pr.TDX.data(), pr.N, wbzP, wbzZ, wbzT);
-    diagram.parcel(parcel);
+    {
+        const LineCapture capture;
+        diagram.traces(pr);
+        parcel = mostUnstableParcel(pr);
+        WBZERO(pr.Z[0], pr.P.data(), pr.Z.data(), pr.TVIR.data(), pr.TDX.data(), pr.N, wbzP, wbzZ, wbzT);
+        diagram.parcel(parcel);
+        traces = capture.lines();
+    }
     facts.precipitationType = PRECIPTYPE(pr.N, pr.P.data(), pr.Z.data(), pr.TVIR.data(), pr.TDX.data());
 
     SoundingIndexSet idx;
@@ -171,7 +194,9 @@ void drawThermoDisplay(SoundingCommandStore& store, bool tephigram, Diagram& dia
     const int panelLeft = std::max(panelLeftPixel(f.right, f.top), int(windsRight) + 4);
     reserveLabelRoom(panelLeft - 2.0, -1.0e6, 1.0e6, 1.0e6);
 
-    // The level markers stand beside the frame's right edge.
+    // The level markers stand beside the frame's right edge, clear of the
+    // traces.
+    for (const PlacedLabelRoom& l : traces) reserveLineRoom(l.x0, l.y0, l.x1, l.y1);
     setColour(display().SoundingConvectiveLabels);
     const int32_t column = f.right - 30;
     auto rowOf = [&](float p) { return diagram.row(p); };
@@ -196,6 +221,7 @@ void drawThermoDisplay(SoundingCommandStore& store, bool tephigram, Diagram& dia
 }
 
 struct SkewTDiagram {
+    void layOut() {}
     void background(SoundingProfile& pr) {
         drawSkewTBackgroundFor(pr.P.data(), pr.T.data(), pr.TD.data(), pr.N);
     }
@@ -211,6 +237,7 @@ struct SkewTDiagram {
 };
 
 struct TephigramDiagram {
+    void layOut() { layOutTephigram(); }
     void background(SoundingProfile&) { DRAW_TEPHI(); }
     void traces(SoundingProfile& pr) { PLOT_TEPHITEMP(pr.P.data(), pr.T.data(), pr.TD.data(), pr.N); }
     void parcel(ParcelResultSet& r) { PLOT_TEPHIPARCEL(r.parcelP, r.parcelT, r.parcelTd); }

@@ -245,7 +245,7 @@ struct PanelLayout {
 };
 
 PanelLayout layOutPanel(const std::vector<PanelLine>& lines, int leftPixel, int rightPixel, int width,
-                        int firstLine) {
+                        int firstLine, bool lastGroupBeside = false) {
     PanelLayout out;
     out.rightPixel = rightPixel;
     // The right column keeps its place where the left entries beside it
@@ -268,11 +268,22 @@ PanelLayout layOutPanel(const std::vector<PanelLine>& lines, int leftPixel, int 
         twoColumns = rightAt + rightWide <= width - 1;
         if (twoColumns) out.rightPixel = int(std::ceil(rightAt));
     }
+    // The last group of the left column (from its heading "-- ... --" on),
+    // where the panel does not fit under itself: beside the left column's
+    // short entries, in the right column's place (see below).
+    size_t groupStart = lines.size();
+    if (lastGroupBeside && twoColumns)
+        for (size_t k = lines.size(); k-- > 0;)
+            if (lines[k].column == 0 && lines[k].text.rfind("-- ", 0) == 0) {
+                groupStart = k;
+                break;
+            }
     // The lines top down, each text made to fit between its column and the
     // window's right edge.
     int row = firstLine - 1;
     int partnerRow = row;
-    for (const PanelLine& l : lines) {
+    for (size_t index = 0; index < groupStart; ++index) {
+        const PanelLine& l = lines[index];
         const bool right = l.column == 1 && twoColumns;
         const int pixel = right ? out.rightPixel : leftPixel;
         const std::vector<std::string> parts = fittedText(l.text, width > 0 ? width - 1 - pixel : 0.0);
@@ -285,6 +296,36 @@ PanelLayout layOutPanel(const std::vector<PanelLine>& lines, int leftPixel, int 
             partnerRow = row + 1;
             row += int(parts.size());
         }
+    }
+    if (groupStart < lines.size()) {
+        // The group's parts in the right column's place, from the first row
+        // on which they all stand free: no right entry there, and the left
+        // entries end a blank before the column.
+        std::vector<PlacedText> group;
+        for (size_t index = groupStart; index < lines.size(); ++index) {
+            const PanelLine& l = lines[index];
+            const auto parts = fittedText(l.text, width > 0 ? width - 1 - out.rightPixel : 0.0);
+            for (size_t k = 0; k < parts.size(); ++k) group.push_back({true, 0, parts[k], k == 0 ? l.marker : 0});
+        }
+        auto free = [&](int r) {
+            for (const PlacedText& p : out.placed)
+                if (p.row == r && (p.right || leftPixel + textWidthPixels(core::trimRight(p.text)) +
+                                                      textWidthPixels(" ") > out.rightPixel))
+                    return false;
+            return true;
+        };
+        for (int start = firstLine; start + int(group.size()) - 1 <= out.lastRow; ++start) {
+            bool all = true;
+            for (int r = start; all && r < start + int(group.size()); ++r) all = free(r);
+            if (!all) continue;
+            for (size_t k = 0; k < group.size(); ++k) {
+                group[k].row = start + int(k);
+                out.placed.push_back(group[k]);
+            }
+            return out;
+        }
+        // No room beside: under the left column after all.
+        return layOutPanel(lines, leftPixel, rightPixel, width, firstLine, false);
     }
     return out;
 }
@@ -321,6 +362,9 @@ void writePanel(const std::vector<PanelLine>& lines, int frameRight, int frameTo
         lineHeight = fullLineHeight * float(face) / float(fullFace);
         layout = layOutPanel(lines, leftPixel, rightPixel, width, firstLine);
     }
+    // Still too long in the smallest face: its last group stands beside the
+    // left column's short entries.
+    if (!fits(layout)) layout = layOutPanel(lines, leftPixel, rightPixel, width, firstLine, true);
 
     float leftX, rightX, unused;
     pixelToUnits(leftPixel, 0, leftX, unused);

@@ -106,6 +106,12 @@ struct PlacedLabelRoom {
 struct SoundingsState {
     DiagramFrame diagramFrame;
     std::vector<PlacedLabelRoom> placedLabels;
+    // Lines the labels keep clear of (from x0, y0 to x1, y1): the traces.
+    std::vector<PlacedLabelRoom> placedLines;
+    // The lines drawn in pixels while a capture is open (see keptLines).
+    bool capturingLines = false;
+    std::vector<PlacedLabelRoom> capturedLines;
+    int32_t lastPixelX = 0, lastPixelY = 0;
     int32_t DiagramKind = 1;         // 1 Skew-T, 2 Stuve (0 while the tephigram is drawn)
     SoundingCommandStore skewt;      // "SKEW" and "STUV"
     SoundingCommandStore tephigram;  // "TEPH"

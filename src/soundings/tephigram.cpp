@@ -125,6 +125,11 @@ void XYCM2PIX(float x, float y, int32_t& ipx, int32_t& ipy) {
             k = 42.0f;
             break;
         default:
+            // A frame of another height keeps the diagram's 28 cm of height
+            // within it: in a small panel (the four panels) the scale of
+            // the standard window would put 1000 hPa below the frame.
+            if (h > 10 && tf.YMax > tf.YMin)
+                k = std::max(k, float(f.top) * (tf.YMax - tf.YMin) / float(h - 10));
             break;
     }
     const float sx = float(f.right) / 37.0f;
@@ -181,13 +186,10 @@ void TRIM(float* x, float* y, int n, int& nout, float xl, float xr) {
     std::copy(oy.begin(), oy.end(), y);
 }
 
-void DRAW_TEPHI() {
+void soundings::layOutTephigram() {
     SoundingsState& st = soundingsState();
     TephigramFrame& tf = st.tephigramFrame;
     const DiagramFrame& f = st.diagramFrame;
-    const int32_t saved = soundings::currentColourValue();
-    soundings::setDiagramFont(0.013333f, 0.04f);
-
     if (tf.edgeFlag == 1) {
         tf.XMin = XTEPH(tf.LeftEdgeTemperature, 1000.0f);
         tf.XMax = XTEPH(tf.RightEdgeTemperature, 1000.0f);
@@ -205,6 +207,15 @@ void DRAW_TEPHI() {
     tf.YMax += 0.5f;
     tf.FrameWidthPixels = float(f.right - f.left);
     tf.FrameHeightPixels = float(f.top - f.bottom);
+}
+
+void DRAW_TEPHI() {
+    const TephigramFrame& tf = soundingsState().tephigramFrame;
+    const int32_t saved = soundings::currentColourValue();
+    soundings::setDiagramFont(0.013333f, 0.04f);
+    soundings::layOutTephigram();
+    float xs[24];
+    for (int i = 0; i < 24; ++i) xs[i] = tf.XMin + (tf.XMax - tf.XMin) * float(i) / 23.0f;
 
     float lx[60], ly[60];
     if (switchedOn(kPressure)) {

@@ -25,4 +25,10 @@ void TRIM(float* x, float* y, int n, int& nout, float xl, float xr);
 // Draws the background into the current graphics area.
 void DRAW_TEPHI();
 
+namespace soundings {
+// The diagram's extent (cm) and the frame's size, as the background sets
+// them: what XYCM2PIX needs before the background is drawn.
+void layOutTephigram();
+}  // namespace soundings
+
 }  // namespace kest

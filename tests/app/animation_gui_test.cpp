@@ -115,7 +115,7 @@ TEST_F(GuiAnimation, StopOrTheKeySEndTheBuild) {
         type("ANI.");
         EXPECT_GE(waits, 1);
         EXPECT_EQ(frameCount(), 1u) << "the build went on";
-        EXPECT_NE(rows().find("ANIMATION STOPPED WHILE BUILDING: 1 FRAMES SAVED, NOT PLAYED"),
+        EXPECT_NE(rows().find("ANIMATION STOPPED WHILE BUILDING: 1 FRAME SAVED, NOT PLAYED"),
                   std::string::npos)
             << rows();
         EXPECT_EQ(rows().find("BUILDING ANIMATION"), std::string::npos) << rows();

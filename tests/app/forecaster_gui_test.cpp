@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -526,6 +527,40 @@ TEST_F(GuiForecaster, ALineSentDuringAnErrorsWaitRunsNext) {
     settle();
     EXPECT_EQ(level(), Word(" 850"));
     EXPECT_EQ(field()->text().toStdString(), "");
+}
+
+// A box the program shows is wide enough for its whole title and the
+// buttons of its title bar, also when its text is short: the boxes of
+// Delete Observation Files (the question, then what was deleted).
+TEST_F(GuiForecaster, ABoxIsAsWideAsItsTitle) {
+    if (!personAtTheScreen()) GTEST_SKIP() << "no display";
+    main->show();
+    settle();
+    std::vector<std::string> narrow, titles;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        const QString title = box->windowTitle();
+        titles.push_back(title.toStdString());
+        // The title in the box's own face, and 100 pixels for the buttons
+        // and the icon of the title bar.
+        const int needed = box->fontMetrics().horizontalAdvance(title) + 100;
+        if (box->width() < needed)
+            narrow.push_back(title.toStdString() + ": " + std::to_string(box->width()) + " < " +
+                             std::to_string(needed));
+        if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+            yes->click();
+        else
+            key(box, Qt::Key_Return, "\r");
+    });
+    poll.start(20);
+    press(kDeleteObservations);
+    poll.stop();
+    settle();
+    EXPECT_FALSE(titles.empty()) << "no box came up";
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Observation Files Delete"), titles.end());
+    EXPECT_TRUE(narrow.empty()) << narrow.front();
 }
 
 // A box the program shows hands the keyboard back to the command field once

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -25,6 +27,8 @@
 #include "platform/draw_surface_qt.h"
 #include "platform/window/main_window.h"
 #include "platform/window/panel_widget.h"
+#include "settings/colour_table.h"
+#include "settings/state.h"
 
 namespace kest::test {
 namespace {
@@ -154,6 +158,24 @@ std::vector<NamedBox> panelAndLegend(const std::vector<NamedBox>& boxes) {
     return panel;
 }
 
+// The hodograph's band labels (SFC ... 12KM) against every other box of its
+// picture (the ring labels, the markers, one another) and the frame.
+std::string bandLabelsApart(const std::vector<NamedBox>& boxes, double frameRight, double frameTop,
+                            double margin) {
+    std::string out;
+    for (const NamedBox& b : boxes) {
+        if (b.name != "SFC" && b.name != "3KM" && b.name != "6KM" && b.name != "9KM" && b.name != "12KM") continue;
+        if (b.x0 < margin - 0.5 || b.y0 < margin - 0.5 || b.x1 > frameRight + 0.5 || b.y1 > frameTop + 0.5)
+            out += "\"" + b.name + "\" leaves the frame; ";
+        for (const NamedBox& o : boxes) {
+            if (&o == &b || o.name == "(wind)") continue;
+            if (b.x1 <= o.x0 || o.x1 <= b.x0 || b.y1 <= o.y0 || o.y1 <= b.y0) continue;
+            out += "\"" + b.name + "\" on \"" + o.name + "\"; ";
+        }
+    }
+    return out;
+}
+
 // Four panels of the soundings at one point: the level markers, the wind
 // column, the index panel and the hodograph's legend keep apart.
 TEST_F(TextsApart, SoundingsInFourPanels) {
@@ -175,53 +197,300 @@ TEST_F(TextsApart, SoundingsInFourPanels) {
             EXPECT_GT(boxes.size(), 30u);
             const DrawSurface* s = app::panelSurface(k + 1);
             EXPECT_EQ(overlaps(k == 3 ? panelAndLegend(boxes) : boxes, s->width(), s->height()), "");
+            // The frame: 10 pixels in from a panel no higher than 580.
+            const double margin = s->height() - 10 > 530 ? 50.0 : 10.0;
+            if (k == 3) {
+                EXPECT_EQ(bandLabelsApart(boxes, s->height() - 2 * margin, s->height() - margin, margin), "");
+            }
         }
+    }
+}
+
+// The four panels of a window of 1000 by 700: each index panel shows its
+// last line (STP) within its panel.
+TEST_F(TextsApart, IndexPanelsOfFourPanelsInASmallWindow) {
+    main->resize(1000, 700);
+    settle();
+    type("SFHR 48");
+    type("4PNL");
+    const char* lines[] = {"SKEW LAT35.00N LON100.00W", "STUV LAT35.00N LON100.00W", "TEPH LAT35.00N LON100.00W",
+                           "HODO LAT35.00N LON100.00W"};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(lines[k]);
+        type("WIN" + std::to_string(k + 1));
+        const auto boxes = drawn(k + 1, lines[k], "small_" + std::string(lines[k]).substr(0, 4));
+        const DrawSurface* s = app::panelSurface(k + 1);
+        bool last = false;
+        for (const NamedBox& b : boxes) last = last || b.name.rfind("STP:", 0) == 0;
+        EXPECT_TRUE(last) << s->width() << "x" << s->height();
+        // The texts keep apart and within the panel (the barbs of the wind
+        // column are not this test's).
+        std::vector<NamedBox> texts;
+        for (const NamedBox& b : k == 3 ? panelAndLegend(boxes) : boxes)
+            if (b.name != "(wind)") texts.push_back(b);
+        EXPECT_EQ(overlaps(texts, s->width(), s->height()), "");
     }
 }
 
 // The same displays in one panel, at the point of the issue and at a second
 // point whose levels lie close together.
 TEST_F(TextsApart, SoundingsInOnePanel) {
-    panelSize(1000, 700);
     type("SFHR 48");
     const char* lines[] = {"SKEW LAT35.00N LON100.00W", "STUV LAT35.00N LON100.00W", "TEPH LAT35.00N LON100.00W",
-                           "HODO LAT35.00N LON100.00W", "STUV LAT52.00N LON0.00W",   "TEPH LAT52.00N LON0.00W"};
-    int n = 0;
-    for (const char* line : lines) {
-        SCOPED_TRACE(line);
-        const auto boxes = drawn(1, line, "one_" + std::to_string(++n));
-        EXPECT_GT(boxes.size(), 30u);
-        const DrawSurface* s = app::panelSurface(1);
-        const bool hodograph = std::string(line).rfind("HODO", 0) == 0;
-        EXPECT_EQ(overlaps(hodograph ? panelAndLegend(boxes) : boxes, s->width(), s->height()), "");
+                           "HODO LAT35.00N LON100.00W", "STUV LAT52.00N LON0.00W",   "TEPH LAT52.00N LON0.00W",
+                           "SKEW LAT52.00N LON0.00W"};
+    // The second size is the panel of the window of 1280 by 800.
+    for (const QSize size : {QSize(1000, 700), QSize(1262, 610)}) {
+        SCOPED_TRACE(size.width());
+        panelSize(size.width(), size.height());
+        int n = 0;
+        for (const char* line : lines) {
+            SCOPED_TRACE(line);
+            const auto boxes = drawn(1, line, "one_" + std::to_string(size.width()) + "_" + std::to_string(++n));
+            EXPECT_GT(boxes.size(), 30u);
+            const DrawSurface* s = app::panelSurface(1);
+            const bool hodograph = std::string(line).rfind("HODO", 0) == 0;
+            EXPECT_EQ(overlaps(hodograph ? panelAndLegend(boxes) : boxes, s->width(), s->height()), "");
+            if (hodograph) {
+                EXPECT_EQ(bandLabelsApart(boxes, s->height() - 100.0, s->height() - 50.0, 50.0), "");
+            }
+        }
+    }
+}
+
+// Whether the line from (x0, y0) to (x1, y1) passes through the box.
+bool crosses(const NamedBox& b, double x0, double y0, double x1, double y1) {
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {x0 - x1, x1 - x0, y0 - y1, y1 - y0};
+    const double q[4] = {x0 - b.x0, b.x1 - x0, y0 - b.y0, b.y1 - y0};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0) return false;
+            continue;
+        }
+        const double r = q[k] / p[k];
+        if (p[k] < 0.0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// The level markers ("--MULCL" ...) among the boxes, by name.
+std::vector<NamedBox> levelMarkers(const std::vector<NamedBox>& boxes) {
+    std::vector<NamedBox> out;
+    for (const NamedBox& b : boxes)
+        if (b.name.size() > 2 && b.name.rfind("--", 0) == 0 && std::isupper(static_cast<unsigned char>(b.name[2])))
+            out.push_back(b);
+    return out;
+}
+
+// The markers that a trace (temperature, dew point, virtual temperature,
+// wet bulb, the parcel's curve) runs through.
+std::string markersOnTraces(const std::vector<NamedBox>& markers, const std::vector<DrawnPrimitive>& drawn) {
+    const auto& colours = settingsState().settingsStore.soundingDisplaySettings.ElementColours;
+    std::string out;
+    for (const DrawnPrimitive& p : drawn) {
+        if (p.kind != DrawnPrimitive::Polyline) continue;
+        bool trace = false;
+        for (size_t k = 5; k <= 9; ++k) trace = trace || p.colour == Colour(settings::packRgb(colours[k]));
+        if (!trace) continue;
+        for (const NamedBox& m : markers)
+            for (size_t i = 1; i < p.x.size(); ++i)
+                if (crosses(m, p.x[i - 1], p.y[i - 1], p.x[i], p.y[i])) {
+                    out += m.name + " on a trace at (" + std::to_string(int(p.x[i])) + "," +
+                           std::to_string(int(p.y[i])) + "); ";
+                    break;
+                }
+    }
+    return out;
+}
+
+// The pressure (hPa) that a pixel row of a tephigram shows at the column x,
+// read off the drawn isobars (200 to 1000 hPa, in the pressure lines'
+// colour), in ln p between the two around it: the rows of each at x are
+// interpolated along its line. Also the hPa of ln p per pixel there.
+struct IsobarReading {
+    double pressure = 0.0, lnPerPixel = 0.0;
+};
+IsobarReading pressureOnIsobars(const std::vector<DrawnPrimitive>& drawn, double x, double row) {
+    const Colour colour(settings::packRgb(settingsState().settingsStore.soundingDisplaySettings.ElementColours[0]));
+    std::vector<double> rows;
+    for (const DrawnPrimitive& p : drawn) {
+        if (p.kind != DrawnPrimitive::Polyline || p.colour != colour) continue;
+        // The line's right end stands on the diagram's edge.
+        const double at = std::min(x, p.x.back());
+        for (size_t i = 1; i < p.x.size(); ++i)
+            if ((p.x[i - 1] - at) * (p.x[i] - at) <= 0.0 && p.x[i] != p.x[i - 1]) {
+                rows.push_back(p.y[i - 1] + (at - p.x[i - 1]) / (p.x[i] - p.x[i - 1]) * (p.y[i] - p.y[i - 1]));
+                break;
+            }
+    }
+    IsobarReading r;
+    if (rows.size() != 9) return r;  // 200, 300, ..., 1000 hPa, top down
+    r.lnPerPixel = (std::log(1000.0) - std::log(200.0)) / (rows[0] - rows[8]);
+    // The two isobars around the row (beyond the outer ones, the outer pair).
+    size_t k = 0;
+    while (k + 2 < rows.size() && row < rows[k + 1]) ++k;
+    const double lo = std::log(200.0 + 100.0 * double(k)), hi = std::log(300.0 + 100.0 * double(k));
+    r.pressure = std::exp(lo + (row - rows[k]) / (rows[k + 1] - rows[k]) * (hi - lo));
+    return r;
+}
+
+// The level markers of the Skew-T and the tephigram at one point: each at
+// its pressure, within its frame, clear of the traces. The pressures are
+// read off the Skew-T's axis by its own formula (row = b - (b - t)
+// (2.958501 - 0.42528307 ln p), b 20 pixels above the frame's bottom, t at
+// 0.97994 of its top, a frame of 50-pixel margins) and off the tephigram's
+// drawn isobars where they meet the frame's right edge: one panel, and the
+// third of four panels at two window sizes.
+TEST_F(TextsApart, LevelMarkersAtTheirPressures) {
+    const std::string point = " LAT35.00N LON100.00W";
+    panelSize(1000, 700);
+    type("SFHR 48");
+    const auto skewBoxes = drawn(1, "SKEW" + point, "markers_skew");
+    const auto skew = levelMarkers(skewBoxes);
+    EXPECT_EQ(markersOnTraces(skew, app::panelSurface(1)->recorded()), "");
+    // Every isotherm from 50 to -30 deg C meets the bottom of this frame and
+    // keeps its label, the warmest beside the winds too.
+    for (int t = 50; t >= -30; t -= 10)
+        EXPECT_EQ(std::count_if(skewBoxes.begin(), skewBoxes.end(),
+                                [&](const NamedBox& b) { return b.name == std::to_string(t); }),
+                  1)
+            << t;
+    const double bottom = 50.0 + 20.0, top = 650.0 - 0.02006018 * 650.0;
+    auto skewPressure = [&](double row) {
+        return std::exp((2.958501 - (bottom - row) / (bottom - top)) / 0.42528307);
+    };
+    ASSERT_GE(skew.size(), 3u);
+    for (const QSize size : {QSize(0, 0), QSize(1000, 700), QSize(800, 560)}) {
+        SCOPED_TRACE(size.width());
+        int panel = 1;
+        if (size.width() > 0) {
+            type("1PNL");
+            panelSize(size.width(), size.height());
+            type("4PNL");
+            type("WIN3");
+            panel = 3;
+        }
+        DrawSurface* s = app::panelSurface(panel);
+        const auto teph = levelMarkers(drawn(panel, "TEPH" + point, "markers_teph" + std::to_string(size.width())));
+        const std::vector<DrawnPrimitive> pictured = s->recorded();
+        EXPECT_EQ(markersOnTraces(teph, pictured), "");
+        // The frame: 50 pixels in from the panel's left, bottom and top, as
+        // wide as it is high.
+        const double frameTop = s->height() - 50.0, frameRight = frameTop - 50.0;
+        int compared = 0;
+        for (const NamedBox& m : teph) {
+            SCOPED_TRACE(m.name);
+            EXPECT_GE(m.x0, 50.0);
+            EXPECT_LE(m.x1, frameRight);
+            EXPECT_GE(m.y0, 50.0);
+            EXPECT_LE(m.y1, frameTop);
+            for (const NamedBox& k : skew) {
+                if (k.name != m.name) continue;
+                // The baselines: a marker stands on its level's row, moved
+                // by a few pixels at most where another label stands there.
+                const double skewRow = k.y0 + 0.03 * (k.y1 - k.y0) / 0.69;
+                const double tephRow = m.y0 + 0.03 * (m.y1 - m.y0) / 0.69;
+                // The diagram's right edge, where the markers read their
+                // rows, lies 50 pixels right of the frame's (cut away there).
+                const IsobarReading r = pressureOnIsobars(pictured, frameRight + 50.0, tephRow);
+                ASSERT_GT(r.pressure, 0.0);
+                const double allowed = 5.0 * r.lnPerPixel + 5.0 * std::log(1050.0 / 100.0) / (top - bottom);
+                EXPECT_NEAR(std::log(r.pressure), std::log(skewPressure(skewRow)), allowed)
+                    << r.pressure << " hPa on the tephigram, " << skewPressure(skewRow) << " on the Skew-T";
+                ++compared;
+            }
+        }
+        EXPECT_GE(compared, 3);
     }
 }
 
 // A cross section with its frame, temperatures and winds: the labels under
 // the columns, the pressure labels, the contour labels, the title lines and
-// the wind symbols keep apart.
+// the wind symbols keep apart, and no line of the frame runs through a
+// label beside the levels; at three panel sizes (the second that of the
+// window of 1280 by 800).
 TEST_F(TextsApart, CrossSection) {
-    panelSize(1000, 700);
-    // The frame is drawn when the section is set up, and kept as the
-    // background of every chart of the section.
-    // The series of the frame's sets runs twice: each label is put down
-    // twice in the same place, and counts once.
-    std::vector<NamedBox> frame;
-    for (const NamedBox& b : drawn(1, "XSCT 40.00 110.00 45.00 90.00", "section_frame")) {
-        bool again = false;
-        for (const NamedBox& o : frame)
-            again = again || (o.name == b.name && o.x0 == b.x0 && o.y0 == b.y0 && o.x1 == b.x1 && o.y1 == b.y1);
-        if (!again) frame.push_back(b);
+    for (const QSize size : {QSize(1000, 700), QSize(1262, 610), QSize(800, 560)}) {
+        SCOPED_TRACE(size.width());
+        panelSize(size.width(), size.height());
+        // The frame is drawn when the section is set up, and kept as the
+        // background of every chart of the section.
+        // The series of the frame's sets runs twice: each label is put down
+        // twice in the same place, and counts once.
+        std::vector<NamedBox> frame;
+        const auto boxes = drawn(1, "XSCT 40.00 110.00 45.00 90.00", "section_frame" + std::to_string(size.width()));
+        const std::vector<DrawnPrimitive> lines = app::panelSurface(1)->recorded();
+        for (const NamedBox& b : boxes) {
+            bool again = false;
+            for (const NamedBox& o : frame)
+                again = again || (o.name == b.name && o.x0 == b.x0 && o.y0 == b.y0 && o.x1 == b.x1 && o.y1 == b.y1);
+            if (!again) frame.push_back(b);
+        }
+        EXPECT_EQ(rows().find("ERROR"), std::string::npos) << rows();
+        EXPECT_GT(frame.size(), 20u);
+        // The numbers beside the levels (from 1000 hPa, the frame's bottom,
+        // up) end left of the frame's left edge, where the level lines
+        // begin (the lines are drawn cut at the frame): the leftmost upright
+        // line of the frame, one that runs through most of its height.
+        double bottom = 1.0e9, left = 1.0e9;
+        for (const NamedBox& b : frame)
+            if (b.name == "1000") bottom = 0.5 * (b.y0 + b.y1) - 1.0;
+        ASSERT_LT(bottom, 1.0e9);
+        for (const DrawnPrimitive& p : lines) {
+            if (p.kind != DrawnPrimitive::Polyline || p.x.empty()) continue;
+            const auto [x0, x1] = std::minmax_element(p.x.begin(), p.x.end());
+            const auto [y0, y1] = std::minmax_element(p.y.begin(), p.y.end());
+            if (*x1 - *x0 < 2.0 && *y1 - *y0 > 0.5 * size.height()) left = std::min(left, *x0);
+        }
+        ASSERT_LT(left, 1.0e9);
+        std::string struck;
+        for (const NamedBox& b : frame)
+            if (b.name.find_first_not_of("0123456789") == std::string::npos && 0.5 * (b.y0 + b.y1) >= bottom &&
+                b.x1 > left)
+                struck += "\"" + b.name + "\" (" + std::to_string(int(b.x0)) + "-" + std::to_string(int(b.x1)) +
+                          ") reaches the frame's edge at " + std::to_string(int(left)) + "; ";
+        EXPECT_EQ(struck, "");
+        for (const char* line : {"TEMP", "BARB WIND"}) {
+            SCOPED_TRACE(line);
+            auto all = drawn(1, line, std::string("section_") + line[0] + std::to_string(size.width()));
+            all.insert(all.end(), frame.begin(), frame.end());
+            EXPECT_GT(all.size(), 10u);
+            const DrawSurface* s = app::panelSurface(1);
+            EXPECT_EQ(overlaps(all, s->width(), s->height()), "");
+        }
     }
-    EXPECT_EQ(rows().find("ERROR"), std::string::npos) << rows();
-    EXPECT_GT(frame.size(), 20u);
-    for (const char* line : {"TEMP", "BARB WIND"}) {
-        SCOPED_TRACE(line);
-        auto boxes = drawn(1, line, std::string("section_") + line[0]);
-        boxes.insert(boxes.end(), frame.begin(), frame.end());
-        EXPECT_GT(boxes.size(), 10u);
+}
+
+// A time section's frame: the hour labels under the columns keep apart, as
+// do the pressure labels beside them; in one panel and in the first of four.
+TEST_F(TextsApart, TimeSection) {
+    for (const QSize size : {QSize(1000, 700), QSize(800, 560), QSize(0, 0)}) {
+        SCOPED_TRACE(size.width());
+        if (size.width() > 0) {
+            panelSize(size.width(), size.height());
+        } else {
+            panelSize(1000, 700);
+            type("4PNL");
+            type("WIN1");
+        }
+        const auto boxes = drawn(1, "TSCT 40.00 100.00", "time_section" + std::to_string(size.width()));
+        EXPECT_EQ(rows().find("ERROR"), std::string::npos) << rows();
+        std::vector<NamedBox> numbers;
+        for (const NamedBox& b : boxes) {
+            if (b.name.find_first_not_of("-0123456789") != std::string::npos) continue;
+            bool again = false;
+            for (const NamedBox& o : numbers)
+                again = again || (o.name == b.name && o.x0 == b.x0 && o.y0 == b.y0 && o.x1 == b.x1 && o.y1 == b.y1);
+            if (!again) numbers.push_back(b);
+        }
+        EXPECT_GT(numbers.size(), 8u);
         const DrawSurface* s = app::panelSurface(1);
-        EXPECT_EQ(overlaps(boxes, s->width(), s->height()), "");
+        EXPECT_EQ(overlaps(numbers, s->width(), s->height()), "");
     }
 }
 
@@ -252,7 +521,11 @@ TEST_F(TextsApart, SectionWindsOfTheEdgeColumnsShowWhole) {
     EXPECT_EQ(cut, "") << "wind symbols cut away at the frame";
 }
 
-// A trajectory's hour and level labels at each arrowhead keep apart.
+// A trajectory's hour and level labels at each arrowhead keep apart, and
+// on the path forward from 40 N the hour labels follow one another as the
+// hours do (24 and 48 interleaved): along the line from the first hour's
+// label to the last one's, each stands further on than the one before.
+// (The backward path from 35 N crowds its last arrowheads into one spot.)
 TEST_F(TextsApart, Trajectory) {
     panelSize(1000, 700);
     type("HGHT 500");
@@ -266,6 +539,23 @@ TEST_F(TextsApart, Trajectory) {
         EXPECT_GT(labels.size(), 6u);
         const DrawSurface* s = app::panelSurface(1);
         EXPECT_EQ(overlaps(labels, s->width(), s->height()), "");
+
+        if (std::string(line).find("BKW") != std::string::npos) continue;
+        std::vector<std::pair<int, std::pair<double, double>>> hours;
+        for (const NamedBox& b : labels)
+            if (b.name != "500") hours.push_back({std::stoi(b.name), {0.5 * (b.x0 + b.x1), 0.5 * (b.y0 + b.y1)}});
+        std::sort(hours.begin(), hours.end());
+        ASSERT_GE(hours.size(), 4u);
+        const auto [x0, y0] = hours.front().second;
+        const double dx = hours.back().second.first - x0, dy = hours.back().second.second - y0;
+        std::string order;
+        double before = -1.0e9;
+        for (const auto& [hour, at] : hours) {
+            const double along = (at.first - x0) * dx + (at.second - y0) * dy;
+            if (along <= before) order += std::to_string(hour) + " stands before the hour ahead of it; ";
+            before = along;
+        }
+        EXPECT_EQ(order, "");
     }
 }
 

@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QString>
 
 #include "platform/window/command_bar_dialog.h"
@@ -11,6 +13,9 @@
 namespace kest::platform::qt {
 
 namespace {
+// The room (pixels) the buttons and the icon of a title bar take.
+constexpr int kTitleBarButtons = 120;
+
 // A box has no parent, so nothing hands the keyboard back when it closes
 // (at start-up the main window was never active before it): unless another
 // dialog is still open, the command field takes the typing again.
@@ -24,6 +29,17 @@ void focusCommandField() {
         return;
     }
 }
+// Shows the box at least as wide as its title and the buttons of the title
+// bar, so that the window manager does not cut the title
+// ("Observatio... iles Delete"): a box with a short text is otherwise only
+// as wide as its text.
+int showWholeTitle(QMessageBox& box) {
+    const int wide = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wide, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    return box.exec();
+}
 }  // namespace
 
 Answer messageBox(MessageKind kind, std::string_view title, std::string_view text, Answer defaultAnswer,
@@ -36,21 +52,17 @@ Answer messageBox(MessageKind kind, std::string_view title, std::string_view tex
         auto def = defaultAnswer == Answer::No       ? QMessageBox::No
                    : defaultAnswer == Answer::Cancel ? QMessageBox::Cancel
                                                      : QMessageBox::Yes;
-        auto r = QMessageBox::question(nullptr, t, m, buttons, def);
+        QMessageBox box(QMessageBox::Question, t, m, buttons);
+        box.setDefaultButton(def);
+        const auto r = QMessageBox::StandardButton(showWholeTitle(box));
         focusCommandField();
         return r == QMessageBox::Yes ? Answer::Yes : r == QMessageBox::No ? Answer::No : Answer::Cancel;
     }
-    switch (kind) {
-        case MessageKind::Warning:
-            QMessageBox::warning(nullptr, t, m);
-            break;
-        case MessageKind::Error:
-            QMessageBox::critical(nullptr, t, m);
-            break;
-        default:
-            QMessageBox::information(nullptr, t, m);
-            break;
-    }
+    const QMessageBox::Icon icon = kind == MessageKind::Warning ? QMessageBox::Warning
+                                   : kind == MessageKind::Error ? QMessageBox::Critical
+                                                                : QMessageBox::Information;
+    QMessageBox box(icon, t, m, QMessageBox::Ok);
+    showWholeTitle(box);
     focusCommandField();
     return Answer::Ok;
 }
