@@ -576,6 +576,8 @@ class LineProcessor {
                 }
         for (Word w : L().words)
             if (w == Word("ANIM")) p().AnimationKind = 1;
+        // A panel drawn again shows its frame, not the animation.
+        if (p().redrawOnly && p().AnimationKind != 0) return Next::End;
         if (p().AnimationKind >= 1 && p().AnimationKind <= 3) {
             const command::SetStart started = command::setStarts();
             status_ = command::animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag,
@@ -661,6 +663,7 @@ class LineProcessor {
             // typed would be; one that cannot be says why and fails.
             if (macro_.open && !isTextWord(L().words[0]) && !L().words[0].isOneOf({"TEXT", "TUTR"}) &&
                 std::find(L().words.begin(), L().words.end(), Word("ANIM")) != L().words.end()) {
+                if (p().redrawOnly) continue;
                 const command::SetStart started = command::setStarts();
                 status_ = command::animations().animate(stack_, L(), nx_, ny_, 0, 1, acc_, 1, macro_.path);
                 decideByStatus(started, core::trim(command::lineLayoutText(L())));
@@ -766,11 +769,12 @@ class LineProcessor {
         const Word w1 = L().words[0], w2 = L().words[1], w3 = L().words[2];
         // 3. Print the screen.
         if (w1 == Word("PRNT")) {
-            PRINTSCREEN();
+            if (!p().redrawOnly) PRINTSCREEN();
             return Next::Finish;
         }
         // 4. Animation words of the line.
         if (w1 == Word("ANMA") || w1 == Word("ANFA")) {
+            if (p().redrawOnly) return Next::End;
             p().AnimationKind = w1 == Word("ANMA") ? 2 : 3;
             graphicsState().plotState.OverlayColourIndex -= 1;
             const command::SetStart started = command::setStarts();
@@ -856,6 +860,15 @@ class LineProcessor {
             L().words[size_t(lastFirst - 1)].isOneOf({"ENDS", "ENDM"}) &&
             L().words[0].isOneOf({"SAVE", "SAVM"}))
             std::rotate(sets.begin(), sets.begin() + 1, sets.end());
+        // A set of the plan area runs before the other sets of its line,
+        // wherever it stands ("AREA 40.00 100.00 40.00&HGHT 500" as
+        // "HGHT 500&ASTN KOUN"): the line's charts are drawn on the new area.
+        std::stable_partition(sets.begin(), sets.end(), [&](const std::pair<int, int>& s) {
+            return L().words[size_t(s.first - 1)].isOneOf({"AREA", "ASTN"});
+        });
+        // The set that runs after a new area starts a new chart on its map:
+        // an "&" that joins it to the area set overlays nothing.
+        bool newChart = false;
         // The place of a set in the line as typed, first to last.
         auto ordinal = [&](int first) {
             int before = 0;
@@ -870,6 +883,8 @@ class LineProcessor {
                 set.delims[size_t(k - i)] = L().delims[size_t(k - 1)];
             }
             set.count = last - i + 1;
+            if (newChart && set.delims[size_t(set.count - 1)] == '&') set.delims[size_t(set.count - 1)] = ' ';
+            newChart = false;
             ALIAS(set);
             if (set.count <= 0) continue;
             if (command::isExitWord(L().words[0])) return Next::Prompt;
@@ -916,6 +931,7 @@ class LineProcessor {
             output::endPageSet(!command::statusFails(ended) && !command::firstErrorSaidAfter(started.errors));
             command::decideSet(started, text, ended);
             if (status_ != 0) return Next::Pause;
+            newChart = L().words[size_t(i - 1)].isOneOf({"AREA", "ASTN"});
             set = CommandSet();
         }
         return Next::Pause;
