@@ -7,11 +7,15 @@
 // Help > KESTOVARN Documentation, which leads to the README.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/dialog_steps.h"
@@ -47,6 +51,28 @@ class GuiTypedDialogs : public SampleMenuWindowTest {
         auto* f = d.findChild<QDoubleSpinBox*>(QString("field%1").arg(field));
         return f ? f->value() : -999.0;
     }
+    // While `command` runs: a Station ID dialog shown again once `typed` is
+    // set (the identifier was not taken, and the program asks anew) is
+    // cancelled, and so is then the set-up dialog that asked, so that the
+    // test fails instead of waiting; true when it was.
+    static bool askedAgain(const char* dialog, const char* cancel, const char* setup, const QString& setupCancel,
+                           const bool& typed, const std::function<void()>& command) {
+        bool again = false;
+        QTimer guard;
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            if (!typed) return;
+            if (QWidget* d = shownWindow(dialog)) {
+                again = true;
+                click(*d, cancel);
+            } else if (QWidget* s = again ? shownWindow(setup) : nullptr) {
+                click(*s, setupCancel);
+            }
+        });
+        guard.start(50);
+        command();
+        guard.stop();
+        return again;
+    }
     // A place as the dialogs show it: degrees and hemisphere letters.
     struct Place {
         double latitude = -999.0, longitude = -999.0;
@@ -60,21 +86,26 @@ class GuiTypedDialogs : public SampleMenuWindowTest {
 TEST_F(GuiTypedDialogs, StationIdTypedFillsThePointOfTheStation) {
     if (!personAtTheScreen()) GTEST_SKIP() << "dialogs need a display (the xvfb run)";
     std::string before, typed;
+    bool done = false;
     Place shown;
-    withDialogs(kDisplayPoint,
-                {{"dialog133", [](QWidget& d) { click(d, QString("button%1").arg(app::kPointStation)); }},
-                 {"dialog110",
-                  [&](QWidget& d) {
-                      before = textOf(d, 1041);
-                      keyIn(d, 1041, "KOUN");
-                      typed = textOf(d, 1041);
-                      click(d, "button1042");
-                  }},
-                 {"dialog133", [&](QWidget& d) {
-                      shown = {valueOf(d, app::kPointLatitude), valueOf(d, app::kPointLongitude),
-                               textOf(d, app::kPointLatitudeLetter), textOf(d, app::kPointLongitudeLetter)};
-                      click(d, QString("button%1").arg(app::kPointCancel));
-                  }}});
+    const bool again = askedAgain("dialog110", "button1043", "dialog133", QString("button%1").arg(app::kPointCancel), done, [&] {
+        withDialogs(kDisplayPoint,
+                    {{"dialog133", [](QWidget& d) { click(d, QString("button%1").arg(app::kPointStation)); }},
+                     {"dialog110",
+                      [&](QWidget& d) {
+                          before = textOf(d, 1041);
+                          keyIn(d, 1041, "KOUN");
+                          typed = textOf(d, 1041);
+                          click(d, "button1042");
+                          done = true;
+                      }},
+                     {"dialog133", [&](QWidget& d) {
+                          shown = {valueOf(d, app::kPointLatitude), valueOf(d, app::kPointLongitude),
+                                   textOf(d, app::kPointLatitudeLetter), textOf(d, app::kPointLongitudeLetter)};
+                          click(d, QString("button%1").arg(app::kPointCancel));
+                      }}});
+    });
+    EXPECT_FALSE(again) << "the identifier typed was not taken: the dialog asked again";
     EXPECT_EQ(before, "") << "an empty field is empty";
     EXPECT_EQ(typed, "KOUN");
     EXPECT_NEAR(shown.latitude, 35.22, 0.005);
@@ -88,25 +119,30 @@ TEST_F(GuiTypedDialogs, StationIdTypedFillsThePointOfTheStation) {
 TEST_F(GuiTypedDialogs, CrossSectionStationIdsTypedFillTheEndPoints) {
     if (!personAtTheScreen()) GTEST_SKIP() << "dialogs need a display (the xvfb run)";
     std::string typed[2];
+    bool done = false;
     Place left, right;
-    withDialogs(kDisplayCross,
-                {{"dialog112", [](QWidget& d) { click(d, QString("button%1").arg(app::kCrossStation)); }},
-                 {"dialog111",
-                  [&](QWidget& d) {
-                      keyIn(d, 1045, "KOKC");
-                      keyIn(d, 1044, "KOUN");
-                      typed[0] = textOf(d, 1045);
-                      typed[1] = textOf(d, 1044);
-                      click(d, "button1046");
-                  }},
-                 {"dialog112", [&](QWidget& d) {
-                      left = {valueOf(d, app::kCrossLeftLatitude), valueOf(d, app::kCrossLeftLongitude),
-                              textOf(d, app::kCrossLeftLatitudeLetter), textOf(d, app::kCrossLeftLongitudeLetter)};
-                      right = {valueOf(d, app::kCrossRightLatitude), valueOf(d, app::kCrossRightLongitude),
-                               textOf(d, app::kCrossRightLatitudeLetter),
-                               textOf(d, app::kCrossRightLongitudeLetter)};
-                      click(d, QString("button%1").arg(app::kCrossCancel));
-                  }}});
+    const bool again = askedAgain("dialog111", "button1047", "dialog112", QString("button%1").arg(app::kCrossCancel), done, [&] {
+        withDialogs(
+            kDisplayCross,
+            {{"dialog112", [](QWidget& d) { click(d, QString("button%1").arg(app::kCrossStation)); }},
+             {"dialog111",
+              [&](QWidget& d) {
+                  keyIn(d, 1045, "KOKC");
+                  keyIn(d, 1044, "KOUN");
+                  typed[0] = textOf(d, 1045);
+                  typed[1] = textOf(d, 1044);
+                  click(d, "button1046");
+                  done = true;
+              }},
+             {"dialog112", [&](QWidget& d) {
+                  left = {valueOf(d, app::kCrossLeftLatitude), valueOf(d, app::kCrossLeftLongitude),
+                          textOf(d, app::kCrossLeftLatitudeLetter), textOf(d, app::kCrossLeftLongitudeLetter)};
+                  right = {valueOf(d, app::kCrossRightLatitude), valueOf(d, app::kCrossRightLongitude),
+                           textOf(d, app::kCrossRightLatitudeLetter), textOf(d, app::kCrossRightLongitudeLetter)};
+                  click(d, QString("button%1").arg(app::kCrossCancel));
+              }}});
+    });
+    EXPECT_FALSE(again) << "the identifiers typed were not taken: the dialog asked again";
     EXPECT_EQ(typed[0], "KOKC");
     EXPECT_EQ(typed[1], "KOUN");
     EXPECT_NEAR(left.latitude, 35.38, 0.005);
@@ -126,7 +162,17 @@ TEST_F(GuiTypedDialogs, TheObservationEditorShowsAndSavesTheFile) {
     const std::string onDisk = readText(file);
     ASSERT_GT(onDisk.size(), 100u);
     type("OPEN DEC1505S12.QAV");
-    std::string named, shown;
+    std::string named, shown, refused;
+    // A box that refuses the save is answered, and what it said kept.
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                refused = box->text().toStdString();
+                box->accept();
+            }
+    });
+    boxes.start(50);
     withDialogs(kConvertObservations,
                 {{"dialog121",
                   [&](QWidget& d) {
@@ -145,6 +191,8 @@ TEST_F(GuiTypedDialogs, TheObservationEditorShowsAndSavesTheFile) {
                       click(d, "editorClose");
                   }},
                  {"dialog121", [](QWidget& d) { click(d, "button1112"); }}});
+    boxes.stop();
+    EXPECT_EQ(refused, "");
     EXPECT_EQ(named, "DEC1505S12.DAT");
     EXPECT_EQ(shown, onDisk);
     EXPECT_EQ(readText(file), onDisk + " KXYZ 99999");
