@@ -151,7 +151,7 @@ class ProgramFieldSource final : public FieldSource {
 class ProgramGridFieldSource final : public GridFieldSource {
   public:
     void fetch(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& status) override {
-        status = 0;
+        // The entry status is the request's: 0, or its mark for a quiet one.
         GRDGET(code, grids, nx, ny, status);
     }
     void mapField(Word code, std::span<float> grid, int32_t& status) override { MPFLTN(grid, code, status); }

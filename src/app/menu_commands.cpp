@@ -248,6 +248,13 @@ void replayPreviousCommand() {
     std::string& p = a.PreviousCommandLine;
     p = core::fmtA(p, 90);
     const size_t end = core::trimRight(p).size();  // one past the last non-blank character
+    // Before any command there is nothing to draw again: the rows say so.
+    if (end == 0) {
+        const std::string text = " NO PREVIOUS COMMAND TO REDISPLAY: NO COMMAND HAS RUN YET";
+        core::logLine(text);
+        messages::sayNotice(1, text);
+        return;
+    }
     if (commandState().OverlayToggle) {
         commandState().OverlayToggle = false;
         if (end > 0 && p[end - 1] != '&' && end < p.size()) p[end] = '&';
@@ -268,14 +275,28 @@ struct DeletePattern {
     bool mayBeMissing;    // a folder that is not there holds nothing to delete
 };
 
+// The files a row deletes where its folders hold others too: the others
+// stay, and the summary names both.
+struct DeletedKind {
+    bool (*is)(const fs::path& file);
+    const char* singular;  // "GRIB file"
+    const char* plural;    // "GRIB files"
+    const char* other;   // "files that are not GRIB"
+};
+
 struct DeleteRow {
     int id;
     std::string SettingsFileValues::*directory;
     std::vector<DeletePattern> patterns;
     const char* summary;  // nullptr: none
     const char* title;
-    bool gribOnly;  // only GRIB files are deleted; other files stay
+    const DeletedKind* only;  // nullptr: every file of the patterns
 };
+
+bool isGribFile(const fs::path& file);
+bool isReportFile(const fs::path& file);
+const DeletedKind kGribFiles{isGribFile, "GRIB file", "GRIB files", "files that are not GRIB"};
+const DeletedKind kReportFiles{isReportFile, "report file", "report files", "files that are not reports"};
 
 const std::vector<DeleteRow>& deleteRows() {
     static const std::vector<DeleteRow> rows = {
@@ -295,35 +316,36 @@ const std::vector<DeleteRow>& deleteRows() {
           {"OctantP\\*.*", "Failed to delete WAFS\\OctantP files", true}},
          "All WAFS GRIB files delete",
          "WAFS GRIB Files Delete",
-         true},
+         &kGribFiles},
         {kDeleteRegular,
          &SettingsFileValues::NwsGribDirectory,
          {{"*.*", "Failed to delete NWS GRIB files", false}},
          "All NWS GRIB files delete",
          "NWS GRIB Files Delete",
-         false},
+         nullptr},
         {kDeleteMos,
          &SettingsFileValues::MosGribDirectory,
          {{"*.*", "Failed to delete MOS GRIB files", false}},
          "All MOS GRIB files delete",
          "MOS GRIB Files Delete",
-         false},
+         nullptr},
         // The downloaded reports lie where the converter reads them: the
         // surface reports in Surface\ (its Front\ folder of bulletins has an
-        // entry of its own and stays), the upper-air reports in Upper\.
+        // entry of its own and stays), the upper-air reports in Upper\. Only
+        // the report files go, not a file of the user's beside them.
         {kDeleteObservations,
          &SettingsFileValues::ObservationDirectory,
          {{"Surface\\*.*", "Failed to delete Surface files", false},
           {"Upper\\*.*", "Failed to delete Upper files", false}},
          "All Observation files delete",
          "Observation Files Delete",
-         false},
+         &kReportFiles},
         {kDeleteFronts,
          &SettingsFileValues::ObservationDirectory,
          {{"SURFACE\\Front\\*.*", "Failed to delete SURFACE\\Front files", false}},
          nullptr,
          "Frontal Position Files Delete",
-         false},
+         nullptr},
     };
     return rows;
 }
@@ -341,6 +363,15 @@ bool isGribFile(const fs::path& file) {
     return false;
 }
 
+// True for a file of reports as the downloads and the observation converter
+// name them: "METAR_<yyyymmddhh>.TXT" (surface) or "TEMP_<yyyymmddhh>.TXT"
+// (upper air).
+bool isReportFile(const fs::path& file) {
+    const std::string name = file.filename().string();
+    return platform::wildcardMatch("METAR_??????????.TXT", name) ||
+           platform::wildcardMatch("TEMP_??????????.TXT", name);
+}
+
 // What one deletion did: the files deleted and those left as not GRIB (as
 // "<folder>\<name>" the way the settings write them).
 struct Deleted {
@@ -351,7 +382,7 @@ struct Deleted {
 // exist (unless it may be missing) and be neither the installation folder
 // nor a file-system root, so that an empty or wrong folder setting cannot
 // empty the installation.
-bool deletePattern(const std::string& name, const DeletePattern& p, bool gribOnly, Deleted& done) {
+bool deletePattern(const std::string& name, const DeletePattern& p, const DeletedKind* only, Deleted& done) {
     const size_t cut = name.find_last_of("\\/");
     const std::string folder = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
     const std::string wildcards = cut == std::string::npos ? name : name.substr(cut + 1);
@@ -371,8 +402,9 @@ bool deletePattern(const std::string& name, const DeletePattern& p, bool gribOnl
     }
     bool ok = true;
     for (const std::string& f : platform::listDirectory(dir, wildcards)) {
-        if (gribOnly && !isGribFile(dir / f)) {
-            core::logLine("DELETE " + (dir / f).string() + ": NOT A GRIB FILE, KEPT");
+        if (only && !only->is(dir / f)) {
+            core::logLine("DELETE " + (dir / f).string() + ": NOT ONE OF THE " + core::upper(only->plural) +
+                          ", KEPT");
             done.kept.push_back(folder + f);
             continue;
         }
@@ -398,12 +430,13 @@ std::string deletionSummary(const DeleteRow& row, const Deleted& done) {
         return text;
     };
     std::string text = row.summary;
-    if (!row.gribOnly) return text;
-    text += done.files.empty() ? "\n\nThere was no GRIB file to delete."
-                               : "\n\n" + std::to_string(done.files.size()) + " GRIB files deleted:" +
+    if (!row.only) return text;
+    const std::string kind = row.only->plural;
+    text += done.files.empty() ? std::string("\n\nThere was no ") + row.only->singular + " to delete."
+                               : "\n\n" + std::to_string(done.files.size()) + " " + kind + " deleted:" +
                                      names(done.files);
     if (!done.kept.empty())
-        text += "\n\n" + std::to_string(done.kept.size()) + " files that are not GRIB kept:" + names(done.kept);
+        text += "\n\n" + std::to_string(done.kept.size()) + " " + row.only->other + " kept:" + names(done.kept);
     return text;
 }
 
@@ -412,13 +445,16 @@ std::string deletionSummary(const DeleteRow& row, const Deleted& done) {
 
 // A document of the DOC folder, shown by the desktop's viewer. One that is
 // not installed is named as it would lie in the installation folder.
-void openShippedDocument(const char* name, const char* title) {
+// Where a document stands in for another that is not installed, `instead`
+// says so after the note.
+void openShippedDocument(const char* name, const char* title, const char* instead = nullptr) {
     fs::path file;
     if (!insideInstallation(core::mapPath(name), file) || !platform::fileExists(file)) {
         core::logLine(std::string("DOCUMENT ") + name + " NOT FOUND");
         platform::messageBox(platform::MessageKind::Information, title,
                              std::string("The ") + title + " is not installed: there is no file " +
-                                 core::mapPath(name).string() + ".");
+                                 core::mapPath(name).string() + "." +
+                                 (instead ? std::string(" ") + instead : std::string()));
         return;
     }
     if (!platform::openDocument(file))
@@ -489,7 +525,7 @@ void app::deleteDownloadedFiles(int id) {
     const std::string dir = core::trim(settingsState().settingsStore.*(row->directory));
     std::string folders;
     for (const DeletePattern& p : row->patterns) folders += "\n   " + dir + p.pattern;
-    if (row->gribOnly) folders += "\n(GRIB files only)";
+    if (row->only) folders += std::string("\n(") + row->only->plural + " only)";
     // Deleting cannot be undone: nothing happens unless the person says yes.
     if (!platform::confirm(row->title, "Delete these downloaded files?" + folders)) {
         core::logLine(std::string(row->title) + ": NOT CONFIRMED - NOTHING DELETED");
@@ -500,7 +536,7 @@ void app::deleteDownloadedFiles(int id) {
     for (const DeletePattern& p : row->patterns) {
         // The name is not cut to a fixed width: a cut name would delete
         // other files than the row names.
-        if (!deletePattern(dir + p.pattern, p, row->gribOnly, done)) {
+        if (!deletePattern(dir + p.pattern, p, row->only, done)) {
             allDone = false;
             platform::messageBox(platform::MessageKind::Error, "Error", p.failure);
         }
@@ -613,7 +649,8 @@ void app::menuCommandEntry(int id) {
             MACROHELP();
             return;
         case kDocKestovarn:
-            openShippedDocument("DOC\\KESTOVARN Users Guide.pdf", "KESTOVARN user guide");
+            openShippedDocument("DOC\\KESTOVARN Users Guide.pdf", "KESTOVARN user guide",
+                                "The README.md that comes with the program is its guide.");
             return;
         case kDocGrib1:
             openShippedDocument("DOC\\GRIB1\\grib1_doc.html", "GRIB 1 documentation");

@@ -121,7 +121,8 @@ std::string observationFile() {
     if (slash != std::string::npos) name = name.substr(slash + 1);
     name = name.substr(0, name.find('.'));
     if (name.empty()) return {};
-    std::string path = settingsState().settingsStore.GridDataDirectory + "OBS\\" + name + ".DAT";
+    // The folder setting is blank-padded to its field's width.
+    std::string path = core::trimRight(settingsState().settingsStore.GridDataDirectory) + "OBS\\" + name + ".DAT";
     if (path.size() > 100) path.resize(100);
     return path;
 }

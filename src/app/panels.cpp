@@ -10,6 +10,7 @@
 #include "command/command_line.h"
 #include "command/evaluator.h"
 #include "command/spec_line.h"
+#include "command/state.h"
 #include "command/status_bar.h"
 #include "core/binio.h"
 #include "core/log.h"
@@ -459,6 +460,9 @@ void redrawPanelContents() {
     std::vector<uint8_t> history;
     const bool hadHistory = core::readWholeFile(core::mapPathExact("CMDS.LST"), history);
     platform::setInteractive(false);
+    bool& redrawOnly = commandState().processor.redrawOnly;
+    const bool wasRedrawOnly = redrawOnly;
+    redrawOnly = true;
     std::vector<int> order;
     for (int k = 1; k <= app::panelCount(); ++k)
         if (k != currentNumber) order.push_back(k);
@@ -480,6 +484,7 @@ void redrawPanelContents() {
         }
         contentOf(k) = c;
     }
+    redrawOnly = wasRedrawOnly;
     platform::setInteractive(wasInteractive);
     messagesState().messageArea = savedRows;
     if (hadHistory)
@@ -514,10 +519,35 @@ void app::restoreLevelAndHour(const LevelAndHour& at) {
 
 namespace {
 
+// A line that animated shows the frame it stopped at: it is kept without
+// its animation sets ("HGHT 500&ANIM" as "HGHT 500"), at the level and hour
+// of that frame, which the animation left in use.
+ShownLine withoutAnimation(const ShownLine& line) {
+    std::vector<std::string> sets;
+    bool animated = false;
+    for (size_t from = 0; from <= line.text.size();) {
+        size_t end = line.text.find('&', from);
+        if (end == std::string::npos) end = line.text.size();
+        const std::string set = line.text.substr(from, end - from);
+        const std::string t = core::upper(core::trim(set));
+        const Word first(std::string_view(t).substr(0, std::min<size_t>(4, t.size())));
+        if (first.isOneOf({"ANIM", "ANMA", "ANFA"}) && (t.size() == 4 || t[4] == ' '))
+            animated = true;
+        else
+            sets.push_back(set);
+        from = end + 1;
+    }
+    if (!animated) return line;
+    std::string text;
+    for (const std::string& s : sets) text += (text.empty() ? "" : "&") + s;
+    return ShownLine{core::fmtA(text, 90), app::currentLevelAndHour()};
+}
+
 // The line that ran with that status is what the panels show: as the first
 // line of each panel it started a new picture on, or drawn over the current
 // panel's picture.
-void keepShownLine(const ShownLine& line, int status) {
+void keepShownLine(const ShownLine& ran, int status) {
+    const ShownLine line = withoutAnimation(ran);
     const bool again = replayable(line.text);
     bool restarted = false;
     for (int k = 1; k <= app::panelCount(); ++k) {

@@ -619,6 +619,8 @@ class LineProcessor {
                 }
         for (Word w : L().words)
             if (w == Word("ANIM")) p().AnimationKind = 1;
+        // A panel drawn again shows its frame, not the animation.
+        if (p().redrawOnly && p().AnimationKind != 0) return Next::End;
         if (p().AnimationKind >= 1 && p().AnimationKind <= 3) {
             const command::SetStart started = command::setStarts();
             status_ = command::animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag,
@@ -705,6 +707,7 @@ class LineProcessor {
             // typed would be; one that cannot be says why and fails.
             if (macro_.open && !isTextWord(L().words[0]) && !L().words[0].isOneOf({"TEXT", "TUTR"}) &&
                 std::find(L().words.begin(), L().words.end(), Word("ANIM")) != L().words.end()) {
+                if (p().redrawOnly) continue;
                 const command::SetStart started = command::setStarts();
                 status_ = command::animations().animate(stack_, L(), nx_, ny_, 0, 1, acc_, 1, macro_.path);
                 decideByStatus(started, core::trim(command::lineLayoutText(L())));
@@ -813,12 +816,13 @@ class LineProcessor {
         // sets prints what they drew: it is a set of the line (below).
         if (w1 == Word("PRNT") && onlyWordOfLine(L())) {
             const command::SetStart started = command::setStarts();
-            PRINTSCREEN();
+            if (!p().redrawOnly) PRINTSCREEN();
             status_ = command::decideSet(started, "PRNT", {command::SetRan::Words, 0}) ? 2 : 0;
             return Next::Finish;
         }
         // 4. Animation words of the line.
         if (w1 == Word("ANMA") || w1 == Word("ANFA")) {
+            if (p().redrawOnly) return Next::End;
             p().AnimationKind = w1 == Word("ANMA") ? 2 : 3;
             graphicsState().plotState.OverlayColourIndex -= 1;
             const command::SetStart started = command::setStarts();
@@ -914,6 +918,15 @@ class LineProcessor {
               L().words[0].isOneOf({"SAVE", "SAVM"})) ||
              L().words[size_t(lastFirst - 1)] == Word("PRNT")))
             std::rotate(sets.begin(), sets.begin() + 1, sets.end());
+        // A set of the plan area runs before the other sets of its line,
+        // wherever it stands ("AREA 40.00 100.00 40.00&HGHT 500" as
+        // "HGHT 500&ASTN KOUN"): the line's charts are drawn on the new area.
+        std::stable_partition(sets.begin(), sets.end(), [&](const std::pair<int, int>& s) {
+            return L().words[size_t(s.first - 1)].isOneOf({"AREA", "ASTN"});
+        });
+        // The set that runs after a new area starts a new chart on its map:
+        // an "&" that joins it to the area set overlays nothing.
+        bool newChart = false;
         // The place of a set in the line as typed, first to last.
         auto ordinal = [&](int first) {
             int before = 0;
@@ -928,12 +941,15 @@ class LineProcessor {
                 set.delims[size_t(k - i)] = L().delims[size_t(k - 1)];
             }
             set.count = last - i + 1;
+            if (newChart && set.delims[size_t(set.count - 1)] == '&') set.delims[size_t(set.count - 1)] = ' ';
+            newChart = false;
             ALIAS(set);
             if (set.count <= 0) continue;
             if (command::isExitWord(L().words[0])) return Next::Prompt;
             // A set of PRNT alone prints the screen as the sets run before
             // it left it.
             if (set.count == 1 && set.words[0] == Word("PRNT")) {
+                if (p().redrawOnly) continue;
                 const command::SetStart started = command::setStarts();
                 PRINTSCREEN();
                 if (command::decideSet(started, "PRNT", {command::SetRan::Words, 0})) {
@@ -991,6 +1007,7 @@ class LineProcessor {
             output::endPageSet(!command::statusFails(ended) && !command::firstErrorSaidAfter(started.errors));
             command::decideSet(started, text, ended);
             if (status_ != 0) return Next::Pause;
+            newChart = L().words[size_t(i - 1)].isOneOf({"AREA", "ASTN"});
             set = CommandSet();
         }
         return Next::Pause;

@@ -286,6 +286,10 @@ O operatorWord(OperatorWordCall& call) {
     }
     if (w == Word("WIND")) {
         int32_t count = c;
+        // In a section a level the file does not hold leaves a hole: the
+        // request says nothing of it.
+        const auto& sd = mapsState().sectionAndDisplayState;
+        st = sd.CrossSectionMode > 1 || sd.TimeSectionMode > 1 ? kQuietRequest : 0;
         WIND(stack, nx, ny, count, op.labels(), st);
         if (st == 11) return op.full(c + 2);
         if (st != 0) return O::Fail;

@@ -138,6 +138,10 @@ bool planAreaWord(FlgsetCall& c) {
     refresh = -1;
     command::gridFiles().setUpPlanArea(lat, lon, extent);
     refresh = 0;
+    // A new area is a new chart: the panel shows the area's map, cleared of
+    // the chart drawn on the area before, also when no field follows.
+    if (ok && c.first.isOneOf({"AREA", "ASTN"}) && mapsState().sectionAndDisplayState.DisplayModeChar == 'M')
+        command::planDisplay().map();
     c.handled(c.first.isOneOf({"AREA", "ASTN"}) ? 999 : 900);
     return true;
 }
@@ -212,7 +216,9 @@ bool savePictureWord(FlgsetCall& c) {
     }
     std::filesystem::path file;
     std::string why;
-    if (SAVEBMP(name, &file, &why) != 0) {
+    // A panel drawn again after a resize keeps the picture saved when the
+    // line was typed.
+    if (!commandState().processor.redrawOnly && SAVEBMP(name, &file, &why) != 0) {
         core::logLine("SAVS: PICTURE NOT WRITTEN: " + file.string() + ": " + why);
         messages::sayError(0, " PICTURE NOT WRITTEN: " + file.filename().string() + ": " + why);
         c.handled(900);
@@ -272,7 +278,9 @@ bool savePageWord(FlgsetCall& c) {
         return true;
     }
     if (!is(4)) name = allowedPageName(name);
-    if (name.empty() || DRWPAG(name) != 0) {
+    // A panel drawn again records no page: the page was recorded when the
+    // line was typed.
+    if (name.empty() || (!commandState().processor.redrawOnly && DRWPAG(name) != 0)) {
         c.handled(900);
         return true;
     }

@@ -335,10 +335,11 @@ bool griddata::gridFileReplaced(int k) {
     std::string nm;
     int16_t nent = 0;
     if (!griddata::readFileTableName(k, nm, nent)) return false;
-    // Another file renamed over it, or one of another size; a rewrite in
-    // place that keeps the size is taken for the same file.
+    // Another file renamed over it, or the file rewritten in place (a copy
+    // over it keeps its inode and, from one run of a model to the next, often
+    // its size): its modification or change time tells.
     const auto now = platform::fileIdentity(core::mapPath(griddata::gridFilePath(core::trim(nm))));
-    return now && (now->device != known->device || now->inode != known->inode || now->size != known->size);
+    return now && *now != *known;
 }
 
 std::string griddata::replacedFileText(const std::string& name) {

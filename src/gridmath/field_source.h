@@ -16,8 +16,10 @@ class GridFieldSource {
     virtual ~GridFieldSource() = default;
     // The field of code at the current level or layer and hour or hour pair
     // into the first NX*NY values of grids; the values after them are work
-    // space of the request (GRDGET). status 0 delivered, 301 not available,
-    // or the request's own failure status.
+    // space of the request (GRDGET). status on entry 0, or the request's mark
+    // for a quiet request (one that neither says nor logs a field it does
+    // not find); on return 0 delivered, 301 not available, or the request's
+    // own failure status.
     virtual void fetch(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& status) = 0;
     // The map-constant field of code ("DMAP", "FFFF", "EDIR", "ALAT", ...)
     // of the open grid into grid (MPFLTN); status 0 when available.

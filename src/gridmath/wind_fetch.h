@@ -20,7 +20,9 @@ namespace kest {
 // other level a missing pair gives the request's status (301). The level
 // of the field selection is the same afterwards; a failed fetch leaves the
 // count and labels. Status 11 when the two slots lie beyond the stack or
-// the labels.
+// the labels. A status other than 0 on entry is handed to each request as
+// its entry status (the request's mark for a quiet request, that neither
+// says nor logs a field it does not find: a section's missing level).
 void WIND(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, std::span<Word> labels,
           int32_t& status);
 

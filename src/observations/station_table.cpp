@@ -196,7 +196,8 @@ void STNIDLKUP(int32_t count, std::array<std::string, 8>& entries, int32_t& stat
     status = 0;
     for (auto& e : entries) e.clear();
     const int wanted = count == 2 ? 2 : 1;
-    platform::StationIds ids{"    ", "    "};
+    // The fields start empty: an identifier is typed into them as it stands.
+    platform::StationIds ids{"", ""};
     for (;;) {
         const std::optional<platform::StationIds> answer = platform::askStationIds(wanted, ids);
         if (!answer) {
@@ -236,7 +237,7 @@ void STNIDLKUP(int32_t count, std::array<std::string, 8>& entries, int32_t& stat
             return;
         }
         BEEP();
-        ids = {"    ", "    "};
+        ids = {"", ""};
     }
 }
 

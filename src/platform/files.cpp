@@ -66,6 +66,7 @@ std::optional<FileIdentity> fileIdentity(const fs::path& file) {
     id.inode = uint64_t(st.st_ino);
     id.size = uint64_t(st.st_size);
     id.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + int64_t(st.st_mtim.tv_nsec);
+    id.changedNs = int64_t(st.st_ctim.tv_sec) * 1000000000 + int64_t(st.st_ctim.tv_nsec);
     return id;
 }
 

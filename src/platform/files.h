@@ -25,11 +25,12 @@ bool fileExists(const std::filesystem::path& file);
 // an error: true).
 bool deleteFile(const std::filesystem::path& file);
 // What tells one file at a path from another: a file written anew in its
-// place (a temporary renamed over it) has another device and inode, or
-// another size or modification time.
+// place (a temporary renamed over it) has another device and inode; one
+// rewritten in place (a copy over it keeps the inode), whatever its size,
+// has another modification or change time, to the nanosecond.
 struct FileIdentity {
     uint64_t device = 0, inode = 0, size = 0;
-    int64_t modifiedNs = 0;
+    int64_t modifiedNs = 0, changedNs = 0;
     bool operator==(const FileIdentity&) const = default;
 };
 // The identity of the regular file at the path; nullopt when there is none.

@@ -10,6 +10,7 @@
 #include "common/dialog_fakes.h"
 #include "common/program_starter_fake.h"
 #include "core/chosen_folders.h"
+#include "core/log.h"
 #include "griddata/state.h"
 #include "maps/state.h"
 #include "menu_fixture.h"
@@ -311,8 +312,9 @@ TEST_F(DeleteFiles, TheDownloadedWafsGribFilesAndOnlyThoseAreDeleted) {
 
 // The entry offers the folders the downloaded reports lie in, those the
 // converter reads (Surface\ and Upper\ below the observation folder of the
-// settings), and empties them; the bulletins of Surface\Front have their
-// own entry and stay.
+// settings), and deletes the report files there; the bulletins of
+// Surface\Front have their own entry and stay, a file of the user's beside
+// the reports stays, and the summary names what went and what stayed.
 TEST_F(DeleteFiles, TheObservationFilesAreDeletedWhereTheyLie) {
     answer(true);
     std::string offered;
@@ -325,13 +327,31 @@ TEST_F(DeleteFiles, TheObservationFilesAreDeletedWhereTheyLie) {
     for (const char* f : reports) put(f);
     put("OBS/RAW/Surface/Front/CODSUS_2005121512.TXT");
     put("OBS/DEC1505S12.DAT");  // a converted file, not a download
+    // The user's own files beside the reports: not reports by their names.
+    const char* notReports[] = {"OBS/RAW/Surface/MY_NOTES.txt", "OBS/RAW/Upper/TEMP_20051215.TXT",
+                                "OBS/RAW/Upper/TEMP_2005121512.TXT.bak"};
+    for (const char* f : notReports) put(f);
     command(kDeleteObservations);
-    EXPECT_EQ(offered, "Delete these downloaded files?\n   OBS\\RAW\\Surface\\*.*\n   OBS\\RAW\\Upper\\*.*");
+    EXPECT_EQ(offered,
+              "Delete these downloaded files?\n   OBS\\RAW\\Surface\\*.*\n   OBS\\RAW\\Upper\\*.*\n(report files only)");
     for (const char* f : reports) EXPECT_FALSE(has(f)) << f;
+    for (const char* f : notReports) EXPECT_TRUE(has(f)) << f;
     EXPECT_TRUE(has("OBS/RAW/Surface/Front/CODSUS_2005121512.TXT"));
     EXPECT_TRUE(has("OBS/DEC1505S12.DAT"));
     EXPECT_FALSE(logged("Failed to delete"));
-    EXPECT_TRUE(logged("MESSAGE BOX (Observation Files Delete): All Observation files delete"));
+    EXPECT_TRUE(logged("MESSAGE BOX (Observation Files Delete): All Observation files delete\n\n"
+                       "3 report files deleted:\n"
+                       "   OBS\\RAW\\Surface\\METAR_2005121512.TXT\n"
+                       "   OBS\\RAW\\Surface\\METAR_2005121600.TXT\n"
+                       "   OBS\\RAW\\Upper\\TEMP_2005121512.TXT\n\n"
+                       "3 files that are not reports kept:\n"
+                       "   OBS\\RAW\\Surface\\MY_NOTES.txt\n"
+                       "   OBS\\RAW\\Upper\\TEMP_20051215.TXT\n"
+                       "   OBS\\RAW\\Upper\\TEMP_2005121512.TXT.bak"))
+        << core::logContents();
+    // Nothing left to delete: the summary says so.
+    command(kDeleteObservations);
+    EXPECT_TRUE(logged("All Observation files delete\n\nThere was no report file to delete."));
 }
 
 TEST_F(DeleteFiles, AMissingFolderIsReportedAndTheOthersAreStillEmptied) {

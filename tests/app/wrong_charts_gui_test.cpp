@@ -7,10 +7,13 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QImage>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "app/menu_table.h"
 #include "app/panels.h"
 #include "app/sample_window.h"
+#include "app/state.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
 #include "core/log.h"
@@ -26,9 +30,11 @@
 #include "core/textio.h"
 #include "griddata/state.h"
 #include "maps/state.h"
+#include "platform/draw_surface_qt.h"
 #include "platform/user_input.h"
 #include "soundings/skewt_diagram.h"
 #include "soundings/state.h"
+#include "griddata/fixtures.h"
 
 namespace kest::test {
 namespace {
@@ -317,6 +323,148 @@ TEST_F(GuiCharts, TheStuveAndSkewTAxesHoldTheSounding) {
         shot(c.name[0] == 'S' && c.name[1] == 't' ? "stuve" : "skewt");
     }
 }
+
+// ---------------------------------------------------------------------------
+// A grid file rewritten in place at the same size (a copy over it keeps its
+// inode and, from one run of a model to the next, its size) is read again:
+// the next chart is the new file's. The two files here hold the analytic
+// fields of the fixture writer (field k is 1000 k + 0.5 i - 0.25 j), the
+// second with the next day's date and HGHT 500 and HGHT 1000 swapped.
+
+TEST_F(GuiCharts, AGridFileRewrittenInPlaceAtTheSameSizeIsReadAgain) {
+    const std::vector<FieldKey> keys = {{"HGHT", " 500", 0}, {"HGHT", "1000", 0}};
+    const qav::QavFile first = fixtureFile(2, 73, 37, keys);
+    qav::QavFile second = first;
+    second.day = 3;
+    std::swap(second.fields[1].values, second.fields[2].values);
+    writeFixture(first, "SAME.QAV");
+    writeFixture(second, "NEXT.QAV");
+    const fs::path file = scratchDir() / "SAME.QAV";
+    ASSERT_EQ(fs::file_size(file), fs::file_size(scratchDir() / "NEXT.QAV"));
+    // The thousands of the first value the log gives of the HGHT 500 fetched
+    // since `from` ("HGHT/ 500/    0    2 V,GN/X= 0.2004E+04 ..."): the field
+    // number k of the fixture.
+    auto fieldOf500 = [](size_t from) {
+        const std::string log = core::logContents();
+        const std::string key = "HGHT/ 500/";
+        int k = -1;
+        for (size_t at = log.find(key, from); at != std::string::npos; at = log.find(key, at + 1)) {
+            const size_t v = log.find("V,GN/X=", at);
+            if (v == std::string::npos || log.find('\n', at) < v) continue;
+            k = int(std::lround(std::strtod(log.c_str() + v + 7, nullptr) / 1000.0));
+        }
+        return k;
+    };
+    type("OPEN SAME.QAV");
+    size_t logAt = core::logContents().size();
+    type("HGHT 500");
+    ASSERT_EQ(fieldOf500(logAt), 2) << core::logContents().substr(logAt);
+    ASSERT_NE(status().find("2 JAN 1987"), std::string::npos) << status();
+
+    // As "cp NEXT.QAV SAME.QAV" writes it: the same file, truncated and
+    // written again, a moment later than it was read.
+    const auto read = fs::last_write_time(file);
+    {
+        const std::string bytes = readText(scratchDir() / "NEXT.QAV");
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    fs::last_write_time(file, read + std::chrono::seconds(1));
+    logAt = core::logContents().size();
+    type("HGHT 500");
+    EXPECT_NE(rows().find("GRID FILE SAME.QAV WAS WRITTEN ANEW: READ AGAIN"), std::string::npos) << rows();
+    EXPECT_EQ(fieldOf500(logAt), 3) << "HGHT 500 read from the old directory";
+    EXPECT_NE(status().find("3 JAN 1987"), std::string::npos) << status();
+
+    // Rewritten once more, then opened by name: read again, not refused.
+    {
+        const std::string bytes = readText(scratchDir() / "NEXT.QAV");
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    fs::last_write_time(file, read + std::chrono::seconds(2));
+    type("OPEN SAME.QAV");
+    EXPECT_EQ(rows().find("FILE ALREADY OPENED"), std::string::npos) << rows();
+    // Not written since: a second OPEN is refused as the table says.
+    type("OPEN SAME.QAV");
+    EXPECT_NE(rows().find("FILE ALREADY OPENED"), std::string::npos) << rows();
+}
+
+// ---------------------------------------------------------------------------
+// A plan area set in a line is a new chart on the new area's map, wherever
+// the area's set stands in the line and whatever was drawn before: the
+// same picture as the area set on a line of its own and the chart typed
+// after it. An area set alone shows its map.
+
+TEST_F(GuiCharts, ANewPlanAreaIsANewChartWithItsMap) {
+    auto panel = [] { return platform::surfaceImage(*app::panelSurface(1)).convertToFormat(QImage::Format_RGB32); };
+    // The picture below the label blocks (which name the line typed).
+    auto chart = [&] {
+        const QImage p = panel();
+        return p.copy(0, p.height() / 6, p.width(), p.height() - p.height() / 6);
+    };
+    auto drawnShare = [&] {
+        const QImage p = panel();
+        const QRgb background = p.pixel(p.width() - 1, p.height() / 2);
+        long drawn = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) drawn += p.pixel(x, y) != background;
+        return double(drawn) / double(p.width() * p.height());
+    };
+    struct Case {
+        std::vector<const char*> before;  // lines typed first
+        const char* line;                 // the line with the area
+        std::vector<const char*> apart;   // the same chart, the area on a line of its own
+    };
+    const Case cases[] = {
+        {{"HGHT 500"}, "HGHT 500&ASTN KOUN", {"ASTN KOUN", "HGHT 500"}},
+        {{"HGHT 500"}, "HGHT 500&AREA 40 100 30", {"AREA 40 100 30", "HGHT 500"}},
+        {{"TEMP 850"}, "AREA 40.00 100.00 40.00&HGHT 500", {"AREA 40.00 100.00 40.00", "HGHT 500"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        type("AREA 0 0 0");
+        for (const char* l : c.before) type(l);
+        type(c.line);
+        EXPECT_EQ(appState().CommandStatus, 0) << rows();
+        const QImage inLine = chart();
+        type("AREA 0 0 0");
+        type(c.before.front());
+        type(c.apart[0]);
+        // The area alone: its map on a cleared panel.
+        EXPECT_GT(drawnShare(), 0.005) << "the panel shows no map after " << c.apart[0];
+        type(c.apart[1]);
+        EXPECT_TRUE(chart() == inLine) << "the line's chart differs from the area and the chart typed apart";
+    }
+    // An area alone after a chart shows its map without the chart: the
+    // panel is as after the area alone on a panel with no chart.
+    type("AREA 0 0 0");
+    type("ASTN KOUN");
+    const QImage mapAlone = panel();
+    type("HGHT 500");
+    type("ASTN KOUN");
+    EXPECT_TRUE(panel() == mapAlone) << "the chart drawn before the area stays on its map";
+}
+
+// ---------------------------------------------------------------------------
+// A cross section of winds where the file lacks a level of the section: the
+// level is a hole in the section, no error, and nothing on the rows says
+// NOT FOUND.
+
+TEST_F(GuiCharts, AWindSectionWithAMissingLevelLeavesAHoleAndNoError) {
+    type("XSCT 40.00 100.00 45.00 90.00");
+    ASSERT_EQ(appState().CommandStatus, 0) << rows();
+    for (const char* line : {"WIND", "BARB WIND", "TEMP"}) {
+        SCOPED_TRACE(line);
+        const size_t logAt = core::logContents().size();
+        type(line);
+        EXPECT_EQ(appState().CommandStatus, 0) << rows();
+        EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+        EXPECT_EQ(core::logContents().find("NOT FOUND - TRY AGAIN", logAt), std::string::npos);
+    }
+    type("PLAN");
+}
+
 
 }  // namespace
 }  // namespace kest::test

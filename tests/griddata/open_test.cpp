@@ -2,6 +2,9 @@
 // failures of the open and the reuse of cached inventories.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "maps/projections.h"
 
 #include <cstdint>
@@ -324,22 +327,33 @@ TEST_F(GridOpen, ChangingBackReusesTheCachedInventory) {
     ASSERT_EQ(openNew("B.QAV"), 0);
     EXPECT_EQ(cf().CurrentFileNumber, 2);
 
-    // Spoil every directory record after the first: a walk would fail, the
-    // cached inventory does not read them.
+    // Back to A.QAV, unchanged since it was read: its inventory comes from
+    // the cache, no page of it is written again.
+    size_t logAt = core::logContents().size();
+    const int32_t next = griddataState().inventoryCache.NextPageRecord;
+    EXPECT_EQ(changeTo(1), 0);
+    EXPECT_EQ(cf().name, "A.QAV");
+    EXPECT_EQ(inv().pageBase, pageBaseA);
+    EXPECT_EQ(griddataState().inventoryCache.NextPageRecord, next);  // nothing written
+    EXPECT_NE(core::logContents().find("USING CACHED INVENTORY OF A.QAV", logAt), std::string::npos);
+    test::expectEveryFieldFound(a, layoutA, "A.QAV");
+    EXPECT_EQ(changeTo(2), 0);
+
+    // Every directory record after the first spoiled in place, at the same
+    // size: the file is not the one the cache holds. Changing back reads
+    // it again, not the cache, and its spoiled directory refuses it.
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(core::readWholeFile(test::scratchDir() / "A.QAV", bytes));
     for (int32_t b = 1; b < layoutA.directoryRecords; ++b)
         putI32(bytes,
                size_t(b) * size_t(1 + 3 * layoutA.recordsPerGrid) * size_t(layoutA.gridRecordLength) + 16, 0);
     writeBytes("A.QAV", bytes);
-
-    const int32_t next = griddataState().inventoryCache.NextPageRecord;
-    EXPECT_EQ(changeTo(1), 0);
-    EXPECT_EQ(cf().name, "A.QAV");
-    EXPECT_EQ(inv().pageBase, pageBaseA);
-    EXPECT_EQ(griddataState().inventoryCache.NextPageRecord, next);  // nothing written
-    EXPECT_NE(core::logContents().find("USING CACHED INVENTORY OF A.QAV"), std::string::npos);
-    test::expectEveryFieldFound(a, layoutA, "A.QAV");
+    std::filesystem::last_write_time(test::scratchDir() / "A.QAV",
+                                     std::filesystem::last_write_time(test::scratchDir() / "A.QAV") +
+                                         std::chrono::seconds(1));
+    logAt = core::logContents().size();
+    EXPECT_NE(changeTo(1), 0);
+    EXPECT_EQ(core::logContents().find("USING CACHED INVENTORY OF A.QAV", logAt), std::string::npos);
     EXPECT_EQ(changeTo(2), 0);
     EXPECT_EQ(test::lookUpSlot(Word("PMSL"), Word(" MSL"), 0), 3);
 }

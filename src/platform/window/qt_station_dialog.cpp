@@ -15,8 +15,10 @@
 namespace kest::platform {
 namespace {
 
+// A field shows its identifier without the blanks that pad it to four
+// characters, so that four typed characters fit.
 QLineEdit* idField(int number, const std::string& text, QWidget* parent) {
-    auto* f = new QLineEdit(QString::fromStdString(text), parent);
+    auto* f = new QLineEdit(QString::fromStdString(text).trimmed(), parent);
     f->setObjectName(QString("field%1").arg(number));
     f->setMaxLength(4);
     f->setMaximumWidth(80);

@@ -20,12 +20,16 @@ void qt::editTextFile(std::string_view title, const std::filesystem::path& file)
     text << in.rdbuf();
 
     QDialog dialog;
+    dialog.setObjectName("textEditor");
     dialog.setWindowTitle(QString::fromStdString(std::string(title)));
     auto* edit = new QPlainTextEdit(QString::fromStdString(text.str()));
+    edit->setObjectName("editorText");
     edit->setFont(widgetFont(Face::Mono));
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* save = new QPushButton("Save");
+    save->setObjectName("editorSave");
     auto* close = new QPushButton("Close");
+    close->setObjectName("editorClose");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(save);
