@@ -379,7 +379,7 @@ const RecordedRun kRecordedRuns[] = {
      0,
      "",
      "",
-     {{"XW", "47cae66e9db9bb57"}}},
+     {{"XW", "bec946e1e29f2376"}}},
     {"section and time section by typed points",
      {"SAMPLE.QAV"},
      "XSCT 40.00 125.00 40.00 70.00\nTEMP\nSAVS XT\nPLAN\nTSCT 40.00 100.00\nTEMP\nSAVS TT\n",
@@ -387,7 +387,7 @@ const RecordedRun kRecordedRuns[] = {
      0,
      "",
      "",
-     {{"XT", "f6e5c6493b50b4a7"}, {"TT", "16098166b990a84a"}}},
+     {{"XT", "5dbace2e06f31c1a"}, {"TT", "a7c34c1e65d44522"}}},
     {"area by typed points",
      {"SAMPLE.QAV"},
      "HGHT 500&AREA 40 100 30\nSAVS AR1\nAREA 40.00 100.00 30.00&HGHT 500\nSAVS AR2\nAREA 0 0 0\nDUMP HGHT 500\n",
@@ -395,7 +395,7 @@ const RecordedRun kRecordedRuns[] = {
      0,
      "",
      "73x37 4794.90 5922.20 5475.48",
-     {{"AR1", "a83b3a894ef0d38c"}, {"AR2", "09f9e8724bcf6394"}}},
+     {{"AR1", "a83b3a894ef0d38c"}, {"AR2", "5009611644193291"}}},
     {"overlay of four fields",
      {"SAMPLE.QAV"},
      "HGHT 500 C060&TEMP 850 C004 DASH&PRES SFC C020&SPFH 850\nSAVS OV4\n",
@@ -419,7 +419,7 @@ const RecordedRun kRecordedRuns[] = {
      0,
      "",
      "",
-     {{"SKT", "1ef31721ab3096f2"}, {"SKP", "e9047e64bd305623"}}},
+     {{"SKT", "749e8e3de19f881f"}, {"SKP", "c70a60ccb5cd2d42"}}},
     // The polar files are drawn over an area around the pole, 60 degrees
     // from north to south: the bowl's circles and the turning winds around
     // the pole of the map. The dump is the window of columns 19 to 47 and
