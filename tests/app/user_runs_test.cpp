@@ -308,12 +308,17 @@ double polarLatitude(int i, int j) {
     return 90.0 - 2.0 * std::atan(r / (kEarthKm * (1.0 + sin60))) * 180.0 / std::numbers::pi;
 }
 
-qav::QavFile polarFile(int version) {
+// The southern files mirror the northern ones: grid 28, or the description
+// of a south-pole projection with the orientation 100 E, and ALAT negative.
+qav::QavFile polarFile(int version, bool south = false) {
     qav::QavFile f;
     f.version = version;
     f.ixest = f.iynth = int16_t(kPolarSize);
-    f.modelId = version == 1 ? qav::modelWord("GLB", 27) : qav::modelWord("TST", 255);
-    if (version == 2) {
+    f.modelId = version == 1 ? qav::modelWord("GLB", south ? 28 : 27) : qav::modelWord("TST", 255);
+    if (version == 2 && south) {
+        const int32_t words[] = {5, 65, 65, 20826, 145000, 8, 100000, 381000, 381000, 128, 64};
+        std::copy(std::begin(words), std::end(words), f.gds.begin());
+    } else if (version == 2) {
         // GRIB grid description: type 5, NX, NY, first latitude and longitude,
         // resolution flag, orientation 280 E (80 W), 381 km meshes, north pole.
         const int32_t words[] = {5, 65, 65, -20826, 235000, 8, 280000, 381000, 381000, 0, 64};
@@ -328,7 +333,7 @@ qav::QavFile polarFile(int version) {
             for (int i = 1; i <= kPolarSize; ++i) fl.values[size_t(j - 1) * kPolarSize + size_t(i - 1)] = float(value(i, j));
         f.fields.push_back(fl);
     };
-    field("ALAT", " SFC", polarLatitude);
+    field("ALAT", " SFC", [&](int i, int j) { return south ? -polarLatitude(i, j) : polarLatitude(i, j); });
     field("HGHT", " 500", [](int i, int j) { return 5200.0 + 0.6 * ((i - kPoleI) * (i - kPoleI) + (j - kPoleJ) * (j - kPoleJ)); });
     field("UGRD", " 300", [](int, int j) { return -0.8 * (j - kPoleJ); });
     field("VGRD", " 300", [](int i, int) { return 0.8 * (i - kPoleI); });
@@ -433,8 +438,28 @@ const RecordedRun kRecordedRuns[] = {
      "",
      "29x22 5200.20 5452.70 5278.32",
      {{"NP1", "3e6c039e9fbd386e"}, {"NP2", "11ff7f4ae6de3531"}}},
-    // The southern polar file (a version-2 file of the southern grid, and a
-    // version-1 file of grid 28) has its row here once its grids are drawn.
+    // The southern polar files (a version-2 file of a south-pole grid, and a
+    // version-1 file of grid 28) as the northern one; the window of the
+    // southern area reaches 14 points from the pole each way, 5200 + 0.6
+    // (14^2 + 14^2) = 5435.2. Each polar file at its whole grid: the bowl
+    // from 5200 at the pole to 5200 + 0.6 (32^2 + 32^2) = 6428.8 at the
+    // corners.
+    {"southern polar file",
+     {"SPOLE.QAV"},
+     "AREA -70 -100 60\nHGHT 500\nSAVS SP1\nBARB WIND 300\nSAVS SP2\nDUMP HGHT 500\n",
+     "RUN.",
+     0,
+     "",
+     "29x23 5200.20 5435.20 5273.82",
+     {{"SP1", "41190e39db7cd19d"}, {"SP2", "95b3ad4cf2bdbfb4"}}},
+    {"polar files at their whole grid",
+     {"NPOLE.QAV", "SPOLE.QAV", "SPOLE1.QAV"},
+     "HGHT 500\nSAVS WG1\nFI-1\nHGHT 500\nSAVS WG2\nFI-1\nAREA 0 0 0\nHGHT 500\nSAVS WG3\nBARB WIND 300\nSAVS WG4\nDUMP HGHT 500\n",
+     "RUN.",
+     0,
+     "",
+     "65x65 5200.20 6428.80 5622.41",
+     {{"WG1", "a46e2b7602bea6be"}, {"WG2", "dcf67c100fd4de8e"}, {"WG3", "87c97b9fedfb2dbb"}, {"WG4", "03d1685d501a313c"}}},
     {"version-1 file (grid 27)",
      {"NPOLE1.QAV"},
      "AREA 70 80 60\nHGHT 500\nSAVS V11\nBARB WIND 300\nSAVS V12\n",
@@ -464,6 +489,8 @@ TEST_F(UserRuns, RecordedOutcomesStayAsRecorded) {
         installFreshFolder();
         writeFixture(polarFile(2), "NPOLE.QAV");
         writeFixture(polarFile(1), "NPOLE1.QAV");
+        writeFixture(polarFile(2, true), "SPOLE.QAV");
+        writeFixture(polarFile(1, true), "SPOLE1.QAV");
         const int status = runMacro(r.files, r.lines, r.call);
         const std::string failed = failedSets(), dump = dumpSummary();
         EXPECT_EQ(status, r.status) << log;
