@@ -18,13 +18,13 @@
 namespace kest {
 namespace {
 
-constexpr float kMissing = -9999.0f;
+constexpr float kHodoMissing = -9999.0f;
 constexpr float kRadiansPerDegree = 0.017453292f;
 
-const SoundingDisplaySettings& display() { return settingsState().settingsStore.soundingDisplaySettings; }
+const SoundingDisplaySettings& hodoDisplay() { return settingsState().settingsStore.soundingDisplaySettings; }
 
 // A speed the profile holds as missing: -9999, or -9999 in knots.
-bool missingSpeed(float s) { return s == kMissing || s == kMissing * 1.9425f; }
+bool hodoMissingSpeed(float s) { return s == kHodoMissing || s == kHodoMissing * 1.9425f; }
 
 // Height band of a level: 0 surface to 3 km ... 4 above 12 km.
 int band(float z) {
@@ -43,7 +43,7 @@ bool insideFrame(int32_t x, int32_t y) {
 
 // A marker at a wind, left out when the wind is missing or off the frame.
 void windMarker(int symbol, float dir, float spd) {
-    if (dir == kMissing || spd == kMissing) return;
+    if (dir == kHodoMissing || spd == kHodoMissing) return;
     int32_t x, y;
     HODO_TO_PIX(dir, spd, x, y);
     if (insideFrame(x, y)) soundings::markerAtPixel(symbol, x, y);
@@ -53,14 +53,14 @@ void windMarker(int symbol, float dir, float spd) {
 void weightedMean(const float* u, const float* v, int n, float& dir, float& spd) {
     double su = 0.0, sv = 0.0, sw = 0.0;
     for (int i = 0; i < n; ++i) {
-        if (u[i] == kMissing || v[i] == kMissing) continue;
+        if (u[i] == kHodoMissing || v[i] == kHodoMissing) continue;
         const double w = double(i + 1);
         su += w * u[i];
         sv += w * v[i];
         sw += w;
     }
     if (sw == 0.0) {
-        dir = spd = kMissing;
+        dir = spd = kHodoMissing;
         return;
     }
     const float mu = float(su / sw), mv = float(sv / sw);
@@ -69,8 +69,8 @@ void weightedMean(const float* u, const float* v, int n, float& dir, float& spd)
 
 // A storm motion turned right of a mean wind and slowed.
 void turned(float meanDir, float meanSpd, float turn, float factor, float& dir, float& spd) {
-    if (meanDir == kMissing || meanSpd == kMissing) {
-        dir = spd = kMissing;
+    if (meanDir == kHodoMissing || meanSpd == kHodoMissing) {
+        dir = spd = kHodoMissing;
         return;
     }
     dir = meanDir + turn;
@@ -99,7 +99,7 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
     HodographFrame& f = st.hodographFrame;
     HodographScale& scale = st.hodographScale;
 
-    soundings::setColour(display().HodoRings);
+    soundings::setColour(hodoDisplay().HodoRings);
     const int32_t cx = int32_t(float(f.left) + 0.5f * float(f.right - f.left));
     const int32_t cy = int32_t(float(f.bottom) + 0.5f * float(f.top - f.bottom));
     soundings::moveToPixel(cx, f.top);
@@ -128,7 +128,7 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
     float cz[200] = {}, cdir[200] = {}, cspd[200] = {};
     int m = 0;
     for (int i = 0; i < n && m < 200; ++i) {
-        if (dir[i] == kMissing || missingSpeed(spd[i])) continue;
+        if (dir[i] == kHodoMissing || hodoMissingSpeed(spd[i])) continue;
         cz[m] = z[i];
         cdir[m] = dir[i];
         cspd[m] = spd[i];
@@ -160,7 +160,7 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
     float u[200] = {}, v[200] = {};
     for (int i = 0; i < m; ++i) {
         if (cspd[i] > 250.0f || cspd[i] < 0.0f || cdir[i] < 0.0f || cdir[i] > 360.0f) {
-            u[i] = v[i] = kMissing;
+            u[i] = v[i] = kHodoMissing;
         } else {
             const float a = cdir[i] * kRadiansPerDegree;
             u[i] = -cspd[i] * std::sin(a);
@@ -169,7 +169,7 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
     }
 
     soundings::setDiagramFont(0.023333f, 0.05f);
-    soundings::setColour(display().HodoRings);
+    soundings::setColour(hodoDisplay().HodoRings);
     weightedMean(u, v, m, scale.meanDir, scale.meanSpd);
     windMarker(40, scale.meanDir, scale.meanSpd);
 
@@ -182,7 +182,7 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
     windMarker(28, scale.motion3075Dir, scale.motion3075Spd);
     windMarker(27, scale.motion1585Dir, scale.motion1585Spd);
 
-    auto knots = [](float s) { return s == kMissing ? kMissing : s * 1.9425f; };
+    auto knots = [](float s) { return s == kHodoMissing ? kHodoMissing : s * 1.9425f; };
     windMarker(31, rmDir, knots(rmSpd));
     windMarker(32, lmDir, knots(lmSpd));
     windMarker(39, corfDir, knots(corfSpd));
@@ -203,10 +203,10 @@ void TRACE_HODO(const float* z, const float* dir, const float* spd, int n) {
     for (int i = 0; i < n; ++i) {
         const int b = band(z[i]);
         if (++counts[b] == 1) pending = true;
-        const int32_t colour = settings::packRgb(display().WindLayerColours[size_t(b)]);
+        const int32_t colour = settings::packRgb(hodoDisplay().WindLayerColours[size_t(b)]);
         soundings::setColourValue(colour);
         label.HodographLayerColour = colour;
-        if (dir[i] == kMissing || spd[i] == kMissing) continue;
+        if (dir[i] == kHodoMissing || spd[i] == kHodoMissing) continue;
         int32_t x, y;
         HODO_TO_PIX(dir[i], spd[i], x, y);
         if (pending) {
@@ -252,8 +252,8 @@ void setUpHodographFrame() {
     float ux1, uy1, ux2, uy2;
     pixelToUnits(l, b, ux1, uy1);
     pixelToUnits(r, t, ux2, uy2);
-    clearWindow(display().HodoBackground);
-    setColour(display().HodoBorder);
+    clearWindow(hodoDisplay().HodoBackground);
+    setColour(hodoDisplay().HodoBorder);
     setLineType(0);
     rectanglePixels(l, b, r, t);
     setAreaUnits(ux1, uy1, ux2, uy2);
@@ -262,7 +262,7 @@ void setUpHodographFrame() {
 }
 
 float hodographOutermostSpeed(const float* spd, int n) {
-    if (display().HodoAutoRangeFlag != 1) return float(display().HodoManualRange);
+    if (hodoDisplay().HodoAutoRangeFlag != 1) return float(hodoDisplay().HodoManualRange);
     float top = 0.0f;
     for (int i = 0; i < n; ++i) top = std::max(top, spd[i]);
     return top;
