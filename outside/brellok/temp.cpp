@@ -15,7 +15,7 @@
 namespace kest::brellok {
 namespace {
 
-constexpr float kKnot = 0.514444f;
+constexpr float kTempKnot = 0.514444f;
 
 bool allDigits(const std::string& g, size_t from = 0) {
     if (g.size() != 5 || from > 5) return false;
@@ -27,7 +27,7 @@ bool allDigits(const std::string& g, size_t from = 0) {
 // The figures at `from` (as many as stand there, up to n); -1 when the
 // group holds none there, so that a garbled group gives no value and never
 // stops the decoder.
-int number(const std::string& g, size_t from, size_t n) {
+int groupNumber(const std::string& g, size_t from, size_t n) {
     int v = 0;
     size_t k = from;
     for (; k < g.size() && k < from + n && std::isdigit(static_cast<unsigned char>(g[k])); ++k) v = v * 10 + (g[k] - '0');
@@ -48,13 +48,13 @@ bool temperatureGroup(const std::string& g, Level& l) {
         if (!std::isdigit(static_cast<unsigned char>(g[0])) || !std::isdigit(static_cast<unsigned char>(g[1])) ||
             !std::isdigit(static_cast<unsigned char>(g[2])))
             return false;
-        const int ttt = number(g, 0, 3);
+        const int ttt = groupNumber(g, 0, 3);
         l.temperature = float(ttt) / 10.0f * (ttt % 2 ? -1.0f : 1.0f);
     }
     if (!slashes(g, 3, 2)) {
         if (!std::isdigit(static_cast<unsigned char>(g[3])) || !std::isdigit(static_cast<unsigned char>(g[4])))
             return false;
-        const int dd = number(g, 3, 2);
+        const int dd = groupNumber(g, 3, 2);
         if (dd > 50 && dd < 56) return false;
         if (!missing(l.temperature)) l.dewPoint = l.temperature - (dd <= 50 ? float(dd) / 10.0f : float(dd - 50));
     }
@@ -62,10 +62,10 @@ bool temperatureGroup(const std::string& g, Level& l) {
 }
 
 // dddff: direction to 5 degrees, its units figure adding hundreds to ff.
-bool windGroup(const std::string& g, float unit, Level& l) {
+bool tempWindGroup(const std::string& g, float unit, Level& l) {
     if (slashes(g, 0, 5)) return true;
     if (!allDigits(g)) return false;
-    const int ddd = number(g, 0, 3), ff = number(g, 3, 2);
+    const int ddd = groupNumber(g, 0, 3), ff = groupNumber(g, 3, 2);
     const int direction = ddd - ddd % 5, speed = ff + 100 * (ddd % 5);
     if (direction > 360) return false;
     l.direction = float(direction);
@@ -117,11 +117,11 @@ TempResult decodeTemp(std::string_view text) {
         r.reason = "BAD DAY AND HOUR GROUP " + when;
         return r;
     }
-    int yy = number(when, 0, 2);
-    const float unit = yy > 50 ? kKnot : 1.0f;
+    int yy = groupNumber(when, 0, 2);
+    const float unit = yy > 50 ? kTempKnot : 1.0f;
     if (yy > 50) yy -= 50;
     t.day = yy;
-    t.hour = number(when, 2, 2);
+    t.hour = groupNumber(when, 2, 2);
     if (t.day < 1 || t.day > 31 || t.hour > 23) {
         r.reason = "BAD DAY AND HOUR GROUP " + when;
         return r;
@@ -142,7 +142,7 @@ TempResult decodeTemp(std::string_view text) {
                 corrupt(k);
                 break;
             }
-            const int ind = number(g, 0, 2);
+            const int ind = groupNumber(g, 0, 2);
             Level l;
             bool wind = true;
             if (ind == 99) {
@@ -151,9 +151,9 @@ TempResult decodeTemp(std::string_view text) {
                     return r;
                 }
                 l.flag = 64;
-                l.pressure = surface = pressureOf(number(g, 2, 3));
+                l.pressure = surface = pressureOf(groupNumber(g, 2, 3));
             } else if (ind == 88 || ind == 77 || ind == 66) {
-                if (slashes(g, 2, 3) || number(g, 2, 3) == 999 || !allDigits(g)) {
+                if (slashes(g, 2, 3) || groupNumber(g, 2, 3) == 999 || !allDigits(g)) {
                     ++k;
                     if (ind != 88) break;
                     continue;
@@ -165,7 +165,7 @@ TempResult decodeTemp(std::string_view text) {
                     continue;
                 }
                 l.flag = 16;
-                l.pressure = float(number(g, 2, 3));
+                l.pressure = float(groupNumber(g, 2, 3));
             } else {
                 static const int kInd[] = {0, 92, 85, 70, 50, 40, 30, 25, 20, 15, 10};
                 static const float kP[] = {1000, 925, 850, 700, 500, 400, 300, 250, 200, 150, 100};
@@ -184,7 +184,7 @@ TempResult decodeTemp(std::string_view text) {
                         corrupt(k);
                         break;
                     }
-                    l.height = partAHeight(ind, number(g, 2, 3));
+                    l.height = partAHeight(ind, groupNumber(g, 2, 3));
                 }
             }
             ++k;
@@ -194,7 +194,7 @@ TempResult decodeTemp(std::string_view text) {
             }
             ++k;
             if (wind && k < w.size()) {
-                if (!windGroup(w[k], unit, l)) {
+                if (!tempWindGroup(w[k], unit, l)) {
                     corrupt(k);
                     break;
                 }
@@ -222,10 +222,10 @@ TempResult decodeTemp(std::string_view text) {
             }
             expect = expect == 9 ? 1 : expect + 1;
             Level l;
-            l.pressure = pressureOf(number(g, 2, 3));
+            l.pressure = pressureOf(groupNumber(g, 2, 3));
             l.flag = winds ? 2 : (t.levels.empty() ? 64 : 4);
             if (++k >= w.size()) break;
-            const bool good = winds ? windGroup(w[k], unit, l) : temperatureGroup(w[k], l);
+            const bool good = winds ? tempWindGroup(w[k], unit, l) : temperatureGroup(w[k], l);
             if (!good) {
                 corrupt(k);
                 break;

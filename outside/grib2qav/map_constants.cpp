@@ -7,8 +7,8 @@
 namespace kest::grib2qav {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
+constexpr double kMapPi = 3.14159265358979323846;
+constexpr double kMapDeg = kMapPi / 180.0;
 constexpr double kRadius = 6371200.0;  // m, the program's earth radius
 constexpr double kOmega = 7.292e-5;    // 1/s, the earth's angular velocity
 
@@ -62,7 +62,7 @@ void addMapConstants(const Decoded& grid, std::vector<qav::Field>& fields) {
     const int nx = grid.nx;
     std::vector<float> alat(n), alon(n), f(n), dmap(n), edir(n), clat(n), msg0(n, 1.0f);
     for (size_t k = 0; k < n; ++k) {
-        const double phi = grid.lat[k] * kDeg;
+        const double phi = grid.lat[k] * kMapDeg;
         double lonEast = std::fmod(grid.lon[k], 360.0);
         if (lonEast > 180.0) lonEast -= 360.0;
         if (lonEast <= -180.0) lonEast += 360.0;
@@ -75,13 +75,13 @@ void addMapConstants(const Decoded& grid, std::vector<qav::Field>& fields) {
         const int i = int(k % size_t(nx));
         // The neighbour along the row (the one before at the row's end).
         const size_t a = i + 1 < nx ? k : k - 1, b = a + 1;
-        const double p1 = grid.lat[a] * kDeg, p2 = grid.lat[b] * kDeg;
-        const double dl = (grid.lon[b] - grid.lon[a]) * kDeg;
+        const double p1 = grid.lat[a] * kMapDeg, p2 = grid.lat[b] * kMapDeg;
+        const double dl = (grid.lon[b] - grid.lon[a]) * kMapDeg;
         if (grid.latLon) {
             // At the poles the east-west spacing vanishes: keep that of the
             // row next to the pole so that derivatives stay finite.
-            const double c = std::max(std::cos(phi), std::cos((90.0 - grid.meshDegrees) * kDeg));
-            dmap[k] = float(kRadius * c * grid.meshDegrees * kDeg);
+            const double c = std::max(std::cos(phi), std::cos((90.0 - grid.meshDegrees) * kMapDeg));
+            dmap[k] = float(kRadius * c * grid.meshDegrees * kMapDeg);
             edir[k] = 0.0f;
         } else {
             // Great-circle distance by the haversine formula (Sinnott, "Virtues
@@ -95,7 +95,7 @@ void addMapConstants(const Decoded& grid, std::vector<qav::Field>& fields) {
             // Professional Paper 1395, 1987, eq. 5-4b).
             const double y = std::sin(dl) * std::cos(p2);
             const double x = std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl);
-            const double bearing = std::atan2(y, x) / kDeg;  // from north, clockwise
+            const double bearing = std::atan2(y, x) / kMapDeg;  // from north, clockwise
             edir[k] = float(90.0 - bearing);
         }
     }

@@ -129,9 +129,9 @@ bool readHour(const std::string& item, int& hour) {
     return true;
 }
 
-struct Trace {
-    explicit Trace(const char* name) : name_(name) { core::traceStart(name_); }
-    ~Trace() { core::traceEnd(name_); }
+struct DialogTrace {
+    explicit DialogTrace(const char* name) : name_(name) { core::traceStart(name_); }
+    ~DialogTrace() { core::traceEnd(name_); }
     const char* name_;
 };
 
@@ -172,7 +172,7 @@ bool readDisplayList(const char* file, int width, std::vector<std::string>& item
 
 void MENUSPECSFORECASTENTRY(int& status) {
     using namespace app;
-    Trace trace("MenuSpecsForecastEntry (MSFE)");
+    DialogTrace trace("MenuSpecsForecastEntry (MSFE)");
     status = 999;
     auto& fs = griddataState().fieldSelection;
     std::vector<std::string> items;
@@ -224,7 +224,7 @@ void MENUSPECSFORECASTENTRY(int& status) {
 
 void MENUSPECSVERTICALENTRY(int& status) {
     using namespace app;
-    Trace trace("MenuSpecsVerticalEntry (MSVE)");
+    DialogTrace trace("MenuSpecsVerticalEntry (MSVE)");
     status = 999;
     auto& fs = griddataState().fieldSelection;
     // The levels of the hour in use: a line's hour word may have changed the

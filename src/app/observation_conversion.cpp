@@ -41,7 +41,7 @@ enum : int {
 
 constexpr const char* kCaption = "Convert Observation Data";
 
-bool tracing() { return (core::traceFlag() & 1) != 0; }
+bool observationTracing() { return (core::traceFlag() & 1) != 0; }
 
 std::string twoDigits(int n) {
     char b[16];
@@ -260,7 +260,7 @@ ObservationArguments observationArguments(const ObservationRequest& r) {
 }  // namespace app
 
 void INGESTOBS() {
-    if (tracing()) core::logLine("INGESTOBS start");
+    if (observationTracing()) core::logLine("INGESTOBS start");
     Proposal p = propose();
     auto dialog = platform::dialogPlatform().openTabbedDialog(dialogSpec());
     if (dialog) {
@@ -299,7 +299,7 @@ void INGESTOBS() {
         }
         if (dialog) dialog->close();
     }
-    if (tracing()) core::logLine("INGESTOBS end");
+    if (observationTracing()) core::logLine("INGESTOBS end");
 }
 
 }  // namespace kest

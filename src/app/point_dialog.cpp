@@ -125,7 +125,7 @@ char upperChar(const std::string& text) {
     return text.empty() ? ' ' : char(std::toupper(static_cast<unsigned char>(text[0])));
 }
 
-double leading(const std::string& text, int width) {
+double pointLeading(const std::string& text, int width) {
     return core::readF(text.substr(0, std::min(text.size(), size_t(width))), 1, width).value_or(0.0);
 }
 
@@ -308,7 +308,7 @@ class PointDialog {
 
     // Latitude, its letter, longitude, its letter of a table or station entry.
     void takeEntries(const std::vector<std::string>& e) {
-        const float lat = float(leading(e[0], 10)), lon = float(leading(e[2], 10));
+        const float lat = float(pointLeading(e[0], 10)), lon = float(pointLeading(e[2], 10));
         setPoint(upperChar(e[1]) == 'S' ? -lat : lat, upperChar(e[3]) == 'E' ? -lon : lon);
     }
 

@@ -138,12 +138,12 @@ TabbedDialogSpec timeSpec() {
     return spec;
 }
 
-char firstUpper(const std::string& t) {
+char sectionFirstUpper(const std::string& t) {
     return t.empty() ? ' ' : char(std::toupper(static_cast<unsigned char>(t[0])));
 }
 
 // A real from the first `width` characters of a table or station text.
-double leading(const std::string& t, int width) {
+double sectionLeading(const std::string& t, int width) {
     return core::readF(t.substr(0, std::min(t.size(), size_t(width))), 1, width).value_or(0.0);
 }
 
@@ -162,7 +162,7 @@ PointFields fieldsOf(float lat, float lon) {
 
 // The signed value of a magnitude with its letter; 0 for a letter that is
 // not one of the coordinate's two.
-float signedValue(double magnitude, char letter, int width) {
+float sectionSigned(double magnitude, char letter, int width) {
     float v = 0.0f;
     char err = '0';
     DEG2RL(int16_t(width), core::fmtF(magnitude, width, 2), letter, 1, v, err);
@@ -209,7 +209,7 @@ std::string sectionLine(const char* word, std::initializer_list<float> values, b
 }
 
 // Writes the macro; false (with a box) when it cannot be written.
-bool writeMacro(const std::string& body, const char* caption) {
+bool writeSectionMacro(const std::string& body, const char* caption) {
     const auto path = core::mapPath("MACROS\\0000.CMD");
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
@@ -358,8 +358,8 @@ int MENUDISPLAYCROSSENTRY(std::string& commandLine) {
         dialog.reset();
     };
     auto fromEntries = [&](const std::vector<std::string>& e) {
-        kept[0] = {leading(e[0], 10), leading(e[2], 10), firstUpper(e[1]), firstUpper(e[3])};
-        kept[1] = {leading(e[4], 10), leading(e[6], 10), firstUpper(e[5]), firstUpper(e[7])};
+        kept[0] = {sectionLeading(e[0], 10), sectionLeading(e[2], 10), sectionFirstUpper(e[1]), sectionFirstUpper(e[3])};
+        kept[1] = {sectionLeading(e[4], 10), sectionLeading(e[6], 10), sectionFirstUpper(e[5]), sectionFirstUpper(e[7])};
     };
     if (!show(true)) return status;
     for (;;) {
@@ -408,7 +408,7 @@ int MENUDISPLAYCROSSENTRY(std::string& commandLine) {
                 hide();
                 return status;
             case kCrossOk: {
-                const char letter = firstUpper(dialog->getText(kCrossLevelLetter));
+                const char letter = sectionFirstUpper(dialog->getText(kCrossLevelLetter));
                 const std::string name = core::trimRight(dialog->getText(kCrossLevelName));
                 const auto chosen = levelKindOf(letter);
                 const int kind = chosen ? *chosen : levelKind;
@@ -420,7 +420,7 @@ int MENUDISPLAYCROSSENTRY(std::string& commandLine) {
                 }
                 if (kind == kLevelsUser && !usableName(name, "Level list name", kCaption)) break;
                 auto value = [&](int field, int letterField, int width) {
-                    return signedValue(dialog->getReal(field), firstUpper(dialog->getText(letterField)),
+                    return sectionSigned(dialog->getReal(field), sectionFirstUpper(dialog->getText(letterField)),
                                        width);
                 };
                 const float lat1 = value(kCrossLeftLatitude, kCrossLeftLatitudeLetter, 5);
@@ -431,7 +431,7 @@ int MENUDISPLAYCROSSENTRY(std::string& commandLine) {
                 S.SectionLevelChoice = int16_t(kind);
                 S.crossDialogLevelLetter = levelLetterOf(kind, letter);
                 S.crossDialogLevelName = core::fmtA(core::upper(name), 4);
-                if (!writeMacro(crossSectionMacro(kind, core::upper(name), lat1, lon1, lat2, lon2), kCaption))
+                if (!writeSectionMacro(crossSectionMacro(kind, core::upper(name), lat1, lon1, lat2, lon2), kCaption))
                     return status;
                 lineEnd(commandLine);
                 status = 0;
@@ -501,7 +501,7 @@ int MENUDISPLAYTIMEENTRY(std::string& commandLine) {
     };
     auto fromEntries = [&](const std::string& lat, const std::string& latLetter, const std::string& lon,
                            const std::string& lonLetter) {
-        kept = {leading(lat, 5), leading(lon, 6), firstUpper(latLetter), firstUpper(lonLetter)};
+        kept = {sectionLeading(lat, 5), sectionLeading(lon, 6), sectionFirstUpper(latLetter), sectionFirstUpper(lonLetter)};
     };
     if (!show(true)) return status;
     for (;;) {
@@ -546,8 +546,8 @@ int MENUDISPLAYTIMEENTRY(std::string& commandLine) {
                 hide();
                 return status;
             case kTimeOk: {
-                const char levelLetter = firstUpper(dialog->getText(kTimeLevelLetter));
-                const char timeLetter = firstUpper(dialog->getText(kTimeTimeLetter));
+                const char levelLetter = sectionFirstUpper(dialog->getText(kTimeLevelLetter));
+                const char timeLetter = sectionFirstUpper(dialog->getText(kTimeTimeLetter));
                 const std::string levelName = core::upper(core::trimRight(dialog->getText(kTimeLevelName)));
                 const std::string hourName = core::upper(core::trimRight(dialog->getText(kTimeHourName)));
                 const auto lk = levelKindOf(levelLetter);
@@ -567,10 +567,10 @@ int MENUDISPLAYTIMEENTRY(std::string& commandLine) {
                 }
                 if (level == kLevelsUser && !usableName(levelName, "Level list name", kCaption)) break;
                 if (time == kHoursUser && !usableName(hourName, "Hour list name", kCaption)) break;
-                const float lat = signedValue(dialog->getReal(kTimeLatitude),
-                                              firstUpper(dialog->getText(kTimeLatitudeLetter)), 5);
-                const float lon = signedValue(dialog->getReal(kTimeLongitude),
-                                              firstUpper(dialog->getText(kTimeLongitudeLetter)), 6);
+                const float lat = sectionSigned(dialog->getReal(kTimeLatitude),
+                                              sectionFirstUpper(dialog->getText(kTimeLatitudeLetter)), 5);
+                const float lon = sectionSigned(dialog->getReal(kTimeLongitude),
+                                              sectionFirstUpper(dialog->getText(kTimeLongitudeLetter)), 6);
                 hide();
                 S.SectionLevelChoice = int16_t(level);
                 S.SectionHourChoice = int16_t(time);
@@ -578,7 +578,7 @@ int MENUDISPLAYTIMEENTRY(std::string& commandLine) {
                 S.timeDialogTimeLetter = timeLetterOf(time, timeLetter);
                 S.timeDialogLevelName = core::fmtA(levelName, 4);
                 S.timeDialogHourName = core::fmtA(hourName, 4);
-                if (!writeMacro(timeSectionMacro(level, levelName, time, hourName, lat, lon), kCaption))
+                if (!writeSectionMacro(timeSectionMacro(level, levelName, time, hourName, lat, lon), kCaption))
                     return status;
                 S.TimeSectionChosenFlag = true;
                 lineEnd(commandLine);

@@ -19,7 +19,7 @@ std::optional<fs::path>& rootSlot() {
     return root;
 }
 
-std::string trimRight(std::string_view s) {
+std::string trimNameEnd(std::string_view s) {
     size_t n = s.size();
     while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0' || s[n - 1] == '\r' || s[n - 1] == '\n')) --n;
     return std::string(s.substr(0, n));
@@ -68,7 +68,7 @@ const fs::path& core::installRoot() {
 void core::setInstallRoot(const fs::path& root) { rootSlot() = root; }
 
 fs::path core::mapPathExact(std::string_view name) {
-    std::string s = trimRight(name);
+    std::string s = trimNameEnd(name);
     // Leading blanks are never part of a file name.
     size_t b = 0;
     while (b < s.size() && s[b] == ' ') ++b;

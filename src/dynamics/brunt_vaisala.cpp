@@ -17,7 +17,7 @@
 namespace kest {
 namespace {
 
-constexpr double kGravity = 9.80616;
+constexpr double kBvGravity = 9.80616;
 constexpr double kHypsometric = 29.271399;  // R/g, m/K
 constexpr double kKappa = 0.2857143;
 constexpr double kTwoPi = 6.2831855;
@@ -174,7 +174,7 @@ void CALCBVF(std::span<float> grids, int32_t nx, int32_t ny, int mode, int k, in
         float r = kMissing;
         if (!core::isMissing(dz[i]) && !core::isMissing(dTheta[i]) && !core::isMissing(meanTheta[i]) &&
             dz[i] != 0.0f && meanTheta[i] != 0.0f) {
-            const double n2 = kGravity * dTheta[i] / (double(dz[i]) * meanTheta[i]);
+            const double n2 = kBvGravity * dTheta[i] / (double(dz[i]) * meanTheta[i]);
             if (mode == 1)
                 r = float(n2);
             else if (n2 > 0.0)

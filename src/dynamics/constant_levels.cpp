@@ -36,7 +36,7 @@ int displayKind() {
 }
 
 // The three digits of a level code ("H050" 50); -1 when they are not digits.
-int digitsOf(Word level) {
+int levelDigitsOf(Word level) {
     int v = 0;
     for (int i = 1; i < 4; ++i) {
         const char c = level.at(i);
@@ -141,7 +141,7 @@ void GETCONSTHGHT(Word code, std::span<float> grids, int k, int32_t nx, int32_t 
     };
     std::vector<Word> codes;
     std::vector<int32_t> pressures;
-    const int digits = digitsOf(level);
+    const int digits = levelDigitsOf(level);
     if (digits < 0 || grids.size() < size_t(k) * n) {
         fail(301);
         return;
@@ -243,7 +243,7 @@ void GETCONSTSIGMA(Word code, std::span<float> grids, int k, int32_t nx, int32_t
         status = st;
     };
     std::vector<Word> listed;
-    const int sigmaT = digitsOf(level);
+    const int sigmaT = levelDigitsOf(level);
     if (sigmaT < 0 || grids.size() < size_t(k) * n) {
         fail(301);
         return;

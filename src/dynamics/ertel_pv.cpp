@@ -30,12 +30,11 @@
 namespace kest {
 namespace {
 
-using dynamics::kMissing;
 
 constexpr float kCp = 1004.5f;
-constexpr float kKappa = 0.2857143f;
-constexpr float kGravity = 9.81f;
-constexpr float kGravityKappa = kGravity * kKappa;
+constexpr float kPvKappa = 0.2857143f;
+constexpr float kPvGravity = 9.81f;
+constexpr float kGravityKappa = kPvGravity * kPvKappa;
 constexpr float kReferencePressure = 1000.0f;  // hPa
 constexpr float kSmallestThetaStep = 0.01f;    // K between neighbouring levels
 constexpr float kSmallestEta = 1.0e-8f;        // s-1, and the bound of the half-level PV
@@ -48,7 +47,7 @@ constexpr float kOutputScale = 100.0f;
 
 // The work of one call: the column on the full levels (1..N bottom up) and the
 // grid distances.
-struct Column {
+struct PvColumn {
     int32_t nx = 0, ny = 0, levels = 0;
     std::vector<float> u, v, theta, z1, d, f;
     float dyConstant = 0.0f;  // the row interval, or 0: d serves in y as well
@@ -80,7 +79,7 @@ float boundWithSignOf(float coriolis, float value, float least) {
 
 // The streamfunction of half level k (1 or N - 1): the edge walk, then the
 // relaxation of del^2 psi = zeta inside.
-std::vector<float> streamFunction(const Column& c, int k, float geopotential11, float omega) {
+std::vector<float> streamFunction(const PvColumn& c, int k, float geopotential11, float omega) {
     const int nx = c.nx, ny = c.ny;
     std::vector<float> psi(c.n(), 0.0f);
     std::vector<float> forcing(c.n(), 0.0f);
@@ -140,7 +139,7 @@ std::vector<float> streamFunction(const Column& c, int k, float geopotential11, 
 
 class ErtelPV {
   public:
-    explicit ErtelPV(Column& c) : c_(c), half_(size_t(c.levels) + 1) {}
+    explicit ErtelPV(PvColumn& c) : c_(c), half_(size_t(c.levels) + 1) {}
 
     // PV on half level m (0..N), interior computed, edges extrapolated.
     const std::vector<float>& halfLevel(int m) {
@@ -155,7 +154,7 @@ class ErtelPV {
     }
 
   private:
-    Column& c_;
+    PvColumn& c_;
     std::vector<std::vector<float>> half_;
     std::vector<float> psiBottom_, psiTop_;  // half levels 0 and N
 
@@ -168,7 +167,7 @@ class ErtelPV {
         // Geopotential of half level k at the first point, hydrostatically in pi
         // from the lowest height.
         const size_t p11 = c_.at(1, 1);
-        float phi = kGravity * c_.z1[p11] + 0.5f * (c_.piHalf[1] - c_.piHalf[0]) * c_.theta[p11];
+        float phi = kPvGravity * c_.z1[p11] + 0.5f * (c_.piHalf[1] - c_.piHalf[0]) * c_.theta[p11];
         for (int m = 1; m <= k; ++m) phi -= (c_.piHalf[size_t(m)] - c_.piHalf[size_t(m - 1)]) * c_.T(1, 1, m);
         const float omega = 2.0f - 3.1415927f * std::sqrt(2.0f / float((c_.nx - 1) * (c_.nx - 1)) +
                                                           2.0f / float((c_.ny - 1) * (c_.ny - 1)));
@@ -186,7 +185,7 @@ class ErtelPV {
     }
 
     void compute(int k, std::vector<float>& h) {
-        const Column& c = c_;
+        const PvColumn& c = c_;
         const int n = c.levels;
         const auto& ph = c.piHalf;
         const std::vector<float>* psi = nullptr;
@@ -258,13 +257,13 @@ void CALCERPV(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t slot, 
     const size_t n = size_t(nx) * size_t(ny);
     float* out = gridStack.data() + size_t(slot - 1) * n;
     auto fail = [&](int32_t st) {
-        std::fill_n(out, n, kMissing);
+        std::fill_n(out, n, dynamics::kMissing);
         status = st;
     };
     status = 0;
     if (nx < 3 || ny < 3) return fail(2);
 
-    Column c;
+    PvColumn c;
     c.nx = nx;
     c.ny = ny;
     c.d.resize(n);
@@ -311,7 +310,7 @@ void CALCERPV(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t slot, 
     // Exner function on the full and half levels.
     c.pi.resize(size_t(levelCount));
     for (int k = 0; k < levelCount; ++k)
-        c.pi[size_t(k)] = kCp * std::pow(pressures[size_t(k)] / kReferencePressure, kKappa);
+        c.pi[size_t(k)] = kCp * std::pow(pressures[size_t(k)] / kReferencePressure, kPvKappa);
     c.piHalf.resize(size_t(levelCount) + 1);
     for (int m = 1; m <= levelCount - 1; ++m)
         c.piHalf[size_t(m)] = 0.5f * (c.pi[size_t(m - 1)] + c.pi[size_t(m)]);
@@ -319,7 +318,7 @@ void CALCERPV(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t slot, 
     c.piHalf[size_t(levelCount)] = 2.0f * c.pi[size_t(levelCount - 1)] - c.piHalf[size_t(levelCount - 1)];
     c.pHalf.resize(c.piHalf.size());
     for (size_t m = 0; m < c.piHalf.size(); ++m)
-        c.pHalf[m] = kReferencePressure * std::pow(c.piHalf[m] / kCp, 1.0f / kKappa);
+        c.pHalf[m] = kReferencePressure * std::pow(c.piHalf[m] / kCp, 1.0f / kPvKappa);
 
     // Static stability: theta at least 0.01 K above the level below.
     for (size_t p = 0; p < n; ++p)

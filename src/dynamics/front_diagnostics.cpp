@@ -17,7 +17,6 @@ namespace kest {
 namespace {
 
 using dynamics::isMissing;
-using dynamics::kMissing;
 
 // The frontal strength of theta-e at the current level and its gradient.
 struct FrontalStrength {
@@ -37,14 +36,14 @@ int32_t frontalStrength(FrontalStrength& s, int32_t nx, int32_t ny) {
     s.thy = dynamics::ddy(s.thetaE, s.d, nx, ny);
     std::vector<float> strength(n);
     for (size_t p = 0; p < n; ++p)
-        strength[p] = isMissing(s.thx[p]) || isMissing(s.thy[p]) ? kMissing : std::hypot(s.thx[p], s.thy[p]);
+        strength[p] = isMissing(s.thx[p]) || isMissing(s.thy[p]) ? dynamics::kMissing : std::hypot(s.thx[p], s.thy[p]);
     s.sx = dynamics::ddx(strength, s.d, nx, ny);
     s.sy = dynamics::ddy(strength, s.d, nx, ny);
     return 0;
 }
 
 float product(float a, float b, float c, float e) {
-    return isMissing(a) || isMissing(b) || isMissing(c) || isMissing(e) ? kMissing : a * b + c * e;
+    return isMissing(a) || isMissing(b) || isMissing(c) || isMissing(e) ? dynamics::kMissing : a * b + c * e;
 }
 
 }  // namespace
@@ -83,7 +82,7 @@ void FRNTWAVE(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t c, int
     std::vector<float> a(n);
     for (size_t p = 0; p < n; ++p) {
         if (isMissing(f[p]) || std::fabs(f[p]) < kSmallestCoriolis || isMissing(zx[p]) || isMissing(zy[p])) {
-            a[p] = kMissing;
+            a[p] = dynamics::kMissing;
             continue;
         }
         const float ug = -kGravity * zy[p] / f[p], vg = kGravity * zx[p] / f[p];

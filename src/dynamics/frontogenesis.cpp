@@ -29,7 +29,6 @@ namespace kest {
 namespace {
 
 using dynamics::isMissing;
-using dynamics::kMissing;
 
 // Vertical velocity (the field "VVEL") to omega with p in hPa and T in K.
 constexpr float kOmegaGravity = 9.807f;
@@ -58,7 +57,7 @@ void frontogenesisTwin(Twin twin, const float* u, const float* v, float* out, in
     status = 0;
     const size_t n = size_t(nx) * size_t(ny);
     if (mode < 1 || mode > 4) {
-        std::fill_n(out, n, kMissing);
+        std::fill_n(out, n, dynamics::kMissing);
         return;
     }
     std::vector<float> d(n);
@@ -109,7 +108,7 @@ void frontogenesisTwin(Twin twin, const float* u, const float* v, float* out, in
         for (size_t p = 0; p < n; ++p) {
             const float ta = below[p], tk = theta[p], tb = above[p];
             if (anyMissing({ta, tk, tb})) {
-                thetaDp[p] = kMissing;
+                thetaDp[p] = dynamics::kMissing;
             } else if (k == 0 || k == count - 1) {
                 thetaDp[p] = (ta - tb) / (pa - pb);
             } else {
@@ -117,7 +116,7 @@ void frontogenesisTwin(Twin twin, const float* u, const float* v, float* out, in
                 thetaDp[p] = ((ta - tk) * d2 / d1 + d1 * (tk - tb) / d2) / (d1 + d2);
             }
             omega[p] = anyMissing({w[p], t[p]}) || t[p] <= 0.0f
-                           ? kMissing
+                           ? dynamics::kMissing
                            : -pk * w[p] * kOmegaGravity / (t[p] * kOmegaGasConstant);
         }
     }
@@ -127,7 +126,7 @@ void frontogenesisTwin(Twin twin, const float* u, const float* v, float* out, in
     Derivatives gw;
     if (tilting) gw = gradient(omega, d, nx, ny);
 
-    std::vector<float> result(n, kMissing);
+    std::vector<float> result(n, dynamics::kMissing);
     for (int j = 2; j <= ny - 1; ++j)
         for (int i = 2; i <= nx - 1; ++i) {
             const size_t p = size_t(j - 1) * size_t(nx) + size_t(i - 1);
@@ -207,7 +206,7 @@ void CALCFRTG(const float* u, const float* v, float* out, std::span<float> work,
     DDY(theta.data(), ty, d.data(), nx, ny, 1, i2, 1, j2);
     for (size_t p = 0; p < n; ++p) {
         if (anyMissing({ux[p], uy[p], vx[p], vy[p], tx[p], ty[p]})) {
-            out[p] = kMissing;
+            out[p] = dynamics::kMissing;
             continue;
         }
         const float g = std::sqrt(tx[p] * tx[p] + ty[p] * ty[p]);

@@ -31,7 +31,7 @@
 namespace kest {
 namespace {
 
-constexpr double kKappa = 0.2857143;
+constexpr double kThetaKappa = 0.2857143;
 constexpr double kPiOf1050 = 7.2978845;      // 1050^kappa
 constexpr double kMontgomery = 102.4473;     // cp/g (m/K)
 constexpr double kMontgomeryPi = 14.235005;  // 102.4473 / 1000^kappa
@@ -47,9 +47,9 @@ struct ColumnLevel {
     bool hasU = false, hasV = false, hasW = false, hasM = false;
 };
 
-class Column {
+class IsentropicColumn {
   public:
-    Column(Word code, int16_t hour, int32_t nx, int32_t ny)
+    IsentropicColumn(Word code, int16_t hour, int32_t nx, int32_t ny)
         : code_(code), hour_(hour), nx_(nx), ny_(ny), n_(size_t(nx) * size_t(ny)) {}
 
     size_t n() const { return n_; }
@@ -122,9 +122,9 @@ void VINTSY(const float* m1, const float* m2, const float* p1, const float* p2, 
         const double dlo = std::fabs(double(p1[i]) - pt[i]), dup = std::fabs(double(p2[i]) - pt[i]);
         double ma = 0.0, mb = 0.0;
         if (pt[i] > p2[i])
-            ma = m1[i] + kMontgomeryPi * (thetaT - th1[i]) * std::pow((double(p1[i]) + pt[i]) / 2.0, kKappa);
+            ma = m1[i] + kMontgomeryPi * (thetaT - th1[i]) * std::pow((double(p1[i]) + pt[i]) / 2.0, kThetaKappa);
         if (pt[i] < p1[i])
-            mb = m2[i] + kMontgomeryPi * (thetaT - th2[i]) * std::pow((double(p2[i]) + pt[i]) / 2.0, kKappa);
+            mb = m2[i] + kMontgomeryPi * (thetaT - th2[i]) * std::pow((double(p2[i]) + pt[i]) / 2.0, kThetaKappa);
         else
             mb = ma;
         if (pt[i] <= p2[i]) ma = mb;
@@ -215,7 +215,7 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
         return;
     }
     const double tt = thetaT;
-    Column col(code, hour, nx, ny);
+    IsentropicColumn col(code, hour, nx, ny);
 
     // 8. The usable levels: those with a potential temperature (the first
     // one always stays). F is the position of the first pressure level.
@@ -334,7 +334,7 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
         for (size_t i = 0; i < n; ++i) {
             lv.m[i] = (missingAt(lv.p[i]) || missingAt(lv.theta[i]) || missingAt(z[i]))
                           ? kMissing
-                          : float(kMontgomery * std::pow(lv.p[i] * 0.001, kKappa) * lv.theta[i] + z[i]);
+                          : float(kMontgomery * std::pow(lv.p[i] * 0.001, kThetaKappa) * lv.theta[i] + z[i]);
         }
         lv.hasM = true;
     };
@@ -449,7 +449,7 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
             if (lowerTest && tt <= thLo) continue;
             if (upperTest && tt > thUp) continue;
             const double w = (tt - thLo) / (double(thUp) - thLo);
-            const double piLo = std::pow(double(pLo), kKappa), piUp = std::pow(double(pUp), kKappa);
+            const double piLo = std::pow(double(pLo), kThetaKappa), piUp = std::pow(double(pUp), kThetaKappa);
             const double piT = std::clamp(piLo + w * (piUp - piLo), 3.0, 8.0);
             double p = std::pow(piT, 3.5);
             if (tt < thLo) p = std::min(p, double(pLo) + 10.0 * (thLo - tt));
@@ -457,7 +457,7 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
             found[i] = 1;
             --open;
             const double limit = from2 ? bottomLimitFrom2 : bottomP[i];
-            const double piP = (!missingAt(float(limit)) && p > limit) ? kPiOf1050 : std::pow(p, kKappa);
+            const double piP = (!missingAt(float(limit)) && p > limit) ? kPiOf1050 : std::pow(p, kThetaKappa);
             const double f = piLo != piUp ? (piLo - piP) / (piLo - piUp) : 0.0;
             auto interp = [&](const std::vector<float>& a, const std::vector<float>& b) {
                 if (missingAt(a[i]) || missingAt(b[i])) return kMissing;
@@ -498,7 +498,7 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
         float r = kMissing;
         if (found[i]) {
             if (temperature)
-                r = float(tt * std::pow(pres[i] * 0.001, kKappa));
+                r = float(tt * std::pow(pres[i] * 0.001, kThetaKappa));
             else if (code == Word("PSYM"))
                 r = mSet[i] && !missingAt(mRes[i]) ? mRes[i] * 0.1f : kMissing;
             else

@@ -24,7 +24,6 @@ namespace kest {
 namespace {
 
 using dynamics::isMissing;
-using dynamics::kMissing;
 
 // 1e4 x g / (100 Pa per hPa).
 constexpr float kScaledGravityPerHpa = 9.80616f * 1.0e4f / 100.0f;
@@ -41,14 +40,14 @@ std::vector<float> absoluteVorticity(const std::vector<float>& ubar, const std::
     const auto uy = dynamics::ddy(ubar, d, nx, ny);
     std::vector<float> eta(f.size());
     for (size_t p = 0; p < eta.size(); ++p)
-        eta[p] = isMissing(vx[p]) || isMissing(uy[p]) || isMissing(f[p]) ? kMissing : vx[p] - uy[p] + f[p];
+        eta[p] = isMissing(vx[p]) || isMissing(uy[p]) || isMissing(f[p]) ? dynamics::kMissing : vx[p] - uy[p] + f[p];
     return eta;
 }
 
 std::vector<float> mean(const std::vector<float>& a, const std::vector<float>& b) {
     std::vector<float> m(a.size());
     for (size_t p = 0; p < m.size(); ++p)
-        m[p] = isMissing(a[p]) || isMissing(b[p]) ? kMissing : 0.5f * (a[p] + b[p]);
+        m[p] = isMissing(a[p]) || isMissing(b[p]) ? dynamics::kMissing : 0.5f * (a[p] + b[p]);
     return m;
 }
 
@@ -67,7 +66,7 @@ void CALCPV(std::span<float> gridStack, int32_t slot, int32_t nx, int32_t ny, Wo
     const size_t n = size_t(nx) * size_t(ny);
     float* out = gridStack.data() + size_t(slot - 1) * n;
     auto fail = [&](int32_t st) {
-        std::fill_n(out, n, kMissing);
+        std::fill_n(out, n, dynamics::kMissing);
         status = st;
     };
     status = 0;
@@ -120,7 +119,7 @@ void CALCPV(std::span<float> gridStack, int32_t slot, int32_t nx, int32_t ny, Wo
         const bool missing = isMissing(th1[p]) || isMissing(th2[p]) || isMissing(w.u1[p]) ||
                              isMissing(w.u2[p]) || isMissing(w.v1[p]) || isMissing(w.v2[p]) ||
                              isMissing(thx[p]) || isMissing(thy[p]) || isMissing(eta[p]) || dth == 0.0f;
-        r[p] = missing ? kMissing : (du * thy[p] - dv * thx[p] + eta[p] * dth) * scale;
+        r[p] = missing ? dynamics::kMissing : (du * thy[p] - dv * thx[p] + eta[p] * dth) * scale;
     }
     if (pv.PVForm == 2) dynamics::advectInterior(r, uBar, vBar, d, nx, ny);
     std::copy(r.begin(), r.end(), out);
@@ -131,7 +130,7 @@ void CALCIPV(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t slot, W
     const size_t n = size_t(nx) * size_t(ny);
     float* out = gridStack.data() + size_t(slot - 1) * n;
     auto fail = [&](int32_t st) {
-        std::fill_n(out, n, kMissing);
+        std::fill_n(out, n, dynamics::kMissing);
         status = st;
     };
     status = 0;
@@ -178,7 +177,7 @@ void CALCIPV(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t slot, W
         // 0 where both isentropes are under the ground.
         const float dp = p1[p] - p2[p];
         const bool missing = isMissing(p1[p]) || isMissing(p2[p]) || isMissing(eta[p]) || dp == 0.0f;
-        r[p] = missing ? kMissing : kScaledGravityPerHpa * eta[p] * dTheta / dp;
+        r[p] = missing ? dynamics::kMissing : kScaledGravityPerHpa * eta[p] * dTheta / dp;
     }
     if (pv.IsentropicPVForm == 2) dynamics::advectInterior(r, uBar, vBar, d, nx, ny);
     std::copy(r.begin(), r.end(), out);

@@ -18,7 +18,6 @@ namespace kest {
 namespace {
 
 using dynamics::isMissing;
-using dynamics::kMissing;
 
 bool missing(std::initializer_list<float> values) {
     for (float v : values)
@@ -28,7 +27,7 @@ bool missing(std::initializer_list<float> values) {
 
 // The new pair of the two-hour winds: slots c and c + 1 all 9.9E31.
 void missingPair(std::span<float> gridStack, size_t n, int32_t c) {
-    std::fill_n(gridStack.data() + size_t(c - 1) * n, 2 * n, kMissing);
+    std::fill_n(gridStack.data() + size_t(c - 1) * n, 2 * n, dynamics::kMissing);
 }
 
 }  // namespace
@@ -44,7 +43,7 @@ void CALCJCBN(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t& count
     const auto bx = dynamics::ddx(gb, d, nx, ny), by = dynamics::ddy(gb, d, nx, ny);
     count -= 1;
     for (size_t p = 0; p < n; ++p)
-        a[p] = !haveDistances || missing({ax[p], ay[p], bx[p], by[p]}) ? kMissing
+        a[p] = !haveDistances || missing({ax[p], ay[p], bx[p], by[p]}) ? dynamics::kMissing
                                                                        : ax[p] * by[p] - ay[p] * bx[p];
 }
 
@@ -71,7 +70,7 @@ void CALCINAD(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t& count
     float* y = x + n;
     for (size_t p = 0; p < n; ++p) {
         if (missing({u1[p], v1[p], u2[p], v2[p], u2x[p], u2y[p], v2x[p], v2y[p], d[p]})) {
-            x[p] = y[p] = kMissing;
+            x[p] = y[p] = dynamics::kMissing;
             continue;
         }
         const float f1 = 2.0f * d[p], f2 = 2.0f * (dyRow > 0.0f ? dyRow : d[p]);
@@ -102,13 +101,13 @@ void CALCISAL(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t& count
     }
     // The tendency of the geostrophic wind: ug = -(g/f) dZ/dy, vg = (g/f) dZ/dx.
     std::vector<float> dz(n);
-    for (size_t p = 0; p < n; ++p) dz[p] = missing({z1[p], z2[p]}) ? kMissing : z2[p] - z1[p];
+    for (size_t p = 0; p < n; ++p) dz[p] = missing({z1[p], z2[p]}) ? dynamics::kMissing : z2[p] - z1[p];
     const auto dzx = dynamics::ddx(dz, d, nx, ny), dzy = dynamics::ddy(dz, d, nx, ny);
     float* x = gridStack.data() + size_t(c - 1) * n;
     float* y = x + n;
     for (size_t p = 0; p < n; ++p) {
         if (missing({f[p], dzx[p], dzy[p]}) || std::fabs(f[p]) < kSmallestCoriolis) {
-            x[p] = y[p] = kMissing;
+            x[p] = y[p] = dynamics::kMissing;
             continue;
         }
         const float ugTendency = -kGravity * dzy[p] / (f[p] * dt);

@@ -25,20 +25,20 @@
 namespace kest {
 namespace {
 
-constexpr double kGravity = 9.80616;
+constexpr double kQgGravity = 9.80616;
 constexpr double kFrontogenesis = -10800.0;
 constexpr double kQFactor = 1.0e9;
 
 using Grid1 = std::vector<float>;
 
-bool anyMissing(std::initializer_list<float> v) {
+bool anyOmegaMissing(std::initializer_list<float> v) {
     for (float x : v)
         if (core::isMissing(x)) return true;
     return false;
 }
 
 // The derivatives over the whole grid.
-struct Derivatives {
+struct OmegaDerivatives {
     const float* dmap;
     int32_t nx, ny;
     Grid1 dx(const float* g) const {
@@ -55,18 +55,18 @@ struct Derivatives {
 
 // 1.0E9 times the divergence of the Q vector of the wind (ua, va) and the
 // potential-temperature gradient (tx, ty).
-Grid1 qDivergence(const Derivatives& d, const Grid1& ua, const Grid1& va, const Grid1& tx, const Grid1& ty) {
+Grid1 qDivergence(const OmegaDerivatives& d, const Grid1& ua, const Grid1& va, const Grid1& tx, const Grid1& ty) {
     const size_t n = ua.size();
     const Grid1 ux = d.dx(ua.data()), uy = d.dy(ua.data()), vx = d.dx(va.data()), vy = d.dy(va.data());
     Grid1 q1(n, kMissing), q2(n, kMissing);
     for (size_t i = 0; i < n; ++i) {
-        if (!anyMissing({ux[i], vx[i], tx[i], ty[i]})) q1[i] = -(ux[i] * tx[i] + vx[i] * ty[i]);
-        if (!anyMissing({uy[i], vy[i], tx[i], ty[i]})) q2[i] = -(uy[i] * tx[i] + vy[i] * ty[i]);
+        if (!anyOmegaMissing({ux[i], vx[i], tx[i], ty[i]})) q1[i] = -(ux[i] * tx[i] + vx[i] * ty[i]);
+        if (!anyOmegaMissing({uy[i], vy[i], tx[i], ty[i]})) q2[i] = -(uy[i] * tx[i] + vy[i] * ty[i]);
     }
     const Grid1 q1x = d.dx(q1.data()), q2y = d.dy(q2.data());
     Grid1 out(n, kMissing);
     for (size_t i = 0; i < n; ++i)
-        if (!anyMissing({q1x[i], q2y[i]})) out[i] = float(kQFactor * (double(q1x[i]) + q2y[i]));
+        if (!anyOmegaMissing({q1x[i], q2y[i]})) out[i] = float(kQFactor * (double(q1x[i]) + q2y[i]));
     return out;
 }
 
@@ -131,7 +131,7 @@ int OMEGAKEST(const float* f, const float* dmap, const float* ps, const float* u
     (void)mesh;
     (void)nlev;
     const size_t n = size_t(nx) * size_t(ny);
-    const Derivatives d{dmap, nx, ny};
+    const OmegaDerivatives d{dmap, nx, ny};
     const Grid1 U(u + size_t(ireq - 1) * n, u + size_t(ireq) * n),
         V(v + size_t(ireq - 1) * n, v + size_t(ireq) * n);
     const Word code = levels[size_t(ireq - 1)];
@@ -141,7 +141,7 @@ int OMEGAKEST(const float* f, const float* dmap, const float* ps, const float* u
     Grid1 divL(n, kMissing);
     const double sign = ireq > itop ? -1.0 : 1.0;
     for (size_t i = 0; i < n; ++i)
-        if (!anyMissing({ux[i], vy[i]})) divL[i] = float(sign * (double(ux[i]) + vy[i]));
+        if (!anyOmegaMissing({ux[i], vy[i]})) divL[i] = float(sign * (double(ux[i]) + vy[i]));
 
     // 2-3. The surface term: the pressure-gradient term multiplies grids
     // that hold nothing here, so it is zero, and the surface estimate is the
@@ -171,7 +171,7 @@ int OMEGAKEST(const float* f, const float* dmap, const float* ps, const float* u
         // dilatation lies at half the angle atan2(shearing, stretching).
         Grid1 fg(n, kMissing);
         for (size_t i = 0; i < n; ++i) {
-            if (anyMissing({ux[i], uy[i], vx[i], vy[i], tx[i], ty[i]})) continue;
+            if (anyOmegaMissing({ux[i], uy[i], vx[i], vy[i], tx[i], ty[i]})) continue;
             const double d1 = double(ux[i]) - vy[i], d2 = double(vx[i]) + uy[i];
             const double a = std::atan2(d2, d1);
             const double def = std::sqrt(d1 * d1 + d2 * d2), div = double(ux[i]) + vy[i];
@@ -192,13 +192,13 @@ int OMEGAKEST(const float* f, const float* dmap, const float* ps, const float* u
             const Grid1 zx = d.dx(z.data()), zy = d.dy(z.data());
             Grid1 ug(n, kMissing), vg(n, kMissing);
             for (size_t i = 0; i < n; ++i) {
-                if (anyMissing({zx[i], zy[i], f[i]})) continue;
+                if (anyOmegaMissing({zx[i], zy[i], f[i]})) continue;
                 if (f[i] == 0.0f) {
                     ug[i] = vg[i] = 0.0f;
                     continue;
                 }
-                ug[i] = float(-kGravity * zy[i] / f[i]);
-                vg[i] = float(kGravity * zx[i] / f[i]);
+                ug[i] = float(-kQgGravity * zy[i] / f[i]);
+                vg[i] = float(kQgGravity * zx[i] / f[i]);
             }
             qg = qDivergence(d, ug, vg, tx, ty);
             qw = qDivergence(d, U, V, tx, ty);
@@ -209,7 +209,7 @@ int OMEGAKEST(const float* f, const float* dmap, const float* ps, const float* u
         // 10.
         const double half = 0.5 * std::atoi(code.str().c_str());
         for (size_t i = 0; i < n; ++i) {
-            if (anyMissing({divL[i], qg[i], fg[i], qw[i]})) continue;
+            if (anyOmegaMissing({divL[i], qg[i], fg[i], qw[i]})) continue;
             const double t = double(divL[i]) + qg[i] + fg[i] + 0.25 * qw[i];
             if (!core::isMissing(ps[i]) && ps[i] <= half) {
                 if (!core::isMissing(omegaS[i])) result[i] = float(0.5 * (t + omegaS[i]));

@@ -53,7 +53,7 @@ void line(std::initializer_list<Point> pts) {
     ILINE(int(x.size()), x.data(), y.data());
 }
 
-int32_t symbolColour(int word) { return settingsState().colourTable.SymbolColours[size_t(word - 1)]; }
+int32_t stationSymbolColour(int word) { return settingsState().colourTable.SymbolColours[size_t(word - 1)]; }
 int32_t backgroundColour() { return settingsState().colourTable.MapBackgroundColour; }
 
 // Sets DevLineWidth alone.
@@ -143,20 +143,20 @@ int IWTHR(int32_t code, int32_t x, int32_t y, int32_t slotX, int32_t slotY, floa
     const SymbolRow* row = graphics::presentWeatherRow(code);
     if (!row) return 0;
     int32_t width = graphicsState().kernel.WeatherWidth;
-    return ISYMB(x, y, slotX, slotY, scale, width, row->data(), symbolColour(3));
+    return ISYMB(x, y, slotX, slotY, scale, width, row->data(), stationSymbolColour(3));
 }
 
 int IPWTH(int32_t code, int32_t x, int32_t y, int32_t slotX, int32_t slotY, float scale) {
     if (code < 3 || code > 9) return 0;
     int32_t width = 0;
     return ISYMB(x, y, slotX, slotY, scale, width, PastWeatherSymbolTable[size_t(code)].data(),
-                 symbolColour(7));
+                 stationSymbolColour(7));
 }
 
 int ISPCL(int32_t code, int32_t x, int32_t y, int32_t slotX, int32_t slotY, float scale) {
     if (code < 0 || code > 50) return 0;
     const int32_t colour =
-        (code >= 11 && code <= 13) ? graphicsState().attributes.MajorColour : symbolColour(3);
+        (code >= 11 && code <= 13) ? graphicsState().attributes.MajorColour : stationSymbolColour(3);
     int32_t width = graphicsState().kernel.SpecialSymbolWidth;
     return ISYMB(x, y, slotX, slotY, scale, width, SpecialSymbolTable[size_t(code)].data(), colour);
 }
@@ -220,7 +220,7 @@ int ISKY(int32_t cover, int32_t x, int32_t y, int32_t slotX, int32_t slotY, floa
     IGrColourN(backgroundColour());
     ICIRC(c.x, c.y, rf, 60);
     fullDisc();
-    IGrColourN(symbolColour(1));
+    IGrColourN(stationSymbolColour(1));
     ICIRC(c.x, c.y, rf, 60);
     // The right half, filled for four eighths and more.
     auto rightHalf = [&]() {

@@ -15,36 +15,36 @@ namespace kest {
 
 namespace {
 
-constexpr double kDegree = 0.017453292;  // radians per degree
+constexpr double kWindDegree = 0.017453292;  // radians per degree
 
-struct Point {
+struct WindPoint {
     int32_t x, y;
 };
 
 // The point at angle a (degrees) and distance r from p.
-Point toward(Point p, double a, double r) {
+WindPoint toward(WindPoint p, double a, double r) {
     const auto& k = graphicsState().kernel;
-    return {p.x + k.clip.sx * graphics::roundHalfAway(r * std::cos(a * kDegree)),
-            p.y + k.clip.sy * graphics::roundHalfAway(r * std::sin(a * kDegree))};
+    return {p.x + k.clip.sx * graphics::roundHalfAway(r * std::cos(a * kWindDegree)),
+            p.y + k.clip.sy * graphics::roundHalfAway(r * std::sin(a * kWindDegree))};
 }
 
 // Inside the clip window, its edges included.
-bool inWindow(int32_t x, int32_t y) {
+bool windInWindow(int32_t x, int32_t y) {
     const auto& w = graphicsState().kernel.clip;
     return (int64_t(x) - w.xmin) * w.sx >= 0 && (int64_t(x) - w.xmax) * w.sx <= 0 &&
            (int64_t(y) - w.ymin) * w.sy >= 0 && (int64_t(y) - w.ymax) * w.sy <= 0;
 }
 
-void line(std::initializer_list<Point> pts) {
+void windLine(std::initializer_list<WindPoint> pts) {
     std::vector<int32_t> x, y;
-    for (const Point& p : pts) {
+    for (const WindPoint& p : pts) {
         x.push_back(p.x);
         y.push_back(p.y);
     }
     ILINE(int(x.size()), x.data(), y.data());
 }
 
-int32_t symbolColour(int word) { return settingsState().colourTable.SymbolColours[size_t(word - 1)]; }
+int32_t windSymbolColour(int word) { return settingsState().colourTable.SymbolColours[size_t(word - 1)]; }
 
 }  // namespace
 
@@ -67,10 +67,10 @@ BarbFlags barbFlags(double knots) {
 
 int IBARB(int32_t x, int32_t y, float speed, float direction, int32_t side, const int32_t style[3],
           float size) {
-    const Point s{x, y};
+    const WindPoint s{x, y};
     if (speed < 0.5f && style[2] == 1) {
-        if (inWindow(x, y)) {
-            IGrColourN(symbolColour(1));
+        if (windInWindow(x, y)) {
+            IGrColourN(windSymbolColour(1));
             ICIRC(x, y, 0.13f * size, 40);
         }
         return 0;
@@ -81,28 +81,28 @@ int IBARB(int32_t x, int32_t y, float speed, float direction, int32_t side, cons
     double length = size;
     const int slots = 2 * pennants + barbs + half;
     if (slots > 6) length += (slots - 6) * d;
-    if (!inWindow(x, y)) return 0;
+    if (!windInWindow(x, y)) return 0;
 
-    IGrColourN(symbolColour(8));
-    line({s, toward(s, direction, length)});
+    IGrColourN(windSymbolColour(8));
+    windLine({s, toward(s, direction, length)});
     const double phi = double(direction) - double(side) * 70.0;
     const auto& k = graphicsState().kernel;
-    const Point vec{k.clip.sx * graphics::roundHalfAway(e * std::cos(phi * kDegree)),
-                    k.clip.sy * graphics::roundHalfAway(e * std::sin(phi * kDegree))};
+    const WindPoint vec{k.clip.sx * graphics::roundHalfAway(e * std::cos(phi * kWindDegree)),
+                    k.clip.sy * graphics::roundHalfAway(e * std::sin(phi * kWindDegree))};
     auto slot = [&](int j) { return toward(s, direction, length - j * d); };
-    auto plus = [&](Point p) { return Point{p.x + vec.x, p.y + vec.y}; };
+    auto plus = [&](WindPoint p) { return WindPoint{p.x + vec.x, p.y + vec.y}; };
     for (int i = 0; i < pennants; ++i) {
-        const Point a = slot(2 * i), b = slot(2 * i + 1);
-        line({b, plus(b), a});
+        const WindPoint a = slot(2 * i), b = slot(2 * i + 1);
+        windLine({b, plus(b), a});
     }
     for (int i = 0; i < barbs; ++i) {
-        const Point p = slot(2 * pennants + i);
-        line({p, plus(p)});
+        const WindPoint p = slot(2 * pennants + i);
+        windLine({p, plus(p)});
     }
     if (half == 1) {
         const int j = 2 * pennants + barbs;
-        const Point p = slot(j == 0 ? 1 : j);
-        line({p, toward(p, phi, d)});
+        const WindPoint p = slot(j == 0 ? 1 : j);
+        windLine({p, toward(p, phi, d)});
     }
     return 0;
 }
@@ -110,15 +110,15 @@ int IBARB(int32_t x, int32_t y, float speed, float direction, int32_t side, cons
 int IARRW(int32_t x, int32_t y, float speed, float direction, const int32_t style[3], float scale,
           float headSize) {
     const double l = speed < 0.5f ? 0.0 : double(scale) * speed * 0.5;
-    if (!inWindow(x, y)) return 0;
-    const Point s{x, y};
-    IGrColourN(symbolColour(8));
-    line({s, toward(s, direction, l)});
+    if (!windInWindow(x, y)) return 0;
+    const WindPoint s{x, y};
+    IGrColourN(windSymbolColour(8));
+    windLine({s, toward(s, direction, l)});
     const double g = double(headSize) * 0.8660254;
     const double a = style[0] == 2 ? l + 0.75 * g : l;
-    const Point tip = toward(s, direction, a);
-    const Point b1 = toward(tip, double(direction) - 150.0, headSize);
-    const Point b2 = toward(tip, double(direction) + 150.0, headSize);
+    const WindPoint tip = toward(s, direction, a);
+    const WindPoint b1 = toward(tip, double(direction) - 150.0, headSize);
+    const WindPoint b2 = toward(tip, double(direction) + 150.0, headSize);
     const int32_t hx[3] = {b1.x, tip.x, b2.x}, hy[3] = {b1.y, tip.y, b2.y};
     if (style[0] == 2)
         IFILL(3, hx, hy);
@@ -130,8 +130,8 @@ int IARRW(int32_t x, int32_t y, float speed, float direction, const int32_t styl
 int IARC(int32_t x, int32_t y, float rx, float ry, int segments, float start, float end, float ends[4],
          bool fill, bool close) {
     const int n = std::min(std::max(segments + 1, 2), 9999);
-    const double a0 = double(start) * kDegree;
-    double span = (double(end) - double(start)) * kDegree;
+    const double a0 = double(start) * kWindDegree;
+    double span = (double(end) - double(start)) * kWindDegree;
     if (std::fabs(span) > 6.2831855) span = 6.2831855;
     const double step = span / (n - 1);
     const auto& k = graphicsState().kernel;

@@ -11,10 +11,10 @@ namespace {
 
 // Logs "<name> start" on construction and "<name> end" on destruction when
 // tracing is on.
-struct Trace {
+struct KernelTrace {
     const char* name;
-    explicit Trace(const char* n) : name(n) { core::traceStart(name); }
-    ~Trace() { core::traceEnd(name); }
+    explicit KernelTrace(const char* n) : name(n) { core::traceStart(name); }
+    ~KernelTrace() { core::traceEnd(name); }
 };
 
 // Calls f(index) for every point of the sub-rectangle clipped to the grid,
@@ -41,7 +41,7 @@ constexpr float kRadToDeg = 57.295f;
 }  // namespace
 
 void ACONST(float* grid, int32_t nx, int32_t ny, float value) {
-    Trace t("aconst");
+    KernelTrace t("aconst");
     const size_t n = pointCount(nx, ny);
     if (n == 0) return;
     std::fill(grid, grid + n, value);
@@ -50,7 +50,7 @@ void ACONST(float* grid, int32_t nx, int32_t ny, float value) {
 
 void GADDC(const float* in, float* out, float constant, int32_t nx, int32_t ny, int16_t i1, int16_t i2,
            int16_t j1, int16_t j2) {
-    Trace t("gaddc");
+    KernelTrace t("gaddc");
     forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
         const float x = in[k];
         out[k] = x > kKernelMissingInput ? kKernelMissing : x + constant;
@@ -59,7 +59,7 @@ void GADDC(const float* in, float* out, float constant, int32_t nx, int32_t ny, 
 
 void GMULTC(const float* in, float* out, float constant, int32_t nx, int32_t ny, int16_t i1, int16_t i2,
             int16_t j1, int16_t j2) {
-    Trace t("gmultc");
+    KernelTrace t("gmultc");
     forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
         const float x = in[k];
         out[k] = x > kKernelMissingInput ? kKernelMissing : x * constant;
@@ -68,7 +68,7 @@ void GMULTC(const float* in, float* out, float constant, int32_t nx, int32_t ny,
 
 void GSUMDF(const float* a, const float* b, float* out, int16_t sign, int32_t nx, int32_t ny, int16_t i1,
             int16_t i2, int16_t j1, int16_t j2) {
-    Trace t("gsumdf");
+    KernelTrace t("gsumdf");
     forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
         const float x = a[k], y = b[k];
         if (x > kKernelMissingInput || y > kKernelMissingInput)
@@ -80,7 +80,7 @@ void GSUMDF(const float* a, const float* b, float* out, int16_t sign, int32_t nx
 
 void GMLTDV(const float* a, const float* b, float* out, int16_t sign, int32_t nx, int32_t ny, int16_t i1,
             int16_t i2, int16_t j1, int16_t j2) {
-    Trace t("gmltdv");
+    KernelTrace t("gmltdv");
     constexpr float kTiny = 1.0e-25f;
     forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
         const float x = a[k];
@@ -98,7 +98,7 @@ void GMLTDV(const float* a, const float* b, float* out, int16_t sign, int32_t nx
 
 void GMGNTD(const float* u, const float* v, float* out, int32_t nx, int32_t ny, int16_t i1, int16_t i2,
             int16_t j1, int16_t j2) {
-    Trace t("gmgntd");
+    KernelTrace t("gmgntd");
     forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
         const float x = u[k], y = v[k];
         if (x > kKernelMissingInput || y > kKernelMissingInput) {
@@ -113,7 +113,7 @@ void GMGNTD(const float* u, const float* v, float* out, int32_t nx, int32_t ny, 
 
 void GMATH(const float* in, float* out, Word function, int32_t nx, int32_t ny, int16_t i1, int16_t i2,
            int16_t j1, int16_t j2) {
-    Trace t("gmath");
+    KernelTrace t("gmath");
     enum Fn {
         kNone,
         kSine,
@@ -218,7 +218,7 @@ void GMATH(const float* in, float* out, Word function, int32_t nx, int32_t ny, i
 
 void MAXMIN(float* a, const float* b, int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t j2,
             int16_t mode) {
-    Trace t("maxmin");
+    KernelTrace t("maxmin");
     forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
         const float x = a[k], y = b[k];
         if (x > 1.0e30f || y > 1.0e30f) return;
@@ -228,7 +228,7 @@ void MAXMIN(float* a, const float* b, int32_t nx, int32_t ny, int16_t i1, int16_
 
 void GRPLAC(float* grid, int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t j2,
             float threshold, int16_t mode) {
-    Trace t("grplac");
+    KernelTrace t("grplac");
     const float replacement = std::abs(int(mode)) < 10 ? threshold : kKernelMissing;
     forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
         const float v = grid[k];
@@ -239,12 +239,12 @@ void GRPLAC(float* grid, int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t
 
 void ZEROPM(float* grid, int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t j2,
             int16_t mode) {
-    Trace t("zeropm");
+    KernelTrace t("zeropm");
     GRPLAC(grid, nx, ny, i1, i2, j1, j2, mode >= 0 ? 1.0e-25f : -1.0e-25f, mode);
 }
 
 void GCOPY(float* a, float* b, int32_t nx, int32_t ny, int32_t swap) {
-    Trace t("gcopy");
+    KernelTrace t("gcopy");
     const size_t n = pointCount(nx, ny);
     if (a == b || n == 0) return;
     if (swap != 0)
@@ -255,7 +255,7 @@ void GCOPY(float* a, float* b, int32_t nx, int32_t ny, int32_t swap) {
 
 void GDSTAT(const float* grid, int32_t nx, int32_t ny, float limit, int32_t& missingCount, float& minimum,
             float& maximum, float& mean, float& stdDev, int32_t& status) {
-    Trace t("gdstat");
+    KernelTrace t("gdstat");
     const size_t total = pointCount(nx, ny);
     size_t missing = 0;
     float lo = 1.0e30f, hi = -1.0e30f;

@@ -14,7 +14,7 @@ namespace {
 // Inputs above 1e29 are missing: the grids' 9.9E31 and the kernels' 1e30
 // among them. A missing result is 1e37, as in the other vector diagnostics.
 constexpr float kVectorMissingInput = 1.0e29f;
-constexpr float kVectorMissing = 1.0e37f;
+constexpr float kAlignMissing = 1.0e37f;
 
 std::string values(std::initializer_list<float> list) {
     std::string s;
@@ -41,12 +41,12 @@ void G2G17(const float* u, const float* v, int32_t nx, int32_t ny, float* out) {
     auto at = [nx](int32_t i, int32_t j) { return size_t(j - 1) * size_t(nx) + size_t(i - 1); };
     // The border has no eight neighbours: it holds the missing value, never
     // what the output held before.
-    std::fill(out, out + size_t(nx) * size_t(ny), kVectorMissing);
+    std::fill(out, out + size_t(nx) * size_t(ny), kAlignMissing);
     for (int32_t j = 2; j <= ny - 1; ++j)
         for (int32_t i = 2; i <= nx - 1; ++i) {
             const size_t c = at(i, j);
             float& o = out[c];
-            o = kVectorMissing;
+            o = kAlignMissing;
             if (perPoint) core::logLine("G2G: U/V = " + values({u[c], v[c]}));
             if (u[c] > kVectorMissingInput || v[c] > kVectorMissingInput) {
                 if (perPoint) core::logLine("G2G: GOING TO 17089");
@@ -59,10 +59,10 @@ void G2G17(const float* u, const float* v, int32_t nx, int32_t ny, float* out) {
                     if (u[m] > kVectorMissingInput || v[m] > kVectorMissingInput) continue;
                     const float w = std::fabs(u[c] * u[m] + v[c] * v[m]);
                     if (perPoint) core::logLine("G2G: 1 WWW = " + values({w}));
-                    if (o == kVectorMissing || o < w) o = w;
+                    if (o == kAlignMissing || o < w) o = w;
                     if (perPoint) core::logLine("G2G: 2 SCALAR = " + values({o}));
                 }
-            if (o < kVectorMissing) o = std::sqrt(o);
+            if (o < kAlignMissing) o = std::sqrt(o);
             if (perPoint) core::logLine("G2G: 3 SCALAR = " + values({o}));
         }
     logRow11("G2G: SCALAR = ", out, nx, ny);

@@ -20,7 +20,7 @@ using gridmath::stackSlot;
 
 namespace {
 
-constexpr float kUsable = 1.0e29f;
+constexpr float kQUsable = 1.0e29f;
 
 // Fetches u and v into slots e + 2, e + 3; the pair counts as found only
 // when both fetches succeed. status: that of the first failed fetch.
@@ -119,7 +119,7 @@ void QFVECTOR(std::span<float> stack, int32_t nx, int32_t ny, int32_t mode, int3
         DDY(z, uy, dmap, nx, ny, 1, ix, 1, jy);
         for (size_t k = 0; k < n; ++k) {
             const float f = cor[k], zx = ux[k], zy = uy[k];
-            if (!(std::fabs(f) >= kSmallestCoriolis) || f > kUsable || zx > kUsable || zy > kUsable) {
+            if (!(std::fabs(f) >= kSmallestCoriolis) || f > kQUsable || zx > kQUsable || zy > kQUsable) {
                 u[k] = kMissing;
                 v[k] = kMissing;
             } else {
@@ -140,7 +140,7 @@ void QFVECTOR(std::span<float> stack, int32_t nx, int32_t ny, int32_t mode, int3
     float* q2 = u;
     for (size_t k = 0; k < n; ++k) {
         const float a = tx[k], b = ty[k], c = ux[k], d = uy[k], p = vx[k], q = vy[k];
-        if (a > kUsable || b > kUsable || c > kUsable || d > kUsable || p > kUsable || q > kUsable) {
+        if (a > kQUsable || b > kQUsable || c > kQUsable || d > kQUsable || p > kQUsable || q > kQUsable) {
             q1[k] = kMissing;
             q2[k] = kMissing;
         } else {

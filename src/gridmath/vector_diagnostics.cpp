@@ -12,29 +12,29 @@ namespace kest {
 namespace {
 
 // An input above this counts as missing.
-constexpr float kUsable = 1.0e29f;
+constexpr float kVectorUsable = 1.0e29f;
 // Scale of the trough and ridge vectors.
 constexpr float kAxisScale = 1.0e10f;
 
-struct Trace {
+struct VectorTrace {
     const char* name;
-    explicit Trace(const char* n) : name(n) { core::traceStart(name); }
-    ~Trace() { core::traceEnd(name); }
+    explicit VectorTrace(const char* n) : name(n) { core::traceStart(name); }
+    ~VectorTrace() { core::traceEnd(name); }
 };
 
-size_t at(int32_t nx, int32_t i, int32_t j) { return size_t(j - 1) * size_t(nx) + size_t(i - 1); }
+size_t cellAt(int32_t nx, int32_t i, int32_t j) { return size_t(j - 1) * size_t(nx) + size_t(i - 1); }
 
-bool missing(float v) { return !(v <= kUsable); }
+bool missing(float v) { return !(v <= kVectorUsable); }
 
 // Writes value into the border rows and columns of grid.
 void fillBorder(float* grid, int32_t nx, int32_t ny, float value) {
     for (int32_t i = 1; i <= nx; ++i) {
-        grid[at(nx, i, 1)] = value;
-        grid[at(nx, i, ny)] = value;
+        grid[cellAt(nx, i, 1)] = value;
+        grid[cellAt(nx, i, ny)] = value;
     }
     for (int32_t j = 1; j <= ny; ++j) {
-        grid[at(nx, 1, j)] = value;
-        grid[at(nx, nx, j)] = value;
+        grid[cellAt(nx, 1, j)] = value;
+        grid[cellAt(nx, nx, j)] = value;
     }
 }
 
@@ -43,7 +43,7 @@ void fillBorder(float* grid, int32_t nx, int32_t ny, float value) {
 // where a neighbour or an interval is missing.
 bool deformation(const float* u, const float* v, const float* x2, const float* y2, int32_t nx, int32_t i,
                  int32_t j, float& d1, float& d2) {
-    const size_t c = at(nx, i, j);
+    const size_t c = cellAt(nx, i, j);
     const size_t e = c + 1, w = c - 1, n = c + size_t(nx), s = c - size_t(nx);
     const float ue = u[e], uw = u[w], un = u[n], us = u[s];
     const float ve = v[e], vw = v[w], vn = v[n], vs = v[s];
@@ -60,14 +60,14 @@ bool deformation(const float* u, const float* v, const float* x2, const float* y
 
 void TROFRIDGEVECTOR(float* outX, float* outY, const float* x2, const float* y2, int32_t nx, int32_t ny,
                      const float* field) {
-    Trace t("trofridgevector");
+    VectorTrace t("trofridgevector");
     if (nx <= 0 || ny <= 0) return;
     const size_t total = size_t(nx) * size_t(ny);
     std::fill(outX, outX + total, kVectorMissing);
     std::fill(outY, outY + total, kVectorMissing);
     for (int32_t j = 2; j <= ny - 1; ++j) {
         for (int32_t i = 2; i <= nx - 1; ++i) {
-            const size_t c = at(nx, i, j);
+            const size_t c = cellAt(nx, i, j);
             const float C = field[c], E = field[c + 1], W = field[c - 1];
             const float N = field[c + size_t(nx)], S = field[c - size_t(nx)];
             const float NE = field[c + size_t(nx) + 1], NW = field[c + size_t(nx) - 1];
@@ -104,13 +104,13 @@ void TROFRIDGEVECTOR(float* outX, float* outY, const float* x2, const float* y2,
 
 void G2G10(const float* u, const float* v, float* outY, const float* x2, const float* y2, int32_t nx,
            int32_t ny, float* outX) {
-    Trace t("g2g10");
+    VectorTrace t("g2g10");
     if (nx <= 0 || ny <= 0) return;
     fillBorder(outX, nx, ny, kVectorMissing);
     fillBorder(outY, nx, ny, kVectorMissing);
     for (int32_t j = 2; j <= ny - 1; ++j) {
         for (int32_t i = 2; i <= nx - 1; ++i) {
-            const size_t c = at(nx, i, j);
+            const size_t c = cellAt(nx, i, j);
             float d1 = 0, d2 = 0;
             if (!deformation(u, v, x2, y2, nx, i, j, d1, d2)) {
                 outX[c] = kVectorMissing;
@@ -127,13 +127,13 @@ void G2G10(const float* u, const float* v, float* outY, const float* x2, const f
 
 void G2G9(const float* u, const float* v, float* flag, const float* x2, const float* y2, int32_t nx,
           int32_t ny, float* out) {
-    Trace t("g2g9");
+    VectorTrace t("g2g9");
     if (nx <= 0 || ny <= 0) return;
     fillBorder(out, nx, ny, kVectorMissing);
     fillBorder(flag, nx, ny, kVectorMissing);
     for (int32_t j = 2; j <= ny - 1; ++j) {
         for (int32_t i = 2; i <= nx - 1; ++i) {
-            const size_t c = at(nx, i, j);
+            const size_t c = cellAt(nx, i, j);
             float d1 = 0, d2 = 0;
             if (!deformation(u, v, x2, y2, nx, i, j, d1, d2)) {
                 out[c] = kVectorMissing;
@@ -149,12 +149,12 @@ void G2G9(const float* u, const float* v, float* flag, const float* x2, const fl
 
 void G2G1(const float* u, const float* v, const float* added, const float* xInterval, const float* yInterval,
           int32_t nx, int32_t ny, float* out) {
-    Trace t("g2g1");
+    VectorTrace t("g2g1");
     if (nx <= 0 || ny <= 0) return;
     fillBorder(out, nx, ny, kVectorMissing);
     for (int32_t j = 2; j <= ny - 1; ++j) {
         for (int32_t i = 2; i <= nx - 1; ++i) {
-            const size_t c = at(nx, i, j);
+            const size_t c = cellAt(nx, i, j);
             const float un = u[c + size_t(nx)], us = u[c - size_t(nx)], ve = v[c + 1], vw = v[c - 1];
             const float dx = xInterval[c], dy = yInterval[c], a = added[c];
             if (missing(un) || missing(us) || missing(ve) || missing(vw) || missing(a) || missing(dx) ||

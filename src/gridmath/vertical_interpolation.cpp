@@ -10,7 +10,7 @@
 namespace kest {
 namespace {
 
-constexpr float kAbsent = 1.0e25f;
+constexpr float kLevelAbsent = 1.0e25f;
 
 // The lower level (1-based) of the pair that brackets x in a profile of
 // levels 1..n+1 read with the given stride: 1 when the first level is
@@ -40,8 +40,8 @@ void LININT(const float* coordinate, const float* field, float* slope, int32_t n
         for (size_t p = 0; p < n; ++p) {
             const size_t lo = size_t(k) * n + p, hi = lo + n;
             const float dc = coordinate[hi] - coordinate[lo];
-            const bool missing = coordinate[lo] > kAbsent || coordinate[hi] > kAbsent ||
-                                 field[lo] > kAbsent || field[hi] > kAbsent || dc == 0.0f;
+            const bool missing = coordinate[lo] > kLevelAbsent || coordinate[hi] > kLevelAbsent ||
+                                 field[lo] > kLevelAbsent || field[hi] > kLevelAbsent || dc == 0.0f;
             slope[lo] = missing ? kMissing : (field[hi] - field[lo]) / dc;
         }
     for (size_t p = 0; p < n; ++p) slope[size_t(nk - 1) * n + p] = slope[size_t(nk - 2) * n + p];
@@ -52,7 +52,7 @@ void LININT(const float* coordinate, const float* field, float* slope, int32_t n
             const int32_t k = bracketingLevel(x, coordinate + p, n, nk - 1);
             const size_t at = size_t(k - 1) * n + p;
             const float s = slope[at];
-            out[size_t(m) * n + p] = s > kAbsent ? kMissing : (x - coordinate[at]) * s + field[at];
+            out[size_t(m) * n + p] = s > kLevelAbsent ? kMissing : (x - coordinate[at]) * s + field[at];
         }
     }
     if (nx >= 15 && ny >= 15 && count >= 5)

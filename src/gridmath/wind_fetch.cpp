@@ -11,7 +11,7 @@ namespace {
 // Fetches "UGRD" into slot e+1 and "VGRD" into slot e+2 at the current
 // level: 0 when both came, else the first failing status. Each request
 // starts with the entry status given.
-int32_t fetchPair(std::span<float> stack, size_t n, int32_t e, int32_t nx, int32_t ny, int32_t entry) {
+int32_t fetchWindPair(std::span<float> stack, size_t n, int32_t e, int32_t nx, int32_t ny, int32_t entry) {
     int32_t status = entry;
     gridmath::gridFieldSource().fetch(Word("UGRD"), stack.subspan(size_t(e) * n), nx, ny, status);
     if (status != 0) return status;
@@ -34,7 +34,7 @@ void WIND(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, std::s
     }
     GridFieldSource& fields = gridmath::gridFieldSource();
     const Word level = fields.currentLevel();
-    status = fetchPair(stack, n, e, nx, ny, entry);
+    status = fetchWindPair(stack, n, e, nx, ny, entry);
     if (status != 0 && level == Word(" SFC")) {
         // The surface wind may be stored at one of the levels near the ground.
         struct Fallback {
@@ -49,7 +49,7 @@ void WIND(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, std::s
         for (const Fallback& f : kFallbacks) {
             core::logLine(f.failure);
             fields.setCurrentLevel(Word(f.next));
-            status = fetchPair(stack, n, e, nx, ny, entry);
+            status = fetchWindPair(stack, n, e, nx, ny, entry);
             if (status == 0) break;
         }
         if (status != 0) {

@@ -58,7 +58,7 @@ bool opensCache(int mode, int ipen) {
 
 // Replaces the cache file by these records and keeps them for the first
 // reader.
-void writeRecords(const std::string& fileName, std::vector<uint8_t> records) {
+void writeCacheRecords(const std::string& fileName, std::vector<uint8_t> records) {
     auto& written = mapsState().mapCacheWriter.written;
     written.erase(fileName);
     if (core::writeFileAtomic(core::mapPathExact(fileName),
@@ -135,7 +135,7 @@ void PLOTMP(float x, float y, int ipen) {
         w.count = 0;
         // The old cache goes at once, so that it is never replayed for a new
         // area even when this one is not finished.
-        writeRecords(w.fileName, {});
+        writeCacheRecords(w.fileName, {});
     }
     int code = std::abs(ipen);
     if (ipen == 0 && w.count == 0) code = 4;
@@ -151,7 +151,7 @@ void PLOTMP(float x, float y, int ipen) {
     w.records.f32(yr);
     ++w.count;
     if (code == 999) {
-        writeRecords(w.fileName, std::move(w.records.bytes));
+        writeCacheRecords(w.fileName, std::move(w.records.bytes));
         w.records.bytes.clear();
         w.count = -1;
     }
@@ -162,7 +162,7 @@ void maps::writeEmptyMapCache(int plotMode) {
         ByteWriter end;
         end.f32(kEndValue);
         end.f32(kEndValue);
-        writeRecords(name, std::move(end.bytes));
+        writeCacheRecords(name, std::move(end.bytes));
     }
 }
 

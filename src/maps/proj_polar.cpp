@@ -16,11 +16,11 @@
 
 namespace kest {
 namespace {
-constexpr double kEarthKm = maps::kEarthRadiusKm;
-constexpr double kEarthM = maps::kEarthRadiusM;
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDtr = kPi / 180.0;
-constexpr double kRtd = 180.0 / kPi;
+constexpr double kPolarEarthKm = maps::kEarthRadiusKm;
+constexpr double kPolarEarthM = maps::kEarthRadiusM;
+constexpr double kPolarPi = 3.14159265358979323846;
+constexpr double kPolarDtr = kPolarPi / 180.0;
+constexpr double kPolarRtd = 180.0 / kPolarPi;
 
 // Grid lengths from the pole to the equator, kept with the TRULAT and XMESHL
 // they came from (the first call always computes).
@@ -29,13 +29,13 @@ struct PolarConstants {
     float xmeshl = 0.0f;
     double re = 0.0;
 };
-PolarConstants& kept() {
+PolarConstants& polarKept() {
     static PolarConstants c;
     return c;
 }
 
 double poleToEquator(float trulat, float xmeshl) {
-    return (std::sin(trulat * kDtr) * kEarthKm + kEarthKm) / xmeshl;
+    return (std::sin(trulat * kPolarDtr) * kPolarEarthKm + kPolarEarthKm) / xmeshl;
 }
 }  // namespace
 
@@ -45,7 +45,7 @@ void W3FBA4(float alat, float along, float xmeshl, float orient, float trulat, f
         maps_detail::logValues("w3fba4 start ", {alat, along});
         maps_detail::logValues("w3fba4: XMESHL,ORIENT,TRULAT = ", {xmeshl, orient, trulat});
     }
-    PolarConstants& c = kept();
+    PolarConstants& c = polarKept();
     if (c.trulat != trulat || c.xmeshl != xmeshl) {
         c.trulat = trulat;
         c.xmeshl = xmeshl;
@@ -55,11 +55,11 @@ void W3FBA4(float alat, float along, float xmeshl, float orient, float trulat, f
     double xlat, wlong;
     if (xmeshl < 0.0f) {
         re = -re;
-        xlat = -double(alat) * kDtr;
-        wlong = (double(along) - orient) * kDtr;
+        xlat = -double(alat) * kPolarDtr;
+        wlong = (double(along) - orient) * kPolarDtr;
     } else {
-        xlat = double(alat) * kDtr;
-        wlong = (double(along) - orient) * kDtr + kPi;
+        xlat = double(alat) * kPolarDtr;
+        wlong = (double(along) - orient) * kPolarDtr + kPolarPi;
     }
     double r = re * std::cos(xlat) / std::max(1.0 + std::sin(xlat), 5e-7);
     double s = std::sin(wlong), co = std::cos(wlong);
@@ -82,8 +82,8 @@ void W3FBA5(float xi, float yj, float xmeshl, float orient, float trulat, float&
         along = 0.0f;
         return;
     }
-    double lat = std::asin((gi2 - r2) / (gi2 + r2)) * kRtd;
-    double angle = std::atan2(double(yj), double(xi)) * kRtd;
+    double lat = std::asin((gi2 - r2) / (gi2 + r2)) * kPolarRtd;
+    double angle = std::atan2(double(yj), double(xi)) * kPolarRtd;
     if (angle < 0.0) angle += 360.0;
     double lon;
     if (xmeshl >= 0.0f) {
@@ -119,9 +119,9 @@ void GDSWIZ05(const std::array<int32_t, 100>& gds, int option, int npts, float* 
         for (int n = 0; n < npts; ++n) xpts[n] = ypts[n] = rlat[n] = rlon[n] = kFill;
         return;
     }
-    const double de = (1.0 + std::sin(60.0 * kDtr)) * kEarthM;  // 11888821 m
-    const double dr1 = de * std::cos(rlat1 * kDtr) / (1.0 + h * std::sin(rlat1 * kDtr));
-    const double dlon1 = (rlon1 - orient) * kDtr;
+    const double de = (1.0 + std::sin(60.0 * kPolarDtr)) * kPolarEarthM;  // 11888821 m
+    const double dr1 = de * std::cos(rlat1 * kPolarDtr) / (1.0 + h * std::sin(rlat1 * kPolarDtr));
+    const double dlon1 = (rlon1 - orient) * kPolarDtr;
     const double xp = 1.0 - h * std::sin(dlon1) * dr1 / dxs;
     const double yp = 1.0 + std::cos(dlon1) * dr1 / dys;
     if (option == 0 || option == 1) {
@@ -136,8 +136,8 @@ void GDSWIZ05(const std::array<int32_t, 100>& gds, int option, int npts, float* 
                     lon = 0.0;
                     lat = h * 90.0;
                 } else {
-                    lon = std::fmod(orient + h * kRtd * std::atan2(di, -dj) + 3600.0, 360.0);
-                    lat = h * kRtd * std::asin((de2 - dr2) / (de2 + dr2));
+                    lon = std::fmod(orient + h * kPolarRtd * std::atan2(di, -dj) + 3600.0, 360.0);
+                    lat = h * kPolarRtd * std::asin((de2 - dr2) / (de2 + dr2));
                 }
                 if (lon > 180.0) lon -= 360.0;
                 if (lon < -180.0) lon += 360.0;
@@ -152,8 +152,8 @@ void GDSWIZ05(const std::array<int32_t, 100>& gds, int option, int npts, float* 
         for (int n = 0; n < npts; ++n) {
             double lat = rlat[n], lon = rlon[n];
             if (std::fabs(lon) <= 360.0 && std::fabs(lat) <= 90.0 && h * lat != -90.0) {
-                double dr = de * std::tan(kPi / 4.0 - h * lat * kPi / 360.0);
-                double dlon = (lon - orient) * kDtr;
+                double dr = de * std::tan(kPolarPi / 4.0 - h * lat * kPolarPi / 360.0);
+                double dlon = (lon - orient) * kPolarDtr;
                 xpts[n] = float(xp + h * std::sin(dlon) * dr / dxs);
                 ypts[n] = float(yp - std::cos(dlon) * dr / dys);
                 ++nret;

@@ -29,9 +29,9 @@ std::string copyName(const char* stem, const std::string& number) {
     return std::string("MAPFIL\\") + stem + "." + number;
 }
 
-struct Trace {
-    explicit Trace(const char* name) : name_(name) { core::traceStart(name_); }
-    ~Trace() { core::traceEnd(name_); }
+struct SavedMapTrace {
+    explicit SavedMapTrace(const char* name) : name_(name) { core::traceStart(name_); }
+    ~SavedMapTrace() { core::traceEnd(name_); }
     const char* name_;
 };
 
@@ -136,7 +136,7 @@ std::string savedMapLine(const SavedMapRecord& r) {
 
 int SAVMAP(int n) {
     using namespace maps;
-    Trace trace("savmap");
+    SavedMapTrace trace("savmap");
     std::vector<uint8_t> index;
     std::error_code ec;
     std::filesystem::create_directories(core::mapPath("MAPFIL"), ec);
@@ -204,13 +204,13 @@ int SAVMAP(int n) {
 }
 
 void LSDMAP(int n) {
-    maps::Trace trace("lsdmap");
+    maps::SavedMapTrace trace("lsdmap");
     SAVMAP(n);
 }
 
 void DELMAP(int n, int& status) {
     using namespace maps;
-    Trace trace("delmap");
+    SavedMapTrace trace("delmap");
     status = 0;
     const std::string number = savedMapNumber(n);
     for (const char* stem : kSegmentFiles) {

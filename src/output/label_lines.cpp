@@ -24,7 +24,7 @@ constexpr int kLineLength = 90;
 std::string line90(const std::string& s) { return core::fmtA(s, kLineLength); }
 
 // Places text from column col (1-based), growing the buffer with blanks.
-void putAt(std::string& buf, size_t col, std::string_view text) {
+void putLabelAt(std::string& buf, size_t col, std::string_view text) {
     if (buf.size() < col - 1 + text.size()) buf.resize(col - 1 + text.size(), ' ');
     buf.replace(col - 1, text.size(), text);
 }
@@ -121,7 +121,7 @@ std::string output::requestLineText(std::string_view code, const RequestTextCont
             h2 = roundToInt(c.lon2);
         }
         buf = cap(1);
-        putAt(buf, cap(1).size() + 2, date(0, h1));
+        putLabelAt(buf, cap(1).size() + 2, date(0, h1));
         if (h2 != -999) buf = core::trimRight(buf) + "-" + date(0, h2);
     } else if (code == "LLL") {
         if (crossSection)
@@ -169,7 +169,7 @@ std::string output::requestLineText(std::string_view code, const RequestTextCont
             buf = core::fmtI(c.saved.hour1, 3) + cap(10);
     } else if (code == "LFD") {
         buf = cap(7);
-        putAt(buf, cap(7).size() + 2, date(2, 0));
+        putLabelAt(buf, cap(7).size() + 2, date(2, 0));
     }
     return line90(buf);
 }

@@ -30,7 +30,7 @@
 namespace kest {
 namespace {
 
-PageState& pages() { return outputState().pages; }
+PageState& replayPages() { return outputState().pages; }
 
 int16_t int16At(std::span<const unsigned char> p, size_t at) {
     return int16_t(uint16_t(p[at] | (p[at + 1] << 8)));
@@ -42,7 +42,7 @@ int32_t int32At(std::span<const unsigned char> p, size_t at) {
 
 // Reads the open page whole for a replay from its start.
 void startReplay() {
-    auto& s = pages();
+    auto& s = replayPages();
     s.replay = PageReplay{};
     s.replay.bytes = s.page.content;
     s.replay.active = true;
@@ -51,18 +51,18 @@ void startReplay() {
 // Ends a replay; a page whose records stop short of its end is named in the
 // log. True when it was damaged.
 bool endReplay(const std::string& routine) {
-    auto& r = pages().replay;
+    auto& r = replayPages().replay;
     const bool damaged = r.damaged || r.position != r.bytes.size();
     if (damaged)
-        core::logLine(routine + ": PAGE " + pages().page.path +
+        core::logLine(routine + ": PAGE " + replayPages().page.path +
                       " IS DAMAGED: ITS REPLAY ENDS AT ITS LAST WHOLE RECORD (" +
-                      std::to_string(pages().PageRecordCount) + " RECORDS)");
+                      std::to_string(replayPages().PageRecordCount) + " RECORDS)");
     r = PageReplay{};
     return damaged;
 }
 
 // Goes on recording after the last record read.
-void continueAfterReplay(size_t position) { output::truncatePageFile(pages().page, long(position)); }
+void continueAfterReplay(size_t position) { output::truncatePageFile(replayPages().page, long(position)); }
 
 std::string upperCase(std::string t) {
     UPRCS1(t, int(t.size()));
@@ -74,7 +74,7 @@ std::filesystem::path pageFolder() { return core::mapPathExact("PRTFIL"); }
 }  // namespace
 
 void SEEPAG(std::string_view name, int& status, Word commandWord) {
-    auto& s = pages();
+    auto& s = replayPages();
     status = 1;
     const int16_t recording = s.PageRecordingSwitch;
     s.PageRecordCount = 0;
@@ -232,7 +232,7 @@ void LSTSVG() {
 }
 
 void RSTPRT(std::string_view name) {
-    auto& s = pages();
+    auto& s = replayPages();
     if (s.PageRecordingSwitch != 1) {
         std::string file;
         int st = 1;

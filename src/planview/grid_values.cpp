@@ -39,7 +39,7 @@ constexpr LetterGlyph kLetters[4] = {
 
 constexpr int kBoxCodes[12] = {-13, 11, 31, 33, 13, 31, -11, 33, -23, 21, -32, 12};
 
-int roundHalfAway(double v) { return int(std::lround(v)); }
+int valueRoundHalfAway(double v) { return int(std::lround(v)); }
 
 // Runs draw with solid lines: a line-type override or a dashed colour code
 // is suspended while it draws.
@@ -244,8 +244,8 @@ void PLOTXN(float x, float y, float size, char letter) {
     int width = 1, height = 1;
     graphics::penWindowPixels(width, height);
     const double s = 0.6 * std::max(double(size), 0.002);
-    const int cx = roundHalfAway(width * s), cy = roundHalfAway(height * s * 1.1);
-    const int x0 = roundHalfAway(double(width) * x), y0 = roundHalfAway(double(height) * y);
+    const int cx = valueRoundHalfAway(width * s), cy = valueRoundHalfAway(height * s * 1.1);
+    const int x0 = valueRoundHalfAway(double(width) * x), y0 = valueRoundHalfAway(double(height) * y);
     for (int m = 0; m < glyph->n; ++m) {
         const int c = glyph->codes[m];
         const int gx = std::abs(c) / 10, gy = std::abs(c) % 10;

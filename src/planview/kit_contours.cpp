@@ -30,7 +30,7 @@ namespace {
 constexpr float kMissingValue = 9.9E31f;
 constexpr size_t kMaxListLevels = 1000;
 
-double roundHalfAway(double v) { return std::round(v); }
+double contourRoundHalfAway(double v) { return std::round(v); }
 
 planview::KitGrid kitGrid(const float* g, int nx, int ny) { return planview::KitGrid{g, nx, ny}; }
 
@@ -161,8 +161,8 @@ void CTOURCALC(const float* grid, int nx, int ny, std::vector<float>& levels, fl
         step = ti * 1.0000358;
         S = first - step + 0.001 * ti;
     } else {
-        step = roundHalfAway(ti * 1.0000358);
-        S = roundHalfAway(first - step + 0.001 * ti);
+        step = contourRoundHalfAway(ti * 1.0000358);
+        S = contourRoundHalfAway(first - step + 0.001 * ti);
         if (range > 1000.0 && range <= 10000.0)
             S = std::trunc(S / 10.0) * 10.0;
         else if (range > 10000.0)

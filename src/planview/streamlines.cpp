@@ -17,15 +17,15 @@ namespace kest {
 
 namespace {
 
-constexpr int kRingSize = 5555;
+constexpr int kStreamRingSize = 5555;
 constexpr int kLineBuffer = 100;
-constexpr float kMissing = -9999.0f;
+constexpr float kStreamMissing = -9999.0f;
 
 StreamlineWorkArea& work() { return planviewState().streamlines; }
 
 // A missing point: -9999 (within 0.1) or the grids' own missing value (and
 // anything that is not a number).
-bool isMissingValue(float a) { return std::fabs(a - kMissing) < 0.1f || !(a <= 1.0E25f) || std::isinf(a); }
+bool isMissingValue(float a) { return std::fabs(a - kStreamMissing) < 0.1f || !(a <= 1.0E25f) || std::isinf(a); }
 
 size_t at(int i, int j, int nx) { return size_t(j - 1) * size_t(nx) + size_t(i - 1); }
 
@@ -69,7 +69,7 @@ void writeEntry(StreamlineWorkArea& w, int k, float x, float y) {
 }
 
 bool isProtected(const StreamlineWorkArea& w, int k) {
-    return w.protectedCount > 0 && (k - w.protectedStart + kRingSize) % kRingSize < w.protectedCount;
+    return w.protectedCount > 0 && (k - w.protectedStart + kStreamRingSize) % kStreamRingSize < w.protectedCount;
 }
 
 // Whether a recorded point lies less than d from (x, y) in both x and y;
@@ -90,12 +90,12 @@ bool recordedNear(const StreamlineWorkArea& w, float x, float y, float d, bool s
 }
 
 void startRing(StreamlineWorkArea& w) {
-    w.ringX.assign(kRingSize + 1, 0.0f);
-    w.ringY.assign(kRingSize + 1, 0.0f);
+    w.ringX.assign(kStreamRingSize + 1, 0.0f);
+    w.ringY.assign(kStreamRingSize + 1, 0.0f);
     w.cellFirst.assign(size_t(w.maxColumn + 2) * size_t(w.maxRow + 2), -1);
-    w.entryNext.assign(kRingSize + 1, -1);
-    w.entryPrevious.assign(kRingSize + 1, -1);
-    w.entryCell.assign(kRingSize + 1, -1);
+    w.entryNext.assign(kStreamRingSize + 1, -1);
+    w.entryPrevious.assign(kStreamRingSize + 1, -1);
+    w.entryCell.assign(kStreamRingSize + 1, -1);
     writeEntry(w, 1, 0.0f, 0.0f);
     w.ringCount = 1;
     w.writeIndex = 1;
@@ -189,7 +189,7 @@ void trace(float* u, float* v, std::vector<uint8_t>& seedFlags, std::vector<uint
         // A new line: its own points are protected from the next write on;
         // no cell is current, so that its start is recorded at the first
         // step and later seeds keep their distance from it.
-        w.protectedStart = w.writeIndex % kRingSize + 1;
+        w.protectedStart = w.writeIndex % kStreamRingSize + 1;
         w.protectedCount = 0;
         w.cellsEntered = 0;
         w.cellI = 0;
@@ -297,8 +297,8 @@ void STRMLN(float* u, float* v, int nx, int ny) {
     std::vector<uint8_t> seedFlags(npts, 0), arrowFlags(npts, 0);
     for (size_t k = 0; k < npts; ++k) {
         if (isMissingValue(u[k]) || isMissingValue(v[k])) {
-            u[k] = kMissing;
-            v[k] = kMissing;
+            u[k] = kStreamMissing;
+            v[k] = kStreamMissing;
             seedFlags[k] = 1;
             arrowFlags[k] = 1;
             continue;
@@ -371,15 +371,15 @@ void GSTLST(std::vector<uint8_t>& seedFlags, int nx, int, bool& stop) {
     auto& w = work();
     stop = recordedNear(w, w.x, w.y, w.LineSeparation, true);
     if (stop) return;
-    w.ringCount = std::min(w.ringCount + 1, kRingSize);
-    w.writeIndex = w.writeIndex % kRingSize + 1;
+    w.ringCount = std::min(w.ringCount + 1, kStreamRingSize);
+    w.writeIndex = w.writeIndex % kStreamRingSize + 1;
     writeEntry(w, w.writeIndex, w.x, w.y);
     ++w.protectedCount;
     w.cellI = int(std::trunc(w.x));
     w.cellJ = int(std::trunc(w.y));
     seedFlags[at(w.cellI, w.cellJ, nx)] = 1;
     if (w.cellsEntered >= 5) {
-        w.protectedStart = w.protectedStart % kRingSize + 1;
+        w.protectedStart = w.protectedStart % kStreamRingSize + 1;
         --w.protectedCount;
     }
 }

@@ -39,7 +39,7 @@ constexpr Glyph kDigitGlyphs[12] = {
     {5, {-40, 48, 8, 4, 44}},            // 9
 };
 
-int roundHalfAway(double v) { return int(std::lround(v)); }
+int digitRoundHalfAway(double v) { return int(std::lround(v)); }
 
 // The character advance and the glyph's stroke units (a glyph is 4 units
 // wide and 8 high: cx and 2 cy pixels) of digits of the given size in a
@@ -49,12 +49,12 @@ struct DigitPixels {
 };
 DigitPixels digitPixels(float size, int width, int height) {
     double s = std::max(double(size), 0.002);
-    const int advance = roundHalfAway(width * s);
+    const int advance = digitRoundHalfAway(width * s);
     int cx = 6, cy = 5;
     if (advance <= 10) {
         s = 0.6 * s;
-        cx = roundHalfAway(width * s);
-        cy = roundHalfAway(height * s * 1.1);
+        cx = digitRoundHalfAway(width * s);
+        cy = digitRoundHalfAway(height * s * 1.1);
     }
     return {advance, cx, cy};
 }
@@ -122,8 +122,8 @@ void PLOTDG(float x, float y, float value, float size, int signMode) {
     const DigitPixels unit = digitPixels(size, width, height);
     const int advance = unit.advance, cx = unit.cx, cy = unit.cy;
     // 4. The characters from the first non-blank one.
-    int x0 = roundHalfAway(double(width) * x);
-    const int y0 = roundHalfAway(double(height) * y);
+    int x0 = digitRoundHalfAway(double(width) * x);
+    const int y0 = digitRoundHalfAway(double(height) * y);
     const bool sectionMap = planview::mapPlotMode() > 3;
     const size_t first = text.find_first_not_of(' ');
     graphics::openTextBox(text);

@@ -54,7 +54,7 @@ class SystemProgramStarter final : public ProgramStarter {
     }
 };
 
-ProgramStarter* g_bound = nullptr;
+ProgramStarter* g_programStarter = nullptr;
 
 }  // namespace
 
@@ -63,9 +63,9 @@ ProgramStarter& systemProgramStarter() {
     return s;
 }
 
-void bindProgramStarter(ProgramStarter& starter) { g_bound = &starter; }
+void bindProgramStarter(ProgramStarter& starter) { g_programStarter = &starter; }
 
-ProgramStarter& programStarter() { return g_bound ? *g_bound : systemProgramStarter(); }
+ProgramStarter& programStarter() { return g_programStarter ? *g_programStarter : systemProgramStarter(); }
 
 namespace {
 // BIN\<name> of the installation; empty when it is not there.

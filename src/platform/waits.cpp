@@ -24,7 +24,7 @@ class SystemTime : public TimeSource {
     }
 };
 
-TimeSource* g_bound = nullptr;
+TimeSource* g_timeSource = nullptr;
 
 }  // namespace
 
@@ -33,9 +33,9 @@ TimeSource& systemTime() {
     return s;
 }
 
-void bindTimeSource(TimeSource& source) { g_bound = &source; }
+void bindTimeSource(TimeSource& source) { g_timeSource = &source; }
 
-TimeSource& timeSource() { return g_bound ? *g_bound : systemTime(); }
+TimeSource& timeSource() { return g_timeSource ? *g_timeSource : systemTime(); }
 
 void sleepSeconds(double seconds) {
     if (seconds <= 0.0) return;

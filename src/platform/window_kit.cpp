@@ -9,7 +9,7 @@
 namespace kest::platform {
 namespace {
 
-WindowKit* g_bound = nullptr;
+WindowKit* g_windowKit = nullptr;
 WindowKit* g_loaded = nullptr;
 bool g_tried = false;
 std::string g_error;
@@ -45,7 +45,7 @@ WindowKit* loadKit() {
 }  // namespace
 
 WindowKit* windowKit() {
-    if (g_bound) return g_bound;
+    if (g_windowKit) return g_windowKit;
     if (!g_tried) {
         g_tried = true;
         g_loaded = loadKit();
@@ -56,6 +56,6 @@ WindowKit* windowKit() {
 
 std::string windowKitError() { return g_error; }
 
-void bindWindowKit(WindowKit& kit) { g_bound = &kit; }
+void bindWindowKit(WindowKit& kit) { g_windowKit = &kit; }
 
 }  // namespace kest::platform

@@ -31,7 +31,7 @@ constexpr int kColourMaximum = 255;
 constexpr double kRealMinimum = -9999.9999;
 constexpr double kRealMaximum = 99999.9999;
 
-bool tracing() { return (core::traceFlag() & 1) != 0; }
+bool dialogTracing() { return (core::traceFlag() & 1) != 0; }
 
 RgbColour& colourOf(SettingsFileValues& v, int line) {
     SettingsLineField f = settingsLineField(v, line);
@@ -681,7 +681,7 @@ bool directoryLineText(const std::string& chosenFolder, std::string& text) {
 
 void PROPERTIESCONFIG() {
     using namespace settings;
-    if (tracing()) core::logLine("PROPERTIESCONFIG Start");
+    if (dialogTracing()) core::logLine("PROPERTIESCONFIG Start");
     PropertiesWorkingCopy& copy = settingsState().propertiesWorkingCopy;
     PropertiesWorkingCopy read = copy;
     int found = 0;
@@ -722,7 +722,7 @@ void PROPERTIESCONFIG() {
             dialog->close();
         }
     }
-    if (tracing()) core::logLine("PROPERTIESCONFIG end");
+    if (dialogTracing()) core::logLine("PROPERTIESCONFIG end");
 }
 
 }  // namespace kest

@@ -23,9 +23,9 @@ constexpr float kMixingRatioLines[8] = {20, 12, 8, 5, 3, 2, 1, 0.4f};
 // The families' entries in the element colours and switches.
 enum Element { kPressure = 0, kTemperature, kDryAdiabats, kSaturatedAdiabats, kMixingRatios };
 
-const SoundingDisplaySettings& display() { return settingsState().settingsStore.soundingDisplaySettings; }
-bool switchedOn(int element) { return display().ElementSwitches[size_t(element)] == 1; }
-void elementColour(int element) { soundings::setColour(display().ElementColours[size_t(element)]); }
+const SoundingDisplaySettings& skewtDisplay() { return settingsState().settingsStore.soundingDisplaySettings; }
+bool switchedOn(int element) { return skewtDisplay().ElementSwitches[size_t(element)] == 1; }
+void elementColour(int element) { soundings::setColour(skewtDisplay().ElementColours[size_t(element)]); }
 
 // The row of 100 hPa: 0.97994 of the frame's top.
 float topRow() {
@@ -209,7 +209,7 @@ void ISOTHERM() {
         soundings::moveToPixel(x0, bottomRow);
         soundings::lineToPixel(x1, f.top);
         if (t >= -40) {
-            soundings::setColour(display().SoundingInfoText);
+            soundings::setColour(skewtDisplay().SoundingInfoText);
             const int width = t == 0 ? 1 : t > 0 ? 2 : 3;
             // At the line's lower end; where another label stands there,
             // under the lowest isobar, else a little way up its own line.

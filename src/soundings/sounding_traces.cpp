@@ -20,19 +20,19 @@
 namespace kest {
 namespace {
 
-constexpr float kMissing = -9999.0f;
+constexpr float kTraceMissing = -9999.0f;
 
 // The traces' entries in the element colours and switches.
-enum Element { kTemperaturePlot = 5, kDewPointPlot = 6, kVirtualPlot = 7, kWetBulbPlot = 8, kParcel = 9 };
+enum TraceElement { kTemperaturePlot = 5, kDewPointPlot = 6, kVirtualPlot = 7, kWetBulbPlot = 8, kParcel = 9 };
 
-const SoundingDisplaySettings& display() { return settingsState().settingsStore.soundingDisplaySettings; }
-bool switchedOn(int element) { return display().ElementSwitches[size_t(element)] == 1; }
-void elementColour(int element) { soundings::setColour(display().ElementColours[size_t(element)]); }
+const SoundingDisplaySettings& traceDisplay() { return settingsState().settingsStore.soundingDisplaySettings; }
+bool traceSwitchedOn(int element) { return traceDisplay().ElementSwitches[size_t(element)] == 1; }
+void traceElementColour(int element) { soundings::setColour(traceDisplay().ElementColours[size_t(element)]); }
 
-bool missingSpeed(float s) { return s == kMissing || s == kMissing * 1.9425f; }
+bool traceMissingSpeed(float s) { return s == kTraceMissing || s == kTraceMissing * 1.9425f; }
 
 // Skew-T trace points, in pixels.
-struct Trace {
+struct SoundingTrace {
     std::vector<int32_t> x, y;
     void add(float t, float p) {
         x.push_back(int32_t(TEMP_TO_PIX(t, p)));
@@ -74,8 +74,8 @@ void windColumn(const float* p, const float* z, const float* dir, const float* s
     int32_t& windColour = settingsState().colourTable.SymbolColours[7];
     const int32_t saved = windColour;
     for (int i = 0; i < n; ++i) {
-        windColour = settings::packRgb(display().WindLayerColours[size_t(soundings::windLayer(z[i]))]);
-        if (p[i] == kMissing || dir[i] == kMissing || missingSpeed(spd[i])) continue;
+        windColour = settings::packRgb(traceDisplay().WindLayerColours[size_t(soundings::windLayer(z[i]))]);
+        if (p[i] == kTraceMissing || dir[i] == kTraceMissing || traceMissingSpeed(spd[i])) continue;
         soundings::windSymbol(column, rowOf(p[i]), spd[i], dir[i]);
     }
     windColour = saved;
@@ -105,45 +105,45 @@ void windSymbol(float x, float y, float spd, float dir) {
 }  // namespace soundings
 
 void PLOT_SKEWTTEMP(const float* p, const float* t, const float* td, int n) {
-    if (switchedOn(kTemperaturePlot)) {
-        Trace tr;
+    if (traceSwitchedOn(kTemperaturePlot)) {
+        SoundingTrace tr;
         for (int i = 0; i < n; ++i)
-            if (t[i] != kMissing) tr.add(t[i], p[i]);
-        elementColour(kTemperaturePlot);
+            if (t[i] != kTraceMissing) tr.add(t[i], p[i]);
+        traceElementColour(kTemperaturePlot);
         tr.draw();
     }
-    if (switchedOn(kVirtualPlot)) {
-        Trace tr;
+    if (traceSwitchedOn(kVirtualPlot)) {
+        SoundingTrace tr;
         for (int i = 0; i < n; ++i)
-            if (t[i] != kMissing && td[i] != kMissing) tr.add(TMKC(TVRK(t[i], td[i], p[i])), p[i]);
-        elementColour(kVirtualPlot);
+            if (t[i] != kTraceMissing && td[i] != kTraceMissing) tr.add(TMKC(TVRK(t[i], td[i], p[i])), p[i]);
+        traceElementColour(kVirtualPlot);
         soundings::setLineType(1);
         tr.draw();
     }
-    if (switchedOn(kDewPointPlot)) {
-        Trace tr;
+    if (traceSwitchedOn(kDewPointPlot)) {
+        SoundingTrace tr;
         for (int i = 0; i < n; ++i)
-            if (td[i] != kMissing) tr.add(td[i], p[i]);
-        elementColour(kDewPointPlot);
+            if (td[i] != kTraceMissing) tr.add(td[i], p[i]);
+        traceElementColour(kDewPointPlot);
         soundings::setLineType(0);
         tr.draw();
     }
-    if (switchedOn(kWetBulbPlot)) {
-        Trace tr;
+    if (traceSwitchedOn(kWetBulbPlot)) {
+        SoundingTrace tr;
         for (int i = 0; i < n; ++i) {
-            if (t[i] == kMissing || td[i] == kMissing) continue;
+            if (t[i] == kTraceMissing || td[i] == kTraceMissing) continue;
             float tt = t[i], dd = td[i];
             tr.add(TW(tt, dd, p[i]), p[i]);
         }
-        elementColour(kWetBulbPlot);
+        traceElementColour(kWetBulbPlot);
         soundings::setLineType(1);
         tr.draw();
     }
 }
 
 void PLOT_SKEWTPARCEL(const float*, const float*, const float*, float p0, float& t0, float td0) {
-    if (switchedOn(kParcel)) {
-        elementColour(kParcel);
+    if (traceSwitchedOn(kParcel)) {
+        traceElementColour(kParcel);
         soundings::setLineType(1);
         if (t0 > 120.0f) t0 -= 273.16f;
         soundings::moveToPixel(int32_t(TEMP_TO_PIX(t0, p0)), int32_t(PRES_TO_PIX(p0)));
@@ -173,48 +173,48 @@ void PLOT_SKEWTWIND(const float* p, const float* z, const float* dir, const floa
 
 void PLOT_TEPHITEMP(const float* p, const float* t, const float* td, int n) {
     soundingsState().tephigramFrame.edgeFlag = 0;
-    auto keptT = [&](int i) { return t[i] != kMissing && t[i] < 100.0f; };
-    auto keptTd = [&](int i) { return td[i] != kMissing && td[i] < 100.0f; };
-    if (switchedOn(kTemperaturePlot)) {
+    auto keptT = [&](int i) { return t[i] != kTraceMissing && t[i] < 100.0f; };
+    auto keptTd = [&](int i) { return td[i] != kTraceMissing && td[i] < 100.0f; };
+    if (traceSwitchedOn(kTemperaturePlot)) {
         TephiTrace tr;
         for (int i = 0; i < n; ++i)
             if (keptT(i)) tr.add(t[i] + 273.16f, p[i]);
-        elementColour(kTemperaturePlot);
+        traceElementColour(kTemperaturePlot);
         soundings::setLineType(0);
         tr.draw();
     }
-    if (switchedOn(kVirtualPlot)) {
+    if (traceSwitchedOn(kVirtualPlot)) {
         TephiTrace tr;
         for (int i = 0; i < n; ++i)
             if (keptT(i) && keptTd(i)) tr.add(TVRK(t[i], td[i], p[i]), p[i]);
-        elementColour(kVirtualPlot);
+        traceElementColour(kVirtualPlot);
         soundings::setLineType(1);
         tr.draw();
     }
-    if (switchedOn(kDewPointPlot)) {
+    if (traceSwitchedOn(kDewPointPlot)) {
         TephiTrace tr;
         for (int i = 0; i < n; ++i)
             if (keptTd(i)) tr.add(td[i] + 273.16f, p[i]);
-        elementColour(kDewPointPlot);
+        traceElementColour(kDewPointPlot);
         soundings::setLineType(0);
         tr.draw();
     }
-    if (switchedOn(kWetBulbPlot)) {
+    if (traceSwitchedOn(kWetBulbPlot)) {
         TephiTrace tr;
         for (int i = 0; i < n; ++i) {
             if (!keptT(i) || !keptTd(i)) continue;
             float tk = t[i] + 273.16f, dk = td[i] + 273.16f;
             tr.add(TW(tk, dk, p[i]) + 273.15f, p[i]);
         }
-        elementColour(kWetBulbPlot);
+        traceElementColour(kWetBulbPlot);
         soundings::setLineType(1);
         tr.draw();
     }
 }
 
 void PLOT_TEPHIPARCEL(float p0, float& t0, float td0) {
-    if (switchedOn(kParcel)) {
-        elementColour(kParcel);
+    if (traceSwitchedOn(kParcel)) {
+        traceElementColour(kParcel);
         soundings::setLineType(1);
         if (t0 > 120.0f) t0 -= 273.16f;
         // From the parcel's temperature up its dry adiabat to the LCL, then

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/grid.h"
 #include "core/word.h"
 
 namespace kest {
@@ -45,9 +46,9 @@ struct HodographScale {
     float motion3075Dir = -9999.0f, motion3075Spd = -9999.0f;
 };
 
-// Levels a sounding profile holds; the missing value of its columns.
+// Levels a sounding profile holds (the missing value of its columns,
+// kProfileMissing, is the one of core/grid.h).
 inline constexpr int kProfileLevels = 200;
-inline constexpr float kProfileMissing = -9999.0f;
 using ProfileColumn = std::array<float, kProfileLevels>;
 
 // One vertical profile of a sounding command. Index 0 is level 1, at the

@@ -51,7 +51,7 @@ bool layerEnds(float zsfc, float top, float bottom, const float* Z, const float*
     return true;
 }
 
-void ddff(float u, float v, float& direction, float& speed) { DDFF(&u, &v, &direction, &speed, 1); }
+void windDdff(float u, float v, float& direction, float& speed) { DDFF(&u, &v, &direction, &speed, 1); }
 
 }  // namespace
 
@@ -77,7 +77,7 @@ void SOUNDINGAVWIND(float zsfc, float top, float bottom, const float* Z, const f
         sv += 0.5 * (double(V[e.i]) + e.vt) * (e.ztop - Z[e.i]);
     }
     const double depth = double(e.ztop) - e.zbot;
-    ddff(float(su / depth), float(sv / depth), direction, speed);
+    windDdff(float(su / depth), float(sv / depth), direction, speed);
 }
 
 void SOUNDINGTHWIND(float zsfc, float top, float bottom, const float* Z, const float* U, const float* V,
@@ -86,7 +86,7 @@ void SOUNDINGTHWIND(float zsfc, float top, float bottom, const float* Z, const f
     speed = 99999.0f;
     LayerEnds e;
     if (!layerEnds(zsfc, top, bottom, Z, U, V, K, e)) return;
-    ddff(e.ut - e.ub, e.vt - e.vb, direction, speed);
+    windDdff(e.ut - e.ub, e.vt - e.vb, direction, speed);
     if (speed != kProfileMissing && std::hypot(e.ut, e.vt) < std::hypot(e.ub, e.vb)) speed = -speed;
 }
 
@@ -106,7 +106,7 @@ void SOUNDINGCORFIDI(const float* PW, const float* U, const float* V, int32_t K,
         mu += U[at[j]];
         mv += V[at[j]];
     }
-    ddff(mu / 4.0f - U[at[0]], mv / 4.0f - V[at[0]], direction, speed);
+    windDdff(mu / 4.0f - U[at[0]], mv / 4.0f - V[at[0]], direction, speed);
 }
 
 void SOUNDINGSHEAR(float zsfc, float top, float bottom, const float* Z, const float* U, const float* V,
@@ -167,7 +167,7 @@ void SOUNDINGRICH(const float* ZT, const float* Z, const float* U, const float* 
     const float shu = float(su6 / sr6 - su05 / sr05), shv = float(sv6 / sr6 - sv05 / sr05);
     const float half = 0.5f * (shu * shu + shv * shv);
     if (half > 0.0f && cape != kProfileMissing) richardson = cape / half;
-    ddff(shu, shv, direction, speed);
+    windDdff(shu, shv, direction, speed);
 }
 
 }  // namespace kest

@@ -313,11 +313,11 @@ void DPTEMP(const float* w, const float* p, int32_t nx, int32_t ny, float* out) 
 }
 
 namespace {
-struct KeptFactor {
+struct MoistureKeptFactor {
     float p = 9999999.0f;
     double factor = 0.0;
 };
-KeptFactor lcltpKept;
+MoistureKeptFactor lcltpKept;
 }  // namespace
 
 void LCLTP(float t, float td, float p, float& tl, float& pl) {

@@ -10,7 +10,7 @@
 namespace kest::thermo {
 namespace {
 constexpr double kRd = 287.04, kCpd = 1005.7, kLv = 2.501e6, kEps = 0.62197;
-constexpr double kStep = 2.0;  // hPa
+constexpr double kPressureStep = 2.0;  // hPa
 
 // dT/dp (K/hPa) of saturated air at (p hPa, t K).
 double lapse(double p, double t) {
@@ -31,7 +31,7 @@ float PseudoAdiabat::temperatureAt(float pTarget) {
         pLast_ = p0_;
         tLast_ = t0_;
     }
-    const int steps = std::max(1, int(std::ceil(std::fabs(p - pLast_) / kStep)));
+    const int steps = std::max(1, int(std::ceil(std::fabs(p - pLast_) / kPressureStep)));
     const double h = (p - pLast_) / steps;
     double t = tLast_, pp = pLast_;
     for (int i = 0; i < steps && h != 0.0; ++i) {

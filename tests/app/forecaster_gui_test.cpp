@@ -488,17 +488,17 @@ TEST_F(GuiForecaster, PropertiesShowsAllEightTabs) {
 // chart then draws.
 TEST_F(GuiForecaster, AFileWithoutTheCurrentHourStartsAtItsFirstHour) {
     fakeSleeper([](double) {});
-    struct Step {
+    struct ForecastStep {
         const char* line;
         int hour;  // the hour in use afterwards
         bool told;  // the message rows say the hour was set to the file's first
     };
-    const Step steps[] = {
+    const ForecastStep steps[] = {
         {"HGHT  500 F096", 96, false}, {"OPEN DEC1505S12.QAV", 0, true}, {"HGHT  500", 0, false},
         {"FIL1", 0, false},            {"HGHT  500 F096", 96, false},    {"FIL2", 0, true},
         {"HGHT  500", 0, false},
     };
-    for (const Step& st : steps) {
+    for (const ForecastStep& st : steps) {
         SCOPED_TRACE(st.line);
         type(st.line);
         EXPECT_EQ(griddataState().fieldSelection.ForecastHour, st.hour);

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 // The Qt dialog shown whether or not a person could answer, with choosers
 // that answer as the test says.
-class ShownDialogs : public platform::DialogPlatform {
+class PropertyDialogs : public platform::DialogPlatform {
   public:
     std::unique_ptr<platform::TabbedDialog> openTabbedDialog(
         const platform::TabbedDialogSpec& spec) override {
@@ -123,7 +123,7 @@ class GuiProperties : public MenuTest {
         return n;
     }
 
-    ShownDialogs dialogs;
+    PropertyDialogs dialogs;
     std::unique_ptr<platform::MainWindow> main;
 };
 

@@ -40,7 +40,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void shot(QWidget& w, const char* name) {
+void setupShot(QWidget& w, const char* name) {
     if (const char* dir = std::getenv("KEST_SCREENSHOT_DIALOGS"))
         w.grab().save(QString("%1/%2.png").arg(dir, name));
 }
@@ -51,7 +51,7 @@ TEST_F(GuiSetupDialogs, PlanAreaFromTheLookupTableDrawsThatArea) {
     withDialogs(kDisplayPlan,
                 {{"dialog109",
                   [](QWidget& d) {
-                      shot(d, "dialog109-plan-area");
+                      setupShot(d, "dialog109-plan-area");
                       click(d, "button1037");
                   }},
                  {"dialog108",
@@ -60,7 +60,7 @@ TEST_F(GuiSetupDialogs, PlanAreaFromTheLookupTableDrawsThatArea) {
                       ASSERT_NE(list, nullptr);
                       EXPECT_GE(list->count(), 12);
                       list->setCurrentRow(3);  // GREAT PLAINS
-                      shot(d, "dialog108-lookup");
+                      setupShot(d, "dialog108-lookup");
                       click(d, "button1");
                   }},
                  {"dialog109", [](QWidget& d) {
@@ -81,14 +81,14 @@ TEST_F(GuiSetupDialogs, HourAndLevelDialogsStoreWhatIsTyped) {
                                           ASSERT_NE(list, nullptr);
                                           EXPECT_EQ(list->count(), 5);
                                           d.findChild<QSpinBox*>("field1008")->setValue(48);
-                                          shot(d, "dialog105-forecast-hour");
+                                          setupShot(d, "dialog105-forecast-hour");
                                           click(d, "button1016");
                                       }}});
     EXPECT_EQ(griddataState().fieldSelection.ForecastHour, 48);
     withDialogs(kSpecsVerticalLevel, {{"dialog106", [](QWidget& d) {
                                            EXPECT_EQ(d.findChild<QListWidget*>("field1026")->count(), 8);
                                            d.findChild<QLineEdit*>("field1018")->setText("sfc");
-                                           shot(d, "dialog106-vertical-level");
+                                           setupShot(d, "dialog106-vertical-level");
                                            click(d, "button1027");
                                        }}});
     EXPECT_EQ(griddataState().fieldSelection.CurrentLevelCode, Word(" SFC"));
@@ -109,7 +109,7 @@ TEST_F(GuiSetupDialogs, FileChangeAndTheListing) {
                                            ASSERT_EQ(list->count(), 2);
                                            EXPECT_EQ(list->currentRow(), 1);
                                            list->setCurrentRow(0);
-                                           shot(d, "dialog104-file-change");
+                                           setupShot(d, "dialog104-file-change");
                                            click(d, "button1");
                                        }}});
     EXPECT_EQ(griddataState().currentGridFile.CurrentFileNumber, 1);
@@ -121,7 +121,7 @@ TEST_F(GuiSetupDialogs, FileChangeAndTheListing) {
                                          auto* text = d.findChild<QPlainTextEdit*>("field1122");
                                          ASSERT_NE(text, nullptr);
                                          EXPECT_TRUE(text->toPlainText().contains("(FIL1) --> SAMPLE.QAV"));
-                                         shot(d, "dialog102-grid-file-contents");
+                                         setupShot(d, "dialog102-grid-file-contents");
                                          click(d, "button1003");
                                      }}});
     platform::setInteractive(false);
@@ -138,8 +138,8 @@ TEST_F(GuiSetupDialogs, AnimationControlPlaysTheFramesUntilStopped) {
         QAction* stop = main->commandAction(kAnimationStop);
         if (!stop || !main->commandAction(kAnimationFaster)->isEnabled()) return;  // still building
         if (++ticks == 12) {
-            if (bar) shot(*bar, "animation-control");
-            shot(*main, "animation-playing");
+            if (bar) setupShot(*bar, "animation-control");
+            setupShot(*main, "animation-playing");
         }
         if (ticks == 15) stop->trigger();
     });
@@ -167,7 +167,7 @@ void dragStart(QWidget& panel, QPointF a, QPointF b) {
 }
 // Mid-drag: the shot, then the release at b.
 void dragEnd(QWidget& panel, const char* name, QPointF b) {
-    shot(panel, name);
+    setupShot(panel, name);
     sendMouse(panel, QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
 }
 
@@ -308,7 +308,7 @@ class GuiWideBox : public GuiSetupDialogs {
         bool inPane = true;
         double centreShown = 999.0;
         char letter = '?';
-        const std::string shot = "dialog134-box-" + std::to_string(int(2 * edge)) + "-wide";
+        const std::string setupShot = "dialog134-box-" + std::to_string(int(2 * edge)) + "-wide";
         std::vector<DialogStep> steps = {{"dialog109", [](QWidget& d) { click(d, "button1124"); }}};
         for (int k = 0; k < 7; ++k)
             steps.push_back({"dialog134", [](QWidget& d) { click(d, "button1526"); }});
@@ -319,7 +319,7 @@ class GuiWideBox : public GuiSetupDialogs {
                              dragStart(d, a, b);
                          }});
         steps.push_back(
-            {"dialog134", [&](QWidget& d) { dragEnd(d, shot.c_str(), at(d, 35.0f, -edge)); }});
+            {"dialog134", [&](QWidget& d) { dragEnd(d, setupShot.c_str(), at(d, 35.0f, -edge)); }});
         steps.push_back({"dialog134", [&](QWidget& d) {
                              centreShown = d.findChild<QDoubleSpinBox*>("field1457")->value();
                              if (auto* e = d.findChild<QLineEdit*>("field1458"))

@@ -40,7 +40,7 @@ struct Chart {
 };
 
 // The whole globe, Europe (across 0 E: the sample is read turned) and Asia.
-const Chart kCharts[] = {
+const Chart kTrajectoryCharts[] = {
     {"GLOB", "AREA 0 0 0", "TRAJ LAT35.00N LON97.50W FWD"},
     {"EURO", "AREA 45 -10 40", "TRAJ LAT50.00N LON10.00W FWD"},
     {"ASIA", "AREA 40 -110 40", "TRAJ LAT40.00N LON100.00E FWD"},
@@ -97,7 +97,7 @@ TEST_F(GuiTrajectory, LandsWhereAFreshProgramPutsItAfterAnyChart) {
     // Each chart's lines alone in a program started afresh, as the
     // unattended run draws them.
     std::vector<QImage> expected;
-    for (const Chart& c : kCharts) {
+    for (const Chart& c : kTrajectoryCharts) {
         startWindow();
         showChart(c);
         expected.push_back(panel());
@@ -106,7 +106,7 @@ TEST_F(GuiTrajectory, LandsWhereAFreshProgramPutsItAfterAnyChart) {
     // Each chart after another one, the one across 0 E and the whole globe
     // among them.
     for (size_t k : {size_t(0), size_t(1), size_t(2), size_t(0), size_t(1)}) {
-        const Chart& c = kCharts[k];
+        const Chart& c = kTrajectoryCharts[k];
         SCOPED_TRACE(c.name);
         showChart(c);
         EXPECT_TRUE(panel() == expected[k]) << "the trajectory is not where a fresh program draws it";

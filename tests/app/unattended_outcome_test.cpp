@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDone = 0, kGridFileFailed = 2, kMacroFailed = 3;
+constexpr int kUnattendedDone = 0, kUnattendedGridFileFailed = 2, kUnattendedMacroFailed = 3;
 
 class UnattendedOutcome : public ::testing::Test {
   protected:
@@ -50,7 +50,7 @@ class UnattendedOutcome : public ::testing::Test {
     std::string log;
 };
 
-struct Case {
+struct OutcomeCase {
     std::vector<std::string> files;
     const char* lines;  // the macro's lines
     int exitStatus;
@@ -61,30 +61,30 @@ struct Case {
 // the grid (column 74 of the sample's 73), a station that is not there, too
 // few hours (DEC1505S12.QAV holds hour 0 only). One that is drawn ends well.
 TEST_F(UnattendedOutcome, ARefusedTrajectoryFailsTheRun) {
-    const Case cases[] = {
+    const OutcomeCase cases[] = {
         {{"SAMPLE.QAV"},
          "TRAJ X74Y1 FWD\n",
-         kMacroFailed,
+         kUnattendedMacroFailed,
          "MSG 2:  ---- GRID POINT NOT FOUND - GRID LOCATION OFF GRID"},
-        {{"SAMPLE.QAV"}, "TRAJ STID12345 FWD\n", kMacroFailed, "MSG 2:  ---- STATION NOT FOUND - TRY AGAIN"},
-        {{"DEC1505S12.QAV"}, "TRAJ X61Y26 BKW\n", kMacroFailed, "MSG 2: NOT ENOUGH TIMES TO PLOT TRAJECTORY"},
-        {{"SAMPLE.QAV"}, "TRAJ LAT40.00N LON100.00W FWD\n", kDone, "PLOTTRAJECTORY: FHR = 96"},
+        {{"SAMPLE.QAV"}, "TRAJ STID12345 FWD\n", kUnattendedMacroFailed, "MSG 2:  ---- STATION NOT FOUND - TRY AGAIN"},
+        {{"DEC1505S12.QAV"}, "TRAJ X61Y26 BKW\n", kUnattendedMacroFailed, "MSG 2: NOT ENOUGH TIMES TO PLOT TRAJECTORY"},
+        {{"SAMPLE.QAV"}, "TRAJ LAT40.00N LON100.00W FWD\n", kUnattendedDone, "PLOTTRAJECTORY: FHR = 96"},
         // A trajectory is drawn over a plan view only: after a cross section
         // it says so.
         {{"SAMPLE.QAV"},
          "XSCT 40 -110 45 -90\nTEMP\nTRAJ LAT40.00N LON100.00W FWD\n",
-         kMacroFailed,
+         kUnattendedMacroFailed,
          "MSG 2: TRAJ - RETURN TO PLAN VIEW FIRST"},
         {{"SAMPLE.QAV"},
          "XSCT 40 -110 45 -90\nTEMP\nPLAN\nTRAJ LAT40.00N LON100.00W FWD\n",
-         kDone,
+         kUnattendedDone,
          "PLOTTRAJECTORY: FHR = 96"},
     };
-    for (const Case& c : cases) {
+    for (const OutcomeCase& c : cases) {
         SCOPED_TRACE(c.lines);
         EXPECT_EQ(runMacro(c.files, c.lines), c.exitStatus) << log;
         EXPECT_TRUE(logHas(c.logged)) << log;
-        EXPECT_EQ(logHas("KESTOVARN AUTOMACRO RUN. FAILED"), c.exitStatus != kDone) << log;
+        EXPECT_EQ(logHas("KESTOVARN AUTOMACRO RUN. FAILED"), c.exitStatus != kUnattendedDone) << log;
     }
 }
 
@@ -93,7 +93,7 @@ TEST_F(UnattendedOutcome, ARefusedTrajectoryFailsTheRun) {
 TEST_F(UnattendedOutcome, ATrajectoryRefusedOverASectionLeavesTheSection) {
     EXPECT_EQ(runMacro({"SAMPLE.QAV"},
                        "XSCT 40 -110 45 -90\nTEMP\nSAVS BEFORE\nTRAJ LAT40.00N LON100.00W FWD\nSAVS AFTER\n"),
-              kMacroFailed)
+              kUnattendedMacroFailed)
         << log;
     EXPECT_TRUE(logHas("MSG 2: TRAJ - RETURN TO PLAN VIEW FIRST")) << log;
     const std::string before = readText(scratchDir() / "PRTFIL" / "BEFORE.PNG");
@@ -122,66 +122,66 @@ TEST_F(UnattendedOutcome, ATrajectoryWithoutWindAtItsStartFails) {
     writeFixture(steady, "WIND.QAV");
 
     const char* lines = "HGHT 500\nTRAJ LAT40.00N LON100.00W FWD\n";
-    const Case cases[] = {
-        {{"NOWIND.QAV"}, lines, kMacroFailed, "MSG 2: TRAJ - NO UGRD AT THE START POINT AT  500 FOR HOUR 0"},
+    const OutcomeCase cases[] = {
+        {{"NOWIND.QAV"}, lines, kUnattendedMacroFailed, "MSG 2: TRAJ - NO UGRD AT THE START POINT AT  500 FOR HOUR 0"},
         {{"MISSWIND.QAV"},
          lines,
-         kMacroFailed,
+         kUnattendedMacroFailed,
          "MSG 2: TRAJ - NO UGRD AT THE START POINT AT  500 FOR HOUR 0"},
-        {{"WIND.QAV"}, lines, kDone, "PLOTTRAJECTORY: FHR = 12"},
+        {{"WIND.QAV"}, lines, kUnattendedDone, "PLOTTRAJECTORY: FHR = 12"},
     };
-    for (const Case& c : cases) {
+    for (const OutcomeCase& c : cases) {
         SCOPED_TRACE(c.files[0]);
         EXPECT_EQ(runMacro(c.files, c.lines), c.exitStatus) << log;
         EXPECT_TRUE(logHas(c.logged)) << log;
-        EXPECT_EQ(logHas("KESTOVARN AUTOMACRO RUN. FAILED"), c.exitStatus != kDone) << log;
+        EXPECT_EQ(logHas("KESTOVARN AUTOMACRO RUN. FAILED"), c.exitStatus != kUnattendedDone) << log;
     }
 }
 
 // Lines that cannot do what they ask say why, and the run fails; the forms
 // that can end well.
 TEST_F(UnattendedOutcome, ALineThatCannotBeDoneSaysWhyAndFails) {
-    const Case cases[] = {
+    const OutcomeCase cases[] = {
         // A contour interval that gives more levels than allowed.
-        {{"SAMPLE.QAV"}, "C001 HGHT 500\n", kMacroFailed, "MSG 1:  CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR"},
+        {{"SAMPLE.QAV"}, "C001 HGHT 500\n", kUnattendedMacroFailed, "MSG 1:  CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR"},
         // No interval asked for: the map factor's range of 48458 to 556000
         // takes the automatic interval (0.13 x 507542 gives 50000), not the
         // range default of 2000 and its 253 levels.
-        {{"SAMPLE.QAV"}, "DMAP\n", kDone, "CTOUR PLOT  2 MN/MX/CINT=    0.48458E+05    0.55600E+06    0.50000E+05"},
-        {{"SAMPLE.QAV"}, "C100 HGHT 500\n", kDone, "CTOUR PLOT"},
+        {{"SAMPLE.QAV"}, "DMAP\n", kUnattendedDone, "CTOUR PLOT  2 MN/MX/CINT=    0.48458E+05    0.55600E+06    0.50000E+05"},
+        {{"SAMPLE.QAV"}, "C100 HGHT 500\n", kUnattendedDone, "CTOUR PLOT"},
         // An operator written after its operand.
         {{"SAMPLE.QAV"},
          "WIND 500 DFRM\n",
-         kMacroFailed,
+         kUnattendedMacroFailed,
          "MSG 2:  DFRM AFTER ITS OPERAND: THE OPERATOR GOES FIRST (DFRM WIND 500)"},
-        {{"SAMPLE.QAV"}, "DFRM WIND 500\n", kDone, "CTOUR PLOT"},
+        {{"SAMPLE.QAV"}, "DFRM WIND 500\n", kUnattendedDone, "CTOUR PLOT"},
         // A page name longer than a word records no page of another name.
         {{"SAMPLE.QAV"},
          "SAVE ABCDE\n",
-         kMacroFailed,
+         kUnattendedMacroFailed,
          "MSG 2:  PAGE NAME ABCDE IS LONGER THAN 4 CHARACTERS: NO PAGE IS SAVED"},
         {{"SAMPLE.QAV"},
          "SAVE ABCDE HGHT 500\nHGHT 500\n",
-         kMacroFailed,
+         kUnattendedMacroFailed,
          "MSG 2:  PAGE NAME ABCDE IS LONGER THAN 4 CHARACTERS: NO PAGE IS SAVED"},
     };
-    for (const Case& c : cases) {
+    for (const OutcomeCase& c : cases) {
         SCOPED_TRACE(c.lines);
         EXPECT_EQ(runMacro(c.files, c.lines), c.exitStatus) << log;
         EXPECT_TRUE(logHas(c.logged)) << log;
     }
     EXPECT_TRUE(fs::is_empty(scratchDir() / "PRTFIL")) << "a page was recorded";
     // Typed as the run's last argument, the same.
-    EXPECT_EQ(run({"SAMPLE.QAV", "SAVE ABCDE"}), kMacroFailed) << log;
+    EXPECT_EQ(run({"SAMPLE.QAV", "SAVE ABCDE"}), kUnattendedMacroFailed) << log;
     EXPECT_TRUE(logHas("PAGE NAME ABCDE IS LONGER THAN 4 CHARACTERS")) << log;
-    EXPECT_EQ(run({"SAMPLE.QAV", "WIND 500 DFRM"}), kMacroFailed) << log;
+    EXPECT_EQ(run({"SAMPLE.QAV", "WIND 500 DFRM"}), kUnattendedMacroFailed) << log;
     EXPECT_TRUE(logHas("DFRM AFTER ITS OPERAND")) << log;
 }
 
 // "ENDS" on a line of its own closes the page and has done what it was
 // asked: the run ends well with the page saved.
 TEST_F(UnattendedOutcome, EndingAPageEndsWell) {
-    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "LOOP\nSAVE WX3 HGHT 500\nENDS\nENDL\n"), kDone) << log;
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "LOOP\nSAVE WX3 HGHT 500\nENDS\nENDL\n"), kUnattendedDone) << log;
     EXPECT_TRUE(logHas("PAGE PRTFIL\\WX3.SVG CLOSED")) << log;
     EXPECT_TRUE(fs::exists(scratchDir() / "PRTFIL" / "WX3.SVG"));
     EXPECT_FALSE(logHas("FAILED")) << log;
@@ -194,7 +194,7 @@ TEST_F(UnattendedOutcome, EndingAPageEndsWell) {
 // 16-bit length and its text).
 TEST_F(UnattendedOutcome, APageSavedAndClosedOnOneLineIsThePageOfTwoLines) {
     const fs::path page = scratchDir() / "PRTFIL" / "WX3.SVG";
-    ASSERT_EQ(runMacro({"SAMPLE.QAV"}, "SAVE WX3 HGHT 500\nENDS\nTEMP 850\n"), kDone) << log;
+    ASSERT_EQ(runMacro({"SAMPLE.QAV"}, "SAVE WX3 HGHT 500\nENDS\nTEMP 850\n"), kUnattendedDone) << log;
     std::string twoLines = readText(page);
     ASSERT_GT(twoLines.size(), 1000u);
     fs::remove(page);
@@ -213,7 +213,7 @@ TEST_F(UnattendedOutcome, APageSavedAndClosedOnOneLineIsThePageOfTwoLines) {
     ASSERT_TRUE(lengthFound);
     twoLines.replace(textEnd, 5, " ENDS");
 
-    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "SAVE WX3 HGHT 500&ENDS\nTEMP 850\n"), kDone) << log;
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "SAVE WX3 HGHT 500&ENDS\nTEMP 850\n"), kUnattendedDone) << log;
     EXPECT_TRUE(logHas("PAGE PRTFIL\\WX3.SVG CLOSED")) << log;
     EXPECT_FALSE(logHas("FAILED")) << log;
     ASSERT_TRUE(fs::exists(page));
@@ -223,12 +223,12 @@ TEST_F(UnattendedOutcome, APageSavedAndClosedOnOneLineIsThePageOfTwoLines) {
 // "ENDS" with no page open (and no page option chosen) has nothing to close:
 // it says so, and its set fails.
 TEST_F(UnattendedOutcome, EndingAPageThatIsNotOpenSaysSo) {
-    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "HGHT 500\nENDS\n"), kMacroFailed) << log;
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "HGHT 500\nENDS\n"), kUnattendedMacroFailed) << log;
     EXPECT_TRUE(logHas("MSG 2:  ENDS: NO PAGE IS OPEN, NOTHING TO CLOSE")) << log;
     EXPECT_TRUE(logHas("KESTOVARN AUTOMACRO RUN. FAILED")) << log;
     EXPECT_TRUE(fs::is_empty(scratchDir() / "PRTFIL")) << "a page was recorded";
     // A refused page leaves nothing to close, and the closing says so too.
-    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "SAVE ABCDE HGHT 500\nENDS\n"), kMacroFailed) << log;
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "SAVE ABCDE HGHT 500\nENDS\n"), kUnattendedMacroFailed) << log;
     EXPECT_TRUE(logHas("MSG 2:  ENDS: NO PAGE IS OPEN, NOTHING TO CLOSE")) << log;
 }
 
@@ -236,9 +236,9 @@ TEST_F(UnattendedOutcome, EndingAPageThatIsNotOpenSaysSo) {
 // for each of the sample's five hours (0, 24, 48, 72, 96). An "ANIM" that
 // cannot animate says why and fails the run.
 TEST_F(UnattendedOutcome, AnAnimationLineOfAMacroBuildsItsFrames) {
-    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "HGHT 500&ANIM\n"), kDone) << log;
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "HGHT 500&ANIM\n"), kUnattendedDone) << log;
     EXPECT_TRUE(logHas("MSG 1: ANIMATION: 5 FRAMES SAVED, NOT PLAYED")) << log;
-    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "HGHT 500\nANIM\nHGHT 700\n"), kMacroFailed) << log;
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "HGHT 500\nANIM\nHGHT 700\n"), kUnattendedMacroFailed) << log;
     EXPECT_TRUE(logHas("MSG 1: NO ANIMATION BUILT: ANIM IS A SET OF ITS OWN AFTER AN &")) << log;
     EXPECT_TRUE(logHas(" HGHT  700")) << "the macro did not go on\n" << log;
 }
@@ -251,14 +251,14 @@ TEST_F(UnattendedOutcome, EnsembleMembersOnDifferentGridsAreRefused) {
     for (const std::vector<std::string>& files :
          {std::vector<std::string>{"SAMPLE.QAV", "DEC1505S12.QAV"}, {"DEC1505S12.QAV", "SAMPLE.QAV"}}) {
         SCOPED_TRACE(files[0]);
-        EXPECT_EQ(runMacro(files, "EAVG HGHT 500\nHGHT 500\n"), kMacroFailed) << log;
+        EXPECT_EQ(runMacro(files, "EAVG HGHT 500\nHGHT 500\n"), kUnattendedMacroFailed) << log;
         EXPECT_TRUE(logHas("MSG 2:  ENSEMBLE REFUSED: THE MEMBERS ARE ON DIFFERENT GRIDS")) << log;
         EXPECT_TRUE(logHas("SAMPLE.QAV: LTLN 73 X 37")) << log;
         EXPECT_TRUE(logHas("DEC1505S12.QAV: LTLN 61 X 26")) << log;
         EXPECT_FALSE(logHas("PROCESSING ENSEMBLE DATA")) << log;
         EXPECT_TRUE(logHas("CTOUR PLOT")) << "the next line was not drawn\n" << log;
     }
-    EXPECT_EQ(run({"SAMPLE.QAV", "DEC1505S12.QAV", "EAVG HGHT 500"}), kMacroFailed) << log;
+    EXPECT_EQ(run({"SAMPLE.QAV", "DEC1505S12.QAV", "EAVG HGHT 500"}), kUnattendedMacroFailed) << log;
     EXPECT_FALSE(logHas("PROCESSING ENSEMBLE DATA")) << log;
 }
 
@@ -281,7 +281,7 @@ TEST_F(UnattendedOutcome, AFileOfAnUnlistedGridDoesNotOpen) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"GRID227.QAV", "HGHT 300"}, {"SAMPLE.QAV", "GRID227.QAV", "HGHT 300"}}) {
         SCOPED_TRACE(args.size());
-        EXPECT_EQ(run(args), kGridFileFailed) << log;
+        EXPECT_EQ(run(args), kUnattendedGridFileFailed) << log;
         EXPECT_TRUE(logHas("MESSAGE BOX (Error): GRID TYPE IS NOT LISTED IN GRID.DAT, UNABLE TO USE: 227"))
             << log;
         EXPECT_TRUE(logHas("KESTOVARN AUTOFILE GRID227.QAV DID NOT OPEN")) << log;
@@ -304,22 +304,22 @@ TEST_F(UnattendedOutcome, AFieldNotNeededIsNoErrorBesideARightResult) {
                     field.values[size_t(j - 1) * 73 + size_t(i - 1)] = 98000.0f + 100.0f * j;
     writeFixture(f, "MSLP.QAV");
 
-    const Case cases[] = {
-        {{"MSLP.QAV"}, "PMSL MSL\n", kDone, "CTOUR PLOT"},
-        {{"SAMPLE.QAV"}, "LOOP\nBUFK LAT35.00N LON100.00W\nENDL\n", kDone, "PROCESSING BUFKIT DATA COMPLETE"},
-        {{"SAMPLE.QAV"}, "XSCT 40 -110 45 -90\nTEMP\n", kDone, "CTOUR PLOT"},
+    const OutcomeCase cases[] = {
+        {{"MSLP.QAV"}, "PMSL MSL\n", kUnattendedDone, "CTOUR PLOT"},
+        {{"SAMPLE.QAV"}, "LOOP\nBUFK LAT35.00N LON100.00W\nENDL\n", kUnattendedDone, "PROCESSING BUFKIT DATA COMPLETE"},
+        {{"SAMPLE.QAV"}, "XSCT 40 -110 45 -90\nTEMP\n", kUnattendedDone, "CTOUR PLOT"},
     };
-    for (const Case& c : cases) {
+    for (const OutcomeCase& c : cases) {
         SCOPED_TRACE(c.lines);
         EXPECT_EQ(runMacro(c.files, c.lines), c.exitStatus) << log;
         EXPECT_TRUE(logHas(c.logged)) << log;
         EXPECT_FALSE(logHas("NOT FOUND")) << log;
     }
     // The sample holds no vertical velocity at all.
-    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "XSCT 40 -110 45 -90\nOMGA\n"), kMacroFailed) << log;
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "XSCT 40 -110 45 -90\nOMGA\n"), kUnattendedMacroFailed) << log;
     EXPECT_TRUE(logHas("MSG 2:  ---- OMGA NOT FOUND AT ANY LEVEL OR HOUR OF THE SECTION")) << log;
     // A surface field at no level says so at the level asked.
-    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "PMSL MSL\n"), kMacroFailed) << log;
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "PMSL MSL\n"), kUnattendedMacroFailed) << log;
     EXPECT_TRUE(logHas("---- PMSL  MSL   0 NOT FOUND")) << log;
     EXPECT_FALSE(logHas("---- PMSL  SFC")) << log;
 }

@@ -203,17 +203,17 @@ TEST_F(GuiSample, ZoomAndPanChangeTheMapAndDrawTheChartAgain) {
     const long chart = chartPixels(picture(1), map);
     ASSERT_GT(chart, 2000);
 
-    struct Step {
+    struct WindowStep {
         int id;
         float dlat, dlon, dsize;  // the change of the plan area, by hand
         const char* name;
     };
-    const Step steps[] = {
+    const WindowStep steps[] = {
         {kZoomIn, 0.0f, 0.0f, -25.0f, "zoom_in"},
         {kZoomOut, 0.0f, 0.0f, 0.0f, "zoom_out"},   // back to the whole globe
         {kPanWest, 0.0f, 25.0f, 0.0f, "pan_west"},  // west-positive longitudes
     };
-    for (const Step& s : steps) {
+    for (const WindowStep& s : steps) {
         const QImage before = map;
         press(s.id);
         const PlanArea& a = mapsState().planArea;
@@ -590,7 +590,7 @@ std::vector<TextBox> textBoxes(DrawSurface& s, const std::string& until) {
     }
     return out;
 }
-std::string overlaps(const std::vector<TextBox>& boxes) {
+std::string windowOverlaps(const std::vector<TextBox>& boxes) {
     std::string out;
     for (size_t a = 0; a < boxes.size(); ++a)
         for (size_t k = a + 1; k < boxes.size(); ++k) {
@@ -629,7 +629,7 @@ TEST_F(GuiSample, SkewTLabelsKeepApart) {
         const std::vector<TextBox> boxes = textBoxes(*s, "MODEL DATA");
         s->setRecording(false);
         EXPECT_GT(boxes.size(), 20u);
-        EXPECT_EQ(overlaps(boxes), "");
+        EXPECT_EQ(windowOverlaps(boxes), "");
         if (const char* dir = std::getenv("KEST_SCREENSHOT_WINDOW"))
             picture(c.panel).save(QString::fromLocal8Bit(dir) + "/skewt_labels_" + c.name + ".png");
     }

@@ -43,7 +43,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void shot(QWidget& w, const char* name) {
+void stateShot(QWidget& w, const char* name) {
     if (const char* dir = std::getenv("KEST_SCREENSHOT_WINSTATE"))
         w.grab().save(QString("%1/%2.png").arg(dir, name));
 }
@@ -69,7 +69,7 @@ TEST_F(GuiWindowState, TheMessageRowsSayWhatIsHappeningNow) {
     std::string rowsWhileChoosing = "(no chooser)";
     menuDialogs.fileChooser = [&](std::string_view, std::string_view, const fs::path&) {
         rowsWhileChoosing = rows();
-        shot(*main, "rows-while-choosing");
+        stateShot(*main, "rows-while-choosing");
         return std::optional<std::string>();
     };
     press(kOpenNewFile);
@@ -99,12 +99,12 @@ TEST_F(GuiWindowState, TheMessageRowsSayWhatIsHappeningNow) {
                   1u)
             << rows();
     }
-    shot(*main, "rows-after-two-conversions");
+    stateShot(*main, "rows-after-two-conversions");
 
     // A cross section drawn: its passes' progress row is gone.
     type("XSCT 40 100 40 80");
     type("HGHT");
-    shot(*main, "rows-after-section");
+    stateShot(*main, "rows-after-section");
     EXPECT_EQ(rows().find("PROCESSING LEVEL"), std::string::npos) << rows();
 }
 
@@ -137,7 +137,7 @@ TEST_F(GuiWindowState, TitlesAreReadableWhole) {
                                        if (!r.contains(need) || !tabBar->rect().contains(r))
                                            cut.push_back(tabBar->tabText(i).toStdString());
                                    }
-                                   shot(d, "properties-tabs");
+                                   stateShot(d, "properties-tabs");
                                    click(d, "button1467");
                                }}});
     EXPECT_EQ(tabs, 8);
@@ -185,7 +185,7 @@ TEST_F(GuiWindowState, AStoppedAnimationLeavesTheHourOfTheFrameShown) {
                 }
                 return;
             case 2:
-                shot(*main, "animation-paused-at-48");
+                stateShot(*main, "animation-paused-at-48");
                 animationButton(kAnimationStop)->click();
                 return;
             default:
@@ -197,7 +197,7 @@ TEST_F(GuiWindowState, AStoppedAnimationLeavesTheHourOfTheFrameShown) {
     poll.stop();
     ASSERT_EQ(shownFrame, 3) << "the player never showed frame 3";
     EXPECT_TRUE(panelShows(3));
-    shot(*main, "animation-stopped-at-48");
+    stateShot(*main, "animation-stopped-at-48");
     EXPECT_NE(status().find("FHR= 48"), std::string::npos) << status();
     EXPECT_EQ(griddataState().fieldSelection.ForecastHour, 48);
 }
@@ -224,7 +224,7 @@ TEST_F(GuiWindowState, TheLevelDialogListsTheLevelsOfTheHourInUse) {
                                            ASSERT_NE(list, nullptr);
                                            for (int i = 0; i < list->count(); ++i)
                                                listed.push_back(list->item(i)->text().toStdString());
-                                           shot(d, "vertical-level-at-12");
+                                           stateShot(d, "vertical-level-at-12");
                                            click(d, "button2");
                                        }}});
     std::sort(listed.begin(), listed.end());
@@ -242,7 +242,7 @@ TEST_F(GuiWindowState, PanNorthStopsAtTheEdgeOfTheData) {
     ASSERT_GT(whole.BLOWUP, 180.0f);  // the whole globe
     const QImage before = platform::surfaceImage(*app::panelSurface(1)).convertToFormat(QImage::Format_RGB32);
     press(kPanNorth);
-    shot(*main, "pan-north-whole-globe");
+    stateShot(*main, "pan-north-whole-globe");
     EXPECT_NEAR(mapsState().planArea.FLAT, whole.FLAT, 0.051);
     // The map's first row under the label lines (the top 80 rows): a band
     // without data above it would push it down.
@@ -265,7 +265,7 @@ TEST_F(GuiWindowState, PanNorthStopsAtTheEdgeOfTheData) {
         press(kPanNorth);
         EXPECT_NEAR(mapsState().planArea.FLAT, expected, 0.051);
     }
-    shot(*main, "pan-north-zoomed");
+    stateShot(*main, "pan-north-zoomed");
     EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
 }
 
@@ -283,7 +283,7 @@ TEST_F(GuiWindowState, StationPlotsAfterAnotherDisplayAreDrawnAsTheyAreAlone) {
         return platform::surfaceImage(*app::panelSurface(1)).convertToFormat(QImage::Format_RGB32);
     };
     const QImage alone = stationPlot();
-    shot(*main, "stations-alone");
+    stateShot(*main, "stations-alone");
     struct Case {
         const char* display;
         const char* name;
@@ -293,11 +293,11 @@ TEST_F(GuiWindowState, StationPlotsAfterAnotherDisplayAreDrawnAsTheyAreAlone) {
         SCOPED_TRACE(c.display);
         type("FIL1");
         type(c.display);
-        shot(*main, c.name + 9);
+        stateShot(*main, c.name + 9);
         type("PLAN");
         type("FIL2");
         const QImage after = stationPlot();
-        shot(*main, c.name);
+        stateShot(*main, c.name);
         EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
         EXPECT_TRUE(after == alone) << "the station plot differs from the one drawn alone";
     }

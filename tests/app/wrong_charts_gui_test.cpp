@@ -120,13 +120,13 @@ TEST_F(GuiCharts, AResizeDrawsTheMacroLineOnTheScreenNotTheWholeMacro) {
 TEST_F(GuiCharts, TheStepButtonsDrawTheChartAtTheNewHourAndLevel) {
     type("HGHT 500 C060 F096");
     ASSERT_EQ(lastFetch().hour, 96);
-    struct Step {
+    struct ChartStep {
         int button;
         int hour;
         int level;
     };
-    for (const Step& s : {Step{kHourBack, 72, 500}, Step{kLevelUp, 72, 300}, Step{kHourForward, 96, 300},
-                          Step{kLevelDown, 96, 500}}) {
+    for (const ChartStep& s : {ChartStep{kHourBack, 72, 500}, ChartStep{kLevelUp, 72, 300}, ChartStep{kHourForward, 96, 300},
+                          ChartStep{kLevelDown, 96, 500}}) {
         SCOPED_TRACE(s.button);
         const size_t logAt = core::logContents().size();
         press(s.button);

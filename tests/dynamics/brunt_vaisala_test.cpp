@@ -18,7 +18,7 @@ using test::constant;
 using test::StoredField;
 using test::temperatureOf;
 
-constexpr double g = 9.80616;
+constexpr double kBvG = 9.80616;
 
 // 850 and 500 hPa at 280 and 260 K (mean 270 K), theta 300 and 320 K (or
 // 290 K aloft: an unstable layer); heights 1500 and 5600 m when stored.
@@ -85,13 +85,13 @@ TEST_F(BruntVaisala, SquareOfTheFrequencyByLayerKind) {
         double n2;
     };
     const Case cases[] = {
-        {"heights", layerFile(true, 320), " 850", " 500", false, g * 20 / (4100.0 * 310)},
-        {"hypsometric", layerFile(false, 320), " 850", " 500", false, g * 20 / (4097.9959 * 310)},
-        {"isentropic", column(), "I300", "I310", false, g * 10 / (1606.589 * 305)},
+        {"heights", layerFile(true, 320), " 850", " 500", false, kBvG * 20 / (4100.0 * 310)},
+        {"hypsometric", layerFile(false, 320), " 850", " 500", false, kBvG * 20 / (4097.9959 * 310)},
+        {"isentropic", column(), "I300", "I310", false, kBvG * 10 / (1606.589 * 305)},
         {"height levels", column(), "H030", "H050", false,
-         g * (317.77778 - 310.37037) / (2000.0 * 0.5 * (317.77778 + 310.37037))},
+         kBvG * (317.77778 - 310.37037) / (2000.0 * 0.5 * (317.77778 + 310.37037))},
         {"height levels in feet", column(), "H030", "H050", true,
-         g * (300.17422 - 297.90941) / (609.6 * 0.5 * (300.17422 + 297.90941))},
+         kBvG * (300.17422 - 297.90941) / (609.6 * 0.5 * (300.17422 + 297.90941))},
     };
     for (const auto& c : cases) {
         open(3, 3, c.file);
@@ -114,7 +114,7 @@ TEST_F(BruntVaisala, UnstableLayer) {
     open(3, 3, layerFile(false, 290));
     for (bool swapped : {false, true}) {
         const auto r = swapped ? bvf(1, " 500", " 850") : bvf(1, " 850", " 500");
-        for (float v : r) ASSERT_NEAR(v, g * -10 / (4097.9959 * 295), 1e-8);
+        for (float v : r) ASSERT_NEAR(v, kBvG * -10 / (4097.9959 * 295), 1e-8);
     }
     for (int mode : {2, 3})
         for (float v : bvf(mode, " 850", " 500")) ASSERT_TRUE(core::isMissing(v)) << mode;
@@ -139,7 +139,7 @@ TEST_F(BruntVaisala, LayersWithoutAValue) {
     EXPECT_TRUE(logged("SECTION LEVEL 3 IS NOT IN THE SECTION'S LEVEL LIST"));
     // The first pair of the list is a layer.
     CALCBVF(grids, nx, ny, 1, 2, 1, st);
-    EXPECT_NEAR(grids[n()] / (g * 20 / (4100.0 * 310)), 1.0, 2e-4);
+    EXPECT_NEAR(grids[n()] / (kBvG * 20 / (4100.0 * 310)), 1.0, 2e-4);
     sd.CrossSectionMode = 1;
 }
 

@@ -18,7 +18,7 @@ using test::temperatureOf;
 
 // A column of 2 m, 10 m, " SFC" and pressure-level fields; without is the
 // parameter left out everywhere.
-std::vector<StoredField> column(const std::string& without) {
+std::vector<StoredField> chainColumn(const std::string& without) {
     std::vector<StoredField> all;
     auto add = [&](const char* p, const char* l, float v) {
         if (without != p) all.push_back(constant(p, l, v));
@@ -71,7 +71,7 @@ TEST_F(DerivationChains, EveryChainEndsWhateverIngredientIsMissing) {
                                  "WBTC", "CNPR", "THTE", "OMGA", "HGHT"};
     const char* const levels[] = {"  2M", " 850", "B030", "H050", "S982", "I305"};
     for (const char* without : missing) {
-        open(3, 3, column(without));
+        open(3, 3, chainColumn(without));
         for (const char* level : levels)
             for (const char* code : codes) {
                 SCOPED_TRACE(std::string("without ") + without + ": " + code + " at " + level);
@@ -84,7 +84,7 @@ TEST_F(DerivationChains, EveryChainEndsWhateverIngredientIsMissing) {
             }
     }
     // With everything stored, the chains give values.
-    open(3, 3, column(""));
+    open(3, 3, chainColumn(""));
     for (const char* code : {"THTA", "RELH", "MIXR", "DENS"}) {
         std::vector<float> g;
         EXPECT_EQ(request(code, " 850", g), 0) << code;

@@ -26,13 +26,13 @@ constexpr double kCp = 1004.5, kKappa = 0.2857143, kG = 9.81;
 
 double exner(double p) { return kCp * std::pow(p / 1000.0, kKappa); }
 
-struct Column {
+struct PvColumn {
     double b = 0.2, G = 0.0, W = 0.0, s = 0.0;
 };
 
 class ErtelPV : public test::PolarFile {
   protected:
-    void openColumn(const Column& c, const std::vector<int>& levels, double coriolis = test::kCoriolis) {
+    void openColumn(const PvColumn& c, const std::vector<int>& levels, double coriolis = test::kCoriolis) {
         std::vector<AnalyticField> fields;
         for (int p : levels) {
             char code[8];
@@ -48,7 +48,7 @@ class ErtelPV : public test::PolarFile {
         open(fields, coriolis);
     }
     // The closed form at level p (hPa), 1e4 x PV.
-    static double expected(const Column& c, double p, double f) {
+    static double expected(const PvColumn& c, double p, double f) {
         return 1e4 * kG * kKappa * exner(p) / (100.0 * p) * ((f + c.W) * c.b + c.s * c.G);
     }
     int32_t erpv() {
@@ -60,7 +60,7 @@ class ErtelPV : public test::PolarFile {
 
 // Levels every 25 hPa from 1000 to 100 hPa: fine enough that the half-level
 // scheme meets the closed form within 0.3 % in the middle of the column.
-std::vector<int> column(int top = 100, int step = 25) {
+std::vector<int> pvColumn(int top = 100, int step = 25) {
     std::vector<int> levels;
     for (int p = 1000; p >= top; p -= step) levels.push_back(p);
     return levels;
@@ -69,31 +69,31 @@ std::vector<int> column(int top = 100, int step = 25) {
 TEST_F(ErtelPV, ColumnsAgainstTheClosedForm) {
     // A baroclinic column in thermal-wind balance with the streamfunction's
     // f of 1e-4: du/d(pi) = 1e4 d(theta)/dy, so s = -1e4 G.
-    const Column balanced{0.2, 2.0e-5, 0.0, -0.2};
-    const Column balancedSheared{0.2, 2.0e-5, 2.0e-5, -0.2};
+    const PvColumn balanced{0.2, 2.0e-5, 0.0, -0.2};
+    const PvColumn balancedSheared{0.2, 2.0e-5, 2.0e-5, -0.2};
     struct Case {
         const char* name;
-        Column column;
+        PvColumn column;
         double coriolis;
         const char* level;
         double tolerance;  // relative
         std::vector<int> levels;
     };
     const Case cases[] = {
-        {"resting stable air", {0.2, 0.0, 0.0, 0.0}, test::kCoriolis, " 500", 3e-3, column()},
-        {"southern hemisphere", {0.2, 0.0, 0.0, 0.0}, -test::kCoriolis, " 500", 3e-3, column()},
+        {"resting stable air", {0.2, 0.0, 0.0, 0.0}, test::kCoriolis, " 500", 3e-3, pvColumn()},
+        {"southern hemisphere", {0.2, 0.0, 0.0, 0.0}, -test::kCoriolis, " 500", 3e-3, pvColumn()},
         // Cyclonic shear of u northward: eta = f + W.
-        {"cyclonic shear", {0.2, 0.0, 2.0e-5, 0.0}, test::kCoriolis, " 500", 3e-3, column()},
-        {"southern cyclonic shear", {0.2, 0.0, -2.0e-5, 0.0}, -test::kCoriolis, " 500", 3e-3, column()},
+        {"cyclonic shear", {0.2, 0.0, 2.0e-5, 0.0}, test::kCoriolis, " 500", 3e-3, pvColumn()},
+        {"southern cyclonic shear", {0.2, 0.0, -2.0e-5, 0.0}, -test::kCoriolis, " 500", 3e-3, pvColumn()},
         // theta rising northward, the westerly weakening upward.
-        {"baroclinic", balanced, test::kCoriolis, " 500", 3e-3, column()},
-        {"baroclinic and sheared", balancedSheared, test::kCoriolis, " 700", 3e-3, column()},
+        {"baroclinic", balanced, test::kCoriolis, " 500", 3e-3, pvColumn()},
+        {"baroclinic and sheared", balancedSheared, test::kCoriolis, " 700", 3e-3, pvColumn()},
         // The second level takes the shear of its lower half level from the
         // balanced wind below the column; the lowest level takes that half
         // level's value.
-        {"second level", balancedSheared, test::kCoriolis, " 975", 1e-2, column()},
-        {"lowest level", balancedSheared, test::kCoriolis, "1000", 2.5e-2, column()},
-        {"sixty-one levels", balanced, test::kCoriolis, " 505", 3e-3, column(100, 15)},
+        {"second level", balancedSheared, test::kCoriolis, " 975", 1e-2, pvColumn()},
+        {"lowest level", balancedSheared, test::kCoriolis, "1000", 2.5e-2, pvColumn()},
+        {"sixty-one levels", balanced, test::kCoriolis, " 505", 3e-3, pvColumn(100, 15)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +124,7 @@ TEST_F(ErtelPV, ShortListsAndOtherLevelsLeaveMissing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        openColumn(Column{}, c.levels);
+        openColumn(PvColumn{}, c.levels);
         at(c.current, 0);
         const size_t mark = core::logContents().size();
         std::fill(stack.begin(), stack.end(), 5.0f);
@@ -147,7 +147,7 @@ TEST_F(ErtelPV, ShortListsAndOtherLevelsLeaveMissing) {
 TEST_F(ErtelPV, UnstableColumnsAreMadeJustStable) {
     std::vector<float> results;
     for (double b : {0.0, -0.02}) {  // theta constant, theta falling upward
-        openColumn(Column{b, 0.0, 0.0, 0.0}, column());
+        openColumn(PvColumn{b, 0.0, 0.0, 0.0}, pvColumn());
         at(" 500", 0);
         ASSERT_EQ(erpv(), 0);
         results.push_back(slot(2)[at(5, 5)]);
@@ -156,7 +156,7 @@ TEST_F(ErtelPV, UnstableColumnsAreMadeJustStable) {
     EXPECT_FLOAT_EQ(results[1], results[0]);
     // 0.01 K over the Exner step of 25 hPa near 500 hPa (about 11.6 J/kg/K)
     // is about 1e-3 of the stable column's 0.2: far below it.
-    openColumn(Column{0.2, 0.0, 0.0, 0.0}, column());
+    openColumn(PvColumn{0.2, 0.0, 0.0, 0.0}, pvColumn());
     at(" 500", 0);
     ASSERT_EQ(erpv(), 0);
     EXPECT_LT(results[0], 0.01f * slot(2)[at(5, 5)]);

@@ -24,8 +24,8 @@ namespace {
 using test::AnalyticField;
 using Fn = std::function<double(double, double)>;
 
-constexpr double a = 1.0e-5;
-constexpr double G = 1.0e-5;
+constexpr double kFrontA = 1.0e-5;
+constexpr double kFrontG = 1.0e-5;
 const double root2 = std::sqrt(2.0);
 
 class Frontogenesis : public test::PolarFile {
@@ -57,8 +57,8 @@ class Frontogenesis : public test::PolarFile {
     std::vector<float> uu, vv, out;
 };
 
-const Fn stretchU = [](double x, double) { return a * x; };
-const Fn stretchV = [](double, double y) { return -a * y; };
+const Fn stretchU = [](double x, double) { return kFrontA * x; };
+const Fn stretchV = [](double, double y) { return -kFrontA * y; };
 
 TEST_F(Frontogenesis, PetterssenAgainstTheAxisOfDilatation) {
     struct Case {
@@ -68,20 +68,20 @@ TEST_F(Frontogenesis, PetterssenAgainstTheAxisOfDilatation) {
     };
     const Case cases[] = {
         {"stretching across isentropes along x", stretchU, stretchV,
-         [](double, double y) { return 300 + G * y; }, 2.16},
-        {"stretching along the gradient", stretchU, stretchV, [](double x, double) { return 300 + G * x; },
+         [](double, double y) { return 300 + kFrontG * y; }, 2.16},
+        {"stretching along the gradient", stretchU, stretchV, [](double x, double) { return 300 + kFrontG * x; },
          -2.16},
         // Shearing deformation u = a y, v = a x: the axis of dilatation lies
         // at 45 degrees.
-        {"shearing, gradient across the axis", [](double, double y) { return a * y; },
-         [](double x, double) { return a * x; }, [](double x, double y) { return 300 + G * (y - x) / root2; },
+        {"shearing, gradient across the axis", [](double, double y) { return kFrontA * y; },
+         [](double x, double) { return kFrontA * x; }, [](double x, double y) { return 300 + kFrontG * (y - x) / root2; },
          2.16},
-        {"shearing, gradient along the axis", [](double, double y) { return a * y; },
-         [](double x, double) { return a * x; }, [](double x, double y) { return 300 + G * (x + y) / root2; },
+        {"shearing, gradient along the axis", [](double, double y) { return kFrontA * y; },
+         [](double x, double) { return kFrontA * x; }, [](double x, double y) { return 300 + kFrontG * (x + y) / root2; },
          -2.16},
         // Convergence u = -a x, v = -a y: -(-2a) G x 1.08e10.
-        {"convergence", [](double x, double) { return -a * x; }, [](double, double y) { return -a * y; },
-         [](double, double y) { return 300 + G * y; }, 2.16},
+        {"convergence", [](double x, double) { return -kFrontA * x; }, [](double, double y) { return -kFrontA * y; },
+         [](double, double y) { return 300 + kFrontG * y; }, 2.16},
         {"no gradient", stretchU, stretchV, [](double, double) { return 300.0; }, 0.0},
     };
     for (const auto& c : cases) {
@@ -104,20 +104,20 @@ TEST_F(Frontogenesis, TermsOfTheScalarAndRotationalFunctions) {
         Fn u, v, theta;
         double expected;
     };
-    const Fn northward = [](double, double y) { return 300 + G * y; };
+    const Fn northward = [](double, double y) { return 300 + kFrontG * y; };
     const Case cases[] = {
-        {"EFGD", 2, stretchU, stretchV, northward, a * G},
-        {"EFGD", 2, stretchU, stretchV, [](double x, double) { return 300 + G * x; }, -a * G},
+        {"EFGD", 2, stretchU, stretchV, northward, kFrontA * kFrontG},
+        {"EFGD", 2, stretchU, stretchV, [](double x, double) { return 300 + kFrontG * x; }, -kFrontA * kFrontG},
         {"EFGG", 4, stretchU, stretchV, northward, 0.0},
         // Divergence 2a: -1/2 G 2a.
-        {"EFGG", 4, [](double x, double) { return a * x; }, [](double, double y) { return a * y; }, northward,
-         -a * G},
+        {"EFGG", 4, [](double x, double) { return kFrontA * x; }, [](double, double y) { return kFrontA * y; }, northward,
+         -kFrontA * kFrontG},
         {"RFGD", 2, stretchU, stretchV, northward, 0.0},
         // Shearing deformation F = 2a with isentropes along x: 1/(2G) G^2 2a.
-        {"RFGD", 2, [](double, double y) { return a * y; }, [](double x, double) { return a * x; }, northward,
-         a * G},
+        {"RFGD", 2, [](double, double y) { return kFrontA * y; }, [](double x, double) { return kFrontA * x; }, northward,
+         kFrontA * kFrontG},
         {"RFGV", 4, [](double, double y) { return -W * y; }, [](double x, double) { return W * x; },
-         northward, G * W},
+         northward, kFrontG * W},
         {"RFGV", 4, stretchU, stretchV, northward, 0.0},
     };
     for (const auto& c : cases) {
@@ -142,7 +142,7 @@ TEST_F(Frontogenesis, TermsOfTheScalarAndRotationalFunctions) {
 }
 
 TEST_F(Frontogenesis, LevelListAndVerticalMotion) {
-    const Fn northward = [](double, double y) { return 300 + G * y; };
+    const Fn northward = [](double, double y) { return 300 + kFrontG * y; };
     struct Case {
         const char* name;
         std::vector<const char*> levels;
@@ -206,8 +206,8 @@ TEST_F(Frontogenesis, TiltingTermOfAVerticalMotionSlope) {
         Fn theta;
         double expected;
     };
-    const Fn eastward = [](double x, double) { return 300 + G * x; };
-    const Fn northward = [](double, double y) { return 300 + G * y; };
+    const Fn eastward = [](double x, double) { return 300 + kFrontG * x; };
+    const Fn northward = [](double, double y) { return 300 + kFrontG * y; };
     const Case cases[] = {
         // -(1/G) theta_p omega_x G.
         {"scalar, gradient along the slope", true, 3, eastward, -thetaP * omegaX},
@@ -216,7 +216,7 @@ TEST_F(Frontogenesis, TiltingTermOfAVerticalMotionSlope) {
         {"rotational, gradient across the slope", false, 3, northward, thetaP * omegaX},
         {"rotational, gradient along the slope", false, 3, eastward, 0.0},
         // Stretching along the gradient: 1e9 (-a G - theta_p omega_x).
-        {"scalar, all terms", true, 1, eastward, 1e9 * (-a * G - thetaP * omegaX)},
+        {"scalar, all terms", true, 1, eastward, 1e9 * (-kFrontA * kFrontG - thetaP * omegaX)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,11 +247,11 @@ TEST_F(Frontogenesis, TiltingTermOfAVerticalMotionSlope) {
 // The words on the stack: u below v ("FRTG VGRD UGRD  850"); the term of the
 // twins is kept for a later word of the family.
 TEST_F(Frontogenesis, WordsReplaceTheWindPair) {
-    open({{"THTA", "1000", 0, [](double, double y) { return 290 + G * y; }},
-          {"THTA", " 850", 0, [](double, double y) { return 300 + G * y; }},
-          {"THTA", " 700", 0, [](double, double y) { return 310 + G * y; }},
-          {"THTA", " 500", 0, [](double, double y) { return 320 + G * y; }},
-          {"THTA", " 300", 0, [](double, double y) { return 330 + G * y; }},
+    open({{"THTA", "1000", 0, [](double, double y) { return 290 + kFrontG * y; }},
+          {"THTA", " 850", 0, [](double, double y) { return 300 + kFrontG * y; }},
+          {"THTA", " 700", 0, [](double, double y) { return 310 + kFrontG * y; }},
+          {"THTA", " 500", 0, [](double, double y) { return 320 + kFrontG * y; }},
+          {"THTA", " 300", 0, [](double, double y) { return 330 + kFrontG * y; }},
           {"UGRD", " 850", 0, stretchU},
           {"VGRD", " 850", 0, stretchV}});
     struct Case {
@@ -261,8 +261,8 @@ TEST_F(Frontogenesis, WordsReplaceTheWindPair) {
     };
     const Case cases[] = {
         {"FRTG VGRD UGRD  850", 2.16, -1},
-        {"EFGD VGRD UGRD  850", a * G, 2},
-        {"EFGX VGRD UGRD  850", a * G, 2},
+        {"EFGD VGRD UGRD  850", kFrontA * kFrontG, 2},
+        {"EFGX VGRD UGRD  850", kFrontA * kFrontG, 2},
         {"RFGV VGRD UGRD  850", 0.0, 4},
     };
     for (const auto& c : cases) {

@@ -16,7 +16,7 @@ namespace {
 
 using test::AnalyticField;
 
-auto constant(double v) {
+auto windConstant(double v) {
     return [v](double, double) { return v; };
 }
 
@@ -35,7 +35,7 @@ class TwoHourWinds : public test::PolarFile {
 };
 
 TEST_F(TwoHourWinds, JacobianOfTheDistances) {
-    open({{"HGHT", " 500", 0, constant(5500.0)}});
+    open({{"HGHT", " 500", 0, windConstant(5500.0)}});
     auto x = [](double xx, double) { return xx; };
     auto y = [](double, double yy) { return yy; };
     struct Case {
@@ -78,10 +78,10 @@ TEST_F(TwoHourWinds, JacobianOfTheDistances) {
 TEST_F(TwoHourWinds, InertialAdvectiveWindOfUniformWinds) {
     // One uniform wind at each hour: no advection, so the results are X v2
     // and -X u2 with X = v1 2D - u1 2D, D = 100 km.
-    open({{"UGRD", " 500", 0, constant(5.0)},
-          {"VGRD", " 500", 0, constant(-3.0)},
-          {"UGRD", " 500", 24, constant(8.0)},
-          {"VGRD", " 500", 24, constant(2.0)}});
+    open({{"UGRD", " 500", 0, windConstant(5.0)},
+          {"VGRD", " 500", 0, windConstant(-3.0)},
+          {"UGRD", " 500", 24, windConstant(8.0)},
+          {"VGRD", " 500", 24, windConstant(2.0)}});
     auto& fs = griddataState().fieldSelection;
     fs.HourPair = {0, 24};
     at(" 500", 12);
@@ -99,7 +99,7 @@ TEST_F(TwoHourWinds, IsallobaricWindOfARisingSlope) {
     // Z = 5500 + c t x: vg rises by g c / f every second, so the isallobaric
     // wind is (-g c / f^2, 0) = (-0.92219, 0) m/s.
     constexpr double c = 1.0e-9;
-    open({{"HGHT", " 500", 0, constant(5500.0)},
+    open({{"HGHT", " 500", 0, windConstant(5500.0)},
           {"HGHT", " 500", 24, [](double x, double) { return 5500.0 + c * 86400.0 * x; }}});
     auto& fs = griddataState().fieldSelection;
     fs.HourPair = {0, 24};

@@ -21,7 +21,7 @@ using test::constant;
 using test::StoredField;
 
 constexpr float kDmap = 1.0e5f;  // metres between columns
-constexpr int NX = 5, NY = 5;
+constexpr int kNx = 5, kNy = 5;
 
 TEST(Fillit, ExtendsTheRectangleToTheEdges) {
     std::vector<float> a(10 * 8);
@@ -47,9 +47,9 @@ TEST(Fillit, ExtendsTheRectangleToTheEdges) {
 // the estimate to fetch.
 class Estimate : public test::DynamicsFile {
   protected:
-    std::vector<float> f = std::vector<float>(NX * NY, 1.0e-4f);
-    std::vector<float> dmap = std::vector<float>(NX * NY, kDmap);
-    std::vector<float> ps = std::vector<float>(NX * NY, 1000.0f);
+    std::vector<float> f = std::vector<float>(kNx * kNy, 1.0e-4f);
+    std::vector<float> dmap = std::vector<float>(kNx * kNy, kDmap);
+    std::vector<float> ps = std::vector<float>(kNx * kNy, 1000.0f);
     std::vector<Word> levels = {Word(" SFC"), Word(" 850"), Word(" 500"), Word(" 300")};
 
     void openWith(std::function<float(int, int)> theta) {
@@ -58,7 +58,7 @@ class Estimate : public test::DynamicsFile {
             fields.push_back({"THTA", l, 0, theta});
             fields.push_back(constant("HGHT", l, 3000.0f));
         }
-        open(NX, NY, fields);
+        open(kNx, kNy, fields);
     }
     // The estimate at level ireq of column winds u(x, y), v(x, y) (x, y in
     // metres), the same at every level.
@@ -156,7 +156,7 @@ class Supply : public test::DynamicsFile {
                     {"HGHT", l, h, [](int i, int j) { return 3000.0f + float(10 * i + 7 * j * j); }});
             }
         }
-        open(NX, NY, fields);
+        open(kNx, kNy, fields);
     }
 };
 
@@ -233,7 +233,7 @@ TEST_F(Supply, NoSurfaceWindLogsTheLevelsTried) {
     fields.push_back({"VGRD", " 850", 0, [](int i, int j) { return float(j * j + i); }});
     fields.push_back({"TEMP", " 850", 0, [](int i, int j) { return 270.0f + float(i) - 0.5f * float(j); }});
     fields.push_back({"HGHT", " 850", 0, [](int i, int j) { return 1500.0f + float(10 * i + 7 * j * j); }});
-    open(NX, NY, fields);
+    open(kNx, kNy, fields);
     std::vector<float> g(n(), -7.0f);
     int32_t st = 0;
     GETOMEGAVVEL(g, 1, nx, ny, Word(" 850"), 0, 1, st);
@@ -254,7 +254,7 @@ TEST_F(Supply, OneHourFileHasATimeStepOfOne) {
     fields.push_back({"VGRD", " 850", 0, [](int i, int j) { return float(j * j + i); }});
     fields.push_back({"TEMP", " 850", 0, [](int i, int j) { return 270.0f + float(i) - 0.5f * float(j); }});
     fields.push_back({"HGHT", " 850", 0, [](int i, int j) { return 1500.0f + float(10 * i + 7 * j * j); }});
-    open(NX, NY, fields);
+    open(kNx, kNy, fields);
     std::vector<float> omega, w;
     ASSERT_EQ(request("OMGA", " 850", omega), 0);
     ASSERT_EQ(request("VVEL", " 850", w), 0);
@@ -268,7 +268,7 @@ TEST_F(Supply, NoPotentialTemperatureNoEstimate) {
                                        constant("PRES", " SFC", 1000.0f), constant("UGRD", " SFC", 3.0f),
                                        constant("VGRD", " SFC", 1.0f),    constant("UGRD", " 850", 3.0f),
                                        constant("VGRD", " 850", 3.0f)};
-    open(NX, NY, fields);
+    open(kNx, kNy, fields);
     std::vector<float> g(n(), -7.0f);
     int32_t st = 0;
     GETOMEGAVVEL(g, 1, nx, ny, Word(" 850"), 0, 2, st);

@@ -32,7 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kDeg = M_PI / 180.0;
+constexpr double kSeamDeg = M_PI / 180.0;
 
 struct Level {
     const char* code;
@@ -45,9 +45,9 @@ constexpr Level kLevels[] = {
 };
 
 double temperature(const Level& l, double lat, double lon) {
-    return l.t0 + 8.0 * std::sin(3.0 * lon * kDeg) - 0.3 * (lat - 50.0);
+    return l.t0 + 8.0 * std::sin(3.0 * lon * kSeamDeg) - 0.3 * (lat - 50.0);
 }
-double height(const Level& l, double lon) { return l.z0 + 30.0 * std::cos(2.0 * lon * kDeg); }
+double height(const Level& l, double lon) { return l.z0 + 30.0 * std::cos(2.0 * lon * kSeamDeg); }
 
 // The global grid of the given columns and spacing in degrees, its first
 // column at 0 E (72 of 5 degrees: 0 to 355 E).
@@ -101,7 +101,7 @@ struct MacroRun {
 
 // Runs the lines as the macro "SEAM." on the grid file; the exit status and
 // the log of the run.
-MacroRun runMacro(const std::string& file, const std::string& lines) {
+MacroRun runSeamMacro(const std::string& file, const std::string& lines) {
     writeText("MACROS/SEAM.CMD", "LOOP\n" + lines + "ENDL\n");
     const auto r = runProgramUnattended({file, "SEAM."});
     MacroRun out;
@@ -124,7 +124,7 @@ void prepareFolder(const std::string& drawnBefore) {
     installFreshFolder();
     writeGlobe(72, "GLOBE72.QAV");
     if (!drawnBefore.empty()) {
-        const MacroRun r = runMacro(drawnBefore, "HGHT  500\n");
+        const MacroRun r = runSeamMacro(drawnBefore, "HGHT  500\n");
         ASSERT_EQ(r.exitStatus, 0) << r.log;
     }
 }
@@ -190,7 +190,7 @@ TEST(GridSeamRun, SoundingsReadAcrossTheSeam) {
             };
             std::string lines;
             for (const Case& c : cases) lines += c.line;
-            const MacroRun r = runMacro("GLOBE72.QAV", lines);
+            const MacroRun r = runSeamMacro("GLOBE72.QAV", lines);
             EXPECT_EQ(r.exitStatus, 0) << r.log;
             const auto profiles = loggedProfiles(r.log);
             ASSERT_EQ(profiles.size(), std::size(cases)) << r.log;
@@ -232,7 +232,7 @@ TEST(GridSeamRun, AProfileExportReadsAcrossTheSeam) {
             [&] {
                 SCOPED_TRACE(std::string("drawn before: ") + before + ", " + c.line);
                 prepareFolder(before);
-                const MacroRun r = runMacro("GLOBE72.QAV", c.line);
+                const MacroRun r = runSeamMacro("GLOBE72.QAV", c.line);
                 EXPECT_EQ(r.exitStatus, 0) << r.log;
                 const fs::path file = scratchDir() / "BUFKIT" / c.file;
                 ASSERT_TRUE(fs::exists(file)) << r.log;
@@ -305,7 +305,7 @@ TEST(GridSeamRun, SectionsStandInTheStrip) {
             [&] {
                 SCOPED_TRACE(std::string("drawn before: ") + before + ", " + c.lines);
                 prepareFolder(before);
-                const MacroRun r = runMacro("GLOBE72.QAV", c.lines);
+                const MacroRun r = runSeamMacro("GLOBE72.QAV", c.lines);
                 EXPECT_EQ(r.exitStatus, 0) << r.log;
                 EXPECT_EQ(r.log.find(c.prompt), std::string::npos) << r.log;
                 if (c.placed) {
@@ -332,7 +332,7 @@ TEST(GridSeamRun, ATrajectoryCrossesTheSeam) {
         [&] {
             SCOPED_TRACE(std::string("drawn before: ") + before);
             prepareFolder(before);
-            const MacroRun r = runMacro("GLOBE72.QAV", "TRAJ LAT45.00N LON20.00W FWD\n");
+            const MacroRun r = runSeamMacro("GLOBE72.QAV", "TRAJ LAT45.00N LON20.00W FWD\n");
             EXPECT_EQ(r.exitStatus, 0) << r.log;
             EXPECT_EQ(windsRead(r.log), 432u);
             EXPECT_EQ(r.log.find("TRAJECTORY ENDS"), std::string::npos) << r.log;
@@ -358,7 +358,7 @@ TEST(GridSeamRun, OneDegreeGlobe) {
             prepareFolder(before);
             writeGlobe(360, "GLOBE360.QAV", 1.0);
 
-            MacroRun r = runMacro("GLOBE360.QAV", "SKEW LAT51.00N LON0.50W\nBUFK LAT51.00N LON0.50W\n");
+            MacroRun r = runSeamMacro("GLOBE360.QAV", "SKEW LAT51.00N LON0.50W\nBUFK LAT51.00N LON0.50W\n");
             EXPECT_EQ(r.exitStatus, 0) << r.log;
             const auto profiles = loggedProfiles(r.log);
             ASSERT_EQ(profiles.size(), 1u) << r.log;
@@ -385,7 +385,7 @@ TEST(GridSeamRun, OneDegreeGlobe) {
 
             // The time section's field runs from the top's temperature (the
             // coldest) to the bottom's (the warmest) at the point.
-            r = runMacro("GLOBE360.QAV", "TSCT 51.00 0.50\nTEMP\n");
+            r = runSeamMacro("GLOBE360.QAV", "TSCT 51.00 0.50\nTEMP\n");
             EXPECT_EQ(r.exitStatus, 0) << r.log;
             EXPECT_EQ(r.log.find("Input TIME SECTION"), std::string::npos) << r.log;
             const auto stats = lastStatistics();
@@ -393,7 +393,7 @@ TEST(GridSeamRun, OneDegreeGlobe) {
             EXPECT_NEAR(stats[0], expectedCelsius(kLevels[std::size(kLevels) - 1]), 0.1);
             EXPECT_NEAR(stats[1], expectedCelsius(kLevels[0]), 0.1);
 
-            r = runMacro("GLOBE360.QAV", "TRAJ LAT45.00N LON20.00W FWD\n");
+            r = runSeamMacro("GLOBE360.QAV", "TRAJ LAT45.00N LON20.00W FWD\n");
             EXPECT_EQ(r.exitStatus, 0) << r.log;
             EXPECT_EQ(windsRead(r.log), 432u);
         }();

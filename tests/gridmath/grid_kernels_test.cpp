@@ -13,10 +13,10 @@
 namespace kest {
 namespace {
 
-constexpr float kM = kMissing;  // 9.9E31
+constexpr float kKernelM = kMissing;  // 9.9E31
 
 // Spells an expected one-row grid.
-std::vector<float> row(std::vector<float> v) { return v; }
+std::vector<float> kernelRow(std::vector<float> v) { return v; }
 
 TEST(Aconst, FillsAndMarksFirstPoint) {
     Grid g(6, -1.0f);
@@ -43,25 +43,25 @@ TEST(Aconst, FillsAndMarksFirstPoint) {
 TEST(ArithmeticKernels, ConstantsSumsProductsAndTheirMissingRules) {
     // One row of five points; the threshold is "greater than", so 1e25 itself
     // is a present value.
-    const std::vector<float> a = {5.0f, -2.0f, kM, 1.0e25f, 2.0f};
-    const std::vector<float> b = {3.0f, 4.0f, 1.0f, 1.0f, kM};
+    const std::vector<float> a = {5.0f, -2.0f, kKernelM, 1.0e25f, 2.0f};
+    const std::vector<float> b = {3.0f, 4.0f, 1.0f, 1.0f, kKernelM};
     std::vector<float> out(5, -7.0f);
 
     GADDC(a.data(), out.data(), 1.5f, 5, 1, 1, 5, 1, 1);
-    EXPECT_EQ(out, row({6.5f, -0.5f, 1.0e30f, 1.0e25f + 1.5f, 3.5f}));
+    EXPECT_EQ(out, kernelRow({6.5f, -0.5f, 1.0e30f, 1.0e25f + 1.5f, 3.5f}));
 
     GMULTC(a.data(), out.data(), -2.0f, 5, 1, 1, 5, 1, 1);
-    EXPECT_EQ(out, row({-10.0f, 4.0f, 1.0e30f, -2.0e25f, -4.0f}));
+    EXPECT_EQ(out, kernelRow({-10.0f, 4.0f, 1.0e30f, -2.0e25f, -4.0f}));
 
     GSUMDF(a.data(), b.data(), out.data(), 1, 5, 1, 1, 5, 1, 1);
-    EXPECT_EQ(out, row({8.0f, 2.0f, 1.0e30f, 1.0e25f + 1.0f, 1.0e30f}));
+    EXPECT_EQ(out, kernelRow({8.0f, 2.0f, 1.0e30f, 1.0e25f + 1.0f, 1.0e30f}));
     GSUMDF(a.data(), b.data(), out.data(), -1, 5, 1, 1, 5, 1, 1);
-    EXPECT_EQ(out, row({2.0f, -6.0f, 1.0e30f, 1.0e25f - 1.0f, 1.0e30f}));
+    EXPECT_EQ(out, kernelRow({2.0f, -6.0f, 1.0e30f, 1.0e25f - 1.0f, 1.0e30f}));
     GSUMDF(a.data(), b.data(), out.data(), 0, 5, 1, 1, 5, 1, 1);  // sign 0 adds
     EXPECT_EQ(out[0], 8.0f);
 
     GMLTDV(a.data(), b.data(), out.data(), 1, 5, 1, 1, 5, 1, 1);
-    EXPECT_EQ(out, row({15.0f, -8.0f, 1.0e30f, 1.0e25f, 1.0e30f}));
+    EXPECT_EQ(out, kernelRow({15.0f, -8.0f, 1.0e30f, 1.0e25f, 1.0e30f}));
     GMLTDV(a.data(), b.data(), out.data(), -1, 5, 1, 1, 5, 1, 1);
     EXPECT_FLOAT_EQ(out[0], 5.0f / 3.0f);
     EXPECT_EQ(out[1], -0.5f);
@@ -81,7 +81,7 @@ TEST(ArithmeticKernels, DivisorNearZeroIsGuarded) {
 }
 
 TEST(ArithmeticKernels, MagnitudeOfVector) {
-    const std::vector<float> u = {3.0f, 0.0f, -5.0f, kM, 1.0e20f};
+    const std::vector<float> u = {3.0f, 0.0f, -5.0f, kKernelM, 1.0e20f};
     const std::vector<float> v = {4.0f, 0.0f, 12.0f, 1.0f, 1.0e20f};
     std::vector<float> out(5);
     GMGNTD(u.data(), v.data(), out.data(), 5, 1, 1, 5, 1, 1);
@@ -93,7 +93,7 @@ TEST(ArithmeticKernels, MagnitudeOfVector) {
 }
 
 TEST(ArithmeticKernels, OutputMayBeTheInput) {
-    Grid g = {1.0f, 2.0f, kM, 4.0f};
+    Grid g = {1.0f, 2.0f, kKernelM, 4.0f};
     GMULTC(g.data(), g.data(), 3.0f, 2, 2, 1, 2, 1, 2);
     EXPECT_EQ(g, (Grid{3.0f, 6.0f, 1.0e30f, 12.0f}));
     Grid h = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -164,7 +164,7 @@ TEST(Gmath, FunctionWordsTable) {
 }
 
 TEST(Gmath, MissingInputLeavesOutputAsItWas) {
-    Grid g = {kM, 4.0f, 1.0e30f, 1.0e29f};
+    Grid g = {kKernelM, 4.0f, 1.0e30f, 1.0e29f};
     Grid out = {-1.0f, -1.0f, -1.0f, -1.0f};
     GMATH(g.data(), out.data(), Word("SQRT"), 4, 1, 1, 4, 1, 1);
     // 9.9E31 and 1e30 are above 1e29 and skipped; 1e29 itself is present.
@@ -174,22 +174,22 @@ TEST(Gmath, MissingInputLeavesOutputAsItWas) {
     EXPECT_FLOAT_EQ(out[3], 3.1622777e14f);
     // In place the missing point keeps its missing value.
     GMATH(g.data(), g.data(), Word("ABSV"), 4, 1, 1, 4, 1, 1);
-    EXPECT_EQ(g[0], kM);
+    EXPECT_EQ(g[0], kKernelM);
     EXPECT_EQ(g[1], 4.0f);
 }
 
 TEST(Maxmin, LargerOrSmallerAndMissing) {
-    Grid a = {1.0f, 5.0f, kM, 2.0f};
-    const Grid b = {3.0f, 4.0f, 7.0f, kM};
+    Grid a = {1.0f, 5.0f, kKernelM, 2.0f};
+    const Grid b = {3.0f, 4.0f, 7.0f, kKernelM};
     Grid hi = a, lo = a;
     MAXMIN(hi.data(), b.data(), 4, 1, 1, 4, 1, 1, 1);
     MAXMIN(lo.data(), b.data(), 4, 1, 1, 4, 1, 1, 0);
-    EXPECT_EQ(hi, (Grid{3.0f, 5.0f, kM, 2.0f}));
-    EXPECT_EQ(lo, (Grid{1.0f, 4.0f, kM, 2.0f}));
+    EXPECT_EQ(hi, (Grid{3.0f, 5.0f, kKernelM, 2.0f}));
+    EXPECT_EQ(lo, (Grid{1.0f, 4.0f, kKernelM, 2.0f}));
 
     // 1e30 written by GADDC for a missing point is not above 1e30, so
     // MAXMIN compares it like any value.
-    Grid c = {kM};
+    Grid c = {kKernelM};
     GADDC(c.data(), c.data(), 1.0f, 1, 1, 1, 1, 1, 1);
     ASSERT_EQ(c[0], 1.0e30f);
     const Grid three = {3.0f};
@@ -203,12 +203,12 @@ TEST(Grplac, ModesTable) {
         int16_t mode;
         Grid want;
     };
-    const Grid in = {-3.0f, 0.0f, 3.0f, 5.0f, 7.0f, kM};
+    const Grid in = {-3.0f, 0.0f, 3.0f, 5.0f, 7.0f, kKernelM};
     const Case cases[] = {
-        {5.0f, 1, {-3.0f, 0.0f, 3.0f, 5.0f, 5.0f, kM}},         // cap at 5
-        {5.0f, -1, {5.0f, 5.0f, 5.0f, 5.0f, 7.0f, kM}},         // raise to 5
-        {5.0f, 10, {-3.0f, 0.0f, 3.0f, 1.0e30f, 1.0e30f, kM}},  // blank >= 5
-        {0.0f, -10, {1.0e30f, 0.0f, 3.0f, 5.0f, 7.0f, kM}},     // blank negatives
+        {5.0f, 1, {-3.0f, 0.0f, 3.0f, 5.0f, 5.0f, kKernelM}},         // cap at 5
+        {5.0f, -1, {5.0f, 5.0f, 5.0f, 5.0f, 7.0f, kKernelM}},         // raise to 5
+        {5.0f, 10, {-3.0f, 0.0f, 3.0f, 1.0e30f, 1.0e30f, kKernelM}},  // blank >= 5
+        {0.0f, -10, {1.0e30f, 0.0f, 3.0f, 5.0f, 7.0f, kKernelM}},     // blank negatives
     };
     for (const auto& c : cases) {
         Grid g = in;
@@ -218,15 +218,15 @@ TEST(Grplac, ModesTable) {
 }
 
 TEST(Zeropm, PositiveOrNegativeToTinyOrMissing) {
-    const Grid in = {-2.0f, 0.0f, 2.0f, kM};
+    const Grid in = {-2.0f, 0.0f, 2.0f, kKernelM};
     struct Case {
         int16_t mode;
         Grid want;
     };
     const Case cases[] = {
-        {1, {-2.0f, 0.0f, 1.0e-25f, kM}},    {-1, {-1.0e-25f, 0.0f, 2.0f, kM}},
-        {0, {1.0e-25f, 1.0e-25f, 2.0f, kM}}, {10, {-2.0f, 0.0f, 1.0e30f, kM}},
-        {-10, {1.0e30f, 0.0f, 2.0f, kM}},
+        {1, {-2.0f, 0.0f, 1.0e-25f, kKernelM}},    {-1, {-1.0e-25f, 0.0f, 2.0f, kKernelM}},
+        {0, {1.0e-25f, 1.0e-25f, 2.0f, kKernelM}}, {10, {-2.0f, 0.0f, 1.0e30f, kKernelM}},
+        {-10, {1.0e30f, 0.0f, 2.0f, kKernelM}},
     };
     for (const auto& c : cases) {
         Grid g = in;
@@ -267,7 +267,7 @@ TEST(Gdstat, HandWorkedStatistics) {
 
     // Values not below the limit are missing: 9.9E31, and 1e30 with limit
     // 1e30. Left 2 and 4: mean 3, variance 10 - 9 = 1.
-    s = stats({2, kM, 4, 1.0e30f}, 4, 1, 1.0e30f);
+    s = stats({2, kKernelM, 4, 1.0e30f}, 4, 1, 1.0e30f);
     EXPECT_EQ(s.status, 0);
     EXPECT_EQ(s.missing, 2);
     EXPECT_FLOAT_EQ(s.mean, 3.0f);
@@ -289,7 +289,7 @@ TEST(Gdstat, HandWorkedStatistics) {
 
 TEST(Gdstat, TooFewValuesFlatFieldsAndTinyVariance) {
     // Nothing valid: counters as they started.
-    Stats s = stats({kM, kM, kM}, 3, 1, 1.0e30f);
+    Stats s = stats({kKernelM, kKernelM, kKernelM}, 3, 1, 1.0e30f);
     EXPECT_EQ(s.status, 999);
     EXPECT_EQ(s.missing, 3);
     EXPECT_EQ(s.mean, 0.0f);
@@ -298,7 +298,7 @@ TEST(Gdstat, TooFewValuesFlatFieldsAndTinyVariance) {
     EXPECT_EQ(s.mx, -1.0e30f);
 
     // One valid value is still too few.
-    s = stats({kM, 7, kM}, 3, 1, 1.0e30f);
+    s = stats({kKernelM, 7, kKernelM}, 3, 1, 1.0e30f);
     EXPECT_EQ(s.status, 999);
     EXPECT_EQ(s.mean, 0.0f);
     EXPECT_EQ(s.mn, 7.0f);

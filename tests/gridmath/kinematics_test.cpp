@@ -18,11 +18,11 @@ namespace {
 using test::Block;
 using test::Flat;
 
-constexpr int nx = Flat::nx, ny = Flat::ny;
-constexpr float a = Flat::a;
+constexpr int kKinNx = Flat::nx, kKinNy = Flat::ny;
+constexpr float kKinA = Flat::a;
 
 // A grid stack of a few slots with its labels.
-struct Stack {
+struct KinematicsStack {
     std::vector<float> grids = std::vector<float>(Flat::points() * 8, -7.0f);
     std::array<Word, 20> labels{};
     float* slot(int k) { return grids.data() + size_t(k - 1) * Flat::points(); }
@@ -40,21 +40,21 @@ void expectEverywhere(const Grid& g, float expected, const char* what) {
 TEST(Kinematics, GradientAndAdvectionOfAPlane) {
     Flat::useHeader();
     const Grid dmap = Flat::interval();
-    Stack st;
+    KinematicsStack st;
     st.put(1, Flat::constant(10.0f));
     st.put(2, Flat::constant(5.0f));
-    st.put(3, Flat::ofXY([](float x, float y) { return a * x + 2.0f * a * y; }));
+    st.put(3, Flat::ofXY([](float x, float y) { return kKinA * x + 2.0f * kKinA * y; }));
     int32_t count = 3, status = -1;
-    GRAD(st.grids, nx, ny, count, dmap.data(), 1, nx, 1, ny, status);
+    GRAD(st.grids, kKinNx, kKinNy, count, dmap.data(), 1, kKinNx, 1, kKinNy, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(count, 4);
     expectEverywhere(st.get(3), 1e-5f, "d/dx");
     expectEverywhere(st.get(4), 2e-5f, "d/dy");
 
     // Advection of the plane by (10, 5): -(10 x 1e-5 + 5 x 2e-5).
-    st.put(3, Flat::ofXY([](float x, float y) { return a * x + 2.0f * a * y; }));
+    st.put(3, Flat::ofXY([](float x, float y) { return kKinA * x + 2.0f * kKinA * y; }));
     count = 3;
-    ADVECT(st.grids, st.labels, nx, ny, dmap.data(), count, 1, nx, 1, ny, status);
+    ADVECT(st.grids, st.labels, kKinNx, kKinNy, dmap.data(), count, 1, kKinNx, 1, kKinNy, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(st.labels[0], Word("ADVT"));
@@ -63,36 +63,36 @@ TEST(Kinematics, GradientAndAdvectionOfAPlane) {
 
 TEST(Kinematics, TooFewGridsChangeNothing) {
     const Grid dmap = Flat::interval();
-    Stack st;
+    KinematicsStack st;
     const std::vector<float> before = st.grids;
     // GRAD on an empty stack, ADVECT with two grids, KNMTCS with one,
     // WGEOSX with none (its own status).
     int32_t count = 0, status = 0;
-    GRAD(st.grids, nx, ny, count, dmap.data(), 1, nx, 1, ny, status);
+    GRAD(st.grids, kKinNx, kKinNy, count, dmap.data(), 1, kKinNx, 1, kKinNy, status);
     EXPECT_EQ(status, 11);
     EXPECT_EQ(count, 0);
     count = 2;
-    ADVECT(st.grids, st.labels, nx, ny, dmap.data(), count, 1, nx, 1, ny, status);
+    ADVECT(st.grids, st.labels, kKinNx, kKinNy, dmap.data(), count, 1, kKinNx, 1, kKinNy, status);
     EXPECT_EQ(status, 11);
     EXPECT_EQ(count, 2);
     count = 1;
-    KNMTCS(st.grids, nx, ny, dmap.data(), count, 1, nx, 1, ny, Word("RVRT"), status);
+    KNMTCS(st.grids, kKinNx, kKinNy, dmap.data(), count, 1, kKinNx, 1, kKinNy, Word("RVRT"), status);
     EXPECT_EQ(status, 11);
     EXPECT_EQ(count, 1);
     count = 2;
-    KNMTCS(st.grids, nx, ny, dmap.data(), count, 1, nx, 1, ny, Word("ABCD"), status);
+    KNMTCS(st.grids, kKinNx, kKinNy, dmap.data(), count, 1, kKinNx, 1, kKinNy, Word("ABCD"), status);
     EXPECT_EQ(status, 11);
     EXPECT_EQ(count, 2);
     const Grid f = Flat::constant(1e-4f);
     count = 0;
-    WGEOSX(st.grids, st.labels, nx, ny, count, dmap.data(), f.data(), 1, nx, 1, ny, status);
+    WGEOSX(st.grids, st.labels, kKinNx, kKinNy, count, dmap.data(), f.data(), 1, kKinNx, 1, kKinNy, status);
     EXPECT_EQ(status, 99);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(st.grids, before);
     // A stack without room for the work slot.
     std::vector<float> small(Flat::points() * 2, 1.0f);
     count = 1;
-    GRAD(small, nx, ny, count, dmap.data(), 1, nx, 1, ny, status);
+    GRAD(small, kKinNx, kKinNy, count, dmap.data(), 1, kKinNx, 1, kKinNy, status);
     EXPECT_EQ(status, 11);
     EXPECT_EQ(count, 1);
 }
@@ -109,23 +109,23 @@ TEST(Kinematics, QuantitiesOfLinearFlows) {
     // Solid rotation (-cy, cx), divergent (ax, ay), stretching (ax, -ay),
     // shearing (ay, ax): each 2e-5; the others of each flow 0.
     const Case cases[] = {
-        {"RVRT", [](float, float y) { return -a * y; }, [](float x, float) { return a * x; }, 2e-5f},
-        {"DVRG", [](float, float y) { return -a * y; }, [](float x, float) { return a * x; }, 0.0f},
-        {"DVRG", [](float x, float) { return a * x; }, [](float, float y) { return a * y; }, 2e-5f},
-        {"RVRT", [](float x, float) { return a * x; }, [](float, float y) { return a * y; }, 0.0f},
-        {"STDF", [](float x, float) { return a * x; }, [](float, float y) { return -a * y; }, 2e-5f},
-        {"SHDF", [](float x, float) { return a * x; }, [](float, float y) { return -a * y; }, 0.0f},
-        {"SHDF", [](float, float y) { return a * y; }, [](float x, float) { return a * x; }, 2e-5f},
-        {"STDF", [](float, float y) { return a * y; }, [](float x, float) { return a * x; }, 0.0f},
+        {"RVRT", [](float, float y) { return -kKinA * y; }, [](float x, float) { return kKinA * x; }, 2e-5f},
+        {"DVRG", [](float, float y) { return -kKinA * y; }, [](float x, float) { return kKinA * x; }, 0.0f},
+        {"DVRG", [](float x, float) { return kKinA * x; }, [](float, float y) { return kKinA * y; }, 2e-5f},
+        {"RVRT", [](float x, float) { return kKinA * x; }, [](float, float y) { return kKinA * y; }, 0.0f},
+        {"STDF", [](float x, float) { return kKinA * x; }, [](float, float y) { return -kKinA * y; }, 2e-5f},
+        {"SHDF", [](float x, float) { return kKinA * x; }, [](float, float y) { return -kKinA * y; }, 0.0f},
+        {"SHDF", [](float, float y) { return kKinA * y; }, [](float x, float) { return kKinA * x; }, 2e-5f},
+        {"STDF", [](float, float y) { return kKinA * y; }, [](float x, float) { return kKinA * x; }, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        Stack st;
+        KinematicsStack st;
         st.put(1, Flat::constant(42.0f));
         st.put(2, Flat::ofXY(c.u));
         st.put(3, Flat::ofXY(c.v));
         int32_t count = 3, status = -1;
-        KNMTCS(st.grids, nx, ny, dmap.data(), count, 1, nx, 1, ny, Word(c.word), status);
+        KNMTCS(st.grids, kKinNx, kKinNy, dmap.data(), count, 1, kKinNx, 1, kKinNy, Word(c.word), status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(count, 2);
         expectEverywhere(st.get(2), c.expected, c.word);
@@ -137,19 +137,19 @@ TEST(Kinematics, GeostrophicWindOfTheFlatFixture) {
     // Z = 5500 - (f a / g) x y gives u_g = a x, v_g = -a y.
     Flat::useHeader();
     const Grid dmap = Flat::interval(), f = Flat::constant(Flat::coriolis);
-    Stack st;
-    st.put(1, Flat::ofXY([](float x, float y) { return 5500.0f - Flat::coriolis * a / kGravity * x * y; }));
+    KinematicsStack st;
+    st.put(1, Flat::ofXY([](float x, float y) { return 5500.0f - Flat::coriolis * kKinA / kGravity * x * y; }));
     int32_t count = 1, status = -1;
-    WGEOSX(st.grids, st.labels, nx, ny, count, dmap.data(), f.data(), 1, nx, 1, ny, status);
+    WGEOSX(st.grids, st.labels, kKinNx, kKinNy, count, dmap.data(), f.data(), 1, kKinNx, 1, kKinNy, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(st.labels[0], Word("UGEO"));
     EXPECT_EQ(st.labels[1], Word("VGEO"));
     const Grid u = st.get(1), v = st.get(2);
-    for (int j = 1; j <= ny; ++j)
-        for (int i = 1; i <= nx; ++i) {
-            EXPECT_NEAR(u[Flat::k(i, j)], a * Flat::x(i), 1e-3f) << i << " " << j;
-            EXPECT_NEAR(v[Flat::k(i, j)], -a * Flat::y(j), 1e-3f) << i << " " << j;
+    for (int j = 1; j <= kKinNy; ++j)
+        for (int i = 1; i <= kKinNx; ++i) {
+            EXPECT_NEAR(u[Flat::k(i, j)], kKinA * Flat::x(i), 1e-3f) << i << " " << j;
+            EXPECT_NEAR(v[Flat::k(i, j)], -kKinA * Flat::y(j), 1e-3f) << i << " " << j;
         }
 }
 
@@ -159,16 +159,16 @@ TEST(Kinematics, CoriolisNearZeroGivesNoGeostrophicWind) {
     Flat::useHeader();
     const Grid dmap = Flat::interval();
     Grid f = Flat::constant(Flat::coriolis);
-    for (int i = 1; i <= nx; ++i) {
+    for (int i = 1; i <= kKinNx; ++i) {
         f[Flat::k(i, 4)] = 7.3e-9f;
         f[Flat::k(i, 5)] = -2.0e-7f;
     }
-    Stack st;
+    KinematicsStack st;
     st.put(1, Flat::ofXY([](float x, float) { return 5500.0f + 1e-4f * x; }));
     int32_t count = 1, status = -1;
-    WGEOSX(st.grids, st.labels, nx, ny, count, dmap.data(), f.data(), 1, nx, 1, ny, status);
+    WGEOSX(st.grids, st.labels, kKinNx, kKinNy, count, dmap.data(), f.data(), 1, kKinNx, 1, kKinNy, status);
     ASSERT_EQ(status, 0);
-    for (int i = 1; i <= nx; ++i) {
+    for (int i = 1; i <= kKinNx; ++i) {
         EXPECT_EQ(st.get(1)[Flat::k(i, 4)], kMissing);
         EXPECT_EQ(st.get(2)[Flat::k(i, 4)], kMissing);
         EXPECT_NEAR(st.get(2)[Flat::k(i, 5)], kGravity / -2.0e-7f * 1e-4f, 1.0f);
@@ -181,50 +181,50 @@ TEST(MissingBlock, Kinematics) {
     const Block b;
     const Grid dmap = Flat::interval(), f = Flat::constant(Flat::coriolis);
     auto xy = [](int i, int j) {
-        return test::both(test::xNeighbours(i, j, nx), test::yNeighbours(i, j, ny));
+        return test::both(test::xNeighbours(i, j, kKinNx), test::yNeighbours(i, j, kKinNy));
     };
 
     // Gradient of a scalar with the block: d/dx reads x neighbours, d/dy y.
-    Stack st;
-    Grid s = Flat::ofXY([](float x, float y) { return a * (x + y); });
-    b.put(s, nx);
+    KinematicsStack st;
+    Grid s = Flat::ofXY([](float x, float y) { return kKinA * (x + y); });
+    b.put(s, kKinNx);
     st.put(1, s);
     int32_t count = 1, status = -1;
-    GRAD(st.grids, nx, ny, count, dmap.data(), 1, nx, 1, ny, status);
+    GRAD(st.grids, kKinNx, kKinNy, count, dmap.data(), 1, kKinNx, 1, kKinNy, status);
     test::expectMissingExactlyWhere(
-        st.get(1), nx, ny, b, [](int i, int j) { return test::xNeighbours(i, j, nx); }, "GRAD x");
+        st.get(1), kKinNx, kKinNy, b, [](int i, int j) { return test::xNeighbours(i, j, kKinNx); }, "GRAD x");
     test::expectMissingExactlyWhere(
-        st.get(2), nx, ny, b, [](int i, int j) { return test::yNeighbours(i, j, ny); }, "GRAD y");
+        st.get(2), kKinNx, kKinNy, b, [](int i, int j) { return test::yNeighbours(i, j, kKinNy); }, "GRAD y");
 
     // Advection of it: missing stays missing, never negated.
     st.put(1, Flat::constant(10.0f));
     st.put(2, Flat::constant(5.0f));
     st.put(3, s);
     count = 3;
-    ADVECT(st.grids, st.labels, nx, ny, dmap.data(), count, 1, nx, 1, ny, status);
-    test::expectMissingExactlyWhere(st.get(1), nx, ny, b, xy, "ADVECT");
+    ADVECT(st.grids, st.labels, kKinNx, kKinNy, dmap.data(), count, 1, kKinNx, 1, kKinNy, status);
+    test::expectMissingExactlyWhere(st.get(1), kKinNx, kKinNy, b, xy, "ADVECT");
 
     // Vorticity of a rotation whose u and v hold the block.
     for (const char* w : {"RVRT", "DVRG", "SHDF", "STDF"}) {
-        Grid u = Flat::ofXY([](float, float y) { return -a * y; });
-        Grid v = Flat::ofXY([](float x, float) { return a * x; });
-        b.put(u, nx);
-        b.put(v, nx);
+        Grid u = Flat::ofXY([](float, float y) { return -kKinA * y; });
+        Grid v = Flat::ofXY([](float x, float) { return kKinA * x; });
+        b.put(u, kKinNx);
+        b.put(v, kKinNx);
         st.put(1, u);
         st.put(2, v);
         count = 2;
-        KNMTCS(st.grids, nx, ny, dmap.data(), count, 1, nx, 1, ny, Word(w), status);
-        test::expectMissingExactlyWhere(st.get(1), nx, ny, b, xy, w);
+        KNMTCS(st.grids, kKinNx, kKinNy, dmap.data(), count, 1, kKinNx, 1, kKinNy, Word(w), status);
+        test::expectMissingExactlyWhere(st.get(1), kKinNx, kKinNy, b, xy, w);
     }
 
     // Geostrophic wind of a height field with the block.
     Grid z = Flat::ofXY([](float x, float y) { return 5500.0f + 1e-4f * (x - y); });
-    b.put(z, nx);
+    b.put(z, kKinNx);
     st.put(1, z);
     count = 1;
-    WGEOSX(st.grids, st.labels, nx, ny, count, dmap.data(), f.data(), 1, nx, 1, ny, status);
-    test::expectMissingExactlyWhere(st.get(1), nx, ny, b, xy, "WGEOSX u");
-    test::expectMissingExactlyWhere(st.get(2), nx, ny, b, xy, "WGEOSX v");
+    WGEOSX(st.grids, st.labels, kKinNx, kKinNy, count, dmap.data(), f.data(), 1, kKinNx, 1, kKinNy, status);
+    test::expectMissingExactlyWhere(st.get(1), kKinNx, kKinNy, b, xy, "WGEOSX u");
+    test::expectMissingExactlyWhere(st.get(2), kKinNx, kKinNy, b, xy, "WGEOSX v");
 }
 
 TEST(Kinematics, ScaleFieldMultipliesUFirst) {
@@ -232,15 +232,15 @@ TEST(Kinematics, ScaleFieldMultipliesUFirst) {
     // itself holds the scaled wind afterwards.
     Flat::useHeader();
     const Grid dmap = Flat::interval(), two = Flat::constant(2.0f);
-    Grid u = Flat::ofXY([](float x, float) { return a * x; });
-    const Grid v = Flat::ofXY([](float, float y) { return a * y; });
+    Grid u = Flat::ofXY([](float x, float) { return kKinA * x; });
+    const Grid v = Flat::ofXY([](float, float y) { return kKinA * y; });
     Grid out(Flat::points(), -7.0f);
-    KNMTC(two.data(), u.data(), v.data(), out.data(), dmap.data(), nx, ny, 1, nx, 1, ny, 1, Word("DVRG"));
-    expectEverywhere(out, 3.0f * a, "scaled divergence");
-    EXPECT_NEAR(u[Flat::k(21, 11)], 2.0f * a * Flat::x(21), 1e-5f);
+    KNMTC(two.data(), u.data(), v.data(), out.data(), dmap.data(), kKinNx, kKinNy, 1, kKinNx, 1, kKinNy, 1, Word("DVRG"));
+    expectEverywhere(out, 3.0f * kKinA, "scaled divergence");
+    EXPECT_NEAR(u[Flat::k(21, 11)], 2.0f * kKinA * Flat::x(21), 1e-5f);
     // Any other word leaves the output alone.
     Grid untouched(Flat::points(), -7.0f);
-    KNMTC(nullptr, u.data(), v.data(), untouched.data(), dmap.data(), nx, ny, 1, nx, 1, ny, 0, Word("ABCD"));
+    KNMTC(nullptr, u.data(), v.data(), untouched.data(), dmap.data(), kKinNx, kKinNy, 1, kKinNx, 1, kKinNy, 0, Word("ABCD"));
     expectEverywhere(untouched, -7.0f, "unknown word");
 }
 

@@ -21,8 +21,8 @@ namespace {
 using test::Block;
 using test::Flat;
 
-constexpr int nx = Flat::nx, ny = Flat::ny;
-constexpr float a = Flat::a;
+constexpr int kQNx = Flat::nx, kQNy = Flat::ny;
+constexpr float kQA = Flat::a;
 
 // Fields by level and code; map-constant fields by code. Every fetch is
 // recorded as "<level>:<code>".
@@ -85,7 +85,7 @@ class QVectors : public ::testing::Test {
     }
 };
 
-void expectEverywhere(const Grid& g, float expected, float tolerance, const char* what) {
+void expectQEverywhere(const Grid& g, float expected, float tolerance, const char* what) {
     int wrong = 0;
     for (size_t k = 0; k < g.size(); ++k)
         if (!(std::fabs(g[k] - expected) <= tolerance) && ++wrong <= 3)
@@ -95,34 +95,34 @@ void expectEverywhere(const Grid& g, float expected, float tolerance, const char
 TEST_F(QVectors, ObservedAndGeostrophicStretchingFlow) {
     // theta = 1e-5 y in the flow (ax, -ay): (0, a x 1e-5) at every point.
     put(" 500:THTA", theta());
-    put(" 500:UGRD", Flat::ofXY([](float x, float) { return a * x; }));
-    put(" 500:VGRD", Flat::ofXY([](float, float y) { return -a * y; }));
+    put(" 500:UGRD", Flat::ofXY([](float x, float) { return kQA * x; }));
+    put(" 500:VGRD", Flat::ofXY([](float, float y) { return -kQA * y; }));
     put(" 500:HGHT",
-        Flat::ofXY([](float x, float y) { return 5500.0f - Flat::coriolis * a / kGravity * x * y; }));
+        Flat::ofXY([](float x, float y) { return 5500.0f - Flat::coriolis * kQA / kGravity * x * y; }));
     for (int mode : {1, 2}) {
         SCOPED_TRACE(mode);
         int32_t status = -1;
-        QFVECTOR(stack, nx, ny, mode, 2, 0, 0, status);
+        QFVECTOR(stack, kQNx, kQNy, mode, 2, 0, 0, status);
         EXPECT_EQ(status, 0);
         // Two grids already on the stack: the vector is in slots 3 and 4.
         // The geostrophic wind comes from differences of heights near 5500
         // m held in 32-bit reals (steps of 0.0005 m): 0.1% there.
         const float tolerance = mode == 1 ? 1e-14f : 1e-13f;
-        expectEverywhere(slot(3), 0.0f, tolerance, "first component");
-        expectEverywhere(slot(4), 1.0e-10f, tolerance, "second component");
+        expectQEverywhere(slot(3), 0.0f, tolerance, "first component");
+        expectQEverywhere(slot(4), 1.0e-10f, tolerance, "second component");
     }
     EXPECT_EQ(fake.level, Word(" 500"));
 }
 
 TEST_F(QVectors, NoThetaGradientGivesZero) {
     put(" 500:THTA", Flat::constant(290.0f));
-    put(" 500:UGRD", Flat::ofXY([](float x, float y) { return a * (x + 3.0f * y); }));
-    put(" 500:VGRD", Flat::ofXY([](float x, float) { return a * x; }));
+    put(" 500:UGRD", Flat::ofXY([](float x, float y) { return kQA * (x + 3.0f * y); }));
+    put(" 500:VGRD", Flat::ofXY([](float x, float) { return kQA * x; }));
     int32_t status = -1;
-    QFVECTOR(stack, nx, ny, 1, 0, 0, 0, status);
+    QFVECTOR(stack, kQNx, kQNy, 1, 0, 0, 0, status);
     EXPECT_EQ(status, 0);
-    expectEverywhere(slot(1), 0.0f, 0.0f, "first");
-    expectEverywhere(slot(2), 0.0f, 0.0f, "second");
+    expectQEverywhere(slot(1), 0.0f, 0.0f, "first");
+    expectQEverywhere(slot(2), 0.0f, 0.0f, "second");
 }
 
 TEST_F(QVectors, SurfaceWindFallbackAndFailures) {
@@ -154,13 +154,13 @@ TEST_F(QVectors, SurfaceWindFallbackAndFailures) {
         fake.level = Word(c.level);
         put(std::string(c.level) + ":THTA", theta());
         for (const std::string& l : c.windLevels) {
-            put(l + ":UGRD", Flat::ofXY([](float x, float) { return a * x; }));
-            put(l + ":VGRD", Flat::ofXY([](float, float y) { return -a * y; }));
+            put(l + ":UGRD", Flat::ofXY([](float x, float) { return kQA * x; }));
+            put(l + ":VGRD", Flat::ofXY([](float, float y) { return -kQA * y; }));
         }
         // Only one component at the surface: the pair is not found there.
         put(" SFC:VGRD", Flat::constant(1.0f));
         int32_t status = -1;
-        QFVECTOR(stack, nx, ny, 1, 0, 0, 0, status);
+        QFVECTOR(stack, kQNx, kQNy, 1, 0, 0, 0, status);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(fake.level, Word(c.level));
         size_t from = 0;
@@ -170,38 +170,38 @@ TEST_F(QVectors, SurfaceWindFallbackAndFailures) {
             EXPECT_NE(p, std::string::npos) << line;
             if (p != std::string::npos) from = p + line.size();
         }
-        if (c.status == 0) expectEverywhere(slot(2), 1.0e-10f, 1e-14f, "the 10 m wind's vector");
+        if (c.status == 0) expectQEverywhere(slot(2), 1.0e-10f, 1e-14f, "the 10 m wind's vector");
     }
 }
 
 TEST_F(QVectors, MissingDataAndTheEquator) {
     const Block b;
     Grid th = theta();
-    b.put(th, nx);
+    b.put(th, kQNx);
     put(" 500:THTA", th);
-    put(" 500:UGRD", Flat::ofXY([](float x, float) { return a * x; }));
-    put(" 500:VGRD", Flat::ofXY([](float, float y) { return -a * y; }));
+    put(" 500:UGRD", Flat::ofXY([](float x, float) { return kQA * x; }));
+    put(" 500:VGRD", Flat::ofXY([](float, float y) { return -kQA * y; }));
     int32_t status = -1;
-    QFVECTOR(stack, nx, ny, 1, 0, 0, 0, status);
+    QFVECTOR(stack, kQNx, kQNy, 1, 0, 0, 0, status);
     ASSERT_EQ(status, 0);
     auto xy = [](int i, int j) {
-        return test::both(test::xNeighbours(i, j, nx), test::yNeighbours(i, j, ny));
+        return test::both(test::xNeighbours(i, j, kQNx), test::yNeighbours(i, j, kQNy));
     };
-    test::expectMissingExactlyWhere(slot(1), nx, ny, b, xy, "first component");
-    test::expectMissingExactlyWhere(slot(2), nx, ny, b, xy, "second component");
+    test::expectMissingExactlyWhere(slot(1), kQNx, kQNy, b, xy, "first component");
+    test::expectMissingExactlyWhere(slot(2), kQNx, kQNy, b, xy, "second component");
 
     // Geostrophic wind with f at the packed equator residue on row 11:
     // rows 10 to 12 (their y stencil reads it) and nothing else missing.
     put(" 500:THTA", theta());
     put(" 500:HGHT",
-        Flat::ofXY([](float x, float y) { return 5500.0f - Flat::coriolis * a / kGravity * x * y; }));
+        Flat::ofXY([](float x, float y) { return 5500.0f - Flat::coriolis * kQA / kGravity * x * y; }));
     Grid f = Flat::constant(Flat::coriolis);
-    for (int i = 1; i <= nx; ++i) f[Flat::k(i, 11)] = 7.3e-9f;
+    for (int i = 1; i <= kQNx; ++i) f[Flat::k(i, 11)] = 7.3e-9f;
     fake.mapFields["FFFF"] = f;
-    QFVECTOR(stack, nx, ny, 2, 0, 0, 0, status);
+    QFVECTOR(stack, kQNx, kQNy, 2, 0, 0, 0, status);
     ASSERT_EQ(status, 0);
-    for (int j = 1; j <= ny; ++j)
-        for (int i = 1; i <= nx; ++i) {
+    for (int j = 1; j <= kQNy; ++j)
+        for (int i = 1; i <= kQNx; ++i) {
             const bool near = j >= 10 && j <= 12;
             EXPECT_EQ(slot(2)[Flat::k(i, j)] > 1.0e30f, near) << i << " " << j;
         }
@@ -210,10 +210,10 @@ TEST_F(QVectors, MissingDataAndTheEquator) {
 TEST_F(QVectors, ModeWithoutAWindAndMissingMapFields) {
     put(" 500:THTA", theta());
     int32_t status = -1;
-    QFVECTOR(stack, nx, ny, 0, 0, 0, 0, status);
+    QFVECTOR(stack, kQNx, kQNy, 0, 0, 0, 0, status);
     EXPECT_EQ(status, 11);
     fake.mapFields.clear();
-    QFVECTOR(stack, nx, ny, 1, 0, 0, 0, status);
+    QFVECTOR(stack, kQNx, kQNy, 1, 0, 0, 0, status);
     EXPECT_NE(status, 0);
 }
 

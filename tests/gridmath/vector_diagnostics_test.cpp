@@ -17,18 +17,18 @@ namespace {
 using test::Block;
 using test::Flat;
 
-constexpr int nx = Flat::nx, ny = Flat::ny;
-constexpr float a = Flat::a;
+constexpr int kVdNx = Flat::nx, kVdNy = Flat::ny;
+constexpr float kVdA = Flat::a;
 
 Grid doubled() { return Flat::constant(2.0f * Flat::mesh); }
 
-bool border(int i, int j) { return i == 1 || j == 1 || i == nx || j == ny; }
+bool border(int i, int j) { return i == 1 || j == 1 || i == kVdNx || j == kVdNy; }
 
 // Every inner point holds expected, every border point is missing.
 void expectInner(const Grid& g, float expected, float tolerance, const char* what) {
     int wrong = 0;
-    for (int j = 1; j <= ny; ++j)
-        for (int i = 1; i <= nx; ++i) {
+    for (int j = 1; j <= kVdNy; ++j)
+        for (int i = 1; i <= kVdNx; ++i) {
             const float v = g[Flat::k(i, j)];
             const bool ok = border(i, j) ? v > 1.0e30f : std::fabs(v - expected) <= tolerance;
             if (!ok && ++wrong <= 3) ADD_FAILURE() << what << " at (" << i << ", " << j << "): " << v;
@@ -46,26 +46,26 @@ TEST(Deformation, TotalDeformationAndAxisOfLinearFlows) {
     // Stretching (ax, -ay): along x. Shearing (ay, ax): along the diagonal,
     // length 2a, so each component 2a / sqrt 2.
     const Case cases[] = {
-        {"stretching", [](float x, float) { return a * x; }, [](float, float y) { return -a * y; }, 2e-5f,
+        {"stretching", [](float x, float) { return kVdA * x; }, [](float, float y) { return -kVdA * y; }, 2e-5f,
          0.0f},
-        {"shearing", [](float, float y) { return a * y; }, [](float x, float) { return a * x; }, 1.41421e-5f,
+        {"shearing", [](float, float y) { return kVdA * y; }, [](float x, float) { return kVdA * x; }, 1.41421e-5f,
          1.41421e-5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Grid u = Flat::ofXY(c.u), v = Flat::ofXY(c.v);
         Grid total(Flat::points(), -7.0f), flag(Flat::points(), -7.0f);
-        G2G9(u.data(), v.data(), flag.data(), x2.data(), y2.data(), nx, ny, total.data());
+        G2G9(u.data(), v.data(), flag.data(), x2.data(), y2.data(), kVdNx, kVdNy, total.data());
         expectInner(total, 2.0e-5f, 2e-10f, "DFRM");
         Grid ax(Flat::points(), -7.0f), ay(Flat::points(), -7.0f);
-        G2G10(u.data(), v.data(), ay.data(), x2.data(), y2.data(), nx, ny, ax.data());
+        G2G10(u.data(), v.data(), ay.data(), x2.data(), y2.data(), kVdNx, kVdNy, ax.data());
         expectInner(ax, c.axisX, 1e-10f, "axis x");
         expectInner(ay, c.axisY, 1e-10f, "axis y");
     }
     // A uniform wind has no deformation.
     const Grid u = Flat::constant(12.0f), v = Flat::constant(-3.0f);
     Grid total(Flat::points(), -7.0f), flag(Flat::points(), -7.0f);
-    G2G9(u.data(), v.data(), flag.data(), x2.data(), y2.data(), nx, ny, total.data());
+    G2G9(u.data(), v.data(), flag.data(), x2.data(), y2.data(), kVdNx, kVdNy, total.data());
     expectInner(total, 0.0f, 0.0f, "uniform");
 }
 
@@ -86,7 +86,7 @@ TEST(TroughRidge, AxisVectorsOfQuadraticFields) {
         SCOPED_TRACE(c.what);
         const Grid z = Flat::ofIJ(c.z);
         Grid ox(Flat::points(), -7.0f), oy(Flat::points(), -7.0f);
-        TROFRIDGEVECTOR(ox.data(), oy.data(), x2.data(), y2.data(), nx, ny, z.data());
+        TROFRIDGEVECTOR(ox.data(), oy.data(), x2.data(), y2.data(), kVdNx, kVdNy, z.data());
         expectInner(ox, c.x, 0.001f, "x");
         expectInner(oy, c.y, 0.001f, "y");
     }
@@ -95,34 +95,34 @@ TEST(TroughRidge, AxisVectorsOfQuadraticFields) {
 TEST(MissingBlock, VectorDiagnostics) {
     const Block b;
     const Grid x2 = doubled(), y2 = doubled();
-    Grid u = Flat::ofXY([](float, float y) { return a * y; }),
-         v = Flat::ofXY([](float x, float) { return a * x; });
-    b.put(u, nx);
-    b.put(v, nx);
-    auto sides = [](int i, int j) { return test::sides(i, j, nx, ny); };
+    Grid u = Flat::ofXY([](float, float y) { return kVdA * y; }),
+         v = Flat::ofXY([](float x, float) { return kVdA * x; });
+    b.put(u, kVdNx);
+    b.put(v, kVdNx);
+    auto sides = [](int i, int j) { return test::sides(i, j, kVdNx, kVdNy); };
     Grid o1(Flat::points(), 0.0f), o2(Flat::points(), 0.0f);
-    G2G10(u.data(), v.data(), o2.data(), x2.data(), y2.data(), nx, ny, o1.data());
-    test::expectMissingExactlyWhere(o1, nx, ny, b, sides, "G2G10 x");
-    test::expectMissingExactlyWhere(o2, nx, ny, b, sides, "G2G10 y");
-    G2G9(u.data(), v.data(), o2.data(), x2.data(), y2.data(), nx, ny, o1.data());
-    test::expectMissingExactlyWhere(o1, nx, ny, b, sides, "G2G9");
-    test::expectMissingExactlyWhere(o2, nx, ny, b, sides, "G2G9 flag");
+    G2G10(u.data(), v.data(), o2.data(), x2.data(), y2.data(), kVdNx, kVdNy, o1.data());
+    test::expectMissingExactlyWhere(o1, kVdNx, kVdNy, b, sides, "G2G10 x");
+    test::expectMissingExactlyWhere(o2, kVdNx, kVdNy, b, sides, "G2G10 y");
+    G2G9(u.data(), v.data(), o2.data(), x2.data(), y2.data(), kVdNx, kVdNy, o1.data());
+    test::expectMissingExactlyWhere(o1, kVdNx, kVdNy, b, sides, "G2G9");
+    test::expectMissingExactlyWhere(o2, kVdNx, kVdNy, b, sides, "G2G9 flag");
 
     Grid z = Flat::ofIJ([](int i, int j) { return 10.0f * float((i - j) * (i - j)); });
-    b.put(z, nx);
-    TROFRIDGEVECTOR(o1.data(), o2.data(), x2.data(), y2.data(), nx, ny, z.data());
-    auto nine = [](int i, int j) { return test::nine(i, j, nx, ny); };
-    test::expectMissingExactlyWhere(o1, nx, ny, b, nine, "TROFRIDGEVECTOR x");
-    test::expectMissingExactlyWhere(o2, nx, ny, b, nine, "TROFRIDGEVECTOR y");
+    b.put(z, kVdNx);
+    TROFRIDGEVECTOR(o1.data(), o2.data(), x2.data(), y2.data(), kVdNx, kVdNy, z.data());
+    auto nine = [](int i, int j) { return test::nine(i, j, kVdNx, kVdNy); };
+    test::expectMissingExactlyWhere(o1, kVdNx, kVdNy, b, nine, "TROFRIDGEVECTOR x");
+    test::expectMissingExactlyWhere(o2, kVdNx, kVdNy, b, nine, "TROFRIDGEVECTOR y");
 }
 
 TEST(AbsoluteVorticity, SolidRotationPlusTheAddedField) {
     const Grid d = Flat::interval(), f = Flat::constant(Flat::coriolis);
-    const Grid u = Flat::ofXY([](float, float y) { return -a * y; });
-    const Grid v = Flat::ofXY([](float x, float) { return a * x; });
+    const Grid u = Flat::ofXY([](float, float y) { return -kVdA * y; });
+    const Grid v = Flat::ofXY([](float x, float) { return kVdA * x; });
     Grid out(Flat::points(), -7.0f);
-    G2G1(u.data(), v.data(), f.data(), d.data(), d.data(), nx, ny, out.data());
-    expectInner(out, 2.0f * a + Flat::coriolis, 1e-10f, "absolute vorticity");
+    G2G1(u.data(), v.data(), f.data(), d.data(), d.data(), kVdNx, kVdNy, out.data());
+    expectInner(out, 2.0f * kVdA + Flat::coriolis, 1e-10f, "absolute vorticity");
 }
 
 TEST(NeighbourAlignment, LargestDotProductAndQuietLog) {
@@ -130,9 +130,9 @@ TEST(NeighbourAlignment, LargestDotProductAndQuietLog) {
     // point; the log holds the three row lines, no line per point.
     const Grid u = Flat::ofIJ([](int i, int) { return float(i); }), v = Flat::constant(0.0f);
     Grid out(Flat::points(), -7.0f);
-    G2G17(u.data(), v.data(), nx, ny, out.data());
-    for (int j = 2; j < ny; ++j)
-        for (int i = 2; i < nx; ++i)
+    G2G17(u.data(), v.data(), kVdNx, kVdNy, out.data());
+    for (int j = 2; j < kVdNy; ++j)
+        for (int i = 2; i < kVdNx; ++i)
             EXPECT_FLOAT_EQ(out[Flat::k(i, j)], std::sqrt(float(i * (i + 1)))) << i << " " << j;
     EXPECT_GT(out[Flat::k(1, 1)], 1.0e30f);  // the border holds the missing value
     const std::string log = core::logContents();
@@ -141,7 +141,7 @@ TEST(NeighbourAlignment, LargestDotProductAndQuietLog) {
     EXPECT_EQ(log.find("G2G: U/V = "), std::string::npos);
     // With the trace switch each point logs its values.
     core::setTraceFlag(1);
-    G2G17(u.data(), v.data(), nx, ny, out.data());
+    G2G17(u.data(), v.data(), kVdNx, kVdNy, out.data());
     core::setTraceFlag(0);
     EXPECT_NE(core::logContents().find("G2G: U/V = "), std::string::npos);
 }

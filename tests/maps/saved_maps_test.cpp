@@ -28,7 +28,7 @@ std::vector<uint8_t> bytesOf(const fs::path& p) {
     return b;
 }
 
-std::vector<uint8_t> record(int n) {
+std::vector<uint8_t> savedRecord(int n) {
     const auto all = bytesOf(scratchDir() / "MAPFIL" / "MAP.IDX");
     const size_t at = size_t(n - 1) * 36;
     if (all.size() < at + 36) return {};
@@ -71,7 +71,7 @@ TEST_F(SavedMaps, TheFirstSaveGoesToRecordTwoAsNumber001) {
     // 40.0f = 0x42200000, 100.0f = 0x42C80000, 30.0f = 0x41F00000.
     const auto expected = bytes({0, 0, 0x20, 0x42, 0, 0, 0xC8, 0x42, 0, 0, 0xF0, 0x41}) + text("LTLN") +
                           bytes({0, 0, 0, 0}) + text("WORLD   ") + text("001") + bytes({0, 0, 0, 0, 0});
-    EXPECT_EQ(record(2), expected);
+    EXPECT_EQ(savedRecord(2), expected);
     EXPECT_EQ(row1(), " 001      40.0 N    100.0 W     30.0     LTLN          0.0 W   WORLD");
     EXPECT_NE(core::logContents().find(" 001      40.0 N    100.0 W"), std::string::npos);
     EXPECT_EQ(bytesOf(scratchDir() / "MAPFIL" / "QCONTEMP.001"), bytesOf(scratchDir() / "QCONTEMP.OUT"));
@@ -87,14 +87,14 @@ TEST_F(SavedMaps, ARepeatChangesNothingAndANearbyAreaIsANewMap) {
     EXPECT_EQ(row1(), "SVMP: MAP ALREADY SAVED AS 001");
     setArea(40.011f, 100.0f, 30.0f);
     LSDMAP(0);
-    const auto r3 = record(3);
+    const auto r3 = savedRecord(3);
     ASSERT_EQ(r3.size(), 36u);
     EXPECT_EQ(std::string(r3.begin() + 28, r3.begin() + 31), "002");
     EXPECT_TRUE(exists("QCONTEMP.002"));
     // A longitude of 200 W is kept as 160 E: -160.0f = 0xC3200000.
     setArea(40.0f, 200.0f, 30.0f);
     LSDMAP(0);
-    const auto r4 = record(4);
+    const auto r4 = savedRecord(4);
     ASSERT_EQ(r4.size(), 36u);
     EXPECT_EQ(std::vector<uint8_t>(r4.begin() + 4, r4.begin() + 8), bytes({0, 0, 0x20, 0xC3}));
     EXPECT_NE(row1().find("160.0 E"), std::string::npos);
@@ -109,7 +109,7 @@ TEST_F(SavedMaps, DeletionFreesTheRecordRemovesItsCopiesOnlyAndTheNextSaveReuses
     DELMAP(2, status);
     EXPECT_EQ(status, 0);
     // 9999.99f = 0x461C3FF6.
-    const auto freed = record(2);
+    const auto freed = savedRecord(2);
     ASSERT_EQ(freed.size(), 36u);
     EXPECT_EQ(std::vector<uint8_t>(freed.begin(), freed.begin() + 4), bytes({0xF6, 0x3F, 0x1C, 0x46}));
     EXPECT_EQ(std::vector<uint8_t>(freed.begin() + 4, freed.begin() + 20), std::vector<uint8_t>(16, 0));
@@ -119,11 +119,11 @@ TEST_F(SavedMaps, DeletionFreesTheRecordRemovesItsCopiesOnlyAndTheNextSaveReuses
     EXPECT_TRUE(exists("QCONTEMP.002"));
     setArea(60.0f, 100.0f, 30.0f);
     LSDMAP(0);
-    const auto reused = record(2);
+    const auto reused = savedRecord(2);
     ASSERT_EQ(reused.size(), 36u);
     EXPECT_EQ(std::string(reused.begin() + 28, reused.begin() + 31), "001");
     EXPECT_TRUE(exists("QCONTEMP.001"));
-    EXPECT_TRUE(record(4).empty());
+    EXPECT_TRUE(savedRecord(4).empty());
 }
 
 TEST_F(SavedMaps, NumbersAreHexadecimalAndAFullIndexIsRefused) {

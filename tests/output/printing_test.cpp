@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string row(int r) {
+std::string printRow(int r) {
     const auto& rows = messagesState().messageArea.rows;
     return size_t(r) <= rows.size() ? core::trimRight(rows[size_t(r - 1)]) : std::string();
 }
@@ -121,7 +121,7 @@ TEST_F(Printing, ScreenGoesToTheDefaultPrinter) {
     EXPECT_EQ(printer.drawn.width, 1981);
     EXPECT_EQ(printer.drawn.height, 1981);
     EXPECT_TRUE(printer.ended);
-    EXPECT_EQ(row(1), " SCREEN PRINTED ON PRINTER LASER");
+    EXPECT_EQ(printRow(1), " SCREEN PRINTED ON PRINTER LASER");
 }
 
 TEST_F(Printing, WithoutAPrinterTheScreenGoesToAPdfFile) {
@@ -131,15 +131,15 @@ TEST_F(Printing, WithoutAPrinterTheScreenGoesToAPdfFile) {
     EXPECT_EQ(printer.pdf.filename().string().rfind("Screen.pdf.", 0), 0u) << printer.pdf;
     EXPECT_TRUE(fs::exists(test::scratchDir() / "Screen.pdf"));
     EXPECT_FALSE(fs::exists(printer.pdf));
-    EXPECT_EQ(row(1), " NO PRINTER: SCREEN WRITTEN TO Screen.pdf");
+    EXPECT_EQ(printRow(1), " NO PRINTER: SCREEN WRITTEN TO Screen.pdf");
     printer.starts = false;
     PRINTSCREEN();
-    EXPECT_EQ(row(1), " SCREEN NOT PRINTED: PDF FILE Screen.pdf CANNOT BE WRITTEN");
+    EXPECT_EQ(printRow(1), " SCREEN NOT PRINTED: PDF FILE Screen.pdf CANNOT BE WRITTEN");
     printer.starts = true;
     printer.name = std::string(600, 'N');  // longer than the name buffer: no printer
     PRINTSCREEN();
     EXPECT_EQ(printer.printerUsed, "");
-    EXPECT_EQ(row(1), " NO PRINTER: SCREEN WRITTEN TO Screen.pdf");
+    EXPECT_EQ(printRow(1), " NO PRINTER: SCREEN WRITTEN TO Screen.pdf");
 }
 
 // A PDF or a screen picture on a full disk, or in a folder that refuses
@@ -164,7 +164,7 @@ TEST_F(Printing, APdfThatCannotBeWrittenKeepsTheOldOneAndSaysWhy) {
         core::setWriteFault(c.fault);
         PRINTSCREEN();
         core::setWriteFault(std::nullopt);
-        EXPECT_EQ(row(1), c.said);
+        EXPECT_EQ(printRow(1), c.said);
         EXPECT_EQ(test::readText(test::scratchDir() / c.kept), "the old file");
         for (const auto& e : fs::directory_iterator(test::scratchDir()))
             EXPECT_EQ(e.path().filename().string().find(".tmp~"), std::string::npos) << e.path();
@@ -234,13 +234,13 @@ TEST_F(PrintProgram, PrintsASavedPageOrSaysWhyNot) {
         "WX1", {test::pen(1121, 801, 0, 18), test::pen(1, 3, 0, 10), test::labelLine(" 500 HPA HEIGHTS")});
     EXPECT_EQ(SNDPRT("WX1"), 0);
     EXPECT_TRUE(fs::exists(test::scratchDir() / "PRTFIL" / "WX1.PDF"));
-    EXPECT_EQ(row(1), " PAGE WX1 WRITTEN TO PRTFIL/WX1.PDF");
+    EXPECT_EQ(printRow(1), " PAGE WX1 WRITTEN TO PRTFIL/WX1.PDF");
     // Missing and damaged pages.
     EXPECT_EQ(SNDPRT("NONE"), 1);
-    EXPECT_EQ(row(1), " PAGE NONE NOT PRINTED: page PRTFIL/NONE.SVG not found");
+    EXPECT_EQ(printRow(1), " PAGE NONE NOT PRINTED: page PRTFIL/NONE.SVG not found");
     test::writePage("CUT", {test::pen(2, 2, 0, 10), test::labelLine(" ONE")});
     EXPECT_EQ(SNDPRT("CUT"), 1);
-    EXPECT_NE(row(1).find("is damaged"), std::string::npos);
+    EXPECT_NE(printRow(1).find("is damaged"), std::string::npos);
     // The printer page goes through PRTONE and recording goes on after it.
     outputState().printOptions.currentOption = 'P';
     ASSERT_EQ(DRWPAG("&PRT"), 0);
@@ -255,7 +255,7 @@ TEST_F(PrintProgram, PrintsASavedPageOrSaysWhyNot) {
     // A page named by word that is missing.
     PRTONE(Word("GONE"), status);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(row(1), " PAGE PRTFIL\\GONE.SVG NOT FOUND: NOTHING PRINTED");
+    EXPECT_EQ(printRow(1), " PAGE PRTFIL\\GONE.SVG NOT FOUND: NOTHING PRINTED");
 }
 
 // The print program run as a user runs it (BATCH/KOLVENT WX1 in the
@@ -291,7 +291,7 @@ TEST_F(PrintProgram, AnEmptyPageOrAPdfThatCannotBeWrittenFails) {
         EXPECT_EQ(r.exitCode, 1) << r.output;
         EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
         EXPECT_EQ(printed, 1);
-        EXPECT_EQ(row(1), std::string(" PAGE WX1 NOT PRINTED: ") + (c.said + 9));
+        EXPECT_EQ(printRow(1), std::string(" PAGE WX1 NOT PRINTED: ") + (c.said + 9));
         EXPECT_EQ(test::readText(test::scratchDir() / "PRTFIL" / "WX1.PDF"), "the old PDF");
         for (const auto& e : fs::directory_iterator(test::scratchDir() / "PRTFIL"))
             EXPECT_EQ(e.path().filename().string().find(".tmp~"), std::string::npos) << e.path();
@@ -333,7 +333,7 @@ TEST_F(PrintProgram, WithoutTheProgramNothingIsPrinted) {
     fs::remove(test::scratchDir() / "BATCH" / "KOLVENT");
     test::writePage("WX1", {test::pen(1, 1, 0, 3)});
     EXPECT_EQ(SNDPRT("WX1"), -1);
-    EXPECT_EQ(row(1), " PAGE WX1 NOT PRINTED: BATCH\\KOLVENT CANNOT BE STARTED");
+    EXPECT_EQ(printRow(1), " PAGE WX1 NOT PRINTED: BATCH\\KOLVENT CANNOT BE STARTED");
 }
 #endif
 

@@ -22,10 +22,10 @@
 namespace kest {
 namespace {
 
-const std::string kSpecError = " CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR";
+const std::string kKitSpecError = " CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR";
 
 // A 31 x 3 grid whose rows run from lo to hi.
-std::vector<float> ramp(double lo, double hi) {
+std::vector<float> kitRamp(double lo, double hi) {
     return test::analyticGrid(31, 3, [&](double i, double) { return lo + (hi - lo) * (i - 1) / 30.0; });
 }
 
@@ -44,7 +44,7 @@ Levels levelsFor(const std::vector<float>& grid, float ci, int nx = 31, int ny =
     return out;
 }
 
-std::vector<float> steps(double first, double step, int n) {
+std::vector<float> kitSteps(double first, double step, int n) {
     std::vector<float> v;
     for (int k = 0; k < n; ++k) v.push_back(float(first + k * step));
     return v;
@@ -69,14 +69,14 @@ TEST_F(KitLevels, IntervalsFirstLevelsAndLimits) {
         int override = 0;  // a single level when not 0
     };
     const Case cases[] = {
-        {"automatic 5100..5900", 5100, 5900, 0.0f, 100.0f, steps(5200, 100, 7)},
+        {"automatic 5100..5900", 5100, 5900, 0.0f, 100.0f, kitSteps(5200, 100, 7)},
         // 0.13 x 2.6 = 0.338: decade 0.1, multiplier 3 taken as 4; the first
         // level steps up from below by 1.0000358 x 0.4.
-        {"range 2.6", 0.0, 2.6, 0.0f, 0.4f, steps(0.40040000, 0.40001432, 6)},
-        {"range 7000 takes 500", 1000, 8000, 0.0f, 500.0f, steps(1500, 500, 13)},
-        {"range 4000: 520 gives 500", 1000, 5000, 0.0f, 500.0f, steps(1500, 500, 7)},
-        {"interval 4 over -36.95..26.07", -36.95, 26.07, 4.0f, 4.0f, steps(-36, 4, 16)},
-        {"lower limit 5450", 5100, 5900, 0.0f, 100.0f, steps(5500, 100, 4), 5450.0f},
+        {"range 2.6", 0.0, 2.6, 0.0f, 0.4f, kitSteps(0.40040000, 0.40001432, 6)},
+        {"range 7000 takes 500", 1000, 8000, 0.0f, 500.0f, kitSteps(1500, 500, 13)},
+        {"range 4000: 520 gives 500", 1000, 5000, 0.0f, 500.0f, kitSteps(1500, 500, 7)},
+        {"interval 4 over -36.95..26.07", -36.95, 26.07, 4.0f, 4.0f, kitSteps(-36, 4, 16)},
+        {"lower limit 5450", 5100, 5900, 0.0f, 100.0f, kitSteps(5500, 100, 4), 5450.0f},
         {"single level", 5100, 5900, 0.0f, 0.0f, {5500.0f}, -9.0E31f, 5500},
         {"single level below the limits", 5100, 5900, 0.0f, 0.0f, {}, 5600.0f, 5500},
     };
@@ -86,7 +86,7 @@ TEST_F(KitLevels, IntervalsFirstLevelsAndLimits) {
         graphicsState().plotScaleState.ContourLowerLimit = c.lowerLimit;
         pv.contourOverride.Flag = c.override != 0 ? 1 : 0;
         pv.contourOverride.Level = c.override;
-        const Levels got = levelsFor(ramp(c.lo, c.hi), c.ci);
+        const Levels got = levelsFor(kitRamp(c.lo, c.hi), c.ci);
         if (c.interval != 0.0f) {
             EXPECT_FLOAT_EQ(got.interval, c.interval);
         }
@@ -95,7 +95,7 @@ TEST_F(KitLevels, IntervalsFirstLevelsAndLimits) {
         graphicsState().plotScaleState.ContourLowerLimit = -9.0E31f;
         pv.contourOverride = {};
     }
-    EXPECT_EQ(core::logContents().find(kSpecError), std::string::npos);
+    EXPECT_EQ(core::logContents().find(kKitSpecError), std::string::npos);
 }
 
 TEST_F(KitLevels, RefusedLevelListsDrawNothing) {
@@ -114,9 +114,9 @@ TEST_F(KitLevels, RefusedLevelListsDrawNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const size_t before = core::logContents().size();
-        const Levels got = levelsFor(ramp(c.lo, c.hi), c.ci);
+        const Levels got = levelsFor(kitRamp(c.lo, c.hi), c.ci);
         EXPECT_TRUE(got.levels.empty());
-        EXPECT_NE(core::logContents().find(kSpecError, before), std::string::npos);
+        EXPECT_NE(core::logContents().find(kKitSpecError, before), std::string::npos);
     }
 }
 
@@ -124,7 +124,7 @@ TEST_F(KitLevels, PlotAreaStartsInsideThePlanViewOnly) {
     // The plan window starts at column 5: the grid's first corner lies left
     // of the drawing area.
     mapsState().planWindow = PlanWindow{5.0f, 1.0f, 31.0f, 3.0f};
-    const auto grid = ramp(5100, 5900);
+    const auto grid = kitRamp(5100, 5900);
     levelsFor(grid, 0.0f);
     const auto& f = planviewState().kit.PlotAreaFractions;
     EXPECT_EQ(f[0], 0.0f);

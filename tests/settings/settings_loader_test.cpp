@@ -22,7 +22,7 @@ using test::writeText;
 SettingsStore& store() { return settingsState().settingsStore; }
 ContourColourSettings& fill() { return settingsState().contourColourSettings; }
 
-std::vector<std::string> shippedLines() {
+std::vector<std::string> loaderShippedLines() {
     std::vector<std::string> lines;
     EXPECT_TRUE(core::readLines(test::sourceDir() / "data/USER/KESTCFG.DAT", lines));
     return lines;
@@ -35,8 +35,8 @@ std::string join(const std::vector<std::string>& lines) {
 }
 
 // The shipped settings file with line n replaced.
-void writeSettingsWith(int n, const std::string& text) {
-    std::vector<std::string> lines = shippedLines();
+void writeLoaderSettingsWith(int n, const std::string& text) {
+    std::vector<std::string> lines = loaderShippedLines();
     lines[size_t(n - 1)] = text;
     writeText("USER/KESTCFG.DAT", join(lines));
 }
@@ -49,7 +49,7 @@ void installDefaults() {
 bool sameColour(const RgbColour& c, int r, int g, int b) { return c.red == r && c.green == g && c.blue == b; }
 
 TEST(ShippedSettings, HasNinetySevenRecordsOfNinetyCharacters) {
-    std::vector<std::string> lines = shippedLines();
+    std::vector<std::string> lines = loaderShippedLines();
     ASSERT_EQ(lines.size(), 97u);
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].size(), 90u) << "line " << i + 1;
 }
@@ -189,7 +189,7 @@ TEST(SettingsLoader, RefusesSettingWordsWithControlBytes) {
     for (const auto& c : cases) {
         const size_t logStart = core::logContents().size();
         messagesState().messageArea.rows.clear();
-        writeSettingsWith(c.line, c.text);
+        writeLoaderSettingsWith(c.line, c.text);
         ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
         EXPECT_EQ(c.value(), c.expected) << "line " << c.line;
         const std::string said = " LINE " + std::to_string(c.line) + " OF KESTCFG.DAT REFUSED";
@@ -250,7 +250,7 @@ TEST(SettingsLoader, ReadsHandEditedLinesByTheirKind) {
         {9, "OTHER", [] { return store().mapFileSelection.MapFileName; }, core::fmtA("DATA\\OTHER.MAP", 80)},
     };
     for (const auto& c : cases) {
-        writeSettingsWith(c.line, c.text);
+        writeLoaderSettingsWith(c.line, c.text);
         ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
         EXPECT_EQ(c.value(), c.expected) << "line " << c.line << " \"" << c.text << "\"";
     }
@@ -277,7 +277,7 @@ TEST(SettingsLoader, NumbersThatAreMissingInvalidOrOutOfRangeTakeTheFreshValue) 
         {39, "999 999 999", 150, 150, 150},
     };
     for (const auto& c : colours) {
-        writeSettingsWith(c.line, c.text);
+        writeLoaderSettingsWith(c.line, c.text);
         ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
         EXPECT_TRUE(sameColour(store().LatLonLineColour, c.r, c.g, c.b)) << '"' << c.text << '"';
     }
@@ -288,7 +288,7 @@ TEST(SettingsLoader, NumbersThatAreMissingInvalidOrOutOfRangeTakeTheFreshValue) 
     } ints[] = {{"3 34", 3}, {"  0", 0}, {"12 34", 1}, {"-5", 1}, {"-2147483648", 1}, {"2147483648", 1},
                 {"1.5", 1},  {"", 1},    {"ABC", 1}};
     for (const auto& c : ints) {
-        writeSettingsWith(17, c.text);
+        writeLoaderSettingsWith(17, c.text);
         ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
         EXPECT_EQ(store().ContourFillStyle, c.expected) << '"' << c.text << '"';
     }
@@ -300,16 +300,16 @@ TEST(SettingsLoader, NumbersThatAreMissingInvalidOrOutOfRangeTakeTheFreshValue) 
                  {"1e", 1.0f},         {"inf", 1.0f}, {"1E39", 1.0f},  {"7 8", 7.0f},      {"nan", 1.0f},
                  {"0", 1.0f},          {"-1.0", 1.0f}};
     for (const auto& c : reals) {
-        writeSettingsWith(88, c.text);
+        writeLoaderSettingsWith(88, c.text);
         ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
         EXPECT_FLOAT_EQ(store().StreamlineSettings[0], c.expected) << '"' << c.text << '"';
     }
     // The observation grid (line 18, ships as 3) and the hodograph ring
     // (line 97, ships as 60): no longer 0.
-    writeSettingsWith(18, "ABC");
+    writeLoaderSettingsWith(18, "ABC");
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
     EXPECT_EQ(store().ObsGridId, 3);
-    writeSettingsWith(97, "XYZ");
+    writeLoaderSettingsWith(97, "XYZ");
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
     EXPECT_EQ(store().soundingDisplaySettings.HodoManualRange, 60);
     EXPECT_NE(core::logContents().find("KESTCFG.DAT LINE 97 \"XYZ\" HOLDS NO NUMBERS WHERE THEY ARE READ: 60 TAKEN "
@@ -319,34 +319,34 @@ TEST(SettingsLoader, NumbersThatAreMissingInvalidOrOutOfRangeTakeTheFreshValue) 
 
 TEST(SettingsLoader, DerivedSwitchesFollowTheirLines) {
     installDefaults();
-    writeSettingsWith(8, "FEET");
+    writeLoaderSettingsWith(8, "FEET");
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
     EXPECT_TRUE(store().FeetUnitsFlag);
-    writeSettingsWith(8, "feet");  // only capitals select feet
+    writeLoaderSettingsWith(8, "feet");  // only capitals select feet
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
     EXPECT_FALSE(store().FeetUnitsFlag);
 
-    writeSettingsWith(9, "OTHER");
+    writeLoaderSettingsWith(9, "OTHER");
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
     EXPECT_TRUE(store().mapSourceFlags.HighResolutionMapFlag);
     EXPECT_FALSE(store().mapSourceFlags.WorldMapFlag);
-    writeSettingsWith(9, "USA");
+    writeLoaderSettingsWith(9, "USA");
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
     EXPECT_FALSE(store().mapSourceFlags.HighResolutionMapFlag);
     EXPECT_TRUE(store().mapSourceFlags.WorldMapFlag);
 
     // Line 95: 1 sets, 0 clears; anything else is out of its range and takes
     // the value of a fresh installation, 1.
-    writeSettingsWith(95, "1");
+    writeLoaderSettingsWith(95, "1");
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
     EXPECT_TRUE(store().LongitudeSignFlag);
-    writeSettingsWith(95, "2");
+    writeLoaderSettingsWith(95, "2");
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
     EXPECT_TRUE(store().LongitudeSignFlag);
-    writeSettingsWith(95, "0");
+    writeLoaderSettingsWith(95, "0");
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
     EXPECT_FALSE(store().LongitudeSignFlag);
-    writeSettingsWith(95, "-1");
+    writeLoaderSettingsWith(95, "-1");
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
     EXPECT_TRUE(store().LongitudeSignFlag);
 }
@@ -368,7 +368,7 @@ TEST(SettingsLoader, ChangesMadeElsewhereLastUntilTheNextLoad) {
 TEST(SettingsLoader, ShortFileKeepsTheLinesItLacks) {
     installDefaults();
     ASSERT_EQ(PROPERTIESLOAD(), kSettingsLoaded);
-    std::vector<std::string> lines = shippedLines();
+    std::vector<std::string> lines = loaderShippedLines();
     lines.resize(50);
     lines[7] = "FEET";        // line 8, read
     lines[49] = "  9  9  9";  // line 50, read
@@ -391,7 +391,7 @@ TEST(SettingsLoader, ShortFileKeepsTheLinesItLacks) {
 TEST(SettingsLoader, ToleratesDamagedText) {
     installShipped("USER/KESTCONTFILLDEF.DAT");
     // CR LF line ends, bytes that are no text, a huge line, no final line end.
-    std::vector<std::string> lines = shippedLines();
+    std::vector<std::string> lines = loaderShippedLines();
     lines[0] = std::string("\x01\xff\x00GRIB", 7);
     lines[18] = std::string(100000, '7');
     std::string text;

@@ -21,26 +21,26 @@ using test::installShipped;
 using test::readText;
 using test::writeText;
 
-std::filesystem::path settingsPath() { return test::scratchDir() / "USER/KESTCFG.DAT"; }
+std::filesystem::path writerSettingsPath() { return test::scratchDir() / "USER/KESTCFG.DAT"; }
 
-std::vector<std::string> fileLines() {
+std::vector<std::string> writerFileLines() {
     std::vector<std::string> lines;
-    EXPECT_TRUE(core::readLines(settingsPath(), lines));
+    EXPECT_TRUE(core::readLines(writerSettingsPath(), lines));
     return lines;
 }
 
 TEST(PropertiesFile, UnchangedShippedFileIsRewrittenByteForByte) {
     installShipped("USER/KESTCFG.DAT");
-    const std::string before = readText(settingsPath());
+    const std::string before = readText(writerSettingsPath());
     PropertiesWorkingCopy copy;
     ASSERT_EQ(settings::readPropertiesWorkingCopy(copy), 0);
     ASSERT_EQ(settings::writePropertiesWorkingCopy(copy), 0);
-    EXPECT_EQ(readText(settingsPath()), before);
+    EXPECT_EQ(readText(writerSettingsPath()), before);
 }
 
 TEST(PropertiesFile, RewriteNormalisesAHandEditedFile) {
     installShipped("USER/KESTCFG.DAT");
-    std::vector<std::string> lines = fileLines();
+    std::vector<std::string> lines = writerFileLines();
     lines[0] = "   GRIB\\W\\";        // leading blanks are dropped
     lines[6] = std::string(70, 'B');  // the dialog keeps line 7 whole
     lines[16] = "7";
@@ -59,7 +59,7 @@ TEST(PropertiesFile, RewriteNormalisesAHandEditedFile) {
     EXPECT_EQ(copy.values.BufkitDirectory, core::fmtA(std::string(70, 'B'), 90));
     ASSERT_EQ(settings::writePropertiesWorkingCopy(copy), 0);
 
-    const std::vector<std::string> out = fileLines();
+    const std::vector<std::string> out = writerFileLines();
     ASSERT_EQ(out.size(), 97u);
     for (const auto& l : out) EXPECT_EQ(l.size(), 90u);
     struct Case {
@@ -119,7 +119,7 @@ TEST(PropertiesFile, ShortOrMissingFileEndsTheReading) {
 
 TEST(PropertiesFile, FailedWriteLeavesTheOldFileWhole) {
     installShipped("USER/KESTCFG.DAT");
-    const std::string before = readText(settingsPath());
+    const std::string before = readText(writerSettingsPath());
     PropertiesWorkingCopy copy;
     ASSERT_EQ(settings::readPropertiesWorkingCopy(copy), 0);
     // A full disk, a folder that refuses the file (the writing routine's
@@ -135,7 +135,7 @@ TEST(PropertiesFile, FailedWriteLeavesTheOldFileWhole) {
         EXPECT_EQ(settings::writePropertiesWorkingCopy(copy, &why), 1);
         core::setWriteFault(std::nullopt);
         EXPECT_EQ(why, f.reason);
-        EXPECT_EQ(readText(settingsPath()), before);
+        EXPECT_EQ(readText(writerSettingsPath()), before);
         for (const auto& e : std::filesystem::directory_iterator(test::scratchDir() / "USER"))
             EXPECT_EQ(e.path().filename().string().find(".tmp~"), std::string::npos) << e.path();
     }

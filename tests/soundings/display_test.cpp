@@ -19,7 +19,7 @@ namespace {
 
 using test::DiagramPane;
 
-constexpr float M = kProfileMissing;
+constexpr float kDisplayM = kProfileMissing;
 
 // The command's argument text, which the display steps use as their line
 // buffer.

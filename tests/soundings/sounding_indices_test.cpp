@@ -15,9 +15,9 @@ namespace {
 constexpr float M = kProfileMissing;
 
 // A profile of up to 200 levels, columns filled with the missing value.
-struct Column {
+struct IndexColumn {
     std::vector<float> P, T, TD, DIR, SPD, Z;
-    explicit Column(size_t n) : P(n, M), T(n, M), TD(n, M), DIR(n, M), SPD(n, M), Z(n, M) {}
+    explicit IndexColumn(size_t n) : P(n, M), T(n, M), TD(n, M), DIR(n, M), SPD(n, M), Z(n, M) {}
     int32_t n() const { return int32_t(P.size()); }
     SoundingIndexSet indices(const ParcelResultSet& parcel = {}) const {
         SoundingIndexSet s;
@@ -166,8 +166,8 @@ TEST(LayerWinds, BulkDifferenceAndMeanAndCorfidi) {
 // ---- Stability indices ----
 
 // P1, then 850 15/10, 700 5/-5, 500 -15/-25, 300 -40/-50.
-Column stabilityColumn(float p1, float t1, float td1) {
-    Column c(5);
+IndexColumn stabilityColumn(float p1, float t1, float td1) {
+    IndexColumn c(5);
     const float P[] = {p1, 850.0f, 700.0f, 500.0f, 300.0f};
     const float T[] = {t1, 15.0f, 5.0f, -15.0f, -40.0f};
     const float TD[] = {td1, 10.0f, -5.0f, -25.0f, -50.0f};
@@ -194,7 +194,7 @@ TEST(StabilityIndices, ReferenceLevelByFirstPressure) {
         {799.0f, M, M, M, M},
     };
     for (const auto& c : cases) {
-        const Column col = stabilityColumn(c.p1, 20.0f, 12.0f);
+        const IndexColumn col = stabilityColumn(c.p1, 20.0f, 12.0f);
         float k = 0.0f, tt = 0.0f, ct = 0.0f, vt = 0.0f, sh = 0.0f;
         SOUNDINGK(col.P.data(), col.T.data(), col.TD.data(), 5, k);
         SOUNDINGTOTALS(col.P.data(), col.T.data(), col.TD.data(), 5, tt, ct, vt);
@@ -211,7 +211,7 @@ TEST(StabilityIndices, ReferenceLevelByFirstPressure) {
 
 // A sounding whose top lies at 550 hPa has no K index.
 TEST(StabilityIndices, TopBelow500GivesNoKIndex) {
-    Column c = stabilityColumn(1000.0f, 20.0f, 12.0f);
+    IndexColumn c = stabilityColumn(1000.0f, 20.0f, 12.0f);
     c.P[3] = 600.0f;
     c.P[4] = 550.0f;
     float k = 0.0f;
@@ -223,7 +223,7 @@ TEST(StabilityIndices, TopBelow500GivesNoKIndex) {
 // curve: compared with an independent pseudo-adiabat (the Stipanuk adiabats
 // lie within a kelvin of it here).
 TEST(StabilityIndices, ShowalterAndLiftedFollowThePseudoAdiabat) {
-    const Column c = stabilityColumn(1000.0f, 25.0f, 20.0f);
+    const IndexColumn c = stabilityColumn(1000.0f, 25.0f, 20.0f);
     const SoundingIndexSet s = c.indices();
     EXPECT_NEAR(s.SHWLTR, -15.0 - parcelAt(850.0, 15.0, 10.0, 500.0), 1.0);
     EXPECT_NEAR(s.LIFTED, -15.0 - parcelAt(1000.0, 25.0, 20.0, 500.0), 1.0);
@@ -232,7 +232,7 @@ TEST(StabilityIndices, ShowalterAndLiftedFollowThePseudoAdiabat) {
 }
 
 TEST(StabilityIndices, LiftedMissingWithout500hPa) {
-    Column c = stabilityColumn(1000.0f, 25.0f, 20.0f);
+    IndexColumn c = stabilityColumn(1000.0f, 25.0f, 20.0f);
     for (size_t i = 0; i < 5; ++i) c.P[i] = 1000.0f - 50.0f * float(i);  // 1000 ... 800
     EXPECT_EQ(c.indices().LIFTED, M);
 }
@@ -241,7 +241,7 @@ TEST(StabilityIndices, LiftedMissingWithout500hPa) {
 // TT 55: 120 + 120 + 2 x 20 + 25 + 125 (sin(60 x 0.017) + 0.2), the speeds
 // passing through m/s (x 0.5144) and back (x 1.9425).
 TEST(StabilityIndices, SweatThroughTheIndexSet) {
-    Column c = stabilityColumn(1000.0f, 25.0f, 20.0f);
+    IndexColumn c = stabilityColumn(1000.0f, 25.0f, 20.0f);
     c.DIR[1] = 200.0f;
     c.SPD[1] = 20.0f;
     c.DIR[3] = 260.0f;
@@ -358,7 +358,7 @@ TEST(EnergyIndices, DeficitStaysWithinItsWorkLevels) {
 // ---- The driver ----
 
 TEST(SoundingParms, TooFewLevelsKeepThePresets) {
-    Column c = stabilityColumn(1000.0f, 25.0f, 20.0f);
+    IndexColumn c = stabilityColumn(1000.0f, 25.0f, 20.0f);
     c.P.resize(4);
     const SoundingIndexSet s = c.indices();
     for (float x : {s.PWATER, s.KINDEX, s.TOTAL, s.FRZP, s.FRZLVL, s.CORFSPD, s.DVALZ[0], s.AVGSPD})
@@ -380,7 +380,7 @@ TEST(SoundingParms, NoWindLevels) {
 // A level whose speed is out of range (or an observed missing speed in
 // knots) does not enter the wind routines.
 TEST(SoundingParms, OutOfRangeWindLevelIsSkipped) {
-    Column c(8);
+    IndexColumn c(8);
     for (size_t i = 0; i < 8; ++i) {
         c.P[i] = 1000.0f - 100.0f * float(i);
         c.Z[i] = 1000.0f * float(i);
@@ -397,7 +397,7 @@ TEST(SoundingParms, OutOfRangeWindLevelIsSkipped) {
 }
 
 TEST(SoundingParms, ConvectiveTemperatureAndBuoyancyDepth) {
-    const Column c = stabilityColumn(1000.0f, 25.0f, 20.0f);
+    const IndexColumn c = stabilityColumn(1000.0f, 25.0f, 20.0f);
     ParcelResultSet parcel;
     EXPECT_EQ(c.indices(parcel).CONVT, M);
     EXPECT_EQ(c.indices(parcel).DEFICIT, M);

@@ -23,7 +23,7 @@
 namespace kest {
 namespace {
 
-constexpr float M = kProfileMissing;
+constexpr float kProfileM = kProfileMissing;
 
 // ---- The argument text ----
 
@@ -92,10 +92,10 @@ TEST(SoundingPointText, Forms) {
 
 TEST(SoundingAnalysisColumns, FillInLnP) {
     ProfileColumn P{}, c{};
-    P.fill(M);
-    c.fill(M);
+    P.fill(kProfileM);
+    c.fill(kProfileM);
     const float p[] = {1000.0f, 900.0f, 800.0f, 700.0f, 600.0f, 500.0f, 400.0f, 300.0f, 200.0f};
-    const float v[] = {20.0f, M, 10.0f, 5.0f, M, M, M, M, -40.0f};
+    const float v[] = {20.0f, kProfileM, 10.0f, 5.0f, kProfileM, kProfileM, kProfileM, kProfileM, -40.0f};
     for (size_t k = 0; k < 9; ++k) {
         P[k] = p[k];
         c[k] = v[k];
@@ -111,11 +111,11 @@ TEST(SoundingAnalysisColumns, FillInLnP) {
     EXPECT_NEAR(c[5], c5, 1e-3);
     EXPECT_NEAR(c[6], c5 + (-40.0 - c5) * std::log(400.0 / 500.0) / std::log(200.0 / 500.0), 1e-3);
     // Beyond N nothing is read or written.
-    EXPECT_EQ(c[9], M);
+    EXPECT_EQ(c[9], kProfileM);
 
     // A level without a dew point counts as dry air.
-    EXPECT_EQ(soundings::levelVirtualTemperature(-50.0f, M, 200.0f), -50.0f);
-    EXPECT_EQ(soundings::levelVirtualTemperature(M, -10.0f, 500.0f), M);
+    EXPECT_EQ(soundings::levelVirtualTemperature(-50.0f, kProfileM, 200.0f), -50.0f);
+    EXPECT_EQ(soundings::levelVirtualTemperature(kProfileM, -10.0f, 500.0f), kProfileM);
     // With moisture: Tv = T (1 + w/eps)/(1 + w), w = 622 e/(p - e) (Bolton e).
     const double e = 6.112 * std::exp(17.67 * 20.0 / (20.0 + 243.5));
     const double w = 0.622 * e / (1000.0 - e);
@@ -190,7 +190,7 @@ TEST(ObservedSounding, LevelsOfTheOunReport) {
     pt.locationKind = 2;
     pt.identifier = "KOUN ";
     SoundingProfile pr;
-    for (ProfileColumn* c : {&pr.P, &pr.Z, &pr.TD, &pr.TDX, &pr.TVIR, &pr.T, &pr.DIR, &pr.SPD}) c->fill(M);
+    for (ProfileColumn* c : {&pr.P, &pr.Z, &pr.TD, &pr.TDX, &pr.TVIR, &pr.T, &pr.DIR, &pr.SPD}) c->fill(kProfileM);
     ASSERT_TRUE(soundings::readObservedProfile(ounFile(), pt, 2, pr));
     EXPECT_EQ(pt.wmo, "72357 ");
     EXPECT_FLOAT_EQ(pt.tropopausePressure, 180.0f);
@@ -205,15 +205,15 @@ TEST(ObservedSounding, LevelsOfTheOunReport) {
     // The TTBB level at 900 hPa: its standard-atmosphere height.
     EXPECT_NEAR(pr.Z[2], saHeight(900.0), 1.0);
     EXPECT_FLOAT_EQ(pr.T[2], 19.0f);
-    EXPECT_EQ(pr.DIR[2], M);
+    EXPECT_EQ(pr.DIR[2], kProfileM);
     // 850 keeps its mandatory values.
     EXPECT_FLOAT_EQ(pr.T[3], 17.0f);
     // The PPBB level at 3000 m: wind, no temperature or dew point.
     EXPECT_FLOAT_EQ(pr.Z[4], 3000.0f);
     EXPECT_FLOAT_EQ(pr.DIR[4], 235.0f);
     EXPECT_NEAR(pr.SPD[4], 17.0 * 1.9425, 1e-3);
-    EXPECT_EQ(pr.T[4], M);
-    EXPECT_EQ(pr.TD[4], M);
+    EXPECT_EQ(pr.T[4], kProfileM);
+    EXPECT_EQ(pr.TD[4], kProfileM);
     // Surface speed in knots.
     EXPECT_NEAR(pr.SPD[0], 5.0 * 1.9425, 1e-4);
 
@@ -224,7 +224,7 @@ TEST(ObservedSounding, LevelsOfTheOunReport) {
     };
     EXPECT_NEAR(pr.TDX[4], lnp(pr.P[4], 850, 12, 700, -2), 1e-3);
     EXPECT_NEAR(pr.TDX[6], lnp(600, 700, -2, 500, -25), 1e-3);
-    EXPECT_EQ(pr.TD[6], M);
+    EXPECT_EQ(pr.TD[6], kProfileM);
     // The TTBB level without a dew point: TVIR is its temperature (dry air).
     EXPECT_FLOAT_EQ(pr.TVIR[6], -2.0f);
 

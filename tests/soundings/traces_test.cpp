@@ -21,7 +21,7 @@ using test::DiagramPane;
 using test::elementColour;
 using test::packed;
 
-constexpr float M = -9999.0f;
+constexpr float kTraceM = -9999.0f;
 
 void skewTFrame() {
     float a, b, c, d;
@@ -45,9 +45,9 @@ TEST(SkewTTraces, WhichLevelsEachTraceUses) {
         std::vector<float> p, t, td;
         size_t temperature, dewPoint, virtualT, wetBulb;
     } const cases[] = {
-        {"no dew point anywhere: temperature only", {1000, 850, 700}, {20, 10, 0}, {M, M, M}, 3, 0, 0, 0},
-        {"a missing temperature is bridged", {1000, 850, 700}, {20, M, 0}, {15, 5, -5}, 2, 3, 2, 2},
-        {"a temperature without dew point", {1000, 850, 700}, {20, 10, 0}, {15, M, -5}, 3, 2, 2, 2},
+        {"no dew point anywhere: temperature only", {1000, 850, 700}, {20, 10, 0}, {kTraceM, kTraceM, kTraceM}, 3, 0, 0, 0},
+        {"a missing temperature is bridged", {1000, 850, 700}, {20, kTraceM, 0}, {15, 5, -5}, 2, 3, 2, 2},
+        {"a temperature without dew point", {1000, 850, 700}, {20, 10, 0}, {15, kTraceM, -5}, 3, 2, 2, 2},
     };
     for (const Case& c : cases) {
         DiagramPane pane;
@@ -66,7 +66,7 @@ TEST(SkewTTraces, WhichLevelsEachTraceUses) {
 TEST(SkewTTraces, BridgedTemperatureRunsStraightFromBelowToAbove) {
     DiagramPane pane;
     skewTFrame();
-    const float p[] = {1000, 850, 700}, t[] = {20, M, 0}, td[] = {M, M, M};
+    const float p[] = {1000, 850, 700}, t[] = {20, kTraceM, 0}, td[] = {kTraceM, kTraceM, kTraceM};
     PLOT_SKEWTTEMP(p, t, td, 3);
     const auto lines = pane.drawn(DrawnPrimitive::Polyline, packed(elementColour(5)));
     ASSERT_EQ(lines.size(), 1u);
@@ -127,7 +127,7 @@ TEST(WindColumn, SymbolsAtTheFrameEdgeInBandColours) {
     colours[7] = 12345;
     settingsState().settingsStore.WindSymbolType = "barb";
     const float p[] = {1000, 850, 500, 300}, z[] = {100, 1500, 5600, 9500};
-    const float dir[] = {270, 270, M, 270}, spd[] = {20, -9999.0f * 1.9425f, 30, 50};
+    const float dir[] = {270, 270, kTraceM, 270}, spd[] = {20, -9999.0f * 1.9425f, 30, 50};
     PLOT_SKEWTWIND(p, z, dir, spd, 4);
     EXPECT_EQ(colours[7], 12345);                       // restored
     EXPECT_EQ(graphicsState().kernel.BarbUnit, 15.0f);  // frame top 650
@@ -156,7 +156,7 @@ TEST(TephigramTraces, LevelsKeptAndParcelPath) {
     for (int& s : settingsState().settingsStore.soundingDisplaySettings.ElementSwitches) s = 1;
     thermoState().parcelSettings.VirtualTemperatureCorrection = 0;
 
-    const float p[] = {1000, 850, 700, 500, 400}, t[] = {20, 100, 0, -20, -30}, td[] = {15, 5, M, 100, -40};
+    const float p[] = {1000, 850, 700, 500, 400}, t[] = {20, 100, 0, -20, -30}, td[] = {15, 5, kTraceM, 100, -40};
     PLOT_TEPHITEMP(p, t, td, 5);
     EXPECT_EQ(tf.edgeFlag, 0);
     EXPECT_EQ(points(pane, 5), 4u);  // 100 deg C is left out

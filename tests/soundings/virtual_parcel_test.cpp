@@ -28,7 +28,7 @@ namespace {
 
 using namespace test::virtual_parcel;
 
-std::string lineBuffer(90, ' ');
+std::string parcelLineBuffer(90, ' ');
 
 // The number after a panel label, and the row of a level marker.
 double panelValue(test::DiagramPane& pane, const std::string& label) {
@@ -75,7 +75,7 @@ TEST(SampleParcels, SkewTPanelsAgreeWithAVirtualTemperatureIntegration) {
         ASSERT_GT(want.cape, 100.0);
 
         test::DiagramPane pane;
-        soundings::drawSoundingDisplay(store, 1, lineBuffer, status);
+        soundings::drawSoundingDisplay(store, 1, parcelLineBuffer, status);
         ASSERT_EQ(status, 0);
         EXPECT_NEAR(panelValue(pane, "CAPE:      "), want.cape, 0.02 * want.cape);
         EXPECT_NEAR(panelValue(pane, "CIN:       "), want.cin, 5.0);
@@ -90,7 +90,7 @@ TEST(SampleParcels, SkewTPanelsAgreeWithAVirtualTemperatureIntegration) {
         }
         // The hodograph panel shows the same parcel.
         test::DiagramPane hodo;
-        soundings::drawHodographDisplay(store, lineBuffer, status);
+        soundings::drawHodographDisplay(store, parcelLineBuffer, status);
         EXPECT_NEAR(panelValue(hodo, "CAPE:      "), want.cape, 0.02 * want.cape);
         EXPECT_NEAR(panelValue(hodo, "CIN:       "), want.cin, 5.0);
     }
@@ -158,7 +158,7 @@ TEST(SampleParcels, DrawnParcelCurveFollowsThePseudoAdiabatOfTheAnalysis) {
             const Analysis& want = col.want;
             test::DiagramPane pane(2000, 2000);
             int32_t status = -1;
-            soundings::drawSoundingDisplay(col.store, kind, lineBuffer, status);
+            soundings::drawSoundingDisplay(col.store, kind, parcelLineBuffer, status);
             ASSERT_EQ(status, 0);
             const DiagramFrame& f = soundingsState().diagramFrame;
             ASSERT_EQ(f.right - f.left, 1850);
@@ -206,7 +206,7 @@ TEST(SampleParcels, ParcelTopMarkerStandsWhereTheCapeIsUsedUp) {
         ASSERT_GT(want.elP, 0.0);
         test::DiagramPane pane(2000, 2000);
         int32_t status = -1;
-        soundings::drawSoundingDisplay(col.store, 1, lineBuffer, status);
+        soundings::drawSoundingDisplay(col.store, 1, parcelLineBuffer, status);
         ASSERT_EQ(status, 0);
         bool drawn = false;
         for (const auto& d : pane.drawn(DrawnPrimitive::Text)) {
@@ -238,7 +238,7 @@ TEST(SampleParcels, TephigramParcelCurveFollowsTheAscentOfTheAnalysis) {
         const Analysis& want = col.want;
         test::DiagramPane pane(2000, 2000);
         int32_t status = -1;
-        soundings::drawTephigramDisplay(col.store, lineBuffer, status);
+        soundings::drawTephigramDisplay(col.store, parcelLineBuffer, status);
         ASSERT_EQ(status, 0);
         const auto curves = pane.drawn(DrawnPrimitive::Polyline, test::packed(test::elementColour(9)));
         ASSERT_EQ(curves.size(), 1u);
@@ -277,11 +277,11 @@ TEST(SampleParcels, AStrongCapShowsItsWholeInhibition) {
     ASSERT_LT(want.cin, -500.0);
     int32_t status = -1;
     test::DiagramPane pane;
-    soundings::drawSoundingDisplay(col.store, 1, lineBuffer, status);
+    soundings::drawSoundingDisplay(col.store, 1, parcelLineBuffer, status);
     ASSERT_EQ(status, 0);
     EXPECT_NEAR(panelValue(pane, "CIN:       "), want.cin, 0.02 * -want.cin);
     test::DiagramPane hodo;
-    soundings::drawHodographDisplay(col.store, lineBuffer, status);
+    soundings::drawHodographDisplay(col.store, parcelLineBuffer, status);
     EXPECT_NEAR(panelValue(hodo, "CIN:       "), want.cin, 0.02 * -want.cin);
 }
 
@@ -313,7 +313,7 @@ TEST(SampleParcels, LiftedIndexFollowsTheAscentOfTheParcelCurve) {
         const double want = virtualT(te, ws(tde, 500.0)) - virtualT(tp, ws(tp, 500.0));
         int32_t status = -1;
         test::DiagramPane pane;
-        soundings::drawSoundingDisplay(col.store, 1, lineBuffer, status);
+        soundings::drawSoundingDisplay(col.store, 1, parcelLineBuffer, status);
         ASSERT_EQ(status, 0);
         EXPECT_NEAR(panelValue(pane, "LIFTED:    "), want, 0.1);
     }

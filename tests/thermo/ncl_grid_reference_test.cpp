@@ -8,29 +8,10 @@
 
 #include "thermo/adiabats.h"
 #include "thermo/grid_builders.h"
+#include "thermo/ncl_reference_tables.h"
 
 namespace kest {
 namespace {
-
-struct NclDewPoint {
-    float tk, rh, td;
-};
-struct NclMixingRatio {
-    float p, td, w;
-};
-struct NclRelHum {
-    float tk, w, p, rh;
-};
-struct NclPotTemp {
-    float p, tk, theta;
-};
-struct NclLcl {
-    float p, tk, tdk, plcl;
-};
-struct NclCape {
-    float lcl, cape;
-};
-#include "thermo/ncl_reference_tables.inc"
 
 TEST(NclGridReference, RelativeHumidityFromSpecificHumidity) {
     // relhum: 100 w / ws with ws = 0.622 es/(p - es), es from a Goff-Gratch

@@ -6,32 +6,13 @@
 #include <cmath>
 
 #include "thermo/adiabats.h"
+#include "thermo/ncl_reference_tables.h"
 #include "thermo/parcel_engine.h"
 #include "thermo/test_soundings.h"
 #include "thermo/thermo_functions.h"
 
 namespace kest {
 namespace {
-
-struct NclDewPoint {
-    float tk, rh, td;
-};
-struct NclMixingRatio {
-    float p, td, w;
-};
-struct NclRelHum {
-    float tk, w, p, rh;
-};
-struct NclPotTemp {
-    float p, tk, theta;
-};
-struct NclLcl {
-    float p, tk, tdk, plcl;
-};
-struct NclCape {
-    float lcl, cape;
-};
-#include "thermo/ncl_reference_tables.inc"
 
 TEST(NclReference, DewPoint) {
     // dewtemp_trh: Clausius-Clapeyron with a temperature-dependent latent

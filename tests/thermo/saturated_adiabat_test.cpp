@@ -56,7 +56,7 @@ float publishedSearch(float os, float p) {
     return float(double(tg) - 273.16);
 }
 
-bool sameBits(float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+bool adiabatSameBits(float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
 struct Walk {
     const char* name;
@@ -64,7 +64,7 @@ struct Walk {
     std::vector<float> p;  // hPa, in the order they are asked for
 };
 
-std::vector<float> steps(float from, float to, float step) {
+std::vector<float> adiabatSteps(float from, float to, float step) {
     std::vector<float> p;
     for (float x = from; step > 0 ? x <= to : x >= to; x += step) p.push_back(x);
     return p;
@@ -74,13 +74,13 @@ TEST(SaturatedAdiabat, FollowingAnAdiabatGivesTheSearchesOwnTemperatures) {
     std::vector<float> jumps;
     for (int k = 0; k < 300; ++k) jumps.push_back(100.0f + float((k * 577) % 950) + 0.37f * float(k % 7));
     const std::vector<Walk> walks = {
-        {"tropical parcel, 1 hPa steps up", 40.0f, steps(1010.0f, 100.0f, -1.0f)},
-        {"tropical parcel, 25 hPa steps up", 40.0f, steps(1000.0f, 100.0f, -25.0f)},
-        {"mid-latitude parcel, uneven steps up", 15.0f, steps(950.0f, 150.0f, -13.7f)},
-        {"cold parcel, 1 hPa steps up", -20.0f, steps(900.0f, 200.0f, -1.0f)},
-        {"warm adiabat, downward", 55.0f, steps(200.0f, 1050.0f, 7.3f)},
-        {"stratospheric air, 0.1 hPa steps", 400.0f, steps(120.0f, 80.0f, -0.1f)},
-        {"OS given in kelvin", 300.0f, steps(1000.0f, 200.0f, -10.0f)},
+        {"tropical parcel, 1 hPa steps up", 40.0f, adiabatSteps(1010.0f, 100.0f, -1.0f)},
+        {"tropical parcel, 25 hPa steps up", 40.0f, adiabatSteps(1000.0f, 100.0f, -25.0f)},
+        {"mid-latitude parcel, uneven steps up", 15.0f, adiabatSteps(950.0f, 150.0f, -13.7f)},
+        {"cold parcel, 1 hPa steps up", -20.0f, adiabatSteps(900.0f, 200.0f, -1.0f)},
+        {"warm adiabat, downward", 55.0f, adiabatSteps(200.0f, 1050.0f, 7.3f)},
+        {"stratospheric air, 0.1 hPa steps", 400.0f, adiabatSteps(120.0f, 80.0f, -0.1f)},
+        {"OS given in kelvin", 300.0f, adiabatSteps(1000.0f, 200.0f, -10.0f)},
         {"jumps about", 25.0f, jumps},
     };
     for (const Walk& w : walks) {
@@ -90,9 +90,9 @@ TEST(SaturatedAdiabat, FollowingAnAdiabatGivesTheSearchesOwnTemperatures) {
         for (float p : w.p) {
             const float t = adiabat.temperatureAt(p);
             const float expected = publishedSearch(w.os, p);
-            if (!sameBits(t, expected) && ++wrong <= 3)
+            if (!adiabatSameBits(t, expected) && ++wrong <= 3)
                 ADD_FAILURE() << w.name << " at " << p << " hPa: " << t << " against " << expected;
-            if (!sameBits(TSA(w.os, p), expected) && ++wrong <= 3)
+            if (!adiabatSameBits(TSA(w.os, p), expected) && ++wrong <= 3)
                 ADD_FAILURE() << w.name << ": TSA at " << p << " hPa: " << TSA(w.os, p) << " against "
                               << expected;
             // The last halving step is 120/4096 K; single precision adds a hair.
@@ -116,7 +116,7 @@ TEST(SaturatedAdiabat, UnusualInputsAnswerAsTheSearchDoes) {
                          Case{60.0f, 30.0f}, Case{90.0f, 50.0f}, Case{20.0f, 1.0e-3f}, Case{20.0f, 5.0e9f},
                          Case{-100.0f, 1000.0f}, Case{150.0f, 1000.0f}}) {
         thermo::SaturatedAdiabat adiabat(c.os);
-        EXPECT_TRUE(sameBits(adiabat.temperatureAt(c.p), publishedSearch(c.os, c.p)))
+        EXPECT_TRUE(adiabatSameBits(adiabat.temperatureAt(c.p), publishedSearch(c.os, c.p)))
             << c.os << " at " << c.p << ": " << adiabat.temperatureAt(c.p) << " against "
             << publishedSearch(c.os, c.p);
     }

@@ -21,7 +21,7 @@ using test::gridNy;
 using test::gridPoints;
 
 // The field of code at level through the field request; status out.
-std::vector<float> request(const char* code, const char* level, int32_t& status, float fill = -7.0f) {
+std::vector<float> gridRequest(const char* code, const char* level, int32_t& status, float fill = -7.0f) {
     auto& fs = griddataState().fieldSelection;
     fs.CurrentLevelCode = Word(level);
     fs.LevelMode = 0;
@@ -72,25 +72,25 @@ TEST(MoistureGrids, RelativeHumidityAndDewPointFromWhatTheLevelHolds) {
     // T in K): 100 q p / (0.622 es).
     const double es = 6.1078 * std::exp((17.269388 * 293.15 - 4717.306) / (293.15 - 35.86));
     const double rh = 100.0 * 0.01 * 850.0 / (0.622 * es);
-    expectAll(request("RELH", " 850", st), rh, 1e-3, "RELH from SPFH");
+    expectAll(gridRequest("RELH", " 850", st), rh, 1e-3, "RELH from SPFH");
     EXPECT_EQ(st, 0);
     // Its dew point: es(Td) = 0.01 RH es(T) with ln es = 26.66082 - 6106.396/T - 0.009137902 T.
-    const auto td = request("DWPT", " 850", st);
+    const auto td = gridRequest("DWPT", " 850", st);
     EXPECT_EQ(st, 0);
     auto lnEs = [](double x) { return 26.66082 - 6106.396 / x - 0.009137902 * x; };
     for (float v : td) EXPECT_NEAR(lnEs(v + 273.16), std::log(0.01 * rh) + lnEs(293.15), 1e-4);
     // "SPFH" stored at 850 is returned as stored.
-    expectAll(request("SPFH", " 850", st), 0.01, 1e-7, "stored SPFH");
+    expectAll(gridRequest("SPFH", " 850", st), 0.01, 1e-7, "stored SPFH");
     // A stored RELH is returned unchanged.
-    expectAll(request("RELH", " 700", st), 55.0, 1e-4, "stored RELH");
+    expectAll(gridRequest("RELH", " 700", st), 55.0, 1e-4, "stored RELH");
     // No moisture field above 273 K: saturated, Td = T.
-    expectAll(request("RELH", " 500", st), 100.0, 1e-4, "saturated");
-    expectAll(request("DWPT", " 500", st), 280.0 - 273.16, 2e-3, "saturated dew point");
+    expectAll(gridRequest("RELH", " 500", st), 100.0, 1e-4, "saturated");
+    expectAll(gridRequest("DWPT", " 500", st), 280.0 - 273.16, 2e-3, "saturated dew point");
     // Dew-point depression and latent heat 2500000 - 2370 (T - 273.15).
-    expectAll(request("DPDP", " 500", st), 0.0, 2e-3, "DPDP");
-    expectAll(request("LVAP", " 850", st), 2500000.0 - 2370.0 * 20.0, 0.5, "LVAP");
+    expectAll(gridRequest("DPDP", " 500", st), 0.0, 2e-3, "DPDP");
+    expectAll(gridRequest("LVAP", " 850", st), 2500000.0 - 2370.0 * 20.0, 0.5, "LVAP");
     // A code the level cannot give: no temperature at 300 hPa.
-    request("RELH", " 300", st);
+    gridRequest("RELH", " 300", st);
     EXPECT_NE(st, 0);
 }
 
@@ -118,10 +118,10 @@ TEST(PotentialTemperature, ThetaAndEquivalentPotentialTemperature) {
         {{"TEMP", "1000", 300.0f}, {"DWPT", "1000", 16.85f + 273.16f}, {"TEMP", " 500", 250.0f}});
     int32_t st = 0;
     // Poisson: 250 (1000/500)^0.2857143.
-    expectAll(request("THTA", " 500", st), 250.0 * std::pow(2.0, 0.2857143), 2e-3, "THTA");
+    expectAll(gridRequest("THTA", " 500", st), 250.0 * std::pow(2.0, 0.2857143), 2e-3, "THTA");
     EXPECT_EQ(st, 0);
     // An isentropic level: its number; letters after the I: status 99.
-    expectAll(request("THTA", "I305", st), 305.0, 0.0, "I305");
+    expectAll(gridRequest("THTA", "I305", st), 305.0, 0.0, "I305");
     std::vector<float> g(gridPoints());
     EXPECT_EQ(THETA(g, gridNx(), gridNy(), Word("I3X5"), 0), 99);
     // Bolton (1980): T 300 K, Td 16.85 C, 1000 hPa: w 12.217 g/kg, T_L 287.70 K, theta_e 336.04 K.
@@ -154,8 +154,8 @@ TEST(PotentialTemperature, ConvertersMarkMissingInputs) {
 TEST(CondensationPressure, SaturatedAirCondensesAtItsOwnPressure) {
     test::openConstantFile({{"TEMP", " 850", 285.0f}, {"RELH", " 850", 100.0f}});
     int32_t st = 0;
-    expectAll(request("CNPR", " 850", st), 850.0, 0.05, "CNPR at RH 100");
-    expectAll(request("CNPD", " 850", st), 0.0, 0.05, "CNPD at RH 100");
+    expectAll(gridRequest("CNPR", " 850", st), 850.0, 0.05, "CNPR at RH 100");
+    expectAll(gridRequest("CNPD", " 850", st), 0.0, 0.05, "CNPD at RH 100");
 }
 
 TEST(DewPointOfMixingRatio, TheRegisteredBuilderTakesKilogramsPerKilogram) {
@@ -196,7 +196,7 @@ TEST(StabilityIndices, TotalsKIndexAndSweat) {
     };
     for (const auto& c : cases) {
         int32_t st = 0;
-        const auto g = request(c.code, " 300", st);
+        const auto g = gridRequest(c.code, " 300", st);
         EXPECT_EQ(st, 0) << c.code;
         expectAll(g, c.value, c.tol, c.code);
     }
@@ -224,7 +224,7 @@ TEST(StabilityIndices, SweatTermsVanishWhereTheRulesSay) {
 TEST(StabilityIndices, AMissingInputFailsTheIndexAndNamesIt) {
     test::openConstantFile({{"TEMP", " 850", 293.15f}, {"DWPT", " 850", 288.16f}});
     int32_t st = 0;
-    const auto g = request("TOTL", " 850", st);
+    const auto g = gridRequest("TOTL", " 850", st);
     EXPECT_EQ(st, 301);
     expectAll(g, -7.0, 0.0, "untouched");
 }
