@@ -21,13 +21,14 @@
 
 #include "eccodes_keys.h"
 #include "grid_kinds.h"
+#include "maps/earth.h"
 
 namespace kest::grib2qav {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
-constexpr double kEarthRadius = 6371200.0;  // m, the program's projections' sphere
+constexpr double kEarthRadius = maps::kEarthRadiusM;  // m, the program's projections' sphere
 
 struct Polar {
     bool south = false;

@@ -11,8 +11,8 @@
 namespace kest::grib2qav {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kEarthRadius = 6371229.0;  // m, GRIB 2's spherical earth
+constexpr double kScanPi = 3.14159265358979323846;
+constexpr double kGribSphereRadius = 6371229.0;  // m, GRIB 2's spherical earth
 
 // The radius (or axes) of the message's earth, in metres, when no planet
 // has it (outside 1000 km to 100 000 km); `radius` is set to the message's
@@ -80,7 +80,7 @@ bool placeGrid(codes_handle* h, Decoded& d, std::string& why) {
     // An earth that no planet has (a damaged scale factor of the radius
     // gives 1E-122 m) is refused before ecCodes works out a position with
     // it: a position on it lies a myriad of turns round the globe.
-    double radius = kEarthRadius;
+    double radius = kGribSphereRadius;
     if (const auto wrong = implausibleEarth(h, radius)) {
         why = *wrong + ": its points cannot be placed";
         return false;
@@ -100,7 +100,7 @@ bool placeGrid(codes_handle* h, Decoded& d, std::string& why) {
             return false;
         }
         // Nor does a grid go round the globe more than twice.
-        const double most = 4.0 * kPi * radius;
+        const double most = 4.0 * kScanPi * radius;
         if (double(s.ni - 1) * dx > most || double(s.nj - 1) * dy > most) {
             char b[200];
             std::snprintf(b, sizeof b,

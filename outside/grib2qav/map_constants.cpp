@@ -4,12 +4,14 @@
 #include <cmath>
 #include <optional>
 
+#include "maps/earth.h"
+
 namespace kest::grib2qav {
 namespace {
 
 constexpr double kMapPi = 3.14159265358979323846;
 constexpr double kMapDeg = kMapPi / 180.0;
-constexpr double kRadius = 6371200.0;  // m, the program's earth radius
+constexpr double kRadius = maps::kEarthRadiusM;  // m, the program's earth
 constexpr double kOmega = 7.292e-5;    // 1/s, the earth's angular velocity
 
 // Longitudes made continuous along the order in which the grid file packs
@@ -84,11 +86,8 @@ void addMapConstants(const Decoded& grid, std::vector<qav::Field>& fields) {
             dmap[k] = float(kRadius * c * grid.meshDegrees * kMapDeg);
             edir[k] = 0.0f;
         } else {
-            // Great-circle distance by the haversine formula (Sinnott, "Virtues
-            // of the Haversine", Sky and Telescope 68(2), 1984, p. 159).
-            const double s = std::sin((p2 - p1) / 2), t = std::sin(dl / 2);
-            const double h = s * s + std::cos(p1) * std::cos(p2) * t * t;
-            dmap[k] = float(2.0 * kRadius * std::asin(std::min(1.0, std::sqrt(h))));
+            // The great-circle distance to the neighbour.
+            dmap[k] = float(1000.0 * maps::greatCircleKm(grid.lat[a], grid.lon[a], grid.lat[b], grid.lon[b]));
             // Direction of the grid's rows against the local east, degrees
             // counter-clockwise, from the azimuth of the great circle to the
             // neighbour (Snyder, Map Projections - A Working Manual, USGS
