@@ -1544,7 +1544,9 @@ TEST_F(RealGrib, SouthernGridsDrawTheirField) {
         const double rho = k * std::tan((45.0 + lat / 2.0) * kDeg);
         return std::pair{rho * std::sin((lonEast - 280.0) * kDeg), rho * std::cos((lonEast - 280.0) * kDeg)};
     };
-    const auto [x1, y1] = snyder(-36.899, 139.806);
+    // (Named apart from a structured binding, which a lambda cannot take in clang.)
+    const auto first = snyder(-36.899, 139.806);
+    const double x1 = first.first, y1 = first.second;
     const auto point220 = [&](double lat, double lonEast) {
         const auto [x, y] = snyder(lat, lonEast);
         return std::pair{x - x1 + 1.0, y - y1 + 1.0};
