@@ -2104,7 +2104,22 @@ TEST_F(RealGrib, AFileIsReadAMessageAtATime) {
         out << cut[1];
     }
     ASSERT_EQ(fs::file_size(file), size);
-    const auto r = platform::runShellCommand("ulimit -v 1500000 && BIN/NELMARIK32", scratchDir());
+    // AddressSanitizer reserves terabytes of address space for its shadow
+    // memory at start, so that a program built with it cannot run under a
+    // limit of its address space: there the file is converted unlimited.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    constexpr bool kAddressSanitizer = true;
+#else
+    constexpr bool kAddressSanitizer = false;
+#endif
+#else
+    constexpr bool kAddressSanitizer = false;
+#endif
+    const auto r = platform::runShellCommand(
+        kAddressSanitizer ? "BIN/NELMARIK32" : "ulimit -v 1500000 && BIN/NELMARIK32", scratchDir());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     ASSERT_EQ(written(), std::vector<std::string>{"JUL2017M00GFS.QAV"}) << r.output;
     const Qav q = readQav(scratchDir() / "JUL2017M00GFS.QAV");
