@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/log.h"
+#include "core/segment_clip.h"
 #include "core/textio.h"
 #include "graphics/pen.h"
 #include "graphics/state.h"
@@ -651,7 +652,7 @@ class LineDrawer {
             const double hx = 2.0 * (S_ + W_), hy = 1.5 * S_;
             const double ax = havePrevious ? qx : px, ay = havePrevious ? qy : py;
             double t0 = 0.0, t1 = 1.0;
-            const bool near = clipToBox(ax, ay, px, py, cx_ - hx, cy_ - hy, cx_ + hx, cy_ + hy, t0, t1);
+            const bool near = core::clipSegmentToBox(ax, ay, px, py, cx_ - hx, cy_ - hy, cx_ + hx, cy_ + hy, t0, t1);
             if (near && !inBox_) {
                 inBox_ = true;
                 labelDrawn_ = false;
@@ -675,7 +676,7 @@ class LineDrawer {
         const LabelBox b = planview::contourLabelBox(cx_, cy_, V_, S_, W_, signMode_);
         const double m = 0.25 * S_;
         double t0 = 0.0, t1 = 1.0;
-        if (!clipToBox(ax, ay, px, py, b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m, t0, t1)) {
+        if (!core::clipSegmentToBox(ax, ay, px, py, b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m, t0, t1)) {
             put(px, py);
             return;
         }
@@ -710,31 +711,6 @@ class LineDrawer {
             cx_ = cy_ = 1.0E20;
         }
         hasSecond_ = false;
-    }
-
-    // The part t0..t1 of the step from a to p that lies inside the box
-    // (Liang-Barsky); false when none does. A step of no length is inside
-    // when its point is.
-    static bool clipToBox(double ax, double ay, double px, double py, double x0, double y0, double x1,
-                          double y1, double& t0, double& t1) {
-        t0 = 0.0;
-        t1 = 1.0;
-        const double dx = px - ax, dy = py - ay;
-        const double p[4] = {-dx, dx, -dy, dy};
-        const double q[4] = {ax - x0, x1 - ax, ay - y0, y1 - ay};
-        for (int k = 0; k < 4; ++k) {
-            if (p[k] == 0.0) {
-                if (q[k] < 0.0) return false;
-                continue;
-            }
-            const double r = q[k] / p[k];
-            if (p[k] < 0.0)
-                t0 = std::max(t0, r);
-            else
-                t1 = std::min(t1, r);
-            if (t0 > t1) return false;
-        }
-        return true;
     }
 
     void put(double px, double py) {

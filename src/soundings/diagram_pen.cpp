@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/segment_clip.h"
 #include "graphics/hardware.h"
 #include "platform/draw_surface.h"
 #include "settings/colour_table.h"
@@ -155,23 +156,8 @@ LabelBox labelBox(const DrawSurface& s, double px, double py, std::string_view t
 // Whether the line from (x0, y0) to (x1, y1) passes through the box: the
 // line cut at the box's four sides keeps a piece.
 bool crosses(const LabelBox& b, double x0, double y0, double x1, double y1) {
-    double t0 = 0.0, t1 = 1.0;
-    const double dx = x1 - x0, dy = y1 - y0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - b.x0, b.x1 - x0, y0 - b.y0, b.y1 - y0};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0.0) {
-            if (q[k] < 0.0) return false;
-            continue;
-        }
-        const double r = q[k] / p[k];
-        if (p[k] < 0.0)
-            t0 = std::max(t0, r);
-        else
-            t1 = std::min(t1, r);
-        if (t0 > t1) return false;
-    }
-    return true;
+    double t0, t1;
+    return core::clipSegmentToBox(x0, y0, x1, y1, b.x0, b.y0, b.x1, b.y1, t0, t1);
 }
 
 bool labelFree(const LabelBox& b) {
