@@ -58,7 +58,10 @@ class Reader {
     uint64_t nextGrib(uint64_t from) {
         static constexpr uint8_t kMagic[] = {'G', 'R', 'I', 'B'};
         for (uint64_t at = from; at + 4 <= size_;) {
-            const size_t n = size_t(std::min<uint64_t>(kWindow, size_ - at));
+            // The search goes on in the window where it holds `at` and
+            // a "GRIB" after it; it moves only past the window's end.
+            const uint64_t held = at >= from_ && at < from_ + window_.size() ? from_ + window_.size() - at : 0;
+            const size_t n = held >= 4 ? size_t(held) : size_t(std::min<uint64_t>(kWindow, size_ - at));
             const uint8_t* b = bytes(at, n);
             if (!b) return size_;
             const uint8_t* found = std::search(b, b + n, std::begin(kMagic), std::end(kMagic));
@@ -79,10 +82,15 @@ class Reader {
     bool failed_ = false;
 };
 
+// Whether "7777" ends at `end`. The four bytes are read past the window
+// where they lie outside it, so that a look far ahead (a length that a
+// "GRIB" inside a message claims) does not move the window away from where
+// the search goes on: the file is then read once, however many such
+// "GRIB"s a message holds.
 bool endsAt(Reader& b, uint64_t end) {
     if (end < kEndLength || end > b.size()) return false;
-    const uint8_t* e = b.bytes(end - kEndLength, kEndLength);
-    return e && std::memcmp(e, "7777", 4) == 0;
+    uint8_t e[kEndLength];
+    return b.copy(end - kEndLength, kEndLength, e) && std::memcmp(e, "7777", 4) == 0;
 }
 
 // The length the indicator section at `at` claims for edition `edition`,
