@@ -95,7 +95,9 @@ class Unpacker {
     bool ok_ = true;
 };
 
-void packOutcome(Packer& p, const FieldOutcome& o) {
+// The points' positions are sent again only when they differ from those
+// sent last (most fields of a file share one grid): `samePositions` says so.
+void packOutcome(Packer& p, const FieldOutcome& o, bool samePositions) {
     p.u64(o.said.size());
     for (const auto& s : o.said) p.text(s);
     p.text(o.undecodable);
@@ -108,13 +110,17 @@ void packOutcome(Packer& p, const FieldOutcome& o) {
     p.text(d.param);
     p.text(d.level);
     p.array(d.values);
-    p.array(d.lat);
-    p.array(d.lon);
+    p.u64(samePositions ? 1 : 0);
+    if (!samePositions) {
+        p.array(d.lat);
+        p.array(d.lon);
+    }
     p.u64(d.latLon ? 1 : 0);
     p.f64(d.meshDegrees);
 }
 
-bool unpackOutcome(const std::string& bytes, FieldOutcome& o) {
+bool unpackOutcome(const std::string& bytes, FieldOutcome& o, std::vector<double>& lastLat,
+                   std::vector<double>& lastLon) {
     Unpacker u(bytes);
     const uint64_t lines = u.u64();
     for (uint64_t k = 0; k < lines && u.ok(); ++k) o.said.push_back(u.text());
@@ -129,8 +135,17 @@ bool unpackOutcome(const std::string& bytes, FieldOutcome& o) {
     d.param = u.text();
     d.level = u.text();
     d.values = u.array<float>();
-    d.lat = u.array<double>();
-    d.lon = u.array<double>();
+    if (u.u64() != 0) {
+        d.lat = lastLat;
+        d.lon = lastLon;
+    } else {
+        d.lat = u.array<double>();
+        d.lon = u.array<double>();
+        if (!d.lat.empty()) {
+            lastLat = d.lat;
+            lastLon = d.lon;
+        }
+    }
     d.latLon = u.u64() != 0;
     d.meshDegrees = u.f64();
     return u.ok() && kgds.size() == d.kgds.size();
@@ -209,6 +224,39 @@ void faultSwitch(const std::string& file, uint64_t message) {
     if (how == "kill") ::kill(::getppid(), SIGKILL);
 }
 
+// ecCodes reads its tables and definitions on first use: read here once,
+// from ecCodes' own sample messages (never from a file being converted),
+// every decoding process started after starts with them read, so that a
+// fresh process after a crash costs little.
+void warmUp() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (const char* sample : {"GRIB1", "GRIB2"}) {
+        Handle h(codes_grib_handle_new_from_samples(nullptr, sample));
+        if (!h) continue;
+        // NCEP's own tables and names, beside the WMO ones.
+        codes_set_long(h.get(), "centre", 7);
+        for (const char* key : {"shortName", "name", "units", "typeOfLevel", "gridType", "stepUnits"})
+            getString(h.get(), key);
+        for (const char* key : {"level", "centre", "dataDate", "numberOfMissing", "startStep", "endStep"})
+            getLong(h.get(), key);
+        getArray(h.get(), "values");
+        getArray(h.get(), "latitudes");
+        if (std::string(sample) != "GRIB2") continue;
+        // The packings of the data sections NCEP and others write.
+        const std::vector<double> values = getArray(h.get(), "values");
+        for (const char* packing : {"grid_complex_spatial_differencing", "grid_complex", "grid_jpeg",
+                                    "grid_ccsds", "grid_simple"}) {
+            Handle copy(codes_handle_clone(h.get()));
+            size_t len = 0;
+            if (!copy || codes_set_string(copy.get(), "packingType", packing, &len) != 0) continue;
+            if (!values.empty()) codes_set_double_array(copy.get(), "values", values.data(), values.size());
+            getArray(copy.get(), "values");
+        }
+    }
+}
+
 // The decoding process: requests in, outcomes out, until the converter
 // closes its end.
 [[noreturn]] void serve(int fd, const DecodeField& decode) {
@@ -218,6 +266,7 @@ void faultSwitch(const std::string& file, uint64_t message) {
     };
     ::setrlimit(RLIMIT_CORE, &none);
     std::string request;
+    std::vector<double> sentLat, sentLon;  // the positions sent last
     while (receiveRecord(fd, request)) {
         Unpacker u(request);
         const std::string file = u.text(), where = u.text();
@@ -231,8 +280,14 @@ void faultSwitch(const std::string& file, uint64_t message) {
         if (!u.ok()) break;
         faultSwitch(file, message);
         const FieldOutcome outcome = decodeHere(decode, bytes, codes, where);
+        const bool same =
+            !outcome.field.lat.empty() && outcome.field.lat == sentLat && outcome.field.lon == sentLon;
+        if (!same && !outcome.field.lat.empty()) {
+            sentLat = outcome.field.lat;
+            sentLon = outcome.field.lon;
+        }
         Packer p;
-        packOutcome(p, outcome);
+        packOutcome(p, outcome, same);
         if (!sendRecord(fd, p.bytes())) break;
     }
     ::_exit(0);
@@ -258,6 +313,7 @@ DecodingProcess::DecodingProcess(DecodeField decode) : decode_(std::move(decode)
 DecodingProcess::~DecodingProcess() { stop(); }
 
 bool DecodingProcess::start() {
+    warmUp();
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return false;
     // Nothing waiting in the converter's buffers is written twice.
@@ -321,7 +377,8 @@ std::optional<FieldOutcome> DecodingProcess::decode(const FramedField& field, co
     p.text(bytes);
     std::string answer;
     FieldOutcome outcome;
-    if (sendRecord(socket_, p.bytes()) && receiveRecord(socket_, answer) && unpackOutcome(answer, outcome))
+    if (sendRecord(socket_, p.bytes()) && receiveRecord(socket_, answer) &&
+        unpackOutcome(answer, outcome, lastLat_, lastLon_))
         return outcome;
     why = ending();
     return std::nullopt;

@@ -37,6 +37,10 @@ struct FieldOutcome {
 // The work done on a field in the decoding process: `where` names it in the log.
 using DecodeField = std::function<FieldOutcome(codes_handle*, const SectionCodes&, const std::string& where)>;
 
+// The work of the regular conversion on a field: what it holds, its grid
+// placed, or why it is passed over.
+FieldOutcome decodeGridField(codes_handle* h, const SectionCodes& codes, const std::string& where);
+
 class DecodingProcess {
   public:
     explicit DecodingProcess(DecodeField decode);
@@ -60,6 +64,7 @@ class DecodingProcess {
     pid_t pid_ = -1;
     int socket_ = -1;
     bool apart_ = true;  // false once no process could be started: fields are decoded here
+    std::vector<double> lastLat_, lastLon_;  // the positions the process sent last
 };
 
 }  // namespace kest::grib2qav

@@ -51,6 +51,23 @@ std::vector<std::filesystem::path> filesOf(const std::filesystem::path& folder, 
     return out;
 }
 
+FieldOutcome decodeGridField(codes_handle* h, const SectionCodes& codes, const std::string& where) {
+    FieldOutcome out;
+    std::string why;
+    Verdict verdict = gridKindKnown(h, codes, why) ? identify(h, codes, out.field, why) : Verdict::PassedOver;
+    if (verdict == Verdict::Undecodable) {
+        out.undecodable = why;
+        return out;
+    }
+    if (verdict == Verdict::Taken && !placeGrid(h, out.field, why)) verdict = Verdict::PassedOver;
+    if (verdict != Verdict::Taken) {
+        out.said.push_back(where + " (" + describe(h, codes) + "): SKIPPED, " + why);
+        return out;
+    }
+    out.taken = true;
+    return out;
+}
+
 std::vector<std::filesystem::path> convertGribFiles(const std::vector<std::filesystem::path>& files,
                                                     const std::filesystem::path& outputFolder, const Log& log,
                                                     const std::string& nameTail,
@@ -59,23 +76,7 @@ std::vector<std::filesystem::path> convertGribFiles(const std::vector<std::files
                                                     std::vector<std::string>* failed,
                                                     std::vector<std::string>* unreadable,
                                                     const std::string& shown) {
-    // What ecCodes reads of a field, worked out in the decoding process.
-    DecodingProcess decoder([](codes_handle* h, const SectionCodes& codes, const std::string& where) {
-        FieldOutcome out;
-        std::string why;
-        Verdict verdict = gridKindKnown(h, codes, why) ? identify(h, codes, out.field, why) : Verdict::PassedOver;
-        if (verdict == Verdict::Undecodable) {
-            out.undecodable = why;
-            return out;
-        }
-        if (verdict == Verdict::Taken && !placeGrid(h, out.field, why)) verdict = Verdict::PassedOver;
-        if (verdict != Verdict::Taken) {
-            out.said.push_back(where + " (" + describe(h, codes) + "): SKIPPED, " + why);
-            return out;
-        }
-        out.taken = true;
-        return out;
-    });
+    DecodingProcess decoder(decodeGridField);
     Groups groups;
     for (const auto& file : files)
         forEachMessage(
