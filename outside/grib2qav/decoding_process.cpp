@@ -244,14 +244,19 @@ void warmUp() {
         getArray(h.get(), "values");
         getArray(h.get(), "latitudes");
         if (std::string(sample) != "GRIB2") continue;
-        // The packings of the data sections NCEP and others write.
-        const std::vector<double> values = getArray(h.get(), "values");
+        // The packings of the data sections NCEP and others write, of
+        // values that vary (a constant field packs as a constant).
+        std::vector<double> values = getArray(h.get(), "values");
+        for (size_t k = 0; k < values.size(); ++k) values[k] = 250.0 + double(k % 97);
+        if (values.empty()) continue;
+        codes_set_long(h.get(), "bitsPerValue", 16);
+        codes_set_double_array(h.get(), "values", values.data(), values.size());
         for (const char* packing : {"grid_complex_spatial_differencing", "grid_complex", "grid_jpeg",
                                     "grid_ccsds", "grid_simple"}) {
             Handle copy(codes_handle_clone(h.get()));
             size_t len = 0;
             if (!copy || codes_set_string(copy.get(), "packingType", packing, &len) != 0) continue;
-            if (!values.empty()) codes_set_double_array(copy.get(), "values", values.data(), values.size());
+            codes_set_double_array(copy.get(), "values", values.data(), values.size());
             getArray(copy.get(), "values");
         }
     }

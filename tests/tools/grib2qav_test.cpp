@@ -2718,6 +2718,9 @@ std::optional<std::string> levelOf(const KeyedField& f) {
     char b[16];
     if (f.typeOfLevel == "isobaricInhPa" && f.level > 0 && f.level <= 9999)
         return std::snprintf(b, sizeof b, "%4ld", f.level), std::string(b);
+    // In Pa: a whole hPa only.
+    if (f.typeOfLevel == "isobaricInPa" && f.level % 100 == 0 && f.level >= 100 && f.level <= 999900)
+        return std::snprintf(b, sizeof b, "%4ld", f.level / 100), std::string(b);
     if (f.typeOfLevel == "surface") return std::string(" SFC");
     if (f.typeOfLevel == "meanSea") return std::string(" MSL");
     if (f.typeOfLevel == "heightAboveGround" && f.level >= 1 && f.level <= 99)
@@ -2742,6 +2745,8 @@ bool reasonHolds(const std::string& why, const KeyedField& f) {
     const auto has = [&](const std::string& text) { return why.find(text) != std::string::npos; };
     if (starts("parameter not known")) return !meaningOf(f);
     if (starts("level not known")) return !levelOf(f);
+    if (starts("isobaric level of "))
+        return (f.typeOfLevel == "isobaricInPa" || f.typeOfLevel == "isobaricInhPa") && !levelOf(f);
     if (starts("model not known")) return !g2q::modelName(f.centre, f.process);
     if (starts("grid type ")) return has("grid type " + f.gridType + " is not converted");
     if (starts("grid definition template 3.")) return f.gridType.empty() || f.gridType == "unknown";
