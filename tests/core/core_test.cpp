@@ -509,10 +509,15 @@ TEST(FileWriter, LongNamesSecondCommitsAndTheFolderSync) {
     EXPECT_EQ(h.commit().error, ENOSPC);
     EXPECT_EQ(h.commit().error, ENOSPC);
 
+    // The folder that cannot be synced after the rename: the new file is in
+    // place, and the outcome says it may not survive a power cut.
     core::setWriteFault(core::WriteFault{0, "", 0, 0, EIO});
     const auto kept = core::writeWhole(dir / "PAGE.SVG", "page");
-    EXPECT_EQ(kept.error, EIO);
-    EXPECT_EQ(kept.message, "CANNOT WRITE " + (dir / "PAGE.SVG").string() + ": INPUT/OUTPUT ERROR");
+    EXPECT_TRUE(kept.ok);
+    EXPECT_EQ(slurp(dir / "PAGE.SVG"), "page");
+    EXPECT_EQ(kept.warning, (dir / "PAGE.SVG").string() +
+                                " WAS WRITTEN, BUT ITS FOLDER COULD NOT BE SYNCED (INPUT/OUTPUT ERROR): IT MAY NOT "
+                                "SURVIVE A POWER CUT");
     EXPECT_TRUE(
         core::writeWhole(dir / "CURRLEV.DSP", "500", core::Existing::Replace, core::Durability::Work).ok);
     core::setWriteFault(core::WriteFault{0, "", 0, 0, EIO});
