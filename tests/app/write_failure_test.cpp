@@ -516,8 +516,12 @@ TEST_F(WriteFailure, SettingsLinesInSmallLettersAreTheFoldersThatAreThere) {
         fs::remove(scratchDir() / c.written);
         EXPECT_EQ(runMacro(c.lines), kWriteDone) << log << output;
         EXPECT_TRUE(fs::exists(scratchDir() / c.written));
-        if (*c.notWritten) EXPECT_FALSE(fs::exists(scratchDir() / c.notWritten));
-        if (*c.said) EXPECT_TRUE(outputHas(c.said)) << output;
+        if (*c.notWritten) {
+            EXPECT_FALSE(fs::exists(scratchDir() / c.notWritten));
+        }
+        if (*c.said) {
+            EXPECT_TRUE(outputHas(c.said)) << output;
+        }
     }
 }
 
@@ -531,9 +535,12 @@ TEST_F(WriteFailure, AnInstallationWithoutItsMessagesOrItsDataFolderDoesNotStart
     EXPECT_EQ(runArguments({"SAMPLE.QAV", "S500."}), kWriteStartFailed) << output;
     EXPECT_TRUE(outputHas("MESSAGES.FTN OF THE INSTALLATION FOLDER " + scratchDir().string() + " IS EMPTY"))
         << output;
-    writeText("DATA/MESSAGES.FTN", messages.substr(0, messages.size() / 2));
+    // The first hundred lines.
+    size_t cut = 0;
+    for (int k = 0; k < 100; ++k) cut = messages.find('\n', cut) + 1;
+    writeText("DATA/MESSAGES.FTN", messages.substr(0, cut));
     EXPECT_EQ(runArguments({"SAMPLE.QAV", "S500."}), kWriteStartFailed) << output;
-    EXPECT_TRUE(outputHas("IS CUT SHORT: IT HOLDS 166 OF ITS 333 MESSAGES")) << output;
+    EXPECT_TRUE(outputHas("IS CUT SHORT: IT HOLDS 100 OF ITS 333 MESSAGES")) << output;
 
     for (const auto& e : fs::directory_iterator(scratchDir())) fs::remove_all(e.path());
     writeText("NOTES.TXT", "not an installation");
