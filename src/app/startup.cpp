@@ -309,24 +309,6 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
         sayCannotStart(start, text);
         return kExitStartFailed;
     }
-    // The message file of DATA is part of the installation as the folder is:
-    // without it, or with one cut short, the numbered messages are rows of
-    // "Message file ... has no message" and the real reason is never said.
-    if (std::vector<std::string> lines; !core::readLines(core::mapPath("DATA\\MESSAGES.FTN"), lines)) {
-        const std::string text = "THE INSTALLATION FOLDER " + core::installRoot().string() +
-                                 " HAS NO MESSAGE FILE DATA/MESSAGES.FTN: ITS MESSAGES CANNOT BE READ";
-        sayCannotStart(start, text);
-        return kExitStartFailed;
-    } else if (lines.size() < size_t(kMessageCount)) {
-        const std::string text =
-            "THE MESSAGE FILE DATA/MESSAGES.FTN OF THE INSTALLATION FOLDER " + core::installRoot().string() +
-            (lines.empty() ? std::string(" IS EMPTY")
-                           : " IS CUT SHORT: IT HOLDS " + std::to_string(lines.size()) + " OF ITS " +
-                                 std::to_string(kMessageCount) + " MESSAGES") +
-            ": ITS MESSAGES CANNOT BE READ";
-        sayCannotStart(start, text);
-        return kExitStartFailed;
-    }
 
     // One program at a time in an installation folder: a second one would
     // start the first one's log afresh under it and rewrite its work files.
@@ -386,6 +368,24 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     // Lines of the settings file that could not be used, and the values taken instead.
     for (const std::string& line : settingsState().unusedSettingsLines) tellTerminal(line);
 
+    // The message file of DATA is part of the installation as the folder is:
+    // without it, or with one cut short, the numbered messages are rows of
+    // "Message file ... has no message" and the real reason is never said.
+    if (std::vector<std::string> lines; !core::readLines(core::mapPath("DATA\\MESSAGES.FTN"), lines)) {
+        const std::string text = "THE INSTALLATION FOLDER " + core::installRoot().string() +
+                                 " HAS NO MESSAGE FILE DATA/MESSAGES.FTN: ITS MESSAGES CANNOT BE READ";
+        sayCannotStart(start, text);
+        return app::shutdownProgram(kExitStartFailed);
+    } else if (lines.size() < size_t(kMessageCount)) {
+        const std::string text =
+            "THE MESSAGE FILE DATA/MESSAGES.FTN OF THE INSTALLATION FOLDER " + core::installRoot().string() +
+            (lines.empty() ? std::string(" IS EMPTY")
+                           : " IS CUT SHORT: IT HOLDS " + std::to_string(lines.size()) + " OF ITS " +
+                                 std::to_string(kMessageCount) + " MESSAGES") +
+            ": ITS MESSAGES CANNOT BE READ";
+        sayCannotStart(start, text);
+        return app::shutdownProgram(kExitStartFailed);
+    }
 
     // The main window with panel 1.
     app.window = openWindow ? openWindow() : nullptr;

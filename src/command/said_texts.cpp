@@ -118,6 +118,7 @@ const std::vector<command::SaidTextEntry> kTable = {
     {"PAGE * IS DAMAGED: *", E},
     {"PAGE * NOT PRINTED: *", E},
     {"SCREEN NOT PRINTED: *", E},
+    {"PICTURE * WRITTEN, FOLDER NOT SYNCED: A POWER CUT MAY TAKE IT", N},
     {"PLOT OUTPUT OPTION * IS UNKNOWN: *", E},
     {"ANIMATION FRAME * NOT SAVED: *", E},
 };

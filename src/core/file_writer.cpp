@@ -212,6 +212,9 @@ void removeDeadTemporaries(const fs::path& folder) {
     const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     while (const dirent* e = ::readdir(dir)) {
         if (!isTemporaryName(e->d_name)) continue;
+        // Only a plain file is opened: opening a device may do something.
+        struct stat named;
+        if (::fstatat(::dirfd(dir), e->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) continue;
         const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
         int fd = ::openat(::dirfd(dir), e->d_name, O_RDWR | flags);
         if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
@@ -498,8 +501,7 @@ bool PendingFile::syncTemporary() {
             error_ = lastError();
             return false;
         }
-        if ((now.st_uid != oldOwner_ || now.st_gid != oldGroup_) && ::fchown(fd_, oldOwner_, oldGroup_) != 0 &&
-            !keepsNoModes(errno))
+        if ((now.st_uid != oldOwner_ || now.st_gid != oldGroup_) && ::fchown(fd_, oldOwner_, oldGroup_) != 0)
             ::fchown(fd_, uid_t(-1), oldGroup_);
         if (::fstat(fd_, &now) != 0) {
             error_ = lastError();

@@ -503,8 +503,8 @@ TEST_F(RunStatus, AnInstallationThatCannotBeUsedSaysWhy) {
     EXPECT_TRUE(said("KESTOVARN: THE INSTALLATION FOLDER " + scratchDir().string() +
                      " HAS NO DATA FOLDER: ITS MESSAGES, MAPS AND TABLES CANNOT BE READ\n"))
         << terminal;
-    EXPECT_FALSE(logHas("CTOUR PLOT")) << log;
-    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 1 - GOODBYE");
+    // Said before anything is left in the folder: no log.
+    EXPECT_FALSE(fs::exists(scratchDir() / "KESTOVARN.LOG"));
     fs::rename(scratchDir() / "DATA.AWAY", scratchDir() / "DATA");
 
     // No message file in DATA: every numbered message would be a row of
@@ -625,8 +625,7 @@ TEST_F(RunStatus, SettingsLinesThatCannotBeUsedAreSaidWithTheValueTakenInstead) 
              return text;
          }(),
          {"KESTCFG.DAT HAS 16 OF ITS 97 LINES",
-          "KESTCFG.DAT LINE 5 (GRID DATA FOLDER) \"NekjbB8nkq qPPNxM4\" IS NO FOLDER OF THE INSTALLATION: .\\ TAKEN "
-          "INSTEAD",
+          "KESTCFG.DAT LINE 5 (GRID DATA FOLDER) \"NekjbB8nkq qPPNxM4\" DOES NOT END IN \\: .\\ TAKEN INSTEAD",
           "KESTCFG.DAT LINE 6 (PICTURE FOLDER) \"NekjbB8nkq qPPNxM5\" DOES NOT END IN \\: PRTFIL\\ TAKEN INSTEAD",
           "KESTCFG.DAT LINE 7 (BUFKIT FOLDER) \"NekjbB8nkq qPPNxM6\" DOES NOT END IN \\: BUFKIT\\ TAKEN INSTEAD",
           "KESTCFG.DAT LINE 10 (PICTURE TYPE) \"Nekj\" IS NOT ONE OF ITS CHOICES: .PNG TAKEN INSTEAD"}},

@@ -424,6 +424,8 @@ TEST_F(WriteFailure, AFolderThatCannotBeSyncedAfterTheRenameSaysThePictureWasWri
     EXPECT_TRUE(logHas("H500.PNG WAS WRITTEN, BUT ITS FOLDER COULD NOT BE SYNCED (INPUT/OUTPUT ERROR): IT MAY "
                        "NOT SURVIVE A POWER CUT"))
         << log;
+    EXPECT_TRUE(logHas("MSG 3:  PICTURE H500.PNG WRITTEN, FOLDER NOT SYNCED: A POWER CUT MAY TAKE IT"))
+        << log;
     EXPECT_GT(bytesOf("PRTFIL/H500.PNG").size(), 1000u);
     EXPECT_FALSE(bytesOf("PRTFIL/H500.PNG") == older);
 }
@@ -479,7 +481,7 @@ TEST_F(WriteFailure, TheLevelListThatCannotBeWrittenNamesItsFileAndTheReason) {
 }
 
 // Replaces line n (from 1) of the settings file.
-void setSettingsLine(int n, const std::string& value) {
+void replaceSettingsLine(int n, const std::string& value) {
     std::vector<std::string> lines;
     std::istringstream in(readText(scratchDir() / "USER" / "KESTCFG.DAT"));
     for (std::string l; std::getline(in, l);) lines.push_back(l);
@@ -512,7 +514,7 @@ TEST_F(WriteFailure, SettingsLinesInSmallLettersAreTheFoldersThatAreThere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.line) + " " + c.value);
         writeText("USER/KESTCFG.DAT", shipped);
-        setSettingsLine(c.line, c.value);
+        replaceSettingsLine(c.line, c.value);
         fs::remove(scratchDir() / c.written);
         EXPECT_EQ(runMacro(c.lines), kWriteDone) << log << output;
         EXPECT_TRUE(fs::exists(scratchDir() / c.written));
