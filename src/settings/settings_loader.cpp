@@ -171,12 +171,12 @@ bool folderInsideInstallation(const std::string& written) {
 // Why a folder line inside the installation cannot be used as the program
 // uses it, or "" when it can: file names are appended to the line, so without
 // its closing "\" the folder's name runs into theirs ("PRTFIL" + "H500.PNG"
-// is a file of the installation folder, "OBS" + "SAMPLE.QAV" a file that
-// is not there), and a folder that is not there holds nothing and takes
-// nothing.
-std::string folderUnusable(const std::string& written) {
+// is a file of the installation folder; only the grid data folder gets its
+// "\" added on loading, and that is said), and a folder that is not there
+// holds nothing and takes nothing.
+std::string folderUnusable(const std::string& written, bool closingAdded) {
     namespace fs = std::filesystem;
-    if (written.back() != '\\' && written.back() != '/') return "DOES NOT END IN \\";
+    if (!closingAdded && written.back() != '\\' && written.back() != '/') return "DOES NOT END IN \\";
     // A whole path ("/home/me/...") is read as it stands, any other name as
     // the program maps it (a drive letter or leading "\\" for the installation
     // folder, a name that differs only in case).
@@ -325,7 +325,7 @@ std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vec
         else if (need.choices.size() == 0 && !folderInsideInstallation(value))
             why = quotedValue(value) + " LIES OUTSIDE THE INSTALLATION FOLDER";
         else if (need.choices.size() == 0 && need.line >= 5 && value != need.freshValue &&
-                 !(why = folderUnusable(value)).empty())
+                 !(why = folderUnusable(value, need.line == 5)).empty())
             why = quotedValue(value) + " " + why;
         else if (need.choices.size() > 0 && !isChoice(need, value))
             // A word is quoted as written: the line keeps only as many
@@ -337,13 +337,19 @@ std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vec
                   " IS NOT ONE OF ITS CHOICES";
         const SettingsLineLayout layout = settings::settingsLineLayout(need.line);
         if (why.empty()) {
-            // A folder in other letters than it has on the disk, and a word
-            // read in any case, are taken as the program uses them.
+            // A folder in other letters than it has on the disk, and the
+            // picture type read in any case, are taken as the program uses
+            // them.
             std::string taken = value;
             if (need.choices.size() == 0)
                 taken = folderAsItIs(value);
-            else if (need.choiceCase == ChoiceCase::Any)
-                taken = core::upper(value);
+            else if (need.line == 10)
+                taken = core::upper(value);  // the pictures' names end in it
+            // The grid data folder gets its closing "\" on loading: the
+            // folder then named is said, as the other folder lines are.
+            if (need.line == 5 && taken.back() != '\\' && taken.back() != '/')
+                unused.push_back("KESTCFG.DAT LINE 5 (" + std::string(need.what) + ") " + quotedValue(value) +
+                                 " DOES NOT END IN \\: " + taken + "\\ TAKEN INSTEAD");
             if (taken != value) {
                 core::logLine("PROPERTIESLOAD: KESTCFG.DAT LINE " + std::to_string(need.line) + " (" + need.what +
                               ") " + quotedValue(value) + " TAKEN AS " + quotedValue(taken));

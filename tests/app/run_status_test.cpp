@@ -625,7 +625,8 @@ TEST_F(RunStatus, SettingsLinesThatCannotBeUsedAreSaidWithTheValueTakenInstead) 
              return text;
          }(),
          {"KESTCFG.DAT HAS 16 OF ITS 97 LINES",
-          "KESTCFG.DAT LINE 5 (GRID DATA FOLDER) \"NekjbB8nkq qPPNxM4\" DOES NOT END IN \\: .\\ TAKEN INSTEAD",
+          "KESTCFG.DAT LINE 5 (GRID DATA FOLDER) \"NekjbB8nkq qPPNxM4\" IS NO FOLDER OF THE INSTALLATION: .\\ TAKEN "
+          "INSTEAD",
           "KESTCFG.DAT LINE 6 (PICTURE FOLDER) \"NekjbB8nkq qPPNxM5\" DOES NOT END IN \\: PRTFIL\\ TAKEN INSTEAD",
           "KESTCFG.DAT LINE 7 (BUFKIT FOLDER) \"NekjbB8nkq qPPNxM6\" DOES NOT END IN \\: BUFKIT\\ TAKEN INSTEAD",
           "KESTCFG.DAT LINE 10 (PICTURE TYPE) \"Nekj\" IS NOT ONE OF ITS CHOICES: .PNG TAKEN INSTEAD"}},

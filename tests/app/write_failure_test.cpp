@@ -493,8 +493,7 @@ void replaceSettingsLine(int n, const std::string& value) {
 
 // Folder lines and the picture type written in small letters are the
 // folders that are there and the type as the program names its files; a
-// grid data folder without its closing "\" is said, and the shipped one
-// taken.
+// grid data folder line without its closing "\" gets it, and says so.
 TEST_F(WriteFailure, SettingsLinesInSmallLettersAreTheFoldersThatAreThere) {
     struct Case {
         int line;
@@ -507,17 +506,20 @@ TEST_F(WriteFailure, SettingsLinesInSmallLettersAreTheFoldersThatAreThere) {
         {6, "prtfil\\", "HGHT 500\nSAVS H500\n", "PRTFIL/H500.PNG", "prtfil", ""},
         {7, "bufkit\\", "BUFK LAT35.00N LON97.50W\n", "BUFKIT/GLB_35.00N 97.50W.buf", "bufkit", ""},
         {10, ".png", "HGHT 500\nSAVS H500\n", "PRTFIL/H500.PNG", "PRTFIL/H500.png", ""},
-        {5, "OBS", "HGHT 500\nSAVS H500\n", "PRTFIL/H500.PNG", "",
-         "KESTCFG.DAT LINE 5 (GRID DATA FOLDER) \"OBS\" DOES NOT END IN \\: .\\ TAKEN INSTEAD"},
+        // The folder with its "\" added, and said: the grid file is not in it.
+        {5, "OBS", "HGHT 500\nSAVS H500\n", "", "",
+         "KESTCFG.DAT LINE 5 (GRID DATA FOLDER) \"OBS\" DOES NOT END IN \\: OBS\\ TAKEN INSTEAD"},
     };
     const std::string shipped = bytesOf("USER/KESTCFG.DAT");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.line) + " " + c.value);
         writeText("USER/KESTCFG.DAT", shipped);
         replaceSettingsLine(c.line, c.value);
-        fs::remove(scratchDir() / c.written);
-        EXPECT_EQ(runMacro(c.lines), kWriteDone) << log << output;
-        EXPECT_TRUE(fs::exists(scratchDir() / c.written));
+        if (*c.written) fs::remove(scratchDir() / c.written);
+        EXPECT_EQ(runMacro(c.lines), *c.written ? kWriteDone : kWriteGridFileFailed) << log << output;
+        if (*c.written) {
+            EXPECT_TRUE(fs::exists(scratchDir() / c.written));
+        }
         if (*c.notWritten) {
             EXPECT_FALSE(fs::exists(scratchDir() / c.notWritten));
         }
