@@ -1593,7 +1593,8 @@ TEST_F(BrellokProgram, TheStationTableAgreesWithAwcsPositions) {
         EXPECT_LE(maps::greatCircleKm(v[0], v[1], a.lat, a.lon), 20.0)
             << id << " AT " << v[0] << " " << v[1] << ", AWC " << a.lat << " " << a.lon;
         if (!missing(v[2]) && !missing(a.elevation)) {
-            EXPECT_LE(std::abs(v[2] - a.elevation), 100.0f) << id << " ELEVATION " << v[2] << ", AWC " << a.elevation;
+            EXPECT_LE(std::abs(v[2] - a.elevation), 100.0f)
+                << id << " ELEVATION " << v[2] << ", AWC " << a.elevation;
         }
     }
 }
@@ -1884,14 +1885,15 @@ TEST_F(BrellokProgram, NotMeasuredAndGarbledGroupsAreReadForWhatTheyAre) {
 }
 
 // Text as UTF-16, little- or big-endian, with or without its byte-order mark.
-std::string utf16(std::string_view text, bool mark, bool bigEndian) {
+std::string utf16Text(std::string_view text, bool mark, bool bigEndian) {
     std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
     for (char c : text) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
     return out;
 }
 
-constexpr const char* kReports = "METAR KOKC 262053Z 29010KT 10SM CLR 21/10 A2980\r\n"
-                                 "METAR KTUL 262053Z 18008KT 10SM FEW250 24/12 A2985\r\n";
+constexpr const char* kUtf16Reports =
+    "METAR KOKC 262053Z 29010KT 10SM CLR 21/10 A2980\r\n"
+    "METAR KTUL 262053Z 18008KT 10SM FEW250 24/12 A2985\r\n";
 
 // A raw report file that cannot be read is named with the reason, and
 // nothing waits: a named pipe in its place (which would wait for a writer
@@ -1916,11 +1918,17 @@ TEST_F(BrellokProgram, AReportFileThatCannotBeReadIsNamedWithTheReason) {
         // UTF-16 text would be read as reports of letters parted by NULs
         // ("M E T A R"): with its byte-order mark, little-endian, and
         // without it, big-endian; and a file a tenth of whose bytes are NULs.
-        {"UTF-16 text with its mark", [&] { writeText("OBS/RAW/Surface/METAR_2014092621.TXT", utf16(kReports, true, false)); },
+        {"UTF-16 text with its mark",
+         [&] { writeText("OBS/RAW/Surface/METAR_2014092621.TXT", utf16Text(kUtf16Reports, true, false)); },
          "METAR_2014092621.TXT CANNOT BE READ: IT IS UTF-16 TEXT, NOT ASCII TEXT: NO SURFACE REPORTS"},
-        {"UTF-16 text without a mark", [&] { writeText("OBS/RAW/Surface/METAR_2014092621.TXT", utf16(kReports, false, true)); },
+        {"UTF-16 text without a mark",
+         [&] { writeText("OBS/RAW/Surface/METAR_2014092621.TXT", utf16Text(kUtf16Reports, false, true)); },
          "METAR_2014092621.TXT CANNOT BE READ: IT IS UTF-16 TEXT, NOT ASCII TEXT: NO SURFACE REPORTS"},
-        {"NULs", [&] { writeText("OBS/RAW/Surface/METAR_2014092621.TXT", std::string(kReports) + std::string(200, '\0')); },
+        {"NULs",
+         [&] {
+             writeText("OBS/RAW/Surface/METAR_2014092621.TXT",
+                       std::string(kUtf16Reports) + std::string(200, '\0'));
+         },
          "METAR_2014092621.TXT CANNOT BE READ: IT IS NOT ASCII TEXT: NO SURFACE REPORTS"},
     };
     for (const auto& c : cases) {
@@ -2022,8 +2030,8 @@ TEST_F(BrellokProgram, AWindOfUnknownDirectionKeepsItsSpeed) {
 TEST_F(BrellokProgram, ADayTimeGroupRunIntoTheWindIsReadAsBoth) {
     addStations({{"MGTU", 14.28f, -91.37f}, {"MGXX", 15.00f, -90.00f}});
     writeText("OBS/RAW/Surface/METAR_2025112722.TXT",
-              "MGTU 272200Z32004KT CAVOK 33/23\nMGXX 272200ZCAVOK 30/20 Q1010\n" + metar("MGGT", "272200Z", 25) +
-                  "\n");
+              "MGTU 272200Z32004KT CAVOK 33/23\nMGXX 272200ZCAVOK 30/20 Q1010\n" +
+                  metar("MGGT", "272200Z", 25) + "\n");
     ASSERT_EQ(run({"D27", "S22", "N211"}), 0) << log;
     const auto st = surface("NOV2725S22.DAT");
     ASSERT_TRUE(st.count("MGTU")) << log;
@@ -2037,7 +2045,8 @@ TEST_F(BrellokProgram, ADayTimeGroupRunIntoTheWindIsReadAsBoth) {
     ASSERT_TRUE(st.count("MGXX")) << log;
     expectValue(30, st.at("MGXX")[3], "MGXX temperature");
     expectValue(10, st.at("MGXX")[5], "MGXX visibility");
-    EXPECT_TRUE(logHas("MGTU: DAY AND TIME GROUP RUN INTO THE NEXT GROUP: 272200Z32004KT READ AS 272200Z 32004KT"))
+    EXPECT_TRUE(
+        logHas("MGTU: DAY AND TIME GROUP RUN INTO THE NEXT GROUP: 272200Z32004KT READ AS 272200Z 32004KT"))
         << log;
     EXPECT_FALSE(logHas("NO DAY AND TIME GROUP")) << log;
 }
@@ -2049,20 +2058,23 @@ TEST_F(BrellokProgram, ADayTimeGroupRunIntoTheWindIsReadAsBoth) {
 // parts not used, a part A of 00 UTC is not of the hour, and one of a
 // station the table does not hold is named.
 TEST_F(BrellokProgram, TheUpperAirCountsAddUpAsTheSurfaceOnesDo) {
-    const std::string ttaa = "TTAA 65121 72357 99968 11409 28510 00077 ///// ///// 92729 11830 26534 85428 06656 25048";
+    const std::string ttaa =
+        "TTAA 65121 72357 99968 11409 28510 00077 ///// ///// 92729 11830 26534 85428 06656 25048";
     const std::string ttbb = "TTBB 6512/ 72357 00968 11409 11928 13045 22800 04057 33640 10959";
     const std::string ppbb = "PPBB 65120 72357 90012 28510 27014 26534 90346 25048 24562 24062";
     const std::string ttcc = "TTCC 65120 72357 70880 558// 27545";
     const std::string early = "TTAA 65001 72249 99988 14816 26509 00093 ///// ///// 92750 14230 25033";
     const std::string unknown = "TTAA 65121 00001 99988 14816 26509 00093 ///// ///// 92750 14230 25033";
     writeText("OBS/RAW/Upper/TEMP_2005121512.TXT", ttaa + "=\n" + ttbb + "=\n" + ppbb + "=\n" + ttcc + "=\n" +
-                                                      early + "=\n" + unknown + "=\n" + ttaa + "=\n");
+                                                       early + "=\n" + unknown + "=\n" + ttaa + "=\n");
     run({"D15", "U12", "N211"});
-    EXPECT_TRUE(logHas("7 UPPER-AIR REPORTS IN TEMP_2005121512.TXT: 2 WRITTEN FOR 1 STATIONS, 5 PASSED OVER "
-                       "(2 PARTS NOT USED, 1 STATION NOT IN DATA\\STNID.DAT, 1 NOT OF THE HOUR, "
-                       "1 REPLACED BY A LATER REPORT OF ITS PART)"))
+    EXPECT_TRUE(
+        logHas("7 UPPER-AIR REPORTS IN TEMP_2005121512.TXT: 2 WRITTEN FOR 1 STATIONS, 5 PASSED OVER "
+               "(2 PARTS NOT USED, 1 STATION NOT IN DATA\\STNID.DAT, 1 NOT OF THE HOUR, "
+               "1 REPLACED BY A LATER REPORT OF ITS PART)"))
         << log;
-    EXPECT_TRUE(logHas("72357: NOT DECODED, PART B OF A PILOT REPORT (PPBB, WINDS ALOFT) IS NOT USED")) << log;
+    EXPECT_TRUE(logHas("72357: NOT DECODED, PART B OF A PILOT REPORT (PPBB, WINDS ALOFT) IS NOT USED"))
+        << log;
     EXPECT_TRUE(logHas("72357: PART A REPLACED BY A LATER REPORT OF IT")) << log;
     EXPECT_FALSE(logHas("NOT A TEMP REPORT")) << log;
 }
