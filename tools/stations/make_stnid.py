@@ -308,7 +308,11 @@ def hold(stations, sources):
         if moved and d < 0.5:
             moved = False  # already at the most recent source's place
         if moved:
-            said.append("position %.2f %.2f -> %.2f %.2f (%.0f km, %s)" % (s["lat"], s["lon"], lat, lon, d, name))
+            far = ""
+            if d <= MOVE_KM:
+                n, p = max(held, key=lambda h: km(s["lat"], s["lon"], h[1][0], h[1][1]))
+                far = "; %s placed it %.1f km away" % (n, km(s["lat"], s["lon"], p[0], p[1]))
+            said.append("position %.2f %.2f -> %.2f %.2f (%.0f km, %s%s)" % (s["lat"], s["lon"], lat, lon, d, name, far))
             s["lat"], s["lon"] = lat, lon
             if place and place != s["name"]:
                 said.append("name %s -> %s" % (s["name"], place))
@@ -349,12 +353,13 @@ sources, the most recent first:
 Each line is looked up as the program looks it up (a three-letter line
 stands for the K identifier). Its position is set to that of the first
 source holding the station where any source holding it lay more than %d km
-away; its
-elevation to that of the first source placing the station within %d km of
-the (new) position, AWC's caches first, where it differed by more than %d m
-(a moved line without such a source has none; a line without an
-elevation keeps none). A moved line takes the name its source gives the
-place (AWC's caches give none: their lines keep the table's name). Stations no source holds were not checked.
+away (where that was a later source, the mend names it); its elevation to
+that of the first source placing the station within %d km of the (new)
+position, AWC's caches first, where it differed by more than %d m (a moved
+line without such a source has none; a line without an elevation keeps
+none). A moved line takes the name its source gives the place (AWC's
+caches give none: their lines keep the table's name). Stations no source
+holds were not checked.
 
 """ % (MOVE_KM, MOVE_KM, ELEVATION_M)
     counts = ", ".join("%s %d" % (name, len(src)) for name, src in sources)
