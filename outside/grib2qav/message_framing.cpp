@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace kest::grib2qav {
 namespace {
@@ -340,16 +341,24 @@ void frameMessages(ByteSource& source, const std::function<void(FramedMessage&&)
         each(std::move(m));
     };
     std::vector<uint8_t> whole;
+    std::optional<std::pair<uint64_t, uint64_t>> lastInside;  // a message found inside a length: start, end
     for (uint64_t at = bytes.nextGrib(0); at < bytes.size() && !bytes.failed();) {
         std::string why;
         const auto length = plausibleLength(bytes, at, &why);
         uint64_t covered = 0;  // the start of a message inside the claimed length
-        if (length) {
+        // The message found inside the last claimed length covers this one
+        // too where it lies after its start and ends within its length: the
+        // "GRIB"s before it are not searched again, so that many lengths
+        // claiming one message cost one search.
+        if (length && lastInside && lastInside->first > at && lastInside->second <= at + *length) {
+            covered = lastInside->first;
+        } else if (length) {
             for (uint64_t q = bytes.nextGrib(at + 4); q + kEndLength < at + *length;
                  q = bytes.nextGrib(q + 4)) {
                 const auto inner = plausibleLength(bytes, q, nullptr);
                 if (inner && q + *inner <= at + *length) {
                     covered = q;
+                    lastInside = std::make_pair(q, q + *inner);
                     break;
                 }
             }

@@ -2418,6 +2418,44 @@ TEST(GribFraming, ManyInnerHeadersAreReadOnce) {
     EXPECT_LE(source.total, 4 * crafted.size()) << "bytes read for a file of " << crafted.size();
 }
 
+// Many "GRIB"s whose lengths each end on a "7777" of their own and each
+// cover one whole message further on: the whole message is found, and the
+// "GRIB"s are not searched again for every length (reads of the file grow
+// with their number, not with its square).
+TEST(GribFraming, ManyLengthsCoveringOneMessageAreSearchedOnce) {
+    const std::string m = messagesOf(fixture("gfs_500hpa.grib2")).at(0);
+    constexpr size_t kHeaders = 3000, kGap = 300000;  // the gap: more than is read at once
+    // Header k at byte 16 k claims up to the (k + 1)th "7777" after the message.
+    const size_t ends = 16 * kHeaders + kGap + m.size();
+    std::string file;
+    for (size_t k = 0; k < kHeaders; ++k) {
+        const uint64_t length = ends + 4 * (k + 1) - 16 * k;
+        file += std::string("GRIB\0\0\0\2", 8);
+        for (int b = 7; b >= 0; --b) file += char(length >> (8 * b));
+    }
+    file += std::string(kGap, '\0') + m;
+    for (size_t k = 0; k < kHeaders; ++k) file += "7777";
+    struct Counted : g2q::ByteSource {
+        explicit Counted(const std::string& b) : bytes(b) {}
+        uint64_t size() const override { return bytes.size(); }
+        bool read(uint64_t at, size_t n, uint8_t* out) override {
+            std::memcpy(out, bytes.data() + at, n);
+            ++reads;
+            return true;
+        }
+        const std::string& bytes;
+        uint64_t reads = 0;
+    } source(file);
+    std::vector<g2q::FramedMessage> found;
+    g2q::frameMessages(source, [&](g2q::FramedMessage&& f) { found.push_back(std::move(f)); });
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].offset, 0u);
+    EXPECT_FALSE(found[0].damage.empty());
+    EXPECT_EQ(found[1].offset, 16 * kHeaders + kGap);
+    EXPECT_TRUE(found[1].damage.empty()) << found[1].damage;
+    EXPECT_LE(source.reads, 20 * kHeaders);
+}
+
 // A file's size costs no memory: a 2 GB sparse file holding a message at its
 // start and one at its end converts both with 1.5 GB of address space.
 TEST_F(RealGrib, AFileIsReadAMessageAtATime) {
