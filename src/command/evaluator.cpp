@@ -175,6 +175,7 @@ int SetEvaluator::run() {
     status_ = 0;
     ev().ensembleMemberCollected = false;
     ev().endedBySetting = false;
+    griddataState().requestedFieldRecord.quietMiss = Word();
     entryOverlay_ = plot().OverlayColourIndex;
     specErrorsAtEntry_ = planviewState().SpecErrorCount;
     entrySelection_ = griddataState().fieldSelection;
