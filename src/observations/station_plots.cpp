@@ -112,10 +112,12 @@ void STATIONID(int32_t, int32_t, int32_t) {
         std::ifstream in(core::mapPath(kStationTableName));
         std::string line;
         observations::StationPosition p;
-        for (size_t n = 0; n < kMaxTableLines && std::getline(in, line); ++n) {
+        size_t labelled = 0;
+        for (; labelled < kMaxTableLines && std::getline(in, line); ++labelled) {
             if (!observations::readStationPosition(line, p)) break;
             label(p.latitude, -p.longitude, displayIdentifier(p.identifier));
         }
+        core::logLine("STATIONID: " + std::to_string(labelled) + " STATIONS OF " + kStationTableName + " LABELLED");
     } else if (mode > 0) {
         ObservationFile file;
         std::string name;
@@ -140,7 +142,10 @@ void STATIONID(int32_t, int32_t, int32_t) {
                         }
                 }
             }
-            if (labelled == 0) sayNoReports(name);
+            if (labelled == 0)
+                sayNoReports(name);
+            else
+                core::logLine("STATIONID: " + std::to_string(labelled) + " STATIONS LABELLED");
         }
     }
     mapsState().ConversionTraceSwitch = 0;
