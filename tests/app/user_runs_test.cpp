@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -592,7 +593,20 @@ struct RecordedRun {
     const char* failed;  // the failed sets as the terminal names them
     const char* dump;    // the DUMP: "NXxNY min max mean" ("" none)
     std::vector<Picture> pictures;
+    // What the installation holds besides the shipped files, made before
+    // the run (none when empty).
+    std::function<void()> prepare = {};
 };
+
+// The area the run script leaves in INITMAP.CRD after the sample's global
+// chart.
+void keepTheSamplesGlobalArea() { writeText("INITMAP.CRD", "   -0.0000160 -179.9999695 236.1701660\n"); }
+
+// The map of the states cut at 151,000 bytes: 151 whole records, no end mark.
+void cutTheMapOfTheStates() {
+    const std::string whole = readText(scratchDir() / "DATA" / "USA.MAP");
+    writeText("DATA/USA.MAP", whole.substr(0, 151000));
+}
 
 const RecordedRun kRecordedRuns[] = {
     {"negative interval", {"SAMPLE.QAV"}, "HGHT 500 C-20\nSAVS C20N\n", "RUN.", 0, "", "", {{"C20N", "e2a58ee8fe96619c"}}},
@@ -649,7 +663,7 @@ const RecordedRun kRecordedRuns[] = {
      0,
      "",
      "",
-     {{"OV8", "ae9e1423597cdb4a"}}},
+     {{"OV8", "aa5c6f809d857782"}}},
     {"soundings at a tropical and a polar point",
      {"SAMPLE.QAV"},
      "SKEW LAT5.00S LON60.00W\nSAVS SKT\nSKEW LAT80.00N LON100.00W\nSAVS SKP\n",
@@ -709,6 +723,72 @@ const RecordedRun kRecordedRuns[] = {
      "",
      "",
      {{"COL", "ac7f321b701332a6"}}},
+    // The forms of the charts that must tell the truth: a new area after
+    // another chart, overlay labels over maps that fill the frame, BSMP's
+    // picture, failures that name what is missing, a kept area on a polar
+    // grid, DIST, a refused background, the station identifiers.
+    {"a new area after another chart, a setting set between",
+     {"SAMPLE.QAV"},
+     "TEMP 850 C004\nSAVS PRE\nHGHT 500&NS10&ASTN KOUN\nSAVS FRM\n",
+     "RUN.",
+     0,
+     "",
+     "",
+     {{"PRE", "2227106ce443698a"}, {"FRM", "7873a18c7a08f840"}}},
+    {"overlay labels on a station's area", {"SAMPLE.QAV"}, "ASTN EGLL\nBARB WIND 300&HGHT 300\nSAVS AS3\n", "RUN.", 0,
+     "", "", {{"AS3", "fd1b0f31409fd901"}}},
+    {"overlay labels on a typed area", {"SAMPLE.QAV"}, "AREA -40 -150 40\nHGHT 500&BARB WIND 300\nSAVS AS4\n", "RUN.",
+     0, "", "", {{"AS4", "6c5adf1ea140698c"}}},
+    {"overlay labels on a regional file", {"ETAPOINT.QAV"}, "TEMP 850&BARB WIND 850\nSAVS ET1\n", "RUN.", 0, "", "",
+     {{"ET1", "13d3bdf621dc2265"}}},
+    {"overlay labels of the shipped ZT85's line", {"DEC1505S12.QAV"}, "TEMP  850 C004 DASH&HGHT  500 C060\nSAVS ZT\n",
+     "RUN.", 0, "", "", {{"ZT", "9e1fa1fb3b185fbf"}}},
+    {"BSMP after a chart",
+     {"SAMPLE.QAV"},
+     "TEMP 850 C004\nSAVS PRE\nBSMP USA\nSAVS BM1\nBSMP WORLD\nSAVS BM2\nBSMP ALASKA\nSAVS BM3\n",
+     "RUN.",
+     0,
+     "",
+     "",
+     {{"BM1", "2651d51a8c2ab30a"}, {"BM2", "2de7032804a87e78"}, {"BM3", "b144aa55a6297e47"}}},
+    {"a section word without its winds", {"DEC1505S12.QAV"}, "XSCT 40.00 100.00 40.00 90.00\nTANG WIND\n", "RUN.", 3,
+     "TANG WIND: ---- UGRD NOT FOUND AT ANY LEVEL OR HOUR OF THE SECTION  ----\n", "", {}},
+    {"DUMP alone", {"SAMPLE.QAV"}, "DUMP\n", "RUN.", 3, "DUMP: DUMP: THE SET NAMES NO FIELD TO WRITE (DUMP HGHT 500)\n", "", {}},
+    {"DUMP of a setting word", {"SAMPLE.QAV"}, "DUMP TTOT 500\n", "RUN.", 3, "DUMP TTOT 500: DUMP: THE SET NAMES NO FIELD TO WRITE (DUMP HGHT 500)\n", "", {}},
+    {"DUMP of a smoothing word", {"SAMPLE.QAV"}, "DUMP KSMO 500\n", "RUN.", 3, "DUMP KSMO 500: DUMP: THE SET NAMES NO FIELD TO WRITE (DUMP HGHT 500)\n", "", {}},
+    {"DUMP of an area word", {"SAMPLE.QAV"}, "DUMP PMSV 500\n", "RUN.", 3, "DUMP PMSV 500: DUMP: THE SET NAMES NO FIELD TO WRITE (DUMP HGHT 500)\n", "", {}},
+    {"PMSL no file holds", {"SAMPLE.QAV"}, "DUMP PMSL\n", "RUN.", 3, "DUMP PMSL: ---- PMSL  500   0 NOT FOUND - TRY AGAIN  ----\n", "", {}},
+    {"PMSL at 850", {"SAMPLE.QAV"}, "DUMP PMSL 850\n", "RUN.", 3, "DUMP PMSL 850: ---- PMSL  850   0 NOT FOUND - TRY AGAIN  ----\n", "", {}},
+    {"PMSL drawn", {"SAMPLE.QAV"}, "PMSL\n", "RUN.", 3, "PMSL: ---- PMSL  500   0 NOT FOUND - TRY AGAIN  ----\n", "", {}},
+    {"PMSL of another hour", {"SAMPLE.QAV"}, "PMSL 500 F012\n", "RUN.", 3, "PMSL 500 F012: ---- PMSL  500  12 NOT FOUND - TRY AGAIN  ----\n", "", {}},
+    {"PMSL of the observation file", {"DEC1505S12.QAV"}, "DUMP PMSL\n", "RUN.", 3, "DUMP PMSL: ---- PMSL  500   0 NOT FOUND - TRY AGAIN  ----\n", "", {}},
+    {"PRES computed", {"SAMPLE.QAV"}, "DUMP PRES 500\n", "RUN.", 0, "", "73x37 500.00 500.00 500.00", {}},
+    {"a polar file under the sample's kept area",
+     {"NPOLE.QAV"},
+     "HGHT 500\nSAVS KA1\nBARB WIND 300\nSAVS KA2\nDUMP HGHT 500\n",
+     "RUN.",
+     0,
+     "",
+     "65x65 5200.20 6428.80 5622.41",
+     {{"KA1", "87c97b9fedfb2dbb"}, {"KA2", "03d1685d501a313c"}},
+     keepTheSamplesGlobalArea},
+    {"a southern polar file under the sample's kept area",
+     {"SPOLE.QAV"},
+     "HGHT 500\nSAVS KA3\nBARB WIND 300\nSAVS KA4\n",
+     "RUN.",
+     0,
+     "",
+     "",
+     {{"KA3", "b5cc24fa4b5691f5"}, {"KA4", "e8f750d6aa07ebde"}},
+     keepTheSamplesGlobalArea},
+    {"DIST in metres", {"SAMPLE.QAV"}, "DIST 40 100\n", "RUN.", 3, "DIST 40 100: CONTOUR INTERVAL TOO LARGE TO PLOT\n", "", {}},
+    {"DIST in kilometres", {"SAMPLE.QAV"}, "SDVC 1000 DIST 40 -100\nSAVS DK\n", "RUN.", 0, "", "", {{"DK", "698a63674e081748"}}},
+    {"a refused background", {"SAMPLE.QAV"}, "BSMP USA\nHGHT 500\nSAVS BUSA\n", "RUN.", 3, "BSMP USA: MAP BACKGROUND NOT CHANGED: MAP FILE DATA\\USA.MAP IS DAMAGED: THE FILE ENDS AFTER RECORD 151 WITHOUT ITS END MARK - IT IS CUT SHORT\n", "",
+     {{"BUSA", "7e8cd20f147bdbe7"}}, cutTheMapOfTheStates},
+    {"station identifiers of a model file", {"SAMPLE.QAV"}, "STID\nSAVS SI1\n", "RUN.", 0, "", "", {{"SI1", "fb5cd0e4ed80736d"}}},
+    {"station identifiers at a level without reports", {"DEC1505S12.QAV"}, "STID 300\n", "RUN.", 3, "STID 300: NO STATION REPORTS AT 300 HPA IN .\\OBS\\DEC1505S12.DAT\n", "", {}},
+    {"station identifiers at a level with reports", {"DEC1505S12.QAV"}, "STID 850\nSAVS SI2\n", "RUN.", 0, "", "",
+     {{"SI2", "a89454b1a0460d1d"}}},
 };
 
 TEST_F(UserRuns, RecordedOutcomesStayAsRecorded) {
@@ -724,6 +804,9 @@ TEST_F(UserRuns, RecordedOutcomesStayAsRecorded) {
         writeFixture(polarFile(1), "NPOLE1.QAV");
         writeFixture(polarFile(2, true), "SPOLE.QAV");
         writeFixture(polarFile(1, true), "SPOLE1.QAV");
+        fs::copy_file(fixtureDir() / "export" / "ETAPOINT.QAV", scratchDir() / "ETAPOINT.QAV",
+                      fs::copy_options::overwrite_existing);
+        if (r.prepare) r.prepare();
         const int status = runMacro(r.files, r.lines, r.call);
         const std::string failed = failedSets(), dump = dumpSummary();
         EXPECT_EQ(status, r.status) << log;
