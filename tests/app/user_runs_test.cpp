@@ -785,7 +785,7 @@ const RecordedRun kRecordedRuns[] = {
     {"DIST in kilometres", {"SAMPLE.QAV"}, "SDVC 1000 DIST 40 -100\nSAVS DK\n", "RUN.", 0, "", "", {{"DK", "698a63674e081748"}}},
     {"a refused background", {"SAMPLE.QAV"}, "BSMP USA\nHGHT 500\nSAVS BUSA\n", "RUN.", 3, "BSMP USA: MAP BACKGROUND NOT CHANGED: MAP FILE DATA\\USA.MAP IS DAMAGED: THE FILE ENDS AFTER RECORD 151 WITHOUT ITS END MARK - IT IS CUT SHORT\n", "",
      {{"BUSA", "7e8cd20f147bdbe7"}}, cutTheMapOfTheStates},
-    {"station identifiers of a model file", {"SAMPLE.QAV"}, "STID\nSAVS SI1\n", "RUN.", 0, "", "", {{"SI1", "fb5cd0e4ed80736d"}}},
+    {"station identifiers of a model file", {"SAMPLE.QAV"}, "STID\nSAVS SI1\n", "RUN.", 0, "", "", {{"SI1", "d3224114291d91bb"}}},
     {"station identifiers at a level without reports", {"DEC1505S12.QAV"}, "STID 300\n", "RUN.", 3, "STID 300: NO STATION REPORTS AT 300 HPA IN .\\OBS\\DEC1505S12.DAT\n", "", {}},
     {"station identifiers at a level with reports", {"DEC1505S12.QAV"}, "STID 850\nSAVS SI2\n", "RUN.", 0, "", "",
      {{"SI2", "a89454b1a0460d1d"}}},
