@@ -691,9 +691,15 @@ void app::menuCommandEntry(int id) {
         case kFileForward:
             runWord("FI+1", true);
             return;
-        case kChoosePlan:
+        case kChoosePlan: {
+            // Leaving a section, the panel shows the plan view's map at
+            // once, ready for a chart, not the section's empty panel.
+            const bool sectionShown = app::displayKind() != 1;
             runWord("PLAN", false);
+            if (sectionShown && app::displayKind() == 1 && griddataState().flags.FileOpenFlag != 0)
+                runWord("EMAP", false);
             return;
+        }
         case kChooseCross:
         case kChooseTime: {
             const char first = griddataState().fieldSelection.CurrentLevelCode.at(0);
