@@ -1,9 +1,10 @@
-// The toolbar's level steps and the Vertical Level dialog in the window, as a
-// forecaster uses them through an afternoon: the steps walk the levels the
+// The toolbar's level steps, its Plan View button and the Vertical Level
+// dialog in the window, as a forecaster uses them through an afternoon: the steps walk the levels the
 // open file holds (the sample: SFC 1000 850 700 500 300 200 100) whatever
 // came before (the settings confirmed with OK, a product macro and hour
 // steps, a cross section left for the plan view), each step draws its level
-// and the status bar names the level drawn; the dialog refuses a level the
+// and the status bar names the level drawn; the Plan View button after a
+// section shows the plan view's map; the dialog refuses a level the
 // file does not hold and names the ones it does.
 #include <gtest/gtest.h>
 
@@ -71,29 +72,57 @@ class GuiLevelSteps : public SampleMenuWindowTest {
     }
 };
 
-TEST_F(GuiLevelSteps, FromAFreshStart) { stepsWalkTheFileLevels(); }
-
-// The settings confirmed with OK, the 850 hPa colour-filled temperatures of
-// the Products menu and two hour steps, as in a long afternoon.
-TEST_F(GuiLevelSteps, AfterTheSettingsAProductAndHourSteps) {
+// Through an afternoon: from the start; after the settings confirmed with
+// OK, the 850 hPa colour-filled temperatures of the Products menu and two
+// hour steps; and after a cross section (whose levels are the preset list
+// of the set-up file, 1000 925 850 700 ...) left by the Plan View button.
+// Each time the steps walk the file's levels, not the section's.
+TEST_F(GuiLevelSteps, TheStepsWalkTheFileLevelsThroughAnAfternoon) {
     if (!personAtTheScreen()) GTEST_SKIP() << "dialogs need a display (the xvfb run)";
-    withDialogs(kProperties, {{"dialog125", [](QWidget& d) { click(d, "button1466"); }}});
-    type("T8FC.");
-    press(kHourForward);
-    press(kHourForward);
-    ASSERT_NE(status().find("FHR= 48"), std::string::npos) << status();
-    stepsWalkTheFileLevels();
+    {
+        SCOPED_TRACE("from the start");
+        stepsWalkTheFileLevels();
+    }
+    {
+        SCOPED_TRACE("after the settings, a product and hour steps");
+        withDialogs(kProperties, {{"dialog125", [](QWidget& d) { click(d, "button1466"); }}});
+        type("T8FC.");
+        press(kHourForward);
+        press(kHourForward);
+        ASSERT_NE(status().find("FHR= 48"), std::string::npos) << status();
+        stepsWalkTheFileLevels();
+    }
+    {
+        SCOPED_TRACE("after a cross section and the plan view");
+        type("XSCT 40.00 110.00 45.00 90.00");
+        type("TEMP");
+        ASSERT_EQ(rows().find("ERROR"), std::string::npos) << rows();
+        press(kChoosePlan);
+        stepsWalkTheFileLevels();
+        ASSERT_NE(status().find("FHR= 48"), std::string::npos) << status();
+    }
 }
 
-// A cross section (whose levels are the preset list of the set-up file,
-// 1000 925 850 700 ...) left by the Plan View button: the plan view's steps
-// walk the file's levels again, not the section's.
-TEST_F(GuiLevelSteps, AfterACrossSectionAndThePlanView) {
+// The Plan View button after a section shows the plan view's map at once
+// (the status bar says the plan view, "M/"), not the section's empty panel.
+TEST_F(GuiLevelSteps, ThePlanViewButtonAfterASectionShowsTheMap) {
     type("XSCT 40.00 110.00 45.00 90.00");
     type("TEMP");
-    ASSERT_EQ(rows().find("ERROR"), std::string::npos) << rows();
+    ASSERT_NE(status().find(" X/"), std::string::npos) << status();
     press(kChoosePlan);
-    stepsWalkTheFileLevels();
+    EXPECT_NE(status().find(" M/"), std::string::npos) << status();
+    // The map's coast lines and grid dots: a good part of the panel is not
+    // its background.
+    DrawSurface* s = app::panelSurface(1);
+    ASSERT_NE(s, nullptr);
+    const Colour background = s->pixel(0, 0);
+    long drawn = 0;
+    for (int y = 0; y < s->height(); y += 2)
+        for (int x = 0; x < s->width(); x += 2) drawn += s->pixel(x, y) != background;
+    EXPECT_GT(drawn, 2000) << "of " << s->width() * s->height() / 4 << " pixels looked at";
+    // The plan view's next chart is drawn on that map.
+    type("HGHT 500");
+    EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
 }
 
 // The Vertical Level dialog refuses a level the file does not hold: it
