@@ -17,6 +17,7 @@
 #include "app/panels.h"
 #include "app/sample_window.h"
 #include "app/state.h"
+#include "common/platform_fakes.h"
 #include "common/test_support.h"
 #include "core/textio.h"
 #include "griddata/state.h"
@@ -123,6 +124,46 @@ TEST_F(GuiLevelSteps, ThePlanViewButtonAfterASectionShowsTheMap) {
     // The plan view's next chart is drawn on that map.
     type("HGHT 500");
     EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+}
+
+// The previous-file button, from the observation file DEC1505S12.QAV back to
+// the sample: the other file's chart leaves the panel at once (it is gone
+// at the step's first message wait), and the panel then shows the chart
+// drawn from the sample, its label naming the sample, with the status bar.
+TEST_F(GuiLevelSteps, ThePreviousFileButtonShowsThatFilesChart) {
+    type("OPEN DEC1505S12.QAV");
+    type("HGHT 500");
+    ASSERT_NE(status().find(" DEC1505S12.QAV"), std::string::npos) << status();
+    DrawSurface* s = app::panelSurface(1);
+    ASSERT_NE(s, nullptr);
+    auto drawnPixels = [s] {
+        const Colour background = s->pixel(0, 0);
+        long n = 0;
+        for (int y = 0; y < s->height(); y += 2)
+            for (int x = 0; x < s->width(); x += 2) n += s->pixel(x, y) != background;
+        return n;
+    };
+    const long chartBefore = drawnPixels();
+    ASSERT_GT(chartBefore, 2000);
+    long atFirstWait = -1;
+    fakeSleeper([&](double) {
+        if (atFirstWait < 0) atFirstWait = drawnPixels();
+    });
+    s->setRecording(true);
+    s->clearRecorded();
+    press(kFileBack);
+    fakeSleeper([](double) {});
+    EXPECT_GE(atFirstWait, 0) << "the step said nothing that waits";
+    EXPECT_LT(atFirstWait, chartBefore / 10) << "the other file's chart stayed during the step";
+    EXPECT_NE(status().find(" SAMPLE.QAV"), std::string::npos) << status();
+    EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+    EXPECT_EQ(chartText(), "HGHT 500");
+    bool labelled = false;
+    for (const DrawnPrimitive& p : s->recorded())
+        labelled = labelled || (p.kind == DrawnPrimitive::Text && p.text.find("FIL1=SAMPLE.QAV") != std::string::npos);
+    s->setRecording(false);
+    EXPECT_TRUE(labelled) << "no label of the sample's chart";
+    EXPECT_GT(drawnPixels(), 2000);
 }
 
 // The Vertical Level dialog refuses a level the file does not hold: it
