@@ -466,6 +466,37 @@ TEST_F(TextsApart, CrossSection) {
     }
 }
 
+// The numbers of a section frame's lines (the longitudes of its upright
+// lines, "-108" "-104" "-100" on a section from 110 W to 90 W) stand apart
+// by a character's cell at least where they share a row: not run together
+// into one "-108-104-100". At the panel of the window of 1280 by 800 and at
+// other sizes.
+TEST_F(TextsApart, SectionFrameNumbersStandApart) {
+    for (const QSize size : {QSize(1262, 610), QSize(1000, 700), QSize(1022, 620), QSize(800, 560)}) {
+        SCOPED_TRACE(size.width());
+        panelSize(size.width(), size.height());
+        const auto boxes = drawn(1, "XSCT 40.00 110.00 45.00 90.00", "frame_numbers" + std::to_string(size.width()));
+        std::vector<NamedBox> numbers;
+        for (const NamedBox& b : boxes)
+            if (!b.name.empty() && b.name.find_first_not_of("-0123456789") == std::string::npos) numbers.push_back(b);
+        ASSERT_GT(numbers.size(), 8u);
+        std::string close;
+        for (size_t a = 0; a < numbers.size(); ++a)
+            for (size_t k = a + 1; k < numbers.size(); ++k) {
+                const NamedBox& b = numbers[a];
+                const NamedBox& o = numbers[k];
+                if (b.y1 <= o.y0 || o.y1 <= b.y0) continue;  // rows of their own
+                if (b.name == o.name && b.x0 == o.x0) continue;  // the same label put down twice
+                const double charWidth = std::min((b.x1 - b.x0) / double(b.name.size()),
+                                                  (o.x1 - o.x0) / double(o.name.size()));
+                const double gap = std::max(o.x0 - b.x1, b.x0 - o.x1);
+                if (gap < charWidth)
+                    close += "\"" + b.name + "\" and \"" + o.name + "\" " + std::to_string(gap) + " px apart; ";
+            }
+        EXPECT_EQ(close, "");
+    }
+}
+
 // A time section's frame: the hour labels under the columns keep apart, as
 // do the pressure labels beside them; in one panel and in the first of four.
 TEST_F(TextsApart, TimeSection) {
