@@ -466,16 +466,19 @@ TEST_F(TextsApart, CrossSection) {
     }
 }
 
-// The numbers of a section frame's lines (the longitudes of its upright
-// lines, "-108" "-104" "-100" on a section from 110 W to 90 W) stand apart
-// by a character's cell at least where they share a row: not run together
-// into one "-108-104-100". At the panel of the window of 1280 by 800 and at
-// other sizes.
+// The numbers of a section frame's lines (the longitudes of a cross
+// section's upright lines, "-108" "-104" "-100" on a section from 110 W to
+// 90 W; the hours of a time section's, "10" "20" "30") stand apart by a
+// character's cell at least where they share a row: not run together into
+// one "-108-104-100" or "102030". At the panel of the window of 1280 by 800
+// and at other sizes.
 TEST_F(TextsApart, SectionFrameNumbersStandApart) {
+    for (const char* line : {"XSCT 40.00 110.00 45.00 90.00", "TSCT 40.00 100.00"})
     for (const QSize size : {QSize(1262, 610), QSize(1000, 700), QSize(1022, 620), QSize(800, 560)}) {
         SCOPED_TRACE(size.width());
+        SCOPED_TRACE(line);
         panelSize(size.width(), size.height());
-        const auto boxes = drawn(1, "XSCT 40.00 110.00 45.00 90.00", "frame_numbers" + std::to_string(size.width()));
+        const auto boxes = drawn(1, line, std::string("frame_numbers") + line[0] + std::to_string(size.width()));
         std::vector<NamedBox> numbers;
         for (const NamedBox& b : boxes)
             if (!b.name.empty() && b.name.find_first_not_of("-0123456789") == std::string::npos) numbers.push_back(b);
