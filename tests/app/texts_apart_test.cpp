@@ -232,6 +232,32 @@ TEST_F(TextsApart, IndexPanelsOfFourPanelsInASmallWindow) {
     }
 }
 
+// The wind column of a tephigram in the third of four panels of a window of
+// 1000 by 700 stands within its frame's height: a level whose row lies
+// above the frame's top (100 hPa here) has no symbol floating over it.
+TEST_F(TextsApart, TephigramWindsStayWithinTheFrameInFourPanels) {
+    main->resize(1000, 700);
+    settle();
+    type("SFHR 48");
+    type("4PNL");
+    type("WIN3");
+    const auto boxes = drawn(3, "TEPH LAT35.00N LON100.00W", "teph_winds");
+    const DrawSurface* s = app::panelSurface(3);
+    const double margin = s->height() - 10 > 530 ? 50.0 : 10.0;
+    // In a panel this low the frame keeps 50 pixels from the top too.
+    const double frameTop = s->height() - 50.0;
+    int winds = 0;
+    std::string above;
+    for (const NamedBox& b : boxes) {
+        if (b.name != "(wind)") continue;
+        ++winds;
+        if (b.y0 > frameTop + 0.5)
+            above += "(" + std::to_string(int(b.x0)) + "," + std::to_string(int(b.y0)) + ") ";
+    }
+    EXPECT_GT(winds, 5);
+    EXPECT_EQ(above, "") << "wind symbols wholly above the frame's top at " << frameTop << " (margin " << margin << ")";
+}
+
 // The same displays in one panel, at the point of the issue and at a second
 // point whose levels lie close together.
 TEST_F(TextsApart, SoundingsInOnePanel) {
