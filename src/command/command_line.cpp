@@ -512,6 +512,11 @@ class LineProcessor {
         // words, "XSCI  45.00  100.50" would lose its end points.
         command::journalCommandLine(L());
         std::string lineRefusal = lineLengthRefusal(commandLine_, w1, status_);
+        if (!lineRefusal.empty()) {
+            // Kept whole in the history, to be recalled and shortened.
+            p().lineRefusedForLength = true;
+            command::keepInHistory(core::trimRight(commandLine_));
+        }
         if (lineRefusal.empty()) lineRefusal = intervalRefusal(commandLine_, w1, status_);
         if (lineRefusal.empty()) lineRefusal = pageNameRefusal(commandLine_, status_);
         if (lineRefusal.empty()) lineRefusal = pictureNameRefusal(commandLine_, status_);
