@@ -150,9 +150,14 @@ struct SubsetControl {
 };
 
 // The grid dump file "GRIDS.OUT": begun afresh by the first dump of a run,
-// every later dump of the run appended.
+// every later dump of the run appended. The dumps of a command set are held
+// while it runs and go into the file only when the set did what it was
+// asked.
 struct GridDumpState {
     bool begun = false;
+    bool setRunning = false;   // a set is running: its dumps are held
+    std::string held;          // the lines of the running set's dumps
+    int32_t dumpsInSet = 0;    // dumps the running set made
 };
 
 // The initial display specification read from "USER\INITGRID.SPC" (line 1),
