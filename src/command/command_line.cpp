@@ -151,6 +151,19 @@ std::string intervalRefusal(const std::string& line, Word first, int& status) {
     return " CONTOUR INTERVAL " + word + " IS UNUSABLE: A WORD HOLDS 4 CHARACTERS (C250, C5+3 FOR 5000)";
 }
 
+// "OPEN" followed by other sets ("OPEN SAMPLE.QAV&HGHT 500"): the rest of
+// the line would be taken for the file's name. Refused, saying where the
+// sets go (status 2).
+std::string openWithSetsRefusal(const std::string& line, int& status) {
+    const std::string t = core::trim(line);
+    const size_t at = t.find('&');
+    if (at == std::string::npos || at < 4) return {};
+    const std::string rest = core::trim(t.substr(at + 1));
+    status = 2;
+    return " OPEN " + core::trim(t.substr(4, at - 4)) + " REFUSED: OPEN STANDS ON A LINE OF ITS OWN" +
+           (rest.empty() ? std::string() : " (" + rest + " ON THE NEXT LINE)");
+}
+
 // A macro call of a blank name (" .", "  :"): blanks before the dot name no
 // file, and the line would run nothing and say nothing. Refused (status 10).
 std::string blankMacroNameRefusal(const std::string& line, int& status) {
@@ -540,6 +553,7 @@ class LineProcessor {
         command::journalCommandLine(L());
         std::string lineRefusal = lineLengthRefusal(commandLine_, w1, status_);
         if (lineRefusal.empty()) lineRefusal = blankMacroNameRefusal(commandLine_, status_);
+        if (lineRefusal.empty() && w1 == Word("OPEN")) lineRefusal = openWithSetsRefusal(commandLine_, status_);
         if (lineRefusal.empty()) lineRefusal = intervalRefusal(commandLine_, w1, status_);
         if (lineRefusal.empty()) lineRefusal = pageNameRefusal(commandLine_, status_);
         if (lineRefusal.empty()) lineRefusal = pictureNameRefusal(commandLine_, status_);
