@@ -621,6 +621,17 @@ class LineProcessor {
                 command::refuseLine(commandLine_, text);
                 return Next::End;
             }
+            // A file whose lines end with CR alone (an old Macintosh editor's)
+            // reads as one line with its lines run together: refused, saying so.
+            if (std::any_of(macro_.lines.begin(), macro_.lines.end(),
+                            [](const std::string& l) { return l.find('\r') != std::string::npos; })) {
+                const std::string text = " MACRO FILE " + name +
+                                         " REFUSED: ITS LINES END WITH CR ALONE (SAVE WITH LF ENDS)";
+                core::logLine(text);
+                command::refuseLine(commandLine_, text);
+                macro_ = MacroFile();
+                return Next::End;
+            }
             macro_.open = true;
             status_ = 0;
             if (!macro_.lines.empty()) {

@@ -157,8 +157,20 @@ bool hourArgument(FlgsetCall& c) {
     int16_t hour = 0;
     int kind = 999;
     INTFHR(c.current, hour, kind);
-    if (kind > 1) return false;
+    // A word that is no hour would be taken for a field.
+    if (kind > 1)
+        return refuseHour(c, c.left, core::trim(c.current.str()) + " IS NO FORECAST HOUR (" +
+                                         core::trim(c.left.str()) + " 24)");
     if (const std::string why = hourNotInFile(hour); !why.empty()) return refuseHour(c, c.left, why);
+    // Another open file holds the hour, the file in use does not: its fields
+    // would not be found until that file is made current.
+    if (std::vector<int16_t> own; GDFHRS(own, 9999) != 9999 && !own.empty() &&
+                                  std::find(own.begin(), own.end(), hour) == own.end()) {
+        const std::string text = " HOUR " + std::to_string(hour) +
+                                 " IS NOT IN THE GRID FILE IN USE: ANOTHER OPEN FILE HOLDS IT";
+        core::logLine("FLGSET:" + text);
+        messages::sayNotice(3, text);
+    }
     sw().IFHCUR = hour;
     sel().ForecastHour = hour;
     sel().HourMode = 0;
