@@ -92,10 +92,6 @@ int main(int argc, char** argv) {
     // usage, before anything starts.
     {
         const std::vector<std::string> args = gui.arguments();
-        if (const std::string wrong = commandLineRefusal(args); !wrong.empty()) {
-            std::fprintf(stderr, "KESTOVARN: %s\n%s", wrong.c_str(), kUsage);
-            return 1;
-        }
         for (size_t i = 0; i < args.size(); ++i) {
             if (args[i] == "--open") {
                 ++i;
@@ -109,6 +105,10 @@ int main(int argc, char** argv) {
                              kUsage);
                 return 1;
             }
+        }
+        if (const std::string wrong = commandLineRefusal(args); !wrong.empty()) {
+            std::fprintf(stderr, "KESTOVARN: %s\n%s", wrong.c_str(), kUsage);
+            return 1;
         }
     }
     // The program's own pieces behind the interfaces of the lower folders,
