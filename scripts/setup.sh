@@ -17,9 +17,10 @@ if [ "${1:-}" = "--look" ]; then
   pkgs+=(xdotool x11-apps imagemagick)
 fi
 # --stations adds the sources of tools/stations/make_stnid.py, which writes the
-# committed station tables; the build and the tests do not need them.
+# committed station tables (and npm, with which it fetches OurAirports' list);
+# the build and the tests do not need them.
 if [ "${1:-}" = "--stations" ]; then
-  pkgs+=(weather-util-data metview-data iso-codes python3-gdbm)
+  pkgs+=(weather-util-data metview-data iso-codes python3-gdbm npm)
 fi
 # --peers adds GrADS, which runs tools/peers/pv_layer.gs to write the committed
 # table the layer potential-vorticity test compares with; the build and the
