@@ -83,7 +83,9 @@ std::string longIntervalWord(const std::string& line) {
             const std::string u = core::upper(w);
             textSet = u == "TEXT" || u == "HELP" || u == "TUTR" || u == "HLPX" || u == "HLP=" ||
                       u == "HLPC" || u == "????" || u == "?" || u.rfind("TXT", 0) == 0 ||
-                      u.rfind("LTX", 0) == 0 || u == "SAVS";
+                      u.rfind("LTX", 0) == 0 || u == "SAVS" ||
+                      // the section lists take a list name ("XLVL L7")
+                      u == "XLVL" || u == "ULVL" || u == "THRS" || u == "UTIM";
             setStart = false;
         }
         if (textSet) continue;
@@ -1044,14 +1046,9 @@ class LineProcessor {
             }
             // A point word reads its point from the text of its own set: in a
             // later set of the line it would read the point of the first.
-            const std::string lineArgument = p().CommandArgumentText;
+            // What the routine leaves in the argument text stays there.
             if (set.words[0].isOneOf({"SKEW", "STUV", "TEPH", "HODO", "BUFK", "TRAJ"}))
                 p().CommandArgumentText = core::fmtA(command::typedSetText(typedLine_, ordinal(i), set), 90);
-            struct RestoreArgument {
-                std::string& kept;
-                std::string text;
-                ~RestoreArgument() { kept = text; }
-            } restoreArgument{p().CommandArgumentText, lineArgument};
             int st = FINDIT(set, stack_, nx_, ny_);
             status_ = st;
             if (st >= 0 || st == -99) command::decideSet(started, text, {command::SetRan::FileWord, st});

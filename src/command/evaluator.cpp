@@ -516,6 +516,11 @@ std::string SetEvaluator::unreadWord(int i, Word w) const {
     const std::string head = " WORD " + t + " NOT READ: ";
     // Words that stand alone in their set.
     auto standsAlone = [](Word x) { return x.isOneOf({"ENDS", "ENDM", "PRNT", "4PNL", "1PNL"}); };
+    // A word after SFHR that is no hour goes on as a field; not found, it
+    // is named as the hour it was meant to be.
+    if (i > 1 && word(i - 1).isOneOf({"SFHR", "FHOR"}))
+        return " " + core::trim(word(i - 1).str()) + " REFUSED: " + t + " IS NO FORECAST HOUR (" +
+               core::trim(word(i - 1).str()) + " 24)";
     if (i > 1 && standsAlone(word(i - 1)))
         return head + core::trim(word(i - 1).str()) + " TAKES NO WORD AFTER IT";
     if (standsAlone(w) && N_ > 1)

@@ -157,10 +157,7 @@ bool hourArgument(FlgsetCall& c) {
     int16_t hour = 0;
     int kind = 999;
     INTFHR(c.current, hour, kind);
-    // A word that is no hour would be taken for a field.
-    if (kind > 1)
-        return refuseHour(c, c.left, core::trim(c.current.str()) + " IS NO FORECAST HOUR (" +
-                                         core::trim(c.left.str()) + " 24)");
+    if (kind > 1) return false;
     if (const std::string why = hourNotInFile(hour); !why.empty()) return refuseHour(c, c.left, why);
     // Another open file holds the hour, the file in use does not: its fields
     // would not be found until that file is made current.
