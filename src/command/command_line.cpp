@@ -1057,7 +1057,6 @@ class LineProcessor {
             const int fileBefore = command::gridFiles().view().CurrentFileNumber;
             // What the set asks to be made (a redraw makes no file again).
             const unsigned asked = p().redrawOnly ? command::kNoProduct : command::productsAsked(set);
-            const int picturesBefore = p().picturesSaved;
             output::beginPageSet();
             griddata::beginDumpSet();
             status_ =
@@ -1069,7 +1068,6 @@ class LineProcessor {
                                   commandState().evaluator.ensembleMemberCollected};
             ended.asked = asked;
             if (griddataState().gridDump.dumpsInSet > 0) ended.made |= command::kDumpMade;
-            if (p().picturesSaved > picturesBefore) ended.made |= command::kPictureMade;
             // The pages and dumps the set made go in place only when it did
             // what it was asked; a file that cannot be written says so, an
             // error the set is then decided by.

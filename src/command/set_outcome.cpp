@@ -41,7 +41,6 @@ unsigned command::productsAsked(const CommandSet& set) {
     unsigned asked = kNoProduct;
     for (int k = 0; k < set.count && k < CommandSet::kCapacity; ++k)
         if (set.words[size_t(k)] == Word("DUMP")) asked |= kDumpMade;
-    if (set.count > 0 && set.words[0] == Word("SAVS")) asked |= kPictureMade;
     return asked;
 }
 
@@ -53,7 +52,6 @@ std::string productMissing(const command::SetEnd& end) {
     const unsigned missing = end.asked & ~end.made;
     if (end.memberCollected || end.ran != command::SetRan::Words) return {};
     if (missing & command::kDumpMade) return "DUMP NOT WRITTEN: THE SET GAVE NO GRID TO DUMP (DUMP HGHT 500)";
-    if (missing & command::kPictureMade) return "PICTURE NOT WRITTEN (SAVS H500)";
     return {};
 }
 

@@ -28,12 +28,12 @@ enum class SetRan {
 };
 
 // What a set asks to be made besides the screen it draws on: a dump of its
-// grids to GRIDS.OUT, a picture file. A set that asked for one and made none
-// has not done what it was asked, whatever its status word says.
+// grids to GRIDS.OUT. A set that asked for one and made none has not done
+// what it was asked, whatever its status word says. (A picture of "SAVS"
+// and a page of "SAVE" say so themselves when they are not written.)
 enum Product : unsigned {
     kNoProduct = 0,
-    kDumpMade = 1u << 0,     // "DUMP": the grids in GRIDS.OUT
-    kPictureMade = 1u << 1,  // "SAVS": the picture file
+    kDumpMade = 1u << 0,  // "DUMP": the grids in GRIDS.OUT
 };
 
 // What the set's words ask to be made.

@@ -240,7 +240,6 @@ bool savePictureWord(FlgsetCall& c) {
         c.handled(900);
         return true;
     }
-    if (!commandState().processor.redrawOnly) ++commandState().processor.picturesSaved;
     for (size_t k = 0; k < c.words.size() && k < 15; ++k) c.words[k] = Word();
     for (size_t k = 0; k < c.delims.size() && k < 15; ++k) c.delims[k] = ' ';
     c.handled(999);

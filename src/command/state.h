@@ -50,8 +50,6 @@ struct CommandProcessorState {
     // animates or moves the hour (their pictures, profiles and pages were
     // made when the lines were typed).
     bool redrawOnly = false;
-    // The pictures "SAVS" wrote in this run.
-    int32_t picturesSaved = 0;
 };
 
 // The grid stack: consecutive NX x NY grids (slot k begins at element

@@ -721,7 +721,9 @@ std::string griddata::gridFilePath(const std::string& name) {
 
 std::filesystem::path griddata::gridFileLocation(const std::string& path) {
     const std::string p = core::trim(path);
-    return !p.empty() && p[0] == '/' ? core::mapPathExact(p) : core::mapPath(p);
+    // A path the user typed with its folder is taken as written; a bare
+    // name's file is found whatever its case.
+    return griddataState().typedGridPaths.count(p) ? core::mapPathExact(p) : core::mapPath(p);
 }
 
 int GRDDIR(const std::string& name, int32_t NX, int32_t NY, int version) {

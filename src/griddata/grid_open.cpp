@@ -141,10 +141,11 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
         // A path written with "/" (a grid file named with its folder on the
         // program's command line) names the file as it stands; every other
         // name is upper-cased and found without regard to case.
-        // A bare name of a file there exactly as written ("sample.qav" beside
-        // another "SAMPLE.QAV") is that file.
+        // A bare name given on the program's command line of a file there
+        // exactly as written ("sample.qav" beside another "SAMPLE.QAV") is
+        // that file.
         if (name.find('/') == std::string::npos &&
-            !(name != core::upper(name) &&
+            !(choice.AutomaticModeFlag != 0 && name != core::upper(name) &&
               platform::fileExists(core::mapPathExact(griddata::gridFilePath(name)))))
             name = core::upper(name);
         if (name == "EXIT" || name == "X") return finish(9999);
@@ -197,6 +198,7 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     // 6-7.
     WTQAVMSG(prompt, name, 2, 0);
     const std::string path = griddata::gridFilePath(name);
+    if (name.find('/') != std::string::npos) G.typedGridPaths.insert(core::trim(path));
     core::logLine(path);
     // The folder of a path the user gave is one the program reads from, as
     // a folder chosen in the Open dialog is.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,9 @@ struct GridDataState {
     // the last inventory listing, each ended by a carriage return and a line
     // feed (at most 65534 characters).
     std::string GridFileContentsText;
+    // The paths of grid files named with their folder, as typed: each is
+    // the file of its case as written.
+    std::set<std::string> typedGridPaths;
 };
 
 // The one GridDataState of the program, and its return to the initial state.
