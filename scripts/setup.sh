@@ -6,11 +6,13 @@ set -euo pipefail
 pkgs=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
       clang libclang-rt-14-dev xvfb xauth python3 pkg-config libproj-dev ccache zlib1g-dev
       libfontconfig-dev hyperfine libeccodes-dev
-      fonts-liberation2 metar)
+      fonts-liberation2 metar fusefat dosfstools)
 # (fonts-liberation2: the other fonts of the test that the pictures and the
 # window do not depend on the machine's fonts; the program brings its own.
 # metar: Debian's METAR decoder, the independent peer the observation
-# converter's decoding is checked against.)
+# converter's decoding is checked against.
+# fusefat, dosfstools: a FAT disk image mounted through FUSE, on which the
+# writing routine is tried as on a disk that keeps no modes.)
 # --look adds what a developer uses to drive the window under Xvfb and look
 # at it (xdotool, xwd, ImageMagick); the build and the tests do not need them.
 if [ "${1:-}" = "--look" ]; then
