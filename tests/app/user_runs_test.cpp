@@ -725,6 +725,24 @@ const RecordedRun kRecordedRuns[] = {
      "",
      "",
      {{"V11", "2b790123c48bd139"}, {"V12", "bfa98578dd1da0d0"}}},
+    // Each set ends as what it made.
+    {"limits of three characters", {"SAMPLE.QAV"}, "SAVS G20&TEMP 850 G20 L-30\nTEMP 850 G-20 L020\nSAVS LIM\n", "RUN.", 3,
+     "SAVS G20&TEMP 850 G20 L-30: LOWER LIMIT G20 IS UNUSABLE: A LIMIT HAS 4 CHARACTERS (G020 FOR 20)\n", "",
+     {{"LIM", "df952d6f2d5e837b"}}},
+    {"a dump of a vector and a dump of a failed set", {"SAMPLE.QAV"},
+     "DUMP WIND 500\nDUMP HGHT 500 C020\n", "RUN.", 3,
+     "DUMP HGHT 500 C020: CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR: 57 LINES 20 APART, LIMIT 50\n",
+     "73x37 -26.11 48.91 6.82", {}},
+    {"a picture name ended by & beside another delimiter", {"SAMPLE.QAV"}, "SAVS X;&HGHT 500\n", "RUN.", 0, "", "",
+     {{"X", "44a6b4252b6c03a2"}}},
+    {"two point words on a line, and words the sets could not read", {"SAMPLE.QAV"},
+     "BUFK LAT35.00N LON100.00W&BUFK STIDKOUN\nDCMP 99999\nCNUM 1.5\nHGHT 500 CABC\nSFHR ABC\nENDS X\n", "RUN.", 3,
+     "DCMP 99999: DCMP REFUSED: GRID 99999 IS NOT IN THE GRID TABLE (DCMP 211)\n"
+     "CNUM 1.5: CNUM REFUSED: 1.5 IS NO WHOLE NUMBER: THE COUNT OF CONTOUR LEVELS IS UNCHANGED (CNUM 100)\n"
+     "HGHT 500 CABC: WORD CABC NOT READ: NO FIELD CABC, AND NO CONTOUR INTERVAL (C060)\n"
+     "SFHR ABC: SFHR REFUSED: ABC IS NO FORECAST HOUR (SFHR 24)\n"
+     "ENDS X: WORD X NOT READ: ENDS TAKES NO WORD AFTER IT\n",
+     "", {}},
     {"macro called with ':' (each line laid over the one before)",
      {"SAMPLE.QAV"},
      "HGHT 500 C060\nTEMP 850 C004 DASH\nSAVS COL\n",
