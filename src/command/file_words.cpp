@@ -124,6 +124,13 @@ bool command::chooseMapBackground(const CommandSet& set) {
             ask();
             continue;
         }
+        // One map name: a second word would run into the file's name
+        // ("DATA\USA WORL.MAP").
+        if (const std::string given = core::trim(work); given.find(' ') != std::string::npos) {
+            messages::sayError(1, " MAP BACKGROUND NOT CHANGED: BSMP TAKES ONE MAP NAME, NOT " + given +
+                                      " (BSMP " + given.substr(0, given.find(' ')) + ")");
+            return false;
+        }
         const std::string name = core::trim(work).substr(0, 8);
         const std::string file = "DATA\\" + core::trimRight(name) + ".MAP";
         WTQAVLN(1, " ");

@@ -1,5 +1,6 @@
 // Stored-field reading: slot lookup, record reading and unpacking, the
 // hybrid-level choice, and the pressure and precipitation fall-backs.
+#include "griddata/directory.h"
 #include "griddata/field_reader.h"
 
 #include <algorithm>
@@ -80,7 +81,7 @@ int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, i
     // Connect the grid file for the duration of this read.
     const int32_t L = cf.GridRecordLength;
     DirectAccessFile file;
-    if (L < 12 || !file.open(core::mapPath(fl.GridFilePath), size_t(L))) {
+    if (L < 12 || !file.open(griddata::gridFileLocation(fl.GridFilePath), size_t(L))) {
         const std::string text = " ERROR OPENING GRID FILE:  " + core::fmtA(fl.GridFilePath, 200);
         core::logLine(text);
         // The file's own error is the reason the field cannot be had: said as

@@ -95,7 +95,6 @@ const observations::LevelLine* reportAtTheLevel(const observations::UpperAirStat
         if (surface ? l.flag == 64 : (l.flag == 32 && pressureText(l.pressure) == level)) return &l;
     return nullptr;
 }
-bool reportsAtTheLevel(const observations::UpperAirStation& u) { return reportAtTheLevel(u) != nullptr; }
 
 std::string idOrWmo(const std::string& id, const std::string& wmo) {
     const std::string t = settingsState().settingsStore.StationIdType.substr(0, 4);
@@ -130,16 +129,13 @@ void STATIONID(int32_t, int32_t, int32_t) {
                         label(s.values[0], -s.values[1], idOrWmo(s.identifier, s.wmo));
                 }
             } else if (mode == 2 || mode == 3) {
-                // The stations that report at the level, as their models
-                // are drawn: a level without reports labels none.
+                // Every upper-air station of the file is labelled, whatever
+                // the level; a file that holds none labels none.
                 core::logLine("STATIONID: LOOKING FOR UPPER AIR DATA");
                 if (file.skipSurfaceSection()) {
                     observations::UpperAirStation u;
-                    while (file.nextUpperAirStation(u, true))
-                        if (reportsAtTheLevel(u)) {
-                            label(u.latitude, -u.longitude, idOrWmo(u.identifier, u.wmo));
-                            ++labelled;
-                        }
+                    for (; file.nextUpperAirStation(u, false); ++labelled)
+                        label(u.latitude, -u.longitude, idOrWmo(u.identifier, u.wmo));
                 }
             }
             if (labelled == 0)

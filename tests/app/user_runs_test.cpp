@@ -540,11 +540,8 @@ TEST_F(UserRuns, DistanceRingsAreDrawnInKilometresOrTheSetSaysWhyNot) {
 
 // ---------------------------------------------------------------------------
 // STID on a model file labels every station of the table; on an observation
-// file, at a level, the stations that report there, as STWX draws them. The
-// observation file of DEC1505S12.QAV holds three upper-air stations: the
-// first reports at 925, 850 and 700 hPa, the second at 850, the third at
-// 700. A level without reports (500, the file's level, or 300) fails both
-// words alike.
+// file, at a level, every upper-air station of the file, whatever the level.
+// A set that labels nothing fails, as an STWX that draws nothing does.
 
 TEST_F(UserRuns, StationIdentifiersFollowTheRuleOfTheStationModels) {
     std::vector<std::string> table;
@@ -553,24 +550,37 @@ TEST_F(UserRuns, StationIdentifiersFollowTheRuleOfTheStationModels) {
     EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "STID\n"), kDone) << log << terminal;
     EXPECT_TRUE(logHas("STATIONID: " + std::to_string(table.size()) + " STATIONS OF DATA\\STNID.DAT LABELLED")) << log;
 
+    // DEC1505S12.DAT holds three upper-air stations (OUN, AMA, DDC): each is
+    // labelled at every pressure level, whether or not it reports there.
+    // STWX draws only the stations that report at the level: none at 300.
     struct Case {
         const char* line;
-        int labelled;  // -1: no reports, the set fails
+        int labelled;  // -1: nothing drawn, the set fails
     };
-    const Case cases[] = {{"STID 925", 1}, {"STID 850", 2}, {"STID 700", 2},
-                          {"STID", -1},    {"STID 500", -1}, {"STID 300", -1}, {"STWX 300", -1}};
+    const Case cases[] = {{"STID 925", 3}, {"STID 850", 3}, {"STID 700", 3}, {"STID", 3},
+                          {"STID 500", 3}, {"STID 300", 3}, {"STWX 300", -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const int status = runMacro({"DEC1505S12.QAV"}, std::string(c.line) + "\n");
         if (c.labelled < 0) {
             EXPECT_EQ(status, kMacroFailed) << log;
-            const std::string level = std::string(c.line).size() > 4 ? std::string(c.line).substr(5) : "500";
-            EXPECT_EQ(failedSets(), std::string(c.line) + ": NO STATION REPORTS AT " + level +
+            EXPECT_EQ(failedSets(), std::string(c.line) + ": NO STATION REPORTS AT " + std::string(c.line).substr(5) +
                                         " HPA IN .\\OBS\\DEC1505S12.DAT\n");
         } else {
             EXPECT_EQ(status, kDone) << log << terminal;
             EXPECT_TRUE(logHas("STATIONID: " + std::to_string(c.labelled) + " STATIONS LABELLED")) << log;
         }
+    }
+
+    // An observation file that holds no upper-air station: STID at a level
+    // labels none and fails as STWX does.
+    const std::string whole = readText(scratchDir() / "OBS" / "DEC1505S12.DAT");
+    const size_t surfaceEnd = whole.find('\n', whole.find('\n', whole.find(" **** 99999")) + 1) + 1;
+    writeText("OBS/DEC1505S12.DAT", whole.substr(0, surfaceEnd));
+    for (const char* line : {"STID 500", "STWX 500"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(runMacro({"DEC1505S12.QAV"}, std::string(line) + "\n"), kMacroFailed) << log;
+        EXPECT_EQ(failedSets(), std::string(line) + ": NO STATION REPORTS AT 500 HPA IN .\\OBS\\DEC1505S12.DAT\n");
     }
 }
 
@@ -715,6 +725,24 @@ const RecordedRun kRecordedRuns[] = {
      "",
      "",
      {{"V11", "2b790123c48bd139"}, {"V12", "bfa98578dd1da0d0"}}},
+    // Each set ends as what it made.
+    {"limits of three characters", {"SAMPLE.QAV"}, "SAVS G20&TEMP 850 G20 L-30\nTEMP 850 G-20 L020\nSAVS LIM\n", "RUN.", 3,
+     "SAVS G20&TEMP 850 G20 L-30: LOWER LIMIT G20 IS UNUSABLE: A LIMIT HAS 4 CHARACTERS (G020 FOR 20)\n", "",
+     {{"LIM", "df952d6f2d5e837b"}}},
+    {"a dump of a vector and a dump of a failed set", {"SAMPLE.QAV"},
+     "DUMP WIND 500\nDUMP HGHT 500 C020\n", "RUN.", 3,
+     "DUMP HGHT 500 C020: CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR: 57 LINES 20 APART, LIMIT 50\n",
+     "73x37 -26.11 48.91 6.82", {}},
+    {"a picture name ended by & beside another delimiter", {"SAMPLE.QAV"}, "SAVS X;&HGHT 500\n", "RUN.", 0, "", "",
+     {{"X", "44a6b4252b6c03a2"}}},
+    {"two point words on a line, and words the sets could not read", {"SAMPLE.QAV"},
+     "BUFK LAT35.00N LON100.00W&BUFK STIDKOUN\nDCMP 99999\nCNUM 1.5\nHGHT 500 CABC\nSFHR ABC\nENDS X\n", "RUN.", 3,
+     "DCMP 99999: DCMP REFUSED: GRID 99999 IS NOT IN THE GRID TABLE (DCMP 211)\n"
+     "CNUM 1.5: CNUM REFUSED: 1.5 IS NO WHOLE NUMBER: THE COUNT OF CONTOUR LEVELS IS UNCHANGED (CNUM 100)\n"
+     "HGHT 500 CABC: WORD CABC NOT READ: NO FIELD CABC, AND NO CONTOUR INTERVAL (C060)\n"
+     "SFHR ABC: SFHR REFUSED: ABC IS NO FORECAST HOUR (SFHR 24)\n"
+     "ENDS X: WORD X NOT READ: ENDS TAKES NO WORD AFTER IT\n",
+     "", {}},
     {"macro called with ':' (each line laid over the one before)",
      {"SAMPLE.QAV"},
      "HGHT 500 C060\nTEMP 850 C004 DASH\nSAVS COL\n",
@@ -786,9 +814,9 @@ const RecordedRun kRecordedRuns[] = {
     {"a refused background", {"SAMPLE.QAV"}, "BSMP USA\nHGHT 500\nSAVS BUSA\n", "RUN.", 3, "BSMP USA: MAP BACKGROUND NOT CHANGED: MAP FILE DATA\\USA.MAP IS DAMAGED: THE FILE ENDS AFTER RECORD 151 WITHOUT ITS END MARK - IT IS CUT SHORT\n", "",
      {{"BUSA", "7e8cd20f147bdbe7"}}, cutTheMapOfTheStates},
     {"station identifiers of a model file", {"SAMPLE.QAV"}, "STID\nSAVS SI1\n", "RUN.", 0, "", "", {{"SI1", "d3224114291d91bb"}}},
-    {"station identifiers at a level without reports", {"DEC1505S12.QAV"}, "STID 300\n", "RUN.", 3, "STID 300: NO STATION REPORTS AT 300 HPA IN .\\OBS\\DEC1505S12.DAT\n", "", {}},
+    {"station identifiers at a level without reports", {"DEC1505S12.QAV"}, "STID 300\n", "RUN.", 0, "", "", {}},
     {"station identifiers at a level with reports", {"DEC1505S12.QAV"}, "STID 850\nSAVS SI2\n", "RUN.", 0, "", "",
-     {{"SI2", "a89454b1a0460d1d"}}},
+     {{"SI2", "06f6b4d8619cbf9e"}}},
 };
 
 TEST_F(UserRuns, RecordedOutcomesStayAsRecorded) {
