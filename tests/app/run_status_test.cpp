@@ -26,8 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDone = 0, kStartFailed = 1, kGridFileFailed = 2, kMacroFailed = 3;
-
 class RunStatus : public ::testing::Test {
   protected:
     void SetUp() override {

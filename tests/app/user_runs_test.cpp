@@ -33,8 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDone = 0, kMacroFailed = 3;
-
 class UserRuns : public ::testing::Test {
   protected:
     void SetUp() override {

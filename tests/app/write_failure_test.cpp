@@ -28,8 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWriteDone = 0, kWriteMacroFailed = 3;
-
 class WriteFailure : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -64,7 +62,7 @@ class WriteFailure : public ::testing::Test {
     static std::string bytesOf(const std::string& relative) { return readText(scratchDir() / relative); }
     // A good page, recorded by the line that will fail afterwards.
     std::string recordGoodPage() {
-        EXPECT_EQ(runMacro("SAVE WX1 HGHT 500\n"), kWriteDone) << log;
+        EXPECT_EQ(runMacro("SAVE WX1 HGHT 500\n"), kDone) << log;
         const std::string good = bytesOf("PRTFIL/WX1.SVG");
         EXPECT_GT(good.size(), 1000u);
         return good;
@@ -113,7 +111,7 @@ TEST_F(WriteFailure, APageIsReplacedOnlyWhenItsSetSucceededAndItWasWritten) {
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(std::string(c.lines) + " " + c.fault);
         writeText("PRTFIL/WX1.SVG", good);
-        EXPECT_EQ(runMacro(c.lines, c.fault), kWriteMacroFailed) << log;
+        EXPECT_EQ(runMacro(c.lines, c.fault), kMacroFailed) << log;
         EXPECT_TRUE(logHas(c.reason)) << log;
         EXPECT_TRUE(bytesOf(c.kept) == good) << "the page was replaced";
         EXPECT_EQ(temporariesLeft(), std::vector<std::string>{});
@@ -130,13 +128,13 @@ TEST_F(WriteFailure, ThePrinterPageThatCannotBeWrittenFailsItsSet) {
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.fault);
-        EXPECT_EQ(runMacro(c.lines, c.fault), kWriteMacroFailed) << log;
+        EXPECT_EQ(runMacro(c.lines, c.fault), kMacroFailed) << log;
         EXPECT_TRUE(logHas(c.reason)) << log;
         EXPECT_FALSE(fs::exists(scratchDir() / "PRTFIL" / "&PRT.SVG"));
         EXPECT_EQ(temporariesLeft(), std::vector<std::string>{});
     }
     // Written, the same line ends well.
-    EXPECT_EQ(runMacro("HGHT 500&POPT P\n"), kWriteDone) << log;
+    EXPECT_EQ(runMacro("HGHT 500&POPT P\n"), kDone) << log;
     EXPECT_TRUE(fs::exists(scratchDir() / "PRTFIL" / "&PRT.SVG"));
 }
 
@@ -176,13 +174,13 @@ TEST_F(WriteFailure, EveryWriterKeepsTheOldFileAndSaysWhy) {
         if (std::string(c.kept) == "MAPFIL/MAP.IDX") {
             writeText(c.kept, std::string(36, '\0'));
         } else {
-            ASSERT_EQ(runMacro(c.lines), kWriteDone) << log;
+            ASSERT_EQ(runMacro(c.lines), kDone) << log;
         }
         const std::string good = bytesOf(c.kept);
         ASSERT_FALSE(good.empty());
         const auto filesBefore = std::distance(fs::recursive_directory_iterator(scratchDir() / "MAPFIL"),
                                                fs::recursive_directory_iterator());
-        EXPECT_EQ(runMacro(c.lines, c.fault), kWriteMacroFailed) << log;
+        EXPECT_EQ(runMacro(c.lines, c.fault), kMacroFailed) << log;
         EXPECT_TRUE(logHas(c.reason)) << log;
         // The failed set is failed by the write, not by a notice said after it.
         const auto failed = failedSets();
@@ -225,16 +223,16 @@ TEST_F(WriteFailure, AnAreaThatCannotBeKeptFailsItsSet) {
 // macro goes on with its lines as always; a line that draws well makes the
 // screen worth saving again.
 TEST_F(WriteFailure, APictureOfAScreenAFailedLineDrewIsNotSaved) {
-    ASSERT_EQ(runMacro("TEMP 850\nSAVS H500\n"), kWriteDone) << log;
+    ASSERT_EQ(runMacro("TEMP 850\nSAVS H500\n"), kDone) << log;
     const std::string older = bytesOf("PRTFIL/H500.PNG");
     ASSERT_GT(older.size(), 1000u);
-    EXPECT_EQ(runMacro("HGHT 1234\nSAVS H500\n"), kWriteMacroFailed) << log;
+    EXPECT_EQ(runMacro("HGHT 1234\nSAVS H500\n"), kMacroFailed) << log;
     EXPECT_TRUE(
         logHas("MSG 1:  PICTURE NOT WRITTEN: H500.PNG: NO CHART DRAWN SINCE A LINE FAILED"))
         << log;
     EXPECT_TRUE(bytesOf("PRTFIL/H500.PNG") == older) << "the good picture was replaced";
     // A good line after the failed one: the picture is of it.
-    EXPECT_EQ(runMacro("HGHT 1234\nHGHT 500\nSAVS H500\n"), kWriteMacroFailed) << log;
+    EXPECT_EQ(runMacro("HGHT 1234\nHGHT 500\nSAVS H500\n"), kMacroFailed) << log;
     EXPECT_FALSE(logHas("PICTURE NOT WRITTEN")) << log;
     EXPECT_FALSE(bytesOf("PRTFIL/H500.PNG") == older);
 }
@@ -243,7 +241,7 @@ TEST_F(WriteFailure, APictureOfAScreenAFailedLineDrewIsNotSaved) {
 // the run fails.
 TEST_F(WriteFailure, AnEmptyPageIsNotShownAsIfItHeldAChart) {
     writeText("PRTFIL/WX1.SVG", "");
-    EXPECT_EQ(runMacro("HGHT 500\nWX1;\n"), kWriteMacroFailed) << log;
+    EXPECT_EQ(runMacro("HGHT 500\nWX1;\n"), kMacroFailed) << log;
     EXPECT_TRUE(logHas("MSG 2:  PAGE PRTFIL\\WX1.SVG IS EMPTY: NOTHING TO SHOW")) << log;
 }
 
@@ -332,7 +330,7 @@ class SmallDisk : public WriteFailure {
 TEST_F(SmallDisk, AFullOrReadOnlyPageFolderKeepsTheGoodPage) {
     const std::string good = recordGoodPage();
     fill();
-    EXPECT_EQ(runMacro("SAVE WX1 HGHT 500\n"), kWriteMacroFailed) << log;
+    EXPECT_EQ(runMacro("SAVE WX1 HGHT 500\n"), kMacroFailed) << log;
     EXPECT_TRUE(logHas("CANNOT WRITE PRTFIL\\WX1.SVG: NO SPACE LEFT ON THE DISK")) << log;
     EXPECT_TRUE(bytesOf("PRTFIL/WX1.SVG") == good) << "the page was cut";
     EXPECT_EQ(temporariesLeft(), std::vector<std::string>{});
@@ -340,11 +338,11 @@ TEST_F(SmallDisk, AFullOrReadOnlyPageFolderKeepsTheGoodPage) {
     fs::remove(folder / "FILLER.DAT");
     ASSERT_EQ(::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k"), 0)
         << std::strerror(errno);
-    EXPECT_EQ(runMacro("HGHT 500\nWX1;\n"), kWriteDone) << log;
+    EXPECT_EQ(runMacro("HGHT 500\nWX1;\n"), kDone) << log;
     EXPECT_FALSE(logHas("NOT FOUND")) << log;
-    EXPECT_EQ(runMacro("HGHT 500&POPT P\n"), kWriteMacroFailed) << log;
+    EXPECT_EQ(runMacro("HGHT 500&POPT P\n"), kMacroFailed) << log;
     EXPECT_TRUE(logHas("PAGE FILE PRTFIL\\&PRT.SVG CANNOT BE WRITTEN: THE DISK IS READ-ONLY")) << log;
-    EXPECT_EQ(runMacro("HGHT 500\nSAVS H500\n"), kWriteMacroFailed) << log;
+    EXPECT_EQ(runMacro("HGHT 500\nSAVS H500\n"), kMacroFailed) << log;
     EXPECT_TRUE(logHas("PICTURE NOT WRITTEN: H500.PNG: THE DISK IS READ-ONLY")) << log;
     EXPECT_TRUE(bytesOf("PRTFIL/WX1.SVG") == good);
 }

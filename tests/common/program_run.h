@@ -14,6 +14,10 @@
 
 namespace kest::test {
 
+// The statuses the program ends with: the run was done, the program could
+// not start, the grid file could not be opened, a command set failed.
+inline constexpr int kDone = 0, kStartFailed = 1, kGridFileFailed = 2, kMacroFailed = 3;
+
 // The program beside the test programs' folder (build/kestovarn); empty
 // when the test program's own place cannot be read.
 inline std::filesystem::path programPath() {
