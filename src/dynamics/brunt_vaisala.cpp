@@ -7,6 +7,7 @@
 
 #include "core/grid.h"
 #include "core/log.h"
+#include "core/physical_constants.h"
 #include "dynamics/vertical_levels.h"
 #include "griddata/field_request.h"
 #include "griddata/state.h"
@@ -17,9 +18,7 @@
 namespace kest {
 namespace {
 
-constexpr double kBvGravity = 9.80616;
 constexpr double kHypsometric = 29.271399;  // R/g, m/K
-constexpr double kKappa = 0.2857143;
 constexpr double kTwoPi = 6.2831855;
 
 enum class Kind { Pressure, Isentropic, Height };
@@ -120,7 +119,7 @@ void CALCBVF(std::span<float> grids, int32_t nx, int32_t ny, int mode, int k, in
         for (size_t i = 0; i < n; ++i) {
             if (core::isMissing(p1[i]) || core::isMissing(p2[i])) continue;
             const double pm = 0.5 * (p1[i] + p2[i]), dp = std::fabs(double(p1[i]) - p2[i]);
-            if (pm > 0.0) dz[i] = float(dp / pm * std::pow(0.001 * pm, kKappa) * kHypsometric * thetaMean);
+            if (pm > 0.0) dz[i] = float(dp / pm * std::pow(0.001 * pm, core::kKappa) * kHypsometric * thetaMean);
         }
         std::fill(dTheta.begin(), dTheta.end(), float(std::abs(t1 - t2)));
         std::fill(meanTheta.begin(), meanTheta.end(), float(thetaMean));
@@ -174,7 +173,7 @@ void CALCBVF(std::span<float> grids, int32_t nx, int32_t ny, int mode, int k, in
         float r = kMissing;
         if (!core::isMissing(dz[i]) && !core::isMissing(dTheta[i]) && !core::isMissing(meanTheta[i]) &&
             dz[i] != 0.0f && meanTheta[i] != 0.0f) {
-            const double n2 = kBvGravity * dTheta[i] / (double(dz[i]) * meanTheta[i]);
+            const double n2 = core::kGravity * dTheta[i] / (double(dz[i]) * meanTheta[i]);
             if (mode == 1)
                 r = float(n2);
             else if (n2 > 0.0)

@@ -7,6 +7,7 @@
 
 #include "core/grid.h"
 #include "core/log.h"
+#include "core/physical_constants.h"
 #include "gridmath/finite_differences.h"
 #include "gridmath/grid_kernels.h"
 #include "gridmath/stack_slots.h"
@@ -165,7 +166,7 @@ void WGEOSX(std::span<float> stack, std::span<Word> labels, int32_t nx, int32_t 
             dzdy[p] = kMissing;
             return;
         }
-        const float gf = kGravity / cor;
+        const float gf = float(core::kGravity) / cor;
         z[p] = -gf * zy;
         dzdy[p] = gf * zx;
     });

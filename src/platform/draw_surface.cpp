@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QString>
+#include <numbers>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -632,7 +633,7 @@ void DrawSurface::marker(double ux, double uy, MarkerKind kind, int sizePixels) 
         case MarkerKind::Star: {
             QPolygonF star;
             for (int k = 0; k < 10; ++k) {
-                const double a = M_PI / 2 + k * M_PI / 5;
+                const double a = std::numbers::pi / 2 + k * std::numbers::pi / 5;
                 const double rr = (k % 2 == 0) ? r : r * 0.4;
                 star << QPointF(c.x() + rr * std::cos(a), c.y() - rr * std::sin(a));
             }

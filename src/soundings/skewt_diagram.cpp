@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/physical_constants.h"
 #include "core/textio.h"
 #include "settings/state.h"
 #include "soundings/diagram_pen.h"
@@ -238,7 +239,7 @@ void DRY_ADIABAT() {
     for (int theta = -70; theta <= 350; theta += 10) {
         for (int k = 0; k < 20; ++k) {
             const float p = 1050.0f - 50.0f * float(k);
-            const float t = (float(theta) + 273.15f) / std::pow(1000.0f / p, 0.2857143f) - 273.15f;
+            const float t = (float(theta) + 273.15f) / std::pow(1000.0f / p, float(core::kKappa)) - 273.15f;
             if (k == 0)
                 soundings::moveToPixel(column(t, p), row(p));
             else

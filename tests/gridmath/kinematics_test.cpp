@@ -138,7 +138,7 @@ TEST(Kinematics, GeostrophicWindOfTheFlatFixture) {
     Flat::useHeader();
     const Grid dmap = Flat::interval(), f = Flat::constant(Flat::coriolis);
     KinematicsStack st;
-    st.put(1, Flat::ofXY([](float x, float y) { return 5500.0f - Flat::coriolis * kKinA / kGravity * x * y; }));
+    st.put(1, Flat::ofXY([](float x, float y) { return 5500.0f - Flat::coriolis * kKinA / Flat::gravity * x * y; }));
     int32_t count = 1, status = -1;
     WGEOSX(st.grids, st.labels, kKinNx, kKinNy, count, dmap.data(), f.data(), 1, kKinNx, 1, kKinNy, status);
     EXPECT_EQ(status, 0);
@@ -171,8 +171,8 @@ TEST(Kinematics, CoriolisNearZeroGivesNoGeostrophicWind) {
     for (int i = 1; i <= kKinNx; ++i) {
         EXPECT_EQ(st.get(1)[Flat::k(i, 4)], kMissing);
         EXPECT_EQ(st.get(2)[Flat::k(i, 4)], kMissing);
-        EXPECT_NEAR(st.get(2)[Flat::k(i, 5)], kGravity / -2.0e-7f * 1e-4f, 1.0f);
-        EXPECT_NEAR(st.get(2)[Flat::k(i, 6)], kGravity / 1e-4f * 1e-4f, 1e-4f);
+        EXPECT_NEAR(st.get(2)[Flat::k(i, 5)], Flat::gravity / -2.0e-7f * 1e-4f, 1.0f);
+        EXPECT_NEAR(st.get(2)[Flat::k(i, 6)], Flat::gravity / 1e-4f * 1e-4f, 1e-4f);
     }
 }
 
