@@ -129,11 +129,6 @@ bool readHour(const std::string& item, int& hour) {
     return true;
 }
 
-struct DialogTrace {
-    explicit DialogTrace(const char* name) : name_(name) { core::traceStart(name_); }
-    ~DialogTrace() { core::traceEnd(name_); }
-    const char* name_;
-};
 
 // Waits for OK (true) or the other button (false).
 bool confirmed(TabbedDialog& d, int ok, int cancel) {
@@ -172,7 +167,7 @@ bool readDisplayList(const char* file, int width, std::vector<std::string>& item
 
 void MENUSPECSFORECASTENTRY(int& status) {
     using namespace app;
-    DialogTrace trace("MenuSpecsForecastEntry (MSFE)");
+    core::TraceScope trace("MenuSpecsForecastEntry (MSFE)");
     status = 999;
     auto& fs = griddataState().fieldSelection;
     std::vector<std::string> items;
@@ -224,7 +219,7 @@ void MENUSPECSFORECASTENTRY(int& status) {
 
 void MENUSPECSVERTICALENTRY(int& status) {
     using namespace app;
-    DialogTrace trace("MenuSpecsVerticalEntry (MSVE)");
+    core::TraceScope trace("MenuSpecsVerticalEntry (MSVE)");
     status = 999;
     auto& fs = griddataState().fieldSelection;
     // The levels of the hour in use: a line's hour word may have changed the

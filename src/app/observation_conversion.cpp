@@ -41,8 +41,6 @@ enum : int {
 
 constexpr const char* kCaption = "Convert Observation Data";
 
-bool observationTracing() { return (core::traceFlag() & 1) != 0; }
-
 std::string twoDigits(int n) {
     char b[16];
     std::snprintf(b, sizeof b, "%02d", n);
@@ -260,7 +258,7 @@ ObservationArguments observationArguments(const ObservationRequest& r) {
 }  // namespace app
 
 void INGESTOBS() {
-    if (observationTracing()) core::logLine("INGESTOBS start");
+    if (core::tracing()) core::logLine("INGESTOBS start");
     Proposal p = propose();
     auto dialog = platform::dialogPlatform().openTabbedDialog(dialogSpec());
     if (dialog) {
@@ -299,7 +297,7 @@ void INGESTOBS() {
         }
         if (dialog) dialog->close();
     }
-    if (observationTracing()) core::logLine("INGESTOBS end");
+    if (core::tracing()) core::logLine("INGESTOBS end");
 }
 
 }  // namespace kest

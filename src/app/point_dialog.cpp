@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/internal.h"
 #include "app/lookup_dialog.h"
 #include "app/state.h"
 #include "core/file_writer.h"
@@ -119,14 +120,6 @@ void toEarth(int gx, int gy, float& lat, float& lon) {
     W3FB05(maps::readColumnOf(float(gx)) - mp.workPoleI, float(gy) - mp.workPoleJ, mp.workXmeshl, mp.ORIENT,
            mp.LAT1, mp.LON1,
            mp.workTrulat, mp.ProjectionCode, lat, lon);
-}
-
-char upperChar(const std::string& text) {
-    return text.empty() ? ' ' : char(std::toupper(static_cast<unsigned char>(text[0])));
-}
-
-double pointLeading(const std::string& text, int width) {
-    return core::readF(text.substr(0, std::min(text.size(), size_t(width))), 1, width).value_or(0.0);
 }
 
 // What the dialog's fields hold.
@@ -281,7 +274,7 @@ class PointDialog {
             putPoint();
             putType();
         } else if (!now.samePoint(shown_)) {
-            const char latLetter = upperChar(now.latitudeLetter), lonLetter = upperChar(now.longitudeLetter);
+            const char latLetter = app::firstUpper(now.latitudeLetter), lonLetter = app::firstUpper(now.longitudeLetter);
             const float lat = latLetter == 'N'   ? float(now.latitude)
                               : latLetter == 'S' ? -float(now.latitude)
                                                  : 0.0f;
@@ -308,8 +301,8 @@ class PointDialog {
 
     // Latitude, its letter, longitude, its letter of a table or station entry.
     void takeEntries(const std::vector<std::string>& e) {
-        const float lat = float(pointLeading(e[0], 10)), lon = float(pointLeading(e[2], 10));
-        setPoint(upperChar(e[1]) == 'S' ? -lat : lat, upperChar(e[3]) == 'E' ? -lon : lon);
+        const float lat = float(app::leadingReal(e[0], 10)), lon = float(app::leadingReal(e[2], 10));
+        setPoint(app::firstUpper(e[1]) == 'S' ? -lat : lat, app::firstUpper(e[3]) == 'E' ? -lon : lon);
     }
 
     bool mapSelect() {
@@ -345,7 +338,7 @@ class PointDialog {
         }
         const std::string lat = core::trim(core::fmtF(dialog_->getReal(kPointLatitude), 10, 2));
         const std::string lon = core::trim(core::fmtF(dialog_->getReal(kPointLongitude), 10, 2));
-        const std::string latLetter(1, upperChar(dialog_->getText(kPointLatitudeLetter)));
+        const std::string latLetter(1, app::firstUpper(dialog_->getText(kPointLatitudeLetter)));
         const std::string lonText = dialog_->getText(kPointLongitudeLetter);
         const std::string lonLetter = lonText.empty() ? std::string(" ") : lonText.substr(0, 1);
         std::string line =
@@ -425,7 +418,7 @@ int MENUDISPLAYSNDHDOBUFTRJENTRY(std::string& commandLine) {
     core::traceStart("MenuDisplaySndHdoBufTrjEntry (MDSHBT)");
     app::PointDialog dialog;
     const int status = dialog.run(commandLine);
-    if (core::traceFlag() & 1)
+    if (core::tracing())
         core::logLine("MenuDisplaySndHdoBufTrjEntry (MDSHBT) END " + std::to_string(status));
     return status;
 }

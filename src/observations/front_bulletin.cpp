@@ -224,7 +224,7 @@ void CHECKFRNTFILE(LineFile& bulletin, bool& highResolution) {
     }
     bulletin.rewind();
     observations::startWordReader();
-    if (core::traceFlag() & 1)
+    if (core::tracing())
         core::logLine(std::string("CHECKFRNTFILE end ") + (highResolution ? "T" : "F"));
 }
 

@@ -107,7 +107,7 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
     auto& ps = graphicsState().plotState;
     auto& ccb = pv.contourControlBlock;
     auto& ct = settingsState().colourTable;
-    const bool trace = (core::traceFlag() & 1) != 0;
+    const bool trace = core::tracing();
     if (trace) core::traceStart("DOQCON");
 
     // 1.

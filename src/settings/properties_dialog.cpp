@@ -31,8 +31,6 @@ constexpr int kColourMaximum = 255;
 constexpr double kRealMinimum = -9999.9999;
 constexpr double kRealMaximum = 99999.9999;
 
-bool dialogTracing() { return (core::traceFlag() & 1) != 0; }
-
 RgbColour& colourOf(SettingsFileValues& v, int line) {
     SettingsLineField f = settingsLineField(v, line);
     // Every colour line binds three integers of one RgbColour, red first.
@@ -681,7 +679,7 @@ bool directoryLineText(const std::string& chosenFolder, std::string& text) {
 
 void PROPERTIESCONFIG() {
     using namespace settings;
-    if (dialogTracing()) core::logLine("PROPERTIESCONFIG Start");
+    if (core::tracing()) core::logLine("PROPERTIESCONFIG Start");
     PropertiesWorkingCopy& copy = settingsState().propertiesWorkingCopy;
     PropertiesWorkingCopy read = copy;
     int found = 0;
@@ -722,7 +720,7 @@ void PROPERTIESCONFIG() {
             dialog->close();
         }
     }
-    if (dialogTracing()) core::logLine("PROPERTIESCONFIG end");
+    if (core::tracing()) core::logLine("PROPERTIESCONFIG end");
 }
 
 }  // namespace kest
