@@ -51,12 +51,7 @@ platform::TabbedDialogSpec dialogSpec() {
     using namespace platform;
     auto control = [](ControlKind kind, int id, std::string text, int row, int column, int lo = 0, int hi = 0,
                       int group = 0) {
-        ControlSpec c;
-        c.kind = kind;
-        c.id = id;
-        c.text = std::move(text);
-        c.row = row;
-        c.column = column;
+        ControlSpec c = controlAt(kind, id, std::move(text), row, column);
         c.minimum = lo;
         c.maximum = hi;
         c.group = group;

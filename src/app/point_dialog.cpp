@@ -41,32 +41,23 @@ constexpr const char* kChoiceLog[7] = {"",
                                        "MDCE: CHOOSE TRAJECTORY"};
 
 TabbedDialogSpec pointSpec() {
-    auto control = [](ControlKind kind, int id, const char* text, int row, int column) {
-        ControlSpec c;
-        c.kind = kind;
-        c.id = id;
-        c.text = text;
-        c.row = row;
-        c.column = column;
-        return c;
-    };
     auto radio = [&](int id, const char* text, int row, int column, int group) {
-        ControlSpec c = control(ControlKind::Radio, id, text, row, column);
+        ControlSpec c = controlAt(ControlKind::Radio, id, text, row, column);
         c.group = group;
         return c;
     };
     auto real = [&](int id, int row, double high) {
-        ControlSpec c = control(ControlKind::RealField, id, "", row, 1);
+        ControlSpec c = controlAt(ControlKind::RealField, id, "", row, 1);
         c.realMaximum = high;
         return c;
     };
     auto letter = [&](int id, int row) {
-        ControlSpec c = control(ControlKind::TextField, id, "", row, 2);
+        ControlSpec c = controlAt(ControlKind::TextField, id, "", row, 2);
         c.maxLength = 1;
         return c;
     };
     auto grid = [&](int id, int row) {
-        ControlSpec c = control(ControlKind::IntegerSpin, id, "", row, 1);
+        ControlSpec c = controlAt(ControlKind::IntegerSpin, id, "", row, 1);
         c.minimum = -99999;
         c.maximum = 99999;
         return c;
@@ -82,23 +73,23 @@ TabbedDialogSpec pointSpec() {
         radio(kPointTephigram, "Tephigram", 0, 2, 1), radio(kPointHodograph, "Hodograph", 1, 0, 1),
         radio(kPointBufkit, "BUFKIT", 1, 1, 1),        radio(kPointTrajectory, "Trajectory", 1, 2, 1)};
     BoxSpec point{"Point", true, 1, 0, 1, 1, {}};
-    point.controls = {control(ControlKind::Label, 0, "Latitude", 0, 0),
+    point.controls = {controlAt(ControlKind::Label, 0, "Latitude", 0, 0),
                       real(kPointLatitude, 0, 90.0),
                       letter(kPointLatitudeLetter, 0),
-                      control(ControlKind::Label, 0, "Longitude", 1, 0),
+                      controlAt(ControlKind::Label, 0, "Longitude", 1, 0),
                       real(kPointLongitude, 1, 180.0),
                       letter(kPointLongitudeLetter, 1),
-                      control(ControlKind::Label, 0, "Grid Location X", 2, 0),
+                      controlAt(ControlKind::Label, 0, "Grid Location X", 2, 0),
                       grid(kPointGridX, 2),
-                      control(ControlKind::Label, 0, "Grid Location Y", 3, 0),
+                      controlAt(ControlKind::Label, 0, "Grid Location Y", 3, 0),
                       grid(kPointGridY, 3)};
     BoxSpec direction{"Trajectory", true, 2, 0, 1, 1, {}};
     direction.controls = {radio(kPointForward, "Forward Trajectory", 0, 0, 2),
                           radio(kPointBackward, "Backward Trajectory", 0, 1, 2)};
     BoxSpec buttons{"", false, 3, 0, 1, 1, {}};
-    buttons.controls = {control(ControlKind::Button, kPointLookup, "Lookup", 0, 0),
-                        control(ControlKind::Button, kPointStation, "Station ID", 0, 1),
-                        control(ControlKind::Button, kPointMapSelect, "Map Select", 0, 2)};
+    buttons.controls = {controlAt(ControlKind::Button, kPointLookup, "Lookup", 0, 0),
+                        controlAt(ControlKind::Button, kPointStation, "Station ID", 0, 1),
+                        controlAt(ControlKind::Button, kPointMapSelect, "Map Select", 0, 2)};
     spec.pages.push_back({0, kTitle, {types, point, direction, buttons}});
     return spec;
 }

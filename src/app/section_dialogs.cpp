@@ -36,40 +36,19 @@ struct PointFields {
 };
 
 ControlSpec real(int id, int row, int column, double high) {
-    ControlSpec c;
-    c.kind = ControlKind::RealField;
-    c.id = id;
-    c.row = row;
-    c.column = column;
+    ControlSpec c = controlAt(ControlKind::RealField, id, "", row, column);
     c.realMaximum = high;
     return c;
 }
 ControlSpec text(int id, int row, int column, int length) {
-    ControlSpec c;
-    c.kind = ControlKind::TextField;
-    c.id = id;
-    c.row = row;
-    c.column = column;
+    ControlSpec c = controlAt(ControlKind::TextField, id, "", row, column);
     c.maxLength = length;
     return c;
 }
 ControlSpec label(const char* t, int row, int column = 0, int span = 1) {
-    ControlSpec c;
-    c.kind = ControlKind::Label;
-    c.text = t;
-    c.row = row;
-    c.column = column;
-    c.columnSpan = span;
-    return c;
+    return controlAt(ControlKind::Label, 0, t, row, column, span);
 }
-ControlSpec button(int id, const char* t, int column) {
-    ControlSpec c;
-    c.kind = ControlKind::Button;
-    c.id = id;
-    c.text = t;
-    c.column = column;
-    return c;
-}
+ControlSpec button(int id, const char* t, int column) { return controlAt(ControlKind::Button, id, t, 0, column); }
 
 TabbedDialogSpec crossSpec() {
     TabbedDialogSpec spec;
@@ -303,12 +282,8 @@ int MENUDISPLAYCROSSENTRY(std::string& commandLine) {
     using namespace platform;
     using namespace app;
     constexpr const char* kCaption = "Cross Section Setup";
-    core::traceStart("MenuDisplayCrossEntry (MDCE)");
     int status = 999;
-    struct End {
-        int& st;
-        ~End() { core::traceEnd("MenuDisplayCrossEntry (MDCE) " + std::to_string(st)); }
-    } end{status};
+    const StatusTrace trace("MenuDisplayCrossEntry (MDCE)", status);
     auto& S = sectionsState();
     const auto& stored = mapsState().sectionAndDisplayState.CrossSectionEndPoints;
 
@@ -439,12 +414,8 @@ int MENUDISPLAYTIMEENTRY(std::string& commandLine) {
     using namespace platform;
     using namespace app;
     constexpr const char* kCaption = "Time Section Setup";
-    core::traceStart("MenuDisplayTimeEntry (MDTE)");
     int status = 999;
-    struct End {
-        int& st;
-        ~End() { core::traceEnd("MenuDisplayTimeEntry (MDTE) " + std::to_string(st)); }
-    } end{status};
+    const StatusTrace trace("MenuDisplayTimeEntry (MDTE)", status);
     auto& S = sectionsState();
 
     // The opening.
