@@ -28,27 +28,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class WriteFailure : public ::testing::Test {
+class WriteFailure : public ProgramRunTest {
   protected:
-    void SetUp() override {
-        if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
-        installFreshFolder();
-    }
     // Runs the sample with a macro of the given lines; `fault` is the
     // writing routine's seam for the run ("" none). The exit status.
     int runMacro(const std::string& lines, const std::string& fault = "") {
         writeText("MACROS/RUN.CMD", lines);
-        fs::remove(scratchDir() / "KESTOVARN.LOG");
         if (!fault.empty()) setenv("KEST_WRITE_FAULT", fault.c_str(), 1);
-        const auto r = runProgramUnattended({"SAMPLE.QAV", "RUN."});
+        const int status = run({"SAMPLE.QAV", "RUN."});
         unsetenv("KEST_WRITE_FAULT");
-        EXPECT_TRUE(r.started);
-        EXPECT_FALSE(r.crashed) << r.output;
-        output = r.output;
-        log = readText(scratchDir() / "KESTOVARN.LOG");
-        return r.exitCode;
+        return status;
     }
-    bool logHas(const std::string& text) const { return log.find(text) != std::string::npos; }
     // The temporaries the writing routine leaves beside a target it failed
     // to write: there must be none anywhere in the folder.
     static std::vector<std::string> temporariesLeft() {
@@ -75,8 +65,6 @@ class WriteFailure : public ::testing::Test {
             out.push_back(log.substr(at, log.find('\n', at) - at));
         return out;
     }
-
-    std::string log, output;
 };
 
 struct FaultCase {
