@@ -29,6 +29,10 @@ inline constexpr double kEarthRadiusM = kEarthRadiusKm * 1000.0;
 // to four figures: the Coriolis parameter f = 2 Omega sin(latitude).
 inline constexpr double kEarthAngularVelocity = 7.292e-5;
 
+// A knot in metres per second: 1852 m an hour, to six places as the
+// observation reports' winds are converted.
+inline constexpr double kMetresPerSecondPerKnot = 0.514444;
+
 // Gravity (m s-2): 9.80616, the acceleration at sea level at 45 degrees of
 // latitude (Smithsonian Meteorological Tables, List 1951), as the NCEP codes
 // use it: the geostrophic wind, the static stability, the isobaric potential
