@@ -38,7 +38,9 @@ double chord2(const Unit& a, const Unit& b) {
     return dx * dx + dy * dy + dz * dz;
 }
 
-double kmOfChord2(double c2) { return 2.0 * core::kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(c2) / 2.0)); }
+double kmOfChord2(double c2) {
+    return 2.0 * core::kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(c2) / 2.0));
+}
 
 // The squared chord of a great-circle distance (the whole sphere beyond
 // half its circumference).

@@ -39,15 +39,17 @@ Polar polarOf(codes_handle* h) {
     p.south = (getLong(h, "projectionCentreFlag", 0) & 128) != 0;
     double trueLatitude = 60.0;
     if (getLong(h, "edition") == 2) trueLatitude = std::fabs(getDouble(h, "LaDInDegrees", 60.0));
-    const double radius =
-        getLong(h, "earthIsOblate", 0) == 0 ? getDouble(h, "radius", core::kEarthRadiusM) : core::kEarthRadiusM;
-    p.k = (radius > 0.0 ? radius : core::kEarthRadiusM) * (1.0 + std::sin(trueLatitude * core::kRadiansPerDegree));
+    const double radius = getLong(h, "earthIsOblate", 0) == 0 ? getDouble(h, "radius", core::kEarthRadiusM)
+                                                              : core::kEarthRadiusM;
+    p.k = (radius > 0.0 ? radius : core::kEarthRadiusM) *
+          (1.0 + std::sin(trueLatitude * core::kRadiansPerDegree));
     p.lov = getDouble(h, "orientationOfTheGridInDegrees");
     return p;
 }
 
 void forward(const Polar& p, double lat, double lon, double& x, double& y) {
-    const double rho = p.k * std::tan(std::numbers::pi / 4.0 + (p.south ? 1.0 : -1.0) * lat * core::kRadiansPerDegree / 2.0);
+    const double rho =
+        p.k * std::tan(std::numbers::pi / 4.0 + (p.south ? 1.0 : -1.0) * lat * core::kRadiansPerDegree / 2.0);
     const double a = (lon - p.lov) * core::kRadiansPerDegree;
     x = rho * std::sin(a);
     y = (p.south ? 1.0 : -1.0) * rho * std::cos(a);

@@ -78,7 +78,8 @@ void addMapConstants(const Decoded& grid, std::vector<qav::Field>& fields) {
         if (grid.latLon) {
             // At the poles the east-west spacing vanishes: keep that of the
             // row next to the pole so that derivatives stay finite.
-            const double c = std::max(std::cos(phi), std::cos((90.0 - grid.meshDegrees) * core::kRadiansPerDegree));
+            const double c =
+                std::max(std::cos(phi), std::cos((90.0 - grid.meshDegrees) * core::kRadiansPerDegree));
             dmap[k] = float(core::kEarthRadiusM * c * grid.meshDegrees * core::kRadiansPerDegree);
             edir[k] = 0.0f;
         } else {

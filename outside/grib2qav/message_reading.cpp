@@ -24,7 +24,8 @@ class FileSource : public ByteSource {
         const core::RegularFile regular = core::openRegularFile(file);
         fd_ = regular.fd;
         if (fd_ < 0) {
-            why_ = regular.error != 0 ? std::string(std::strerror(regular.error)) : std::string("not a regular file");
+            why_ = regular.error != 0 ? std::string(std::strerror(regular.error))
+                                      : std::string("not a regular file");
             return;
         }
         size_ = regular.size;

@@ -119,7 +119,6 @@ bool readHour(const std::string& item, int& hour) {
     return true;
 }
 
-
 // Waits for OK (true) or the other button (false).
 bool confirmed(TabbedDialog& d, int ok, int cancel) {
     for (;;) {

@@ -265,7 +265,8 @@ class PointDialog {
             putPoint();
             putType();
         } else if (!now.samePoint(shown_)) {
-            const char latLetter = app::firstUpper(now.latitudeLetter), lonLetter = app::firstUpper(now.longitudeLetter);
+            const char latLetter = app::firstUpper(now.latitudeLetter),
+                       lonLetter = app::firstUpper(now.longitudeLetter);
             const float lat = latLetter == 'N'   ? float(now.latitude)
                               : latLetter == 'S' ? -float(now.latitude)
                                                  : 0.0f;
@@ -409,8 +410,7 @@ int MENUDISPLAYSNDHDOBUFTRJENTRY(std::string& commandLine) {
     core::traceStart("MenuDisplaySndHdoBufTrjEntry (MDSHBT)");
     app::PointDialog dialog;
     const int status = dialog.run(commandLine);
-    if (core::tracing())
-        core::logLine("MenuDisplaySndHdoBufTrjEntry (MDSHBT) END " + std::to_string(status));
+    if (core::tracing()) core::logLine("MenuDisplaySndHdoBufTrjEntry (MDSHBT) END " + std::to_string(status));
     return status;
 }
 

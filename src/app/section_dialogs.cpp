@@ -48,7 +48,9 @@ ControlSpec text(int id, int row, int column, int length) {
 ControlSpec label(const char* t, int row, int column = 0, int span = 1) {
     return controlAt(ControlKind::Label, 0, t, row, column, span);
 }
-ControlSpec button(int id, const char* t, int column) { return controlAt(ControlKind::Button, id, t, 0, column); }
+ControlSpec button(int id, const char* t, int column) {
+    return controlAt(ControlKind::Button, id, t, 0, column);
+}
 
 TabbedDialogSpec crossSpec() {
     TabbedDialogSpec spec;
@@ -325,8 +327,10 @@ int MENUDISPLAYCROSSENTRY(std::string& commandLine) {
         dialog.reset();
     };
     auto fromEntries = [&](const std::vector<std::string>& e) {
-        kept[0] = {app::leadingReal(e[0], 10), app::leadingReal(e[2], 10), app::firstUpper(e[1]), app::firstUpper(e[3])};
-        kept[1] = {app::leadingReal(e[4], 10), app::leadingReal(e[6], 10), app::firstUpper(e[5]), app::firstUpper(e[7])};
+        kept[0] = {app::leadingReal(e[0], 10), app::leadingReal(e[2], 10), app::firstUpper(e[1]),
+                   app::firstUpper(e[3])};
+        kept[1] = {app::leadingReal(e[4], 10), app::leadingReal(e[6], 10), app::firstUpper(e[5]),
+                   app::firstUpper(e[7])};
     };
     if (!show(true)) return status;
     for (;;) {
@@ -387,8 +391,8 @@ int MENUDISPLAYCROSSENTRY(std::string& commandLine) {
                 }
                 if (kind == kLevelsUser && !usableName(name, "Level list name", kCaption)) break;
                 auto value = [&](int field, int letterField, int width) {
-                    return sectionSigned(dialog->getReal(field), app::firstUpper(dialog->getText(letterField)),
-                                       width);
+                    return sectionSigned(dialog->getReal(field),
+                                         app::firstUpper(dialog->getText(letterField)), width);
                 };
                 const float lat1 = value(kCrossLeftLatitude, kCrossLeftLatitudeLetter, 5);
                 const float lon1 = value(kCrossLeftLongitude, kCrossLeftLongitudeLetter, 6);
@@ -464,7 +468,8 @@ int MENUDISPLAYTIMEENTRY(std::string& commandLine) {
     };
     auto fromEntries = [&](const std::string& lat, const std::string& latLetter, const std::string& lon,
                            const std::string& lonLetter) {
-        kept = {app::leadingReal(lat, 5), app::leadingReal(lon, 6), app::firstUpper(latLetter), app::firstUpper(lonLetter)};
+        kept = {app::leadingReal(lat, 5), app::leadingReal(lon, 6), app::firstUpper(latLetter),
+                app::firstUpper(lonLetter)};
     };
     if (!show(true)) return status;
     for (;;) {
@@ -531,9 +536,9 @@ int MENUDISPLAYTIMEENTRY(std::string& commandLine) {
                 if (level == kLevelsUser && !usableName(levelName, "Level list name", kCaption)) break;
                 if (time == kHoursUser && !usableName(hourName, "Hour list name", kCaption)) break;
                 const float lat = sectionSigned(dialog->getReal(kTimeLatitude),
-                                              app::firstUpper(dialog->getText(kTimeLatitudeLetter)), 5);
+                                                app::firstUpper(dialog->getText(kTimeLatitudeLetter)), 5);
                 const float lon = sectionSigned(dialog->getReal(kTimeLongitude),
-                                              app::firstUpper(dialog->getText(kTimeLongitudeLetter)), 6);
+                                                app::firstUpper(dialog->getText(kTimeLongitudeLetter)), 6);
                 hide();
                 S.SectionLevelChoice = int16_t(level);
                 S.SectionHourChoice = int16_t(time);

@@ -159,8 +159,8 @@ namespace core {
 struct RegularFile {
     int fd = -1;
     int error = 0;
-    unsigned mode = 0;   // st_mode
-    uint64_t size = 0;   // bytes, when open
+    unsigned mode = 0;  // st_mode
+    uint64_t size = 0;  // bytes, when open
 };
 RegularFile openRegularFile(const std::filesystem::path& p);
 

@@ -109,7 +109,8 @@ void CALCBVF(std::span<float> grids, int32_t nx, int32_t ny, int mode, int k, in
         for (size_t i = 0; i < n; ++i) {
             if (core::isMissing(p1[i]) || core::isMissing(p2[i])) continue;
             const double pm = 0.5 * (p1[i] + p2[i]), dp = std::fabs(double(p1[i]) - p2[i]);
-            if (pm > 0.0) dz[i] = float(dp / pm * std::pow(0.001 * pm, core::kKappa) * kHypsometric * thetaMean);
+            if (pm > 0.0)
+                dz[i] = float(dp / pm * std::pow(0.001 * pm, core::kKappa) * kHypsometric * thetaMean);
         }
         std::fill(dTheta.begin(), dTheta.end(), float(std::abs(t1 - t2)));
         std::fill(meanTheta.begin(), meanTheta.end(), float(thetaMean));
@@ -119,7 +120,8 @@ void CALCBVF(std::span<float> grids, int32_t nx, int32_t ny, int mode, int k, in
         // where below, 0 where that cannot be told.
         std::vector<float> upperSecond(n, 0.0f);
         if (kind == Kind::Height) {
-            std::fill(upperSecond.begin(), upperSecond.end(), float(dynamics::levelDigits(l2) > dynamics::levelDigits(l1) ? 1 : -1));
+            std::fill(upperSecond.begin(), upperSecond.end(),
+                      float(dynamics::levelDigits(l2) > dynamics::levelDigits(l1) ? 1 : -1));
         } else {
             std::vector<float> z1, z2;
             if (fetch(Word("HGHT"), l1, z1, nx, ny, true) == 0 &&

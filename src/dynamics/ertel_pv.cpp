@@ -167,10 +167,12 @@ class ErtelPV {
         // Geopotential of half level k at the first point, hydrostatically in pi
         // from the lowest height.
         const size_t p11 = c_.at(1, 1);
-        float phi = float(core::kGravityTwoPlaces) * c_.z1[p11] + 0.5f * (c_.piHalf[1] - c_.piHalf[0]) * c_.theta[p11];
+        float phi = float(core::kGravityTwoPlaces) * c_.z1[p11] +
+                    0.5f * (c_.piHalf[1] - c_.piHalf[0]) * c_.theta[p11];
         for (int m = 1; m <= k; ++m) phi -= (c_.piHalf[size_t(m)] - c_.piHalf[size_t(m - 1)]) * c_.T(1, 1, m);
-        const float omega = 2.0f - std::numbers::pi_v<float> * std::sqrt(2.0f / float((c_.nx - 1) * (c_.nx - 1)) +
-                                                          2.0f / float((c_.ny - 1) * (c_.ny - 1)));
+        const float omega =
+            2.0f - std::numbers::pi_v<float> * std::sqrt(2.0f / float((c_.nx - 1) * (c_.nx - 1)) +
+                                                         2.0f / float((c_.ny - 1) * (c_.ny - 1)));
         psi = streamFunction(c_, k, phi, omega);
         for (int j = 1; j <= c_.ny; ++j)
             for (int i = 1; i <= c_.nx; ++i) {

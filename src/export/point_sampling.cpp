@@ -182,8 +182,8 @@ bool PointWindow::narrow(float latitude, float longitude, const char* logPrefix)
                               int64_t(std::max(graphicsState().windowGeometry.height, 0) / 2);
     int32_t s = 1, i1 = 0, i2 = 0, j1 = 0, j2 = 0;
     for (;;) {
-        const griddata::IndexWindow w =
-            griddata::stepAlignedWindow(west, east, south, north, s, cf.IXWST, lastColumn, cf.IYSTH, cf.IYNTH);
+        const griddata::IndexWindow w = griddata::stepAlignedWindow(west, east, south, north, s, cf.IXWST,
+                                                                    lastColumn, cf.IYSTH, cf.IYNTH);
         i1 = w.i1, i2 = w.i2, j1 = w.j1, j2 = w.j2;
         const int64_t points = int64_t((i2 - i1) / s + 1) * int64_t((j2 - j1) / s + 1);
         if (points <= maxPoints || s >= 8) break;

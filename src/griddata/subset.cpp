@@ -215,8 +215,8 @@ void SUBSET() {
     int32_t i1 = 0, i2 = 0, j1 = 0, j2 = 0;
     int64_t nx = 0, ny = 0;
     for (;;) {
-        const griddata::IndexWindow w =
-            griddata::stepAlignedWindow(west, east, south, north, s, cf.IXWST, lastColumn, cf.IYSTH, cf.IYNTH);
+        const griddata::IndexWindow w = griddata::stepAlignedWindow(west, east, south, north, s, cf.IXWST,
+                                                                    lastColumn, cf.IYSTH, cf.IYNTH);
         i1 = w.i1, i2 = w.i2, j1 = w.j1, j2 = w.j2;
         nx = (i2 - i1) / s + 1;
         ny = (j2 - j1) / s + 1;

@@ -15,7 +15,6 @@ constexpr float kUsable = 1.0e29f;
 // The row interval serves for every y difference from this value up.
 constexpr float kRowIntervalSet = 1.0e-20f;
 
-
 // The sub-rectangle clipped to the grid (1-based, inclusive); empty when
 // last < first.
 struct Rect {

@@ -14,7 +14,6 @@ namespace {
 // Inputs above this make a dot or cross product missing.
 constexpr float kProductLimit = 1.0e20f;
 
-
 // The slots of a stack of NX*NY grids, numbered from 1.
 class Slots {
   public:

@@ -16,7 +16,6 @@ constexpr float kVectorUsable = 1.0e29f;
 // Scale of the trough and ridge vectors.
 constexpr float kAxisScale = 1.0e10f;
 
-
 size_t cellAt(int32_t nx, int32_t i, int32_t j) { return size_t(j - 1) * size_t(nx) + size_t(i - 1); }
 
 bool missing(float v) { return !(v <= kVectorUsable); }

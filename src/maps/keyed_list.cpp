@@ -17,7 +17,6 @@ namespace {
 constexpr const char* kDeletedMarker = "***DELETED***";
 constexpr size_t kKeyLimit = 16;
 
-
 // The file's records, nrec of recordLength bytes (missing bytes read as
 // blanks); false when an existing file cannot be read.
 bool readRecords(const std::filesystem::path& file, size_t recordLength, int nrec,

@@ -15,8 +15,7 @@
 #include "maps/projections.h"
 
 namespace kest {
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 void GDSWIZ01(const std::array<int32_t, 100>& gds, int option, float& xpts, float& ypts, float& rlat,
               float& rlon) {

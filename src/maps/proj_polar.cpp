@@ -32,7 +32,8 @@ PolarConstants& polarKept() {
 }
 
 double poleToEquator(float trulat, float xmeshl) {
-    return (std::sin(trulat * core::kRadiansPerDegree) * core::kEarthRadiusKm + core::kEarthRadiusKm) / xmeshl;
+    return (std::sin(trulat * core::kRadiansPerDegree) * core::kEarthRadiusKm + core::kEarthRadiusKm) /
+           xmeshl;
 }
 }  // namespace
 
@@ -117,7 +118,8 @@ void GDSWIZ05(const std::array<int32_t, 100>& gds, int option, int npts, float* 
         return;
     }
     const double de = (1.0 + std::sin(60.0 * core::kRadiansPerDegree)) * core::kEarthRadiusM;  // 11888821 m
-    const double dr1 = de * std::cos(rlat1 * core::kRadiansPerDegree) / (1.0 + h * std::sin(rlat1 * core::kRadiansPerDegree));
+    const double dr1 = de * std::cos(rlat1 * core::kRadiansPerDegree) /
+                       (1.0 + h * std::sin(rlat1 * core::kRadiansPerDegree));
     const double dlon1 = (rlon1 - orient) * core::kRadiansPerDegree;
     const double xp = 1.0 - h * std::sin(dlon1) * dr1 / dxs;
     const double yp = 1.0 + std::cos(dlon1) * dr1 / dys;
@@ -133,7 +135,8 @@ void GDSWIZ05(const std::array<int32_t, 100>& gds, int option, int npts, float* 
                     lon = 0.0;
                     lat = h * 90.0;
                 } else {
-                    lon = std::fmod(orient + h * core::kDegreesPerRadian * std::atan2(di, -dj) + 3600.0, 360.0);
+                    lon =
+                        std::fmod(orient + h * core::kDegreesPerRadian * std::atan2(di, -dj) + 3600.0, 360.0);
                     lat = h * core::kDegreesPerRadian * std::asin((de2 - dr2) / (de2 + dr2));
                 }
                 if (lon > 180.0) lon -= 360.0;

@@ -29,7 +29,6 @@ std::string copyName(const char* stem, const std::string& number) {
     return std::string("MAPFIL\\") + stem + "." + number;
 }
 
-
 // The index's records, whole (a part of a record at the end is not one).
 bool readIndex(std::vector<uint8_t>& bytes) {
     bytes.clear();

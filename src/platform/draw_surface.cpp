@@ -1,18 +1,18 @@
 #include "platform/draw_surface.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <QBuffer>
 #include <QByteArray>
 #include <QGlyphRun>
-#include <QRawFont>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRawFont>
 #include <QString>
 #include <numbers>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>

@@ -50,7 +50,8 @@ struct ControlSpec {
 
 // A control of the kind and number, with its text, at its place in its
 // box's grid; the rest as a ControlSpec starts.
-inline ControlSpec controlAt(ControlKind kind, int id, std::string text, int row, int column, int columnSpan = 1) {
+inline ControlSpec controlAt(ControlKind kind, int id, std::string text, int row, int column,
+                             int columnSpan = 1) {
     ControlSpec c;
     c.kind = kind;
     c.id = id;

@@ -19,9 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::BoxSpec;
+using platform::controlAt;
 using platform::ControlKind;
 using platform::ControlSpec;
-using platform::controlAt;
 using platform::DialogMessage;
 using platform::PageSpec;
 using platform::TabbedDialog;

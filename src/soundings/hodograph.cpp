@@ -319,7 +319,8 @@ void setUpHodographFrame() {
 }
 
 float hodographOutermostSpeed(const float* spd, int n) {
-    if (soundings::displaySettings().HodoAutoRangeFlag != 1) return float(soundings::displaySettings().HodoManualRange);
+    if (soundings::displaySettings().HodoAutoRangeFlag != 1)
+        return float(soundings::displaySettings().HodoManualRange);
     float top = 0.0f;
     for (int i = 0; i < n; ++i) top = std::max(top, spd[i]);
     return top;

@@ -64,7 +64,8 @@ void windColumn(const float* p, const float* z, const float* dir, const float* s
     int32_t& windColour = settingsState().colourTable.SymbolColours[7];
     const int32_t saved = windColour;
     for (int i = 0; i < n; ++i) {
-        windColour = settings::packRgb(soundings::displaySettings().WindLayerColours[size_t(soundings::windLayer(z[i]))]);
+        windColour = settings::packRgb(
+            soundings::displaySettings().WindLayerColours[size_t(soundings::windLayer(z[i]))]);
         if (p[i] == kProfileMissing || dir[i] == kProfileMissing || soundings::missingSpeed(spd[i])) continue;
         soundings::windSymbol(column, rowOf(p[i]), spd[i], dir[i]);
     }
@@ -105,7 +106,8 @@ void PLOT_SKEWTTEMP(const float* p, const float* t, const float* td, int n) {
     if (soundings::switchedOn(soundings::kVirtualPlot)) {
         SoundingTrace tr;
         for (int i = 0; i < n; ++i)
-            if (t[i] != kProfileMissing && td[i] != kProfileMissing) tr.add(TMKC(TVRK(t[i], td[i], p[i])), p[i]);
+            if (t[i] != kProfileMissing && td[i] != kProfileMissing)
+                tr.add(TMKC(TVRK(t[i], td[i], p[i])), p[i]);
         soundings::elementColour(soundings::kVirtualPlot);
         soundings::setLineType(1);
         tr.draw();

@@ -37,7 +37,6 @@ constexpr MixingRatioLine kTephiMixingRatioLines[27] = {
     {8, true},     {9, false},   {10, true},   {12, false},  {14, true},   {16, false},   {18, true},
     {20, false},   {25, true},   {30, true},   {35, true},   {40, true},   {50, true}};
 
-
 // Converts cm points to pixels and draws them as one polyline.
 void drawCm(const float* x, const float* y, int n) {
     std::vector<int32_t> px(static_cast<size_t>(n)), py(static_cast<size_t>(n));

@@ -107,14 +107,22 @@ TEST(Kinematics, QuantitiesOfLinearFlows) {
     // Solid rotation (-cy, cx), divergent (ax, ay), stretching (ax, -ay),
     // shearing (ay, ax): each 2e-5; the others of each flow 0.
     const Case cases[] = {
-        {"RVRT", [](float, float y) { return -Flat::a * y; }, [](float x, float) { return Flat::a * x; }, 2e-5f},
-        {"DVRG", [](float, float y) { return -Flat::a * y; }, [](float x, float) { return Flat::a * x; }, 0.0f},
-        {"DVRG", [](float x, float) { return Flat::a * x; }, [](float, float y) { return Flat::a * y; }, 2e-5f},
-        {"RVRT", [](float x, float) { return Flat::a * x; }, [](float, float y) { return Flat::a * y; }, 0.0f},
-        {"STDF", [](float x, float) { return Flat::a * x; }, [](float, float y) { return -Flat::a * y; }, 2e-5f},
-        {"SHDF", [](float x, float) { return Flat::a * x; }, [](float, float y) { return -Flat::a * y; }, 0.0f},
-        {"SHDF", [](float, float y) { return Flat::a * y; }, [](float x, float) { return Flat::a * x; }, 2e-5f},
-        {"STDF", [](float, float y) { return Flat::a * y; }, [](float x, float) { return Flat::a * x; }, 0.0f},
+        {"RVRT", [](float, float y) { return -Flat::a * y; }, [](float x, float) { return Flat::a * x; },
+         2e-5f},
+        {"DVRG", [](float, float y) { return -Flat::a * y; }, [](float x, float) { return Flat::a * x; },
+         0.0f},
+        {"DVRG", [](float x, float) { return Flat::a * x; }, [](float, float y) { return Flat::a * y; },
+         2e-5f},
+        {"RVRT", [](float x, float) { return Flat::a * x; }, [](float, float y) { return Flat::a * y; },
+         0.0f},
+        {"STDF", [](float x, float) { return Flat::a * x; }, [](float, float y) { return -Flat::a * y; },
+         2e-5f},
+        {"SHDF", [](float x, float) { return Flat::a * x; }, [](float, float y) { return -Flat::a * y; },
+         0.0f},
+        {"SHDF", [](float, float y) { return Flat::a * y; }, [](float x, float) { return Flat::a * x; },
+         2e-5f},
+        {"STDF", [](float, float y) { return Flat::a * y; }, [](float x, float) { return Flat::a * x; },
+         0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
@@ -136,7 +144,9 @@ TEST(Kinematics, GeostrophicWindOfTheFlatFixture) {
     Flat::useHeader();
     const Grid dmap = Flat::interval(), f = Flat::constant(Flat::coriolis);
     KinematicsStack st;
-    st.put(1, Flat::ofXY([](float x, float y) { return 5500.0f - Flat::coriolis * Flat::a / Flat::gravity * x * y; }));
+    st.put(1, Flat::ofXY([](float x, float y) {
+               return 5500.0f - Flat::coriolis * Flat::a / Flat::gravity * x * y;
+           }));
     int32_t count = 1, status = -1;
     WGEOSX(st.grids, st.labels, kKinNx, kKinNy, count, dmap.data(), f.data(), 1, kKinNx, 1, kKinNy, status);
     EXPECT_EQ(status, 0);

@@ -95,8 +95,9 @@ TEST_F(QVectors, ObservedAndGeostrophicStretchingFlow) {
     put(" 500:THTA", theta());
     put(" 500:UGRD", Flat::ofXY([](float x, float) { return Flat::a * x; }));
     put(" 500:VGRD", Flat::ofXY([](float, float y) { return -Flat::a * y; }));
-    put(" 500:HGHT",
-        Flat::ofXY([](float x, float y) { return 5500.0f - Flat::coriolis * Flat::a / Flat::gravity * x * y; }));
+    put(" 500:HGHT", Flat::ofXY([](float x, float y) {
+            return 5500.0f - Flat::coriolis * Flat::a / Flat::gravity * x * y;
+        }));
     for (int mode : {1, 2}) {
         SCOPED_TRACE(mode);
         int32_t status = -1;
@@ -191,8 +192,9 @@ TEST_F(QVectors, MissingDataAndTheEquator) {
     // Geostrophic wind with f at the packed equator residue on row 11:
     // rows 10 to 12 (their y stencil reads it) and nothing else missing.
     put(" 500:THTA", theta());
-    put(" 500:HGHT",
-        Flat::ofXY([](float x, float y) { return 5500.0f - Flat::coriolis * Flat::a / Flat::gravity * x * y; }));
+    put(" 500:HGHT", Flat::ofXY([](float x, float y) {
+            return 5500.0f - Flat::coriolis * Flat::a / Flat::gravity * x * y;
+        }));
     Grid f = Flat::constant(Flat::coriolis);
     for (int i = 1; i <= kQNx; ++i) f[Flat::k(i, 11)] = 7.3e-9f;
     fake.mapFields["FFFF"] = f;

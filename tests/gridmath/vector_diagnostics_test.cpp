@@ -44,10 +44,10 @@ TEST(Deformation, TotalDeformationAndAxisOfLinearFlows) {
     // Stretching (ax, -ay): along x. Shearing (ay, ax): along the diagonal,
     // length 2a, so each component 2a / sqrt 2.
     const Case cases[] = {
-        {"stretching", [](float x, float) { return Flat::a * x; }, [](float, float y) { return -Flat::a * y; }, 2e-5f,
-         0.0f},
-        {"shearing", [](float, float y) { return Flat::a * y; }, [](float x, float) { return Flat::a * x; }, 1.41421e-5f,
-         1.41421e-5f},
+        {"stretching", [](float x, float) { return Flat::a * x; },
+         [](float, float y) { return -Flat::a * y; }, 2e-5f, 0.0f},
+        {"shearing", [](float, float y) { return Flat::a * y; }, [](float x, float) { return Flat::a * x; },
+         1.41421e-5f, 1.41421e-5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

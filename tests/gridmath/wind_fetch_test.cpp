@@ -126,7 +126,8 @@ TEST(Wind, MissingPairAboveTheSurfaceGivesTheRequestStatus) {
 }
 
 TEST(Wind, NoRoomForTwoSlots) {
-    test::openRetrievalFile(test::retrievalFile(FourByThree::nx, FourByThree::ny, {component("UGRD", " 500", 50)}));
+    test::openRetrievalFile(
+        test::retrievalFile(FourByThree::nx, FourByThree::ny, {component("UGRD", " 500", 50)}));
     std::vector<float> stack(size_t(FourByThree::n * 2), -7.0f);
     std::array<Word, 20> labels{};
     int32_t count = 1, status = 0;

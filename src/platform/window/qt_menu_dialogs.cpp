@@ -23,7 +23,6 @@
 namespace kest::platform {
 namespace {
 
-
 // "All files|*.*|" in Qt's form "All files (*)"; "*.*" matches every name
 // here, as it does on the system the filters were written for.
 QString qtFilter(std::string_view filter) {

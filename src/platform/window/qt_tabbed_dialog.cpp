@@ -519,8 +519,8 @@ class QtDialogPlatform final : public DialogPlatform {
             core::logLine("FOLDER CHOOSER (" + std::string(title) + "): nothing chosen (no one to answer)");
             return std::nullopt;
         }
-        const QString chosen =
-            QFileDialog::getExistingDirectory(QApplication::activeModalWidget(), qt::qtText(title), qt::qtText(start));
+        const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeModalWidget(),
+                                                                 qt::qtText(title), qt::qtText(start));
         if (chosen.isEmpty()) return std::nullopt;
         return chosen.toStdString();
     }
