@@ -18,10 +18,10 @@ namespace kest::core {
 inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 inline constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
-// The earth: a sphere of radius 6371.2 km, the radius of the NMC/NCEP
-// polar-stereographic and Lambert grids (W3 library, Office Note 388) on
-// which the grid files are defined; the observation analysis measures its
-// distances on the same sphere.
+// The earth: a sphere of radius 6371.2 km, the radius of the NMC/NCEP W3
+// library's grid routines (W3FB04 .. W3FB12), on whose polar-stereographic,
+// Lambert and Mercator grids the grid files are defined; the observation
+// analysis measures its distances on the same sphere.
 inline constexpr double kEarthRadiusKm = 6371.2;
 inline constexpr double kEarthRadiusM = kEarthRadiusKm * 1000.0;
 
