@@ -941,6 +941,7 @@ class LineProcessor {
                 set.delims[size_t(k - i)] = L().delims[size_t(k - 1)];
             }
             set.count = last - i + 1;
+            const bool startsChart = newChart;
             if (newChart && set.delims[size_t(set.count - 1)] == '&') set.delims[size_t(set.count - 1)] = ' ';
             newChart = false;
             ALIAS(set);
@@ -1007,7 +1008,10 @@ class LineProcessor {
             output::endPageSet(!command::statusFails(ended) && !command::firstErrorSaidAfter(started.errors));
             command::decideSet(started, text, ended);
             if (status_ != 0) return Next::Pause;
-            newChart = L().words[size_t(i - 1)].isOneOf({"AREA", "ASTN"});
+            // A set of setting words alone ("NS10") draws nothing: the
+            // chart still starts anew with the set after it.
+            newChart = L().words[size_t(i - 1)].isOneOf({"AREA", "ASTN"}) ||
+                       (startsChart && commandState().evaluator.endedBySetting);
             set = CommandSet();
         }
         return Next::Pause;

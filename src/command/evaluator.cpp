@@ -174,6 +174,8 @@ int SetEvaluator::run() {
     thermoState().shearSettings.ShearLayerFlag = 0;
     status_ = 0;
     ev().ensembleMemberCollected = false;
+    ev().endedBySetting = false;
+    griddataState().requestedFieldRecord.quietMiss = Word();
     entryOverlay_ = plot().OverlayColourIndex;
     specErrorsAtEntry_ = planviewState().SpecErrorCount;
     entrySelection_ = griddataState().fieldSelection;
@@ -437,6 +439,7 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
         if (st == 900) return Flow::Fail;
         if (st == 999) {
             plot().OverlayColourIndex = entryOverlay_;
+            ev().endedBySetting = true;
             return Flow::EndQuietly;
         }
         if (st == 1000) {

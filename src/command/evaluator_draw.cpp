@@ -175,8 +175,12 @@ int SetEvaluator::drawSection() {
     int count = count_;
     if (!reuse_) {
         if (sectionPasses_ == 0) {
-            if (!sectionMiss_.isBlank()) {
-                const std::string text = " ---- " + core::trim(sectionMiss_.str()) +
+            // A field asked for by name, or one a word asked for on its own
+            // (the winds of "TANG WIND").
+            const Word miss =
+                sectionMiss_.isBlank() ? griddataState().requestedFieldRecord.quietMiss : sectionMiss_;
+            if (!miss.isBlank()) {
+                const std::string text = " ---- " + core::trim(miss.str()) +
                                          " NOT FOUND AT ANY LEVEL OR HOUR OF THE SECTION  ----";
                 core::logLine(text);
                 WTQAVLN(2, text);
@@ -277,7 +281,18 @@ Flow SetEvaluator::drawInsideSet() {
 }
 
 int SetEvaluator::noDataEnd() {
-    if (messageNumber_ > 0) WTQAVMSG(core::fmtA("NO DATA FOR CNTR/VCTR", 78), " ", 0, 0);
+    if (messageNumber_ > 0) {
+        WTQAVMSG(core::fmtA("NO DATA FOR CNTR/VCTR", 78), " ", 0, 0);
+    } else {
+        // No word of the set put a field on the stack ("DUMP", "DUMP TTOT
+        // 500"): the set says that it named none.
+        const std::string text = ev().GridDumpRequest != 0
+                                     ? " DUMP: THE SET NAMES NO FIELD TO WRITE (DUMP HGHT 500)"
+                                     : " NOTHING DRAWN: THE SET NAMES NO FIELD";
+        core::logLine(text);
+        messages::sayError(2, text);
+    }
+    ev().GridDumpRequest = 0;
     return failEnd();
 }
 

@@ -87,6 +87,10 @@ struct EvaluatorState {
     // before the last draws nothing and ends as a failed set does, yet it
     // worked.
     bool ensembleMemberCollected = false;
+    // The set was completed by a setting word ("NS10", "SFHR 24"): it drew
+    // nothing, so a chart that was to start anew still starts with the
+    // next set.
+    bool endedBySetting = false;
 };
 
 // ---------------------------------------------------------------------------

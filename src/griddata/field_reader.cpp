@@ -307,6 +307,13 @@ void GETLVL(Word parameter, std::span<float> grid, int32_t nx, int32_t ny, Word 
                 }
                 G.fieldSelection.CurrentLevelCode = level;
             }
+            // A mean-sea-level pressure that no file holds is not found: the
+            // pressure of the level computed in its place would be another
+            // field under its name (500 everywhere at 500 hPa).
+            if (!found && parameter == Word("PMSL")) {
+                status = st;
+                return;
+            }
             if (!found) {
                 DerivedFieldCall call;
                 call.parameter = Word("PRES");

@@ -134,6 +134,9 @@ struct RequestedFieldRecord {
     // The current request as the field request gave it last, or as the label
     // lines read it back from the request log.
     FieldRequest published;
+    // The code of the last quiet request that failed (a section's hole), so
+    // that a section no level gave can name what it lacked.
+    Word quietMiss;
 };
 
 // Switches of the field requests.

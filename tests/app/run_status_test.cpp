@@ -278,7 +278,7 @@ TEST_F(RunStatus, AFailureOfTheFilesOrFramesAskedForFailsTheRun) {
     // grid file, a macro whose every frame draws, the page saved whole.
     installFreshFolder();
     writeText("MACROS/ANX.CMD", "ANFA\nLOOP\nHGHT 500\nENDL\nLOOP\nHGHT 300\nENDL\n");
-    const std::vector<std::string> done[] = {{"DEC1505S12.QAV", "STID"},
+    const std::vector<std::string> done[] = {{"DEC1505S12.QAV", "STID 850"},
                                              {"DEC1505S12.QAV", "STWX SFC"},
                                              {"DEC1505S12.QAV", "FRNT"},
                                              {"SAMPLE.QAV", "ANX."},
