@@ -2,7 +2,10 @@
 # Installs what is missing, builds, and runs every test:
 #   1. the include check;
 #   2. the build (g++, warnings as errors) of the program, the tests and the
-#      benchmarks, its objects carrying their intermediate code as well;
+#      benchmarks, its objects carrying their intermediate code as well; then
+#      every file parsed on its own, outside the unity batches (g++'s
+#      -fsyntax-only with the same flags, KEST_JOBS at once), so that a file
+#      that compiles only beside its batch's neighbours fails;
 #   3. the link-time check: the program and the whole-system test programs
 #      linked again from those objects with link-time optimisation, where two
 #      different definitions of one name are an error;
@@ -53,6 +56,12 @@ python3 tools/check_layers.py
 stage "build: the program, the tests and the benchmarks"
 . scripts/plain_options.sh
 scripts/build.sh build "${plain_options[@]}"
+
+stage "every file compiles on its own, outside the batches"
+# A tree configured without batches only for its compile commands: nothing
+# in it is built.
+cmake -S . -B build-files -G Ninja -DKEST_UNITY=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${plain_options[@]}" >/dev/null
+python3 tools/check_files_alone.py build-files "$jobs"
 
 stage "link-time check: the program and the command and app tests, a clash of definitions fails"
 cmake --build build -j "$jobs" --target lto_check

@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
+#include "core/physical_constants.h"
 #include "maps/earth.h"
 #include "maps/projections.h"
 #include "maps/standard_grids.h"
 
 namespace kest::brellok {
 namespace {
-
-constexpr double kRadius = maps::kEarthRadiusKm;
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
 // A weight below 1e-6 of the nearest sample's is nothing to the analysis:
 // a sample farther than sqrt(rn^2 + kappa ln 1e6) from a point (rn the
@@ -22,13 +21,15 @@ constexpr double kDeg = 3.14159265358979323846 / 180.0;
 const double kCutOff = std::log(1e6);
 
 // A point on the unit sphere; the chord between two of them gives their
-// great-circle distance 2 R asin(c / 2) without a sine or cosine a pair.
+// great-circle distance 2 R asin(c / 2) without a sine or cosine a pair:
+// the analysis measures every sample from every point, where
+// maps::greatCircleKm would take four a pair.
 struct Unit {
     double x = 0.0, y = 0.0, z = 1.0;
 };
 
 Unit unitOf(double lat, double lon) {
-    const double p = lat * kDeg, l = lon * kDeg;
+    const double p = lat * core::kRadiansPerDegree, l = lon * core::kRadiansPerDegree;
     return {std::cos(p) * std::cos(l), std::cos(p) * std::sin(l), std::sin(p)};
 }
 
@@ -37,13 +38,15 @@ double chord2(const Unit& a, const Unit& b) {
     return dx * dx + dy * dy + dz * dz;
 }
 
-double kmOfChord2(double c2) { return 2.0 * kRadius * std::asin(std::min(1.0, std::sqrt(c2) / 2.0)); }
+double kmOfChord2(double c2) {
+    return 2.0 * core::kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(c2) / 2.0));
+}
 
 // The squared chord of a great-circle distance (the whole sphere beyond
 // half its circumference).
 double chord2OfKm(double km) {
-    if (km >= 3.14159265358979323846 * kRadius) return 4.0;
-    const double c = 2.0 * std::sin(km / (2.0 * kRadius));
+    if (km >= std::numbers::pi * core::kEarthRadiusKm) return 4.0;
+    const double c = 2.0 * std::sin(km / (2.0 * core::kEarthRadiusKm));
     return c * c;
 }
 
@@ -197,7 +200,7 @@ double barnesKappa(const std::vector<Sample>& s) {
         if (nearest < 5.0) sum += kmOfChord2(nearest), ++n;
     }
     const double dn = n > 0 && sum > 0.0 ? sum / n : 500.0;
-    const double c = 2.0 * dn / 3.14159265358979323846;
+    const double c = 2.0 * dn / std::numbers::pi;
     return 5.052 * c * c;
 }
 

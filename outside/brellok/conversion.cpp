@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "analysis.h"
+#include "core/binio.h"
 #include "core/file_writer.h"
 #include "core/textio.h"
 #include "groups.h"
@@ -118,9 +119,7 @@ std::string readFailureReason(int error) {
     case EIO: return "INPUT/OUTPUT ERROR";
     default: break;
     }
-    std::string s = std::strerror(error);
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+    return core::systemReason(error);
 }
 
 // The file <prefix>_<yyyymmddhh>.TXT of the day and hour; the latest month.
@@ -174,20 +173,19 @@ std::optional<Dated> editedFile(const fs::path& folder, int day, int hour) {
 // would wait for a writer for ever); false with the system's reason for
 // anything else or a file that cannot be read.
 bool readReportFile(const fs::path& p, std::string& text, std::string& why) {
-    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
+    const core::RegularFile regular = core::openRegularFile(p);
+    const int fd = regular.fd;
+    if (regular.error != 0) {
+        const int error = regular.error;
         std::error_code ec;
         why = error == ENOENT && fs::is_symlink(fs::symlink_status(p, ec)) ? "A LINK TO A FILE THAT DOES NOT EXIST"
                                                                             : readFailureReason(error);
         return false;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = S_ISDIR(st.st_mode)    ? "IT IS A FOLDER, NOT A FILE"
-              : S_ISFIFO(st.st_mode) ? "IT IS A NAMED PIPE, NOT A FILE"
-                                     : "IT IS NOT A REGULAR FILE";
-        ::close(fd);
+    if (fd < 0) {
+        why = S_ISDIR(regular.mode)    ? "IT IS A FOLDER, NOT A FILE"
+              : S_ISFIFO(regular.mode) ? "IT IS A NAMED PIPE, NOT A FILE"
+                                       : "IT IS NOT A REGULAR FILE";
         return false;
     }
     text.clear();

@@ -13,13 +13,12 @@
 #include <cstdio>
 #include <sstream>
 
+#include "core/physical_constants.h"
 #include "groups.h"
 #include "reports.h"
 
 namespace kest::brellok {
 namespace {
-
-constexpr float kKnot = 0.514444f;
 
 std::vector<std::string> words(std::string_view text) {
     std::istringstream in{std::string(text)};
@@ -173,7 +172,7 @@ bool windGroup(std::string_view g, Wind& w) {
     if (k < g.size() && g[k] == 'G' && !figuresAt(g, ++k, 2, 3, w.gust)) return false;
     const std::string_view unit = g.substr(k);
     if (unit != "KT" && unit != "MPS" && unit != "KMH") return false;
-    w.unit = unit == "KT" ? kKnot : unit == "KMH" ? 1.0f / 3.6f : 1.0f;
+    w.unit = unit == "KT" ? float(core::kMetresPerSecondPerKnot) : unit == "KMH" ? 1.0f / 3.6f : 1.0f;
     return true;
 }
 

@@ -10,12 +10,11 @@
 #include <cctype>
 #include <sstream>
 
+#include "core/physical_constants.h"
 #include "reports.h"
 
 namespace kest::brellok {
 namespace {
-
-constexpr float kTempKnot = 0.514444f;
 
 bool allDigits(const std::string& g, size_t from = 0) {
     if (g.size() != 5 || from > 5) return false;
@@ -62,7 +61,7 @@ bool temperatureGroup(const std::string& g, Level& l) {
 }
 
 // dddff: direction to 5 degrees, its units figure adding hundreds to ff.
-bool tempWindGroup(const std::string& g, float unit, Level& l) {
+bool upperAirWindGroup(const std::string& g, float unit, Level& l) {
     if (slashes(g, 0, 5)) return true;
     if (!allDigits(g)) return false;
     const int ddd = groupNumber(g, 0, 3), ff = groupNumber(g, 3, 2);
@@ -126,7 +125,7 @@ TempResult decodeTemp(std::string_view text) {
         return r;
     }
     int yy = groupNumber(when, 0, 2);
-    const float unit = yy > 50 ? kTempKnot : 1.0f;
+    const float unit = yy > 50 ? float(core::kMetresPerSecondPerKnot) : 1.0f;
     if (yy > 50) yy -= 50;
     t.day = yy;
     t.hour = groupNumber(when, 2, 2);
@@ -202,7 +201,7 @@ TempResult decodeTemp(std::string_view text) {
             }
             ++k;
             if (wind && k < w.size()) {
-                if (!tempWindGroup(w[k], unit, l)) {
+                if (!upperAirWindGroup(w[k], unit, l)) {
                     corrupt(k);
                     break;
                 }
@@ -233,7 +232,7 @@ TempResult decodeTemp(std::string_view text) {
             l.pressure = pressureOf(groupNumber(g, 2, 3));
             l.flag = winds ? 2 : (t.levels.empty() ? 64 : 4);
             if (++k >= w.size()) break;
-            const bool good = winds ? tempWindGroup(w[k], unit, l) : temperatureGroup(w[k], l);
+            const bool good = winds ? upperAirWindGroup(w[k], unit, l) : temperatureGroup(w[k], l);
             if (!good) {
                 corrupt(k);
                 break;

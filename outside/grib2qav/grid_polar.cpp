@@ -18,17 +18,15 @@
 // apart in x and y from the first, in the directions the scanning mode
 // gives.
 #include <cmath>
+#include <numbers>
 
+#include "core/physical_constants.h"
 #include "eccodes_keys.h"
 #include "grid_kinds.h"
 #include "maps/earth.h"
 
 namespace kest::grib2qav {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
-constexpr double kEarthRadius = maps::kEarthRadiusM;  // m, the program's projections' sphere
 
 struct Polar {
     bool south = false;
@@ -41,25 +39,27 @@ Polar polarOf(codes_handle* h) {
     p.south = (getLong(h, "projectionCentreFlag", 0) & 128) != 0;
     double trueLatitude = 60.0;
     if (getLong(h, "edition") == 2) trueLatitude = std::fabs(getDouble(h, "LaDInDegrees", 60.0));
-    const double radius =
-        getLong(h, "earthIsOblate", 0) == 0 ? getDouble(h, "radius", kEarthRadius) : kEarthRadius;
-    p.k = (radius > 0.0 ? radius : kEarthRadius) * (1.0 + std::sin(trueLatitude * kDeg));
+    const double radius = getLong(h, "earthIsOblate", 0) == 0 ? getDouble(h, "radius", core::kEarthRadiusM)
+                                                              : core::kEarthRadiusM;
+    p.k = (radius > 0.0 ? radius : core::kEarthRadiusM) *
+          (1.0 + std::sin(trueLatitude * core::kRadiansPerDegree));
     p.lov = getDouble(h, "orientationOfTheGridInDegrees");
     return p;
 }
 
 void forward(const Polar& p, double lat, double lon, double& x, double& y) {
-    const double rho = p.k * std::tan(kPi / 4.0 + (p.south ? 1.0 : -1.0) * lat * kDeg / 2.0);
-    const double a = (lon - p.lov) * kDeg;
+    const double rho =
+        p.k * std::tan(std::numbers::pi / 4.0 + (p.south ? 1.0 : -1.0) * lat * core::kRadiansPerDegree / 2.0);
+    const double a = (lon - p.lov) * core::kRadiansPerDegree;
     x = rho * std::sin(a);
     y = (p.south ? 1.0 : -1.0) * rho * std::cos(a);
 }
 
 void inverse(const Polar& p, double x, double y, double& lat, double& lon) {
     const double rho = std::hypot(x, y);
-    const double c = 2.0 * std::atan(rho / p.k) / kDeg;  // degrees from the pole
+    const double c = 2.0 * std::atan(rho / p.k) / core::kRadiansPerDegree;  // degrees from the pole
     lat = p.south ? c - 90.0 : 90.0 - c;
-    lon = rho == 0.0 ? p.lov : p.lov + std::atan2(x, p.south ? y : -y) / kDeg;
+    lon = rho == 0.0 ? p.lov : p.lov + std::atan2(x, p.south ? y : -y) / core::kRadiansPerDegree;
     lon = east360(lon);
 }
 
@@ -98,7 +98,7 @@ bool polarPositions(codes_handle* h, const Scan& s, std::vector<double>& lat, st
 // point where the definition does.
 void describePolar(codes_handle* h, Decoded& d) {
     const Polar p = polarOf(h);
-    const double toSixty = (1.0 + std::sin(60.0 * kDeg)) * kEarthRadius / p.k;
+    const double toSixty = (1.0 + std::sin(60.0 * core::kRadiansPerDegree)) * core::kEarthRadiusM / p.k;
     Kgds& g = d.kgds;
     g[0] = 5;
     // The first point of the program's order: the south-west corner as the

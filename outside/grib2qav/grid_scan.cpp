@@ -3,15 +3,16 @@
 // them, and the grid's description words from its kind.
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <optional>
 
+#include "core/physical_constants.h"
 #include "eccodes_keys.h"
 #include "grid_kinds.h"
 
 namespace kest::grib2qav {
 namespace {
 
-constexpr double kScanPi = 3.14159265358979323846;
 constexpr double kGribSphereRadius = 6371229.0;  // m, GRIB 2's spherical earth
 
 // The radius (or axes) of the message's earth, in metres, when no planet
@@ -105,7 +106,7 @@ bool placeGrid(codes_handle* h, Decoded& d, std::string& why) {
             return false;
         }
         // Nor does a grid go round the globe more than twice.
-        const double most = 4.0 * kScanPi * radius;
+        const double most = 4.0 * std::numbers::pi * radius;
         if (double(s.ni - 1) * dx > most || double(s.nj - 1) * dy > most) {
             char b[200];
             std::snprintf(b, sizeof b,

@@ -4,15 +4,11 @@
 #include <cmath>
 #include <optional>
 
+#include "core/physical_constants.h"
 #include "maps/earth.h"
 
 namespace kest::grib2qav {
 namespace {
-
-constexpr double kMapPi = 3.14159265358979323846;
-constexpr double kMapDeg = kMapPi / 180.0;
-constexpr double kRadius = maps::kEarthRadiusM;  // m, the program's earth
-constexpr double kOmega = 7.292e-5;    // 1/s, the earth's angular velocity
 
 // Longitudes made continuous along the order in which the grid file packs
 // its points (down the first column, then along each row): a grid that
@@ -64,7 +60,7 @@ void addMapConstants(const Decoded& grid, std::vector<qav::Field>& fields) {
     const int nx = grid.nx;
     std::vector<float> alat(n), alon(n), f(n), dmap(n), edir(n), clat(n), msg0(n, 1.0f);
     for (size_t k = 0; k < n; ++k) {
-        const double phi = grid.lat[k] * kMapDeg;
+        const double phi = grid.lat[k] * core::kRadiansPerDegree;
         double lonEast = std::fmod(grid.lon[k], 360.0);
         if (lonEast > 180.0) lonEast -= 360.0;
         if (lonEast <= -180.0) lonEast += 360.0;
@@ -72,18 +68,19 @@ void addMapConstants(const Decoded& grid, std::vector<qav::Field>& fields) {
         alon[k] = float(lonEast == 0.0 ? 0.0 : -lonEast);  // west positive
         // Coriolis parameter f = 2 Omega sin(phi) (Holton, An Introduction
         // to Dynamic Meteorology, 4th ed., 2004, section 2.3.3).
-        f[k] = float(2.0 * kOmega * std::sin(phi));
+        f[k] = float(2.0 * core::kEarthAngularVelocity * std::sin(phi));
         clat[k] = float(std::cos(phi));
         const int i = int(k % size_t(nx));
         // The neighbour along the row (the one before at the row's end).
         const size_t a = i + 1 < nx ? k : k - 1, b = a + 1;
-        const double p1 = grid.lat[a] * kMapDeg, p2 = grid.lat[b] * kMapDeg;
-        const double dl = (grid.lon[b] - grid.lon[a]) * kMapDeg;
+        const double p1 = grid.lat[a] * core::kRadiansPerDegree, p2 = grid.lat[b] * core::kRadiansPerDegree;
+        const double dl = (grid.lon[b] - grid.lon[a]) * core::kRadiansPerDegree;
         if (grid.latLon) {
             // At the poles the east-west spacing vanishes: keep that of the
             // row next to the pole so that derivatives stay finite.
-            const double c = std::max(std::cos(phi), std::cos((90.0 - grid.meshDegrees) * kMapDeg));
-            dmap[k] = float(kRadius * c * grid.meshDegrees * kMapDeg);
+            const double c =
+                std::max(std::cos(phi), std::cos((90.0 - grid.meshDegrees) * core::kRadiansPerDegree));
+            dmap[k] = float(core::kEarthRadiusM * c * grid.meshDegrees * core::kRadiansPerDegree);
             edir[k] = 0.0f;
         } else {
             // The great-circle distance to the neighbour.
@@ -94,7 +91,7 @@ void addMapConstants(const Decoded& grid, std::vector<qav::Field>& fields) {
             // Professional Paper 1395, 1987, eq. 5-4b).
             const double y = std::sin(dl) * std::cos(p2);
             const double x = std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl);
-            const double bearing = std::atan2(y, x) / kMapDeg;  // from north, clockwise
+            const double bearing = std::atan2(y, x) / core::kRadiansPerDegree;  // from north, clockwise
             edir[k] = float(90.0 - bearing);
         }
     }

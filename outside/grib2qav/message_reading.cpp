@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/binio.h"
 
 namespace kest::grib2qav {
 namespace {
@@ -19,22 +20,14 @@ class FileSource : public ByteSource {
     explicit FileSource(const std::filesystem::path& file) {
         // Not blocking: a named pipe put in place of the file meanwhile
         // must not hold the converter up.
-        fd_ = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const core::RegularFile regular = core::openRegularFile(file);
+        fd_ = regular.fd;
         if (fd_ < 0) {
-            why_ = std::strerror(errno);
+            why_ = regular.error != 0 ? std::string(std::strerror(regular.error))
+                                      : std::string("not a regular file");
             return;
         }
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0) {
-            why_ = std::strerror(errno);
-        } else if (!S_ISREG(st.st_mode)) {
-            why_ = "not a regular file";
-        } else {
-            size_ = uint64_t(st.st_size);
-            return;
-        }
-        ::close(fd_);
-        fd_ = -1;
+        size_ = regular.size;
     }
     ~FileSource() override {
         if (fd_ >= 0) ::close(fd_);

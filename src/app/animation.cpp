@@ -104,11 +104,6 @@ std::string framesSaved(int n) { return std::to_string(n) + (n == 1 ? " FRAME SA
 // The panels of a four-panel frame and their letters.
 constexpr std::pair<int, char> kPanelLetters[] = {{1, 'a'}, {3, 'b'}, {2, 'c'}, {4, 'd'}};
 
-struct Trace {
-    Trace() { core::traceStart("animation"); }
-    ~Trace() { core::traceEnd("animation"); }
-};
-
 bool isTextWord(Word w) { return w.isOneOf({"HLPX", "HELP", "TEXT"}) || w.startsWith("TXT"); }
 
 bool prepareFolder() {
@@ -567,7 +562,7 @@ class Builder {
 int ANIMATION(std::vector<float>& gridStack, const CommandLineWords& line, int /*nx*/, int /*ny*/,
               int macroModeFlag, int animationKind, EnsembleAccumulators& acc, int lineRepeatCount,
               const std::filesystem::path& macroFile) {
-    app::Trace trace;
+    core::TraceScope trace("animation");
     return app::Builder(gridStack, line, macroModeFlag, animationKind, acc, lineRepeatCount, macroFile).run();
 }
 

@@ -54,8 +54,6 @@ const DownloadMenu* menuOf(int commandId) {
     return nullptr;
 }
 
-bool tracing() { return (core::traceFlag() & 1) != 0; }
-
 bool isHeading(const std::string& line) {
     return core::trimRight(line.substr(0, std::min<size_t>(4, line.size()))).empty();
 }
@@ -131,7 +129,7 @@ bool validRequestCode(const std::string& code) {
 }  // namespace app
 
 void CREATEDLMENU1(int commandId) {
-    if (tracing()) core::logLine("CreateDLMenu1 START " + std::to_string(commandId));
+    if (core::tracing()) core::logLine("CreateDLMenu1 START " + std::to_string(commandId));
     const DownloadMenu* menu = menuOf(commandId);
     std::vector<std::string> lines;
     if (menu && readDownloadList(menu->categoryList, lines)) {
@@ -139,11 +137,11 @@ void CREATEDLMENU1(int commandId) {
                                   menu->categoryOk, menu->categoryCancel, lines);
         if (k) CREATEDLMENU2(*k, commandId);
     }
-    if (tracing()) core::logLine("CreateDLMenu1 END");
+    if (core::tracing()) core::logLine("CreateDLMenu1 END");
 }
 
 void CREATEDLMENU2(int category, int commandId) {
-    if (tracing()) core::logLine("CreateDLMenu2 START");
+    if (core::tracing()) core::logLine("CreateDLMenu2 START");
     const DownloadMenu* menu = menuOf(commandId);
     if (!menu || category < 1 || category > int(kDownloadMaxLines)) return;
     char number[4];
@@ -168,7 +166,7 @@ void CREATEDLMENU2(int category, int commandId) {
                 reportNotStarted("CDLM2", "TARVELD", *error);
         }
     }
-    if (tracing()) core::logLine("CreateDLMenu2 END");
+    if (core::tracing()) core::logLine("CreateDLMenu2 END");
 }
 
 }  // namespace kest

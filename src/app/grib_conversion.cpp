@@ -19,8 +19,6 @@ constexpr int kAreaIngest = 1023;
 constexpr int kAreaCancel = 1024;
 constexpr int kAreaList = 1025;
 
-bool gribTracing() { return (core::traceFlag() & 1) != 0; }
-
 // The chosen area code, or empty when the dialog was cancelled.
 std::string chooseWafsArea() {
     using namespace platform;
@@ -72,7 +70,7 @@ void start(const std::string& program, const std::vector<std::string>& args) {
 }  // namespace
 
 void INGESTGRIB(int kind) {
-    if (gribTracing()) core::logLine("INGESTGRIB start");
+    if (core::tracing()) core::logLine("INGESTGRIB start");
     if (kind == 1) {
         const std::string code = chooseWafsArea();
         if (!code.empty()) start("VOSTRANE32", {"OCTETS." + code});
@@ -81,7 +79,7 @@ void INGESTGRIB(int kind) {
     } else if (kind == 3) {
         start("NUSKETTAVI32", {});
     }
-    if (gribTracing()) core::logLine("INGESTGRIB end");
+    if (core::tracing()) core::logLine("INGESTGRIB end");
 }
 
 }  // namespace kest

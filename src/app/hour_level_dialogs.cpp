@@ -22,31 +22,21 @@ namespace {
 
 using namespace platform;
 
-ControlSpec control(ControlKind kind, int id, int row, int column, const std::string& text = "") {
-    ControlSpec c;
-    c.kind = kind;
-    c.id = id;
-    c.row = row;
-    c.column = column;
-    c.text = text;
-    return c;
-}
-
 ControlSpec hourSpin(int id, int row, int column) {
-    ControlSpec c = control(ControlKind::IntegerSpin, id, row, column);
+    ControlSpec c = controlAt(ControlKind::IntegerSpin, id, "", row, column);
     c.minimum = -9999;
     c.maximum = 9999;
     return c;
 }
 
 ControlSpec levelText(int id, int row, int column) {
-    ControlSpec c = control(ControlKind::TextField, id, row, column);
+    ControlSpec c = controlAt(ControlKind::TextField, id, "", row, column);
     c.maxLength = 4;
     return c;
 }
 
 ControlSpec list(int id, int row, int column, const char* title) {
-    ControlSpec c = control(ControlKind::List, id, row, column, title);
+    ControlSpec c = controlAt(ControlKind::List, id, title, row, column);
     c.minimum = 180;
     c.maximum = 90;
     return c;
@@ -59,11 +49,11 @@ TabbedDialogSpec hourSpec() {
     s.okId = kHourOk;
     s.cancelId = kHourCancel;
     BoxSpec fields{"", false, 0, 0, 1, 1, {}};
-    fields.controls = {control(ControlKind::Label, 0, 0, 0, "Forecast hour (FHR):"),
+    fields.controls = {controlAt(ControlKind::Label, 0, "Forecast hour (FHR):", 0, 0),
                        hourSpin(kHourField, 0, 1),
-                       control(ControlKind::Label, 0, 1, 0, "Time range (FHRS):  Start"),
+                       controlAt(ControlKind::Label, 0, "Time range (FHRS):  Start", 1, 0),
                        hourSpin(kHourPairStart, 1, 1),
-                       control(ControlKind::Label, 0, 2, 0, "End"),
+                       controlAt(ControlKind::Label, 0, "End", 2, 0),
                        hourSpin(kHourPairEnd, 2, 1)};
     BoxSpec times{"Available Times", true, 0, 1, 1, 1, {list(kHourList, 0, 0, "Available Times")}};
     s.pages.push_back({0, "FORECAST HOUR", {fields, times}});
@@ -79,13 +69,13 @@ TabbedDialogSpec levelSpec() {
     ControlSpec hour = hourSpin(kLevelHour, 0, 1);
     hour.readOnly = true;
     BoxSpec fields{"", false, 0, 0, 1, 1, {}};
-    fields.controls = {control(ControlKind::Label, 0, 0, 0, "Current Forecast Hour"),
+    fields.controls = {controlAt(ControlKind::Label, 0, "Current Forecast Hour", 0, 0),
                        hour,
-                       control(ControlKind::Label, 0, 1, 0, "LEVEL:"),
+                       controlAt(ControlKind::Label, 0, "LEVEL:", 1, 0),
                        levelText(kLevelField, 1, 1),
-                       control(ControlKind::Label, 0, 2, 0, "LAYER:  Bottom Level"),
+                       controlAt(ControlKind::Label, 0, "LAYER:  Bottom Level", 2, 0),
                        levelText(kLayerBottom, 2, 1),
-                       control(ControlKind::Label, 0, 3, 0, "Top Level"),
+                       controlAt(ControlKind::Label, 0, "Top Level", 3, 0),
                        levelText(kLayerTop, 3, 1)};
     BoxSpec levels{"Available Levels", true, 0, 1, 1, 1, {list(kLevelList, 0, 0, "Available Levels")}};
     s.pages.push_back({0, "Vertical Level", {fields, levels}});
@@ -147,12 +137,6 @@ bool levelInFile(Word level, const std::vector<std::string>& items) {
            number.find_first_of("0123456789") != std::string::npos;
 }
 
-struct DialogTrace {
-    explicit DialogTrace(const char* name) : name_(name) { core::traceStart(name_); }
-    ~DialogTrace() { core::traceEnd(name_); }
-    const char* name_;
-};
-
 // Waits for OK (true) or the other button (false).
 bool confirmed(TabbedDialog& d, int ok, int cancel) {
     for (;;) {
@@ -190,7 +174,7 @@ bool readDisplayList(const char* file, int width, std::vector<std::string>& item
 
 void MENUSPECSFORECASTENTRY(int& status) {
     using namespace app;
-    DialogTrace trace("MenuSpecsForecastEntry (MSFE)");
+    core::TraceScope trace("MenuSpecsForecastEntry (MSFE)");
     status = 999;
     auto& fs = griddataState().fieldSelection;
     std::vector<std::string> items;
@@ -242,7 +226,7 @@ void MENUSPECSFORECASTENTRY(int& status) {
 
 void MENUSPECSVERTICALENTRY(int& status) {
     using namespace app;
-    DialogTrace trace("MenuSpecsVerticalEntry (MSVE)");
+    core::TraceScope trace("MenuSpecsVerticalEntry (MSVE)");
     status = 999;
     auto& fs = griddataState().fieldSelection;
     // The levels of the hour in use: a line's hour word may have changed the

@@ -68,10 +68,7 @@ bool readLookupTable(int kind, std::vector<LookupEntry>& entries) {
 }  // namespace app
 
 int MENUDISPLAYLOOKTABLE(int kind, std::vector<std::string>& entries) {
-    core::traceStart("MenuDisplayLookTable (MDLT)");
-    struct End {
-        ~End() { core::traceEnd("MenuDisplayLookTable (MDLT)"); }
-    } end;
+    const core::TraceScope trace("MenuDisplayLookTable (MDLT)");
     std::vector<app::LookupEntry> table;
     if (!app::readLookupTable(kind, table)) {
         const std::string name = app::tableFile(kind);

@@ -41,8 +41,6 @@ enum : int {
 
 constexpr const char* kCaption = "Convert Observation Data";
 
-bool observationTracing() { return (core::traceFlag() & 1) != 0; }
-
 std::string twoDigits(int n) {
     char b[16];
     std::snprintf(b, sizeof b, "%02d", n);
@@ -53,12 +51,7 @@ platform::TabbedDialogSpec dialogSpec() {
     using namespace platform;
     auto control = [](ControlKind kind, int id, std::string text, int row, int column, int lo = 0, int hi = 0,
                       int group = 0) {
-        ControlSpec c;
-        c.kind = kind;
-        c.id = id;
-        c.text = std::move(text);
-        c.row = row;
-        c.column = column;
+        ControlSpec c = controlAt(kind, id, std::move(text), row, column);
         c.minimum = lo;
         c.maximum = hi;
         c.group = group;
@@ -260,7 +253,7 @@ ObservationArguments observationArguments(const ObservationRequest& r) {
 }  // namespace app
 
 void INGESTOBS() {
-    if (observationTracing()) core::logLine("INGESTOBS start");
+    if (core::tracing()) core::logLine("INGESTOBS start");
     Proposal p = propose();
     auto dialog = platform::dialogPlatform().openTabbedDialog(dialogSpec());
     if (dialog) {
@@ -299,7 +292,7 @@ void INGESTOBS() {
         }
         if (dialog) dialog->close();
     }
-    if (observationTracing()) core::logLine("INGESTOBS end");
+    if (core::tracing()) core::logLine("INGESTOBS end");
 }
 
 }  // namespace kest

@@ -39,8 +39,6 @@ PanelSet& panels() { return appState().panels; }
 
 PanelSet::Content& contentOf(int panel) { return panels().content[size_t(std::clamp(panel, 1, 4) - 1)]; }
 
-bool panelTracing() { return (core::traceFlag() & 1) != 0; }
-
 }  // namespace
 
 namespace app {
@@ -364,7 +362,7 @@ void app::setCurrentPanel(int panel) {
 }
 
 void WINSAVELOAD(int mode) {
-    if (panelTracing()) core::logLine("WINSAVELOAD STARTING " + std::to_string(mode));
+    if (core::tracing()) core::logLine("WINSAVELOAD STARTING " + std::to_string(mode));
     if (mode == 1 || mode == 2) {
         for (int k = 1; k <= app::panelCount(); ++k) {
             app::selectPanel(k);
@@ -377,7 +375,7 @@ void WINSAVELOAD(int mode) {
         app::selectCurrentPanel();
         if (mode == 2 && appState().window) appState().window->refreshPanels();
     }
-    if (panelTracing()) core::logLine("WINSAVELOAD END ");
+    if (core::tracing()) core::logLine("WINSAVELOAD END ");
 }
 
 void app::buildFourPanels() {
@@ -675,7 +673,7 @@ void app::releasePanels() {
 }
 
 void DMPXYMAP() {
-    if (panelTracing()) core::logLine("dmpxymap start");
+    if (core::tracing()) core::logLine("dmpxymap start");
     auto& p = panels();
     if (const char* name = mapImageOf(app::displayKind())) p.lastMapImage = name;
     if (!p.lastMapImage.empty()) {
@@ -693,7 +691,7 @@ void DMPXYMAP() {
                 drawPendingOn(*s, *pending);
                 pending->drawnOnPanel = true;
                 contentOf(app::currentPanel()).restarted = true;
-                if (panelTracing()) core::logLine("dmpxymap end");
+                if (core::tracing()) core::logLine("dmpxymap end");
                 return;
             }
             const DrawSurface* kept = app::workPicture(p.lastMapImage);
@@ -711,12 +709,12 @@ void DMPXYMAP() {
         }
         contentOf(app::currentPanel()).restarted = true;
     }
-    if (panelTracing()) core::logLine("dmpxymap end");
+    if (core::tracing()) core::logLine("dmpxymap end");
 }
 
 void XFERMAP(int mode) {
     const int kind = app::displayKind();
-    if (panelTracing())
+    if (core::tracing())
         core::logLine("xfermap start " + std::to_string(mode) + " " +
                       std::to_string(planview::mapPlotMode()) + " " + std::to_string(kind));
     SETCOLR(0);
@@ -742,7 +740,7 @@ void XFERMAP(int mode) {
     } else if (s && mode == 2) {
         drawPlanBackground();
     }
-    if (panelTracing()) core::logLine("xfermap end");
+    if (core::tracing()) core::logLine("xfermap end");
 }
 
 void app::redrawPlanBackgroundImage() {
@@ -759,7 +757,7 @@ void app::redrawPlanBackgroundImage() {
 
 void REDRAWBG() {
     auto& p = panels();
-    if (panelTracing()) core::logLine("REDRAWBG start ");
+    if (core::tracing()) core::logLine("REDRAWBG start ");
     p.BackgroundRedrawFlag = 1;
     const auto& t = settingsState().colourTable;
     switch (app::displayKind()) {
@@ -776,7 +774,7 @@ void REDRAWBG() {
             break;
     }
     p.BackgroundRedrawFlag = 0;
-    if (panelTracing()) core::logLine("REDRAWBG end");
+    if (core::tracing()) core::logLine("REDRAWBG end");
 }
 
 }  // namespace kest

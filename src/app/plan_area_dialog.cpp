@@ -30,38 +30,18 @@ struct PlanFields {
 
 TabbedDialogSpec planAreaSpec() {
     auto real = [](int id, int row, double high) {
-        ControlSpec c;
-        c.kind = ControlKind::RealField;
-        c.id = id;
-        c.row = row;
-        c.column = 1;
-        c.realMinimum = 0.0;
+        ControlSpec c = controlAt(ControlKind::RealField, id, "", row, 1);
         c.realMaximum = high;
         return c;
     };
     auto letter = [](int id, int row) {
-        ControlSpec c;
-        c.kind = ControlKind::TextField;
-        c.id = id;
-        c.row = row;
-        c.column = 2;
+        ControlSpec c = controlAt(ControlKind::TextField, id, "", row, 2);
         c.maxLength = 1;
         return c;
     };
-    auto label = [](const char* text, int row) {
-        ControlSpec c;
-        c.kind = ControlKind::Label;
-        c.text = text;
-        c.row = row;
-        return c;
-    };
+    auto label = [](const char* text, int row) { return controlAt(ControlKind::Label, 0, text, row, 0); };
     auto button = [](int id, const char* text, int column) {
-        ControlSpec c;
-        c.kind = ControlKind::Button;
-        c.id = id;
-        c.text = text;
-        c.column = column;
-        return c;
+        return controlAt(ControlKind::Button, id, text, 0, column);
     };
     TabbedDialogSpec spec;
     spec.id = kPlanAreaDialog;
@@ -149,10 +129,7 @@ std::string planAreaMacro(float latitude, float longitude, float distance) {
 int MENUDISPLAYPLANENTRY(std::string& commandLine) {
     using namespace platform;
     using namespace app;
-    core::traceStart("MenuDisplayPlanEntry (MDPE)");
-    struct End {
-        ~End() { core::traceEnd("MenuDisplayPlanEntry (MDPE)"); }
-    } end;
+    const core::TraceScope trace("MenuDisplayPlanEntry (MDPE)");
     const TabbedDialogSpec spec = planAreaSpec();
     PlanFields kept = fromPlanArea();
     auto dialog = openWith(spec, kept);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/internal.h"
 #include "app/lookup_dialog.h"
 #include "app/state.h"
 #include "core/file_writer.h"
@@ -40,32 +41,23 @@ constexpr const char* kChoiceLog[7] = {"",
                                        "MDCE: CHOOSE TRAJECTORY"};
 
 TabbedDialogSpec pointSpec() {
-    auto control = [](ControlKind kind, int id, const char* text, int row, int column) {
-        ControlSpec c;
-        c.kind = kind;
-        c.id = id;
-        c.text = text;
-        c.row = row;
-        c.column = column;
-        return c;
-    };
     auto radio = [&](int id, const char* text, int row, int column, int group) {
-        ControlSpec c = control(ControlKind::Radio, id, text, row, column);
+        ControlSpec c = controlAt(ControlKind::Radio, id, text, row, column);
         c.group = group;
         return c;
     };
     auto real = [&](int id, int row, double high) {
-        ControlSpec c = control(ControlKind::RealField, id, "", row, 1);
+        ControlSpec c = controlAt(ControlKind::RealField, id, "", row, 1);
         c.realMaximum = high;
         return c;
     };
     auto letter = [&](int id, int row) {
-        ControlSpec c = control(ControlKind::TextField, id, "", row, 2);
+        ControlSpec c = controlAt(ControlKind::TextField, id, "", row, 2);
         c.maxLength = 1;
         return c;
     };
     auto grid = [&](int id, int row) {
-        ControlSpec c = control(ControlKind::IntegerSpin, id, "", row, 1);
+        ControlSpec c = controlAt(ControlKind::IntegerSpin, id, "", row, 1);
         c.minimum = -99999;
         c.maximum = 99999;
         return c;
@@ -81,23 +73,23 @@ TabbedDialogSpec pointSpec() {
         radio(kPointTephigram, "Tephigram", 0, 2, 1), radio(kPointHodograph, "Hodograph", 1, 0, 1),
         radio(kPointBufkit, "BUFKIT", 1, 1, 1),        radio(kPointTrajectory, "Trajectory", 1, 2, 1)};
     BoxSpec point{"Point", true, 1, 0, 1, 1, {}};
-    point.controls = {control(ControlKind::Label, 0, "Latitude", 0, 0),
+    point.controls = {controlAt(ControlKind::Label, 0, "Latitude", 0, 0),
                       real(kPointLatitude, 0, 90.0),
                       letter(kPointLatitudeLetter, 0),
-                      control(ControlKind::Label, 0, "Longitude", 1, 0),
+                      controlAt(ControlKind::Label, 0, "Longitude", 1, 0),
                       real(kPointLongitude, 1, 180.0),
                       letter(kPointLongitudeLetter, 1),
-                      control(ControlKind::Label, 0, "Grid Location X", 2, 0),
+                      controlAt(ControlKind::Label, 0, "Grid Location X", 2, 0),
                       grid(kPointGridX, 2),
-                      control(ControlKind::Label, 0, "Grid Location Y", 3, 0),
+                      controlAt(ControlKind::Label, 0, "Grid Location Y", 3, 0),
                       grid(kPointGridY, 3)};
     BoxSpec direction{"Trajectory", true, 2, 0, 1, 1, {}};
     direction.controls = {radio(kPointForward, "Forward Trajectory", 0, 0, 2),
                           radio(kPointBackward, "Backward Trajectory", 0, 1, 2)};
     BoxSpec buttons{"", false, 3, 0, 1, 1, {}};
-    buttons.controls = {control(ControlKind::Button, kPointLookup, "Lookup", 0, 0),
-                        control(ControlKind::Button, kPointStation, "Station ID", 0, 1),
-                        control(ControlKind::Button, kPointMapSelect, "Map Select", 0, 2)};
+    buttons.controls = {controlAt(ControlKind::Button, kPointLookup, "Lookup", 0, 0),
+                        controlAt(ControlKind::Button, kPointStation, "Station ID", 0, 1),
+                        controlAt(ControlKind::Button, kPointMapSelect, "Map Select", 0, 2)};
     spec.pages.push_back({0, kTitle, {types, point, direction, buttons}});
     return spec;
 }
@@ -119,14 +111,6 @@ void toEarth(int gx, int gy, float& lat, float& lon) {
     W3FB05(maps::readColumnOf(float(gx)) - mp.workPoleI, float(gy) - mp.workPoleJ, mp.workXmeshl, mp.ORIENT,
            mp.LAT1, mp.LON1,
            mp.workTrulat, mp.ProjectionCode, lat, lon);
-}
-
-char upperChar(const std::string& text) {
-    return text.empty() ? ' ' : char(std::toupper(static_cast<unsigned char>(text[0])));
-}
-
-double pointLeading(const std::string& text, int width) {
-    return core::readF(text.substr(0, std::min(text.size(), size_t(width))), 1, width).value_or(0.0);
 }
 
 // What the dialog's fields hold.
@@ -281,7 +265,8 @@ class PointDialog {
             putPoint();
             putType();
         } else if (!now.samePoint(shown_)) {
-            const char latLetter = upperChar(now.latitudeLetter), lonLetter = upperChar(now.longitudeLetter);
+            const char latLetter = app::firstUpper(now.latitudeLetter),
+                       lonLetter = app::firstUpper(now.longitudeLetter);
             const float lat = latLetter == 'N'   ? float(now.latitude)
                               : latLetter == 'S' ? -float(now.latitude)
                                                  : 0.0f;
@@ -308,8 +293,8 @@ class PointDialog {
 
     // Latitude, its letter, longitude, its letter of a table or station entry.
     void takeEntries(const std::vector<std::string>& e) {
-        const float lat = float(pointLeading(e[0], 10)), lon = float(pointLeading(e[2], 10));
-        setPoint(upperChar(e[1]) == 'S' ? -lat : lat, upperChar(e[3]) == 'E' ? -lon : lon);
+        const float lat = float(app::leadingReal(e[0], 10)), lon = float(app::leadingReal(e[2], 10));
+        setPoint(app::firstUpper(e[1]) == 'S' ? -lat : lat, app::firstUpper(e[3]) == 'E' ? -lon : lon);
     }
 
     bool mapSelect() {
@@ -345,7 +330,7 @@ class PointDialog {
         }
         const std::string lat = core::trim(core::fmtF(dialog_->getReal(kPointLatitude), 10, 2));
         const std::string lon = core::trim(core::fmtF(dialog_->getReal(kPointLongitude), 10, 2));
-        const std::string latLetter(1, upperChar(dialog_->getText(kPointLatitudeLetter)));
+        const std::string latLetter(1, app::firstUpper(dialog_->getText(kPointLatitudeLetter)));
         const std::string lonText = dialog_->getText(kPointLongitudeLetter);
         const std::string lonLetter = lonText.empty() ? std::string(" ") : lonText.substr(0, 1);
         std::string line =
@@ -425,8 +410,7 @@ int MENUDISPLAYSNDHDOBUFTRJENTRY(std::string& commandLine) {
     core::traceStart("MenuDisplaySndHdoBufTrjEntry (MDSHBT)");
     app::PointDialog dialog;
     const int status = dialog.run(commandLine);
-    if (core::traceFlag() & 1)
-        core::logLine("MenuDisplaySndHdoBufTrjEntry (MDSHBT) END " + std::to_string(status));
+    if (core::tracing()) core::logLine("MenuDisplaySndHdoBufTrjEntry (MDSHBT) END " + std::to_string(status));
     return status;
 }
 

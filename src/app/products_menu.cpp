@@ -22,8 +22,6 @@ constexpr size_t kHelpLineWidth = 72;
 constexpr size_t kHelpMaxLines = 885;
 constexpr size_t kHelpMaxFiles = 10000;
 
-bool productTracing() { return (core::traceFlag() & 1) != 0; }
-
 bool blankCode(const std::string& line) {
     return core::trimRight(line.substr(0, std::min<size_t>(4, line.size()))).empty();
 }
@@ -64,7 +62,7 @@ std::string app::commandListName(int menuId) {
 }
 
 std::vector<ProductsEntry> CREATEPRODMENU(int placeholderId) {
-    if (productTracing()) core::logLine("CreateProdMenu START " + std::to_string(placeholderId));
+    if (core::tracing()) core::logLine("CreateProdMenu START " + std::to_string(placeholderId));
     std::vector<ProductsEntry> entries;
     std::vector<std::string> lines;
     if (!app::readListFile76(core::mapPath("MACROS\\CMDMENU.LST"), lines)) {
@@ -99,12 +97,12 @@ std::vector<ProductsEntry> CREATEPRODMENU(int placeholderId) {
     // The placeholder only marks where the entries go: with entries it is
     // hidden, so that the list holds no item that runs nothing.
     if (window) window->setCommandVisible(placeholderId, entries.empty());
-    if (productTracing()) core::logLine("CreateProdMenu END");
+    if (core::tracing()) core::logLine("CreateProdMenu END");
     return entries;
 }
 
 void CREATECOMMANDMENU(int menuId, int& selection, std::string& code) {
-    if (productTracing()) core::logLine("CreateCommandMenu START");
+    if (core::tracing()) core::logLine("CreateCommandMenu START");
     selection = -999;
     const std::string name = app::commandListName(menuId);
     core::logLine("CCM: CMDFILE = " + name);
@@ -128,7 +126,7 @@ void CREATECOMMANDMENU(int menuId, int& selection, std::string& code) {
         selection = c.line + 1;
         break;
     }
-    if (productTracing()) core::logLine("CreateCommandMenu END");
+    if (core::tracing()) core::logLine("CreateCommandMenu END");
 }
 
 platform::HelpReply app::macroHelpSearch(const std::string& typedName) {
@@ -166,13 +164,13 @@ platform::HelpReply app::macroHelpSearch(const std::string& typedName) {
 }
 
 void MACROHELP() {
-    if (productTracing()) core::logLine("MacroHelp START ");
+    if (core::tracing()) core::logLine("MacroHelp START ");
     platform::runMacroHelpDialog(&app::macroHelpSearch, [](int type, int button) {
         core::logLine("MDPE: WMessage: ITYPE = " + std::to_string(type));
         core::logLine("MDPE: WMessage: MESSAGE = 119");
         core::logLine("MDPE: WMessage: MESSAGE = " + std::to_string(button));
     });
-    if (productTracing()) core::logLine("MacroHelp END ");
+    if (core::tracing()) core::logLine("MacroHelp END ");
 }
 
 }  // namespace kest

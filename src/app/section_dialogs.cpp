@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/internal.h"
 #include "app/lookup_dialog.h"
 #include "core/file_writer.h"
 #include "core/log.h"
@@ -35,39 +36,20 @@ struct PointFields {
 };
 
 ControlSpec real(int id, int row, int column, double high) {
-    ControlSpec c;
-    c.kind = ControlKind::RealField;
-    c.id = id;
-    c.row = row;
-    c.column = column;
+    ControlSpec c = controlAt(ControlKind::RealField, id, "", row, column);
     c.realMaximum = high;
     return c;
 }
 ControlSpec text(int id, int row, int column, int length) {
-    ControlSpec c;
-    c.kind = ControlKind::TextField;
-    c.id = id;
-    c.row = row;
-    c.column = column;
+    ControlSpec c = controlAt(ControlKind::TextField, id, "", row, column);
     c.maxLength = length;
     return c;
 }
 ControlSpec label(const char* t, int row, int column = 0, int span = 1) {
-    ControlSpec c;
-    c.kind = ControlKind::Label;
-    c.text = t;
-    c.row = row;
-    c.column = column;
-    c.columnSpan = span;
-    return c;
+    return controlAt(ControlKind::Label, 0, t, row, column, span);
 }
 ControlSpec button(int id, const char* t, int column) {
-    ControlSpec c;
-    c.kind = ControlKind::Button;
-    c.id = id;
-    c.text = t;
-    c.column = column;
-    return c;
+    return controlAt(ControlKind::Button, id, t, 0, column);
 }
 
 TabbedDialogSpec crossSpec() {
@@ -136,15 +118,6 @@ TabbedDialogSpec timeSpec() {
                         button(kTimeMapSelect, "Map Select", 2)};
     spec.pages.push_back({0, "Time Section Setup", {point, levels, times, buttons}});
     return spec;
-}
-
-char sectionFirstUpper(const std::string& t) {
-    return t.empty() ? ' ' : char(std::toupper(static_cast<unsigned char>(t[0])));
-}
-
-// A real from the first `width` characters of a table or station text.
-double sectionLeading(const std::string& t, int width) {
-    return core::readF(t.substr(0, std::min(t.size(), size_t(width))), 1, width).value_or(0.0);
 }
 
 // Magnitudes and letters of a signed point (longitude wrapped into -180..180).
@@ -311,12 +284,8 @@ int MENUDISPLAYCROSSENTRY(std::string& commandLine) {
     using namespace platform;
     using namespace app;
     constexpr const char* kCaption = "Cross Section Setup";
-    core::traceStart("MenuDisplayCrossEntry (MDCE)");
     int status = 999;
-    struct End {
-        int& st;
-        ~End() { core::traceEnd("MenuDisplayCrossEntry (MDCE) " + std::to_string(st)); }
-    } end{status};
+    const StatusTrace trace("MenuDisplayCrossEntry (MDCE)", status);
     auto& S = sectionsState();
     const auto& stored = mapsState().sectionAndDisplayState.CrossSectionEndPoints;
 
@@ -358,8 +327,10 @@ int MENUDISPLAYCROSSENTRY(std::string& commandLine) {
         dialog.reset();
     };
     auto fromEntries = [&](const std::vector<std::string>& e) {
-        kept[0] = {sectionLeading(e[0], 10), sectionLeading(e[2], 10), sectionFirstUpper(e[1]), sectionFirstUpper(e[3])};
-        kept[1] = {sectionLeading(e[4], 10), sectionLeading(e[6], 10), sectionFirstUpper(e[5]), sectionFirstUpper(e[7])};
+        kept[0] = {app::leadingReal(e[0], 10), app::leadingReal(e[2], 10), app::firstUpper(e[1]),
+                   app::firstUpper(e[3])};
+        kept[1] = {app::leadingReal(e[4], 10), app::leadingReal(e[6], 10), app::firstUpper(e[5]),
+                   app::firstUpper(e[7])};
     };
     if (!show(true)) return status;
     for (;;) {
@@ -408,7 +379,7 @@ int MENUDISPLAYCROSSENTRY(std::string& commandLine) {
                 hide();
                 return status;
             case kCrossOk: {
-                const char letter = sectionFirstUpper(dialog->getText(kCrossLevelLetter));
+                const char letter = app::firstUpper(dialog->getText(kCrossLevelLetter));
                 const std::string name = core::trimRight(dialog->getText(kCrossLevelName));
                 const auto chosen = levelKindOf(letter);
                 const int kind = chosen ? *chosen : levelKind;
@@ -420,8 +391,8 @@ int MENUDISPLAYCROSSENTRY(std::string& commandLine) {
                 }
                 if (kind == kLevelsUser && !usableName(name, "Level list name", kCaption)) break;
                 auto value = [&](int field, int letterField, int width) {
-                    return sectionSigned(dialog->getReal(field), sectionFirstUpper(dialog->getText(letterField)),
-                                       width);
+                    return sectionSigned(dialog->getReal(field),
+                                         app::firstUpper(dialog->getText(letterField)), width);
                 };
                 const float lat1 = value(kCrossLeftLatitude, kCrossLeftLatitudeLetter, 5);
                 const float lon1 = value(kCrossLeftLongitude, kCrossLeftLongitudeLetter, 6);
@@ -447,12 +418,8 @@ int MENUDISPLAYTIMEENTRY(std::string& commandLine) {
     using namespace platform;
     using namespace app;
     constexpr const char* kCaption = "Time Section Setup";
-    core::traceStart("MenuDisplayTimeEntry (MDTE)");
     int status = 999;
-    struct End {
-        int& st;
-        ~End() { core::traceEnd("MenuDisplayTimeEntry (MDTE) " + std::to_string(st)); }
-    } end{status};
+    const StatusTrace trace("MenuDisplayTimeEntry (MDTE)", status);
     auto& S = sectionsState();
 
     // The opening.
@@ -501,7 +468,8 @@ int MENUDISPLAYTIMEENTRY(std::string& commandLine) {
     };
     auto fromEntries = [&](const std::string& lat, const std::string& latLetter, const std::string& lon,
                            const std::string& lonLetter) {
-        kept = {sectionLeading(lat, 5), sectionLeading(lon, 6), sectionFirstUpper(latLetter), sectionFirstUpper(lonLetter)};
+        kept = {app::leadingReal(lat, 5), app::leadingReal(lon, 6), app::firstUpper(latLetter),
+                app::firstUpper(lonLetter)};
     };
     if (!show(true)) return status;
     for (;;) {
@@ -546,8 +514,8 @@ int MENUDISPLAYTIMEENTRY(std::string& commandLine) {
                 hide();
                 return status;
             case kTimeOk: {
-                const char levelLetter = sectionFirstUpper(dialog->getText(kTimeLevelLetter));
-                const char timeLetter = sectionFirstUpper(dialog->getText(kTimeTimeLetter));
+                const char levelLetter = app::firstUpper(dialog->getText(kTimeLevelLetter));
+                const char timeLetter = app::firstUpper(dialog->getText(kTimeTimeLetter));
                 const std::string levelName = core::upper(core::trimRight(dialog->getText(kTimeLevelName)));
                 const std::string hourName = core::upper(core::trimRight(dialog->getText(kTimeHourName)));
                 const auto lk = levelKindOf(levelLetter);
@@ -568,9 +536,9 @@ int MENUDISPLAYTIMEENTRY(std::string& commandLine) {
                 if (level == kLevelsUser && !usableName(levelName, "Level list name", kCaption)) break;
                 if (time == kHoursUser && !usableName(hourName, "Hour list name", kCaption)) break;
                 const float lat = sectionSigned(dialog->getReal(kTimeLatitude),
-                                              sectionFirstUpper(dialog->getText(kTimeLatitudeLetter)), 5);
+                                                app::firstUpper(dialog->getText(kTimeLatitudeLetter)), 5);
                 const float lon = sectionSigned(dialog->getReal(kTimeLongitude),
-                                              sectionFirstUpper(dialog->getText(kTimeLongitudeLetter)), 6);
+                                                app::firstUpper(dialog->getText(kTimeLongitudeLetter)), 6);
                 hide();
                 S.SectionLevelChoice = int16_t(level);
                 S.SectionHourChoice = int16_t(time);

@@ -356,7 +356,7 @@ bool replayPageWord(FlgsetCall& c) {
 
 // "ESTD", "EAVG", "EVAR": the ensemble loop of the command line reads them;
 // here they are passed over.
-bool flagEnsembleWord(FlgsetCall& c) {
+bool passOverEnsembleWord(FlgsetCall& c) {
     c.handled(1000);
     return true;
 }
@@ -494,7 +494,7 @@ bool command::areaPageListWord(FlgsetCall& c, int step) {
         case 13:
             return sectionListWord(c);
         case 1:
-            return flagEnsembleWord(c);
+            return passOverEnsembleWord(c);
         case 11:
             return parcelWord(c);
         case 12:

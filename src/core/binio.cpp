@@ -128,9 +128,36 @@ bool core::writeFullyAt(int fd, const uint8_t* data, size_t n, uint64_t offset) 
     return wholeAt(fd, data, n, offset, ::pwrite);
 }
 
+core::RegularFile core::openRegularFile(const std::filesystem::path& p) {
+    RegularFile r;
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        r.error = errno;
+        return r;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        r.error = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        r.mode = unsigned(st.st_mode);
+    } else {
+        r.fd = fd;
+        r.mode = unsigned(st.st_mode);
+        r.size = uint64_t(st.st_size);
+        return r;
+    }
+    ::close(fd);
+    return r;
+}
+
 bool core::readWholeFile(const std::filesystem::path& p, std::vector<uint8_t>& out) {
-    std::FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) return false;
+    const RegularFile regular = openRegularFile(p);
+    if (regular.fd < 0) return false;
+    std::FILE* f = ::fdopen(regular.fd, "rb");
+    if (!f) {
+        ::close(regular.fd);
+        return false;
+    }
     // Read straight into a buffer of the file's size: growing it as the
     // chunks come would touch about twice the memory, and on a large file
     // the page faults cost more than the reading.

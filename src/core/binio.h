@@ -155,6 +155,19 @@ class KeptFile {
 };
 
 namespace core {
+// A file opened for reading only when it is a regular file, without
+// blocking on the way (a named pipe put in its place would wait for a
+// writer for ever). fd >= 0: open, the caller closes it. fd < 0: error is
+// the system's errno when it could not be opened or examined, or 0 when it
+// is not a regular file, `mode` then saying what it is.
+struct RegularFile {
+    int fd = -1;
+    int error = 0;
+    unsigned mode = 0;  // st_mode
+    uint64_t size = 0;  // bytes, when open
+};
+RegularFile openRegularFile(const std::filesystem::path& p);
+
 // Whole-file helpers.
 bool readWholeFile(const std::filesystem::path& p, std::vector<uint8_t>& out);
 

@@ -395,6 +395,10 @@ std::string writeFailureReason(int error) {
         default:
             break;
     }
+    return systemReason(error);
+}
+
+std::string systemReason(int error) {
     std::string s = std::strerror(error);
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;

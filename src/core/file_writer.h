@@ -63,6 +63,9 @@ struct WriteOutcome {
 
 // The system's reason for an errno, in upper case as the message rows show it.
 std::string writeFailureReason(int error);
+// The system's own words for an errno (strerror), upper-cased: the reason
+// where the program has none of its own.
+std::string systemReason(int error);
 
 // A file being written. Write the content with write(), or let another
 // writer (an image encoder, a printer) write temporary() by its own means;

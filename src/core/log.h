@@ -20,6 +20,21 @@ void setTraceFlag(int flag);
 int traceFlag();
 void traceStart(std::string_view routine);
 void traceEnd(std::string_view routine);
+// Whether routine tracing is on (bit 0 of the trace flag).
+inline bool tracing() { return (traceFlag() & 1) != 0; }
+// Traces a routine for as long as the guard lives: "<name> start" when it is
+// made, "<name> end" when it goes out of scope. The name is a text that
+// outlives the guard (a literal).
+class TraceScope {
+  public:
+    explicit TraceScope(std::string_view routine) : routine_(routine) { traceStart(routine_); }
+    ~TraceScope() { traceEnd(routine_); }
+    TraceScope(const TraceScope&) = delete;
+    TraceScope& operator=(const TraceScope&) = delete;
+
+  private:
+    std::string_view routine_;
+};
 // The lines written since the log was opened (tests read what was logged).
 const std::string& logContents();
 }  // namespace core

@@ -7,6 +7,8 @@
 
 #include "core/grid.h"
 #include "core/log.h"
+#include "core/physical_constants.h"
+#include "dynamics/internal.h"
 #include "dynamics/vertical_levels.h"
 #include "griddata/field_request.h"
 #include "griddata/state.h"
@@ -17,9 +19,7 @@
 namespace kest {
 namespace {
 
-constexpr double kBvGravity = 9.80616;
 constexpr double kHypsometric = 29.271399;  // R/g, m/K
-constexpr double kKappa = 0.2857143;
 constexpr double kTwoPi = 6.2831855;
 
 enum class Kind { Pressure, Isentropic, Height };
@@ -27,17 +27,6 @@ Kind kindOf(Word level) {
     if (level.at(0) == 'I') return Kind::Isentropic;
     if (level.at(0) == 'H') return Kind::Height;
     return Kind::Pressure;
-}
-
-// The three digits after the kind letter; -1 when they are not digits.
-int digitsOf(Word level) {
-    int v = 0;
-    for (int i = 1; i < 4; ++i) {
-        const char c = level.at(i);
-        if (c < '0' || c > '9') return -1;
-        v = 10 * v + (c - '0');
-    }
-    return v;
 }
 
 // One field at one level, single level and hour, through the field request.
@@ -95,7 +84,7 @@ void CALCBVF(std::span<float> grids, int32_t nx, int32_t ny, int mode, int k, in
     std::vector<float> dz(n, kMissing), dTheta(n, kMissing), meanTheta(n, kMissing);
     int32_t st = 0;
     if (kind == Kind::Height) {
-        const int h1 = digitsOf(l1), h2 = digitsOf(l2);
+        const int h1 = dynamics::levelDigits(l1), h2 = dynamics::levelDigits(l2);
         if (h1 < 0 || h2 < 0) {
             allMissing("THE LAYER " + l1.str() + "/" + l2.str() + " HAS NO HEIGHTS");
             return;
@@ -103,7 +92,7 @@ void CALCBVF(std::span<float> grids, int32_t nx, int32_t ny, int mode, int k, in
         const double unit = settingsState().settingsStore.FeetUnitsFlag ? 30.48 : 100.0;
         std::fill(dz.begin(), dz.end(), float(std::abs(h1 - h2) * unit));
     } else if (kind == Kind::Isentropic) {
-        const int t1 = digitsOf(l1), t2 = digitsOf(l2);
+        const int t1 = dynamics::levelDigits(l1), t2 = dynamics::levelDigits(l2);
         if (t1 < 0 || t2 < 0) {
             allMissing("THE LAYER " + l1.str() + "/" + l2.str() + " HAS NO POTENTIAL TEMPERATURES");
             return;
@@ -120,7 +109,8 @@ void CALCBVF(std::span<float> grids, int32_t nx, int32_t ny, int mode, int k, in
         for (size_t i = 0; i < n; ++i) {
             if (core::isMissing(p1[i]) || core::isMissing(p2[i])) continue;
             const double pm = 0.5 * (p1[i] + p2[i]), dp = std::fabs(double(p1[i]) - p2[i]);
-            if (pm > 0.0) dz[i] = float(dp / pm * std::pow(0.001 * pm, kKappa) * kHypsometric * thetaMean);
+            if (pm > 0.0)
+                dz[i] = float(dp / pm * std::pow(0.001 * pm, core::kKappa) * kHypsometric * thetaMean);
         }
         std::fill(dTheta.begin(), dTheta.end(), float(std::abs(t1 - t2)));
         std::fill(meanTheta.begin(), meanTheta.end(), float(thetaMean));
@@ -130,7 +120,8 @@ void CALCBVF(std::span<float> grids, int32_t nx, int32_t ny, int mode, int k, in
         // where below, 0 where that cannot be told.
         std::vector<float> upperSecond(n, 0.0f);
         if (kind == Kind::Height) {
-            std::fill(upperSecond.begin(), upperSecond.end(), float(digitsOf(l2) > digitsOf(l1) ? 1 : -1));
+            std::fill(upperSecond.begin(), upperSecond.end(),
+                      float(dynamics::levelDigits(l2) > dynamics::levelDigits(l1) ? 1 : -1));
         } else {
             std::vector<float> z1, z2;
             if (fetch(Word("HGHT"), l1, z1, nx, ny, true) == 0 &&
@@ -174,7 +165,7 @@ void CALCBVF(std::span<float> grids, int32_t nx, int32_t ny, int mode, int k, in
         float r = kMissing;
         if (!core::isMissing(dz[i]) && !core::isMissing(dTheta[i]) && !core::isMissing(meanTheta[i]) &&
             dz[i] != 0.0f && meanTheta[i] != 0.0f) {
-            const double n2 = kBvGravity * dTheta[i] / (double(dz[i]) * meanTheta[i]);
+            const double n2 = core::kGravity * dTheta[i] / (double(dz[i]) * meanTheta[i]);
             if (mode == 1)
                 r = float(n2);
             else if (n2 > 0.0)

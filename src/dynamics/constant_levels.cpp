@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "core/textio.h"
 #include "dynamics/field_access.h"
+#include "dynamics/internal.h"
 #include "dynamics/vertical_levels.h"
 #include "griddata/field_reader.h"
 #include "griddata/level_lists.h"
@@ -33,17 +34,6 @@ int displayKind() {
     if (s.CrossSectionMode > 1) return kDisplayCrossSection;
     if (s.TimeSectionMode > 1) return kDisplayTimeSection;
     return 1;
-}
-
-// The three digits of a level code ("H050" 50); -1 when they are not digits.
-int levelDigitsOf(Word level) {
-    int v = 0;
-    for (int i = 1; i < 4; ++i) {
-        const char c = level.at(i);
-        if (c < '0' || c > '9') return -1;
-        v = 10 * v + (c - '0');
-    }
-    return v;
 }
 
 // The field of code at one listed pressure level, as the two builders read
@@ -141,7 +131,7 @@ void GETCONSTHGHT(Word code, std::span<float> grids, int k, int32_t nx, int32_t 
     };
     std::vector<Word> codes;
     std::vector<int32_t> pressures;
-    const int digits = levelDigitsOf(level);
+    const int digits = dynamics::levelDigits(level);
     if (digits < 0 || grids.size() < size_t(k) * n) {
         fail(301);
         return;
@@ -243,7 +233,7 @@ void GETCONSTSIGMA(Word code, std::span<float> grids, int k, int32_t nx, int32_t
         status = st;
     };
     std::vector<Word> listed;
-    const int sigmaT = levelDigitsOf(level);
+    const int sigmaT = dynamics::levelDigits(level);
     if (sigmaT < 0 || grids.size() < size_t(k) * n) {
         fail(301);
         return;

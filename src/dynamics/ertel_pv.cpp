@@ -17,11 +17,13 @@
 // grid index runs north.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/log.h"
+#include "core/physical_constants.h"
 #include "dynamics/diagnostics.h"
 #include "dynamics/field_access.h"
 #include "dynamics/state.h"
@@ -30,11 +32,9 @@
 namespace kest {
 namespace {
 
-
 constexpr float kCp = 1004.5f;
-constexpr float kPvKappa = 0.2857143f;
-constexpr float kPvGravity = 9.81f;
-constexpr float kGravityKappa = kPvGravity * kPvKappa;
+// The hydrostatic integration takes g to two places.
+constexpr float kGravityKappa = float(core::kGravityTwoPlaces) * float(core::kKappa);
 constexpr float kReferencePressure = 1000.0f;  // hPa
 constexpr float kSmallestThetaStep = 0.01f;    // K between neighbouring levels
 constexpr float kSmallestEta = 1.0e-8f;        // s-1, and the bound of the half-level PV
@@ -167,10 +167,12 @@ class ErtelPV {
         // Geopotential of half level k at the first point, hydrostatically in pi
         // from the lowest height.
         const size_t p11 = c_.at(1, 1);
-        float phi = kPvGravity * c_.z1[p11] + 0.5f * (c_.piHalf[1] - c_.piHalf[0]) * c_.theta[p11];
+        float phi = float(core::kGravityTwoPlaces) * c_.z1[p11] +
+                    0.5f * (c_.piHalf[1] - c_.piHalf[0]) * c_.theta[p11];
         for (int m = 1; m <= k; ++m) phi -= (c_.piHalf[size_t(m)] - c_.piHalf[size_t(m - 1)]) * c_.T(1, 1, m);
-        const float omega = 2.0f - 3.1415927f * std::sqrt(2.0f / float((c_.nx - 1) * (c_.nx - 1)) +
-                                                          2.0f / float((c_.ny - 1) * (c_.ny - 1)));
+        const float omega =
+            2.0f - std::numbers::pi_v<float> * std::sqrt(2.0f / float((c_.nx - 1) * (c_.nx - 1)) +
+                                                         2.0f / float((c_.ny - 1) * (c_.ny - 1)));
         psi = streamFunction(c_, k, phi, omega);
         for (int j = 1; j <= c_.ny; ++j)
             for (int i = 1; i <= c_.nx; ++i) {
@@ -310,7 +312,7 @@ void CALCERPV(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t slot, 
     // Exner function on the full and half levels.
     c.pi.resize(size_t(levelCount));
     for (int k = 0; k < levelCount; ++k)
-        c.pi[size_t(k)] = kCp * std::pow(pressures[size_t(k)] / kReferencePressure, kPvKappa);
+        c.pi[size_t(k)] = kCp * std::pow(pressures[size_t(k)] / kReferencePressure, float(core::kKappa));
     c.piHalf.resize(size_t(levelCount) + 1);
     for (int m = 1; m <= levelCount - 1; ++m)
         c.piHalf[size_t(m)] = 0.5f * (c.pi[size_t(m - 1)] + c.pi[size_t(m)]);
@@ -318,7 +320,7 @@ void CALCERPV(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t slot, 
     c.piHalf[size_t(levelCount)] = 2.0f * c.pi[size_t(levelCount - 1)] - c.piHalf[size_t(levelCount - 1)];
     c.pHalf.resize(c.piHalf.size());
     for (size_t m = 0; m < c.piHalf.size(); ++m)
-        c.pHalf[m] = kReferencePressure * std::pow(c.piHalf[m] / kCp, 1.0f / kPvKappa);
+        c.pHalf[m] = kReferencePressure * std::pow(c.piHalf[m] / kCp, 1.0f / float(core::kKappa));
 
     // Static stability: theta at least 0.01 K above the level below.
     for (size_t p = 0; p < n; ++p)

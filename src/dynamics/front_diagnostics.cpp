@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/physical_constants.h"
 #include "dynamics/diagnostics.h"
 #include "dynamics/field_access.h"
 #include "griddata/state.h"
@@ -85,7 +86,7 @@ void FRNTWAVE(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t c, int
             a[p] = dynamics::kMissing;
             continue;
         }
-        const float ug = -kGravity * zy[p] / f[p], vg = kGravity * zx[p] / f[p];
+        const float ug = -float(core::kGravity) * zy[p] / f[p], vg = float(core::kGravity) * zx[p] / f[p];
         a[p] = product(ug, s.thx[p], vg, s.thy[p]);
     }
     const auto ax = dynamics::ddx(a, s.d, nx, ny), ay = dynamics::ddy(a, s.d, nx, ny);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/physical_constants.h"
 #include "dynamics/diagnostics.h"
 #include "dynamics/field_access.h"
 #include "griddata/state.h"
@@ -31,7 +32,6 @@ namespace {
 using dynamics::isMissing;
 
 // Vertical velocity (the field "VVEL") to omega with p in hPa and T in K.
-constexpr float kOmegaGravity = 9.807f;
 constexpr float kOmegaGasConstant = 28704.0f;
 constexpr float kFrontogenesisScale = 1.0e9f;  // the sum of the terms
 constexpr float kPetterssenScale = 1.08e10f;
@@ -117,7 +117,7 @@ void frontogenesisTwin(Twin twin, const float* u, const float* v, float* out, in
             }
             omega[p] = anyMissing({w[p], t[p]}) || t[p] <= 0.0f
                            ? dynamics::kMissing
-                           : -pk * w[p] * kOmegaGravity / (t[p] * kOmegaGasConstant);
+                           : -pk * w[p] * float(core::kGravityThreePlaces) / (t[p] * kOmegaGasConstant);
         }
     }
 

@@ -10,6 +10,7 @@
 
 #include "core/grid.h"
 #include "core/log.h"
+#include "core/physical_constants.h"
 #include "core/textio.h"
 #include "dynamics/field_access.h"
 #include "dynamics/vertical_levels.h"
@@ -21,8 +22,6 @@
 
 namespace kest {
 namespace {
-
-constexpr double kKappaHybrid = 0.285714;
 
 // Saturation vapour pressure (hPa) by the Wobus polynomial, T in kelvin.
 double wobus(double tk) {
@@ -171,7 +170,7 @@ void HYBRIDB2PRES(Word code, std::span<float> grid, int32_t nx, int32_t ny, Word
             // Temperatures from the virtual temperature at the pressure;
             // the potential temperature from the virtual potential
             // temperature itself.
-            const double scale = std::pow(pt * 0.001, kKappaHybrid);
+            const double scale = std::pow(pt * 0.001, core::kKappaSixPlaces);
             float t = 0.0f, q = 0.0f, rh = 0.0f;
             if (code == Word("THTA")) {
                 TV2TQ(float(thv), float(mix), float(pt), t, q, rh);

@@ -18,6 +18,7 @@
 
 #include "core/grid.h"
 #include "core/log.h"
+#include "core/physical_constants.h"
 #include "core/textio.h"
 #include "dynamics/vertical_levels.h"
 #include "griddata/field_reader.h"
@@ -31,7 +32,6 @@
 namespace kest {
 namespace {
 
-constexpr double kThetaKappa = 0.2857143;
 constexpr double kPiOf1050 = 7.2978845;      // 1050^kappa
 constexpr double kMontgomery = 102.4473;     // cp/g (m/K)
 constexpr double kMontgomeryPi = 14.235005;  // 102.4473 / 1000^kappa
@@ -122,9 +122,11 @@ void VINTSY(const float* m1, const float* m2, const float* p1, const float* p2, 
         const double dlo = std::fabs(double(p1[i]) - pt[i]), dup = std::fabs(double(p2[i]) - pt[i]);
         double ma = 0.0, mb = 0.0;
         if (pt[i] > p2[i])
-            ma = m1[i] + kMontgomeryPi * (thetaT - th1[i]) * std::pow((double(p1[i]) + pt[i]) / 2.0, kThetaKappa);
+            ma = m1[i] +
+                 kMontgomeryPi * (thetaT - th1[i]) * std::pow((double(p1[i]) + pt[i]) / 2.0, core::kKappa);
         if (pt[i] < p1[i])
-            mb = m2[i] + kMontgomeryPi * (thetaT - th2[i]) * std::pow((double(p2[i]) + pt[i]) / 2.0, kThetaKappa);
+            mb = m2[i] +
+                 kMontgomeryPi * (thetaT - th2[i]) * std::pow((double(p2[i]) + pt[i]) / 2.0, core::kKappa);
         else
             mb = ma;
         if (pt[i] <= p2[i]) ma = mb;
@@ -334,7 +336,7 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
         for (size_t i = 0; i < n; ++i) {
             lv.m[i] = (missingAt(lv.p[i]) || missingAt(lv.theta[i]) || missingAt(z[i]))
                           ? kMissing
-                          : float(kMontgomery * std::pow(lv.p[i] * 0.001, kThetaKappa) * lv.theta[i] + z[i]);
+                          : float(kMontgomery * std::pow(lv.p[i] * 0.001, core::kKappa) * lv.theta[i] + z[i]);
         }
         lv.hasM = true;
     };
@@ -449,7 +451,8 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
             if (lowerTest && tt <= thLo) continue;
             if (upperTest && tt > thUp) continue;
             const double w = (tt - thLo) / (double(thUp) - thLo);
-            const double piLo = std::pow(double(pLo), kThetaKappa), piUp = std::pow(double(pUp), kThetaKappa);
+            const double piLo = std::pow(double(pLo), core::kKappa),
+                         piUp = std::pow(double(pUp), core::kKappa);
             const double piT = std::clamp(piLo + w * (piUp - piLo), 3.0, 8.0);
             double p = std::pow(piT, 3.5);
             if (tt < thLo) p = std::min(p, double(pLo) + 10.0 * (thLo - tt));
@@ -457,7 +460,8 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
             found[i] = 1;
             --open;
             const double limit = from2 ? bottomLimitFrom2 : bottomP[i];
-            const double piP = (!missingAt(float(limit)) && p > limit) ? kPiOf1050 : std::pow(p, kThetaKappa);
+            const double piP =
+                (!missingAt(float(limit)) && p > limit) ? kPiOf1050 : std::pow(p, core::kKappa);
             const double f = piLo != piUp ? (piLo - piP) / (piLo - piUp) : 0.0;
             auto interp = [&](const std::vector<float>& a, const std::vector<float>& b) {
                 if (missingAt(a[i]) || missingAt(b[i])) return kMissing;
@@ -498,7 +502,7 @@ void MAKTHT(Word code, std::span<float> grids, int k, std::string_view theta3, i
         float r = kMissing;
         if (found[i]) {
             if (temperature)
-                r = float(tt * std::pow(pres[i] * 0.001, kThetaKappa));
+                r = float(tt * std::pow(pres[i] * 0.001, core::kKappa));
             else if (code == Word("PSYM"))
                 r = mSet[i] && !missingAt(mRes[i]) ? mRes[i] * 0.1f : kMissing;
             else

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/physical_constants.h"
 #include "dynamics/diagnostics.h"
 #include "dynamics/field_access.h"
 #include "dynamics/state.h"
@@ -26,7 +27,7 @@ namespace {
 using dynamics::isMissing;
 
 // 1e4 x g / (100 Pa per hPa).
-constexpr float kScaledGravityPerHpa = 9.80616f * 1.0e4f / 100.0f;
+constexpr float kScaledGravityPerHpa = float(core::kGravity) * 1.0e4f / 100.0f;
 
 struct LayerWinds {
     std::vector<float> u1, v1, u2, v2;

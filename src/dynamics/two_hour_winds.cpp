@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/physical_constants.h"
 #include "dynamics/diagnostics.h"
 #include "dynamics/field_access.h"
 #include "griddata/state.h"
@@ -110,8 +111,8 @@ void CALCISAL(std::span<float> gridStack, int32_t nx, int32_t ny, int32_t& count
             x[p] = y[p] = dynamics::kMissing;
             continue;
         }
-        const float ugTendency = -kGravity * dzy[p] / (f[p] * dt);
-        const float vgTendency = kGravity * dzx[p] / (f[p] * dt);
+        const float ugTendency = -float(core::kGravity) * dzy[p] / (f[p] * dt);
+        const float vgTendency = float(core::kGravity) * dzx[p] / (f[p] * dt);
         x[p] = -vgTendency / f[p];
         y[p] = ugTendency / f[p];
     }

@@ -11,6 +11,7 @@
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/physical_constants.h"
 #include "core/textio.h"
 #include "dynamics/field_access.h"
 #include "griddata/field_reader.h"
@@ -25,7 +26,6 @@
 namespace kest {
 namespace {
 
-constexpr double kQgGravity = 9.80616;
 constexpr double kFrontogenesis = -10800.0;
 constexpr double kQFactor = 1.0e9;
 
@@ -197,8 +197,8 @@ int OMEGAKEST(const float* f, const float* dmap, const float* ps, const float* u
                     ug[i] = vg[i] = 0.0f;
                     continue;
                 }
-                ug[i] = float(-kQgGravity * zy[i] / f[i]);
-                vg[i] = float(kQgGravity * zx[i] / f[i]);
+                ug[i] = float(-core::kGravity * zy[i] / f[i]);
+                vg[i] = float(core::kGravity * zx[i] / f[i]);
             }
             qg = qDivergence(d, ug, vg, tx, ty);
             qw = qDivergence(d, U, V, tx, ty);

@@ -12,6 +12,7 @@
 #include "griddata/field_request.h"
 #include "griddata/level_order.h"
 #include "griddata/state.h"
+#include "griddata/subset.h"
 #include "maps/grid_seam.h"
 #include "maps/grid_to_plot.h"
 #include "maps/projections.h"
@@ -181,14 +182,9 @@ bool PointWindow::narrow(float latitude, float longitude, const char* logPrefix)
                               int64_t(std::max(graphicsState().windowGeometry.height, 0) / 2);
     int32_t s = 1, i1 = 0, i2 = 0, j1 = 0, j2 = 0;
     for (;;) {
-        i1 = ((west - 1) / s) * s + 1;
-        j1 = ((south - 1) / s) * s + 1;
-        i2 = ((east + s - 2) / s) * s + 1;
-        j2 = ((north + s - 2) / s) * s + 1;
-        if (i2 > lastColumn) i2 = ((lastColumn - 1) / s) * s + 1;
-        if (j2 > cf.IYNTH) j2 = ((cf.IYNTH - 1) / s) * s + 1;
-        if (i1 < cf.IXWST) i1 = ((cf.IXWST + s - 2) / s) * s + 1;
-        if (j1 < cf.IYSTH) j1 = ((cf.IYSTH + s - 2) / s) * s + 1;
+        const griddata::IndexWindow w = griddata::stepAlignedWindow(west, east, south, north, s, cf.IXWST,
+                                                                    lastColumn, cf.IYSTH, cf.IYNTH);
+        i1 = w.i1, i2 = w.i2, j1 = w.j1, j2 = w.j2;
         const int64_t points = int64_t((i2 - i1) / s + 1) * int64_t((j2 - j1) / s + 1);
         if (points <= maxPoints || s >= 8) break;
         s *= 2;

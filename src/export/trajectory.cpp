@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,7 +54,7 @@ void advance(float& latitude, float& longitude, float u, float v, float dtMinute
     // point like any other. The east step is widened by the projection's
     // scale along the circles of latitude, so that the step agrees with the
     // one above away from the pole.
-    const double rad = M_PI / 180.0;
+    const double rad = std::numbers::pi / 180.0;
     const double pole = lat0 >= 0.0f ? 1.0 : -1.0;
     const double rho = 90.0 - pole * double(lat0);  // degrees from the pole
     const double east = -double(longitude) * rad;   // east longitude
@@ -69,7 +70,7 @@ void advance(float& latitude, float& longitude, float u, float v, float dtMinute
     const double rho1 = std::hypot(x, y);
     const double east1 = rho1 > 0.0 ? std::atan2(y, x) : east;
     latitude = float(pole * (90.0 - rho1));
-    longitude = float(double(longitude) - std::remainder(east1 - east, 2.0 * M_PI) / rad);
+    longitude = float(double(longitude) - std::remainder(east1 - east, 2.0 * std::numbers::pi) / rad);
 }
 
 std::vector<int> subSteps(int n, int step) {

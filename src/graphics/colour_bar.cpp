@@ -19,7 +19,7 @@ float colourBarHeight() {
 }
 
 void CLRBAR() {
-    const bool trace = (core::traceFlag() & 1) != 0;
+    const bool trace = core::tracing();
     if (trace) core::traceStart("CLRBAR");
     auto& ct = settingsState().colourTable;
     // 1.

@@ -2,6 +2,7 @@
 // the kinked arrow line and special-line runs, in integer device pixels.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "graphics/driver.h"
@@ -436,7 +437,7 @@ int IKINK(int n, const int32_t* x, const int32_t* y) {
         if (f < 0.25 || f > 0.75) f = 0.5;
         const int32_t kx = x1 + graphics::roundHalfAway(f * len * std::cos(theta));
         const int32_t ky = y1 + graphics::roundHalfAway(f * len * std::sin(theta));
-        const double q = theta - M_PI / 4.0;
+        const double q = theta - std::numbers::pi / 4.0;
         const int32_t dx = graphics::roundHalfAway(s * std::cos(q)),
                       dy = graphics::roundHalfAway(s * std::sin(q));
         sx[shaft] = kx + dx;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 #include "graphics/driver.h"
@@ -266,7 +267,7 @@ int IPATLN(int n, const int32_t* x, const int32_t* y) {
                 case 17: {
                     const double height = std::abs(e.q) * unit;
                     const double phi = std::atan2(sy * (cy - s0y), sx * (cx - s0x));
-                    const double up = phi + M_PI / 2.0, down = phi - M_PI / 2.0;
+                    const double up = phi + std::numbers::pi / 2.0, down = phi - std::numbers::pi / 2.0;
                     auto corner = [&](double bx0, double by0, double a, int32_t& ox, int32_t& oy) {
                         ox = graphics::roundHalfAway(bx0 + height * sx * std::cos(a));
                         oy = graphics::roundHalfAway(by0 + height * sy * std::sin(a));

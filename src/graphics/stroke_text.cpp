@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string_view>
 #include <vector>
 
@@ -27,7 +28,7 @@ namespace {
 int strokeText(int font, int32_t x, int32_t y, std::string_view text, int count, int32_t slotX, int32_t slotY,
                float angle, float size) {
     const auto& k = graphicsState().kernel;
-    const double rad = double(angle) * M_PI / 180.0;
+    const double rad = double(angle) * std::numbers::pi / 180.0;
     const double c = std::cos(rad), s = std::sin(rad);
     const double aspect = font == 1 ? double(k.DeviceAspectScale) : 1.0;
     const int32_t xoff = graphics::slotOffsetX(slotX), yoff = graphics::slotOffsetY(slotY);
@@ -142,7 +143,7 @@ int ITXBOX(float x, float y, int32_t slotX, int32_t slotY, int columns, int line
             {w0 - 0.25, -d - 0.25}, {w1 + 0.25, -d - 0.25}, {w1 + 0.25, d + 0.25}, {w0 - 0.25, d + 0.25}};
     }
 
-    const double rad = double(angle) * M_PI / 180.0;
+    const double rad = double(angle) * std::numbers::pi / 180.0;
     const double c = std::cos(rad), s = std::sin(rad);
     const double scale = double(k.TextSize) * double(k.SymbolUnit);
     const double xoff = graphics::slotOffsetX(slotX), yoff = graphics::slotOffsetY(slotY);

@@ -26,8 +26,7 @@ void reportReadError(std::string_view routine, std::string_view fileName, int io
     }
     report = core::fmtA(report, 34);
     core::traceEnd("rderr");
-    if (core::traceFlag() & 1)
-        core::logLine(std::string(ioStatus == kIoEndOfFile ? " 245 " : "  98 ") + report);
+    if (core::tracing()) core::logLine(std::string(ioStatus == kIoEndOfFile ? " 245 " : "  98 ") + report);
 }
 
 }  // namespace

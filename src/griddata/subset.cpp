@@ -216,14 +216,9 @@ void SUBSET() {
     int32_t i1 = 0, i2 = 0, j1 = 0, j2 = 0;
     int64_t nx = 0, ny = 0;
     for (;;) {
-        i1 = ((west - 1) / s) * s + 1;
-        j1 = ((south - 1) / s) * s + 1;
-        i2 = ((east + s - 2) / s) * s + 1;
-        j2 = ((north + s - 2) / s) * s + 1;
-        if (i2 > lastColumn) i2 = ((lastColumn - 1) / s) * s + 1;
-        if (j2 > cf.IYNTH) j2 = ((cf.IYNTH - 1) / s) * s + 1;
-        if (i1 < cf.IXWST) i1 = ((cf.IXWST + s - 2) / s) * s + 1;
-        if (j1 < cf.IYSTH) j1 = ((cf.IYSTH + s - 2) / s) * s + 1;
+        const griddata::IndexWindow w = griddata::stepAlignedWindow(west, east, south, north, s, cf.IXWST,
+                                                                    lastColumn, cf.IYSTH, cf.IYNTH);
+        i1 = w.i1, i2 = w.i2, j1 = w.j1, j2 = w.j2;
         nx = (i2 - i1) / s + 1;
         ny = (j2 - j1) / s + 1;
         const bool tooMany = nx * ny > maxPoints || (crossSection && std::max(nx, ny) > crossLimit);
@@ -280,6 +275,22 @@ void SUBSET() {
         WTQAVMSG(core::fmtA(" >>>>- Full resolution forecast data used", 78), "   ", 2, 0);
     else
         WTQAVMSG(core::fmtA(">>>>- Forecast data will be THINNED by factor of", 78), core::fmtI(s, 3), 2, 0);
+}
+
+griddata::IndexWindow griddata::stepAlignedWindow(int32_t west, int32_t east, int32_t south, int32_t north,
+                                                  int32_t step, int32_t firstColumn, int32_t lastColumn,
+                                                  int32_t firstRow, int32_t lastRow) {
+    const int32_t s = step;
+    IndexWindow w;
+    w.i1 = ((west - 1) / s) * s + 1;
+    w.j1 = ((south - 1) / s) * s + 1;
+    w.i2 = ((east + s - 2) / s) * s + 1;
+    w.j2 = ((north + s - 2) / s) * s + 1;
+    if (w.i2 > lastColumn) w.i2 = ((lastColumn - 1) / s) * s + 1;
+    if (w.j2 > lastRow) w.j2 = ((lastRow - 1) / s) * s + 1;
+    if (w.i1 < firstColumn) w.i1 = ((firstColumn + s - 2) / s) * s + 1;
+    if (w.j1 < firstRow) w.j1 = ((firstRow + s - 2) / s) * s + 1;
+    return w;
 }
 
 }  // namespace kest

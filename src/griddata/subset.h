@@ -18,11 +18,27 @@
 //     copies, which keep describing the full grid.
 // A window of a single column or row keeps everything as it was.
 #pragma once
+#include <cstdint>
 
 namespace kest {
 
 inline constexpr int kDefaultMaxGridPoints = 5000;
 
 void SUBSET();
+
+namespace griddata {
+
+// A window of absolute grid indices, 1-based and inclusive.
+struct IndexWindow {
+    int32_t i1 = 0, i2 = 0, j1 = 0, j2 = 0;
+};
+
+// The window west..east, south..north widened outward to indices 1 + k step,
+// then brought back, still on that lattice, within the columns firstColumn..
+// lastColumn and the rows firstRow..lastRow the file can give.
+IndexWindow stepAlignedWindow(int32_t west, int32_t east, int32_t south, int32_t north, int32_t step,
+                              int32_t firstColumn, int32_t lastColumn, int32_t firstRow, int32_t lastRow);
+
+}  // namespace griddata
 
 }  // namespace kest

@@ -15,12 +15,6 @@ constexpr float kUsable = 1.0e29f;
 // The row interval serves for every y difference from this value up.
 constexpr float kRowIntervalSet = 1.0e-20f;
 
-struct Trace {
-    const char* name;
-    explicit Trace(const char* n) : name(n) { core::traceStart(name); }
-    ~Trace() { core::traceEnd(name); }
-};
-
 // The sub-rectangle clipped to the grid (1-based, inclusive); empty when
 // last < first.
 struct Rect {
@@ -40,7 +34,7 @@ size_t at(int32_t nx, int32_t i, int32_t j) { return size_t(j - 1) * size_t(nx) 
 
 void DDX(const float* field, float* out, const float* interval, int32_t nx, int32_t ny, int16_t i1,
          int16_t i2, int16_t j1, int16_t j2) {
-    Trace t("ddx");
+    core::TraceScope t("ddx");
     if (nx <= 0 || ny <= 0) return;
     const Rect r = clip(nx, ny, i1, i2, j1, j2);
     if (r.empty()) return;
@@ -66,7 +60,7 @@ void DDX(const float* field, float* out, const float* interval, int32_t nx, int3
 
 void DDY(const float* field, float* out, const float* interval, int32_t nx, int32_t ny, int16_t i1,
          int16_t i2, int16_t j1, int16_t j2) {
-    Trace t("ddy");
+    core::TraceScope t("ddy");
     if (nx <= 0 || ny <= 0) return;
     const Rect r = clip(nx, ny, i1, i2, j1, j2);
     if (r.empty()) return;
@@ -91,7 +85,7 @@ void DDY(const float* field, float* out, const float* interval, int32_t nx, int3
 }
 
 void CALGRIDINT(float* interval, float* xDoubled, float* yDoubled, int32_t nx, int32_t ny) {
-    Trace t("calgridint");
+    core::TraceScope t("calgridint");
     if (nx <= 0 || ny <= 0) return;
     const size_t n = size_t(nx) * size_t(ny);
     const float rowDy = rowInterval();
@@ -105,7 +99,7 @@ void CALGRIDINT(float* interval, float* xDoubled, float* yDoubled, int32_t nx, i
 
 void VDDELS(const float* s, const float* u, const float* v, float* out, const float* interval, int32_t nx,
             int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t j2) {
-    Trace t("vddels");
+    core::TraceScope t("vddels");
     if (nx <= 0 || ny <= 0) return;
     const Rect r = clip(nx, ny, i1, i2, j1, j2);
     if (r.empty()) return;

@@ -5,30 +5,13 @@
 #include <cstddef>
 
 #include "core/log.h"
+#include "gridmath/internal.h"
 
 namespace kest {
 namespace {
 
 // Logs "<name> start" on construction and "<name> end" on destruction when
 // tracing is on.
-struct KernelTrace {
-    const char* name;
-    explicit KernelTrace(const char* n) : name(n) { core::traceStart(name); }
-    ~KernelTrace() { core::traceEnd(name); }
-};
-
-// Calls f(index) for every point of the sub-rectangle clipped to the grid,
-// rows in the outer loop; index is the 0-based offset into the grid.
-template <class F>
-void forRect(int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t j2, F f) {
-    if (nx <= 0 || ny <= 0) return;
-    const int32_t ia = std::max<int32_t>(i1, 1), ib = std::min<int32_t>(i2, nx);
-    const int32_t ja = std::max<int32_t>(j1, 1), jb = std::min<int32_t>(j2, ny);
-    for (int32_t j = ja; j <= jb; ++j) {
-        const size_t row = size_t(j - 1) * size_t(nx);
-        for (int32_t i = ia; i <= ib; ++i) f(row + size_t(i - 1));
-    }
-}
 
 size_t pointCount(int32_t nx, int32_t ny) { return (nx > 0 && ny > 0) ? size_t(nx) * size_t(ny) : 0; }
 
@@ -41,7 +24,7 @@ constexpr float kRadToDeg = 57.295f;
 }  // namespace
 
 void ACONST(float* grid, int32_t nx, int32_t ny, float value) {
-    KernelTrace t("aconst");
+    core::TraceScope t("aconst");
     const size_t n = pointCount(nx, ny);
     if (n == 0) return;
     std::fill(grid, grid + n, value);
@@ -50,8 +33,8 @@ void ACONST(float* grid, int32_t nx, int32_t ny, float value) {
 
 void GADDC(const float* in, float* out, float constant, int32_t nx, int32_t ny, int16_t i1, int16_t i2,
            int16_t j1, int16_t j2) {
-    KernelTrace t("gaddc");
-    forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
+    core::TraceScope t("gaddc");
+    gridmath::forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
         const float x = in[k];
         out[k] = x > kKernelMissingInput ? kKernelMissing : x + constant;
     });
@@ -59,8 +42,8 @@ void GADDC(const float* in, float* out, float constant, int32_t nx, int32_t ny, 
 
 void GMULTC(const float* in, float* out, float constant, int32_t nx, int32_t ny, int16_t i1, int16_t i2,
             int16_t j1, int16_t j2) {
-    KernelTrace t("gmultc");
-    forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
+    core::TraceScope t("gmultc");
+    gridmath::forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
         const float x = in[k];
         out[k] = x > kKernelMissingInput ? kKernelMissing : x * constant;
     });
@@ -68,8 +51,8 @@ void GMULTC(const float* in, float* out, float constant, int32_t nx, int32_t ny,
 
 void GSUMDF(const float* a, const float* b, float* out, int16_t sign, int32_t nx, int32_t ny, int16_t i1,
             int16_t i2, int16_t j1, int16_t j2) {
-    KernelTrace t("gsumdf");
-    forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
+    core::TraceScope t("gsumdf");
+    gridmath::forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
         const float x = a[k], y = b[k];
         if (x > kKernelMissingInput || y > kKernelMissingInput)
             out[k] = kKernelMissing;
@@ -80,9 +63,9 @@ void GSUMDF(const float* a, const float* b, float* out, int16_t sign, int32_t nx
 
 void GMLTDV(const float* a, const float* b, float* out, int16_t sign, int32_t nx, int32_t ny, int16_t i1,
             int16_t i2, int16_t j1, int16_t j2) {
-    KernelTrace t("gmltdv");
+    core::TraceScope t("gmltdv");
     constexpr float kTiny = 1.0e-25f;
-    forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
+    gridmath::forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
         const float x = a[k];
         float y = b[k];
         if (x > kKernelMissingInput || y > kKernelMissingInput) {
@@ -98,8 +81,8 @@ void GMLTDV(const float* a, const float* b, float* out, int16_t sign, int32_t nx
 
 void GMGNTD(const float* u, const float* v, float* out, int32_t nx, int32_t ny, int16_t i1, int16_t i2,
             int16_t j1, int16_t j2) {
-    KernelTrace t("gmgntd");
-    forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
+    core::TraceScope t("gmgntd");
+    gridmath::forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
         const float x = u[k], y = v[k];
         if (x > kKernelMissingInput || y > kKernelMissingInput) {
             out[k] = kKernelMissing;
@@ -113,7 +96,7 @@ void GMGNTD(const float* u, const float* v, float* out, int32_t nx, int32_t ny, 
 
 void GMATH(const float* in, float* out, Word function, int32_t nx, int32_t ny, int16_t i1, int16_t i2,
            int16_t j1, int16_t j2) {
-    KernelTrace t("gmath");
+    core::TraceScope t("gmath");
     enum Fn {
         kNone,
         kSine,
@@ -158,7 +141,7 @@ void GMATH(const float* in, float* out, Word function, int32_t nx, int32_t ny, i
     else if (function == Word("SQRT"))
         fn = kSqrt;
 
-    forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
+    gridmath::forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
         const float x = in[k];
         if (x > 1.0e29f) return;  // missing input: the output point stays as it was
         const float ax = std::fabs(x);
@@ -218,8 +201,8 @@ void GMATH(const float* in, float* out, Word function, int32_t nx, int32_t ny, i
 
 void MAXMIN(float* a, const float* b, int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t j2,
             int16_t mode) {
-    KernelTrace t("maxmin");
-    forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
+    core::TraceScope t("maxmin");
+    gridmath::forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
         const float x = a[k], y = b[k];
         if (x > 1.0e30f || y > 1.0e30f) return;
         a[k] = mode > 0 ? std::max(x, y) : std::min(x, y);
@@ -228,9 +211,9 @@ void MAXMIN(float* a, const float* b, int32_t nx, int32_t ny, int16_t i1, int16_
 
 void GRPLAC(float* grid, int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t j2,
             float threshold, int16_t mode) {
-    KernelTrace t("grplac");
+    core::TraceScope t("grplac");
     const float replacement = std::abs(int(mode)) < 10 ? threshold : kKernelMissing;
-    forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
+    gridmath::forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
         const float v = grid[k];
         if (v > kKernelMissingInput) return;
         if (mode > 0 ? v >= threshold : v < threshold) grid[k] = replacement;
@@ -239,12 +222,12 @@ void GRPLAC(float* grid, int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t
 
 void ZEROPM(float* grid, int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t j2,
             int16_t mode) {
-    KernelTrace t("zeropm");
+    core::TraceScope t("zeropm");
     GRPLAC(grid, nx, ny, i1, i2, j1, j2, mode >= 0 ? 1.0e-25f : -1.0e-25f, mode);
 }
 
 void GCOPY(float* a, float* b, int32_t nx, int32_t ny, int32_t swap) {
-    KernelTrace t("gcopy");
+    core::TraceScope t("gcopy");
     const size_t n = pointCount(nx, ny);
     if (a == b || n == 0) return;
     if (swap != 0)
@@ -255,7 +238,7 @@ void GCOPY(float* a, float* b, int32_t nx, int32_t ny, int32_t swap) {
 
 void GDSTAT(const float* grid, int32_t nx, int32_t ny, float limit, int32_t& missingCount, float& minimum,
             float& maximum, float& mean, float& stdDev, int32_t& status) {
-    KernelTrace t("gdstat");
+    core::TraceScope t("gdstat");
     const size_t total = pointCount(nx, ny);
     size_t missing = 0;
     float lo = 1.0e30f, hi = -1.0e30f;

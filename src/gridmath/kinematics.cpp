@@ -7,8 +7,10 @@
 
 #include "core/grid.h"
 #include "core/log.h"
+#include "core/physical_constants.h"
 #include "gridmath/finite_differences.h"
 #include "gridmath/grid_kernels.h"
+#include "gridmath/internal.h"
 #include "gridmath/stack_slots.h"
 
 namespace kest {
@@ -24,25 +26,6 @@ constexpr float kDerivativeMissing = 1.0e25f;
 // A neighbour or input above this counts as missing.
 constexpr float kKinematicsUsable = 1.0e29f;
 
-struct KinematicsTrace {
-    const char* name;
-    explicit KinematicsTrace(const char* n) : name(n) { core::traceStart(name); }
-    ~KinematicsTrace() { core::traceEnd(name); }
-};
-
-// Calls f(k) for every point of the sub-rectangle clipped to the grid, rows
-// outer; k is the 0-based offset.
-template <class F>
-void forKinematicsRect(int32_t nx, int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t j2, F f) {
-    if (nx <= 0 || ny <= 0) return;
-    const int32_t ia = std::max<int32_t>(i1, 1), ib = std::min<int32_t>(i2, nx);
-    const int32_t ja = std::max<int32_t>(j1, 1), jb = std::min<int32_t>(j2, ny);
-    for (int32_t j = ja; j <= jb; ++j) {
-        const size_t row = size_t(j - 1) * size_t(nx);
-        for (int32_t i = ia; i <= ib; ++i) f(row + size_t(i - 1));
-    }
-}
-
 int16_t to16(int32_t v) { return int16_t(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
 
 bool isKinematicWord(Word w) {
@@ -53,7 +36,7 @@ bool isKinematicWord(Word w) {
 
 void GRAD(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, const float* interval, int16_t i1,
           int16_t i2, int16_t j1, int16_t j2, int32_t& status) {
-    KinematicsTrace t("grad");
+    core::TraceScope t("grad");
     const int32_t k = count;
     if (k < 1 || !stackHolds(stack, nx, ny, k + 2, "GRAD")) {
         status = 11;
@@ -64,14 +47,14 @@ void GRAD(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, const 
     float* dx = stackSlot(stack, nx, ny, k + 2);
     DDY(s, dy, interval, nx, ny, i1, i2, j1, j2);
     DDX(s, dx, interval, nx, ny, i1, i2, j1, j2);
-    forKinematicsRect(nx, ny, i1, i2, j1, j2, [&](size_t p) { s[p] = dx[p]; });
+    gridmath::forRect(nx, ny, i1, i2, j1, j2, [&](size_t p) { s[p] = dx[p]; });
     count = k + 1;
     status = 0;
 }
 
 void ADVECT(std::span<float> stack, std::span<Word> labels, int32_t nx, int32_t ny, const float* interval,
             int32_t& count, int16_t i1, int16_t i2, int16_t j1, int16_t j2, int32_t& status) {
-    KinematicsTrace t("advect");
+    core::TraceScope t("advect");
     const int32_t e = count;
     if (e < 3 || !stackHolds(stack, nx, ny, e + 1, "ADVECT")) {
         status = 11;
@@ -82,7 +65,7 @@ void ADVECT(std::span<float> stack, std::span<Word> labels, int32_t nx, int32_t 
     const float* s = stackSlot(stack, nx, ny, e);
     float* work = stackSlot(stack, nx, ny, e + 1);
     VDDELS(s, u, v, work, interval, nx, ny, 1, to16(nx), 1, to16(ny));
-    forKinematicsRect(nx, ny, i1, i2, j1, j2, [&](size_t p) {
+    gridmath::forRect(nx, ny, i1, i2, j1, j2, [&](size_t p) {
         const float x = work[p];
         u[p] = x > kKinematicsUsable ? kMissing : -x;
     });
@@ -93,7 +76,7 @@ void ADVECT(std::span<float> stack, std::span<Word> labels, int32_t nx, int32_t 
 
 void KNMTC(const float* scale, float* u, const float* v, float* out, const float* interval, int32_t nx,
            int32_t ny, int16_t i1, int16_t i2, int16_t j1, int16_t j2, int16_t scaleMode, Word word) {
-    KinematicsTrace t("knmtc");
+    core::TraceScope t("knmtc");
     if (nx <= 0 || ny <= 0) return;
     const size_t n = size_t(nx) * size_t(ny);
     // Two work grids for the call; every point the combination reads is
@@ -116,7 +99,7 @@ void KNMTC(const float* scale, float* u, const float* v, float* out, const float
     }
     const float* a = first.get();
     const float* b = second.get();
-    forKinematicsRect(nx, ny, i1, i2, j1, j2, [&](size_t p) {
+    gridmath::forRect(nx, ny, i1, i2, j1, j2, [&](size_t p) {
         const float x = a[p], y = b[p];
         out[p] = (x > kDerivativeMissing || y > kDerivativeMissing) ? kMissing : x + sign * y;
     });
@@ -124,7 +107,7 @@ void KNMTC(const float* scale, float* u, const float* v, float* out, const float
 
 void KNMTCS(std::span<float> stack, int32_t nx, int32_t ny, const float* interval, int32_t& count, int16_t,
             int16_t, int16_t, int16_t, Word word, int32_t& status) {
-    KinematicsTrace t("knmtcs");
+    core::TraceScope t("knmtcs");
     const int32_t e = count;
     if (e < 2 || !isKinematicWord(word) || !stackHolds(stack, nx, ny, e + 1, "KNMTCS")) {
         if (e >= 2 && !isKinematicWord(word)) core::logLine("KNMTCS: NO KINEMATIC QUANTITY " + word.str());
@@ -143,7 +126,7 @@ void KNMTCS(std::span<float> stack, int32_t nx, int32_t ny, const float* interva
 void WGEOSX(std::span<float> stack, std::span<Word> labels, int32_t nx, int32_t ny, int32_t& count,
             const float* interval, const float* coriolis, int16_t i1, int16_t i2, int16_t j1, int16_t j2,
             int32_t& status) {
-    KinematicsTrace t("wgeosx");
+    core::TraceScope t("wgeosx");
     status = 99;
     const int32_t f = count;
     if (f < 1) return;
@@ -158,14 +141,14 @@ void WGEOSX(std::span<float> stack, std::span<Word> labels, int32_t nx, int32_t 
     setSlotLabel(labels, f + 1, Word("DDY "));
     DDX(z, dzdx, interval, nx, ny, i1, i2, j1, j2);
     setSlotLabel(labels, f + 2, Word("DDX "));
-    forKinematicsRect(nx, ny, i1, i2, j1, j2, [&](size_t p) {
+    gridmath::forRect(nx, ny, i1, i2, j1, j2, [&](size_t p) {
         const float cor = coriolis[p], zy = dzdy[p], zx = dzdx[p];
         if (!(std::fabs(cor) >= kSmallestCoriolis) || cor > kKinematicsUsable || zy > kKinematicsUsable || zx > kKinematicsUsable) {
             z[p] = kMissing;
             dzdy[p] = kMissing;
             return;
         }
-        const float gf = kGravity / cor;
+        const float gf = float(core::kGravity) / cor;
         z[p] = -gf * zy;
         dzdy[p] = gf * zx;
     });

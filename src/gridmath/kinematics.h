@@ -49,7 +49,7 @@ void KNMTCS(std::span<float> stack, int32_t nx, int32_t ny, const float* interva
 // Geostrophic wind of the height field on top (slot f = count): u_g =
 // -(g/f) dZ/dy into slot f ("UGEO"), v_g = (g/f) dZ/dx into slot f + 1
 // ("VGEO") over the sub-rectangle (slot f + 2, "DDX ", is work space), with
-// g = 9.80616 and the Coriolis grid f; count = f + 1, status 0. Where |f| is
+// g = core::kGravity and the Coriolis grid f; count = f + 1, status 0. Where |f| is
 // below 1e-7 (within about 0.04 degrees of the equator, where a packed
 // field stores a small residue instead of 0) or a derivative is missing,
 // both components are 9.9E31. An empty stack: status 99, nothing changed.
@@ -57,8 +57,6 @@ void WGEOSX(std::span<float> stack, std::span<Word> labels, int32_t nx, int32_t 
             const float* interval, const float* coriolis, int16_t i1, int16_t i2, int16_t j1, int16_t j2,
             int32_t& status);
 
-// Gravity (m s-2) of the geostrophic wind.
-inline constexpr float kGravity = 9.80616f;
 // A Coriolis parameter below this in magnitude counts as 0 (s-1).
 inline constexpr float kSmallestCoriolis = 1.0e-7f;
 

@@ -35,7 +35,7 @@ void logRow11(const char* caption, const float* g, int32_t nx, int32_t ny) {
 
 void G2G17(const float* u, const float* v, int32_t nx, int32_t ny, float* out) {
     if (nx <= 0 || ny <= 0) return;
-    const bool perPoint = (core::traceFlag() & 1) != 0;
+    const bool perPoint = core::tracing();
     logRow11("G2G: UDX = ", u, nx, ny);
     logRow11("G2G: VDY = ", v, nx, ny);
     auto at = [nx](int32_t i, int32_t j) { return size_t(j - 1) * size_t(nx) + size_t(i - 1); };

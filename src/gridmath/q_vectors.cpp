@@ -7,6 +7,7 @@
 
 #include "core/grid.h"
 #include "core/log.h"
+#include "core/physical_constants.h"
 #include "core/word.h"
 #include "gridmath/field_source.h"
 #include "gridmath/finite_differences.h"
@@ -123,7 +124,7 @@ void QFVECTOR(std::span<float> stack, int32_t nx, int32_t ny, int32_t mode, int3
                 u[k] = kMissing;
                 v[k] = kMissing;
             } else {
-                const float gf = kGravity / f;
+                const float gf = float(core::kGravity) / f;
                 u[k] = -gf * zy;
                 v[k] = gf * zx;
             }

@@ -14,12 +14,6 @@ namespace {
 // Inputs above this make a dot or cross product missing.
 constexpr float kProductLimit = 1.0e20f;
 
-struct StackTrace {
-    const char* name;
-    explicit StackTrace(const char* n) : name(n) { core::traceStart(name); }
-    ~StackTrace() { core::traceEnd(name); }
-};
-
 // The slots of a stack of NX*NY grids, numbered from 1.
 class Slots {
   public:
@@ -98,7 +92,7 @@ void VGRSWP(float* ua, float* va, float* ub, float* vb, int32_t nx, int32_t ny) 
 
 void SSUMDF(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, int16_t sign,
             std::span<Word> labels, int32_t& status) {
-    StackTrace t("ssumdf");
+    core::TraceScope t("ssumdf");
     const Slots s(stack, nx, ny);
     if (!s.usable(count, 2, labels.size())) {
         status = 11;
@@ -116,7 +110,7 @@ void SSUMDF(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, int1
 
 void VSUMDF(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, int16_t sign,
             std::span<Word> labels, int32_t& status) {
-    StackTrace t("vsumdf");
+    core::TraceScope t("vsumdf");
     const Slots s(stack, nx, ny);
     if (!s.usable(count, 4, labels.size())) {
         status = 11;
@@ -133,7 +127,7 @@ void VSUMDF(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, int1
 
 void SMLTDV(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, int16_t sign,
             std::span<Word> labels, int32_t& status) {
-    StackTrace t("smltdv");
+    core::TraceScope t("smltdv");
     const Slots s(stack, nx, ny);
     if (!s.usable(count, 2, labels.size())) {
         status = 11;
@@ -148,7 +142,7 @@ void SMLTDV(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, int1
 
 void VMLTDV(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, int16_t sign,
             std::span<Word> labels, int32_t& status) {
-    StackTrace t("vmltdv");
+    core::TraceScope t("vmltdv");
     const Slots s(stack, nx, ny);
     if (!s.usable(count, 4, labels.size())) {
         status = 11;
@@ -165,7 +159,7 @@ void VMLTDV(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, int1
 
 void SVMLDV(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, std::span<Word> labels,
             int32_t& status) {
-    StackTrace t("svmldv");
+    core::TraceScope t("svmldv");
     const Slots s(stack, nx, ny);
     if (!s.usable(count, 3, labels.size())) {
         status = 11;
@@ -182,20 +176,20 @@ void SVMLDV(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, std:
 
 void VDOTPR(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, int16_t i1, int16_t i2,
             int16_t j1, int16_t j2, int32_t& status) {
-    StackTrace t("vdotpr");
+    core::TraceScope t("vdotpr");
     pairProduct(stack, nx, ny, count, i1, i2, j1, j2, status,
                 [](float ut, float vt, float us, float vs) { return ut * us + vt * vs; });
 }
 
 void VCRSPR(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, int16_t i1, int16_t i2,
             int16_t j1, int16_t j2, int32_t& status) {
-    StackTrace t("vcrspr");
+    core::TraceScope t("vcrspr");
     pairProduct(stack, nx, ny, count, i1, i2, j1, j2, status,
                 [](float ut, float vt, float us, float vs) { return vt * us - ut * vs; });
 }
 
 void UVCOMP(std::span<float> stack, int32_t nx, int32_t ny, int32_t& count, int32_t component) {
-    StackTrace t("uvcomp");
+    core::TraceScope t("uvcomp");
     const Slots s(stack, nx, ny);
     if (!s.usable(count, 2)) return;
     if (component != 1) SGRSWP(s[count - 1], s[count], nx, ny);

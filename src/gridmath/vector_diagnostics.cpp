@@ -16,12 +16,6 @@ constexpr float kVectorUsable = 1.0e29f;
 // Scale of the trough and ridge vectors.
 constexpr float kAxisScale = 1.0e10f;
 
-struct VectorTrace {
-    const char* name;
-    explicit VectorTrace(const char* n) : name(n) { core::traceStart(name); }
-    ~VectorTrace() { core::traceEnd(name); }
-};
-
 size_t cellAt(int32_t nx, int32_t i, int32_t j) { return size_t(j - 1) * size_t(nx) + size_t(i - 1); }
 
 bool missing(float v) { return !(v <= kVectorUsable); }
@@ -60,7 +54,7 @@ bool deformation(const float* u, const float* v, const float* x2, const float* y
 
 void TROFRIDGEVECTOR(float* outX, float* outY, const float* x2, const float* y2, int32_t nx, int32_t ny,
                      const float* field) {
-    VectorTrace t("trofridgevector");
+    core::TraceScope t("trofridgevector");
     if (nx <= 0 || ny <= 0) return;
     const size_t total = size_t(nx) * size_t(ny);
     std::fill(outX, outX + total, kVectorMissing);
@@ -104,7 +98,7 @@ void TROFRIDGEVECTOR(float* outX, float* outY, const float* x2, const float* y2,
 
 void G2G10(const float* u, const float* v, float* outY, const float* x2, const float* y2, int32_t nx,
            int32_t ny, float* outX) {
-    VectorTrace t("g2g10");
+    core::TraceScope t("g2g10");
     if (nx <= 0 || ny <= 0) return;
     fillBorder(outX, nx, ny, kVectorMissing);
     fillBorder(outY, nx, ny, kVectorMissing);
@@ -127,7 +121,7 @@ void G2G10(const float* u, const float* v, float* outY, const float* x2, const f
 
 void G2G9(const float* u, const float* v, float* flag, const float* x2, const float* y2, int32_t nx,
           int32_t ny, float* out) {
-    VectorTrace t("g2g9");
+    core::TraceScope t("g2g9");
     if (nx <= 0 || ny <= 0) return;
     fillBorder(out, nx, ny, kVectorMissing);
     fillBorder(flag, nx, ny, kVectorMissing);
@@ -149,7 +143,7 @@ void G2G9(const float* u, const float* v, float* flag, const float* x2, const fl
 
 void G2G1(const float* u, const float* v, const float* added, const float* xInterval, const float* yInterval,
           int32_t nx, int32_t ny, float* out) {
-    VectorTrace t("g2g1");
+    core::TraceScope t("g2g1");
     if (nx <= 0 || ny <= 0) return;
     fillBorder(out, nx, ny, kVectorMissing);
     for (int32_t j = 2; j <= ny - 1; ++j) {

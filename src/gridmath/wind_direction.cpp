@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "core/grid.h"
+#include "gridmath/internal.h"
 
 namespace kest {
 namespace {
@@ -28,15 +29,6 @@ double turnIntoCircle(double d) {
     return d;
 }
 
-template <class F>
-void forDirectionRect(int32_t nx, int32_t ny, int32_t i1, int32_t i2, int32_t j1, int32_t j2, F f) {
-    if (nx <= 0 || ny <= 0) return;
-    const int32_t ia = std::max<int32_t>(i1, 1), ib = std::min<int32_t>(i2, nx);
-    const int32_t ja = std::max<int32_t>(j1, 1), jb = std::min<int32_t>(j2, ny);
-    for (int32_t j = ja; j <= jb; ++j)
-        for (int32_t i = ia; i <= ib; ++i) f(size_t(j - 1) * size_t(nx) + size_t(i - 1));
-}
-
 }  // namespace
 
 void DDFF(const float* u, const float* v, float* direction, float* speed, int32_t n) {
@@ -54,7 +46,7 @@ void DDFF(const float* u, const float* v, float* direction, float* speed, int32_
 
 void GDRCTN(const float* u, const float* v, const float* rotation, float* out, int32_t nx, int32_t ny,
             int32_t i1, int32_t i2, int32_t j1, int32_t j2) {
-    forDirectionRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
+    gridmath::forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
         const float uk = u[k], vk = v[k];
         if (std::fabs(uk) > kDirectionMissingInput || std::fabs(vk) > kDirectionMissingInput) {
             out[k] = kDirectionMissing;
@@ -78,7 +70,7 @@ void GDRCTN(const float* u, const float* v, const float* rotation, float* out, i
 
 void F2DDFF(const float* speed, const float* direction, float* out, int32_t nx, int32_t ny, int32_t i1,
             int32_t i2, int32_t j1, int32_t j2) {
-    forDirectionRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
+    gridmath::forRect(nx, ny, i1, i2, j1, j2, [&](size_t k) {
         const float s = speed[k], dir = direction[k];
         // Also catches NaN.
         if (!(std::fabs(s) <= kCodeInputLimit) || !(std::fabs(dir) <= kCodeInputLimit)) {

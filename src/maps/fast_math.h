@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 
 #if defined(__GNUC__)
 #define KEST_FM_INLINE inline __attribute__((always_inline))
@@ -127,7 +128,7 @@ KEST_FM_INLINE float atan2(float y, float x) {
     const float ax = x < 0.0f ? -x : x;
     const bool zero = (ax == 0.0f) & (ay == 0.0f);
     float a = atanRatio(ay, zero ? 1.0f : ax);
-    a = x < 0.0f ? 3.14159265358979324f - a : a;
+    a = x < 0.0f ? std::numbers::pi_v<float> - a : a;
     a = y < 0.0f ? -a : a;
     return zero ? 0.0f : a;
 }

@@ -3,13 +3,14 @@
 // point.
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "core/grid.h"
+#include "core/physical_constants.h"
 #include "maps/projections.h"
 
 namespace kest {
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 // Bit 0 of the value's lowest byte becomes flag: the byte b, read as a signed
 // 8-bit number, becomes trunc(b / 2) * 2 + flag.
@@ -44,7 +45,7 @@ void legendre(int n, double x, double& pn, double& pn1) {
 // accurate to about 1E-5 for the first and far better beyond, ample for a
 // first guess.
 double besselZero(int s) {
-    double b = (s - 0.25) * kPi;
+    double b = (s - 0.25) * std::numbers::pi;
     double b8 = 8.0 * b;
     double b8sq = b8 * b8;
     return b + 1.0 / b8 - (4.0 * 31.0) / (3.0 * b8 * b8sq) + (32.0 * 3779.0) / (15.0 * b8 * b8sq * b8sq);
@@ -121,7 +122,7 @@ void HEMIFL(float* values, const float* lats, int nx, int ny, char kind) {
 
 void GAUSSLAT(int jmax, double* abscissas, double* weights) {
     if (jmax <= 0) return;
-    const double c = (1.0 - (2.0 / kPi) * (2.0 / kPi)) / 4.0;  // 0.14867882
+    const double c = (1.0 - (2.0 / std::numbers::pi) * (2.0 / std::numbers::pi)) / 4.0;  // 0.14867882
     const double denom = std::sqrt((jmax + 0.5) * (jmax + 0.5) + c);
     const int half = jmax / 2;
     for (int j = 1; j <= half; ++j) {

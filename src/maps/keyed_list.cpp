@@ -17,12 +17,6 @@ namespace {
 constexpr const char* kDeletedMarker = "***DELETED***";
 constexpr size_t kKeyLimit = 16;
 
-struct Trace {
-    explicit Trace(const char* name) : name_(name) { core::traceStart(name_); }
-    ~Trace() { core::traceEnd(name_); }
-    const char* name_;
-};
-
 // The file's records, nrec of recordLength bytes (missing bytes read as
 // blanks); false when an existing file cannot be read.
 bool readRecords(const std::filesystem::path& file, size_t recordLength, int nrec,
@@ -65,7 +59,7 @@ int maps::keyedPosition(const std::vector<std::string>& records, const std::stri
 
 int INSRTLK(const std::filesystem::path& file, int& nrec, int keyLength,
             const std::vector<std::string>& lines, int lineLength, int lineCount) {
-    Trace trace("insrtlk");
+    core::TraceScope trace("insrtlk");
     const size_t recordLength = size_t(keyLength + lineLength * lineCount);
     std::vector<std::string> records;
     if (!readRecords(file, recordLength, nrec, records)) {
@@ -104,7 +98,7 @@ int INSRTLK(const std::filesystem::path& file, int& nrec, int keyLength,
 
 int DELETLK(int pos, const std::filesystem::path& file, int& nrec, int keyLength, std::string& key,
             int lineLength, int lineCount) {
-    Trace trace("deletlk");
+    core::TraceScope trace("deletlk");
     const size_t recordLength = size_t(keyLength + lineLength * lineCount);
     std::vector<std::string> records;
     if (pos < 1 || pos > nrec || !readRecords(file, recordLength, nrec, records)) {

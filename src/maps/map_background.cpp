@@ -423,7 +423,7 @@ void MAPFILEREAD(std::vector<std::string>& list, int /*nmax*/, int& count, int& 
 }
 
 void QCNMP1(int iysth, int iynth, int ixwst, int ixest) {
-    if (core::traceFlag() & 1) core::traceStart("QCNMP1");
+    if (core::tracing()) core::traceStart("QCNMP1");
     if (!(iysth == 0 && iynth == 0 && ixwst == 0 && ixest == 0)) {
         // 1. The window drawn for.
         mapsState().plotOriginOffset = PlotOriginOffset{iysth, iynth, ixwst, ixest};
@@ -477,7 +477,7 @@ void QCNMP1(int iysth, int iynth, int ixwst, int ixest) {
         sec.SectionChangeSwitch = 0;
         CLRSCRN();
     }
-    if (core::traceFlag() & 1) core::traceEnd("QCNMP1");
+    if (core::tracing()) core::traceEnd("QCNMP1");
 }
 
 }  // namespace kest

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <numbers>
 #include <vector>
 
 #include "core/binio.h"
@@ -210,7 +211,7 @@ void MPFLTN1(int& status) {
     read("CLAT");
     if (st != 0)
         for (int i = 0; i < n; ++i)
-            work[size_t(i)] = float(std::cos(double(latitudes[size_t(i)]) * M_PI / 180.0));
+            work[size_t(i)] = float(std::cos(double(latitudes[size_t(i)]) * std::numbers::pi / 180.0));
     file.write(base + 6, work, n);
     read("MSG0");
     if (st != 0) std::fill(work.begin(), work.begin() + n, 1.0f);

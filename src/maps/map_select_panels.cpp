@@ -77,12 +77,7 @@ void earthOf(const SelectView& v, double px, double py, float& lat, float& lon) 
 }
 
 ControlSpec control(ControlKind kind, int id, int row, int column, const std::string& text = "") {
-    ControlSpec c;
-    c.kind = kind;
-    c.id = id;
-    c.row = row;
-    c.column = column;
-    c.text = text;
+    ControlSpec c = platform::controlAt(kind, id, text, row, column);
     if (kind == ControlKind::RealField) c.realMaximum = 400.0;
     if (kind == ControlKind::TextField) c.maxLength = 1;
     return c;

@@ -51,7 +51,7 @@ bool dataLatitudes(float& south, float& north) {
 }  // namespace
 
 void ADJMAP(std::string& commandLine, int direction) {
-    const bool tracing = (core::traceFlag() & 1) != 0;
+    const bool tracing = core::tracing();
     if (tracing) core::logLine("ADJMAP start " + std::to_string(direction));
     const PlanArea& area = mapsState().planArea;
     float flat = area.FLAT, flon = area.FLON, blowup = area.BLOWUP;

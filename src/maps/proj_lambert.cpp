@@ -14,7 +14,9 @@
 // double.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
+#include "core/physical_constants.h"
 #include "maps/earth.h"
 #include "maps/fast_math.h"
 #include "maps/projections.h"
@@ -36,10 +38,6 @@
 
 namespace kest {
 namespace {
-constexpr double kEarthKm = maps::kEarthRadiusKm;
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDtr = kPi / 180.0;
-constexpr double kRtd = 180.0 / kPi;
 
 struct ConeConstants {
     bool valid = false;
@@ -82,15 +80,15 @@ bool setup(ConeConstants& c, float lat1, float lon1, float xmeshl, float orient,
     c.h = trulat > 0.0f ? 1.0 : -1.0;
     c.elonv = 360.0 - orient;
     const double elon1 = near(360.0 - lon1, c.elonv);
-    const double rebydx = kEarthKm / xmeshl;
-    const double t = trulat * kDtr;
+    const double rebydx = core::kEarthRadiusKm / xmeshl;
+    const double t = trulat * core::kRadiansPerDegree;
     c.an = c.h * std::sin(t);
     c.scale = rebydx * std::pow(std::cos(t), 1.0 - c.an) * std::pow(1.0 + c.an, c.an) / c.an;
     c.invScale = 1.0 / c.scale;
     c.invAn = 1.0 / c.an;
-    const double l1 = lat1 * kDtr;
+    const double l1 = lat1 * core::kRadiansPerDegree;
     const double rmll = c.scale * std::pow(std::cos(l1) / (1.0 + c.h * std::sin(l1)), c.an);
-    const double arg = c.an * (elon1 - c.elonv) * kDtr;
+    const double arg = c.an * (elon1 - c.elonv) * core::kRadiansPerDegree;
     c.polei = 1.0 - c.h * rmll * std::sin(arg);
     c.polej = 1.0 + rmll * std::cos(arg);
     return true;
@@ -111,14 +109,14 @@ KEST_INLINE void coneForward(const ConeConstants& c, float alat, float along, fl
     // the angular distance from the pole at the apex (90 - H lat is exact
     // next to that pole, where the distance matters most).
     float sa, ca;
-    fastmath::sinCos((90.0f - float(c.h) * lat) * float(kDtr), sa, ca);
+    fastmath::sinCos((90.0f - float(c.h) * lat) * float(core::kRadiansPerDegree), sa, ca);
     const float t = sa / (1.0f + ca);
     const float rm = t > 0.0f ? float(c.scale) * fastmath::pow(t, float(c.an)) : 0.0f;
     // The longitude difference is formed in double: the longitudes are
     // hundreds of degrees, the difference must keep a fraction of a metre.
     const double dlon = near(360.0 - double(along), c.elonv) - c.elonv;
     float s, co;
-    fastmath::sinCos(float(c.an * kDtr * dlon), s, co);
+    fastmath::sinCos(float(c.an * core::kRadiansPerDegree * dlon), s, co);
     xi = float(c.polei + double(float(c.h) * rm * s));
     yj = float(c.polej - double(rm * co));
 }
@@ -132,15 +130,15 @@ KEST_INLINE bool coneInverse(const ConeConstants& c, float xi, float yj, float& 
     const float theta = fastmath::atan2(float(c.h) * xx, yy);
     const float r2 = xx * xx + yy * yy;
     const bool apex = r2 == 0.0f;
-    const bool inside = (std::fabs(theta) < float(c.an * kPi)) | apex;
-    double elon = c.elonv + double(theta) * (kRtd * c.invAn) + 720.0;
+    const bool inside = (std::fabs(theta) < float(c.an * std::numbers::pi)) | apex;
+    double elon = c.elonv + double(theta) * (core::kDegreesPerRadian * c.invAn) + 720.0;
     double turns = roundNear(elon * (1.0 / 360.0));
     turns = turns * 360.0 > elon ? turns - 1.0 : turns;
     elon -= 360.0 * turns;
     // (cos(lat) / (1 + H sin(lat)))^n = r / scale
     const float q = std::sqrt(r2) * float(c.invScale);
     const float t = fastmath::pow(apex ? 1.0f : q, float(c.invAn));
-    float lat = float(c.h) * (90.0f - float(2.0 * kRtd) * fastmath::atan(t));
+    float lat = float(c.h) * (90.0f - float(2.0 * core::kDegreesPerRadian) * fastmath::atan(t));
     lat = apex ? float(c.h) * 90.0f : lat;
     elon = apex ? c.elonv : elon;
     double lon = 360.0 - elon;

@@ -10,16 +10,12 @@
 // gets a column a little below 1, not one near the far east edge.
 #include <cmath>
 
+#include "core/physical_constants.h"
 #include "maps/earth.h"
 #include "maps/projections.h"
 
 namespace kest {
-namespace {
-constexpr double kMercatorEarthM = maps::kEarthRadiusM;
-constexpr double kMercatorPi = 3.14159265358979323846;
-constexpr double kMercatorDtr = kMercatorPi / 180.0;
-constexpr double kMercatorRtd = 180.0 / kMercatorPi;
-}  // namespace
+namespace {}  // namespace
 
 void GDSWIZ01(const std::array<int32_t, 100>& gds, int option, float& xpts, float& ypts, float& rlat,
               float& rlon) {
@@ -33,21 +29,21 @@ void GDSWIZ01(const std::array<int32_t, 100>& gds, int option, float& xpts, floa
     const double hj = ((gds[10] / 64) % 2) ? 1.0 : -1.0;
     if (im < 2 || dy == 0.0) return;  // no spacing can be formed
     const double dlon = hi * (std::fmod(hi * (rlon2 - rlon1) + 3599.0, 360.0) + 1.0) / (im - 1);
-    const double dphi = hj * dy / (kMercatorEarthM * std::cos(rlati * kMercatorDtr));
-    const double ye = 1.0 - std::log(std::tan((rlat1 + 90.0) / 2.0 * kMercatorDtr)) / dphi;
+    const double dphi = hj * dy / (core::kEarthRadiusM * std::cos(rlati * core::kRadiansPerDegree));
+    const double ye = 1.0 - std::log(std::tan((rlat1 + 90.0) / 2.0 * core::kRadiansPerDegree)) / dphi;
     if (option == -1) {
         const double elon = -double(rlon);                       // west-positive in
         const double middle = 0.5 * std::fabs(dlon) * (im - 1);  // degrees east of the first column
         double d = hi * (elon - rlon1);
         d -= 360.0 * std::floor((d - middle + 180.0) / 360.0);
         xpts = float(1.0 + hi * d / dlon);
-        ypts = float(ye + std::log(std::tan((double(rlat) + 90.0) / 2.0 * kMercatorDtr)) / dphi);
+        ypts = float(ye + std::log(std::tan((double(rlat) + 90.0) / 2.0 * core::kRadiansPerDegree)) / dphi);
     } else {
         double elon = std::fmod(rlon1 + dlon * (xpts - 1.0) + 3600.0, 360.0);
         if (elon > 180.0) elon -= 360.0;
         if (elon < -180.0) elon += 360.0;
         rlon = float(-elon);
-        rlat = float(2.0 * std::atan(std::exp(dphi * (ypts - ye))) * kMercatorRtd - 90.0);
+        rlat = float(2.0 * std::atan(std::exp(dphi * (ypts - ye))) * core::kDegreesPerRadian - 90.0);
     }
 }
 

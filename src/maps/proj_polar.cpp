@@ -7,7 +7,9 @@
 // from the pole towards the bottom of the grid.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
+#include "core/physical_constants.h"
 #include "maps/earth.h"
 #include "maps/log_values.h"
 #include "maps/projections.h"
@@ -16,11 +18,6 @@
 
 namespace kest {
 namespace {
-constexpr double kPolarEarthKm = maps::kEarthRadiusKm;
-constexpr double kPolarEarthM = maps::kEarthRadiusM;
-constexpr double kPolarPi = 3.14159265358979323846;
-constexpr double kPolarDtr = kPolarPi / 180.0;
-constexpr double kPolarRtd = 180.0 / kPolarPi;
 
 // Grid lengths from the pole to the equator, kept with the TRULAT and XMESHL
 // they came from (the first call always computes).
@@ -35,7 +32,8 @@ PolarConstants& polarKept() {
 }
 
 double poleToEquator(float trulat, float xmeshl) {
-    return (std::sin(trulat * kPolarDtr) * kPolarEarthKm + kPolarEarthKm) / xmeshl;
+    return (std::sin(trulat * core::kRadiansPerDegree) * core::kEarthRadiusKm + core::kEarthRadiusKm) /
+           xmeshl;
 }
 }  // namespace
 
@@ -55,11 +53,11 @@ void W3FBA4(float alat, float along, float xmeshl, float orient, float trulat, f
     double xlat, wlong;
     if (xmeshl < 0.0f) {
         re = -re;
-        xlat = -double(alat) * kPolarDtr;
-        wlong = (double(along) - orient) * kPolarDtr;
+        xlat = -double(alat) * core::kRadiansPerDegree;
+        wlong = (double(along) - orient) * core::kRadiansPerDegree;
     } else {
-        xlat = double(alat) * kPolarDtr;
-        wlong = (double(along) - orient) * kPolarDtr + kPolarPi;
+        xlat = double(alat) * core::kRadiansPerDegree;
+        wlong = (double(along) - orient) * core::kRadiansPerDegree + std::numbers::pi;
     }
     double r = re * std::cos(xlat) / std::max(1.0 + std::sin(xlat), 5e-7);
     double s = std::sin(wlong), co = std::cos(wlong);
@@ -82,8 +80,8 @@ void W3FBA5(float xi, float yj, float xmeshl, float orient, float trulat, float&
         along = 0.0f;
         return;
     }
-    double lat = std::asin((gi2 - r2) / (gi2 + r2)) * kPolarRtd;
-    double angle = std::atan2(double(yj), double(xi)) * kPolarRtd;
+    double lat = std::asin((gi2 - r2) / (gi2 + r2)) * core::kDegreesPerRadian;
+    double angle = std::atan2(double(yj), double(xi)) * core::kDegreesPerRadian;
     if (angle < 0.0) angle += 360.0;
     double lon;
     if (xmeshl >= 0.0f) {
@@ -119,9 +117,10 @@ void GDSWIZ05(const std::array<int32_t, 100>& gds, int option, int npts, float* 
         for (int n = 0; n < npts; ++n) xpts[n] = ypts[n] = rlat[n] = rlon[n] = kFill;
         return;
     }
-    const double de = (1.0 + std::sin(60.0 * kPolarDtr)) * kPolarEarthM;  // 11888821 m
-    const double dr1 = de * std::cos(rlat1 * kPolarDtr) / (1.0 + h * std::sin(rlat1 * kPolarDtr));
-    const double dlon1 = (rlon1 - orient) * kPolarDtr;
+    const double de = (1.0 + std::sin(60.0 * core::kRadiansPerDegree)) * core::kEarthRadiusM;  // 11888821 m
+    const double dr1 = de * std::cos(rlat1 * core::kRadiansPerDegree) /
+                       (1.0 + h * std::sin(rlat1 * core::kRadiansPerDegree));
+    const double dlon1 = (rlon1 - orient) * core::kRadiansPerDegree;
     const double xp = 1.0 - h * std::sin(dlon1) * dr1 / dxs;
     const double yp = 1.0 + std::cos(dlon1) * dr1 / dys;
     if (option == 0 || option == 1) {
@@ -136,8 +135,9 @@ void GDSWIZ05(const std::array<int32_t, 100>& gds, int option, int npts, float* 
                     lon = 0.0;
                     lat = h * 90.0;
                 } else {
-                    lon = std::fmod(orient + h * kPolarRtd * std::atan2(di, -dj) + 3600.0, 360.0);
-                    lat = h * kPolarRtd * std::asin((de2 - dr2) / (de2 + dr2));
+                    lon =
+                        std::fmod(orient + h * core::kDegreesPerRadian * std::atan2(di, -dj) + 3600.0, 360.0);
+                    lat = h * core::kDegreesPerRadian * std::asin((de2 - dr2) / (de2 + dr2));
                 }
                 if (lon > 180.0) lon -= 360.0;
                 if (lon < -180.0) lon += 360.0;
@@ -152,8 +152,8 @@ void GDSWIZ05(const std::array<int32_t, 100>& gds, int option, int npts, float* 
         for (int n = 0; n < npts; ++n) {
             double lat = rlat[n], lon = rlon[n];
             if (std::fabs(lon) <= 360.0 && std::fabs(lat) <= 90.0 && h * lat != -90.0) {
-                double dr = de * std::tan(kPolarPi / 4.0 - h * lat * kPolarPi / 360.0);
-                double dlon = (lon - orient) * kPolarDtr;
+                double dr = de * std::tan(std::numbers::pi / 4.0 - h * lat * std::numbers::pi / 360.0);
+                double dlon = (lon - orient) * core::kRadiansPerDegree;
                 xpts[n] = float(xp + h * std::sin(dlon) * dr / dxs);
                 ypts[n] = float(yp - std::cos(dlon) * dr / dys);
                 ++nret;

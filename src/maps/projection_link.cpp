@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "graphics/hardware.h"
@@ -31,7 +32,7 @@ std::optional<float> ProjectionEarthGeometry::earthToGridTurn(float longitude) {
     if (code == Word("NPST")) return wrap180(longitude - mp.ORIENT);
     if (code == Word("NLCC")) {
         // Cone factor of the tangent cone of the grid's true latitude.
-        const double cone = std::sin(double(mp.TRULAT) * M_PI / 180.0);
+        const double cone = std::sin(double(mp.TRULAT) * std::numbers::pi / 180.0);
         return float(cone * wrap180(longitude - mp.ORIENT));
     }
     if (code == Word("MERC") || code == Word("LTLN")) return 0.0f;

@@ -29,12 +29,6 @@ std::string copyName(const char* stem, const std::string& number) {
     return std::string("MAPFIL\\") + stem + "." + number;
 }
 
-struct SavedMapTrace {
-    explicit SavedMapTrace(const char* name) : name_(name) { core::traceStart(name_); }
-    ~SavedMapTrace() { core::traceEnd(name_); }
-    const char* name_;
-};
-
 // The index's records, whole (a part of a record at the end is not one).
 bool readIndex(std::vector<uint8_t>& bytes) {
     bytes.clear();
@@ -136,7 +130,7 @@ std::string savedMapLine(const SavedMapRecord& r) {
 
 int SAVMAP(int n) {
     using namespace maps;
-    SavedMapTrace trace("savmap");
+    core::TraceScope trace("savmap");
     std::vector<uint8_t> index;
     std::error_code ec;
     std::filesystem::create_directories(core::mapPath("MAPFIL"), ec);
@@ -204,13 +198,13 @@ int SAVMAP(int n) {
 }
 
 void LSDMAP(int n) {
-    maps::SavedMapTrace trace("lsdmap");
+    core::TraceScope trace("lsdmap");
     SAVMAP(n);
 }
 
 void DELMAP(int n, int& status) {
     using namespace maps;
-    SavedMapTrace trace("delmap");
+    core::TraceScope trace("delmap");
     status = 0;
     const std::string number = savedMapNumber(n);
     for (const char* stem : kSegmentFiles) {

@@ -203,7 +203,7 @@ int clearedLength(int32_t igrid) {
 }  // namespace
 
 void W3FI71(int32_t igrid, std::array<int32_t, 100>& igds, int32_t& ierr) {
-    if (core::traceFlag() & 1) core::logLine("W3FI71 START");
+    if (core::tracing()) core::logLine("W3FI71 START");
     ierr = 0;
     std::fill(igds.begin(), igds.begin() + clearedLength(igrid), 0);
     const auto& t = table();
@@ -213,7 +213,7 @@ void W3FI71(int32_t igrid, std::array<int32_t, 100>& igds, int32_t& ierr) {
     } else {
         std::copy(it->words.begin(), it->words.end(), igds.begin());
     }
-    if (core::traceFlag() & 1) core::logLine("W3FI71 END");
+    if (core::tracing()) core::logLine("W3FI71 END");
 }
 
 void GETPOLE(int16_t gridNumber, float& poleI, float& poleJ) {

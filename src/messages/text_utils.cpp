@@ -225,7 +225,7 @@ std::string RDERR(std::string_view routine, std::string_view file, int ioStatus)
         report += " " + d.substr(d.size() - 4);
     }
     report = core::fmtA(report, 34);
-    if (core::traceFlag() & 1) {
+    if (core::tracing()) {
         core::logLine("rderr start");
         core::logLine("rderr end");
         core::logLine(std::string(ioStatus == -1 ? "245 " : "98 ") + report);

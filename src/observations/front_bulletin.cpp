@@ -224,8 +224,7 @@ void CHECKFRNTFILE(LineFile& bulletin, bool& highResolution) {
     }
     bulletin.rewind();
     observations::startWordReader();
-    if (core::traceFlag() & 1)
-        core::logLine(std::string("CHECKFRNTFILE end ") + (highResolution ? "T" : "F"));
+    if (core::tracing()) core::logLine(std::string("CHECKFRNTFILE end ") + (highResolution ? "T" : "F"));
 }
 
 namespace {

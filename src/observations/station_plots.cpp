@@ -258,8 +258,7 @@ void STATIONWX(int32_t, int32_t) {
         handed = plotUpperAir(file, box, overlapSwitch, surfaceLevel());
     // A level the file has no reports of: the map stays empty, and says why.
     if (handed == 0) sayNoReports(name);
-    if (core::traceFlag() & 1)
-        core::logLine("STATIONWX end " + std::to_string(lists.PlottedStationList.size()));
+    if (core::tracing()) core::logLine("STATIONWX end " + std::to_string(lists.PlottedStationList.size()));
     mapsState().ConversionTraceSwitch = 0;
 }
 

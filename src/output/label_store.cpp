@@ -160,18 +160,18 @@ class StoreFile {
 };
 
 // The pending-text file: formatted records of 136 characters, one per line.
-class PendingFile {
+class PendingTextFile {
   public:
-    explicit PendingFile(bool create) {
+    explicit PendingTextFile(bool create) {
         auto p = core::mapPath("KESTLBL.TMP").string();
         f_ = std::fopen(p.c_str(), "r+b");
         if (!f_ && create) f_ = std::fopen(p.c_str(), "w+b");
     }
-    ~PendingFile() {
+    ~PendingTextFile() {
         if (f_) std::fclose(f_);
     }
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
+    PendingTextFile(const PendingTextFile&) = delete;
+    PendingTextFile& operator=(const PendingTextFile&) = delete;
     bool ok() const { return f_ != nullptr; }
 
     bool read(int rec, std::string& line) {
@@ -526,12 +526,12 @@ void RSETLBL() {
 // Pending texts.
 
 void CTMPLBL() {
-    PendingFile f(true);
+    PendingTextFile f(true);
     if (!f.ok() || !f.setCount(0)) core::logLine("CTMPLBL: KESTLBL.TMP cannot be written");
 }
 
 void STMPLBL(int line, std::string_view text) {
-    PendingFile f(true);
+    PendingTextFile f(true);
     if (!f.ok()) {
         core::logLine("STMPLBL: KESTLBL.TMP cannot be opened");
         return;
@@ -547,7 +547,7 @@ void STMPLBL(int line, std::string_view text) {
 
 void GTMPLBL(int& status, int& line, std::string& text) {
     auto& ls = state();
-    PendingFile f(false);
+    PendingTextFile f(false);
     if (status == 1) {
         status = -2;
         ls.pendingIndex = 1;

@@ -779,7 +779,7 @@ void planview::traceContourLevel(const float* grid, int nx, int ny, double level
 
 void CTOUR(const float* grid, int nx, int ny, float& ci) {
     auto& pv = planviewState();
-    const bool trace = (core::traceFlag() & 1) != 0;
+    const bool trace = core::tracing();
     if (trace) core::traceStart("CTOUR");
     // 1.
     const auto& limits = graphicsState().plotScaleState;

@@ -107,7 +107,7 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
     auto& ps = graphicsState().plotState;
     auto& ccb = pv.contourControlBlock;
     auto& ct = settingsState().colourTable;
-    const bool trace = (core::traceFlag() & 1) != 0;
+    const bool trace = core::tracing();
     if (trace) core::traceStart("DOQCON");
 
     // 1.
@@ -134,23 +134,10 @@ void DOQCON(float* grid, int nx, int ny, float cint, float, Word style, Word ext
             smallest = std::min(smallest, v);
         }
     }
-    // 5. A new picture or an overlay.
+    // 5. A new picture or an overlay; 6. the map background of a new
+    // picture.
     if (pv.contourOverride.on() && ps.PlotCount != 1) --ps.PlotCount;
-    if (ps.OverlayColourIndex != 0) {
-        ++ps.PlotCount;
-    } else {
-        PLOTS();
-        ps.PlotCount = 1;
-        if (!plan) {
-            PLOTPX(0.0f, 0.0f, 18);
-            CLRBAR();
-        }
-    }
-    // 6. The map background of a new picture.
-    if (ps.PlotCount == 1) {
-        planview::planMap().drawBackground();
-        if (planview::animationFrameSwitch() == 1) planview::planMap().drawBackground();
-    }
+    planview::startPictureOrOverlay(plan, true);
     // 7. Colour.
     const int32_t rememberedOverride = ct.ColourOverride;
     if (planview::interactiveSectionFlag() && mode == 'X')

@@ -4,8 +4,11 @@
 #include <string>
 
 #include "core/log.h"
+#include "graphics/colour_bar.h"
+#include "graphics/pen.h"
 #include "graphics/state.h"
 #include "planview/external_words.h"
+#include "planview/plan_map.h"
 
 namespace kest::planview {
 
@@ -32,6 +35,24 @@ void copyWindow(const float* grid, int nx, const DrawnWindow& w, std::vector<flo
     for (int r = 0; r < w.nyp; ++r) {
         const float* from = grid + size_t(w.r0 - 1 + r) * size_t(nx) + size_t(w.c0 - 1);
         std::copy(from, from + w.nxp, work.begin() + std::ptrdiff_t(size_t(r) * size_t(w.nxp)));
+    }
+}
+
+void startPictureOrOverlay(bool plan, bool againForFrame) {
+    auto& ps = graphicsState().plotState;
+    if (ps.OverlayColourIndex != 0) {
+        ++ps.PlotCount;
+    } else {
+        PLOTS();
+        ps.PlotCount = 1;
+        if (!plan) {
+            PLOTPX(0.0f, 0.0f, 18);
+            CLRBAR();
+        }
+    }
+    if (ps.PlotCount == 1) {
+        planMap().drawBackground();
+        if (againForFrame && animationFrameSwitch() == 1) planMap().drawBackground();
     }
 }
 

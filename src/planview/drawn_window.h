@@ -21,4 +21,10 @@ DrawnWindow drawnWindow(int nx, int ny, bool plan, const char* routine);
 // holds at least nxp * nyp values.
 void copyWindow(const float* grid, int nx, const DrawnWindow& w, std::vector<float>& work);
 
+// A new picture, or one more overlay on the picture drawn (an overlay colour
+// is set): a new picture is cleared (a section's colour bar too) and gets
+// its map background, drawn once more for an animation frame when
+// `againForFrame`.
+void startPictureOrOverlay(bool plan, bool againForFrame);
+
 }  // namespace kest::planview

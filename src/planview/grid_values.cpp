@@ -39,8 +39,6 @@ constexpr LetterGlyph kLetters[4] = {
 
 constexpr int kBoxCodes[12] = {-13, 11, 31, 33, 13, 31, -11, 33, -23, 21, -32, 12};
 
-int valueRoundHalfAway(double v) { return int(std::lround(v)); }
-
 // Runs draw with solid lines: a line-type override or a dashed colour code
 // is suspended while it draws.
 template <class Draw>
@@ -115,7 +113,7 @@ void PRTVAL(const float* grid, int nx, int ny, float, float A, float xFactor, fl
     auto& pv = planviewState();
     auto& ccb = pv.contourControlBlock;
     const auto& limits = graphicsState().plotScaleState;
-    const bool trace = (core::traceFlag() & 1) != 0;
+    const bool trace = core::tracing();
     if (trace) {
         core::traceStart("PRTVAL");
         core::logLine("PRTVAL: NX,NY,A,XO,YO =" + core::fmtI(nx, 6) + core::fmtI(ny, 6) +
@@ -244,8 +242,8 @@ void PLOTXN(float x, float y, float size, char letter) {
     int width = 1, height = 1;
     graphics::penWindowPixels(width, height);
     const double s = 0.6 * std::max(double(size), 0.002);
-    const int cx = valueRoundHalfAway(width * s), cy = valueRoundHalfAway(height * s * 1.1);
-    const int x0 = valueRoundHalfAway(double(width) * x), y0 = valueRoundHalfAway(double(height) * y);
+    const int cx = int(std::lround(width * s)), cy = int(std::lround(height * s * 1.1));
+    const int x0 = int(std::lround(double(width) * x)), y0 = int(std::lround(double(height) * y));
     for (int m = 0; m < glyph->n; ++m) {
         const int c = glyph->codes[m];
         const int gx = std::abs(c) / 10, gy = std::abs(c) % 10;

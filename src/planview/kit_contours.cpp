@@ -30,8 +30,6 @@ namespace {
 constexpr float kMissingValue = 9.9E31f;
 constexpr size_t kMaxListLevels = 1000;
 
-double contourRoundHalfAway(double v) { return std::round(v); }
-
 planview::KitGrid kitGrid(const float* g, int nx, int ny) { return planview::KitGrid{g, nx, ny}; }
 
 // Where grid point (1, 1) and the grid spacings land in plot units: the
@@ -85,7 +83,7 @@ planview::GradientScheme gradientScheme(const RgbColour& start, const RgbColour&
 }  // namespace
 
 void CTFLTMINMAX(float* grid, int nx, int ny, float lower, float upper, float missing, int32_t tag) {
-    if ((core::traceFlag() & 1) != 0)
+    if (core::tracing())
         core::logLine("CTFLTMINMAX: TAG = " + std::to_string(tag) + " LOWER = " + core::fmtE(lower, 12, 4) +
                       " UPPER = " + core::fmtE(upper, 12, 4));
     const size_t n = size_t(std::max(nx, 0)) * size_t(std::max(ny, 0));
@@ -161,8 +159,8 @@ void CTOURCALC(const float* grid, int nx, int ny, std::vector<float>& levels, fl
         step = ti * 1.0000358;
         S = first - step + 0.001 * ti;
     } else {
-        step = contourRoundHalfAway(ti * 1.0000358);
-        S = contourRoundHalfAway(first - step + 0.001 * ti);
+        step = std::round(ti * 1.0000358);
+        S = std::round(first - step + 0.001 * ti);
         if (range > 1000.0 && range <= 10000.0)
             S = std::trunc(S / 10.0) * 10.0;
         else if (range > 10000.0)

@@ -39,8 +39,6 @@ constexpr Glyph kDigitGlyphs[12] = {
     {5, {-40, 48, 8, 4, 44}},            // 9
 };
 
-int digitRoundHalfAway(double v) { return int(std::lround(v)); }
-
 // The character advance and the glyph's stroke units (a glyph is 4 units
 // wide and 8 high: cx and 2 cy pixels) of digits of the given size in a
 // window of width x height pixels.
@@ -49,12 +47,12 @@ struct DigitPixels {
 };
 DigitPixels digitPixels(float size, int width, int height) {
     double s = std::max(double(size), 0.002);
-    const int advance = digitRoundHalfAway(width * s);
+    const int advance = int(std::lround(width * s));
     int cx = 6, cy = 5;
     if (advance <= 10) {
         s = 0.6 * s;
-        cx = digitRoundHalfAway(width * s);
-        cy = digitRoundHalfAway(height * s * 1.1);
+        cx = int(std::lround(width * s));
+        cy = int(std::lround(height * s * 1.1));
     }
     return {advance, cx, cy};
 }
@@ -122,8 +120,8 @@ void PLOTDG(float x, float y, float value, float size, int signMode) {
     const DigitPixels unit = digitPixels(size, width, height);
     const int advance = unit.advance, cx = unit.cx, cy = unit.cy;
     // 4. The characters from the first non-blank one.
-    int x0 = digitRoundHalfAway(double(width) * x);
-    const int y0 = digitRoundHalfAway(double(height) * y);
+    int x0 = int(std::lround(double(width) * x));
+    const int y0 = int(std::lround(double(height) * y));
     const bool sectionMap = planview::mapPlotMode() > 3;
     const size_t first = text.find_first_not_of(' ');
     graphics::openTextBox(text);

@@ -226,22 +226,9 @@ void VECTOR(float* u, float* v, float*, int nx, int ny, int, char mode, int& sta
     std::vector<float> wu(n), wv(n);
     planview::copyWindow(u, nx, w, wu);
     planview::copyWindow(v, nx, w, wv);
-    // 2. A new picture or an overlay.
-    if (ps.OverlayColourIndex != 0) {
-        ++ps.PlotCount;
-    } else {
-        PLOTS();
-        ps.PlotCount = 1;
-        if (!plan) {
-            PLOTPX(0.0f, 0.0f, 18);
-            CLRBAR();
-        }
-    }
-    // 3. The map background of a new picture.
-    if (ps.PlotCount == 1) {
-        planview::planMap().drawBackground();
-        if (planview::animationFrameSwitch() == 1 && mode != 'T') planview::planMap().drawBackground();
-    }
+    // 2. A new picture or an overlay; 3. the map background of a new
+    // picture (a time section's frame draws it once).
+    planview::startPictureOrOverlay(plan, mode != 'T');
     // 4.
     SETCOLR(int16_t(ps.OverlayColourIndex + 1));
     ARROW(wu.data(), wv.data(), w.nxp, w.nyp, ps.ContourInterval);

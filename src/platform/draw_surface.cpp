@@ -1,17 +1,18 @@
 #include "platform/draw_surface.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <QBuffer>
 #include <QByteArray>
 #include <QGlyphRun>
-#include <QRawFont>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRawFont>
 #include <QString>
-#include <sys/mman.h>
-#include <unistd.h>
+#include <numbers>
 
 #include <algorithm>
 #include <atomic>
@@ -632,7 +633,7 @@ void DrawSurface::marker(double ux, double uy, MarkerKind kind, int sizePixels) 
         case MarkerKind::Star: {
             QPolygonF star;
             for (int k = 0; k < 10; ++k) {
-                const double a = M_PI / 2 + k * M_PI / 5;
+                const double a = std::numbers::pi / 2 + k * std::numbers::pi / 5;
                 const double rr = (k % 2 == 0) ? r : r * 0.4;
                 star << QPointF(c.x() + rr * std::cos(a), c.y() - rr * std::sin(a));
             }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/draw_surface.h"
@@ -46,6 +47,20 @@ struct ControlSpec {
     int group = 0;
     bool readOnly = false;  // shown, not edited
 };
+
+// A control of the kind and number, with its text, at its place in its
+// box's grid; the rest as a ControlSpec starts.
+inline ControlSpec controlAt(ControlKind kind, int id, std::string text, int row, int column,
+                             int columnSpan = 1) {
+    ControlSpec c;
+    c.kind = kind;
+    c.id = id;
+    c.text = std::move(text);
+    c.row = row;
+    c.column = column;
+    c.columnSpan = columnSpan;
+    return c;
+}
 
 // A box of controls laid out in a grid; framed boxes show their title.
 struct BoxSpec {

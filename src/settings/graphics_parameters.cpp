@@ -96,7 +96,7 @@ GraphicsParameters settings::graphicsParametersFor(const WindowMetrics& m) {
 }
 
 void SETGRAPHICSPARMS() {
-    const bool trace = (core::traceFlag() & 1) != 0;
+    const bool trace = core::tracing();
     if (trace) core::logLine("SETGRAPHICSPARMS start ");
     settingsState().graphicsParameters = settings::graphicsParametersFor(settingsState().windowMetrics);
     if (trace) core::logLine("SETGRAPHICSPARMS end ");

@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::BoxSpec;
+using platform::controlAt;
 using platform::ControlKind;
 using platform::ControlSpec;
 using platform::DialogMessage;
@@ -30,8 +31,6 @@ using platform::TabbedDialog;
 constexpr int kColourMaximum = 255;
 constexpr double kRealMinimum = -9999.9999;
 constexpr double kRealMaximum = 99999.9999;
-
-bool dialogTracing() { return (core::traceFlag() & 1) != 0; }
 
 RgbColour& colourOf(SettingsFileValues& v, int line) {
     SettingsLineField f = settingsLineField(v, line);
@@ -55,23 +54,12 @@ float realWithin(double v, double lo, double hi) {
     return f;
 }
 
-ControlSpec control(ControlKind kind, int id, std::string text, int row, int column, int span = 1) {
-    ControlSpec c;
-    c.kind = kind;
-    c.id = id;
-    c.text = std::move(text);
-    c.row = row;
-    c.column = column;
-    c.columnSpan = span;
-    return c;
-}
-
 ControlSpec label(std::string text, int row, int column, int span = 1) {
-    return control(ControlKind::Label, 0, std::move(text), row, column, span);
+    return controlAt(ControlKind::Label, 0, std::move(text), row, column, span);
 }
 
 ControlSpec spin(int id, int row, int column, int minimum, int maximum) {
-    ControlSpec c = control(ControlKind::IntegerSpin, id, "", row, column);
+    ControlSpec c = controlAt(ControlKind::IntegerSpin, id, "", row, column);
     c.minimum = minimum;
     c.maximum = maximum;
     return c;
@@ -89,7 +77,7 @@ BoxSpec box(std::string title, bool framed, int row, int column, int columnSpan 
 
 BoxSpec heading(const char* text, int columnSpan = 1) {
     BoxSpec b = box("", false, 0, 0, columnSpan);
-    b.controls.push_back(control(ControlKind::Heading, 0, text, 0, 0));
+    b.controls.push_back(controlAt(ControlKind::Heading, 0, text, 0, 0));
     return b;
 }
 
@@ -106,14 +94,14 @@ void addColourRows(BoxSpec& b, int firstLine, int lastLine, bool header) {
     for (const ColourRowSpec& r : colourRows()) {
         if (r.line < firstLine || r.line > lastLine) continue;
         if (r.checkBox)
-            b.controls.push_back(control(ControlKind::CheckBox, r.checkBox, r.label, row, 0));
+            b.controls.push_back(controlAt(ControlKind::CheckBox, r.checkBox, r.label, row, 0));
         else
             b.controls.push_back(label(r.label, row, 0));
         b.controls.push_back(spin(r.red, row, 1, 0, kColourMaximum));
         b.controls.push_back(spin(r.green, row, 2, 0, kColourMaximum));
         b.controls.push_back(spin(r.blue, row, 3, 0, kColourMaximum));
-        b.controls.push_back(control(ControlKind::Button, r.button, "Color", row, 4));
-        b.controls.push_back(control(ControlKind::Swatch, r.swatch, "", row, 5));
+        b.controls.push_back(controlAt(ControlKind::Button, r.button, "Color", row, 4));
+        b.controls.push_back(controlAt(ControlKind::Swatch, r.swatch, "", row, 5));
         ++row;
     }
 }
@@ -122,7 +110,7 @@ BoxSpec radioBox(const RadioGroupSpec& g, int row, int column) {
     BoxSpec b = box(g.title, true, row, column);
     int r = 0;
     for (const RadioButtonSpec& button : g.buttons) {
-        ControlSpec c = control(ControlKind::Radio, button.id, button.text, r++, 0);
+        ControlSpec c = controlAt(ControlKind::Radio, button.id, button.text, r++, 0);
         c.group = g.line;
         b.controls.push_back(c);
     }
@@ -169,7 +157,7 @@ std::vector<PageSpec> pages() {
         BoxSpec sketch = box("Station Parameter Location", true, 2, 0);
         const char* lines[] = {"         8", "   2          4", "   3    1    5", "   6          7"};
         for (int i = 0; i < 4; ++i)
-            sketch.controls.push_back(control(ControlKind::FixedText, 0, lines[i], i, 0));
+            sketch.controls.push_back(controlAt(ControlKind::FixedText, 0, lines[i], i, 0));
         p.boxes.push_back(sketch);
     }
     {
@@ -179,7 +167,7 @@ std::vector<PageSpec> pages() {
         int r = 0;
         for (const NumberFieldSpec& s : streamlineFields()) {
             rows.controls.push_back(label(s.label, r, 0));
-            ControlSpec c = control(ControlKind::RealField, s.field, "", r, 1);
+            ControlSpec c = controlAt(ControlKind::RealField, s.field, "", r, 1);
             c.realMinimum = s.minimum;
             c.realMaximum = s.maximum;
             rows.controls.push_back(c);
@@ -239,11 +227,11 @@ std::vector<PageSpec> pages() {
             const int r = current->controls.empty() ? 0 : current->controls.back().row + 1;
             int column = 0;
             if (*d.label) current->controls.push_back(label(d.label, r, column++));
-            ControlSpec field = control(ControlKind::TextField, d.field, "", r, column++, *d.label ? 1 : 2);
+            ControlSpec field = controlAt(ControlKind::TextField, d.field, "", r, column++, *d.label ? 1 : 2);
             if (!*d.label) ++column;
             field.maxLength = d.width;
             current->controls.push_back(field);
-            current->controls.push_back(control(ControlKind::Button, d.button, "Select", r, column));
+            current->controls.push_back(controlAt(ControlKind::Button, d.button, "Select", r, column));
         }
     }
     {
@@ -265,7 +253,7 @@ std::vector<PageSpec> pages() {
         BoxSpec rings = box("Hodograph Wind Ring Scaling Settings", true, 3, 0);
         int r = 0;
         for (const RadioButtonSpec& b : radioGroupOf(96).buttons) {
-            ControlSpec c = control(ControlKind::Radio, b.id, b.text, r++, 0, 2);
+            ControlSpec c = controlAt(ControlKind::Radio, b.id, b.text, r++, 0, 2);
             c.group = 96;
             rings.controls.push_back(c);
         }
@@ -681,7 +669,7 @@ bool directoryLineText(const std::string& chosenFolder, std::string& text) {
 
 void PROPERTIESCONFIG() {
     using namespace settings;
-    if (dialogTracing()) core::logLine("PROPERTIESCONFIG Start");
+    if (core::tracing()) core::logLine("PROPERTIESCONFIG Start");
     PropertiesWorkingCopy& copy = settingsState().propertiesWorkingCopy;
     PropertiesWorkingCopy read = copy;
     int found = 0;
@@ -722,7 +710,7 @@ void PROPERTIESCONFIG() {
             dialog->close();
         }
     }
-    if (dialogTracing()) core::logLine("PROPERTIESCONFIG end");
+    if (core::tracing()) core::logLine("PROPERTIESCONFIG end");
 }
 
 }  // namespace kest

@@ -23,8 +23,6 @@ namespace {
 constexpr int kMapFileNameWidth = 80;
 constexpr int kDirectoryWidth = 55;
 
-bool tracing() { return (core::traceFlag() & 1) != 0; }
-
 // Reads the key colour count from line 1 and the colours from the lines
 // after it. Entries the file does not reach keep their values. The table has
 // room for 50 entries: a larger count reads 50 and is stored as 50, so that
@@ -388,7 +386,7 @@ void sayUnusedLines(std::vector<std::string> unused) {
 }  // namespace
 
 int PROPERTIESLOAD() {
-    if (tracing()) core::logLine("PROPERTIESLOAD Start");
+    if (core::tracing()) core::logLine("PROPERTIESLOAD Start");
     int status = kSettingsLoaded;
     SettingsStore& store = settingsState().settingsStore;
     store.mapSourceFlags.WorldMapFlag = false;
@@ -418,7 +416,7 @@ int PROPERTIESLOAD() {
             deriveSettingsValues(store);
         }
     }
-    if (tracing()) core::logLine("PROPERTIESLOAD End");
+    if (core::tracing()) core::logLine("PROPERTIESLOAD End");
     return status;
 }
 

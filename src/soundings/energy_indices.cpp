@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/physical_constants.h"
 #include "soundings/sounding_indices.h"
 #include "thermo/adiabats.h"
 #include "thermo/thermo_functions.h"
@@ -53,7 +54,7 @@ float SOUNDINGDEFICIT(const float* P, const float* Z, const float* T, float conv
         const double thetaM = 0.5 * (double(O(lv[k].t, lv[k].p)) + O(lv[k + 1].t, lv[k + 1].p));
         if (thetaC > thetaM) sum += double(lv[k + 1].z - lv[k].z) * (thetaC - thetaM) / (thetaM + 273.15);
     }
-    return float(9.8 * sum);
+    return float(core::kBuoyancyGravity * sum);
 }
 
 float SOUNDINGVVEL(float elP, const float* P, const float* Z, const float* T, float mixingRatio, int32_t N,

@@ -16,18 +16,13 @@
 #include "settings/colour_table.h"
 #include "settings/state.h"
 #include "soundings/diagram_pen.h"
+#include "soundings/internal.h"
 #include "soundings/state.h"
 
 namespace kest {
 namespace {
 
-constexpr float kHodoMissing = -9999.0f;
 constexpr float kRadiansPerDegree = 0.017453292f;
-
-const SoundingDisplaySettings& hodoDisplay() { return settingsState().settingsStore.soundingDisplaySettings; }
-
-// A speed the profile holds as missing: -9999, or -9999 in knots.
-bool hodoMissingSpeed(float s) { return s == kHodoMissing || s == kHodoMissing * 1.9425f; }
 
 // Height band of a level: 0 surface to 3 km ... 4 above 12 km.
 int band(float z) {
@@ -46,7 +41,7 @@ bool insideFrame(int32_t x, int32_t y) {
 
 // A marker at a wind, left out when the wind is missing or off the frame.
 void windMarker(int symbol, float dir, float spd) {
-    if (dir == kHodoMissing || spd == kHodoMissing) return;
+    if (dir == kProfileMissing || spd == kProfileMissing) return;
     int32_t x, y;
     HODO_TO_PIX(dir, spd, x, y);
     if (insideFrame(x, y)) soundings::markerAtPixel(symbol, x, y);
@@ -56,14 +51,14 @@ void windMarker(int symbol, float dir, float spd) {
 void weightedMean(const float* u, const float* v, int n, float& dir, float& spd) {
     double su = 0.0, sv = 0.0, sw = 0.0;
     for (int i = 0; i < n; ++i) {
-        if (u[i] == kHodoMissing || v[i] == kHodoMissing) continue;
+        if (u[i] == kProfileMissing || v[i] == kProfileMissing) continue;
         const double w = double(i + 1);
         su += w * u[i];
         sv += w * v[i];
         sw += w;
     }
     if (sw == 0.0) {
-        dir = spd = kHodoMissing;
+        dir = spd = kProfileMissing;
         return;
     }
     const float mu = float(su / sw), mv = float(sv / sw);
@@ -72,8 +67,8 @@ void weightedMean(const float* u, const float* v, int n, float& dir, float& spd)
 
 // A storm motion turned right of a mean wind and slowed.
 void turned(float meanDir, float meanSpd, float turn, float factor, float& dir, float& spd) {
-    if (meanDir == kHodoMissing || meanSpd == kHodoMissing) {
-        dir = spd = kHodoMissing;
+    if (meanDir == kProfileMissing || meanSpd == kProfileMissing) {
+        dir = spd = kProfileMissing;
         return;
     }
     dir = meanDir + turn;
@@ -113,7 +108,7 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
     HodographScale& scale = st.hodographScale;
 
     soundings::forgetPlacedLabels();
-    soundings::setColour(hodoDisplay().HodoRings);
+    soundings::setColour(soundings::displaySettings().HodoRings);
     const int32_t cx = int32_t(float(f.left) + 0.5f * float(f.right - f.left));
     const int32_t cy = int32_t(float(f.bottom) + 0.5f * float(f.top - f.bottom));
     soundings::moveToPixel(cx, f.top);
@@ -142,7 +137,7 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
     float cz[200] = {}, cdir[200] = {}, cspd[200] = {};
     int m = 0;
     for (int i = 0; i < n && m < 200; ++i) {
-        if (dir[i] == kHodoMissing || hodoMissingSpeed(spd[i])) continue;
+        if (dir[i] == kProfileMissing || soundings::missingSpeed(spd[i])) continue;
         cz[m] = z[i];
         cdir[m] = dir[i];
         cspd[m] = spd[i];
@@ -172,7 +167,7 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
     float u[200] = {}, v[200] = {};
     for (int i = 0; i < m; ++i) {
         if (cspd[i] > 250.0f || cspd[i] < 0.0f || cdir[i] < 0.0f || cdir[i] > 360.0f) {
-            u[i] = v[i] = kHodoMissing;
+            u[i] = v[i] = kProfileMissing;
         } else {
             const float a = cdir[i] * kRadiansPerDegree;
             u[i] = -cspd[i] * std::sin(a);
@@ -187,7 +182,7 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
     weightedMean(u, v, lower, lowDir, lowSpd);
     turned(lowDir, lowSpd, 30.0f, 0.75f, scale.motion3075Dir, scale.motion3075Spd);
     turned(lowDir, lowSpd, 15.0f, 0.85f, scale.motion1585Dir, scale.motion1585Spd);
-    auto knots = [](float s) { return s == kHodoMissing ? kHodoMissing : s * 1.9425f; };
+    auto knots = [](float s) { return s == kProfileMissing ? kProfileMissing : s * 1.9425f; };
     const std::pair<int, std::pair<float, float>> markers[] = {
         {40, {scale.meanDir, scale.meanSpd}},
         {28, {scale.motion3075Dir, scale.motion3075Spd}},
@@ -199,7 +194,7 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
     // The band labels of the trace keep clear of the markers, which are
     // drawn over it (each the size of the largest marker).
     for (const auto& [symbol, wind] : markers) {
-        if (wind.first == kHodoMissing || wind.second == kHodoMissing) continue;
+        if (wind.first == kProfileMissing || wind.second == kProfileMissing) continue;
         int32_t x, y;
         HODO_TO_PIX(wind.first, wind.second, x, y);
         soundings::reserveLabelRoom(x - 6.0, y - 6.0, x + 6.0, y + 6.0);
@@ -207,7 +202,7 @@ void DRAW_HODO(const float* z, const float* dir, const float* spd, int n, float 
     if (n >= 1) TRACE_HODO(cz, cdir, cspd, m);
 
     soundings::setDiagramFont(0.023333f, 0.05f);
-    soundings::setColour(hodoDisplay().HodoRings);
+    soundings::setColour(soundings::displaySettings().HodoRings);
     for (const auto& [symbol, wind] : markers) windMarker(symbol, wind.first, wind.second);
 
     core::setTraceFlag(keptTrace);
@@ -226,7 +221,7 @@ void TRACE_HODO(const float* z, const float* dir, const float* spd, int n) {
         bool first = true;
         int32_t qx = 0, qy = 0;
         for (int i = 0; i < n; ++i) {
-            if (dir[i] == kHodoMissing || spd[i] == kHodoMissing) continue;
+            if (dir[i] == kProfileMissing || spd[i] == kProfileMissing) continue;
             int32_t x, y;
             HODO_TO_PIX(dir[i], spd[i], x, y);
             if (!first) soundings::reserveLineRoom(qx, qy, x, y);
@@ -244,10 +239,10 @@ void TRACE_HODO(const float* z, const float* dir, const float* spd, int n) {
     for (int i = 0; i < n; ++i) {
         const int b = band(z[i]);
         if (++counts[b] == 1) pending = true;
-        const int32_t colour = settings::packRgb(hodoDisplay().WindLayerColours[size_t(b)]);
+        const int32_t colour = settings::packRgb(soundings::displaySettings().WindLayerColours[size_t(b)]);
         soundings::setColourValue(colour);
         label.HodographLayerColour = colour;
-        if (dir[i] == kHodoMissing || spd[i] == kHodoMissing) continue;
+        if (dir[i] == kProfileMissing || spd[i] == kProfileMissing) continue;
         int32_t x, y;
         HODO_TO_PIX(dir[i], spd[i], x, y);
         if (pending) {
@@ -314,8 +309,8 @@ void setUpHodographFrame() {
     float ux1, uy1, ux2, uy2;
     pixelToUnits(l, b, ux1, uy1);
     pixelToUnits(r, t, ux2, uy2);
-    clearWindow(hodoDisplay().HodoBackground);
-    setColour(hodoDisplay().HodoBorder);
+    clearWindow(soundings::displaySettings().HodoBackground);
+    setColour(soundings::displaySettings().HodoBorder);
     setLineType(0);
     rectanglePixels(l, b, r, t);
     setAreaUnits(ux1, uy1, ux2, uy2);
@@ -324,7 +319,8 @@ void setUpHodographFrame() {
 }
 
 float hodographOutermostSpeed(const float* spd, int n) {
-    if (hodoDisplay().HodoAutoRangeFlag != 1) return float(hodoDisplay().HodoManualRange);
+    if (soundings::displaySettings().HodoAutoRangeFlag != 1)
+        return float(soundings::displaySettings().HodoManualRange);
     float top = 0.0f;
     for (int i = 0; i < n; ++i) top = std::max(top, spd[i]);
     return top;

@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/physical_constants.h"
 #include "core/textio.h"
 #include "settings/state.h"
 #include "soundings/diagram_pen.h"
+#include "soundings/internal.h"
 #include "soundings/state.h"
 #include "thermo/adiabats.h"
 #include "thermo/thermo_functions.h"
@@ -19,13 +21,6 @@ namespace {
 
 constexpr float kIsobarLevels[10] = {1050, 1000, 850, 700, 600, 500, 400, 300, 200, 100};
 constexpr float kMixingRatioLines[8] = {20, 12, 8, 5, 3, 2, 1, 0.4f};
-
-// The families' entries in the element colours and switches.
-enum Element { kPressure = 0, kTemperature, kDryAdiabats, kSaturatedAdiabats, kMixingRatios };
-
-const SoundingDisplaySettings& skewtDisplay() { return settingsState().settingsStore.soundingDisplaySettings; }
-bool switchedOn(int element) { return skewtDisplay().ElementSwitches[size_t(element)] == 1; }
-void elementColour(int element) { soundings::setColour(skewtDisplay().ElementColours[size_t(element)]); }
 
 // The row of 100 hPa: 0.97994 of the frame's top.
 float topRow() {
@@ -94,7 +89,6 @@ float skewBelowTr(float p) {
 // by whole tens of degrees where that suffices, else centred. A sounding
 // that fits keeps the range the frame's size gives.
 void fitRangeToSounding(const float* p, const float* t, const float* td, int n) {
-    constexpr float kMissing = -9999.0f;
     constexpr float kMargin = 2.0f;
     SoundingsState& st = soundingsState();
     DiagramFrame& f = st.diagramFrame;
@@ -107,10 +101,10 @@ void fitRangeToSounding(const float* p, const float* t, const float* td, int n) 
         hi = std::max(hi, v);
     };
     for (int i = 0; i < n; ++i) {
-        if (p[i] == kMissing || p[i] > 1050.0f || p[i] < 100.0f) continue;
-        if (t[i] != kMissing) take(t[i], p[i]);
-        if (td[i] != kMissing) take(td[i], p[i]);
-        if (t[i] != kMissing && td[i] != kMissing) take(TMKC(TVRK(t[i], td[i], p[i])), p[i]);
+        if (p[i] == kProfileMissing || p[i] > 1050.0f || p[i] < 100.0f) continue;
+        if (t[i] != kProfileMissing) take(t[i], p[i]);
+        if (td[i] != kProfileMissing) take(td[i], p[i]);
+        if (t[i] != kProfileMissing && td[i] != kProfileMissing) take(TMKC(TVRK(t[i], td[i], p[i])), p[i]);
     }
     if (lo > hi) return;
     const float width = std::trunc(float(f.right - f.left));
@@ -138,25 +132,25 @@ void fitRangeToSounding(const float* p, const float* t, const float* td, int n) 
 
 void drawFamilies() {
     const int32_t saved = soundings::currentColourValue();
-    if (switchedOn(kPressure)) {
-        elementColour(kPressure);
+    if (soundings::switchedOn(soundings::kPressure)) {
+        soundings::elementColour(soundings::kPressure);
         ISOBAR(0);
     }
-    if (switchedOn(kTemperature)) {
-        elementColour(kTemperature);
+    if (soundings::switchedOn(soundings::kTemperature)) {
+        soundings::elementColour(soundings::kTemperature);
         ISOTHERM();
     }
-    if (switchedOn(kDryAdiabats)) {
-        elementColour(kDryAdiabats);
+    if (soundings::switchedOn(soundings::kDryAdiabats)) {
+        soundings::elementColour(soundings::kDryAdiabats);
         DRY_ADIABAT();
     }
-    if (switchedOn(kSaturatedAdiabats)) {
-        elementColour(kSaturatedAdiabats);
+    if (soundings::switchedOn(soundings::kSaturatedAdiabats)) {
+        soundings::elementColour(soundings::kSaturatedAdiabats);
         soundings::setLineType(2);
         SAT_ADIABAT();
     }
-    if (switchedOn(kMixingRatios)) {
-        elementColour(kMixingRatios);
+    if (soundings::switchedOn(soundings::kMixingRatios)) {
+        soundings::elementColour(soundings::kMixingRatios);
         soundings::setLineType(2);
         DRAW_MIX_RATIO();
     }
@@ -204,12 +198,12 @@ void ISOTHERM() {
         if (t == 0)
             soundings::setColourValue(int32_t(0 + 256 * 100 + 65536 * 100));
         else
-            elementColour(kTemperature);
+            soundings::elementColour(soundings::kTemperature);
         const int32_t x0 = column(float(t), 1050.0f), x1 = column(float(t), 80.0f);
         soundings::moveToPixel(x0, bottomRow);
         soundings::lineToPixel(x1, f.top);
         if (t >= -40) {
-            soundings::setColour(skewtDisplay().SoundingInfoText);
+            soundings::setColour(soundings::displaySettings().SoundingInfoText);
             const int width = t == 0 ? 1 : t > 0 ? 2 : 3;
             // At the line's lower end; where another label stands there,
             // under the lowest isobar, else a little way up its own line.
@@ -231,14 +225,14 @@ void ISOTHERM() {
             if (!places.empty()) soundings::placeLabelAtPixels(places, label, true);
         }
     }
-    elementColour(kTemperature);
+    soundings::elementColour(soundings::kTemperature);
 }
 
 void DRY_ADIABAT() {
     for (int theta = -70; theta <= 350; theta += 10) {
         for (int k = 0; k < 20; ++k) {
             const float p = 1050.0f - 50.0f * float(k);
-            const float t = (float(theta) + 273.15f) / std::pow(1000.0f / p, 0.2857143f) - 273.15f;
+            const float t = (float(theta) + 273.15f) / std::pow(1000.0f / p, float(core::kKappa)) - 273.15f;
             if (k == 0)
                 soundings::moveToPixel(column(t, p), row(p));
             else

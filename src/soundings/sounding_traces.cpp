@@ -12,6 +12,7 @@
 #include "settings/colour_table.h"
 #include "settings/state.h"
 #include "soundings/diagram_pen.h"
+#include "soundings/internal.h"
 #include "soundings/skewt_diagram.h"
 #include "soundings/state.h"
 #include "soundings/tephigram.h"
@@ -22,17 +23,6 @@
 
 namespace kest {
 namespace {
-
-constexpr float kTraceMissing = -9999.0f;
-
-// The traces' entries in the element colours and switches.
-enum TraceElement { kTemperaturePlot = 5, kDewPointPlot = 6, kVirtualPlot = 7, kWetBulbPlot = 8, kParcel = 9 };
-
-const SoundingDisplaySettings& traceDisplay() { return settingsState().settingsStore.soundingDisplaySettings; }
-bool traceSwitchedOn(int element) { return traceDisplay().ElementSwitches[size_t(element)] == 1; }
-void traceElementColour(int element) { soundings::setColour(traceDisplay().ElementColours[size_t(element)]); }
-
-bool traceMissingSpeed(float s) { return s == kTraceMissing || s == kTraceMissing * 1.9425f; }
 
 // Skew-T trace points, in pixels.
 struct SoundingTrace {
@@ -77,8 +67,9 @@ void windColumn(const float* p, const float* z, const float* dir, const float* s
     int32_t& windColour = settingsState().colourTable.SymbolColours[7];
     const int32_t saved = windColour;
     for (int i = 0; i < n; ++i) {
-        windColour = settings::packRgb(traceDisplay().WindLayerColours[size_t(soundings::windLayer(z[i]))]);
-        if (p[i] == kTraceMissing || dir[i] == kTraceMissing || traceMissingSpeed(spd[i])) continue;
+        windColour = settings::packRgb(
+            soundings::displaySettings().WindLayerColours[size_t(soundings::windLayer(z[i]))]);
+        if (p[i] == kProfileMissing || dir[i] == kProfileMissing || soundings::missingSpeed(spd[i])) continue;
         const float row = rowOf(p[i]);
         if (!std::isfinite(row)) continue;  // a level the diagram does not reach
         soundings::windSymbol(column, row, spd[i], dir[i]);
@@ -110,45 +101,46 @@ void windSymbol(float x, float y, float spd, float dir) {
 }  // namespace soundings
 
 void PLOT_SKEWTTEMP(const float* p, const float* t, const float* td, int n) {
-    if (traceSwitchedOn(kTemperaturePlot)) {
+    if (soundings::switchedOn(soundings::kTemperaturePlot)) {
         SoundingTrace tr;
         for (int i = 0; i < n; ++i)
-            if (t[i] != kTraceMissing) tr.add(t[i], p[i]);
-        traceElementColour(kTemperaturePlot);
+            if (t[i] != kProfileMissing) tr.add(t[i], p[i]);
+        soundings::elementColour(soundings::kTemperaturePlot);
         tr.draw();
     }
-    if (traceSwitchedOn(kVirtualPlot)) {
+    if (soundings::switchedOn(soundings::kVirtualPlot)) {
         SoundingTrace tr;
         for (int i = 0; i < n; ++i)
-            if (t[i] != kTraceMissing && td[i] != kTraceMissing) tr.add(TMKC(TVRK(t[i], td[i], p[i])), p[i]);
-        traceElementColour(kVirtualPlot);
+            if (t[i] != kProfileMissing && td[i] != kProfileMissing)
+                tr.add(TMKC(TVRK(t[i], td[i], p[i])), p[i]);
+        soundings::elementColour(soundings::kVirtualPlot);
         soundings::setLineType(1);
         tr.draw();
     }
-    if (traceSwitchedOn(kDewPointPlot)) {
+    if (soundings::switchedOn(soundings::kDewPointPlot)) {
         SoundingTrace tr;
         for (int i = 0; i < n; ++i)
-            if (td[i] != kTraceMissing) tr.add(td[i], p[i]);
-        traceElementColour(kDewPointPlot);
+            if (td[i] != kProfileMissing) tr.add(td[i], p[i]);
+        soundings::elementColour(soundings::kDewPointPlot);
         soundings::setLineType(0);
         tr.draw();
     }
-    if (traceSwitchedOn(kWetBulbPlot)) {
+    if (soundings::switchedOn(soundings::kWetBulbPlot)) {
         SoundingTrace tr;
         for (int i = 0; i < n; ++i) {
-            if (t[i] == kTraceMissing || td[i] == kTraceMissing) continue;
+            if (t[i] == kProfileMissing || td[i] == kProfileMissing) continue;
             float tt = t[i], dd = td[i];
             tr.add(TW(tt, dd, p[i]), p[i]);
         }
-        traceElementColour(kWetBulbPlot);
+        soundings::elementColour(soundings::kWetBulbPlot);
         soundings::setLineType(1);
         tr.draw();
     }
 }
 
 void PLOT_SKEWTPARCEL(const float*, const float*, const float*, float p0, float& t0, float td0) {
-    if (traceSwitchedOn(kParcel)) {
-        traceElementColour(kParcel);
+    if (soundings::switchedOn(soundings::kParcel)) {
+        soundings::elementColour(soundings::kParcel);
         soundings::setLineType(1);
         if (t0 > 120.0f) t0 -= 273.16f;
         soundings::moveToPixel(int32_t(TEMP_TO_PIX(t0, p0)), int32_t(PRES_TO_PIX(p0)));
@@ -178,48 +170,48 @@ void PLOT_SKEWTWIND(const float* p, const float* z, const float* dir, const floa
 
 void PLOT_TEPHITEMP(const float* p, const float* t, const float* td, int n) {
     soundingsState().tephigramFrame.edgeFlag = 0;
-    auto keptT = [&](int i) { return t[i] != kTraceMissing && t[i] < 100.0f; };
-    auto keptTd = [&](int i) { return td[i] != kTraceMissing && td[i] < 100.0f; };
-    if (traceSwitchedOn(kTemperaturePlot)) {
+    auto keptT = [&](int i) { return t[i] != kProfileMissing && t[i] < 100.0f; };
+    auto keptTd = [&](int i) { return td[i] != kProfileMissing && td[i] < 100.0f; };
+    if (soundings::switchedOn(soundings::kTemperaturePlot)) {
         TephiTrace tr;
         for (int i = 0; i < n; ++i)
             if (keptT(i)) tr.add(t[i] + 273.16f, p[i]);
-        traceElementColour(kTemperaturePlot);
+        soundings::elementColour(soundings::kTemperaturePlot);
         soundings::setLineType(0);
         tr.draw();
     }
-    if (traceSwitchedOn(kVirtualPlot)) {
+    if (soundings::switchedOn(soundings::kVirtualPlot)) {
         TephiTrace tr;
         for (int i = 0; i < n; ++i)
             if (keptT(i) && keptTd(i)) tr.add(TVRK(t[i], td[i], p[i]), p[i]);
-        traceElementColour(kVirtualPlot);
+        soundings::elementColour(soundings::kVirtualPlot);
         soundings::setLineType(1);
         tr.draw();
     }
-    if (traceSwitchedOn(kDewPointPlot)) {
+    if (soundings::switchedOn(soundings::kDewPointPlot)) {
         TephiTrace tr;
         for (int i = 0; i < n; ++i)
             if (keptTd(i)) tr.add(td[i] + 273.16f, p[i]);
-        traceElementColour(kDewPointPlot);
+        soundings::elementColour(soundings::kDewPointPlot);
         soundings::setLineType(0);
         tr.draw();
     }
-    if (traceSwitchedOn(kWetBulbPlot)) {
+    if (soundings::switchedOn(soundings::kWetBulbPlot)) {
         TephiTrace tr;
         for (int i = 0; i < n; ++i) {
             if (!keptT(i) || !keptTd(i)) continue;
             float tk = t[i] + 273.16f, dk = td[i] + 273.16f;
             tr.add(TW(tk, dk, p[i]) + 273.15f, p[i]);
         }
-        traceElementColour(kWetBulbPlot);
+        soundings::elementColour(soundings::kWetBulbPlot);
         soundings::setLineType(1);
         tr.draw();
     }
 }
 
 void PLOT_TEPHIPARCEL(float p0, float& t0, float td0) {
-    if (traceSwitchedOn(kParcel)) {
-        traceElementColour(kParcel);
+    if (soundings::switchedOn(soundings::kParcel)) {
+        soundings::elementColour(soundings::kParcel);
         soundings::setLineType(1);
         if (t0 > 120.0f) t0 -= 273.16f;
         // From the parcel's temperature up its dry adiabat to the LCL, then

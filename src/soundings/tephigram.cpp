@@ -10,6 +10,7 @@
 #include "core/textio.h"
 #include "settings/state.h"
 #include "soundings/diagram_pen.h"
+#include "soundings/internal.h"
 #include "soundings/state.h"
 #include "thermo/adiabats.h"
 #include "thermo/thermo_functions.h"
@@ -35,11 +36,6 @@ constexpr MixingRatioLine kTephiMixingRatioLines[27] = {
     {1.5f, true},  {2, true},    {3, true},    {4, true},    {5, false},   {6, true},     {7, false},
     {8, true},     {9, false},   {10, true},   {12, false},  {14, true},   {16, false},   {18, true},
     {20, false},   {25, true},   {30, true},   {35, true},   {40, true},   {50, true}};
-
-enum TephiElement { kTephiPressure = 0, kTephiTemperature, kTephiDryAdiabats, kTephiSaturatedAdiabats, kTephiMixingRatios };
-const SoundingDisplaySettings& tephiDisplay() { return settingsState().settingsStore.soundingDisplaySettings; }
-bool tephiSwitchedOn(int element) { return tephiDisplay().ElementSwitches[size_t(element)] == 1; }
-void tephiElementColour(int element) { soundings::setColour(tephiDisplay().ElementColours[size_t(element)]); }
 
 // Converts cm points to pixels and draws them as one polyline.
 void drawCm(const float* x, const float* y, int n) {
@@ -218,13 +214,13 @@ void DRAW_TEPHI() {
     for (int i = 0; i < 24; ++i) xs[i] = tf.XMin + (tf.XMax - tf.XMin) * float(i) / 23.0f;
 
     float lx[60], ly[60];
-    if (tephiSwitchedOn(kTephiPressure)) {
+    if (soundings::switchedOn(soundings::kPressure)) {
         for (int p = 200; p <= 1000; p += 100) {
             for (int i = 0; i < 24; ++i) {
                 lx[i] = xs[i];
                 ly[i] = YTEPH(FINDT(xs[i], float(p)), float(p));
             }
-            tephiElementColour(kTephiPressure);
+            soundings::elementColour(soundings::kPressure);
             drawCm(lx, ly, 24);
             int32_t px, py;
             XYCM2PIX(lx[0], ly[0], px, py);
@@ -233,7 +229,7 @@ void DRAW_TEPHI() {
         core::logLine("Pressure lines plotted");
     }
 
-    if (tephiSwitchedOn(kTephiTemperature)) {
+    if (soundings::switchedOn(soundings::kTemperature)) {
         const float topLeft = TINV(tf.XMin, tf.YMax) - 273.16f;
         const float bottomRight = TINV(tf.XMax, tf.YMin) - 273.16f;
         const int first = 10 * int(std::trunc(topLeft / 10.0f + 1.0f));
@@ -244,7 +240,7 @@ void DRAW_TEPHI() {
             float x[2], y[2] = {tf.YMin, tf.YMax};
             for (int j = 0; j < 2; ++j) x[j] = kA * t + kB * (y[j] - kF - kD * t) / kE + kC;
             clipEnds(x, y, tf.XMin, tf.XMax);
-            tephiElementColour(kTephiTemperature);
+            soundings::elementColour(soundings::kTemperature);
             drawCm(x, y, 2);
             // At the isotherm's lower end, or where a pressure label or
             // another isotherm's label stands there (the isotherms that end
@@ -272,7 +268,7 @@ void DRAW_TEPHI() {
         core::logLine("Temperature lines plotted");
     }
 
-    if (tephiSwitchedOn(kTephiDryAdiabats)) {
+    if (soundings::switchedOn(soundings::kDryAdiabats)) {
         const float bottomLeft = OINV(tf.XMin, tf.YMin);
         const float topRight = OINV(tf.XMax, tf.YMax);
         const int first = 10 * int(std::trunc(bottomLeft / 10.0f + 1.0f));
@@ -287,13 +283,13 @@ void DRAW_TEPHI() {
                 x[j] = XTEPH(t, p);
             }
             clipEnds(x, y, tf.XMin, tf.XMax);
-            tephiElementColour(kTephiDryAdiabats);
+            soundings::elementColour(soundings::kDryAdiabats);
             drawCm(x, y, 2);
         }
         core::logLine("Theta lines plotted");
     }
 
-    if (tephiSwitchedOn(kTephiMixingRatios)) {
+    if (soundings::switchedOn(soundings::kMixingRatios)) {
         int lines = 0;
         for (int k = 0; k < 27; ++k)
             if (XTEPH(TMR(kTephiMixingRatioLines[k].w, 1000.0f) + 273.16f, 1000.0f) < tf.XMax) lines = k + 1;
@@ -308,14 +304,14 @@ void DRAW_TEPHI() {
             }
             int nout = 0;
             TRIM(lx, ly, 24, nout, tf.XMin, tf.XMax);
-            tephiElementColour(kTephiMixingRatios);
+            soundings::elementColour(soundings::kMixingRatios);
             soundings::setLineType(2);
             drawCm(lx, ly, nout);
         }
         core::logLine("Mixing ratio lines plotted");
     }
 
-    if (tephiSwitchedOn(kTephiSaturatedAdiabats)) {
+    if (soundings::switchedOn(soundings::kSaturatedAdiabats)) {
         const float tLeft = FINDT(tf.XMin, 1000.0f), tRight = FINDT(tf.XMax, 1000.0f);
         int first = 5 * int(std::trunc(tLeft * 0.2f - 53.632f));
         const int last = 5 * int(std::trunc(tRight * 0.2f - 54.632f));
@@ -339,7 +335,7 @@ void DRAW_TEPHI() {
             // clipping cuts them instead.
             if (nout == 0 && inside) nout = 24;
             if (nout > 0) {
-                tephiElementColour(kTephiSaturatedAdiabats);
+                soundings::elementColour(soundings::kSaturatedAdiabats);
                 soundings::setLineType(2);
                 drawCm(lx, ly, nout);
             }

@@ -7,6 +7,7 @@
 
 #include "core/grid.h"
 #include "core/log.h"
+#include "core/physical_constants.h"
 #include "thermo/adiabats.h"
 #include "thermo/grid_builders.h"
 #include "thermo/grid_fetch.h"
@@ -224,7 +225,7 @@ float PR_MSKN(float speed) { return speed * 1.9425f; }
 float PR_PMSL(float p, float t, float td, float z) {
     if (p == -9999.0f || t == -9999.0f || td == -9999.0f || z == -9999.0f) return -9999.0f;
     const double tv = double(TV(t, td, p)) + 273.16;
-    return float(p * std::exp(9.80616 * z / (287.04 * (tv + 0.00325 * z))));
+    return float(p * std::exp(core::kGravity * z / (287.04 * (tv + 0.00325 * z))));
 }
 
 }  // namespace kest

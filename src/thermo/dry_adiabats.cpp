@@ -2,6 +2,7 @@
 // callers are bound to, and its inverses.
 #include <cmath>
 
+#include "core/physical_constants.h"
 #include "thermo/adiabats.h"
 #include "thermo/poisson.h"
 #include "thermo/thermo_constants.h"
@@ -24,14 +25,14 @@ KeptFactor tempkKept{0.0f, 0.0};
 // Poisson: theta = T (1000/p)^0.2857143 (K); T add-below-120 (273.16).
 float THETAK(float t, float p) {
     if (p <= 0.0f) return kNoValue;
-    if (p != thetakKept.p) thetakKept = {p, std::pow(1000.0 / p, 0.2857143)};
+    if (p != thetakKept.p) thetakKept = {p, std::pow(1000.0 / p, core::kKappa)};
     return float(toKelvinBelow(t) * thetakKept.factor);
 }
 
 // Poisson: theta = (T + 273.15)(1000/p)^0.2857143 (K); T in deg C.
 float THTA(float t, float p) {
     if (p <= 0.0f) return kNoValue;
-    return float((double(t) + kC2K15) * std::pow(1000.0 / p, 0.2857143));
+    return float((double(t) + kC2K15) * std::pow(1000.0 / p, core::kKappa));
 }
 
 // Poisson with kappa 0.286: TK (1000/p)^0.286 - 273.16 (deg C); T add-below-120.
@@ -46,7 +47,7 @@ float THETAFNC(float p, float t, float p0) {
 
 // Inverse Poisson: T = theta (p/1000)^0.2857143 (K); theta add-below-120.
 float TEMPK(float theta, float p) {
-    if (p != tempkKept.p) tempkKept = {p, std::pow(0.001 * p, 0.2857143)};
+    if (p != tempkKept.p) tempkKept = {p, std::pow(0.001 * p, core::kKappa)};
     return float(toKelvinBelow(theta) * tempkKept.factor);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/log.h"
+#include "core/physical_constants.h"
 #include "thermo/adiabats.h"
 #include "thermo/thermo_constants.h"
 #include "thermo/thermo_functions.h"
@@ -31,7 +32,7 @@ float THTAE(float p, float t, float td) {
     core::logLine("THTAE START " + freeValue(p) + freeValue(t) + freeValue(td));
     const double w = AMIXR(td, p);
     core::logLine("THTAE: MIXR  = " + freeValue(w));
-    const double thetaM = (double(t) + kC2K15) * std::pow(1000.0 / p, 0.2857143 - 8.0000005e-05 * w);
+    const double thetaM = (double(t) + kC2K15) * std::pow(1000.0 / p, core::kKappa - 8.0000005e-05 * w);
     core::logLine("THTAE: THTAM = " + freeValue(thetaM));
     const double tk = double(t) + kC2K15, tdk = double(td) + kC2K15;
     const double tl = (800.0 * tdk - 44800.0) / ((tdk - 56.0) * std::log(tk / tdk) + 800.0) - 217.16;
@@ -64,7 +65,7 @@ float THOTHE(float p, float thetaE, float guess, float tolerance) {
     if (p <= 0.0f) return kNoValue;
     const double tol = tolerance < 0.01f ? 0.01 : double(tolerance);
     const double te = thetaE;
-    const double pf = std::pow(1000.0 / p, 0.2857143);
+    const double pf = std::pow(1000.0 / p, core::kKappa);
     double theta;
     if (guess >= 0.1f) {
         theta = guess;

@@ -7,6 +7,7 @@
 
 #include "core/grid.h"
 #include "core/log.h"
+#include "core/physical_constants.h"
 #include "griddata/field_reader.h"
 #include "griddata/level_order.h"
 #include "maps/state.h"
@@ -324,7 +325,7 @@ void LCLTP(float t, float td, float p, float& tl, float& pl) {
     core::traceStart("lcltp");
     if (t > 100.0f) t = float(t - kC2K16);
     if (td > 100.0f) td = float(td - kC2K16);
-    if (p != lcltpKept.p) lcltpKept = {p, std::pow(1000.0 / p, 0.2857143)};
+    if (p != lcltpKept.p) lcltpKept = {p, std::pow(1000.0 / p, core::kKappa)};
     const float theta = float((t + kC2K16) * lcltpKept.factor);
     const float d = t - td;
     if (d > 0.05f) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/physical_constants.h"
 #include "thermo/adiabats.h"
 #include "thermo/poisson.h"
 #include "thermo/profile_utilities.h"
@@ -18,7 +19,6 @@ namespace kest {
 using namespace thermo;
 
 namespace {
-constexpr float kGravity = 9.8f;  // m/s2 in the CAPE and CIN sums
 constexpr int kRefineRoom = 128;  // room for the levels INTPOS inserts
 
 // The layer i (1-based) of the profile with P(i) >= pp > P(i+1); 0 when none.
@@ -181,7 +181,7 @@ float POSAREA(float lfcP, float elP, float lfcT, float elT, float lfcZ, float el
         thP0 = thP1;
         thE0 = thE1;
     }
-    const double cape = kGravity * sum;
+    const double cape = float(core::kBuoyancyGravity) * sum;
     return cape < 1.0 ? -1.0f : float(cape);
 }
 
@@ -243,7 +243,7 @@ float NEGAREA(float lclP, float lclZ, float lfcP, float lfcZ, float lfcT, float 
             sum2 += (mp - me) / (me + kC2K15) * dz;
         thPprev = thP;
     }
-    const double cin = kGravity * (sum1 + sum2);
+    const double cin = float(core::kBuoyancyGravity) * (sum1 + sum2);
     // However strong, the inhibition is given as it is: a cap beyond
     // -500 J/kg shown as a moderate one would mislead.
     if (cin > -1.0) return -1.0f;

@@ -333,7 +333,7 @@ void FREECL(const float* p, const float* t, const float* td, int n, float lclP, 
             float& lfcP, float& lfcT, float& lfcTd) {
     lfcP = lfcT = lfcTd = kNoValue;
     if (lclT > 200.0f) lclT = float(lclT - kC2K16);
-    if (core::traceFlag() & 1) core::logLine("FREECL: TDLCL = " + freeValue(envTdLcl));
+    if (core::tracing()) core::logLine("FREECL: TDLCL = " + freeValue(envTdLcl));
     walkUp(p, t, td, n, lclP, lclP, lclT, Level::kLfc, lfcP, lfcT, lfcTd);
 }
 

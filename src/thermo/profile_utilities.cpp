@@ -1,5 +1,6 @@
 // Profile search and interpolation and the maximum parcel level.
 #include "thermo/profile_utilities.h"
+#include "core/physical_constants.h"
 #include "thermo/poisson.h"
 #include "thermo/saturated_adiabat.h"
 
@@ -67,7 +68,8 @@ float EMPL(const float* p, const float* z, const float* t, int n, float os, floa
         const double thP1 = level.theta(parcelAt(wp[size_t(j)]));
         const double thE1 = level.theta(wt[size_t(j)]);
         const double mp = 0.5 * (thP0 + thP1), me = 0.5 * (thE0 + thE1);
-        sum += 9.81 * (double(wz[size_t(j)]) - wz[size_t(j - 1)]) * (mp - me) / (me + kC2K15);
+        sum +=
+            core::kGravityTwoPlaces * (double(wz[size_t(j)]) - wz[size_t(j - 1)]) * (mp - me) / (me + kC2K15);
         if (sum + e0 <= 0.0) return float(0.5 * (double(wz[size_t(j - 1)]) + wz[size_t(j)]));
         thP0 = thP1;
         thE0 = thE1;

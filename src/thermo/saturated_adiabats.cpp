@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/physical_constants.h"
 #include "thermo/adiabats.h"
 #include "thermo/saturated_adiabat.h"
 #include "thermo/thermo_constants.h"
@@ -436,7 +437,7 @@ float SATLFT(float p, float thetaM) {
 // WOBUS(theta) + WOBUS(TL), TL the empirical LCL temperature; T, Td in K.
 float THW(float t, float p, float td) {
     const double tc = double(t) - kC2K16, tdc = double(td) - kC2K16;
-    const double theta = (tc + kC2K15) * std::pow(1000.0 / p, 0.2857143) - kC2K16;
+    const double theta = (tc + kC2K15) * std::pow(1000.0 / p, core::kKappa) - kC2K16;
     const double d = tc - tdc;
     const double tl = tc - d * (1.2185 + 0.001278 * tc + d * (-0.00219 + 1.173e-05 * d - 5.2e-06 * tc));
     return float(theta - WOBUS(float(theta)) + WOBUS(float(tl)));

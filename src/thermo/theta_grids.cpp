@@ -6,6 +6,7 @@
 
 #include "core/grid.h"
 #include "core/log.h"
+#include "core/physical_constants.h"
 #include "thermo/adiabats.h"
 #include "thermo/grid_builders.h"
 #include "thermo/grid_fetch.h"
@@ -82,7 +83,7 @@ int THETAE(std::span<float> out, int32_t nx, int32_t ny, Word level, int16_t hou
         const double e = 6.112 * std::exp(17.67 * dc / (dc + 243.5)) * (1.0006223 + 3.777778e-6 * P);
         const double w = std::max(621.97 * e / (P - e), 1.0e-5);
         const double tdk = dc + 273.15;
-        const double thetaM = T * std::pow(1000.0 / P, 0.2857143 - 0.00008 * w);
+        const double thetaM = T * std::pow(1000.0 / P, core::kKappa - 0.00008 * w);
         const double tl = 1.0 / (1.0 / (tdk - 56.0) + std::log(T / tdk) / 800.0) + 56.0;
         out[k] = float(thetaM * std::exp((3.376 / tl - 0.00254) * w * (1.0 + 0.00081 * w)));
     }

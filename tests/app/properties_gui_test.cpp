@@ -24,29 +24,12 @@
 #include "platform/tabbed_dialog.h"
 #include "platform/window/main_window.h"
 #include "settings/properties_dialog.h"
+#include "shown_dialogs_window.h"
 
 namespace kest::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The Qt dialog shown whether or not a person could answer, with choosers
-// that answer as the test says.
-class PropertyDialogs : public platform::DialogPlatform {
-  public:
-    std::unique_ptr<platform::TabbedDialog> openTabbedDialog(
-        const platform::TabbedDialogSpec& spec) override {
-        return platform::showQtTabbedDialog(spec);
-    }
-    std::optional<Colour> chooseColour(std::string_view, Colour start) override {
-        colourStarts.push_back(start);
-        return colour;
-    }
-    std::optional<std::string> chooseFolder(std::string_view, const std::string&) override { return folder; }
-    std::optional<Colour> colour;
-    std::optional<std::string> folder;
-    std::vector<Colour> colourStarts;
-};
 
 QDialog* propertiesDialog() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -54,42 +37,8 @@ QDialog* propertiesDialog() {
     return nullptr;
 }
 
-class GuiProperties : public MenuTest {
+class GuiProperties : public ShownDialogsWindowTest {
   protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        const auto data = sourceDir() / "data";
-        for (const auto& e : fs::recursive_directory_iterator(data)) {
-            if (!e.is_regular_file()) continue;
-            const std::string rel = e.path().lexically_relative(data).generic_string();
-            if (rel.rfind("USER/", 0) != 0) installShipped(rel);
-        }
-        app::bindInterfaces();  // the real grid-file reader and evaluator
-        platform::bindMenuDialogs(menuDialogs);
-        platform::bindDialogPlatform(dialogs);
-        menuDialogs.fileChooser = [](std::string_view, std::string_view, const fs::path&) {
-            return std::optional<std::string>((scratchDir() / "SAMPLE.QAV").string());
-        };
-        ProgramStart s;
-        s.displayAvailable = true;
-        ASSERT_EQ(test::startInMainWindow(s, loop, main, true), kEnterMainLoop);
-        settle();
-        trigger(kOpenNewFile);
-        ASSERT_EQ(appState().CommandStatus, 0);
-    }
-    void TearDown() override {
-        main.reset();
-        MenuTest::TearDown();
-    }
-    static void settle() {
-        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    void trigger(int id) {
-        QAction* a = main->commandAction(id);
-        ASSERT_NE(a, nullptr) << id;
-        a->trigger();
-        settle();
-    }
     // File > Properties; each step runs in turn once the dialog is up and
     // has taken the messages of the step before (the last ends it with OK or
     // Cancel).
@@ -106,11 +55,6 @@ class GuiProperties : public MenuTest {
         EXPECT_EQ(next, steps.size()) << "the Properties dialog did not take every step";
         EXPECT_EQ(propertiesDialog(), nullptr);
     }
-    void type(const QString& text) {
-        main->findChild<QLineEdit*>("field1001")->setText(text);
-        main->findChild<QPushButton*>("button1")->click();
-        settle();
-    }
     static void click(QDialog& d, const char* name) {
         auto* b = d.findChild<QAbstractButton*>(name);
         ASSERT_NE(b, nullptr) << name;
@@ -122,9 +66,6 @@ class GuiProperties : public MenuTest {
             for (int x = 0; x < s->width(); ++x) n += s->pixel(x, y) == c;
         return n;
     }
-
-    PropertyDialogs dialogs;
-    std::unique_ptr<platform::MainWindow> main;
 };
 
 TEST_F(GuiProperties, OpensFromTheMenuWithEightPagesInTheFilesColours) {

@@ -27,24 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDone = 0, kStartFailed = 1, kGridFileFailed = 2, kMacroFailed = 3;
-
-class RunStatus : public ::testing::Test {
+class RunStatus : public ProgramRunTest {
   protected:
-    void SetUp() override {
-        if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
-        installFreshFolder();
-    }
-    int run(const std::vector<std::string>& args) {
-        fs::remove(scratchDir() / "KESTOVARN.LOG");
-        const auto r = runProgramUnattended(args);
-        EXPECT_TRUE(r.started);
-        EXPECT_FALSE(r.crashed) << r.output;
-        terminal = r.output;
-        log = fs::exists(scratchDir() / "KESTOVARN.LOG") ? readText(scratchDir() / "KESTOVARN.LOG") : "";
-        return r.exitCode;
-    }
-    bool logHas(const std::string& text) const { return log.find(text) != std::string::npos; }
     bool said(const std::string& text) const { return terminal.find(text) != std::string::npos; }
     // A message row of the log ("MSG n: ...") that holds the text.
     bool onTheRows(const std::string& text) const {
@@ -60,9 +44,6 @@ class RunStatus : public ::testing::Test {
         while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
         return t.substr(t.rfind('\n') + 1);
     }
-
-    std::string terminal;  // standard output and error
-    std::string log;
 };
 
 // Each line fails with its reason on the rows, in the log and on the terminal

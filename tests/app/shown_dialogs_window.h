@@ -23,16 +23,23 @@
 
 namespace kest::test {
 
+// The Qt dialogs shown whether or not a person could answer; the colour and
+// folder choosers answer as the test says (nothing chosen unless it sets
+// one) and keep the colours they were started from.
 class ShownDialogs : public platform::DialogPlatform {
   public:
     std::unique_ptr<platform::TabbedDialog> openTabbedDialog(
         const platform::TabbedDialogSpec& spec) override {
         return platform::showQtTabbedDialog(spec);
     }
-    std::optional<Colour> chooseColour(std::string_view, Colour) override { return std::nullopt; }
-    std::optional<std::string> chooseFolder(std::string_view, const std::string&) override {
-        return std::nullopt;
+    std::optional<Colour> chooseColour(std::string_view, Colour start) override {
+        colourStarts.push_back(start);
+        return colour;
     }
+    std::optional<std::string> chooseFolder(std::string_view, const std::string&) override { return folder; }
+    std::optional<Colour> colour;
+    std::optional<std::string> folder;
+    std::vector<Colour> colourStarts;
 };
 
 class ShownDialogsWindowTest : public MenuTest {

@@ -34,30 +34,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDone = 0, kMacroFailed = 3;
-
-class UserRuns : public ::testing::Test {
+class UserRuns : public ProgramRunTest {
   protected:
-    void SetUp() override {
-        if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
-        installFreshFolder();
-    }
     // Runs the grid files with the macro MACROS/RUN.CMD of the given lines,
     // called as given ("RUN." or "RUN:"); the exit status.
     int runMacro(const std::vector<std::string>& files, const std::string& lines, const std::string& call = "RUN.") {
         writeText("MACROS/RUN.CMD", lines);
         std::vector<std::string> args = files;
         args.push_back(call);
-        fs::remove(scratchDir() / "KESTOVARN.LOG");
         fs::remove(scratchDir() / "GRIDS.OUT");
-        const auto r = runProgramUnattended(args);
-        EXPECT_TRUE(r.started);
-        EXPECT_FALSE(r.crashed) << r.output;
-        terminal = r.output;
-        log = fs::exists(scratchDir() / "KESTOVARN.LOG") ? readText(scratchDir() / "KESTOVARN.LOG") : "";
-        return r.exitCode;
+        return run(args);
     }
-    bool logHas(const std::string& text) const { return log.find(text) != std::string::npos; }
     // The lines of the log that hold the text.
     std::vector<std::string> logLines(const std::string& text) const {
         std::vector<std::string> out;
@@ -131,9 +118,6 @@ class UserRuns : public ::testing::Test {
         for (double v; l >> v;) out.push_back(v);
         return out;
     }
-
-    std::string terminal;
-    std::string log;
 };
 
 // A west-positive longitude as degrees west, 0 to 360 (the sections keep a
@@ -585,9 +569,12 @@ TEST_F(UserRuns, StationIdentifiersFollowTheRuleOfTheStationModels) {
 }
 
 // ---------------------------------------------------------------------------
-// The table of recorded outcomes. A row's expected values were recorded
-// from the program after its mends; a change of any of them is named, with
-// its reason, in the message of the change that makes it.
+// The table of recorded outcomes (tests/app/README.md). A row's expected
+// values were recorded from the program after its mends: they catch a
+// change, not a fault. Before a changed checksum or number is recorded
+// again, the picture or value that changed is looked at and found right;
+// the change is named, with its reason, in the message of the change that
+// makes it.
 
 struct Picture {
     const char* name;

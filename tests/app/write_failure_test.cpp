@@ -35,14 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWriteDone = 0, kWriteStartFailed = 1, kWriteGridFileFailed = 2, kWriteMacroFailed = 3;
-
-class WriteFailure : public ::testing::Test {
+class WriteFailure : public ProgramRunTest {
   protected:
-    void SetUp() override {
-        if (!fs::exists(programPath())) GTEST_SKIP() << "the program is not built";
-        installFreshFolder();
-    }
     // Runs the sample with a macro of the given lines; `fault` is the
     // writing routine's seam for the run ("" none). The exit status.
     int runMacro(const std::string& lines, const std::string& fault = "") {
@@ -51,18 +45,12 @@ class WriteFailure : public ::testing::Test {
     }
     // Runs the program with the arguments as they stand.
     int runArguments(const std::vector<std::string>& args, const std::string& fault = "") {
-        fs::remove(scratchDir() / "KESTOVARN.LOG");
         if (!fault.empty()) setenv("KEST_WRITE_FAULT", fault.c_str(), 1);
-        const auto r = runProgramUnattended(args);
+        const int status = run(args);
         unsetenv("KEST_WRITE_FAULT");
-        EXPECT_TRUE(r.started);
-        EXPECT_FALSE(r.crashed) << r.output;
-        output = r.output;
-        log = readText(scratchDir() / "KESTOVARN.LOG");
-        return r.exitCode;
+        return status;
     }
-    bool logHas(const std::string& text) const { return log.find(text) != std::string::npos; }
-    bool outputHas(const std::string& text) const { return output.find(text) != std::string::npos; }
+    bool outputHas(const std::string& text) const { return terminal.find(text) != std::string::npos; }
     // The temporaries the writing routine leaves beside a target it failed
     // to write: there must be none anywhere in the folder.
     static std::vector<std::string> temporariesLeft() {
@@ -76,7 +64,7 @@ class WriteFailure : public ::testing::Test {
     static std::string bytesOf(const std::string& relative) { return readText(scratchDir() / relative); }
     // A good page, recorded by the line that will fail afterwards.
     std::string recordGoodPage() {
-        EXPECT_EQ(runMacro("SAVE WX1 HGHT 500\n"), kWriteDone) << log;
+        EXPECT_EQ(runMacro("SAVE WX1 HGHT 500\n"), kDone) << log;
         const std::string good = bytesOf("PRTFIL/WX1.SVG");
         EXPECT_GT(good.size(), 1000u);
         return good;
@@ -89,8 +77,6 @@ class WriteFailure : public ::testing::Test {
             out.push_back(log.substr(at, log.find('\n', at) - at));
         return out;
     }
-
-    std::string log, output;
 };
 
 struct FaultCase {
@@ -125,7 +111,7 @@ TEST_F(WriteFailure, APageIsReplacedOnlyWhenItsSetSucceededAndItWasWritten) {
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(std::string(c.lines) + " " + c.fault);
         writeText("PRTFIL/WX1.SVG", good);
-        EXPECT_EQ(runMacro(c.lines, c.fault), kWriteMacroFailed) << log;
+        EXPECT_EQ(runMacro(c.lines, c.fault), kMacroFailed) << log;
         EXPECT_TRUE(logHas(c.reason)) << log;
         EXPECT_TRUE(bytesOf(c.kept) == good) << "the page was replaced";
         EXPECT_EQ(temporariesLeft(), std::vector<std::string>{});
@@ -142,13 +128,13 @@ TEST_F(WriteFailure, ThePrinterPageThatCannotBeWrittenFailsItsSet) {
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.fault);
-        EXPECT_EQ(runMacro(c.lines, c.fault), kWriteMacroFailed) << log;
+        EXPECT_EQ(runMacro(c.lines, c.fault), kMacroFailed) << log;
         EXPECT_TRUE(logHas(c.reason)) << log;
         EXPECT_FALSE(fs::exists(scratchDir() / "PRTFIL" / "&PRT.SVG"));
         EXPECT_EQ(temporariesLeft(), std::vector<std::string>{});
     }
     // Written, the same line ends well.
-    EXPECT_EQ(runMacro("HGHT 500&POPT P\n"), kWriteDone) << log;
+    EXPECT_EQ(runMacro("HGHT 500&POPT P\n"), kDone) << log;
     EXPECT_TRUE(fs::exists(scratchDir() / "PRTFIL" / "&PRT.SVG"));
 }
 
@@ -188,13 +174,13 @@ TEST_F(WriteFailure, EveryWriterKeepsTheOldFileAndSaysWhy) {
         if (std::string(c.kept) == "MAPFIL/MAP.IDX") {
             writeText(c.kept, std::string(36, '\0'));
         } else {
-            ASSERT_EQ(runMacro(c.lines), kWriteDone) << log;
+            ASSERT_EQ(runMacro(c.lines), kDone) << log;
         }
         const std::string good = bytesOf(c.kept);
         ASSERT_FALSE(good.empty());
         const auto filesBefore = std::distance(fs::recursive_directory_iterator(scratchDir() / "MAPFIL"),
                                                fs::recursive_directory_iterator());
-        EXPECT_EQ(runMacro(c.lines, c.fault), kWriteMacroFailed) << log;
+        EXPECT_EQ(runMacro(c.lines, c.fault), kMacroFailed) << log;
         EXPECT_TRUE(logHas(c.reason)) << log;
         // The failed set is failed by the write, not by a notice said after it.
         const auto failed = failedSets();
@@ -214,12 +200,12 @@ TEST_F(WriteFailure, EveryWriterKeepsTheOldFileAndSaysWhy) {
 // kept before stays. Opening a grid file only reads the area: the same
 // refusal does not stop the open.
 TEST_F(WriteFailure, AnAreaThatCannotBeKeptFailsItsSet) {
-    ASSERT_EQ(runMacro("AREA 40.00 -100.00 30.00\nHGHT 500\n"), kWriteDone) << log;
+    ASSERT_EQ(runMacro("AREA 40.00 -100.00 30.00\nHGHT 500\n"), kDone) << log;
     const std::string kept = bytesOf("INITMAP.CRD");
     ASSERT_FALSE(kept.empty());
     for (const char* fault : {"EACCES:INITMAP.CRD", "ENOSPC:INITMAP.CRD"}) {
         SCOPED_TRACE(fault);
-        EXPECT_EQ(runMacro("AREA 10.00 -60.00 40.00\nHGHT 500\n", fault), kWriteMacroFailed) << log;
+        EXPECT_EQ(runMacro("AREA 10.00 -60.00 40.00\nHGHT 500\n", fault), kMacroFailed) << log;
         const auto failed = failedSets();
         ASSERT_FALSE(failed.empty()) << log;
         EXPECT_NE(failed.front().find("AREA NOT KEPT FOR THE NEXT START: CANNOT WRITE "), std::string::npos)
@@ -228,7 +214,7 @@ TEST_F(WriteFailure, AnAreaThatCannotBeKeptFailsItsSet) {
         EXPECT_TRUE(bytesOf("INITMAP.CRD") == kept) << "the kept area was replaced";
         EXPECT_EQ(temporariesLeft(), std::vector<std::string>{});
     }
-    EXPECT_EQ(runMacro("HGHT 500\n", "EACCES:INITMAP.CRD"), kWriteDone) << log;
+    EXPECT_EQ(runMacro("HGHT 500\n", "EACCES:INITMAP.CRD"), kDone) << log;
     EXPECT_TRUE(logHas("CTOUR PLOT")) << log;
 }
 
@@ -237,16 +223,16 @@ TEST_F(WriteFailure, AnAreaThatCannotBeKeptFailsItsSet) {
 // macro goes on with its lines as always; a line that draws well makes the
 // screen worth saving again.
 TEST_F(WriteFailure, APictureOfAScreenAFailedLineDrewIsNotSaved) {
-    ASSERT_EQ(runMacro("TEMP 850\nSAVS H500\n"), kWriteDone) << log;
+    ASSERT_EQ(runMacro("TEMP 850\nSAVS H500\n"), kDone) << log;
     const std::string older = bytesOf("PRTFIL/H500.PNG");
     ASSERT_GT(older.size(), 1000u);
-    EXPECT_EQ(runMacro("HGHT 1234\nSAVS H500\n"), kWriteMacroFailed) << log;
+    EXPECT_EQ(runMacro("HGHT 1234\nSAVS H500\n"), kMacroFailed) << log;
     EXPECT_TRUE(
         logHas("MSG 1:  PICTURE NOT WRITTEN: H500.PNG: NO CHART DRAWN SINCE A LINE FAILED"))
         << log;
     EXPECT_TRUE(bytesOf("PRTFIL/H500.PNG") == older) << "the good picture was replaced";
     // A good line after the failed one: the picture is of it.
-    EXPECT_EQ(runMacro("HGHT 1234\nHGHT 500\nSAVS H500\n"), kWriteMacroFailed) << log;
+    EXPECT_EQ(runMacro("HGHT 1234\nHGHT 500\nSAVS H500\n"), kMacroFailed) << log;
     EXPECT_FALSE(logHas("PICTURE NOT WRITTEN")) << log;
     EXPECT_FALSE(bytesOf("PRTFIL/H500.PNG") == older);
 }
@@ -255,7 +241,7 @@ TEST_F(WriteFailure, APictureOfAScreenAFailedLineDrewIsNotSaved) {
 // the run fails.
 TEST_F(WriteFailure, AnEmptyPageIsNotShownAsIfItHeldAChart) {
     writeText("PRTFIL/WX1.SVG", "");
-    EXPECT_EQ(runMacro("HGHT 500\nWX1;\n"), kWriteMacroFailed) << log;
+    EXPECT_EQ(runMacro("HGHT 500\nWX1;\n"), kMacroFailed) << log;
     EXPECT_TRUE(logHas("MSG 2:  PAGE PRTFIL\\WX1.SVG IS EMPTY: NOTHING TO SHOW")) << log;
 }
 
@@ -279,7 +265,7 @@ TEST_F(WriteFailure, APageKeepsTheLinkAndTheModeTheUserGaveIt) {
         if (c.link) fs::create_symlink(fs::path("..") / "SHARED" / c.page, page);
         ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
         const std::string name = fs::path(c.page).stem().string();
-        EXPECT_EQ(runMacro("SAVE " + name + " HGHT 500\n"), kWriteDone) << log;
+        EXPECT_EQ(runMacro("SAVE " + name + " HGHT 500\n"), kDone) << log;
         EXPECT_EQ(fs::is_symlink(page), c.link);
         const std::string written = readText(file);
         EXPECT_GT(written.size(), 1000u);  // the page, not the 11 bytes before
@@ -296,7 +282,7 @@ TEST_F(WriteFailure, APageKeepsTheLinkAndTheModeTheUserGaveIt) {
 TEST_F(WriteFailure, AMapIsSavedOnADiskWithoutHardLinks) {
     fs::create_directories(scratchDir() / "MAPFIL");
     writeText("MAPFIL/MAP.IDX", std::string(36, '\0'));
-    EXPECT_EQ(runMacro("HGHT 500\nSVMP\n", "EINVAL@RENAMEAT2,EPERM@LINK"), kWriteDone) << log;
+    EXPECT_EQ(runMacro("HGHT 500\nSVMP\n", "EINVAL@RENAMEAT2,EPERM@LINK"), kDone) << log;
     EXPECT_GT(bytesOf("MAPFIL/MAP.IDX").size(), 36u);
     EXPECT_EQ(temporariesLeft(), std::vector<std::string>{});
 }
@@ -308,7 +294,7 @@ TEST_F(WriteFailure, TheTemporaryOfACrashedRunIsCleared) {
     writeText("PRTFIL/WX1.SVG.k3Jd9Q.tmp~", "<svg half a page");
     const struct utimbuf dayAgo = {::time(nullptr) - 86400, ::time(nullptr) - 86400};
     ASSERT_EQ(::utime(left.c_str(), &dayAgo), 0);
-    EXPECT_EQ(runMacro("SAVE WX1 HGHT 500\n"), kWriteDone) << log;
+    EXPECT_EQ(runMacro("SAVE WX1 HGHT 500\n"), kDone) << log;
     EXPECT_FALSE(fs::exists(left));
     EXPECT_GT(bytesOf("PRTFIL/WX1.SVG").size(), 1000u);
 }
@@ -362,7 +348,7 @@ TEST_F(WriteFailure, APipeOrADeviceInTheTargetsPlaceIsRefusedByName) {
             continue;
         }
         if (c.link) fs::create_symlink(fs::relative(node, target.parent_path()), target);
-        EXPECT_EQ(runMacro(c.lines), kWriteMacroFailed) << log;
+        EXPECT_EQ(runMacro(c.lines), kMacroFailed) << log;
         EXPECT_TRUE(logHas(c.reason)) << log;
         EXPECT_TRUE(c.device ? isDeviceNode(node) : isNamedPipe(node)) << node << " was replaced";
         EXPECT_EQ(fs::is_symlink(target), c.link);
@@ -377,7 +363,7 @@ TEST_F(WriteFailure, APipeOrADeviceInTheTargetsPlaceIsRefusedByName) {
 TEST_F(WriteFailure, AFileOfASecondNameIsReplacedAndItsOtherNameKeepsTheOld) {
     writeText("PRTFIL/WX1.SVG", "an old page");
     fs::create_hard_link(scratchDir() / "PRTFIL" / "WX1.SVG", scratchDir() / "KEPT.SVG");
-    EXPECT_EQ(runMacro("SAVE WX1 HGHT 500\n"), kWriteDone) << log;
+    EXPECT_EQ(runMacro("SAVE WX1 HGHT 500\n"), kDone) << log;
     EXPECT_GT(bytesOf("PRTFIL/WX1.SVG").size(), 1000u);
     EXPECT_EQ(bytesOf("KEPT.SVG"), "an old page");
 }
@@ -407,7 +393,7 @@ TEST_F(WriteFailure, ALinkIntoAFolderThatRefusesNewFilesSaysThatFolder) {
         GTEST_SKIP() << "this disk cannot make a folder refuse new files (" << std::strerror(errno) << ")";
     const int status = runMacro("HGHT 500\nSAVS H500\n");
     setImmutable(scratchDir() / "SHARED", false);
-    EXPECT_EQ(status, kWriteMacroFailed) << log;
+    EXPECT_EQ(status, kMacroFailed) << log;
     EXPECT_TRUE(logHas("PICTURE NOT WRITTEN: H500.PNG: PERMISSION DENIED: THE FOLDER " +
                        (scratchDir() / "SHARED").string() + " TAKES NO NEW FILES"))
         << log;
@@ -417,9 +403,9 @@ TEST_F(WriteFailure, ALinkIntoAFolderThatRefusesNewFilesSaysThatFolder) {
 // The new file is in place but its folder could not be synced: the write
 // is done, and the log says that a power cut may take it.
 TEST_F(WriteFailure, AFolderThatCannotBeSyncedAfterTheRenameSaysThePictureWasWritten) {
-    ASSERT_EQ(runMacro("TEMP 850\nSAVS H500\n"), kWriteDone) << log;
+    ASSERT_EQ(runMacro("TEMP 850\nSAVS H500\n"), kDone) << log;
     const std::string older = bytesOf("PRTFIL/H500.PNG");
-    EXPECT_EQ(runMacro("HGHT 500\nSAVS H500\n", "EIO@FOLDERSYNC:H500.PNG"), kWriteDone) << log;
+    EXPECT_EQ(runMacro("HGHT 500\nSAVS H500\n", "EIO@FOLDERSYNC:H500.PNG"), kDone) << log;
     EXPECT_FALSE(logHas("PICTURE NOT WRITTEN")) << log;
     EXPECT_TRUE(logHas("H500.PNG WAS WRITTEN, BUT ITS FOLDER COULD NOT BE SYNCED (INPUT/OUTPUT ERROR): IT MAY "
                        "NOT SURVIVE A POWER CUT"))
@@ -438,7 +424,7 @@ TEST_F(WriteFailure, AnimationFramesKeepTheOldFrameTheLinkAndTheMode) {
     fs::create_directories(frames);
     fs::create_directories(scratchDir() / "SHARED");
     writeText("KESTOVARN/ANIMATE/001.BMP", "an old frame");
-    EXPECT_EQ(runArguments({"SAMPLE.QAV", "HGHT 500&ANIM"}, "ENOSPC:001.BMP"), kWriteMacroFailed) << log;
+    EXPECT_EQ(runArguments({"SAMPLE.QAV", "HGHT 500&ANIM"}, "ENOSPC:001.BMP"), kMacroFailed) << log;
     EXPECT_TRUE(logHas("ANIMATION FRAME 001.BMP NOT SAVED: NO SPACE LEFT ON THE DISK")) << log;
     EXPECT_EQ(bytesOf("KESTOVARN/ANIMATE/001.BMP"), "an old frame");
     EXPECT_EQ(temporariesLeft(), std::vector<std::string>{});
@@ -449,7 +435,7 @@ TEST_F(WriteFailure, AnimationFramesKeepTheOldFrameTheLinkAndTheMode) {
     writeText("KESTOVARN/ANIMATE/002.BMP", "an old frame");
     ASSERT_EQ(::chmod((frames / "002.BMP").c_str(), 0600), 0);
     writeText("KESTOVARN/ANIMATE/099.BMP", "a frame of an earlier animation");
-    EXPECT_EQ(runArguments({"SAMPLE.QAV", "HGHT 500&ANIM"}), kWriteDone) << log;
+    EXPECT_EQ(runArguments({"SAMPLE.QAV", "HGHT 500&ANIM"}), kDone) << log;
     EXPECT_TRUE(fs::is_symlink(frames / "001.BMP"));
     EXPECT_GT(bytesOf("SHARED/001.BMP").size(), 1000u);
     EXPECT_GT(bytesOf("KESTOVARN/ANIMATE/002.BMP").size(), 1000u);
@@ -467,7 +453,7 @@ TEST_F(WriteFailure, APageFolderIsAskedNotWrittenIntoBeforeThePageIsWhole) {
     const fs::path folder = scratchDir() / "PRTFIL";
     const struct utimbuf dayAgo = {::time(nullptr) - 86400, ::time(nullptr) - 86400};
     ASSERT_EQ(::utime(folder.c_str(), &dayAgo), 0);
-    EXPECT_EQ(runMacro("SAVE WX1 HGHT 500 C020\n"), kWriteMacroFailed) << log;
+    EXPECT_EQ(runMacro("SAVE WX1 HGHT 500 C020\n"), kMacroFailed) << log;
     struct stat st;
     ASSERT_EQ(::stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mtime, dayAgo.modtime) << "a file was made in the page folder";
@@ -476,8 +462,8 @@ TEST_F(WriteFailure, APageFolderIsAskedNotWrittenIntoBeforeThePageIsWhole) {
 // The level and hour lists that cannot be written name the file and the
 // system's reason.
 TEST_F(WriteFailure, TheLevelListThatCannotBeWrittenNamesItsFileAndTheReason) {
-    EXPECT_EQ(runMacro("HGHT 500\n", "ENOSPC:CURRLEV.DSP"), kWriteGridFileFailed) << log;
-    EXPECT_TRUE(outputHas("SAVLVTM READ/OPEN ERROR: CURRLEV.DSP: NO SPACE LEFT ON THE DISK")) << output;
+    EXPECT_EQ(runMacro("HGHT 500\n", "ENOSPC:CURRLEV.DSP"), kGridFileFailed) << log;
+    EXPECT_TRUE(outputHas("SAVLVTM READ/OPEN ERROR: CURRLEV.DSP: NO SPACE LEFT ON THE DISK")) << terminal;
 }
 
 // Replaces line n (from 1) of the settings file.
@@ -516,7 +502,7 @@ TEST_F(WriteFailure, SettingsLinesInSmallLettersAreTheFoldersThatAreThere) {
         writeText("USER/KESTCFG.DAT", shipped);
         replaceSettingsLine(c.line, c.value);
         if (*c.written) fs::remove(scratchDir() / c.written);
-        EXPECT_EQ(runMacro(c.lines), *c.written ? kWriteDone : kWriteGridFileFailed) << log << output;
+        EXPECT_EQ(runMacro(c.lines), *c.written ? kDone : kGridFileFailed) << log << terminal;
         if (*c.written) {
             EXPECT_TRUE(fs::exists(scratchDir() / c.written));
         }
@@ -524,7 +510,7 @@ TEST_F(WriteFailure, SettingsLinesInSmallLettersAreTheFoldersThatAreThere) {
             EXPECT_FALSE(fs::exists(scratchDir() / c.notWritten));
         }
         if (*c.said) {
-            EXPECT_TRUE(outputHas(c.said)) << output;
+            EXPECT_TRUE(outputHas(c.said)) << terminal;
         }
     }
 }
@@ -536,20 +522,20 @@ TEST_F(WriteFailure, SettingsLinesInSmallLettersAreTheFoldersThatAreThere) {
 TEST_F(WriteFailure, AnInstallationWithoutItsMessagesOrItsDataFolderDoesNotStart) {
     const std::string messages = bytesOf("DATA/MESSAGES.FTN");
     writeText("DATA/MESSAGES.FTN", "");
-    EXPECT_EQ(runArguments({"SAMPLE.QAV", "S500."}), kWriteStartFailed) << output;
+    EXPECT_EQ(runArguments({"SAMPLE.QAV", "S500."}), kStartFailed) << terminal;
     EXPECT_TRUE(outputHas("MESSAGES.FTN OF THE INSTALLATION FOLDER " + scratchDir().string() + " IS EMPTY"))
-        << output;
+        << terminal;
     // The first hundred lines.
     size_t cut = 0;
     for (int k = 0; k < 100; ++k) cut = messages.find('\n', cut) + 1;
     writeText("DATA/MESSAGES.FTN", messages.substr(0, cut));
-    EXPECT_EQ(runArguments({"SAMPLE.QAV", "S500."}), kWriteStartFailed) << output;
-    EXPECT_TRUE(outputHas("IS CUT SHORT: IT HOLDS 100 OF ITS 333 MESSAGES")) << output;
+    EXPECT_EQ(runArguments({"SAMPLE.QAV", "S500."}), kStartFailed) << terminal;
+    EXPECT_TRUE(outputHas("IS CUT SHORT: IT HOLDS 100 OF ITS 333 MESSAGES")) << terminal;
 
     for (const auto& e : fs::directory_iterator(scratchDir())) fs::remove_all(e.path());
     writeText("NOTES.TXT", "not an installation");
-    EXPECT_EQ(runArguments({"SAMPLE.QAV", "S500."}), kWriteStartFailed) << output;
-    EXPECT_TRUE(outputHas("THE INSTALLATION FOLDER " + scratchDir().string() + " HAS NO DATA FOLDER")) << output;
+    EXPECT_EQ(runArguments({"SAMPLE.QAV", "S500."}), kStartFailed) << terminal;
+    EXPECT_TRUE(outputHas("THE INSTALLATION FOLDER " + scratchDir().string() + " HAS NO DATA FOLDER")) << terminal;
     EXPECT_FALSE(fs::exists(scratchDir() / "KESTOVARN.LCK"));
     EXPECT_FALSE(fs::exists(scratchDir() / "KESTOVARN.LOG"));
 }
@@ -594,12 +580,12 @@ TEST_F(FatDisk, PicturesProfilesAndMapsAreWrittenAgainOnAFatDisk) {
         GTEST_SKIP() << "a FAT image could not be mounted through fusefat here";
     for (int pass = 1; pass <= 2; ++pass) {
         SCOPED_TRACE(pass);
-        EXPECT_EQ(runMacro("HGHT 500\nSAVS H500\n"), kWriteDone) << log;
+        EXPECT_EQ(runMacro("HGHT 500\nSAVS H500\n"), kDone) << log;
         EXPECT_GT(bytesOf("PRTFIL/H500.PNG").size(), 1000u);
-        EXPECT_EQ(runMacro("BUFK LAT35.00N LON97.50W\n"), kWriteDone) << log;
+        EXPECT_EQ(runMacro("BUFK LAT35.00N LON97.50W\n"), kDone) << log;
         EXPECT_GT(bytesOf("BUFKIT/GLB_35.00N 97.50W.buf").size(), 1000u);
         EXPECT_EQ(runMacro(pass == 1 ? "HGHT 500\nSVMP\n" : "TEMP 850\nAREA 40.00 -100.00 30.00\nSVMP\n"),
-                  kWriteDone)
+                  kDone)
             << log;
         EXPECT_GT(bytesOf("MAPFIL/MAP.IDX").size(), 36u);
         EXPECT_EQ(temporariesLeft(), std::vector<std::string>{});
@@ -639,7 +625,7 @@ class SmallDisk : public WriteFailure {
 TEST_F(SmallDisk, AFullOrReadOnlyPageFolderKeepsTheGoodPage) {
     const std::string good = recordGoodPage();
     fill();
-    EXPECT_EQ(runMacro("SAVE WX1 HGHT 500\n"), kWriteMacroFailed) << log;
+    EXPECT_EQ(runMacro("SAVE WX1 HGHT 500\n"), kMacroFailed) << log;
     EXPECT_TRUE(logHas("CANNOT WRITE PRTFIL\\WX1.SVG: NO SPACE LEFT ON THE DISK")) << log;
     EXPECT_TRUE(bytesOf("PRTFIL/WX1.SVG") == good) << "the page was cut";
     EXPECT_EQ(temporariesLeft(), std::vector<std::string>{});
@@ -647,11 +633,11 @@ TEST_F(SmallDisk, AFullOrReadOnlyPageFolderKeepsTheGoodPage) {
     fs::remove(folder / "FILLER.DAT");
     ASSERT_EQ(::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k"), 0)
         << std::strerror(errno);
-    EXPECT_EQ(runMacro("HGHT 500\nWX1;\n"), kWriteDone) << log;
+    EXPECT_EQ(runMacro("HGHT 500\nWX1;\n"), kDone) << log;
     EXPECT_FALSE(logHas("NOT FOUND")) << log;
-    EXPECT_EQ(runMacro("HGHT 500&POPT P\n"), kWriteMacroFailed) << log;
+    EXPECT_EQ(runMacro("HGHT 500&POPT P\n"), kMacroFailed) << log;
     EXPECT_TRUE(logHas("PAGE FILE PRTFIL\\&PRT.SVG CANNOT BE WRITTEN: THE DISK IS READ-ONLY")) << log;
-    EXPECT_EQ(runMacro("HGHT 500\nSAVS H500\n"), kWriteMacroFailed) << log;
+    EXPECT_EQ(runMacro("HGHT 500\nSAVS H500\n"), kMacroFailed) << log;
     EXPECT_TRUE(logHas("PICTURE NOT WRITTEN: H500.PNG: THE DISK IS READ-ONLY")) << log;
     EXPECT_TRUE(bytesOf("PRTFIL/WX1.SVG") == good);
 }

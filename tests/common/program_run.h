@@ -2,6 +2,8 @@
 // beside the test programs, an installation folder made as the run script
 // makes it, and the unattended run without a display.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,10 @@
 #include "platform/process.h"
 
 namespace kest::test {
+
+// The statuses the program ends with: the run was done, the program could
+// not start, the grid file could not be opened, a command set failed.
+inline constexpr int kDone = 0, kStartFailed = 1, kGridFileFailed = 2, kMacroFailed = 3;
 
 // The program beside the test programs' folder (build/kestovarn); empty
 // when the test program's own place cannot be read.
@@ -47,5 +53,32 @@ inline platform::ProcessResult runProgramUnattended(const std::vector<std::strin
     unsetenv("KESTOVARN_HOME");
     return r;
 }
+
+// A test that runs the program as a process in a fresh installation folder
+// (skipped where the program is not built), keeping what each run said on
+// the terminal and in its log.
+class ProgramRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(programPath())) GTEST_SKIP() << "the program is not built";
+        installFreshFolder();
+    }
+    // The program run unattended with the arguments, from a fresh log; the
+    // exit status.
+    int run(const std::vector<std::string>& args) {
+        namespace fs = std::filesystem;
+        fs::remove(scratchDir() / "KESTOVARN.LOG");
+        const auto r = runProgramUnattended(args);
+        EXPECT_TRUE(r.started);
+        EXPECT_FALSE(r.crashed) << r.output;
+        terminal = r.output;
+        log = fs::exists(scratchDir() / "KESTOVARN.LOG") ? readText(scratchDir() / "KESTOVARN.LOG") : "";
+        return r.exitCode;
+    }
+    bool logHas(const std::string& text) const { return log.find(text) != std::string::npos; }
+
+    std::string terminal;  // standard output and error
+    std::string log;
+};
 
 }  // namespace kest::test

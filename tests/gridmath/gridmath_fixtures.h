@@ -24,6 +24,7 @@ struct Flat {
     static constexpr float mesh = 100000.0f;  // metres between points
     static constexpr float a = 1.0e-5f;       // the flows' gradient (s-1)
     static constexpr float coriolis = 1.0e-4f;
+    static constexpr float gravity = 9.80616f;  // m s-2, of the geostrophic wind
     // Position in metres of column i and row j, 0 at the centre (11, 11).
     static float x(int i) { return float(i - 11) * mesh; }
     static float y(int j) { return float(j - 11) * mesh; }

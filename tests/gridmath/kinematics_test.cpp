@@ -19,8 +19,6 @@ using test::Block;
 using test::Flat;
 
 constexpr int kKinNx = Flat::nx, kKinNy = Flat::ny;
-constexpr float kKinA = Flat::a;
-
 // A grid stack of a few slots with its labels.
 struct KinematicsStack {
     std::vector<float> grids = std::vector<float>(Flat::points() * 8, -7.0f);
@@ -43,7 +41,7 @@ TEST(Kinematics, GradientAndAdvectionOfAPlane) {
     KinematicsStack st;
     st.put(1, Flat::constant(10.0f));
     st.put(2, Flat::constant(5.0f));
-    st.put(3, Flat::ofXY([](float x, float y) { return kKinA * x + 2.0f * kKinA * y; }));
+    st.put(3, Flat::ofXY([](float x, float y) { return Flat::a * x + 2.0f * Flat::a * y; }));
     int32_t count = 3, status = -1;
     GRAD(st.grids, kKinNx, kKinNy, count, dmap.data(), 1, kKinNx, 1, kKinNy, status);
     EXPECT_EQ(status, 0);
@@ -52,7 +50,7 @@ TEST(Kinematics, GradientAndAdvectionOfAPlane) {
     expectEverywhere(st.get(4), 2e-5f, "d/dy");
 
     // Advection of the plane by (10, 5): -(10 x 1e-5 + 5 x 2e-5).
-    st.put(3, Flat::ofXY([](float x, float y) { return kKinA * x + 2.0f * kKinA * y; }));
+    st.put(3, Flat::ofXY([](float x, float y) { return Flat::a * x + 2.0f * Flat::a * y; }));
     count = 3;
     ADVECT(st.grids, st.labels, kKinNx, kKinNy, dmap.data(), count, 1, kKinNx, 1, kKinNy, status);
     EXPECT_EQ(status, 0);
@@ -109,14 +107,22 @@ TEST(Kinematics, QuantitiesOfLinearFlows) {
     // Solid rotation (-cy, cx), divergent (ax, ay), stretching (ax, -ay),
     // shearing (ay, ax): each 2e-5; the others of each flow 0.
     const Case cases[] = {
-        {"RVRT", [](float, float y) { return -kKinA * y; }, [](float x, float) { return kKinA * x; }, 2e-5f},
-        {"DVRG", [](float, float y) { return -kKinA * y; }, [](float x, float) { return kKinA * x; }, 0.0f},
-        {"DVRG", [](float x, float) { return kKinA * x; }, [](float, float y) { return kKinA * y; }, 2e-5f},
-        {"RVRT", [](float x, float) { return kKinA * x; }, [](float, float y) { return kKinA * y; }, 0.0f},
-        {"STDF", [](float x, float) { return kKinA * x; }, [](float, float y) { return -kKinA * y; }, 2e-5f},
-        {"SHDF", [](float x, float) { return kKinA * x; }, [](float, float y) { return -kKinA * y; }, 0.0f},
-        {"SHDF", [](float, float y) { return kKinA * y; }, [](float x, float) { return kKinA * x; }, 2e-5f},
-        {"STDF", [](float, float y) { return kKinA * y; }, [](float x, float) { return kKinA * x; }, 0.0f},
+        {"RVRT", [](float, float y) { return -Flat::a * y; }, [](float x, float) { return Flat::a * x; },
+         2e-5f},
+        {"DVRG", [](float, float y) { return -Flat::a * y; }, [](float x, float) { return Flat::a * x; },
+         0.0f},
+        {"DVRG", [](float x, float) { return Flat::a * x; }, [](float, float y) { return Flat::a * y; },
+         2e-5f},
+        {"RVRT", [](float x, float) { return Flat::a * x; }, [](float, float y) { return Flat::a * y; },
+         0.0f},
+        {"STDF", [](float x, float) { return Flat::a * x; }, [](float, float y) { return -Flat::a * y; },
+         2e-5f},
+        {"SHDF", [](float x, float) { return Flat::a * x; }, [](float, float y) { return -Flat::a * y; },
+         0.0f},
+        {"SHDF", [](float, float y) { return Flat::a * y; }, [](float x, float) { return Flat::a * x; },
+         2e-5f},
+        {"STDF", [](float, float y) { return Flat::a * y; }, [](float x, float) { return Flat::a * x; },
+         0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
@@ -138,7 +144,9 @@ TEST(Kinematics, GeostrophicWindOfTheFlatFixture) {
     Flat::useHeader();
     const Grid dmap = Flat::interval(), f = Flat::constant(Flat::coriolis);
     KinematicsStack st;
-    st.put(1, Flat::ofXY([](float x, float y) { return 5500.0f - Flat::coriolis * kKinA / kGravity * x * y; }));
+    st.put(1, Flat::ofXY([](float x, float y) {
+               return 5500.0f - Flat::coriolis * Flat::a / Flat::gravity * x * y;
+           }));
     int32_t count = 1, status = -1;
     WGEOSX(st.grids, st.labels, kKinNx, kKinNy, count, dmap.data(), f.data(), 1, kKinNx, 1, kKinNy, status);
     EXPECT_EQ(status, 0);
@@ -148,8 +156,8 @@ TEST(Kinematics, GeostrophicWindOfTheFlatFixture) {
     const Grid u = st.get(1), v = st.get(2);
     for (int j = 1; j <= kKinNy; ++j)
         for (int i = 1; i <= kKinNx; ++i) {
-            EXPECT_NEAR(u[Flat::k(i, j)], kKinA * Flat::x(i), 1e-3f) << i << " " << j;
-            EXPECT_NEAR(v[Flat::k(i, j)], -kKinA * Flat::y(j), 1e-3f) << i << " " << j;
+            EXPECT_NEAR(u[Flat::k(i, j)], Flat::a * Flat::x(i), 1e-3f) << i << " " << j;
+            EXPECT_NEAR(v[Flat::k(i, j)], -Flat::a * Flat::y(j), 1e-3f) << i << " " << j;
         }
 }
 
@@ -171,8 +179,8 @@ TEST(Kinematics, CoriolisNearZeroGivesNoGeostrophicWind) {
     for (int i = 1; i <= kKinNx; ++i) {
         EXPECT_EQ(st.get(1)[Flat::k(i, 4)], kMissing);
         EXPECT_EQ(st.get(2)[Flat::k(i, 4)], kMissing);
-        EXPECT_NEAR(st.get(2)[Flat::k(i, 5)], kGravity / -2.0e-7f * 1e-4f, 1.0f);
-        EXPECT_NEAR(st.get(2)[Flat::k(i, 6)], kGravity / 1e-4f * 1e-4f, 1e-4f);
+        EXPECT_NEAR(st.get(2)[Flat::k(i, 5)], Flat::gravity / -2.0e-7f * 1e-4f, 1.0f);
+        EXPECT_NEAR(st.get(2)[Flat::k(i, 6)], Flat::gravity / 1e-4f * 1e-4f, 1e-4f);
     }
 }
 
@@ -186,7 +194,7 @@ TEST(MissingBlock, Kinematics) {
 
     // Gradient of a scalar with the block: d/dx reads x neighbours, d/dy y.
     KinematicsStack st;
-    Grid s = Flat::ofXY([](float x, float y) { return kKinA * (x + y); });
+    Grid s = Flat::ofXY([](float x, float y) { return Flat::a * (x + y); });
     b.put(s, kKinNx);
     st.put(1, s);
     int32_t count = 1, status = -1;
@@ -206,8 +214,8 @@ TEST(MissingBlock, Kinematics) {
 
     // Vorticity of a rotation whose u and v hold the block.
     for (const char* w : {"RVRT", "DVRG", "SHDF", "STDF"}) {
-        Grid u = Flat::ofXY([](float, float y) { return -kKinA * y; });
-        Grid v = Flat::ofXY([](float x, float) { return kKinA * x; });
+        Grid u = Flat::ofXY([](float, float y) { return -Flat::a * y; });
+        Grid v = Flat::ofXY([](float x, float) { return Flat::a * x; });
         b.put(u, kKinNx);
         b.put(v, kKinNx);
         st.put(1, u);
@@ -232,12 +240,12 @@ TEST(Kinematics, ScaleFieldMultipliesUFirst) {
     // itself holds the scaled wind afterwards.
     Flat::useHeader();
     const Grid dmap = Flat::interval(), two = Flat::constant(2.0f);
-    Grid u = Flat::ofXY([](float x, float) { return kKinA * x; });
-    const Grid v = Flat::ofXY([](float, float y) { return kKinA * y; });
+    Grid u = Flat::ofXY([](float x, float) { return Flat::a * x; });
+    const Grid v = Flat::ofXY([](float, float y) { return Flat::a * y; });
     Grid out(Flat::points(), -7.0f);
     KNMTC(two.data(), u.data(), v.data(), out.data(), dmap.data(), kKinNx, kKinNy, 1, kKinNx, 1, kKinNy, 1, Word("DVRG"));
-    expectEverywhere(out, 3.0f * kKinA, "scaled divergence");
-    EXPECT_NEAR(u[Flat::k(21, 11)], 2.0f * kKinA * Flat::x(21), 1e-5f);
+    expectEverywhere(out, 3.0f * Flat::a, "scaled divergence");
+    EXPECT_NEAR(u[Flat::k(21, 11)], 2.0f * Flat::a * Flat::x(21), 1e-5f);
     // Any other word leaves the output alone.
     Grid untouched(Flat::points(), -7.0f);
     KNMTC(nullptr, u.data(), v.data(), untouched.data(), dmap.data(), kKinNx, kKinNy, 1, kKinNx, 1, kKinNy, 0, Word("ABCD"));

@@ -22,8 +22,6 @@ using test::Block;
 using test::Flat;
 
 constexpr int kQNx = Flat::nx, kQNy = Flat::ny;
-constexpr float kQA = Flat::a;
-
 // Fields by level and code; map-constant fields by code. Every fetch is
 // recorded as "<level>:<code>".
 class FakeFields : public GridFieldSource {
@@ -95,10 +93,11 @@ void expectQEverywhere(const Grid& g, float expected, float tolerance, const cha
 TEST_F(QVectors, ObservedAndGeostrophicStretchingFlow) {
     // theta = 1e-5 y in the flow (ax, -ay): (0, a x 1e-5) at every point.
     put(" 500:THTA", theta());
-    put(" 500:UGRD", Flat::ofXY([](float x, float) { return kQA * x; }));
-    put(" 500:VGRD", Flat::ofXY([](float, float y) { return -kQA * y; }));
-    put(" 500:HGHT",
-        Flat::ofXY([](float x, float y) { return 5500.0f - Flat::coriolis * kQA / kGravity * x * y; }));
+    put(" 500:UGRD", Flat::ofXY([](float x, float) { return Flat::a * x; }));
+    put(" 500:VGRD", Flat::ofXY([](float, float y) { return -Flat::a * y; }));
+    put(" 500:HGHT", Flat::ofXY([](float x, float y) {
+            return 5500.0f - Flat::coriolis * Flat::a / Flat::gravity * x * y;
+        }));
     for (int mode : {1, 2}) {
         SCOPED_TRACE(mode);
         int32_t status = -1;
@@ -116,8 +115,8 @@ TEST_F(QVectors, ObservedAndGeostrophicStretchingFlow) {
 
 TEST_F(QVectors, NoThetaGradientGivesZero) {
     put(" 500:THTA", Flat::constant(290.0f));
-    put(" 500:UGRD", Flat::ofXY([](float x, float y) { return kQA * (x + 3.0f * y); }));
-    put(" 500:VGRD", Flat::ofXY([](float x, float) { return kQA * x; }));
+    put(" 500:UGRD", Flat::ofXY([](float x, float y) { return Flat::a * (x + 3.0f * y); }));
+    put(" 500:VGRD", Flat::ofXY([](float x, float) { return Flat::a * x; }));
     int32_t status = -1;
     QFVECTOR(stack, kQNx, kQNy, 1, 0, 0, 0, status);
     EXPECT_EQ(status, 0);
@@ -154,8 +153,8 @@ TEST_F(QVectors, SurfaceWindFallbackAndFailures) {
         fake.level = Word(c.level);
         put(std::string(c.level) + ":THTA", theta());
         for (const std::string& l : c.windLevels) {
-            put(l + ":UGRD", Flat::ofXY([](float x, float) { return kQA * x; }));
-            put(l + ":VGRD", Flat::ofXY([](float, float y) { return -kQA * y; }));
+            put(l + ":UGRD", Flat::ofXY([](float x, float) { return Flat::a * x; }));
+            put(l + ":VGRD", Flat::ofXY([](float, float y) { return -Flat::a * y; }));
         }
         // Only one component at the surface: the pair is not found there.
         put(" SFC:VGRD", Flat::constant(1.0f));
@@ -179,8 +178,8 @@ TEST_F(QVectors, MissingDataAndTheEquator) {
     Grid th = theta();
     b.put(th, kQNx);
     put(" 500:THTA", th);
-    put(" 500:UGRD", Flat::ofXY([](float x, float) { return kQA * x; }));
-    put(" 500:VGRD", Flat::ofXY([](float, float y) { return -kQA * y; }));
+    put(" 500:UGRD", Flat::ofXY([](float x, float) { return Flat::a * x; }));
+    put(" 500:VGRD", Flat::ofXY([](float, float y) { return -Flat::a * y; }));
     int32_t status = -1;
     QFVECTOR(stack, kQNx, kQNy, 1, 0, 0, 0, status);
     ASSERT_EQ(status, 0);
@@ -193,8 +192,9 @@ TEST_F(QVectors, MissingDataAndTheEquator) {
     // Geostrophic wind with f at the packed equator residue on row 11:
     // rows 10 to 12 (their y stencil reads it) and nothing else missing.
     put(" 500:THTA", theta());
-    put(" 500:HGHT",
-        Flat::ofXY([](float x, float y) { return 5500.0f - Flat::coriolis * kQA / kGravity * x * y; }));
+    put(" 500:HGHT", Flat::ofXY([](float x, float y) {
+            return 5500.0f - Flat::coriolis * Flat::a / Flat::gravity * x * y;
+        }));
     Grid f = Flat::constant(Flat::coriolis);
     for (int i = 1; i <= kQNx; ++i) f[Flat::k(i, 11)] = 7.3e-9f;
     fake.mapFields["FFFF"] = f;

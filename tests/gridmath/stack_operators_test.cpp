@@ -16,22 +16,25 @@
 namespace kest {
 namespace {
 
-constexpr int kOpNx = 2, kOpNy = 2, kOpN = kOpNx * kOpNy;
+// The grids of the stacks: two by two points.
+struct TwoByTwo {
+    static constexpr int nx = 2, ny = 2, n = nx * ny;
+};
 
 // A stack of six slots, slot k holding the constant values[k-1].
 struct Stack {
-    std::vector<float> grids = std::vector<float>(size_t(6 * kOpN), 0.0f);
+    std::vector<float> grids = std::vector<float>(size_t(6 * TwoByTwo::n), 0.0f);
     std::array<Word, 20> labels{};
     explicit Stack(std::vector<float> values) {
         for (size_t s = 0; s < values.size(); ++s)
-            for (int k = 0; k < kOpN; ++k) grids[s * kOpN + size_t(k)] = values[s];
+            for (int k = 0; k < TwoByTwo::n; ++k) grids[s * TwoByTwo::n + size_t(k)] = values[s];
         for (size_t s = 0; s < labels.size(); ++s) {
             char name[8];
             std::snprintf(name, sizeof name, "LB%02d", int(s + 1));
             labels[s] = Word(name);
         }
     }
-    float slot(int k, int point = 0) const { return grids[size_t((k - 1) * kOpN + point)]; }
+    float slot(int k, int point = 0) const { return grids[size_t((k - 1) * TwoByTwo::n + point)]; }
 };
 
 TEST(StackOperators, ScalarSumsAndProductsTakeTheTopFirst) {
@@ -49,9 +52,9 @@ TEST(StackOperators, ScalarSumsAndProductsTakeTheTopFirst) {
         Stack s({3.0f, 5.0f, 99.0f});
         int32_t count = 2, status = -1;
         if (c.product)
-            SMLTDV(s.grids, kOpNx, kOpNy, count, c.sign, s.labels, status);
+            SMLTDV(s.grids, TwoByTwo::nx, TwoByTwo::ny, count, c.sign, s.labels, status);
         else
-            SSUMDF(s.grids, kOpNx, kOpNy, count, c.sign, s.labels, status);
+            SSUMDF(s.grids, TwoByTwo::nx, TwoByTwo::ny, count, c.sign, s.labels, status);
         EXPECT_EQ(status, 0) << c.name;
         EXPECT_EQ(count, 1) << c.name;
         EXPECT_FLOAT_EQ(s.slot(1), c.want) << c.name;
@@ -64,7 +67,7 @@ TEST(StackOperators, ScalarSumsAndProductsTakeTheTopFirst) {
 TEST(StackOperators, SumLogsTheCountAndEveryLabel) {
     Stack s({3.0f, 5.0f});
     int32_t count = 2, status = -1;
-    SSUMDF(s.grids, kOpNx, kOpNy, count, -1, s.labels, status);
+    SSUMDF(s.grids, TwoByTwo::nx, TwoByTwo::ny, count, -1, s.labels, status);
     const std::string want =
         "    1 SSUM LB02 LB03 LB04 LB05 LB06 LB07 LB08 LB09 LB10 LB11 LB12 LB13 LB14 LB15 LB16 LB17 LB18 "
         "LB19 LB20";
@@ -74,12 +77,12 @@ TEST(StackOperators, SumLogsTheCountAndEveryLabel) {
 TEST(StackOperators, QuotientByZeroAndMissingInputs) {
     Stack s({0.0f, 2.0f});
     int32_t count = 2, status = -1;
-    SMLTDV(s.grids, kOpNx, kOpNy, count, -1, s.labels, status);
+    SMLTDV(s.grids, TwoByTwo::nx, TwoByTwo::ny, count, -1, s.labels, status);
     EXPECT_FLOAT_EQ(s.slot(1), 2.0e25f);  // top x 1e25
 
     Stack m({1.0f, 9.9e31f});
     count = 2;
-    SSUMDF(m.grids, kOpNx, kOpNy, count, 1, m.labels, status);
+    SSUMDF(m.grids, TwoByTwo::nx, TwoByTwo::ny, count, 1, m.labels, status);
     EXPECT_EQ(m.slot(1), 1.0e30f);
 }
 
@@ -97,9 +100,9 @@ TEST(StackOperators, VectorSumsAndProductsComponentByComponent) {
         Stack s({1.0f, 2.0f, 10.0f, 20.0f});
         int32_t count = 4, status = -1;
         if (c.product)
-            VMLTDV(s.grids, kOpNx, kOpNy, count, c.sign, s.labels, status);
+            VMLTDV(s.grids, TwoByTwo::nx, TwoByTwo::ny, count, c.sign, s.labels, status);
         else
-            VSUMDF(s.grids, kOpNx, kOpNy, count, c.sign, s.labels, status);
+            VSUMDF(s.grids, TwoByTwo::nx, TwoByTwo::ny, count, c.sign, s.labels, status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(count, 2);
         EXPECT_FLOAT_EQ(s.slot(1), c.u);
@@ -112,7 +115,7 @@ TEST(StackOperators, VectorSumsAndProductsComponentByComponent) {
 TEST(StackOperators, ScalarTimesVectorIsAFlux) {
     Stack s({2.0f, 3.0f, 4.0f});
     int32_t count = 3, status = -1;
-    SVMLDV(s.grids, kOpNx, kOpNy, count, s.labels, status);
+    SVMLDV(s.grids, TwoByTwo::nx, TwoByTwo::ny, count, s.labels, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(count, 2);
     EXPECT_FLOAT_EQ(s.slot(1), 8.0f);
@@ -125,22 +128,22 @@ TEST(StackOperators, DotAndCrossProducts) {
     // Second vector (0, 1), top vector (1, 0): dot 0, cross vt us - ut vs = -1.
     Stack d({0.0f, 1.0f, 1.0f, 0.0f});
     int32_t count = 4, status = -1;
-    VDOTPR(d.grids, kOpNx, kOpNy, count, 1, kOpNx, 1, kOpNy, status);
+    VDOTPR(d.grids, TwoByTwo::nx, TwoByTwo::ny, count, 1, TwoByTwo::nx, 1, TwoByTwo::ny, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(d.slot(1), 0.0f);
 
     Stack x({0.0f, 1.0f, 1.0f, 0.0f});
     count = 4;
-    VCRSPR(x.grids, kOpNx, kOpNy, count, 1, kOpNx, 1, kOpNy, status);
+    VCRSPR(x.grids, TwoByTwo::nx, TwoByTwo::ny, count, 1, TwoByTwo::nx, 1, TwoByTwo::ny, status);
     EXPECT_EQ(x.slot(1), -1.0f);
 
     // Only the sub-rectangle (column 2 of row 1 here) is written; an input
     // above 1e20 gives 1e30.
     Stack p({2.0f, 3.0f, 4.0f, 5.0f});
-    p.grids[size_t(2 * kOpN + 1)] = 2.0e20f;  // top u at point (2, 1)
+    p.grids[size_t(2 * TwoByTwo::n + 1)] = 2.0e20f;  // top u at point (2, 1)
     count = 4;
-    VDOTPR(p.grids, kOpNx, kOpNy, count, 2, 2, 1, 1, status);
+    VDOTPR(p.grids, TwoByTwo::nx, TwoByTwo::ny, count, 2, 2, 1, 1, status);
     EXPECT_EQ(p.slot(1, 0), 2.0f);
     EXPECT_EQ(p.slot(1, 1), 1.0e30f);
     EXPECT_EQ(p.slot(1, 2), 2.0f);
@@ -149,12 +152,12 @@ TEST(StackOperators, DotAndCrossProducts) {
 TEST(StackOperators, ComponentOfTheTopVector) {
     Stack s({7.0f, 1.0f, 2.0f});
     int32_t count = 3;
-    UVCOMP(s.grids, kOpNx, kOpNy, count, 2);
+    UVCOMP(s.grids, TwoByTwo::nx, TwoByTwo::ny, count, 2);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(s.slot(2), 2.0f);
     Stack u({7.0f, 1.0f, 2.0f});
     count = 3;
-    UVCOMP(u.grids, kOpNx, kOpNy, count, 1);
+    UVCOMP(u.grids, TwoByTwo::nx, TwoByTwo::ny, count, 1);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(u.slot(2), 1.0f);
 
@@ -192,7 +195,7 @@ TEST(StackOperators, EverySlotIsCheckedBeforeAnythingChanges) {
     for (const Case& c : {Case{"vector sum on 3 grids", 3, 6, 20}, Case{"count beyond the stack", 4, 3, 20},
                           Case{"labels too few", 4, 6, 2}, Case{"negative count", -1, 6, 20}}) {
         Stack s({1.0f, 2.0f, 3.0f, 4.0f});
-        s.grids.resize(c.slots * kOpN);
+        s.grids.resize(c.slots * TwoByTwo::n);
         const auto grids = s.grids;
         const auto labels = s.labels;
         std::span<Word> lab(s.labels.data(), c.labels);
@@ -203,24 +206,24 @@ TEST(StackOperators, EverySlotIsCheckedBeforeAnythingChanges) {
             EXPECT_EQ(s.labels, labels) << c.name << " " << op;
         };
         int32_t count = c.count, status = 0;
-        VSUMDF(s.grids, kOpNx, kOpNy, count, 1, lab, status);
+        VSUMDF(s.grids, TwoByTwo::nx, TwoByTwo::ny, count, 1, lab, status);
         check("VSUMDF", count, status);
         count = c.count, status = 0;
-        VMLTDV(s.grids, kOpNx, kOpNy, count, 1, lab, status);
+        VMLTDV(s.grids, TwoByTwo::nx, TwoByTwo::ny, count, 1, lab, status);
         check("VMLTDV", count, status);
         if (c.labels == 20) {  // takes no labels: with them all it would go ahead
             count = c.count, status = 0;
-            VDOTPR(s.grids, kOpNx, kOpNy, count, 1, kOpNx, 1, kOpNy, status);
+            VDOTPR(s.grids, TwoByTwo::nx, TwoByTwo::ny, count, 1, TwoByTwo::nx, 1, TwoByTwo::ny, status);
             check("VDOTPR", count, status);
         }
         if (c.count < 3 || c.slots < size_t(c.count) || c.labels < 3) {
             count = c.count, status = 0;
-            SVMLDV(s.grids, kOpNx, kOpNy, count, lab, status);
+            SVMLDV(s.grids, TwoByTwo::nx, TwoByTwo::ny, count, lab, status);
             check("SVMLDV", count, status);
         }
         count = c.count;
         if (c.slots < size_t(std::max(c.count, 0)) || c.count < 2) {
-            UVCOMP(s.grids, kOpNx, kOpNy, count, 2);
+            UVCOMP(s.grids, TwoByTwo::nx, TwoByTwo::ny, count, 2);
             EXPECT_EQ(count, c.count) << c.name;
             EXPECT_EQ(s.grids, grids) << c.name;
         }
@@ -228,9 +231,9 @@ TEST(StackOperators, EverySlotIsCheckedBeforeAnythingChanges) {
     // One grid: no scalar sum or product.
     Stack one({4.0f});
     int32_t count = 1, status = 0;
-    SSUMDF(one.grids, kOpNx, kOpNy, count, 1, one.labels, status);
+    SSUMDF(one.grids, TwoByTwo::nx, TwoByTwo::ny, count, 1, one.labels, status);
     EXPECT_EQ(status, 11);
-    SMLTDV(one.grids, kOpNx, kOpNy, count, 1, one.labels, status);
+    SMLTDV(one.grids, TwoByTwo::nx, TwoByTwo::ny, count, 1, one.labels, status);
     EXPECT_EQ(status, 11);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(one.slot(1), 4.0f);

@@ -18,8 +18,6 @@ using test::Block;
 using test::Flat;
 
 constexpr int kVdNx = Flat::nx, kVdNy = Flat::ny;
-constexpr float kVdA = Flat::a;
-
 Grid doubled() { return Flat::constant(2.0f * Flat::mesh); }
 
 bool border(int i, int j) { return i == 1 || j == 1 || i == kVdNx || j == kVdNy; }
@@ -46,10 +44,10 @@ TEST(Deformation, TotalDeformationAndAxisOfLinearFlows) {
     // Stretching (ax, -ay): along x. Shearing (ay, ax): along the diagonal,
     // length 2a, so each component 2a / sqrt 2.
     const Case cases[] = {
-        {"stretching", [](float x, float) { return kVdA * x; }, [](float, float y) { return -kVdA * y; }, 2e-5f,
-         0.0f},
-        {"shearing", [](float, float y) { return kVdA * y; }, [](float x, float) { return kVdA * x; }, 1.41421e-5f,
-         1.41421e-5f},
+        {"stretching", [](float x, float) { return Flat::a * x; },
+         [](float, float y) { return -Flat::a * y; }, 2e-5f, 0.0f},
+        {"shearing", [](float, float y) { return Flat::a * y; }, [](float x, float) { return Flat::a * x; },
+         1.41421e-5f, 1.41421e-5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,8 +93,8 @@ TEST(TroughRidge, AxisVectorsOfQuadraticFields) {
 TEST(MissingBlock, VectorDiagnostics) {
     const Block b;
     const Grid x2 = doubled(), y2 = doubled();
-    Grid u = Flat::ofXY([](float, float y) { return kVdA * y; }),
-         v = Flat::ofXY([](float x, float) { return kVdA * x; });
+    Grid u = Flat::ofXY([](float, float y) { return Flat::a * y; }),
+         v = Flat::ofXY([](float x, float) { return Flat::a * x; });
     b.put(u, kVdNx);
     b.put(v, kVdNx);
     auto sides = [](int i, int j) { return test::sides(i, j, kVdNx, kVdNy); };
@@ -118,11 +116,11 @@ TEST(MissingBlock, VectorDiagnostics) {
 
 TEST(AbsoluteVorticity, SolidRotationPlusTheAddedField) {
     const Grid d = Flat::interval(), f = Flat::constant(Flat::coriolis);
-    const Grid u = Flat::ofXY([](float, float y) { return -kVdA * y; });
-    const Grid v = Flat::ofXY([](float x, float) { return kVdA * x; });
+    const Grid u = Flat::ofXY([](float, float y) { return -Flat::a * y; });
+    const Grid v = Flat::ofXY([](float x, float) { return Flat::a * x; });
     Grid out(Flat::points(), -7.0f);
     G2G1(u.data(), v.data(), f.data(), d.data(), d.data(), kVdNx, kVdNy, out.data());
-    expectInner(out, 2.0f * kVdA + Flat::coriolis, 1e-10f, "absolute vorticity");
+    expectInner(out, 2.0f * Flat::a + Flat::coriolis, 1e-10f, "absolute vorticity");
 }
 
 TEST(NeighbourAlignment, LargestDotProductAndQuietLog) {

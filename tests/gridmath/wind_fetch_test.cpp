@@ -17,7 +17,10 @@
 namespace kest {
 namespace {
 
-constexpr int kFetchNx = 4, kFetchNy = 3, kFetchN = kFetchNx * kFetchNy;
+// The grids of the stored fields: four by three points.
+struct FourByThree {
+    static constexpr int nx = 4, ny = 3, n = nx * ny;
+};
 
 // u = 10 x level number + i, v = -u: each level's wind is told apart by
 // its values.
@@ -36,15 +39,15 @@ struct Outcome {
 
 Outcome runWind(const std::vector<test::StoredField>& fields, const char* level,
                 const std::string& file = "WIND.QAV") {
-    test::openRetrievalFile(test::retrievalFile(kFetchNx, kFetchNy, fields), file);
+    test::openRetrievalFile(test::retrievalFile(FourByThree::nx, FourByThree::ny, fields), file);
     auto& sel = griddataState().fieldSelection;
     sel.CurrentLevelCode = Word(level);
     sel.ForecastHour = 0;
     Outcome o;
-    o.stack.assign(size_t(kFetchN * 6), -7.0f);
+    o.stack.assign(size_t(FourByThree::n * 6), -7.0f);
     o.labels[0] = Word("HGHT");
     const size_t mark = core::logContents().size();
-    WIND(o.stack, kFetchNx, kFetchNy, o.count, o.labels, o.status);
+    WIND(o.stack, FourByThree::nx, FourByThree::ny, o.count, o.labels, o.status);
     o.log = core::logContents().substr(mark);
     EXPECT_EQ(sel.CurrentLevelCode, Word(level)) << "the level is restored";
     return o;
@@ -59,8 +62,8 @@ TEST(Wind, PairAtTheCurrentLevelGoesAboveTheTop) {
     EXPECT_EQ(o.labels[1], Word("UGRD"));
     EXPECT_EQ(o.labels[2], Word("VGRD"));
     EXPECT_EQ(o.stack[0], -7.0f);                           // slot 1 kept
-    EXPECT_NEAR(o.stack[size_t(kFetchN)], 51.0f, 0.05);           // u at (1, 1) in slot 2
-    EXPECT_NEAR(o.stack[size_t(2 * kFetchN + 3)], -54.0f, 0.05);  // v at (4, 1) in slot 3
+    EXPECT_NEAR(o.stack[size_t(FourByThree::n)], 51.0f, 0.05);           // u at (1, 1) in slot 2
+    EXPECT_NEAR(o.stack[size_t(2 * FourByThree::n + 3)], -54.0f, 0.05);  // v at (4, 1) in slot 3
 }
 
 TEST(Wind, SurfaceFallsBackLevelByLevel) {
@@ -108,8 +111,8 @@ TEST(Wind, SurfaceFallsBackLevelByLevel) {
         }
         ASSERT_EQ(o.status, 0) << c.name;
         EXPECT_EQ(o.count, 3) << c.name;
-        EXPECT_NEAR(o.stack[size_t(kFetchN + 1)], c.base + 2.0f, 0.05) << c.name;
-        EXPECT_NEAR(o.stack[size_t(2 * kFetchN + 1)], -(c.base + 2.0f), 0.05) << c.name;
+        EXPECT_NEAR(o.stack[size_t(FourByThree::n + 1)], c.base + 2.0f, 0.05) << c.name;
+        EXPECT_NEAR(o.stack[size_t(2 * FourByThree::n + 1)], -(c.base + 2.0f), 0.05) << c.name;
         EXPECT_EQ(o.labels[1], Word("UGRD")) << c.name;
         EXPECT_EQ(o.labels[2], Word("VGRD")) << c.name;
     }
@@ -123,14 +126,15 @@ TEST(Wind, MissingPairAboveTheSurfaceGivesTheRequestStatus) {
 }
 
 TEST(Wind, NoRoomForTwoSlots) {
-    test::openRetrievalFile(test::retrievalFile(kFetchNx, kFetchNy, {component("UGRD", " 500", 50)}));
-    std::vector<float> stack(size_t(kFetchN * 2), -7.0f);
+    test::openRetrievalFile(
+        test::retrievalFile(FourByThree::nx, FourByThree::ny, {component("UGRD", " 500", 50)}));
+    std::vector<float> stack(size_t(FourByThree::n * 2), -7.0f);
     std::array<Word, 20> labels{};
     int32_t count = 1, status = 0;
-    WIND(stack, kFetchNx, kFetchNy, count, labels, status);
+    WIND(stack, FourByThree::nx, FourByThree::ny, count, labels, status);
     EXPECT_EQ(status, 11);
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(stack, std::vector<float>(size_t(kFetchN * 2), -7.0f));
+    EXPECT_EQ(stack, std::vector<float>(size_t(FourByThree::n * 2), -7.0f));
 }
 
 }  // namespace

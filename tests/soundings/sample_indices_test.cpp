@@ -10,6 +10,7 @@
 #include "griddata/fixtures.h"
 #include "griddata/level_lists.h"
 #include "griddata/state.h"
+#include "reference_parcel.h"
 #include "soundings/sounding_commands.h"
 #include "soundings/sounding_indices.h"
 #include "thermo/parcel_engine.h"
@@ -18,31 +19,6 @@ namespace kest {
 namespace {
 
 constexpr float kSampleM = kProfileMissing;
-
-double sampleEsBolton(double tc) { return 6.112 * std::exp(17.67 * tc / (tc + 243.5)); }
-
-// Bolton LCL, then the pseudo-adiabatic lapse rate (AMS glossary) by RK4.
-double sampleParcelAt(double p0, double t0, double td0, double p) {
-    const double T = t0 + 273.15, Td = td0 + 273.15;
-    const double TL = 1.0 / (1.0 / (Td - 56.0) + std::log(T / Td) / 800.0) + 56.0;
-    const double pL = p0 * std::pow(TL / T, 1.0 / 0.2857);
-    if (pL <= p) return T * std::pow(p / p0, 0.2857) - 273.15;
-    auto dTdp = [](double pp, double t) {
-        const double Rd = 287.04, cp = 1005.7, L = 2.501e6, eps = 0.622;
-        const double es = sampleEsBolton(t - 273.15), rs = eps * es / (pp - es);
-        return (Rd * t + L * rs) / (pp * (cp + L * L * rs * eps / (Rd * t * t)));
-    };
-    double t = TL, pp = pL;
-    const int steps = 2000;
-    const double h = (p - pL) / steps;
-    for (int i = 0; i < steps; ++i) {
-        const double k1 = dTdp(pp, t), k2 = dTdp(pp + h / 2, t + h / 2 * k1),
-                     k3 = dTdp(pp + h / 2, t + h / 2 * k2), k4 = dTdp(pp + h, t + h * k3);
-        t += h / 6 * (k1 + 2 * k2 + 2 * k3 + k4);
-        pp += h;
-    }
-    return t - 273.15;
-}
 
 int levelOf(const SoundingProfile& pr, float p) {
     for (int k = 0; k < pr.N; ++k)
@@ -88,14 +64,14 @@ TEST(SampleSoundings, IndexSetsOfTwoColumns) {
         EXPECT_NEAR(s.VERTOT, t850 - t500, 1e-3);
         EXPECT_NEAR(s.CRSTOT, td850 - t500, 1e-3);
         EXPECT_NEAR(s.TOTAL, t850 + td850 - 2 * t500, 1e-3);
-        EXPECT_NEAR(s.SHWLTR, t500 - sampleParcelAt(850.0, t850, td850, 500.0), 1.0);
-        EXPECT_NEAR(s.LIFTED, t500 - sampleParcelAt(1000.0, pr.T[0], pr.TD[0], 500.0), 1.0);
+        EXPECT_NEAR(s.SHWLTR, t500 - test::referenceParcelAt(850.0, t850, td850, 500.0), 1.0);
+        EXPECT_NEAR(s.LIFTED, t500 - test::referenceParcelAt(1000.0, pr.T[0], pr.TD[0], 500.0), 1.0);
 
         // Precipitable water of the moist levels: q dp / g by trapezoids.
         double pw = 0.0;
         for (int k = 0; k + 1 < pr.N && pr.TD[size_t(k + 1)] != kSampleM; ++k) {
             auto q = [&](int i) {
-                const double e = sampleEsBolton(pr.TD[size_t(i)]), w = 0.622 * e / (pr.P[size_t(i)] - e);
+                const double e = test::esBolton(pr.TD[size_t(i)]), w = 0.622 * e / (pr.P[size_t(i)] - e);
                 return w / (1.0 + w);
             };
             pw += 0.5 * (q(k) + q(k + 1)) * (pr.P[size_t(k)] - pr.P[size_t(k + 1)]) * 1000.0 / 980.616;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "reference_parcel.h"
 #include "soundings/sounding_indices.h"
 
 namespace kest {
@@ -25,33 +26,6 @@ struct IndexColumn {
         return s;
     }
 };
-
-// ---- Independent thermodynamics for the parcel checks ----
-// Bolton (1980) eq. 10 vapour pressure (hPa), T in deg C.
-double esBolton(double tc) { return 6.112 * std::exp(17.67 * tc / (tc + 243.5)); }
-// Pseudo-adiabatic parcel: Bolton (1980) eq. 15 LCL, Poisson to it, then the
-// AMS glossary pseudo-adiabatic lapse rate integrated with RK4 to p.
-double parcelAt(double p0, double t0, double td0, double p) {
-    const double T = t0 + 273.15, Td = td0 + 273.15;
-    const double TL = 1.0 / (1.0 / (Td - 56.0) + std::log(T / Td) / 800.0) + 56.0;
-    const double pL = p0 * std::pow(TL / T, 1.0 / 0.2857);
-    if (pL <= p) return T * std::pow(p / p0, 0.2857) - 273.15;
-    auto dTdp = [](double pp, double t) {
-        const double Rd = 287.04, cp = 1005.7, L = 2.501e6, eps = 0.622;
-        const double es = esBolton(t - 273.15), rs = eps * es / (pp - es);
-        return (Rd * t + L * rs) / (pp * (cp + L * L * rs * eps / (Rd * t * t)));
-    };
-    double t = TL, pp = pL;
-    const int steps = 2000;
-    const double h = (p - pL) / steps;
-    for (int i = 0; i < steps; ++i) {
-        const double k1 = dTdp(pp, t), k2 = dTdp(pp + h / 2, t + h / 2 * k1),
-                     k3 = dTdp(pp + h / 2, t + h / 2 * k2), k4 = dTdp(pp + h, t + h * k3);
-        t += h / 6 * (k1 + 2 * k2 + 2 * k3 + k4);
-        pp += h;
-    }
-    return t - 273.15;
-}
 
 // ---- Storm motion, helicity and composites ----
 
@@ -225,8 +199,8 @@ TEST(StabilityIndices, TopBelow500GivesNoKIndex) {
 TEST(StabilityIndices, ShowalterAndLiftedFollowThePseudoAdiabat) {
     const IndexColumn c = stabilityColumn(1000.0f, 25.0f, 20.0f);
     const SoundingIndexSet s = c.indices();
-    EXPECT_NEAR(s.SHWLTR, -15.0 - parcelAt(850.0, 15.0, 10.0, 500.0), 1.0);
-    EXPECT_NEAR(s.LIFTED, -15.0 - parcelAt(1000.0, 25.0, 20.0, 500.0), 1.0);
+    EXPECT_NEAR(s.SHWLTR, -15.0 - test::referenceParcelAt(850.0, 15.0, 10.0, 500.0), 1.0);
+    EXPECT_NEAR(s.LIFTED, -15.0 - test::referenceParcelAt(1000.0, 25.0, 20.0, 500.0), 1.0);
     // The index set takes the temperature column as given: K from T.
     EXPECT_NEAR(s.KINDEX, 30.0f, 1e-3f);
 }
@@ -298,7 +272,7 @@ TEST(EnergyIndices, UpdraftBuoyancyUsesKelvinTheta) {
     const float Z[] = {0.0f, 900.0f};
     const float T[] = {20.0f, 10.0f};
     auto theta = [](double t, double p) { return (t + 273.15) * std::pow(1000.0 / p, 0.2857143); };
-    auto ws = [](double t, double p) { return 622.0 * esBolton(t) / (p - esBolton(t)); };
+    auto ws = [](double t, double p) { return 622.0 * test::esBolton(t) / (p - test::esBolton(t)); };
     auto thetaES = [&](double t, double p) {
         return (t + 273.16) * std::pow(1000.0 / p, 0.286) * std::exp(2.6518986 * ws(t, p) / (t + 273.16)) -
                273.16 + 273.15;

@@ -1,6 +1,7 @@
 // The pieces of the window kit, each made in its own file of this folder and
 // handed out by the kit (window_kit_qt.cpp).
 #pragma once
+#include <QString>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ class ProgressDialog;
 class QWidget;
 
 namespace kest::platform::qt {
+
+// A text of the program as Qt shows it.
+inline QString qtText(std::string_view s) { return QString::fromStdString(std::string(s)); }
 
 // The style and faces of every window of the program (set on the
 // application once it is made).

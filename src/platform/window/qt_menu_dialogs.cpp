@@ -23,12 +23,10 @@
 namespace kest::platform {
 namespace {
 
-QString q(std::string_view s) { return QString::fromStdString(std::string(s)); }
-
 // "All files|*.*|" in Qt's form "All files (*)"; "*.*" matches every name
 // here, as it does on the system the filters were written for.
 QString qtFilter(std::string_view filter) {
-    const QStringList parts = q(filter).split('|');
+    const QStringList parts = qt::qtText(filter).split('|');
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
@@ -70,7 +68,7 @@ std::optional<std::string> QtMenuDialogs::chooseFile(std::string_view title, std
         return std::nullopt;
     }
     const QString chosen =
-        QFileDialog::getOpenFileName(qt::topLevelWidget("mainWindow"), q(title),
+        QFileDialog::getOpenFileName(qt::topLevelWidget("mainWindow"), qt::qtText(title),
                                      QString::fromStdString(initialDir.string()), qtFilter(filter));
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();
@@ -85,12 +83,12 @@ ListChoice QtMenuDialogs::chooseFromList(std::string_view title, const std::vect
     }
     QDialog d(qt::topLevelWidget("mainWindow"));
     d.setObjectName("dialog114");
-    d.setWindowTitle(q(title));
+    d.setWindowTitle(qt::qtText(title));
     auto* col = new QVBoxLayout(&d);
     auto* list = new QListWidget(&d);
     list->setObjectName("list1081");
     list->setFont(widgetFont(Face::Mono));
-    for (const std::string& l : lines) list->addItem(q(l));
+    for (const std::string& l : lines) list->addItem(qt::qtText(l));
     list->setCurrentRow(-1);
     list->clearSelection();
     const int widest = list->sizeHintForColumn(0);

@@ -41,8 +41,6 @@
 namespace kest::platform {
 namespace {
 
-QString tabQ(std::string_view s) { return QString::fromStdString(std::string(s)); }
-
 QString swatchStyle(Colour c) {
     return QString("background-color: rgb(%1, %2, %3); border: 1px solid black;")
         .arg(colourRed(c))
@@ -156,12 +154,12 @@ class QtTabbedDialog final : public TabbedDialog {
     explicit QtTabbedDialog(const TabbedDialogSpec& spec) : spec_(spec) {
         dialog_ = new QDialog(qt::topLevelWidget("mainWindow"));
         dialog_->setObjectName(QString("dialog%1").arg(spec.id));
-        dialog_->setWindowTitle(tabQ(spec.caption));
+        dialog_->setWindowTitle(qt::qtText(spec.caption));
         dialog_->setWindowModality(Qt::ApplicationModal);
         auto* column = new QVBoxLayout(dialog_);
         tabs_ = new TwoLineTabs(dialog_);
         tabs_->setObjectName(QString("field%1").arg(spec.tabId));
-        for (const PageSpec& page : spec.pages) tabs_->addTab(buildPage(page), tabQ(page.title));
+        for (const PageSpec& page : spec.pages) tabs_->addTab(buildPage(page), qt::qtText(page.title));
         tabs_->tabBar()->setVisible(spec.pages.size() > 1);
         // Every page's tab in view with its whole title (on two lines): the
         // dialog is at least as wide as the row of tabs.
@@ -172,10 +170,10 @@ class QtTabbedDialog final : public TabbedDialog {
         column->addWidget(tabs_, 1);
         auto* row = new QHBoxLayout;
         row->addStretch(1);
-        QPushButton* ok = pushButton(tabQ(spec.okText), spec.okId, dialog_);
+        QPushButton* ok = pushButton(qt::qtText(spec.okText), spec.okId, dialog_);
         ok->setDefault(true);
         row->addWidget(ok);
-        QPushButton* cancel = pushButton(tabQ(spec.cancelText), spec.cancelId, dialog_);
+        QPushButton* cancel = pushButton(qt::qtText(spec.cancelText), spec.cancelId, dialog_);
         row->addWidget(cancel);
         column->addLayout(row);
         // Tab goes through a page's fields in reading order, then to OK and
@@ -229,7 +227,7 @@ class QtTabbedDialog final : public TabbedDialog {
     void putText(int id, const std::string& text) override {
         Filling f(*this);
         if (auto* e = find<QLineEdit>(id)) {
-            e->setText(tabQ(text));
+            e->setText(qt::qtText(text));
             e->setCursorPosition(0);
         }
     }
@@ -256,7 +254,7 @@ class QtTabbedDialog final : public TabbedDialog {
         auto* l = find<QListWidget>(id);
         if (!l) return;
         l->clear();
-        for (const auto& line : lines) l->addItem(tabQ(line));
+        for (const auto& line : lines) l->addItem(qt::qtText(line));
         l->setCurrentRow(selected);
         if (selected < 0) l->clearSelection();
     }
@@ -342,7 +340,7 @@ class QtTabbedDialog final : public TabbedDialog {
         for (const BoxSpec& box : page.boxes) {
             QWidget* holder;
             if (box.framed) {
-                holder = new QGroupBox(tabQ(box.title), w);
+                holder = new QGroupBox(qt::qtText(box.title), w);
             } else {
                 holder = new QWidget(w);
             }
@@ -382,7 +380,7 @@ class QtTabbedDialog final : public TabbedDialog {
             case ControlKind::Label:
             case ControlKind::Heading:
             case ControlKind::FixedText: {
-                auto* l = new QLabel(tabQ(c.text), parent);
+                auto* l = new QLabel(qt::qtText(c.text), parent);
                 if (c.kind == ControlKind::Heading) {
                     QFont f = l->font();
                     f.setBold(true);
@@ -431,12 +429,12 @@ class QtTabbedDialog final : public TabbedDialog {
             case ControlKind::CheckBox: {
                 QAbstractButton* b;
                 if (c.kind == ControlKind::Radio) {
-                    b = new QRadioButton(tabQ(c.text), parent);
+                    b = new QRadioButton(qt::qtText(c.text), parent);
                     QButtonGroup*& g = groups_[c.group];
                     if (!g) g = new QButtonGroup(dialog_);
                     g->addButton(b);
                 } else {
-                    b = new QCheckBox(tabQ(c.text), parent);
+                    b = new QCheckBox(qt::qtText(c.text), parent);
                 }
                 QObject::connect(b, &QAbstractButton::clicked, dialog_, [this] {
                     post({DialogMessage::Type::FieldChanged, 0});
@@ -445,7 +443,7 @@ class QtTabbedDialog final : public TabbedDialog {
                 break;
             }
             case ControlKind::Button:
-                return pushButton(tabQ(c.text), c.id, parent);
+                return pushButton(qt::qtText(c.text), c.id, parent);
             case ControlKind::List: {
                 auto* l = new QListWidget(parent);
                 l->setFont(widgetFont(Face::Mono));
@@ -512,7 +510,7 @@ class QtDialogPlatform final : public DialogPlatform {
         }
         const QColor c =
             QColorDialog::getColor(QColor(colourRed(start), colourGreen(start), colourBlue(start)),
-                                   QApplication::activeModalWidget(), tabQ(title));
+                                   QApplication::activeModalWidget(), qt::qtText(title));
         if (!c.isValid()) return std::nullopt;
         return rgbColour(c.red(), c.green(), c.blue());
     }
@@ -521,8 +519,8 @@ class QtDialogPlatform final : public DialogPlatform {
             core::logLine("FOLDER CHOOSER (" + std::string(title) + "): nothing chosen (no one to answer)");
             return std::nullopt;
         }
-        const QString chosen =
-            QFileDialog::getExistingDirectory(QApplication::activeModalWidget(), tabQ(title), tabQ(start));
+        const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeModalWidget(),
+                                                                 qt::qtText(title), qt::qtText(start));
         if (chosen.isEmpty()) return std::nullopt;
         return chosen.toStdString();
     }
