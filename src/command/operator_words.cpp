@@ -103,6 +103,21 @@ class Op {
     }
 };
 
+// Whether the wind is asked for at the surface: WIND and FVCT then look for
+// it at the 2 m, 10 m and lowest boundary-layer levels as well.
+bool atSurface() {
+    const auto& fs = griddataState().fieldSelection;
+    return fs.CurrentLevelCode == Word(" SFC") && fs.LevelMode == 0;
+}
+
+// No level near the ground holds the wind: said once, with the levels
+// looked at, in place of the last level's "NOT FOUND".
+void sayNoSurfaceWind() {
+    const auto& fs = griddataState().fieldSelection;
+    messages::sayError(2, "NO SURFACE WIND AT HOUR " + std::to_string(fs.ForecastHour) +
+                              ": UGRD AND VGRD ARE AT NONE OF SFC, 2M, 10M, B015");
+}
+
 bool isSurfaceWord(Word w) {
     return w.isOneOf({"PSFC", "CPC0", "CRAN", "CPEL", "CZRN", "LFTB", "PMSL", "PWAT", "LIFT", "LFTX"}) ||
            w.first3("LPC") || w.first3("CPC") || w.first3("TPC");
@@ -236,7 +251,11 @@ O operatorWord(OperatorWordCall& call) {
     if (w.isOneOf({"QVCT", "FVCT"})) {
         ev.ShapeMode = w == Word("QVCT") ? 2 : 1;
         if (!op.fits(c + 12)) return op.full(c + 12);
+        // The surface wind of FVCT is looked for as WIND looks for it.
+        const bool surface = ev.ShapeMode == 1 && atSurface();
+        st = surface ? kQuietRequest : 0;
         QFVECTOR(stack, nx, ny, ev.ShapeMode, c, 0, 0, st);
+        if (st == 1 && surface) sayNoSurfaceWind();
         if (st != 0) return O::Fail;
         call.count = c + 2;
         return O::Next;
@@ -287,11 +306,16 @@ O operatorWord(OperatorWordCall& call) {
     if (w == Word("WIND")) {
         int32_t count = c;
         // In a section a level the file does not hold leaves a hole: the
-        // request says nothing of it.
+        // request says nothing of it. At the surface each level looked at
+        // in turn is asked quietly: a level the user did not type is not
+        // named, and a wind found at the next one is no error.
         const auto& sd = mapsState().sectionAndDisplayState;
-        st = sd.CrossSectionMode > 1 || sd.TimeSectionMode > 1 ? kQuietRequest : 0;
+        const bool section = sd.CrossSectionMode > 1 || sd.TimeSectionMode > 1;
+        const bool surface = atSurface();
+        st = section || surface ? kQuietRequest : 0;
         WIND(stack, nx, ny, count, op.labels(), st);
         if (st == 11) return op.full(c + 2);
+        if (st == 1 && surface && !section) sayNoSurfaceWind();
         if (st != 0) return O::Fail;
         call.count = count;
         return O::Next;

@@ -306,8 +306,10 @@ int DirectoryReader::run() {
         return 999;
     }
     // A file shorter than the records its header counts has lost grids at
-    // its end: it cannot be read whole, and does not open.
-    if (version_ == 2 && header_.NREC > 0) {
+    // its end: it cannot be read whole, and does not open. Both versions
+    // give the file's last record number in the header (a version-1 header
+    // is repeated whole by every directory record, its count included).
+    if (header_.NREC > 0) {
         const uint64_t whole = uint64_t(header_.NREC) * uint64_t(layout_.length);
         if (file_.fileSize() < whole) {
             core::logLine(std::string(who()) + ": " + name_ + " HOLDS " + std::to_string(file_.fileSize()) +

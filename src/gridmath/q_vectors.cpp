@@ -25,19 +25,19 @@ constexpr float kQUsable = 1.0e29f;
 
 // Fetches u and v into slots e + 2, e + 3; the pair counts as found only
 // when both fetches succeed. status: that of the first failed fetch.
-void fetchPair(std::span<float> stack, int32_t nx, int32_t ny, int32_t e, int32_t& status) {
+void fetchPair(std::span<float> stack, int32_t nx, int32_t ny, int32_t e, int32_t entry, int32_t& status) {
     const size_t n = size_t(nx) * size_t(ny);
-    int32_t su = 0, sv = 0;
+    int32_t su = entry, sv = entry;
     gridmath::gridFieldSource().fetch(Word("UGRD"), stack.subspan(size_t(e + 1) * n), nx, ny, su);
     gridmath::gridFieldSource().fetch(Word("VGRD"), stack.subspan(size_t(e + 2) * n), nx, ny, sv);
     status = su != 0 ? su : sv;
 }
 
 // The observed wind with the surface fallback; the level is restored.
-void observedWind(std::span<float> stack, int32_t nx, int32_t ny, int32_t e, int32_t& status) {
+void observedWind(std::span<float> stack, int32_t nx, int32_t ny, int32_t e, int32_t entry, int32_t& status) {
     GridFieldSource& src = gridmath::gridFieldSource();
     const Word level = src.currentLevel();
-    fetchPair(stack, nx, ny, e, status);
+    fetchPair(stack, nx, ny, e, entry, status);
     if (status == 0 || level != Word(" SFC")) return;
     struct Fallback {
         const char* failed;
@@ -49,7 +49,7 @@ void observedWind(std::span<float> stack, int32_t nx, int32_t ny, int32_t e, int
     for (const Fallback& f : steps) {
         core::logLine(f.failed);
         src.setCurrentLevel(Word(f.next));
-        fetchPair(stack, nx, ny, e, status);
+        fetchPair(stack, nx, ny, e, entry, status);
         if (status == 0) break;
     }
     if (status != 0) {
@@ -67,6 +67,7 @@ void QFVECTOR(std::span<float> stack, int32_t nx, int32_t ny, int32_t mode, int3
     struct TraceEnd {
         ~TraceEnd() { core::traceEnd("qfvector"); }
     } traceEndOnReturn;
+    const int32_t entry = status;
     status = 0;
     const int32_t e = count;
     const bool observed = mode == 1 || mode == 3, geostrophic = mode == 2 || mode == 4;
@@ -104,7 +105,7 @@ void QFVECTOR(std::span<float> stack, int32_t nx, int32_t ny, int32_t mode, int3
     src.fetch(Word("THTA"), stack.subspan(size_t(e) * n), nx, ny, st);
     if (st == 0) {
         if (observed)
-            observedWind(stack, nx, ny, e, st);
+            observedWind(stack, nx, ny, e, entry, st);
         else
             src.fetch(Word("HGHT"), stack.subspan(size_t(e + 11) * n), nx, ny, st);
     }

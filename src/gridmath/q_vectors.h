@@ -19,6 +19,8 @@ namespace kest {
 // |f| below 1e-7, holds 9.9E31. status: 0 done; 1 no surface wind at any
 // fallback level; 11 a mode without a wind or no room on the stack;
 // otherwise the status of the first fetch that failed (301 not available).
+// A status other than 0 on entry is handed to each wind request as its
+// entry status (the request's mark for a quiet request).
 void QFVECTOR(std::span<float> stack, int32_t nx, int32_t ny, int32_t mode, int32_t count, int32_t unused1,
               int32_t unused2, int32_t& status);
 

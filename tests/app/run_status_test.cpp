@@ -1090,6 +1090,67 @@ TEST_F(RunStatus, AGridFileThatDoesNotOpenSaysTheSystemsReason) {
     EXPECT_NE(dump.find("FIL1=sample.qav"), std::string::npos) << dump.substr(0, 200);
 }
 
+// A version-1 grid file cut short does not open either: its header gives
+// its last record. The fixture is grid 2 (144 x 73 points, one record of
+// 2 x 5256 + 12 = 10524 bytes per grid) in two blocks of three records
+// (a directory and two grids each): 6 records, 63144 bytes.
+TEST_F(RunStatus, AVersion1GridFileCutShortDoesNotOpen) {
+    qav::QavFile f = fixtureFile(1, 144, 73, {{"HGHT", " 500", 0}, {"TEMP", " 500", 0}, {"UGRD", " 500", 0}});
+    f.modelId = qav::modelWord("GLB", 2);
+    f.gds = latLonDescription(144, 73, -90000, 0, 2500, 2500);
+    f.nent = 3;
+    writeFixture(f, "V1.QAV");
+    const std::string whole = readText(scratchDir() / "V1.QAV");
+    ASSERT_EQ(whole.size(), 63144u);
+    EXPECT_EQ(run({"V1.QAV", "TEMP 500"}), kDone) << log << terminal;
+    // One byte short, without the last grid, without the second block's
+    // grids, without the second block, and with only a byte of the first grid.
+    for (size_t size : {63143u, 52620u, 42096u, 31572u, 10525u}) {
+        SCOPED_TRACE(size);
+        writeText("CUT1.QAV", whole.substr(0, size));
+        EXPECT_EQ(run({"CUT1.QAV", "HGHT 500"}), kGridFileFailed) << log;
+        EXPECT_TRUE(said("KESTOVARN: GRID FILE CUT1.QAV DID NOT OPEN: ERROR READING GRID FILE:  CUT1.QAV IS CUT "
+                         "SHORT: " +
+                         std::to_string(size) + " OF ITS 63144 BYTES\n"))
+            << terminal;
+        EXPECT_FALSE(logHas("CTOUR PLOT")) << log;
+    }
+}
+
+// The surface wind (of WIND, and of the frontogenesis vector FVCT) is looked
+// for at the surface, 2 m, 10 m and the lowest boundary layer in turn; a
+// file that holds it at none of them says so once, naming no field of a
+// level the user did not type. The sample holds winds at pressure levels
+// only.
+TEST_F(RunStatus, ASurfaceWindTheFileLacksIsSaidAsAsked) {
+    const std::string reason = "NO SURFACE WIND AT HOUR 0: UGRD AND VGRD ARE AT NONE OF SFC, 2M, 10M, B015";
+    for (const std::string line : {"WIND SFC", "DUMP WIND SFC", "RVRT WIND SFC", "FVCT SFC"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(run({"SAMPLE.QAV", line}), kMacroFailed) << log;
+        EXPECT_TRUE(onTheRows(reason)) << log;
+        EXPECT_TRUE(said("KESTOVARN: " + line + ": " + reason + "\n")) << terminal;
+        EXPECT_FALSE(onTheRows("NOT FOUND")) << log;
+        EXPECT_TRUE(logHas("10M WIND ERROR")) << log;
+    }
+    // At hour 24 the hour is named.
+    EXPECT_EQ(run({"SAMPLE.QAV", "WIND SFC F024"}), kMacroFailed) << log;
+    EXPECT_TRUE(said("KESTOVARN: WIND SFC F024: NO SURFACE WIND AT HOUR 24: UGRD AND VGRD ARE AT NONE OF SFC, 2M, "
+                     "10M, B015\n"))
+        << terminal;
+    // A level of the file without wind names the component missing there.
+    EXPECT_EQ(run({"SAMPLE.QAV", "WIND MSL"}), kMacroFailed) << log;
+    EXPECT_TRUE(onTheRows("UGRD  MSL   0 NOT FOUND")) << log;
+
+    // A file with its surface wind at 10 m draws it for SFC, quietly.
+    writeFixture(fixtureFile(2, 73, 37, {{"UGRD", " 10M", 0}, {"VGRD", " 10M", 0}, {"HGHT", " 500", 0}}),
+                 "WIND10M.QAV");
+    EXPECT_EQ(run({"WIND10M.QAV", "WIND SFC"}), kDone) << log << terminal;
+    EXPECT_TRUE(logHas("WIND: 2M WIND ERROR")) << log;
+    EXPECT_FALSE(logHas("WIND: 10M WIND ERROR")) << log;
+    EXPECT_FALSE(onTheRows("NOT FOUND")) << log;
+    EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
+}
+
 // Station points without the station table, and a macro whose lines end
 // with CR alone, say what is wrong.
 TEST_F(RunStatus, MissingOrUnreadableFilesAreNamed) {

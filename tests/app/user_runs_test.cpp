@@ -730,6 +730,10 @@ const RecordedRun kRecordedRuns[] = {
      "SFHR ABC: SFHR REFUSED: ABC IS NO FORECAST HOUR (SFHR 24)\n"
      "ENDS X: WORD X NOT READ: ENDS TAKES NO WORD AFTER IT\n",
      "", {}},
+    {"a surface wind that no level near the ground holds", {"SAMPLE.QAV"}, "WIND SFC\nFVCT SFC\n", "RUN.", 3,
+     "WIND SFC: NO SURFACE WIND AT HOUR 0: UGRD AND VGRD ARE AT NONE OF SFC, 2M, 10M, B015\n"
+     "FVCT SFC: NO SURFACE WIND AT HOUR 0: UGRD AND VGRD ARE AT NONE OF SFC, 2M, 10M, B015\n",
+     "", {}},
     {"macro called with ':' (each line laid over the one before)",
      {"SAMPLE.QAV"},
      "HGHT 500 C060\nTEMP 850 C004 DASH\nSAVS COL\n",
