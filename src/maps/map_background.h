@@ -111,6 +111,18 @@ std::string mapCacheFileName(int dmpmapMode);
 // draws those bytes as DMPMAP draws the file.
 bool readMapCache(int dmpmapMode, std::vector<uint8_t>& bytes);
 void replayMapCache(int dmpmapMode, int colour, const std::vector<uint8_t>& bytes);
+
+// While it lives, the degree labels of the net replayed (DMPMAP mode 0)
+// that would reach into the room of a key along the bottom edge, from left
+// to right and up to floor (plot units), are drawn raised so that their
+// lowest stroke stands on floor: the key and the labels keep apart.
+class NetLabelsAbove {
+  public:
+    NetLabelsAbove(float left, float right, float floor);
+    ~NetLabelsAbove();
+    NetLabelsAbove(const NetLabelsAbove&) = delete;
+    NetLabelsAbove& operator=(const NetLabelsAbove&) = delete;
+};
 }  // namespace maps
 
 }  // namespace kest

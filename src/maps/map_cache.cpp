@@ -1,6 +1,8 @@
 // The map segment caches: the pen writer PLOTMP, the replay DMPMAP and the
 // start of a new plot on the saved background, DUMPMP.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +15,7 @@
 #include "graphics/colour_bar.h"
 #include "graphics/hardware.h"
 #include "graphics/pen.h"
+#include "graphics/text_boxes.h"
 #include "maps/map_background.h"
 #include "maps/state.h"
 #include "platform/draw_surface.h"
@@ -21,6 +24,13 @@ namespace kest {
 namespace {
 
 constexpr float kEndValue = 9.9e20f;
+
+// One replayed record: a point in plot units and its pen (2 draw, 3 move,
+// 4 dot).
+struct CacheRecord {
+    float x, y;
+    int16_t pen;
+};
 
 const char* fileOfPlotMode(int mode) {
     switch (mode) {
@@ -188,6 +198,7 @@ void maps::replayMapCache(int mode, int colour, const std::vector<uint8_t>& byte
     const LineStyle style = surface ? surface->lineStyle() : LineStyle::Solid;
     if (surface && mode == 0) surface->setLineStyle(LineStyle::Solid);
     const ByteReader r(bytes);
+    std::vector<CacheRecord> records;
     for (size_t off = 0; off + 8 <= bytes.size(); off += 8) {
         float x = 0.0f, y = 0.0f;
         r.f32(off, x);
@@ -196,16 +207,56 @@ void maps::replayMapCache(int mode, int colour, const std::vector<uint8_t>& byte
         if (x < -190.0f || y < -190.0f) continue;
         if (x > 999.0f && y > 999.0f) break;
         if (x <= 100.0f) {
-            PLOT(x, y, 2);
+            records.push_back({x, y, 2});
         } else if (y > 1.0e20f) {
             break;
         } else if (x >= 4000.0f && x <= 5050.0f) {
-            PLOT(x - 4000.0f, y, 4);
+            records.push_back({x - 4000.0f, y, 4});
         } else {
-            PLOT(x - 1000.0f, y, 3);
+            records.push_back({x - 1000.0f, y, 3});
         }
     }
-    if (surface && mode == 0) surface->setLineStyle(style);
+    if (mode != 0) {
+        for (const CacheRecord& c : records) PLOT(c.x, c.y, c.pen);
+        return;
+    }
+    // In the net, each label is the run of strokes between two dots.
+    const MapsState& m = mapsState();
+    for (size_t i = 0; i < records.size();) {
+        if (records[i].pen == 4) {
+            PLOT(records[i].x, records[i].y, 4);
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        float left = records[i].x, right = left, lowest = records[i].y;
+        for (; end < records.size() && records[end].pen != 4; ++end) {
+            left = std::min(left, records[end].x);
+            right = std::max(right, records[end].x);
+            lowest = std::min(lowest, records[end].y);
+        }
+        float lift = 0.0f;
+        if (m.netLabelLeft <= m.netLabelRight && right >= m.netLabelLeft && left <= m.netLabelRight &&
+            lowest < m.netLabelFloor)
+            lift = m.netLabelFloor - lowest;
+        graphics::openTextBox("(net label)");
+        for (; i < end; ++i) PLOT(records[i].x, records[i].y + lift, records[i].pen);
+        graphics::closeTextBox();
+    }
+    if (surface) surface->setLineStyle(style);
+}
+
+maps::NetLabelsAbove::NetLabelsAbove(float left, float right, float floor) {
+    MapsState& m = mapsState();
+    m.netLabelLeft = left;
+    m.netLabelRight = right;
+    m.netLabelFloor = floor;
+}
+
+maps::NetLabelsAbove::~NetLabelsAbove() {
+    MapsState& m = mapsState();
+    m.netLabelLeft = 1.0f;
+    m.netLabelRight = 0.0f;
 }
 
 void DUMPMP() {

@@ -191,6 +191,10 @@ struct MapsState {
     int32_t ConversionTraceSwitch = 0;
     PlotOriginOffset plotOriginOffset;
     MapCacheWriter mapCacheWriter;
+    // While a key is drawn over the map's bottom edge: the degree labels of
+    // the net replayed between netLabelLeft and netLabelRight keep above
+    // netLabelFloor (plot units); none while netLabelLeft > netLabelRight.
+    float netLabelLeft = 1.0f, netLabelRight = 0.0f, netLabelFloor = 0.0f;
     // One block of the map-factor work file per display kind: plan view,
     // cross section, time section.
     std::array<MapConstantsGeometry, 3> mapConstantsGeometry{};

@@ -13,6 +13,9 @@ namespace {
 constexpr int kTextHeight = 12;  // pixels: labels stay at least 10 high
 constexpr double kBoxHeight = 10.0;
 constexpr double kLabelGap = 4.0;  // pixels between two labels
+// Pixels kept between a label and the window's edge: a glyph reaches a
+// little beyond its advance (the minus of "-32.00"), and is not cut there.
+constexpr double kEdgeGap = 3.0;
 
 void outline(DrawSurface& s, double x0, double y0, double x1, double y1, Colour ink) {
     double ux[5], uy[5];
@@ -65,7 +68,8 @@ std::vector<int> thinnedLabels(std::vector<double>& xs, const std::vector<double
     const int n = int(xs.size());
     for (int i = 0; i < n; ++i) {
         const double h = 0.5 * widths[size_t(i)];
-        xs[size_t(i)] = std::clamp(xs[size_t(i)], h, std::max(h, double(width - 1) - h));
+        const double lo = h + kEdgeGap;
+        xs[size_t(i)] = std::clamp(xs[size_t(i)], lo, std::max(lo, double(width - 1) - h - kEdgeGap));
     }
     if (n <= 1) return n == 1 ? std::vector<int>{0} : std::vector<int>{};
     auto clear = [&](int a, int b) {

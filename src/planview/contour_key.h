@@ -27,8 +27,8 @@ KeyLayout keyLayout(const DrawSurface& s, const KeyFrame& f);
 // Which of n labels are drawn, centred at xs (pixels) with the widths given,
 // inside a window width pixels wide: every t-th from the first, with the
 // last always kept, for the smallest t at which no two overlap. The centres
-// of labels that would cross the window's edge are moved inside (centres
-// out).
+// of labels that would cross the window's edge, or come within a few pixels
+// of it, are moved inside (centres out).
 std::vector<int> thinnedLabels(std::vector<double>& xs, const std::vector<double>& widths, int width);
 
 // Boxes filled with the band colours, or, when hatches are given, hatched

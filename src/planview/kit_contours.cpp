@@ -12,6 +12,7 @@
 #include "graphics/pen.h"
 #include "graphics/state.h"
 #include "gridmath/grid_kernels.h"
+#include "maps/map_background.h"
 #include "planview/colour_scheme.h"
 #include "planview/contour_key.h"
 #include "planview/contour_kit.h"
@@ -78,6 +79,27 @@ planview::GradientScheme gradientScheme(const RgbColour& start, const RgbColour&
         if (planview::readSchemeFile(core::trim(name), lines)) planview::readGradientScheme(lines, g);
     }
     return g;
+}
+
+// The map drawn again over a fill whose key stands along the bottom edge:
+// the degree labels of the net keep above the key's boxes (and the labels
+// under them, which reach half their width beyond the boxes' ends).
+void redrawMapAboveKey(DrawSurface* s) {
+    if (s == nullptr) {
+        planview::planMap().redrawOverPlot();
+        return;
+    }
+    const planview::KeyFrame f = keyFrame();
+    const planview::KeyLayout k = planview::keyLayout(*s, f);
+    double x0 = 0, x1 = 0, y = 0;
+    s->unitsToPixels(f.left, 0.0, x0, y);
+    s->unitsToPixels(f.right, 0.0, x1, y);
+    const double reach = 4.0 * double(k.textHeight);
+    double left = 0, right = 0, floor = 0;
+    s->pixelsToUnits(x0 - reach, k.boxTop + 3.0, left, floor);
+    s->pixelsToUnits(x1 + reach, k.boxTop + 3.0, right, floor);
+    const maps::NetLabelsAbove above(float(std::min(left, right)), float(std::max(left, right)), float(floor));
+    planview::planMap().redrawOverPlot();
 }
 
 }  // namespace
@@ -430,7 +452,7 @@ void CTOURFILL(float* grid, int nx, int ny, std::vector<float>& levels, float gm
     for (int i = 0; i < plotCount; ++i)
         kit.FillKeyLabels[size_t(i)] = planview::keyLabel(levels[size_t(i)], lastExponent);
     // 5. The map over the fill, the colour bar.
-    planview::planMap().redrawOverPlot();
+    redrawMapAboveKey(s);
     CLRBAR();
     // 6. The key.
     if (s != nullptr && plotCount > 0) {
@@ -456,7 +478,7 @@ void CTOURFILLGRAD(float* grid, int nx, int ny, const std::vector<float>&, float
     // 6.
     if (s != nullptr)
         planview::paintGradient(*s, kitGrid(grid, nx, ny), placement(nx, ny), gmin, gmax, start, end);
-    planview::planMap().redrawOverPlot();
+    redrawMapAboveKey(s);
     CLRBAR();
     // 7.
     if (s != nullptr) planview::drawRampKey(*s, keyFrame(), start, end, ink());

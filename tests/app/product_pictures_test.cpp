@@ -69,7 +69,7 @@ const Product kProducts[] = {
     {"TEMP  SFC C005", "TSFC", "23ff4b004179593a"},
     {"PRES  SFC C020", "SFCP", "1106cd5d9c28c59f"},
     {"SPFH  850", "Q850", "704233116ec10ac0"},
-    {"CTFC TEMP  850 C004", "T8FC", "9afd40c6de922e1c"},
+    {"CTFC TEMP  850 C004", "T8FC", "24b5ff657d0bc876"},
     {"CTFC TPCP  SFC", "RAIN", "75d8332f41a3b05f"},
     // The overlay keeps the label lines of the heights above those of the
     // temperatures.

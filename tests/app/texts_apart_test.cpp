@@ -619,5 +619,87 @@ TEST_F(TextsApart, Trajectory) {
     }
 }
 
+// The numbers of a colour key (a value with its decimals: "-32.00").
+std::vector<NamedBox> keyLabels(const std::vector<NamedBox>& boxes) {
+    std::vector<NamedBox> out;
+    for (const NamedBox& b : boxes)
+        if (b.name.find('.') != std::string::npos && b.name.find_first_not_of("-.0123456789") == std::string::npos)
+            out.push_back(b);
+    return out;
+}
+
+// The temperature fill of the Products menu (the shipped macro T8FC) over a
+// map whose lowest parallel (20 N) lies along the bottom edge, where the
+// colour key stands: the key's numbers and the degree labels of the map's
+// net keep apart, at the panel of the window of 1280 by 800 and smaller
+// ones; and over the whole globe.
+TEST_F(TextsApart, ColourKeyKeepsClearOfTheMapLabels) {
+    for (const char* area : {"AREA 40.00 100.00 40.00", "AREA 0 0 0"})
+    for (const QSize size : {QSize(1262, 610), QSize(1000, 700), QSize(800, 560)}) {
+        SCOPED_TRACE(size.width());
+        SCOPED_TRACE(area);
+        panelSize(size.width(), size.height());
+        type(area);
+        const auto boxes = drawn(1, "T8FC.", std::string("key_") + area[5] + std::to_string(size.width()));
+        EXPECT_EQ(rows().find("ERROR"), std::string::npos) << rows();
+        std::vector<NamedBox> both = keyLabels(boxes);
+        EXPECT_GE(both.size(), 4u);
+        int net = 0;
+        for (const NamedBox& b : boxes)
+            if (b.name == "(net label)") {
+                both.push_back(b);
+                ++net;
+            }
+        EXPECT_GT(net, 6);
+        const DrawSurface* s = app::panelSurface(1);
+        std::string meet;
+        for (size_t a = 0; a < both.size(); ++a)
+            for (size_t k = a + 1; k < both.size(); ++k) {
+                const NamedBox& b = both[a];
+                const NamedBox& o = both[k];
+                if (b.name == o.name) continue;  // two of a kind stand apart by their own rules
+                if (b.x1 <= o.x0 || o.x1 <= b.x0 || b.y1 <= o.y0 || o.y1 <= b.y0) continue;
+                meet += "\"" + b.name + "\" (" + std::to_string(int(b.x0)) + "," + std::to_string(int(b.y0)) +
+                        ") on \"" + o.name + "\" (" + std::to_string(int(o.x0)) + "," + std::to_string(int(o.y0)) +
+                        "); ";
+            }
+        EXPECT_EQ(meet, "") << s->width() << "x" << s->height();
+    }
+}
+
+// The end values of the colour key stand whole inside a small panel (that
+// of the window of 800 by 560): no stroke of "-32.00" is cut at the left
+// edge. In the picture, the two outer columns of pixels along the key's
+// numbers hold no dark ink, and each number's box keeps a pixel from the
+// edges.
+TEST_F(TextsApart, ColourKeyEndValuesStandWhole) {
+    for (const QSize size : {QSize(800, 560), QSize(1262, 610)}) {
+        SCOPED_TRACE(size.width());
+        panelSize(size.width(), size.height());
+        type("AREA 40.00 100.00 40.00");
+        const auto labels = keyLabels(drawn(1, "T8FC.", "key_ends" + std::to_string(size.width())));
+        ASSERT_GE(labels.size(), 2u);
+        DrawSurface* s = app::panelSurface(1);
+        const QImage picture = platform::surfaceImage(*s);
+        ASSERT_EQ(picture.width(), s->width());
+        double low = 1.0e9, high = -1.0e9;
+        for (const NamedBox& b : labels) {
+            EXPECT_GE(b.x0, 1.0) << b.name;
+            EXPECT_LE(b.x1, s->width() - 2.0) << b.name;
+            low = std::min(low, b.y0);
+            high = std::max(high, b.y1);
+        }
+        std::string cut;
+        for (int column : {0, 1, picture.width() - 2, picture.width() - 1})
+            for (int row = std::max(0, s->height() - 1 - int(high) - 1);
+                 row <= std::min(picture.height() - 1, s->height() - 1 - int(low) + 1); ++row) {
+                const QColor c = picture.pixelColor(column, row);
+                if (std::max({c.red(), c.green(), c.blue()}) < 60)
+                    cut += "(" + std::to_string(column) + "," + std::to_string(row) + ") ";
+            }
+        EXPECT_EQ(cut, "") << "ink of the key's numbers at the panel's edge";
+    }
+}
+
 }  // namespace
 }  // namespace kest::test
