@@ -1056,8 +1056,23 @@ int DrawSurface::load(const std::filesystem::path& file) {
     if (!pic.load(QString::fromStdString(file.string()), fmt)) return 2;
     d_->flush();
     d_->record(DrawnPrimitive::Image, {}, file.string());
-    if (pic.format() != QImage::Format_RGB32 && pic.format() != QImage::Format_ARGB32)
-        pic = pic.convertToFormat(QImage::Format_ARGB32);
+    // A picture with an alpha channel that covers every pixel is opaque.
+    bool opaque = !pic.hasAlphaChannel();
+    if (!opaque) {
+        const QImage argb = pic.convertToFormat(QImage::Format_ARGB32);
+        opaque = true;
+        for (int y = 0; y < argb.height() && opaque; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+            for (int x = 0; x < argb.width(); ++x)
+                if (qAlpha(row[x]) != 255) {
+                    opaque = false;
+                    break;
+                }
+        }
+        pic = argb;
+    }
+    if (pic.format() != QImage::Format_RGB32 && (opaque || pic.format() != QImage::Format_ARGB32))
+        pic = pic.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
     d_->paintImage(pic, {-0.5, d_->h() - pic.height() - 0.5, pic.width() - 0.5, d_->h() - 0.5});
     return 0;
 }
