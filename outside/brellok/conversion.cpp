@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "analysis.h"
 #include "core/file_writer.h"
@@ -206,6 +207,37 @@ bool readReportFile(const fs::path& p, std::string& text, std::string& why) {
     return true;
 }
 
+// Whether a raw report file is not ASCII text, and why: a UTF-16 or UTF-32
+// file (with its byte-order mark, or without it a NUL in every other byte)
+// would otherwise be read as reports of letters parted by blanks
+// ("M E T A R"), and a file of which a tenth of the bytes are NULs holds no
+// text at all.
+bool notAsciiText(const std::string& text, std::string& why) {
+    auto starts = [&](std::string_view mark) { return text.compare(0, mark.size(), mark) == 0; };
+    using namespace std::string_view_literals;
+    if (starts("\xFF\xFE\0\0"sv) || starts("\0\0\xFE\xFF"sv)) {
+        why = "IT IS UTF-32 TEXT, NOT ASCII TEXT";
+        return true;
+    }
+    if (starts("\xFF\xFE"sv) || starts("\xFE\xFF"sv)) {
+        why = "IT IS UTF-16 TEXT, NOT ASCII TEXT";
+        return true;
+    }
+    const size_t n = std::min<size_t>(text.size(), 65536);
+    size_t nul[2] = {0, 0};
+    for (size_t k = 0; k < n; ++k) nul[k % 2] += text[k] == '\0';
+    const size_t half = n / 2;
+    if (half >= 8 && std::max(nul[0], nul[1]) * 10 >= half * 9 && std::min(nul[0], nul[1]) * 10 <= half) {
+        why = "IT IS UTF-16 TEXT, NOT ASCII TEXT";
+        return true;
+    }
+    if (n >= 16 && (nul[0] + nul[1]) * 10 >= n) {
+        why = "IT IS NOT ASCII TEXT";
+        return true;
+    }
+    return false;
+}
+
 std::string two(int n) {
     char b[8];
     std::snprintf(b, sizeof b, "%02d", n);
@@ -288,7 +320,7 @@ bool decodeSurface(const Dated& file, const Request& rq, const StationTable& tab
     std::map<std::string, std::vector<Candidate>> candidates;  // by station, as read
     std::vector<std::string> order;
     std::string whole, unreadable;
-    if (!readReportFile(file.file, whole, unreadable)) {
+    if (!readReportFile(file.file, whole, unreadable) || notAsciiText(whole, unreadable)) {
         log(file.file.filename().string() + " CANNOT BE READ: " + unreadable + ": NO SURFACE REPORTS");
         return false;
     }
@@ -376,13 +408,20 @@ bool decodeSurface(const Dated& file, const Request& rq, const StationTable& tab
     return written > 0;
 }
 
+// Every upper-air report read is either written (a part A or B of its
+// station's block) or passed over with its reason, so that the counts line
+// adds up as the surface line does. A later report of a station's part
+// replaces the earlier one.
 bool decodeUpperAir(const Dated& file, const Request& rq, const StationTable& table, Decode& out,
                     const Log& log) {
+    enum Why { kNotDecoded, kNotUsed, kNotInTable, kNotOfHour, kReplaced, kWhys };
+    static const char* const whyNames[kWhys] = {"NOT DECODED", "PARTS NOT USED", "STATION NOT IN DATA\\STNID.DAT",
+                                                "NOT OF THE HOUR", "REPLACED BY A LATER REPORT OF ITS PART"};
+    int passed[kWhys] = {};
     std::map<std::string, UpperAirBlock> blocks;
     std::vector<std::string> order;
-    int bad = 0;
     std::string whole, unreadable;
-    if (!readReportFile(file.file, whole, unreadable)) {
+    if (!readReportFile(file.file, whole, unreadable) || notAsciiText(whole, unreadable)) {
         log(file.file.filename().string() + " CANNOT BE READ: " + unreadable + ": NO UPPER-AIR REPORTS");
         return false;
     }
@@ -393,24 +432,26 @@ bool decodeUpperAir(const Dated& file, const Request& rq, const StationTable& ta
         const std::string name = t.station.empty() ? "(NO STATION NUMBER)" : t.station;
         if (!cutOff.empty()) {
             log(name + ": NOT DECODED, " + cutOff + ": " + text);
-            ++bad;
+            ++passed[kNotDecoded];
             continue;
         }
         for (const auto& n : t.notes) log(name + ": " + n);
         if (!t.ok) {
             log(name + ": NOT DECODED, " + t.reason + ": " + text);
-            ++bad;
+            const bool notUsed = t.reason.size() > 12 && t.reason.compare(t.reason.size() - 12, 12, " IS NOT USED") == 0;
+            ++passed[notUsed ? kNotUsed : kNotDecoded];
             continue;
         }
         const Station* st = table.byWmo(t.part.wmo);
         if (!st) {
             log(name + ": NOT DECODED, STATION NOT IN DATA\\STNID.DAT");
-            ++bad;
+            ++passed[kNotInTable];
             continue;
         }
         if (t.part.day != rq.day || t.part.hour != rq.upperHour) {
             log(name + ": PART " + t.part.part + " OF DAY " + two(t.part.day) + " HOUR " + two(t.part.hour) +
                 " IS NOT OF DAY " + two(rq.day) + " HOUR " + two(rq.upperHour) + ", PASSED OVER");
+            ++passed[kNotOfHour];
             continue;
         }
         auto it = blocks.find(t.part.wmo);
@@ -427,11 +468,28 @@ bool decodeUpperAir(const Dated& file, const Request& rq, const StationTable& ta
         std::vector<Level> levels = t.part.levels;
         for (auto& l : levels)
             if (l.flag == 64) l.height = st->elevation;
-        (t.part.part == 'A' ? it->second.ttaa : it->second.ttbb) = levels;
+        std::vector<Level>& section = t.part.part == 'A' ? it->second.ttaa : it->second.ttbb;
+        if (!section.empty()) {
+            log(name + ": PART " + t.part.part + " REPLACED BY A LATER REPORT OF IT");
+            ++passed[kReplaced];
+        }
+        section = levels;
     }
-    for (const auto& w : order) out.contents.upperAir.push_back(blocks[w]);
-    log(std::to_string(order.size()) + " UPPER-AIR STATIONS DECODED FROM " + file.file.filename().string() +
-        ", " + std::to_string(bad) + " REPORTS NOT; " + std::to_string(raw.bulletins) + " BULLETIN HEADINGS READ");
+    size_t written = 0;
+    for (const auto& w : order) {
+        written += !blocks[w].ttaa.empty() + !blocks[w].ttbb.empty();
+        out.contents.upperAir.push_back(blocks[w]);
+    }
+    int all = 0;
+    std::string why;
+    for (int k = 0; k < kWhys; ++k) {
+        all += passed[k];
+        if (passed[k] > 0) why += (why.empty() ? " (" : ", ") + std::to_string(passed[k]) + " " + whyNames[k];
+    }
+    log(std::to_string(written + size_t(all)) + " UPPER-AIR REPORTS IN " + file.file.filename().string() + ": " +
+        std::to_string(written) + " WRITTEN FOR " + std::to_string(order.size()) + " STATIONS, " +
+        std::to_string(all) + " PASSED OVER" + (why.empty() ? "" : why + ")") + "; " +
+        std::to_string(raw.bulletins) + " BULLETIN HEADINGS READ");
     return !order.empty();
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <sstream>
 
@@ -148,7 +149,10 @@ bool figuresAt(std::string_view g, size_t& k, size_t least, size_t most, int& va
 }
 
 // "29010KT", "VRB03KT", "07026G35KT", "05005MPS", "18020KMH": direction
-// (-1 for VRB), speed and gust (-1 for none) in the group's unit.
+// (-1 for VRB), speed and gust (-1 for none) in the group's unit;
+// "///05KT", a speed measured without its direction: direction -2.
+constexpr int kDirectionNotMeasured = -2;
+
 struct Wind {
     int direction = -1, speed = 0, gust = -1;
     float unit = 1.0f;  // metres a second of one unit of the group
@@ -158,6 +162,8 @@ bool windGroup(std::string_view g, Wind& w) {
     size_t k = 3;
     if (g.compare(0, 3, "VRB") == 0)
         w.direction = -1;
+    else if (g.compare(0, 3, "///") == 0)
+        w.direction = kDirectionNotMeasured;
     else if (digitsAt(g, 0, 3))
         w.direction = figures(g, 0, 3);
     else
@@ -336,6 +342,15 @@ MetarResult decodeMetar(std::string_view text) {
         r.reason = "NIL REPORT";
         return r;
     }
+    // "MGTU 272200Z32004KT": the day-time group run into the group after it
+    // is read as the two groups it holds, and the log says so.
+    if (k < w.size() && w[k].size() > 7 && isDayTime(std::string_view(w[k]).substr(0, 7))) {
+        std::string rest = w[k].substr(7);
+        r.notes.push_back("DAY AND TIME GROUP RUN INTO THE NEXT GROUP: " + w[k] + " READ AS " + w[k].substr(0, 7) +
+                          " " + rest);
+        w[k].resize(7);
+        w.insert(w.begin() + std::ptrdiff_t(k) + 1, std::move(rest));
+    }
     if (k >= w.size() || !isDayTime(w[k])) {
         r.reason = "NO DAY AND TIME GROUP";
         return r;
@@ -379,6 +394,7 @@ MetarResult decodeMetar(std::string_view text) {
         if (wind.direction > 360) {
             r.notes.push_back("WIND GROUP " + w[k] + " NOT DECODED");
         } else {
+            // A speed without its direction ("///05KT") keeps the speed.
             s.windSpeed = float(wind.speed) * wind.unit;
             s.windDirection = wind.direction < 0 ? kMissing
                               : wind.speed == 0  ? 0.0f

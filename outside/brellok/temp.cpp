@@ -98,10 +98,18 @@ TempResult decodeTemp(std::string_view text) {
     for (std::string g; in >> g;) w.push_back(g);
     if (w.empty() || (w[0] != "TTAA" && w[0] != "TTBB")) {
         r.station = w.size() > 2 ? w[2] : "";
-        r.reason = w.empty() ? "EMPTY REPORT"
-                   : w[0].size() == 4 && w[0].compare(0, 2, "TT") == 0
-                       ? std::string("PART ") + w[0][2] + " IS NOT USED"
-                       : "NOT A TEMP REPORT";
+        // Parts C and D (above 100 hPa) and the parts of a PILOT report
+        // (PPAA to PPDD, winds by pressure or by height) begin an upper-air
+        // report but are not used.
+        const bool part = !w.empty() && w[0].size() == 4 && w[0][2] >= 'A' && w[0][2] <= 'D' && w[0][2] == w[0][3];
+        if (w.empty())
+            r.reason = "EMPTY REPORT";
+        else if (part && w[0].compare(0, 2, "TT") == 0)
+            r.reason = std::string("PART ") + w[0][2] + " IS NOT USED";
+        else if (part && w[0].compare(0, 2, "PP") == 0)
+            r.reason = std::string("PART ") + w[0][2] + " OF A PILOT REPORT (" + w[0] + ", WINDS ALOFT) IS NOT USED";
+        else
+            r.reason = "NOT A TEMP REPORT";
         return r;
     }
     TempPart& t = r.part;

@@ -1,6 +1,8 @@
 #include "app/animation.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "app/hour_level_dialogs.h"
@@ -108,14 +110,19 @@ struct Trace {
 
 bool isTextWord(Word w) { return w.isOneOf({"HLPX", "HELP", "TEXT"}) || w.startsWith("TXT"); }
 
-// The frames of an earlier animation go first.
 bool prepareFolder() {
     std::error_code ec;
     std::filesystem::create_directories(animationFolder(), ec);
-    if (!platform::directoryExists(animationFolder())) return false;
+    return platform::directoryExists(animationFolder());
+}
+
+// The frames of an earlier animation that a whole new one did not write
+// again go. Each frame is written as any picture the user keeps (a frame
+// that is a link stays a link, a frame keeps its mode), so a frame that
+// could not be written leaves the one before as it was.
+void removeOlderFrames(const std::set<std::string>& written) {
     for (const auto& name : platform::listDirectory(animationFolder(), "*.BMP"))
-        platform::deleteFile(animationFolder() / name);
-    return true;
+        if (!written.contains(name)) platform::deleteFile(animationFolder() / name);
 }
 
 bool allPanels() { return graphicsState().AllPanelsFlag != 0 && panelCount() == 4; }
@@ -127,12 +134,16 @@ struct FrameNotSaved {
 };
 
 // Saves the frame's picture; the file that could not be saved, if any.
-std::optional<FrameNotSaved> storeFrame(int frame) {
+// The names written are added to `written`.
+std::optional<FrameNotSaved> storeFrame(int frame, std::set<std::string>& written) {
     core::logLine("ANIMATION: STORE THE IMAGE");
     BLQAVLN(0);
-    auto notSaved = [](DrawSurface* s, const std::filesystem::path& file) -> std::optional<FrameNotSaved> {
+    auto notSaved = [&written](DrawSurface* s, const std::filesystem::path& file) -> std::optional<FrameNotSaved> {
         core::WriteOutcome outcome;
-        if (s != nullptr && s->save(file, &outcome) == 0) return std::nullopt;
+        if (s != nullptr && s->save(file, &outcome) == 0) {
+            written.insert(file.filename().string());
+            return std::nullopt;
+        }
         return FrameNotSaved{file, s == nullptr           ? std::string("THERE IS NO PANEL TO SAVE")
                                    : outcome.reason.empty() ? std::string("THE PICTURE CANNOT BE WRITTEN")
                                                             : outcome.reason};
@@ -269,6 +280,7 @@ class Builder {
         auto& hour = griddataState().fieldSelection.ForecastHour;
         const int16_t entryHour = hour;
         const Built built = build();
+        if (built == Built::Done) removeOlderFrames(written_);
         if (built != Built::Done) {
             if (stored_ == 0) hour = entryHour;
             if (built == Built::Stopped) {
@@ -382,7 +394,7 @@ class Builder {
             const Pass p = runPass();
             if (p == Pass::Exit) return Built::Exit;
             if (p == Pass::Frame && passStatus_ == 0) {
-                if (const auto failed = storeFrame(frame)) {
+                if (const auto failed = storeFrame(frame, written_)) {
                     const std::string text =
                         " ANIMATION FRAME " + failed->file.filename().string() + " NOT SAVED: " + failed->reason;
                     core::logLine(text);
@@ -527,6 +539,7 @@ class Builder {
     int passStatus_ = 0;
     std::vector<int16_t> hours_;
     int stored_ = 0;
+    std::set<std::string> written_;  // the frame files this animation wrote
     std::vector<int16_t> frameHours_;  // the hour of each stored frame
     int firstFailure_ = 0;             // the status of the first line that failed
     int firstFailedFrame_ = 0;         // the frame it was to draw

@@ -32,6 +32,7 @@
 #include "graphics/state.h"
 #include "griddata/level_lists.h"
 #include "griddata/state.h"
+#include "messages/message_file.h"
 #include "messages/message_rows.h"
 #include "messages/text_utils.h"
 #include "output/label_store.h"
@@ -298,6 +299,17 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
         return kExitStartFailed;
     }
 
+    // A folder that is no installation folder is said as such before the
+    // program leaves anything in it (no lock, no log). The DATA folder holds
+    // the message file, the map backgrounds and the tables every chart
+    // reads: without it nothing is drawn as asked.
+    if (!platform::directoryExists(core::mapPath("DATA"))) {
+        const std::string text = "THE INSTALLATION FOLDER " + core::installRoot().string() +
+                                 " HAS NO DATA FOLDER: ITS MESSAGES, MAPS AND TABLES CANNOT BE READ";
+        sayCannotStart(start, text);
+        return kExitStartFailed;
+    }
+
     // One program at a time in an installation folder: a second one would
     // start the first one's log afresh under it and rewrite its work files.
     if (!platform::lockFolder(core::mapPathExact("KESTOVARN.LCK"))) {
@@ -356,20 +368,21 @@ int KESTOVARN(const ProgramStart& start, const WindowOpener& openWindow, MainLoo
     // Lines of the settings file that could not be used, and the values taken instead.
     for (const std::string& line : settingsState().unusedSettingsLines) tellTerminal(line);
 
-    // The DATA folder holds the message file, the map backgrounds and the
-    // tables every chart reads: without it nothing is drawn as asked.
-    if (!platform::directoryExists(core::mapPath("DATA"))) {
-        const std::string text = "THE INSTALLATION FOLDER " + core::installRoot().string() +
-                                 " HAS NO DATA FOLDER: ITS MESSAGES, MAPS AND TABLES CANNOT BE READ";
-        sayCannotStart(start, text);
-        return app::shutdownProgram(kExitStartFailed);
-    }
     // The message file of DATA is part of the installation as the folder is:
-    // without it every numbered message is a row of "Message file ... cannot
-    // be opened" and a wait for a key.
+    // without it, or with one cut short, the numbered messages are rows of
+    // "Message file ... has no message" and the real reason is never said.
     if (std::vector<std::string> lines; !core::readLines(core::mapPath("DATA\\MESSAGES.FTN"), lines)) {
         const std::string text = "THE INSTALLATION FOLDER " + core::installRoot().string() +
                                  " HAS NO MESSAGE FILE DATA/MESSAGES.FTN: ITS MESSAGES CANNOT BE READ";
+        sayCannotStart(start, text);
+        return app::shutdownProgram(kExitStartFailed);
+    } else if (lines.size() < size_t(kMessageCount)) {
+        const std::string text =
+            "THE MESSAGE FILE DATA/MESSAGES.FTN OF THE INSTALLATION FOLDER " + core::installRoot().string() +
+            (lines.empty() ? std::string(" IS EMPTY")
+                           : " IS CUT SHORT: IT HOLDS " + std::to_string(lines.size()) + " OF ITS " +
+                                 std::to_string(kMessageCount) + " MESSAGES") +
+            ": ITS MESSAGES CANNOT BE READ";
         sayCannotStart(start, text);
         return app::shutdownProgram(kExitStartFailed);
     }

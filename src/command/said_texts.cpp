@@ -24,7 +24,7 @@ const std::vector<command::SaidTextEntry> kTable = {
     {"UNREADABLE TEXT: *", N},
     {"MESSAGE TEXT DOES NOT SPLIT INTO ITS FIELDS - STATUS *", E},
     {"Message file /DATA/MESSAGES.FTN is in error*", E},
-    {"SAVLVTM READ/OPEN ERROR", E},
+    {"SAVLVTM READ/OPEN ERROR*", E},
 
     // Opening a grid file.
     // The grid is looked up in the second table: the file opens.
@@ -118,6 +118,7 @@ const std::vector<command::SaidTextEntry> kTable = {
     {"PAGE * IS DAMAGED: *", E},
     {"PAGE * NOT PRINTED: *", E},
     {"SCREEN NOT PRINTED: *", E},
+    {"PICTURE * WRITTEN, FOLDER NOT SYNCED: A POWER CUT MAY TAKE IT", N},
     {"PLOT OUTPUT OPTION * IS UNKNOWN: *", E},
     {"ANIMATION FRAME * NOT SAVED: *", E},
 };

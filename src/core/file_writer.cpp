@@ -16,14 +16,18 @@
 #include <mutex>
 #include <set>
 
+#include "core/log.h"
+
 namespace kest::core {
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// The seam costs a write one atomic load when no fault is set.
 std::mutex faultMutex;
-bool faultFromEnvironmentRead = false;
+std::once_flag faultFromEnvironmentRead;
+std::atomic<bool> faultSet{false};
 std::optional<WriteFault> fault;
 
 int errorNamed(const std::string& name) {
@@ -75,13 +79,19 @@ std::optional<WriteFault> faultFromEnvironment() {
     return f;
 }
 
+void readFaultFromEnvironment() {
+    std::call_once(faultFromEnvironmentRead, [] {
+        std::lock_guard lock(faultMutex);
+        fault = faultFromEnvironment();
+        faultSet = fault.has_value();
+    });
+}
+
 // The seam's fault for a target, when it names that target.
 WriteFault faultFor(const fs::path& target) {
+    readFaultFromEnvironment();
+    if (!faultSet.load(std::memory_order_acquire)) return {};
     std::lock_guard lock(faultMutex);
-    if (!faultFromEnvironmentRead) {
-        faultFromEnvironmentRead = true;
-        if (!fault) fault = faultFromEnvironment();
-    }
     if (!fault) return {};
     const std::string name = target.filename().string();
     const std::string& end = fault->nameEnding;
@@ -94,6 +104,27 @@ int injectedError(const fs::path& target) { return faultFor(target).error; }
 int lastError() { return errno != 0 ? errno : EIO; }
 
 fs::path folderOf(const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); }
+
+// What stands in a place that is no plain file: 0 for a plain file or
+// nothing (or a folder, which the rename itself refuses), else the reason.
+int notAFile(const fs::path& place) {
+    struct stat st;
+    if (::lstat(place.c_str(), &st) != 0) return 0;
+    if (S_ISFIFO(st.st_mode)) return kIsNamedPipe;
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return kIsDevice;
+    if (S_ISSOCK(st.st_mode)) return kIsSocket;
+    return 0;
+}
+
+// A folder that refuses new files, named so that a link into it shows
+// where the write was refused.
+std::string folderRefuses(const fs::path& place) {
+    return "THE FOLDER " + folderOf(place).lexically_normal().string() + " TAKES NO NEW FILES";
+}
+
+// chmod and chown on a disk that keeps no modes or owners (FAT, many
+// network shares) say so by one of these: nothing is lost by going on.
+bool keepsNoModes(int e) { return e == ENOSYS || e == EPERM || e == EOPNOTSUPP || e == ENOTSUP; }
 
 // Where a write to `target` goes: a symbolic link is followed to the file
 // it names (which need not exist yet), so that the link stays a link. 0, or
@@ -115,6 +146,9 @@ int followLinks(const fs::path& target, fs::path& place) {
 // the name is cut (at a whole character) so that the whole stays within
 // the longest name the folder takes.
 constexpr std::string_view kTemporaryEnd = ".tmp~";
+// An old file kept aside while files written together go in place: no
+// sweep of temporaries takes it.
+constexpr std::string_view kKeptAsideEnd = ".old~";
 constexpr size_t kRandomLetters = 6;
 
 std::string temporaryStem(const fs::path& place) {
@@ -161,7 +195,9 @@ bool isTemporaryName(std::string_view name) {
 // A crash leaves its temporaries behind. The first write of a run into a
 // folder removes those that are surely dead: of our name pattern, plain
 // files of this user, untouched for an hour, and not held (a live writer
-// holds a lock on its temporary for as long as it has it open).
+// holds a lock on its temporary for as long as it has it open). The lock
+// is asked on a descriptor open for writing where we may have one: a
+// network disk grants no exclusive lock to one open only for reading.
 void removeDeadTemporaries(const fs::path& folder) {
     static std::mutex m;
     static std::set<std::string> seen;
@@ -176,7 +212,13 @@ void removeDeadTemporaries(const fs::path& folder) {
     const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     while (const dirent* e = ::readdir(dir)) {
         if (!isTemporaryName(e->d_name)) continue;
-        const int fd = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // Only a plain file is opened: opening a device may do something.
+        struct stat named;
+        if (::fstatat(::dirfd(dir), e->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) continue;
+        const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+        int fd = ::openat(::dirfd(dir), e->d_name, O_RDWR | flags);
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+            fd = ::openat(::dirfd(dir), e->d_name, O_RDONLY | flags);
         if (fd < 0) continue;
         struct stat st;
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
@@ -189,11 +231,11 @@ void removeDeadTemporaries(const fs::path& folder) {
 
 // Opens a fresh file of a temporary's name beside `place`, made only by us
 // (O_EXCL) with the mode asked, and locked for as long as it is open.
-int makeUnique(const fs::path& place, mode_t mode, fs::path& made) {
+int makeUnique(const fs::path& place, mode_t mode, fs::path& made, std::string_view end = kTemporaryEnd) {
     const fs::path folder = folderOf(place);
     const std::string stem = temporaryStem(place);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path name = folder / (stem + "." + randomLetters() + std::string(kTemporaryEnd));
+        const fs::path name = folder / (stem + "." + randomLetters() + std::string(end));
         const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             ::flock(fd, LOCK_EX | LOCK_NB);
@@ -234,7 +276,14 @@ int placeWithoutReplacing(const fs::path& from, const fs::path& to, const WriteF
     const int claim = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (claim < 0) return lastError();
     struct stat ours;
-    ::fstat(claim, &ours);
+    if (::fstat(claim, &ours) != 0) {
+        // Without knowing our claim we could not tell it from a file
+        // another program put there: it goes at once.
+        e = lastError();
+        ::close(claim);
+        ::unlink(to.c_str());
+        return e;
+    }
     ::close(claim);
     if (std::rename(from.c_str(), to.c_str()) != 0) {
         e = lastError();
@@ -255,7 +304,7 @@ int copyAside(const fs::path& from, fs::path& copy) {
     if (in < 0) return lastError();
     struct stat st;
     int e = ::fstat(in, &st) == 0 ? 0 : lastError();
-    const int out = e == 0 ? makeUnique(from, 0600, copy) : -1;
+    const int out = e == 0 ? makeUnique(from, 0600, copy, kKeptAsideEnd) : -1;
     if (e == 0 && out < 0) e = lastError();
     char buf[1 << 16];
     while (e == 0) {
@@ -271,7 +320,7 @@ int copyAside(const fs::path& from, fs::path& copy) {
             if (w > 0) at += w;
         }
     }
-    if (e == 0) ::fchmod(out, st.st_mode & 07777);
+    if (e == 0 && ::fchmod(out, st.st_mode & 07777) != 0 && !keepsNoModes(errno)) e = lastError();
     if (out >= 0 && ::close(out) != 0 && e == 0) e = lastError();
     ::close(in);
     if (e != 0 && !copy.empty()) ::unlink(copy.c_str());
@@ -284,7 +333,7 @@ int keepAside(const fs::path& place, const WriteFault& f, fs::path& kept) {
     const fs::path folder = folderOf(place);
     const std::string stem = temporaryStem(place);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        kept = folder / (stem + "." + randomLetters() + std::string(kTemporaryEnd));
+        kept = folder / (stem + "." + randomLetters() + std::string(kKeptAsideEnd));
         const int e = f.linkError != 0 ? f.linkError : ::link(place.c_str(), kept.c_str()) == 0 ? 0 : errno;
         if (e == 0) return 0;
         if (e == EEXIST) continue;
@@ -337,6 +386,12 @@ std::string writeFailureReason(int error) {
             return "THE WRITE WAS GIVEN UP BEFORE IT WAS FINISHED";
         case EIO:
             return "INPUT/OUTPUT ERROR";
+        case kIsNamedPipe:
+            return "IT IS A NAMED PIPE, NOT A FILE";
+        case kIsDevice:
+            return "IT IS A DEVICE, NOT A FILE";
+        case kIsSocket:
+            return "IT IS A SOCKET, NOT A FILE";
         default:
             break;
     }
@@ -355,10 +410,14 @@ PendingFile::PendingFile(fs::path target, Existing existing, Durability durabili
         error_ = e;
         return;
     }
+    if (const int e = notAFile(place_); e != 0) {
+        error_ = e;  // never replaced, nor written into
+        return;
+    }
     struct stat old;
-    if (::stat(place_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    if (existing_ == Existing::Replace && ::lstat(place_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         hadOldFile_ = true;
-        oldMode_ = old.st_mode & 0777;
+        oldMode_ = old.st_mode & 07777;
         oldOwner_ = old.st_uid;
         oldGroup_ = old.st_gid;
     }
@@ -368,7 +427,10 @@ PendingFile::PendingFile(fs::path target, Existing existing, Durability durabili
     // finished (a writer of its own means must be able to open it until
     // then).
     fd_ = makeUnique(place_, hadOldFile_ ? 0600 : 0666, temporary_);
-    if (fd_ < 0) error_ = lastError();
+    if (fd_ < 0) {
+        error_ = lastError();
+        if (error_ == EACCES || error_ == EPERM) detail_ = folderRefuses(place_);
+    }
 }
 
 PendingFile::~PendingFile() {
@@ -412,6 +474,7 @@ WriteOutcome PendingFile::outcome(int error) const {
     }
     o.error = error;
     o.reason = writeFailureReason(error);
+    if (!detail_.empty()) o.reason += ": " + detail_;
     o.message = "CANNOT WRITE " + target_.string() + ": " + o.reason;
     return o;
 }
@@ -428,12 +491,23 @@ bool PendingFile::syncTemporary() {
     }
     if (hadOldFile_) {
         // The old file's owner where we may give it (another user's file
-        // we may replace but not give away stays ours), then its mode.
+        // we may replace but not give away stays ours), then its mode, every
+        // bit of it the system lets us keep (a change of owner clears the
+        // set-id bits, so the mode comes after). Where the temporary has
+        // them already nothing is asked: a disk that keeps no modes refuses
+        // the asking.
         struct stat now;
-        if (::fstat(fd_, &now) == 0 && (now.st_uid != oldOwner_ || now.st_gid != oldGroup_) &&
-            ::fchown(fd_, oldOwner_, oldGroup_) != 0)
+        if (::fstat(fd_, &now) != 0) {
+            error_ = lastError();
+            return false;
+        }
+        if ((now.st_uid != oldOwner_ || now.st_gid != oldGroup_) && ::fchown(fd_, oldOwner_, oldGroup_) != 0)
             ::fchown(fd_, uid_t(-1), oldGroup_);
-        if (::fchmod(fd_, oldMode_) != 0) {
+        if (::fstat(fd_, &now) != 0) {
+            error_ = lastError();
+            return false;
+        }
+        if ((now.st_mode & 07777) != oldMode_ && ::fchmod(fd_, oldMode_) != 0 && !keepsNoModes(errno)) {
             error_ = lastError();
             return false;
         }
@@ -452,9 +526,13 @@ bool PendingFile::syncTemporary() {
 }
 
 bool PendingFile::placeIntoTarget() {
-    const int e = existing_ == Existing::Keep ? placeWithoutReplacing(temporary_, place_, faultFor(target_))
-                  : std::rename(temporary_.c_str(), place_.c_str()) == 0 ? 0
-                                                                         : lastError();
+    // What came into the place since we began is looked at again: a rename
+    // never goes over a pipe or a device.
+    int e = notAFile(place_);
+    if (e == 0)
+        e = existing_ == Existing::Keep ? placeWithoutReplacing(temporary_, place_, faultFor(target_))
+            : std::rename(temporary_.c_str(), place_.c_str()) == 0 ? 0
+                                                                   : lastError();
     if (e != 0) {
         error_ = e;
         return false;
@@ -472,12 +550,22 @@ bool PendingFile::syncFolder() {
     return true;
 }
 
+// The new file is in place, but its folder could not be synced: the write
+// is done, and what it may not survive is said.
+void PendingFile::sayNotLasting(int error) {
+    warning_ = target_.string() + " WAS WRITTEN, BUT ITS FOLDER COULD NOT BE SYNCED (" + writeFailureReason(error) +
+               "): IT MAY NOT SURVIVE A POWER CUT";
+    if (logOpen()) logLine(warning_);
+}
+
 WriteOutcome PendingFile::commit() {
     if (committed_) return *committed_;
     if (done_) return outcome(error_ != 0 ? error_ : ECANCELED);
-    // A folder that cannot make the rename lasting fails the write, though
-    // the new file is in place: it may not be there after a crash.
-    if (!syncTemporary() || !placeIntoTarget() || !syncFolder()) {
+    if (existing_ == Existing::Keep && error_ == 0) {
+        struct stat st;
+        if (::lstat(place_.c_str(), &st) == 0) error_ = EEXIST;
+    }
+    if (!syncTemporary() || !placeIntoTarget()) {
         const int e = error_;
         abandon();
         committed_ = outcome(e);
@@ -485,6 +573,11 @@ WriteOutcome PendingFile::commit() {
     }
     done_ = true;
     committed_ = outcome(0);
+    if (!syncFolder()) {
+        sayNotLasting(error_);
+        error_ = 0;
+        committed_->warning = warning_;
+    }
     return *committed_;
 }
 
@@ -522,13 +615,25 @@ WriteOutcome commitTogether(const std::vector<PendingFile*>& files) {
         fs::path kept;  // empty: there was no old file
     };
     std::vector<Placed> placed;
-    auto undo = [&placed] {
+    // Every step of the undo is checked: an old file that cannot be put back
+    // stays under its kept name, and the failure says where.
+    std::string notPutBack;
+    auto undo = [&placed, &notPutBack] {
         for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
-            if (it->kept.empty())
-                ::unlink(it->file->place_.c_str());
-            else
-                std::rename(it->kept.c_str(), it->file->place_.c_str());
+            const fs::path& place = it->file->place_;
+            if (it->kept.empty()) {
+                if (::unlink(place.c_str()) != 0 && errno != ENOENT)
+                    notPutBack += "; THE NEW " + place.string() + " COULD NOT BE REMOVED (" +
+                                  writeFailureReason(lastError()) + ")";
+            } else if (std::rename(it->kept.c_str(), place.c_str()) != 0) {
+                notPutBack += "; THE OLD " + place.string() + " IS KEPT AS " + it->kept.string() + " (" +
+                              writeFailureReason(lastError()) + ")";
+            }
         }
+    };
+    const auto failUndone = [&](PendingFile* f, int error) {
+        if (!notPutBack.empty()) f->detail_ += (f->detail_.empty() ? notPutBack.substr(2) : notPutBack);
+        return failAll(f, error);
     };
     for (PendingFile* f : files) {
         fs::path kept;
@@ -539,21 +644,21 @@ WriteOutcome commitTogether(const std::vector<PendingFile*>& files) {
                     // Without a second name the old file could not be put
                     // back after a later failure: nothing is replaced.
                     undo();
-                    return failAll(f, e);
+                    return failUndone(f, e);
                 }
             }
         }
         if (!f->placeIntoTarget()) {
             if (!kept.empty()) ::unlink(kept.c_str());
             undo();
-            return failAll(f, f->error_);
+            return failUndone(f, f->error_);
         }
         placed.push_back({f, kept});
     }
     for (const Placed& p : placed) {
         if (!p.file->syncFolder()) {
             undo();
-            return failAll(p.file, p.file->error_);
+            return failUndone(p.file, p.file->error_);
         }
     }
     for (const Placed& p : placed) {
@@ -561,13 +666,40 @@ WriteOutcome commitTogether(const std::vector<PendingFile*>& files) {
         p.file->done_ = true;
         p.file->committed_ = p.file->outcome(0);
     }
-    return WriteOutcome{true, 0, {}, {}};
+    return WriteOutcome{true, 0, {}, {}, {}};
+}
+
+WriteOutcome checkWritable(const fs::path& target) {
+    WriteOutcome o;
+    const auto fail = [&](int e, std::string detail = {}) {
+        o.error = e;
+        o.reason = writeFailureReason(e);
+        if (!detail.empty()) o.reason += ": " + detail;
+        o.message = "CANNOT WRITE " + target.string() + ": " + o.reason;
+        return o;
+    };
+    if (const int e = injectedError(target); e == EACCES || e == EROFS || e == EPERM) return fail(e);
+    fs::path place;
+    if (const int e = followLinks(target, place); e != 0) return fail(e);
+    if (const int e = notAFile(place); e != 0) return fail(e);
+    struct stat st;
+    if (::stat(place.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return fail(EISDIR);
+    const fs::path folder = folderOf(place);
+    if (::stat(folder.c_str(), &st) != 0) return fail(lastError());
+    if (!S_ISDIR(st.st_mode)) return fail(ENOTDIR);
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        const int e = lastError();
+        return fail(e, e == EACCES || e == EPERM ? folderRefuses(place) : std::string());
+    }
+    o.ok = true;
+    return o;
 }
 
 void setWriteFault(std::optional<WriteFault> f) {
+    readFaultFromEnvironment();
     std::lock_guard lock(faultMutex);
-    faultFromEnvironmentRead = true;
     fault = std::move(f);
+    faultSet = fault.has_value();
 }
 
 }  // namespace kest::core

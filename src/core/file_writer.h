@@ -8,8 +8,13 @@
 // where the link leads (the link stays a link), and a file that is there
 // keeps its mode and, where the system lets us, its owner. It works on
 // disks without hard links (FAT, exFAT, many network shares) as well.
-// Temporaries a crash left beside a target are removed by a later write
-// into that folder once nobody holds them and they are old.
+// Only a plain file is ever replaced: a named pipe, a device or a socket in
+// the target's place (or where its link leads) is refused by name and left
+// as it is. A file with a second hard link is replaced like any other: the
+// other name keeps the old content. Disks that keep no modes (FAT through
+// FUSE) are written as any other. Temporaries a crash left beside a target
+// are removed by a later write into that folder once nobody holds them and
+// they are old.
 //
 // Every writer of the program and of the outside programs goes through here
 // (pages, pictures, printer files, profiles, trajectories, GRIDS.OUT, saved
@@ -38,14 +43,21 @@ enum class Durability {
            // place whole, but not synced (a crash may leave the old one)
 };
 
+// Failures that are no errno: the target's place holds something that is
+// not a plain file.
+inline constexpr int kIsNamedPipe = -1001, kIsDevice = -1002, kIsSocket = -1003;
+
 // The end of a write. `message` is empty on success; otherwise it reads
 // "CANNOT WRITE <file>: <reason>", the reason in the system's words
-// ("NO SPACE LEFT ON THE DISK", "PERMISSION DENIED", ...).
+// ("NO SPACE LEFT ON THE DISK", "PERMISSION DENIED", ...). A write whose new
+// file is in place but whose folder could not be synced succeeds and says
+// so in `warning` (also in the log): a power cut may take the new file.
 struct WriteOutcome {
     bool ok = false;
-    int error = 0;        // errno of the failure, 0 on success
+    int error = 0;        // errno of the failure (or kIsNamedPipe ...), 0 on success
     std::string reason;   // the reason alone
     std::string message;  // the whole sentence
+    std::string warning;  // on success: what was not made lasting
     explicit operator bool() const { return ok; }
 };
 
@@ -89,8 +101,11 @@ class PendingFile {
     bool syncTemporary();
     bool placeIntoTarget();
     bool syncFolder();
+    void sayNotLasting(int error);
 
     std::filesystem::path target_;  // the name the caller gave
+    std::string detail_;            // said after the reason (which folder refuses)
+    std::string warning_;
     std::filesystem::path place_;   // where the content goes: links followed
     std::filesystem::path temporary_;
     Existing existing_;
@@ -104,16 +119,26 @@ class PendingFile {
     std::optional<WriteOutcome> committed_;
 };
 
+// Whether a write to `target` could begin, asked of the system without
+// making a file: its links lead round, its place is no plain file, or its
+// folder is missing or refuses new files. The full disk shows only when
+// the content is written.
+WriteOutcome checkWritable(const std::filesystem::path& target);
+
 // Writes content whole in one call.
 WriteOutcome writeWhole(const std::filesystem::path& target, std::string_view content,
                         Existing existing = Existing::Replace, Durability durability = Durability::Kept);
 
 // Puts files that belong together in place so that a failure leaves neither:
 // each is synced first; when a later rename fails, the earlier ones are
-// undone (a replaced old file is put back, a new one is removed).
+// undone (a replaced old file is put back, a new one is removed). The old
+// files are kept under a name no sweep of temporaries takes
+// ("<name>.XXXXXX.old~"); one that cannot be put back stays there, and the
+// outcome says where.
 WriteOutcome commitTogether(const std::vector<PendingFile*>& files);
 
-// Test seam: makes every write whose target's file name ends in `nameEnding`
+// Test seam (also KEST_WRITE_FAULT in the environment, read once at the
+// first write; the README says so): makes every write whose target's file name ends in `nameEnding`
 // (empty: every write) fail with `error` (ENOSPC, EACCES, EROFS ...) at the
 // point where the system would refuse it. The other errors stand for a disk
 // that refuses one step: renameat2 with RENAME_NOREPLACE (EINVAL where the

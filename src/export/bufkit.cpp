@@ -188,12 +188,10 @@ bool Export::openFile() {
     target_ = core::mapPathExact(full);
     shown_ = full;
     // Whether the folder takes the file is known before the work starts.
-    core::PendingFile probe(target_);
-    if (!probe.good()) {
-        writeFailed(probe.commit().reason);
+    if (const core::WriteOutcome may = core::checkWritable(target_); !may.ok) {
+        writeFailed(may.reason);
         return false;
     }
-    probe.abandon();
     content_.clear();
     write(headerLines());
     return true;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/binio.h"
+#include "core/file_writer.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
@@ -96,12 +97,22 @@ void SAVLVTM(char& result) {
     for (Word l : levels) codes += l.str();
     if (times.empty()) times = "????";
     if (codes.empty()) codes = "????";
-    const bool ok = core::writeFileAtomic(core::mapPathExact("CURRTIM.DSP"), times, core::Durability::Work) &&
-                    core::writeFileAtomic(core::mapPathExact("CURRLEV.DSP"), codes, core::Durability::Work);
-    if (!ok) {
+    // The file that could not be written is named with the system's reason.
+    std::string failed;
+    for (const auto& [name, content] : {std::pair<const char*, const std::string&>{"CURRTIM.DSP", times},
+                                        std::pair<const char*, const std::string&>{"CURRLEV.DSP", codes}}) {
+        const core::WriteOutcome o =
+            core::writeWhole(core::mapPathExact(name), content, core::Existing::Replace, core::Durability::Work);
+        if (!o.ok) {
+            failed = std::string(": ") + name + ": " + o.reason;
+            break;
+        }
+    }
+    if (!failed.empty()) {
         result = '1';
-        core::logLine("SAVLVTM READ/OPEN ERROR");
-        WRTMSG(3, 0, 12, 1, 1, "SAVLVTM READ/OPEN ERROR", 23);
+        const std::string text = "SAVLVTM READ/OPEN ERROR" + failed;
+        core::logLine(text);
+        WRTMSG(3, 0, 12, 1, 1, text, int(text.size()));
     }
 }
 

@@ -29,6 +29,7 @@ bool RecordFile::openOrCreate(const std::filesystem::path& p, size_t recordLengt
     }
     len_ = recordLength;
     size_ = st.st_size > 0 ? uint64_t(st.st_size) : 0;
+    error_ = 0;
     return true;
 }
 
@@ -66,6 +67,7 @@ bool RecordFile::write(int64_t rec, const uint8_t* data, size_t n) {
         return false;
     }
     size_ = std::max<uint64_t>(size_, off + n);
+    error_ = 0;  // the last failure is no longer the file's state
     return true;
 }
 

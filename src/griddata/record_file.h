@@ -30,7 +30,7 @@ class RecordFile {
     // a record beyond the end is reached by filling the gap with zeros.
     bool write(int64_t rec, const uint8_t* data, size_t n);
     bool write(int64_t rec, const std::vector<uint8_t>& data) { return write(rec, data.data(), data.size()); }
-    // The system's error of the last open or write that failed (0: none yet).
+    // The system's error of the last open or write: 0 when it succeeded.
     int lastError() const { return error_; }
 
   private:

@@ -7,6 +7,10 @@
 
 namespace kest {
 
+// The number of the last message the program says: a message file with
+// fewer lines is cut short.
+inline constexpr int kMessageCount = 333;
+
 // Message n blank-padded (or cut) to length characters; 999 closes the file
 // and gives blanks. A missing file or message gives blanks and a clear
 // message on the rows and in the log. Message 0 is the empty message.

@@ -96,16 +96,8 @@ void NAM2FIL(std::string_view name, char mode, std::string& file, int& status) {
         const std::filesystem::path path = core::mapPath(shown);
         // The page goes in place only at the end of its set: whether its
         // folder takes it is known now.
-        int e = 0;
-        if (std::filesystem::is_directory(path, ec)) {
-            e = EISDIR;
-        } else {
-            core::PendingFile probe(path);
-            if (!probe.good()) e = probe.commit().error;
-            probe.abandon();
-        }
-        if (e != 0) {
-            openFailure() = core::writeFailureReason(e);
+        if (const core::WriteOutcome may = core::checkWritable(path); !may.ok) {
+            openFailure() = may.reason;
             return;
         }
         closeOpenPage(p);

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "messages/message_rows.h"
 #include "output/graphics_area.h"
 #include "output/page_recording.h"
 #include "output/state.h"
@@ -46,6 +47,11 @@ int SAVEBMP(std::string_view name, std::filesystem::path* meant, std::string* re
         return 2;
     }
     core::logLine("SAVEBMP: PICTURE WRITTEN: " + file.string());
+    // In place, but its folder could not be made lasting (the log has the
+    // system's reason): the picture is there, and a power cut may take it.
+    if (!outcome.warning.empty())
+        messages::sayNotice(3, " PICTURE " + file.filename().string() +
+                                   " WRITTEN, FOLDER NOT SYNCED: A POWER CUT MAY TAKE IT");
     return 0;
 }
 

@@ -172,8 +172,8 @@ bool folderInsideInstallation(const std::string& written) {
 // uses it, or "" when it can: file names are appended to the line, so without
 // its closing "\" the folder's name runs into theirs ("PRTFIL" + "H500.PNG"
 // is a file of the installation folder; only the grid data folder gets its
-// "\" added on loading), and a folder that is not there holds nothing and
-// takes nothing.
+// "\" added on loading, and that is said), and a folder that is not there
+// holds nothing and takes nothing.
 std::string folderUnusable(const std::string& written, bool closingAdded) {
     namespace fs = std::filesystem;
     if (!closingAdded && written.back() != '\\' && written.back() != '/') return "DOES NOT END IN \\";
@@ -185,6 +185,28 @@ std::string folderUnusable(const std::string& written, bool closingAdded) {
     std::error_code ec;
     const fs::path folder = name[0] == '/' ? fs::path(name) : core::mapPath(name);
     return fs::is_directory(folder, ec) ? "" : "IS NO FOLDER OF THE INSTALLATION";
+}
+
+// A folder line as the folder stands on the disk: a name written in other
+// letters than the folder that is there ("prtfil\" for PRTFIL) is that
+// folder, and the program, which makes the files it writes under the name
+// as written, must use the name as it is. A whole path, and a name that is
+// there as written, stay as they are.
+std::string folderAsItIs(const std::string& written) {
+    namespace fs = std::filesystem;
+    if (written.empty() || written[0] == '/') return written;
+    std::string name = written;
+    while (name.size() > 1 && (name.back() == '\\' || name.back() == '/')) name.pop_back();
+    std::error_code ec;
+    const fs::path exact = core::mapPathExact(name);
+    if (fs::is_directory(exact, ec)) return written;
+    const fs::path found = core::mapPath(name);
+    if (found == exact || !fs::is_directory(found, ec)) return written;
+    const fs::path rel = found.lexically_relative(core::installRoot());
+    if (rel.empty() || *rel.begin() == "..") return written;
+    std::string out;
+    for (const auto& part : rel) out += part.string() + "\\";
+    return out;
 }
 
 // The number lines (17 to 97) as a fresh installation ships them.
@@ -302,7 +324,7 @@ std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vec
             why = need.line > found ? "IS MISSING" : "IS EMPTY";
         else if (need.choices.size() == 0 && !folderInsideInstallation(value))
             why = quotedValue(value) + " LIES OUTSIDE THE INSTALLATION FOLDER";
-        else if (need.choices.size() == 0 && need.line >= 5 && core::upper(value) != need.freshValue &&
+        else if (need.choices.size() == 0 && need.line >= 5 && value != need.freshValue &&
                  !(why = folderUnusable(value, need.line == 5)).empty())
             why = quotedValue(value) + " " + why;
         else if (need.choices.size() > 0 && !isChoice(need, value))
@@ -313,8 +335,29 @@ std::vector<std::string> checkSettingsLines(SettingsStore& store, const std::vec
                                   ? core::trim(settings::settingsFirstWord(lines[size_t(need.line - 1)]))
                                   : value) +
                   " IS NOT ONE OF ITS CHOICES";
-        if (why.empty()) continue;
         const SettingsLineLayout layout = settings::settingsLineLayout(need.line);
+        if (why.empty()) {
+            // A folder in other letters than it has on the disk, and the
+            // picture type read in any case, are taken as the program uses
+            // them.
+            std::string taken = value;
+            if (need.choices.size() == 0)
+                taken = folderAsItIs(value);
+            else if (need.line == 10)
+                taken = core::upper(value);  // the pictures' names end in it
+            // The grid data folder gets its closing "\" on loading: the
+            // folder then named is said, as the other folder lines are.
+            if (need.line == 5 && taken.back() != '\\' && taken.back() != '/')
+                unused.push_back("KESTCFG.DAT LINE 5 (" + std::string(need.what) + ") " + quotedValue(value) +
+                                 " DOES NOT END IN \\: " + taken + "\\ TAKEN INSTEAD");
+            if (taken != value) {
+                core::logLine("PROPERTIESLOAD: KESTCFG.DAT LINE " + std::to_string(need.line) + " (" + need.what +
+                              ") " + quotedValue(value) + " TAKEN AS " + quotedValue(taken));
+                text = core::fmtA(taken, std::max<int>(int(taken.size()), need.line == 7 ? layout.writeWidth
+                                                                                          : layout.width));
+            }
+            continue;
+        }
         text = core::fmtA(need.freshValue, need.line == 7 ? layout.writeWidth : layout.width);
         unused.push_back("KESTCFG.DAT LINE " + std::to_string(need.line) + " (" + need.what + ") " + why + ": " +
                          need.freshValue + " TAKEN INSTEAD");

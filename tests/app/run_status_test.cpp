@@ -503,8 +503,8 @@ TEST_F(RunStatus, AnInstallationThatCannotBeUsedSaysWhy) {
     EXPECT_TRUE(said("KESTOVARN: THE INSTALLATION FOLDER " + scratchDir().string() +
                      " HAS NO DATA FOLDER: ITS MESSAGES, MAPS AND TABLES CANNOT BE READ\n"))
         << terminal;
-    EXPECT_FALSE(logHas("CTOUR PLOT")) << log;
-    EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 1 - GOODBYE");
+    // Said before anything is left in the folder: no log.
+    EXPECT_FALSE(fs::exists(scratchDir() / "KESTOVARN.LOG"));
     fs::rename(scratchDir() / "DATA.AWAY", scratchDir() / "DATA");
 
     // No message file in DATA: every numbered message would be a row of

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -509,10 +510,15 @@ TEST(FileWriter, LongNamesSecondCommitsAndTheFolderSync) {
     EXPECT_EQ(h.commit().error, ENOSPC);
     EXPECT_EQ(h.commit().error, ENOSPC);
 
+    // The folder that cannot be synced after the rename: the new file is in
+    // place, and the outcome says it may not survive a power cut.
     core::setWriteFault(core::WriteFault{0, "", 0, 0, EIO});
     const auto kept = core::writeWhole(dir / "PAGE.SVG", "page");
-    EXPECT_EQ(kept.error, EIO);
-    EXPECT_EQ(kept.message, "CANNOT WRITE " + (dir / "PAGE.SVG").string() + ": INPUT/OUTPUT ERROR");
+    EXPECT_TRUE(kept.ok);
+    EXPECT_EQ(slurp(dir / "PAGE.SVG"), "page");
+    EXPECT_EQ(kept.warning, (dir / "PAGE.SVG").string() +
+                                " WAS WRITTEN, BUT ITS FOLDER COULD NOT BE SYNCED (INPUT/OUTPUT ERROR): IT MAY NOT "
+                                "SURVIVE A POWER CUT");
     EXPECT_TRUE(
         core::writeWhole(dir / "CURRLEV.DSP", "500", core::Existing::Replace, core::Durability::Work).ok);
     core::setWriteFault(core::WriteFault{0, "", 0, 0, EIO});
@@ -522,6 +528,43 @@ TEST(FileWriter, LongNamesSecondCommitsAndTheFolderSync) {
     EXPECT_EQ(core::commitTogether({&a, &b}).error, EIO);
     EXPECT_FALSE(std::filesystem::exists(dir / "A.DAT"));
     EXPECT_FALSE(std::filesystem::exists(dir / "B.DAT"));
+}
+
+// A FAT disk mounted through FUSE refuses chmod, chown and link() with
+// ENOSYS or EPERM: a file is replaced there again and again, keeps what
+// the disk can keep, a file that must not be replaced says it exists, and
+// files written together go in place together. Skipped, and said, where
+// the machine has no FUSE or no fusefat.
+TEST(FileWriter, ADiskThatKeepsNoModesTakesFilesAsAnyOther) {
+    FaultCleared cleared;
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "no /dev/fuse here: no FUSE FAT disk is tried";
+    if (std::system("command -v fusefat >/dev/null 2>&1 && command -v mkfs.vfat >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "fusefat or mkfs.vfat is not installed (scripts/setup.sh installs them)";
+    const auto dir = freshFolder("fw_fat");
+    const auto image = test::scratchDir() / "fw_fat.img";
+    if (std::system(("truncate -s 8M '" + image.string() + "' && mkfs.vfat '" + image.string() +
+                     "' >/dev/null 2>&1 && fusefat -o rw+ '" + image.string() + "' '" + dir.string() +
+                     "' >/dev/null 2>&1")
+                        .c_str()) != 0)
+        GTEST_SKIP() << "a FAT image could not be mounted through fusefat here";
+    struct Unmount {
+        std::filesystem::path p;
+        ~Unmount() { std::system(("fusermount -u '" + p.string() + "' >/dev/null 2>&1").c_str()); }
+    } unmount{dir};
+    for (const char* content : {"first", "second", "third"}) {
+        const auto o = core::writeWhole(dir / "H500.PNG", content);
+        EXPECT_TRUE(o.ok) << o.message;
+        EXPECT_EQ(slurp(dir / "H500.PNG"), content);
+    }
+    const auto kept = core::writeWhole(dir / "H500.PNG", "not this", core::Existing::Keep);
+    EXPECT_EQ(kept.reason, "THE FILE EXISTS ALREADY");
+    EXPECT_EQ(slurp(dir / "H500.PNG"), "third");
+    core::PendingFile a(dir / "H500.PNG"), b(dir / "MAP.IDX");
+    a.write("fourth");
+    b.write("index");
+    EXPECT_TRUE(core::commitTogether({&a, &b}).ok);
+    EXPECT_EQ(slurp(dir / "H500.PNG") + slurp(dir / "MAP.IDX"), "fourthindex");
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"H500.PNG", "MAP.IDX"}));
 }
 
 // Temporaries a crash left: the first write into their folder removes those

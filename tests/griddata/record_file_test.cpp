@@ -1,6 +1,12 @@
 #include "griddata/record_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -11,6 +17,40 @@ namespace kest {
 namespace {
 
 std::string text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// A record file on a small disk that fills up and is freed again: the
+// error of the write that failed is its state only until a write succeeds,
+// so that a later failure of another cache file is not blamed on this one.
+TEST(RecordFile, AnErrorIsClearedByTheNextWriteThatSucceeds) {
+    namespace fs = std::filesystem;
+    const fs::path disk = test::scratchDir() / "SMALL";
+    fs::create_directories(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no file system can be mounted here (" << std::strerror(errno) << ")";
+    struct Unmount {
+        fs::path p;
+        ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    RecordFile f;
+    ASSERT_TRUE(f.openOrCreate(disk / "GRIDRCTY.DAT", 512));
+    {
+        std::ofstream filler(disk / "FILLER", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+        }
+    }
+    const std::vector<uint8_t> record(512, 7);
+    EXPECT_FALSE(f.write(200, record));
+    EXPECT_EQ(f.lastError(), ENOSPC);
+    fs::remove(disk / "FILLER");
+    ASSERT_TRUE(f.write(1, record));
+    EXPECT_EQ(f.lastError(), 0);
+    // Opened afresh, too.
+    EXPECT_FALSE(f.write(100000, record));
+    EXPECT_NE(f.lastError(), 0);
+    ASSERT_TRUE(f.openOrCreate(disk / "GRIDRCTY.DAT", 512));
+    EXPECT_EQ(f.lastError(), 0);
+}
 
 TEST(RecordFile, RecordsWrittenAnywhereReadBackWithGapsOfZeros) {
     const auto p = test::scratchDir() / "R.DAT";

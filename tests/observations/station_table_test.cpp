@@ -41,15 +41,22 @@ TEST(ShippedStationTable, IsAsciiOf66ColumnsWithTheRadiosondeNumbers) {
         if (l.compare(0, 4, "KOUN") == 0) koun = l;
     }
     EXPECT_EQ(koun, "KOUN 35.22 -97.45  345  72357 NORMAN / MAX WESTHEIMER        OK US");
-    // Sorted by identifier, and the priority list is exactly the numbered lines.
+    // Sorted by identifier, and the priority list is exactly the numbered
+    // lines, each as the table writes it: the priority pass of STWX knows a
+    // station by its identifier and its exact position, so a line of the
+    // list that kept an older position (VHHH at 22.33 114.18 beside the
+    // table's airport at 22.31 113.92) loses its priority without a word.
     EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
         return a.substr(0, 4) < b.substr(0, 4);
     }));
-    std::vector<std::string> prime;
+    std::vector<std::string> prime, numbered;
     ASSERT_TRUE(core::readLines(sourceDir() / "data/DATA/STNID-PRIME.DAT", prime));
-    size_t numbered = 0;
-    for (const std::string& l : lines) numbered += core::columns(l, 25, 29) != "     ";
-    EXPECT_EQ(prime.size(), numbered);
+    for (const std::string& l : lines)
+        if (core::columns(l, 25, 29) != "     ") numbered.push_back(l);
+    ASSERT_GT(numbered.size(), 300u);
+    EXPECT_EQ(prime.size(), numbered.size());
+    for (size_t k = 0; k < std::min(prime.size(), numbered.size()); ++k)
+        EXPECT_EQ(prime[k], numbered[k]) << "line " << k + 1 << " of STNID-PRIME.DAT";
 }
 
 TEST(ShippedStationTable, AnswersTheLookupsOfTheIssue) {

@@ -592,7 +592,10 @@ TEST_F(BrellokRun, ConvertsTheBundledReportsAndNamesEveryBadOne) {
     EXPECT_TRUE(logHas("71 SURFACE REPORTS IN METAR_2005121512.TXT: 67 WRITTEN, 4 PASSED OVER (1 NOT DECODED, "
                        "1 STATION NOT IN DATA\\STNID.DAT, 2 NOT OF THE HOUR)"))
         << log;
-    EXPECT_TRUE(logHas("27 UPPER-AIR STATIONS DECODED FROM TEMP_2005121512.TXT, 1 REPORTS NOT")) << log;
+    // 27 parts A and 26 parts B written; the one part C named, not used.
+    EXPECT_TRUE(logHas("54 UPPER-AIR REPORTS IN TEMP_2005121512.TXT: 53 WRITTEN FOR 27 STATIONS, 1 PASSED OVER "
+                       "(1 PARTS NOT USED)"))
+        << log;
     for (const char* field : {"TEMP SFC", "TEMP 850", "HGHT 850", "HGHT 500"})
         EXPECT_TRUE(logHas(std::string(field) + " ANALYSED")) << field;
 
@@ -811,7 +814,8 @@ TEST_F(BrellokProgram, FramedBulletinsLoseNoReport) {
     EXPECT_TRUE(logHas("METAR_2025011500.TXT: BULLETIN AT LINE 16: HEADING \"SAUS7 KWBC\" CANNOT BE READ")) << log;
     EXPECT_TRUE(logHas("8 SURFACE REPORTS IN METAR_2025011500.TXT: 8 WRITTEN, 0 PASSED OVER; 3 BULLETIN HEADINGS READ"))
         << log;
-    EXPECT_TRUE(logHas("2 UPPER-AIR STATIONS DECODED FROM TEMP_2025011500.TXT, 0 REPORTS NOT; 2 BULLETIN HEADINGS READ"))
+    EXPECT_TRUE(logHas("4 UPPER-AIR REPORTS IN TEMP_2025011500.TXT: 4 WRITTEN FOR 2 STATIONS, 0 PASSED OVER; "
+                       "2 BULLETIN HEADINGS READ"))
         << log;
     const auto st = surface("JAN1525S00.DAT");
     int t = 0;
@@ -900,7 +904,9 @@ TEST_F(BrellokProgram, AReportCutOffByTheEndOfItsFileIsNamed) {
     EXPECT_TRUE(logHas("KAMA: NOT DECODED, CUT OFF BY THE END OF THE FILE (NO \"=\"): KAMA 150000Z")) << log;
     EXPECT_TRUE(logHas("4 SURFACE REPORTS IN METAR_2025011500.TXT: 3 WRITTEN, 1 PASSED OVER (1 NOT DECODED)")) << log;
     EXPECT_TRUE(logHas("72357: NOT DECODED, CUT OFF BY THE END OF THE FILE (NO \"=\"): TTAA 65001 72357")) << log;
-    EXPECT_TRUE(logHas("1 UPPER-AIR STATIONS DECODED FROM TEMP_2025011500.TXT, 1 REPORTS NOT")) << log;
+    EXPECT_TRUE(logHas("2 UPPER-AIR REPORTS IN TEMP_2025011500.TXT: 1 WRITTEN FOR 1 STATIONS, 1 PASSED OVER "
+                       "(1 NOT DECODED)"))
+        << log;
     EXPECT_EQ(surface("JAN1525S00.DAT").count("KAMA"), 0u);
 }
 
@@ -1073,7 +1079,7 @@ TEST_F(BrellokProgram, TeleprinterFramingLosesNoReport) {
         EXPECT_TRUE(logHas("3 SURFACE REPORTS IN METAR_2025011500.TXT: 3 WRITTEN, 0 PASSED OVER; "
                            "2 BULLETIN HEADINGS READ"))
             << c.framing << "\n" << log;
-        EXPECT_TRUE(logHas("2 UPPER-AIR STATIONS DECODED FROM TEMP_2025011500.TXT, 0 REPORTS NOT; "
+        EXPECT_TRUE(logHas("2 UPPER-AIR REPORTS IN TEMP_2025011500.TXT: 2 WRITTEN FOR 2 STATIONS, 0 PASSED OVER; "
                            "2 BULLETIN HEADINGS READ"))
             << c.framing << "\n" << log;
         const auto st = surface("JAN1525S00.DAT");
@@ -1491,8 +1497,9 @@ TEST_F(BrellokProgram, EachUpperAirPartBeginsAtItsOwnLine) {
         fs::remove(scratchDir() / "DEC1505S12.QAV");
         writeText("OBS/RAW/Upper/TEMP_2005121512.TXT", c.text);
         ASSERT_EQ(run({"D15", "U12", "N211"}), 0) << c.what << "\n" << log;
-        EXPECT_TRUE(logHas("3 UPPER-AIR STATIONS DECODED FROM TEMP_2005121512.TXT, 0 REPORTS NOT")) << c.what << "\n"
-                                                                                                   << log;
+        EXPECT_TRUE(logHas("5 UPPER-AIR REPORTS IN TEMP_2005121512.TXT: 5 WRITTEN FOR 3 STATIONS, 0 PASSED OVER"))
+            << c.what << "\n"
+            << log;
         const auto counts = ttbbCounts(scratchDir() / "OBS" / "DEC1505S12.DAT");
         EXPECT_EQ(counts.count("72357") ? counts.at("72357") : -1, 11) << c.what << "\n" << log;
         EXPECT_EQ(counts.count("72249") ? counts.at("72249") : -1, 11) << c.what << "\n" << log;
@@ -1538,8 +1545,11 @@ TEST_F(BrellokProgram, AStationIsPlacedAsTheProgramPlacesIt) {
 // AWC places it: one report of each station, converted by BRELLOK, is
 // written within 20 km of AWC's position, and at AWC's elevation within
 // 100 m where the table gives one (docs/station_table_mends.txt names the
-// lines mended to AWC's positions: PAOR at 141.93 W, not E; KFHU at 31.58
-// N, not 47.63; Kunming at 1,885 m, not 0).
+// lines mended: PAOR at 141.93 W, not E; KFHU at 31.58 N, not 47.63). Three
+// airports moved after the caches were made, and the table follows them:
+// Medan's WIMM to Kualanamu (2013), Kunming's ZPPP to Changshui (2012, at
+// 2,100 m), Qingdao's ZSQD to Jiaodong (2021); each lies 20 to 35 km from
+// where the caches place it.
 TEST_F(BrellokProgram, TheStationTableAgreesWithAwcsPositions) {
     struct Placed {
         float lat = 0, lon = 0, elevation = M;
@@ -1567,14 +1577,52 @@ TEST_F(BrellokProgram, TheStationTableAgreesWithAwcsPositions) {
     ASSERT_EQ(run({"D26", "S21", "N211"}), 0) << log.substr(0, 2000);
     const auto written = surface("SEP2614S21.DAT");
     EXPECT_GT(written.size(), 4500u) << log.substr(log.size() - 500);
+    const std::set<std::string> moved = {"WIMM", "ZPPP", "ZSQD"};
+    for (const auto& id : moved) {
+        ASSERT_TRUE(written.count(id)) << id;
+        const auto& v = written.at(id);
+        const Placed& a = awc.at(id);
+        const double d = maps::greatCircleKm(v[0], v[1], a.lat, a.lon);
+        EXPECT_GT(d, 20.0) << id;
+        EXPECT_LT(d, 35.0) << id;
+    }
     for (const auto& [id, v] : written) {
         ASSERT_TRUE(awc.count(id)) << id;
+        if (moved.count(id)) continue;
         const Placed& a = awc.at(id);
         EXPECT_LE(maps::greatCircleKm(v[0], v[1], a.lat, a.lon), 20.0)
             << id << " AT " << v[0] << " " << v[1] << ", AWC " << a.lat << " " << a.lon;
         if (!missing(v[2]) && !missing(a.elevation)) {
-            EXPECT_LE(std::abs(v[2] - a.elevation), 100.0f) << id << " ELEVATION " << v[2] << ", AWC " << a.elevation;
+            EXPECT_LE(std::abs(v[2] - a.elevation), 100.0f)
+                << id << " ELEVATION " << v[2] << ", AWC " << a.elevation;
         }
+    }
+}
+
+// Identifiers given to other places since the table's sources were made
+// stand where AWC places their reports today: KGVW, an offshore platform in
+// the Gulf of Mexico (its 13 degrees once went into the Missouri analysis
+// from Grandview), EGSY at St Athan (not Sheffield), HETR, SPNC, OIHR. The
+// positions are AWC's; each report is written within 2 km of them.
+TEST_F(BrellokProgram, StationsStandWhereAwcPlacesTheirReportsToday) {
+    const std::tuple<const char*, float, float> awc[] = {{"KGVW", 29.13f, -94.55f},
+                                                         {"EGSY", 51.41f, -3.43f},
+                                                         {"HETR", 28.21f, 33.65f},
+                                                         {"SPNC", -9.88f, -76.21f},
+                                                         {"OIHR", 34.14f, 49.85f}};
+    writeText("OBS/RAW/Surface/METAR_2025112722.TXT",
+              "KGVW 272215Z AUTO 05007KT 10SM OVC018 13/11 A3016\n"
+              "EGSY 272150Z 24012KT 9999 BKN020 11/08 Q1009\n"
+              "HETR 272200Z 33010KT CAVOK 24/12 Q1014\n"
+              "SPNC 272200Z 36004KT 9999 SCT030 24/16 Q1022\n"
+              "OIHR 272200Z 29006KT CAVOK 08/M03 Q1021\n");
+    ASSERT_EQ(run({"D27", "S22", "N211"}), 0) << log;
+    const auto st = surface("NOV2725S22.DAT");
+    for (const auto& [id, lat, lon] : awc) {
+        ASSERT_TRUE(st.count(id)) << id << "\n" << log;
+        const auto& v = st.at(id);
+        EXPECT_LE(maps::greatCircleKm(v[0], v[1], lat, lon), 2.0)
+            << id << " AT " << v[0] << " " << v[1] << ", AWC " << lat << " " << lon;
     }
 }
 
@@ -1836,10 +1884,21 @@ TEST_F(BrellokProgram, NotMeasuredAndGarbledGroupsAreReadForWhatTheyAre) {
         << log;
 }
 
+// Text as UTF-16, little- or big-endian, with or without its byte-order mark.
+std::string utf16Text(std::string_view text, bool mark, bool bigEndian) {
+    std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (char c : text) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+}
+
+constexpr const char* kUtf16Reports =
+    "METAR KOKC 262053Z 29010KT 10SM CLR 21/10 A2980\r\n"
+    "METAR KTUL 262053Z 18008KT 10SM FEW250 24/12 A2985\r\n";
+
 // A raw report file that cannot be read is named with the reason, and
 // nothing waits: a named pipe in its place (which would wait for a writer
 // for ever), a folder, a link to a file that does not exist; and a
-// Surface folder that is none.
+// Surface folder that is none; a file that is not ASCII text.
 TEST_F(BrellokProgram, AReportFileThatCannotBeReadIsNamedWithTheReason) {
     const fs::path raw = scratchDir() / "OBS/RAW/Surface", file = raw / "METAR_2014092621.TXT";
     struct Case {
@@ -1856,6 +1915,21 @@ TEST_F(BrellokProgram, AReportFileThatCannotBeReadIsNamedWithTheReason) {
          "METAR_2014092621.TXT CANNOT BE READ: A LINK TO A FILE THAT DOES NOT EXIST: NO SURFACE REPORTS"},
         {"a Surface folder that is a file", [&] { writeText("OBS/RAW/Surface", "not a folder"); },
          "CANNOT BE READ: A PART OF THE PATH IS NOT A FOLDER"},
+        // UTF-16 text would be read as reports of letters parted by NULs
+        // ("M E T A R"): with its byte-order mark, little-endian, and
+        // without it, big-endian; and a file a tenth of whose bytes are NULs.
+        {"UTF-16 text with its mark",
+         [&] { writeText("OBS/RAW/Surface/METAR_2014092621.TXT", utf16Text(kUtf16Reports, true, false)); },
+         "METAR_2014092621.TXT CANNOT BE READ: IT IS UTF-16 TEXT, NOT ASCII TEXT: NO SURFACE REPORTS"},
+        {"UTF-16 text without a mark",
+         [&] { writeText("OBS/RAW/Surface/METAR_2014092621.TXT", utf16Text(kUtf16Reports, false, true)); },
+         "METAR_2014092621.TXT CANNOT BE READ: IT IS UTF-16 TEXT, NOT ASCII TEXT: NO SURFACE REPORTS"},
+        {"NULs",
+         [&] {
+             writeText("OBS/RAW/Surface/METAR_2014092621.TXT",
+                       std::string(kUtf16Reports) + std::string(200, '\0'));
+         },
+         "METAR_2014092621.TXT CANNOT BE READ: IT IS NOT ASCII TEXT: NO SURFACE REPORTS"},
     };
     for (const auto& c : cases) {
         fs::remove_all(raw);
@@ -1915,6 +1989,94 @@ TEST_F(BrellokProgram, SlashGroupsStandForGroupsNotMeasured) {
     }
     EXPECT_FALSE(logHas("SECOND TEMPERATURE GROUP")) << log;
     EXPECT_TRUE(logHas("8 SURFACE REPORTS IN METAR_2010011712.TXT: 8 WRITTEN, 0 PASSED OVER")) << log;
+}
+
+// A wind whose speed was measured but not its direction ("///05KT", real
+// reports of Guanare, Capo Mele and Timimoun) keeps its speed, in metres a
+// second (1 kt = 0.514444 m/s), with the direction missing; a wind group of
+// slashes only ("/////", CYAH) still gives neither; a calm one of unknown
+// direction ("///00KT") is calm.
+TEST_F(BrellokProgram, AWindOfUnknownDirectionKeepsItsSpeed) {
+    struct Case {
+        const char* report;
+        float speed;
+    };
+    const Case cases[] = {
+        {"SVGU 270703Z AUTO ///01KT 28/22 A2990", 0.514444f},
+        {"LIMU 270655Z ///05KT 8000 FEW020 12/08 Q1020", 2.57222f},
+        {"DAUT 270700Z ///05KT CAVOK 20/05 Q1015", 2.57222f},
+        {"OIHR 270700Z ///00KT CAVOK 08/M03 Q1021", 0.0f},
+        {"CYAH 270700Z AUTO ///// 9SM CLR M33/M39 A3019", M},
+    };
+    std::string text;
+    for (const auto& c : cases) text += std::string(c.report) + "\n";
+    writeText("OBS/RAW/Surface/METAR_2025112707.TXT", text);
+    ASSERT_EQ(run({"D27", "S07", "N211"}), 0) << log;
+    const auto st = surface("NOV2725S07.DAT");
+    for (const auto& c : cases) {
+        const std::string id = std::string(c.report).substr(0, 4);
+        ASSERT_TRUE(st.count(id)) << id << "\n" << log;
+        expectValue(c.speed, st.at(id)[9], id + " wind speed");
+        expectValue(M, st.at(id)[8], id + " wind direction");
+    }
+    EXPECT_FALSE(logHas("NOT DECODED")) << log;
+    EXPECT_TRUE(logHas("5 SURFACE REPORTS IN METAR_2025112707.TXT: 5 WRITTEN, 0 PASSED OVER")) << log;
+}
+
+// "MGTU 272200Z32004KT CAVOK 33/23" (AWC's cache): the day-time group run
+// into the wind is read as the two groups, and the log says so: 320
+// degrees, 4 kt (2.058 m/s), 33/23, CAVOK (10 km, no cloud). Run into
+// another group ("272200ZCAVOK") it is read the same way.
+TEST_F(BrellokProgram, ADayTimeGroupRunIntoTheWindIsReadAsBoth) {
+    addStations({{"MGTU", 14.28f, -91.37f}, {"MGXX", 15.00f, -90.00f}});
+    writeText("OBS/RAW/Surface/METAR_2025112722.TXT",
+              "MGTU 272200Z32004KT CAVOK 33/23\nMGXX 272200ZCAVOK 30/20 Q1010\n" +
+                  metar("MGGT", "272200Z", 25) + "\n");
+    ASSERT_EQ(run({"D27", "S22", "N211"}), 0) << log;
+    const auto st = surface("NOV2725S22.DAT");
+    ASSERT_TRUE(st.count("MGTU")) << log;
+    const auto& v = st.at("MGTU");
+    expectValue(33, v[3], "temperature");
+    expectValue(23, v[4], "dew point");
+    expectValue(10, v[5], "visibility");
+    expectValue(320, v[8], "wind direction");
+    expectValue(4 * kt, v[9], "wind speed");
+    expectValue(0, v[12], "sky cover");
+    ASSERT_TRUE(st.count("MGXX")) << log;
+    expectValue(30, st.at("MGXX")[3], "MGXX temperature");
+    expectValue(10, st.at("MGXX")[5], "MGXX visibility");
+    EXPECT_TRUE(
+        logHas("MGTU: DAY AND TIME GROUP RUN INTO THE NEXT GROUP: 272200Z32004KT READ AS 272200Z 32004KT"))
+        << log;
+    EXPECT_FALSE(logHas("NO DAY AND TIME GROUP")) << log;
+}
+
+// Every upper-air report read is counted as the surface ones are: in =
+// written + passed over, with the reasons. Of seven reports for 15 December
+// 12 UTC: Norman's parts A and B are written, its part A again replaces the
+// first, part C and a PILOT part B (PPBB, winds by height) are named as
+// parts not used, a part A of 00 UTC is not of the hour, and one of a
+// station the table does not hold is named.
+TEST_F(BrellokProgram, TheUpperAirCountsAddUpAsTheSurfaceOnesDo) {
+    const std::string ttaa =
+        "TTAA 65121 72357 99968 11409 28510 00077 ///// ///// 92729 11830 26534 85428 06656 25048";
+    const std::string ttbb = "TTBB 6512/ 72357 00968 11409 11928 13045 22800 04057 33640 10959";
+    const std::string ppbb = "PPBB 65120 72357 90012 28510 27014 26534 90346 25048 24562 24062";
+    const std::string ttcc = "TTCC 65120 72357 70880 558// 27545";
+    const std::string early = "TTAA 65001 72249 99988 14816 26509 00093 ///// ///// 92750 14230 25033";
+    const std::string unknown = "TTAA 65121 00001 99988 14816 26509 00093 ///// ///// 92750 14230 25033";
+    writeText("OBS/RAW/Upper/TEMP_2005121512.TXT", ttaa + "=\n" + ttbb + "=\n" + ppbb + "=\n" + ttcc + "=\n" +
+                                                       early + "=\n" + unknown + "=\n" + ttaa + "=\n");
+    run({"D15", "U12", "N211"});
+    EXPECT_TRUE(
+        logHas("7 UPPER-AIR REPORTS IN TEMP_2005121512.TXT: 2 WRITTEN FOR 1 STATIONS, 5 PASSED OVER "
+               "(2 PARTS NOT USED, 1 STATION NOT IN DATA\\STNID.DAT, 1 NOT OF THE HOUR, "
+               "1 REPLACED BY A LATER REPORT OF ITS PART)"))
+        << log;
+    EXPECT_TRUE(logHas("72357: NOT DECODED, PART B OF A PILOT REPORT (PPBB, WINDS ALOFT) IS NOT USED"))
+        << log;
+    EXPECT_TRUE(logHas("72357: PART A REPLACED BY A LATER REPORT OF IT")) << log;
+    EXPECT_FALSE(logHas("NOT A TEMP REPORT")) << log;
 }
 
 // One report a line without "=" (AWC's cache of 2 May 2020 and of 26
