@@ -1,6 +1,7 @@
 #include "app/animation.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -205,7 +206,8 @@ struct ControlShown {
 };
 
 // Plays the frames until stopped; the frame on the screen then.
-int play(int frames) {
+// onFrame is told each frame as it comes on the screen.
+int play(int frames, const std::function<void(int frame)>& onFrame) {
     core::logLine("ANIMATION: EXECUTE THE ANIMATION LOOP");
     for (int id = kAnimationStop; id <= kAnimationFaster; ++id) WMenuSetState(id, kMenuEnabled, 1);
     AnimationPlayer player(frames);
@@ -215,6 +217,7 @@ int play(int frames) {
     int delay = player.delay();
     while (player.state() != AnimationPlayer::State::Stopped) {
         showFrame(player.frame());
+        onFrame(player.frame());
         switch (player.state()) {
             case AnimationPlayer::State::Playing:
                 player.press(nextPress(player.delay() / 1000.0));
@@ -319,9 +322,16 @@ class Builder {
         }
         // The frame left on the screen is the chart of the hour in use: the
         // status bar and the next chart go on from its hour.
-        const int shown = play(stored_);
-        if (kind_ < 3 && shown >= 1 && size_t(shown) <= frameHours_.size())
-            hour = frameHours_[size_t(shown - 1)];
+        // The status bar follows the frames: each names its level and hour.
+        auto& level = griddataState().fieldSelection.CurrentLevelCode;
+        auto frameShown = [&](int frame) {
+            if (kind_ >= 3 || frame < 1 || size_t(frame) > frameHours_.size()) return;
+            hour = frameHours_[size_t(frame - 1)];
+            level = frameLevels_[size_t(frame - 1)];
+            WTSPECLN();
+        };
+        const int shown = play(stored_, frameShown);
+        frameShown(shown);
         return sayFailedFrame();
     }
 
@@ -403,6 +413,7 @@ class Builder {
                 }
                 ++stored_;
                 frameHours_.push_back(passHour);
+                frameLevels_.push_back(fs.CurrentLevelCode);
             } else if (p != Pass::NoFrame) {
                 --frame;
             }
@@ -541,6 +552,7 @@ class Builder {
     int stored_ = 0;
     std::set<std::string> written_;  // the frame files this animation wrote
     std::vector<int16_t> frameHours_;  // the hour of each stored frame
+    std::vector<Word> frameLevels_;    // and the level it was drawn at
     int firstFailure_ = 0;             // the status of the first line that failed
     int firstFailedFrame_ = 0;         // the frame it was to draw
     std::string firstFailureReason_;   // its words and what it said

@@ -129,6 +129,24 @@ bool readHour(const std::string& item, int& hour) {
     return true;
 }
 
+// Whether the file holds the level: one of its listed levels; in a file of
+// hybrid levels one of the pressure levels they are stepped through; or a
+// height, isentropic, sigma or hybrid level, which is built from the file's
+// levels rather than read.
+bool levelInFile(Word level, const std::vector<std::string>& items) {
+    for (const auto& item : items)
+        if (Word(levelCodeText(item)) == level) return true;
+    if (griddataState().fieldInventory.HybridLevelFlag) {
+        const auto& preset = griddata::presetPressureLevels();
+        if (std::find(preset.begin(), preset.end(), level) != preset.end()) return true;
+    }
+    const char first = level.at(0);
+    const std::string number = level.str().substr(1);
+    return (first == 'H' || first == 'I' || first == 'S' || first == 'Y') &&
+           number.find_first_not_of(" 0123456789") == std::string::npos &&
+           number.find_first_of("0123456789") != std::string::npos;
+}
+
 struct DialogTrace {
     explicit DialogTrace(const char* name) : name_(name) { core::traceStart(name_); }
     ~DialogTrace() { core::traceEnd(name_); }
@@ -241,11 +259,45 @@ void MENUSPECSVERTICALENTRY(int& status) {
             d->putText(kLayerBottom, levelCodeText(fs.LayerLevels[0].str()));
             d->putText(kLayerTop, levelCodeText(fs.LayerLevels[1].str()));
             d->putList(kLevelList, items, -1);
-            if (confirmed(*d, kLevelOk, kLevelCancel)) {
-                fs.CurrentLevelCode = Word(levelCodeText(d->getText(kLevelField)));
-                fs.LayerLevels = {Word(levelCodeText(d->getText(kLayerBottom))),
-                                  Word(levelCodeText(d->getText(kLayerTop)))};
+            // A level the file does not hold is refused as an hour is: the
+            // dialog stays up and the rows say which levels the file has. A
+            // layer level is looked at only where it was changed.
+            const Word shownBottom(levelCodeText(fs.LayerLevels[0].str()));
+            const Word shownTop(levelCodeText(fs.LayerLevels[1].str()));
+            std::string levelText;
+            for (const auto& item : items) levelText += (levelText.empty() ? "" : " ") + core::trim(item);
+            bool refused = false;
+            while (confirmed(*d, kLevelOk, kLevelCancel)) {
+                const Word level(levelCodeText(d->getText(kLevelField)));
+                const Word bottom(levelCodeText(d->getText(kLayerBottom)));
+                const Word top(levelCodeText(d->getText(kLayerTop)));
+                Word lacking;
+                if (!levelInFile(level, items))
+                    lacking = level;
+                else if (bottom != shownBottom && !bottom.isBlank() && !levelInFile(bottom, items))
+                    lacking = bottom;
+                else if (top != shownTop && !top.isBlank() && !levelInFile(top, items))
+                    lacking = top;
+                if (!lacking.isBlank() || level.isBlank()) {
+                    const std::string text =
+                        (level.isBlank() ? std::string(" NO LEVEL GIVEN")
+                                         : " LEVEL " + core::trim(lacking.str()) + " IS NOT IN THE FILE") +
+                        ": ITS LEVELS ARE " + levelText;
+                    core::logLine("MSVE:" + text);
+                    messages::clearMessageArea();
+                    WTQAVLN(1, text);
+                    MainLoop::showOnWindow();  // in view while the dialog stays up
+                    refused = true;
+                    continue;
+                }
+                if (refused) {
+                    messages::clearMessageArea();
+                    MainLoop::showOnWindow();
+                }
+                fs.CurrentLevelCode = level;
+                fs.LayerLevels = {bottom, top};
                 status = 0;
+                break;
             }
             d->close();
         }

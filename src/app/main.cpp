@@ -35,6 +35,49 @@ const char* const kUsage =
     "An unattended run ends with status 0 when it did all it was asked; the reasons of a failure\n"
     "are in KESTOVARN.LOG there and on standard error. The README lists the exit statuses.\n";
 
+// Whether the argument reads as a grid file's name ("SAMPLE.QAV", any case).
+bool gridFileName(const std::string& a) {
+    if (a.size() < 5 || a.find(' ') != std::string::npos) return false;
+    std::string end = a.substr(a.size() - 4);
+    for (char& c : end) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return end == ".QAV";
+}
+
+// Whether the argument calls a macro ("S500.", "S500:").
+bool macroCall(const std::string& a) {
+    return a.size() >= 2 && (a.back() == '.' || a.back() == ':') && a.find_first_of(" /") == std::string::npos;
+}
+
+// A command line the program does not read as given, said with what it
+// wants; empty when it reads it. Nothing runs for a refused one.
+std::string commandLineRefusal(const std::vector<std::string>& args) {
+    bool opens = false;
+    std::vector<std::string> rest;  // the arguments of an unattended run
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--open") {
+            if (i + 1 == args.size() || args[i + 1].empty() || args[i + 1][0] == '-')
+                return "--open NEEDS THE GRID FILE TO OPEN AFTER IT (kestovarn --open SAMPLE.QAV)";
+            opens = true;
+            ++i;
+            continue;
+        }
+        if (args[i].size() > 1 && args[i][0] == '-') continue;  // an option, refused below when unknown
+        rest.push_back(args[i]);
+    }
+    if (rest.empty()) return {};
+    if (opens)
+        return "--open OPENS GRID FILES FOR THE WINDOW AND " + rest.front() +
+               " IS NOT RUN: AN UNATTENDED RUN NAMES ITS GRID FILES BEFORE ITS LINE (kestovarn SAMPLE.QAV S500.)";
+    for (size_t i = 0; i + 1 < rest.size(); ++i)
+        if (macroCall(rest[i]))
+            return "ARGUMENT " + rest[i + 1] + " AFTER THE MACRO " + rest[i] +
+                   " IS NOT RUN: THE LINE TO RUN COMES LAST, AFTER THE GRID FILES (kestovarn SAMPLE.QAV S500.)";
+    if (gridFileName(rest.back()))
+        return rest.back() + " IS A GRID FILE, NOT A LINE TO RUN: NAME THE MACRO AFTER IT (kestovarn " +
+               rest.back() + " S500.), OR OPEN IT IN THE WINDOW (kestovarn --open " + rest.back() + ")";
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +105,10 @@ int main(int argc, char** argv) {
                              kUsage);
                 return 1;
             }
+        }
+        if (const std::string wrong = commandLineRefusal(args); !wrong.empty()) {
+            std::fprintf(stderr, "KESTOVARN: %s\n%s", wrong.c_str(), kUsage);
+            return 1;
         }
     }
     // The program's own pieces behind the interfaces of the lower folders,

@@ -122,7 +122,9 @@ void MainLoop::commandBarGo(const std::string& fieldText) {
     auto& app = appState();
     // The line is read in upper case; a path typed after OPEN keeps its case.
     std::string line = command::typedLineInUpperCase(core::fmtA(fieldText, 90));
-    if (app.window) app.window->setCommandField("");
+    // The field is emptied of the line sent; a line held back while another
+    // ran left the field already, and what is typed there since stays.
+    if (app.window && app.window->commandField() == fieldText) app.window->setCommandField("");
 
     const Word first(std::string_view(line).substr(0, 4));
     if (command::isExitWord(first)) {
@@ -154,7 +156,12 @@ void MainLoop::commandBarGo(const std::string& fieldText) {
     const bool listing = whole == "LIST" || whole == "L";
     auto& contents = griddataState().GridFileContentsText;
     if (listing) contents.clear();
+    commandState().processor.lineRefusedForLength = false;
     app::runPanelCommandLine();
+    // A line refused for its length goes back into the bar as typed, to be
+    // shortened, unless the next line is being typed there already.
+    if (commandState().processor.lineRefusedForLength && app.window && app.window->commandField().empty())
+        app.window->setCommandField(core::trimRight(fieldText));
     // A file opened by a typed OPEN makes available what a file opened from
     // the menu does: the toolbar's steps, the map buttons, the listing.
     if (Word(std::string_view(whole).substr(0, 4)) == Word("OPEN") && app.CommandStatus == 0 &&
@@ -183,7 +190,7 @@ void MainLoop::commandBarHistory() {
     std::vector<std::string> lines;
     if (core::readLines(core::mapPath("CMDS.LST"), lines)) {
         for (int i = 0; i < counter && size_t(i) < lines.size(); ++i)
-            app.CommandLine = core::fmtA(core::fmtA(lines[size_t(i)], 80), 90);
+            app.CommandLine = core::fmtA(lines[size_t(i)], 90);
     }
     if (app.window) app.window->setCommandField(core::trimRight(app.CommandLine));
     afterDialogButton();

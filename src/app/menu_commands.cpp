@@ -17,11 +17,13 @@
 #include "app/state.h"
 #include "command/command_line.h"
 #include "command/evaluator.h"
+#include "command/file_steps.h"
 #include "command/state.h"
 #include "core/chosen_folders.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "graphics/erase_screen.h"
 #include "graphics/state.h"
 #include "griddata/state.h"
 #include "messages/message_rows.h"
@@ -132,6 +134,37 @@ void stepAndRedraw(const char* word) {
         a.CommandLine = core::fmtA(atSteppedLevelAndHour(core::trimRight(line.text), levelBefore, levelAfter,
                                                          before.ForecastHour, after.ForecastHour),
                                    90);
+        runCommandLine();
+    }
+    app::restoreLevelAndHour(now);
+}
+
+// The file step buttons: the word makes the previous or next open file the
+// one in use, and the chart the panel showed is drawn again from that file,
+// each line at its own level and at the hour now in use (a file that lacks
+// the hour starts at its first). The other file's chart leaves the panel at
+// once, not after the step's messages.
+void fileStepAndRedraw(const char* word) {
+    auto& a = shell();
+    const std::vector<ShownLine> chart = app::panelLines(app::currentPanel());
+    const auto& file = griddataState().currentGridFile;
+    const int before = file.CurrentFileNumber;
+    const int target = command::fileStepTarget(Word(word), before);
+    const bool steps = target != 0 && target != before && target <= file.OpenFileCount;
+    const bool redraw = steps && !chart.empty() && app::displayKind() == 1;
+    if (redraw) {
+        CLRSCRN();
+        MainLoop::showOnWindow();
+    }
+    runWord(word, true);
+    if (!redraw || app::displayKind() != 1) return;
+    const app::LevelAndHour now = app::currentLevelAndHour();
+    for (const ShownLine& line : chart) {
+        app::LevelAndHour at = line.at;
+        at.selection.ForecastHour = now.selection.ForecastHour;
+        at.planHour = now.planHour;
+        app::restoreLevelAndHour(at);
+        a.CommandLine = core::fmtA(core::trimRight(line.text), 90);
         runCommandLine();
     }
     app::restoreLevelAndHour(now);
@@ -686,14 +719,20 @@ void app::menuCommandEntry(int id) {
             stepAndRedraw("LV+1");
             return;
         case kFileBack:
-            runWord("FI-1", true);
+            fileStepAndRedraw("FI-1");
             return;
         case kFileForward:
-            runWord("FI+1", true);
+            fileStepAndRedraw("FI+1");
             return;
-        case kChoosePlan:
+        case kChoosePlan: {
+            // Leaving a section, the panel shows the plan view's map at
+            // once, ready for a chart, not the section's empty panel.
+            const bool sectionShown = app::displayKind() != 1;
             runWord("PLAN", false);
+            if (sectionShown && app::displayKind() == 1 && griddataState().flags.FileOpenFlag != 0)
+                runWord("EMAP", false);
             return;
+        }
         case kChooseCross:
         case kChooseTime: {
             const char first = griddataState().fieldSelection.CurrentLevelCode.at(0);

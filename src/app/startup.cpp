@@ -30,6 +30,7 @@
 #include "graphics/device.h"
 #include "graphics/hardware.h"
 #include "graphics/state.h"
+#include "griddata/directory.h"
 #include "griddata/level_lists.h"
 #include "griddata/state.h"
 #include "messages/message_file.h"
@@ -190,7 +191,12 @@ void createHistoryFiles() {
 // for in the grid data folder, as typed after "OPEN".
 int openArgumentFile(const std::string& name) {
     auto& app = appState();
-    const bool withFolder = name.find('/') != std::string::npos;
+    // A bare name of a file there exactly as written, in small letters
+    // ("sample.qav" beside another "SAMPLE.QAV"), is handed over as written,
+    // as a path is: "OPEN" would read it in capitals.
+    const bool withFolder = name.find('/') != std::string::npos ||
+                            (name != core::upper(name) &&
+                             platform::fileExists(core::mapPathExact(griddata::gridFilePath(name))));
     griddataState().openFileChoice.AutoFileName = name;
     core::logLine("KESTOVARN AUTOFILE = " + name);
     app.CommandLine = core::fmtA(withFolder ? std::string("OPEN") : "OPEN " + name, 90);

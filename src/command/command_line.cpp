@@ -25,6 +25,7 @@
 #include "core/said.h"
 #include "core/textio.h"
 #include "graphics/state.h"
+#include "griddata/grid_dump.h"
 #include "griddata/state.h"
 #include "messages/message_rows.h"
 #include "messages/text_utils.h"
@@ -82,7 +83,9 @@ std::string longIntervalWord(const std::string& line) {
             const std::string u = core::upper(w);
             textSet = u == "TEXT" || u == "HELP" || u == "TUTR" || u == "HLPX" || u == "HLP=" ||
                       u == "HLPC" || u == "????" || u == "?" || u.rfind("TXT", 0) == 0 ||
-                      u.rfind("LTX", 0) == 0 || u == "SAVS";
+                      u.rfind("LTX", 0) == 0 || u == "SAVS" ||
+                      // the section lists take a list name ("XLVL L7")
+                      u == "XLVL" || u == "ULVL" || u == "THRS" || u == "UTIM";
             setStart = false;
         }
         if (textSet) continue;
@@ -91,6 +94,11 @@ std::string longIntervalWord(const std::string& line) {
             return w;
         if (w.size() >= 2 && w.size() <= 3 && (w[0] == 'C' || w[0] == 'c') &&
             w.find_first_not_of("0123456789", 1) == std::string::npos)
+            return w;
+        // A lower or upper limit is written as an interval is, in four
+        // characters ("G020", "L-30"): "G20" would lose its number.
+        if (w.size() >= 2 && w.size() <= 3 && std::string_view("GgLl").find(w[0]) != std::string_view::npos &&
+            w.find_first_not_of("0123456789", w[1] == '-' ? 2 : 1) == std::string::npos && w.back() != '-')
             return w;
     }
     return {};
@@ -126,12 +134,46 @@ std::string intervalRefusal(const std::string& line, Word first, int& status) {
     const std::string word = isTextWord(first) ? std::string() : longIntervalWord(line);
     if (word.empty()) return {};
     status = 2;
+    const char kind = char(std::toupper(static_cast<unsigned char>(word[0])));
+    if (word.size() < 4 && kind != 'C') {
+        // A limit: its number in the three characters after its letter.
+        const bool minus = word[1] == '-';
+        const std::string digits = word.substr(minus ? 2 : 1);
+        const std::string written = std::string(1, kind) + (minus ? "-" : "") +
+                                    std::string(size_t(minus ? 2 : 3) - digits.size(), '0') + digits;
+        return std::string(kind == 'G' ? " LOWER" : " UPPER") + " LIMIT " + core::upper(word) +
+               " IS UNUSABLE: A LIMIT HAS 4 CHARACTERS (" + written + " FOR " + (minus ? "-" : "") +
+               std::to_string(std::stoi(digits)) + ")";
+    }
     if (word.size() < 4) {
         const std::string digits = word.substr(1);
         return " CONTOUR INTERVAL " + core::upper(word) + " IS UNUSABLE: AN INTERVAL HAS 4 CHARACTERS (C" +
                std::string(3 - digits.size(), '0') + digits + " FOR " + std::to_string(std::stoi(digits)) + ")";
     }
     return " CONTOUR INTERVAL " + word + " IS UNUSABLE: A WORD HOLDS 4 CHARACTERS (C250, C5+3 FOR 5000)";
+}
+
+// "OPEN" followed by other sets ("OPEN SAMPLE.QAV&HGHT 500"): the rest of
+// the line would be taken for the file's name. Refused, saying where the
+// sets go (status 2).
+std::string openWithSetsRefusal(const std::string& line, int& status) {
+    const std::string t = core::trim(line);
+    const size_t at = t.find('&');
+    if (at == std::string::npos || at < 4) return {};
+    const std::string rest = core::trim(t.substr(at + 1));
+    status = 2;
+    return " OPEN " + core::trim(t.substr(4, at - 4)) + " REFUSED: OPEN STANDS ON A LINE OF ITS OWN" +
+           (rest.empty() ? std::string() : " (" + rest + " ON THE NEXT LINE)");
+}
+
+// A macro call of a blank name (" .", "  :"): blanks before the dot name no
+// file, and the line would run nothing and say nothing. Refused (status 10).
+std::string blankMacroNameRefusal(const std::string& line, int& status) {
+    const size_t at = line.find_first_not_of(' ');
+    if (at == std::string::npos || at == 0 || (line[at] != '.' && line[at] != ':')) return {};
+    status = 10;
+    return " NO MACRO NAMED: BLANKS BEFORE THE " + std::string(line[at] == '.' ? "DOT" : "COLON") +
+           " NAME NO MACRO (WRITE S500.)";
 }
 
 // A macro name longer than a word would be cut into words and taken for a
@@ -512,6 +554,13 @@ class LineProcessor {
         // words, "XSCI  45.00  100.50" would lose its end points.
         command::journalCommandLine(L());
         std::string lineRefusal = lineLengthRefusal(commandLine_, w1, status_);
+        if (!lineRefusal.empty()) {
+            // Kept whole in the history, to be recalled and shortened.
+            p().lineRefusedForLength = true;
+            command::keepInHistory(core::trimRight(commandLine_));
+        }
+        if (lineRefusal.empty()) lineRefusal = blankMacroNameRefusal(commandLine_, status_);
+        if (lineRefusal.empty() && w1 == Word("OPEN")) lineRefusal = openWithSetsRefusal(commandLine_, status_);
         if (lineRefusal.empty()) lineRefusal = intervalRefusal(commandLine_, w1, status_);
         if (lineRefusal.empty()) lineRefusal = pageNameRefusal(commandLine_, status_);
         if (lineRefusal.empty()) lineRefusal = pictureNameRefusal(commandLine_, status_);
@@ -577,6 +626,17 @@ class LineProcessor {
                         : " MACRO FILE " + name + " NOT FOUND";
                 core::logLine(text + " (" + macro_.path.string() + ")");
                 command::refuseLine(commandLine_, text);
+                return Next::End;
+            }
+            // A file whose lines end with CR alone (an old Macintosh editor's)
+            // reads as one line with its lines run together: refused, saying so.
+            if (std::any_of(macro_.lines.begin(), macro_.lines.end(),
+                            [](const std::string& l) { return l.find('\r') != std::string::npos; })) {
+                const std::string text = " MACRO FILE " + name +
+                                         " REFUSED: ITS LINES END WITH CR ALONE (SAVE WITH LF ENDS)";
+                core::logLine(text);
+                command::refuseLine(commandLine_, text);
+                macro_ = MacroFile();
                 return Next::End;
             }
             macro_.open = true;
@@ -855,14 +915,16 @@ class LineProcessor {
         }
         // 10. Execute the line.
         if (w1 == Word("TUTR")) L().words[0] = Word("TEXT");
+        // The help words are named as typed ("HLP=", "????").
+        const std::string helpTyped = core::trim(command::lineLayoutText(L()));
+        const Word helpWord = L().words[0];
         if (L().words[0].isOneOf({"HLP=", "HLPC", "????", "   ?"})) L().words[0] = Word("HELP");
         const Word x1 = L().words[0];
         // There is no help word: the help of each macro is a menu entry.
         if (x1.isOneOf({"HLPX", "HELP"})) {
             status_ = 2;
-            command::refuseLine(core::trim(command::lineLayoutText(L())),
-                                " " + core::trim(x1.str()) +
-                                    " IS NOT BUILT: HELP > MACRO HELP SHOWS THE HELP OF EACH MACRO");
+            command::refuseLine(helpTyped, " " + core::trim(helpWord.str()) +
+                                               " IS NOT BUILT: HELP > MACRO HELP SHOWS THE HELP OF EACH MACRO");
             return Next::Pause;
         }
         if (x1.isOneOf({"HLPX", "HELP", "TEXT"}) || x1.startsWith("TXT")) {
@@ -937,6 +999,7 @@ class LineProcessor {
                 set.delims[size_t(k - i)] = L().delims[size_t(k - 1)];
             }
             set.count = last - i + 1;
+            const bool startsChart = newChart;
             if (newChart && set.delims[size_t(set.count - 1)] == '&') set.delims[size_t(set.count - 1)] = ' ';
             newChart = false;
             ALIAS(set);
@@ -982,27 +1045,42 @@ class LineProcessor {
                 status_ = 2;
                 return Next::Pause;
             }
+            // A point word reads its point from the text of its own set: in a
+            // later set of the line it would read the point of the first.
+            // What the routine leaves in the argument text stays there.
+            if (set.words[0].isOneOf({"SKEW", "STUV", "TEPH", "HODO", "BUFK", "TRAJ"}))
+                p().CommandArgumentText = core::fmtA(command::typedSetText(typedLine_, ordinal(i), set), 90);
             int st = FINDIT(set, stack_, nx_, ny_);
             status_ = st;
             if (st >= 0 || st == -99) command::decideSet(started, text, {command::SetRan::FileWord, st});
             if (st == -99 || st == 999 || st == 9999) return Next::Prompt;
             if (st >= 0) return Next::Pause;
             const int fileBefore = command::gridFiles().view().CurrentFileNumber;
+            // What the set asks to be made (a redraw makes no file again).
+            const unsigned asked = p().redrawOnly ? command::kNoProduct : command::productsAsked(set);
             output::beginPageSet();
+            griddata::beginDumpSet();
             status_ =
                 command::commandSetEvaluator().evaluate(set, L(), stack_, nx_, ny_, acc_, p().MacroModeFlag);
             // A member of an ensemble line before the last only adds to the
             // statistics: it ends without a picture, and has not failed.
-            const command::SetEnd ended{command::SetRan::Words, status_,
-                                      command::gridFiles().view().CurrentFileNumber != fileBefore,
-                                      commandState().evaluator.ensembleMemberCollected};
-            // The pages the set recorded go in place only when it did what it
-            // was asked; a page that cannot be written says so, an error the
-            // set is then decided by.
-            output::endPageSet(!command::statusFails(ended) && !command::firstErrorSaidAfter(started.errors));
+            command::SetEnd ended{command::SetRan::Words, status_,
+                                  command::gridFiles().view().CurrentFileNumber != fileBefore,
+                                  commandState().evaluator.ensembleMemberCollected};
+            ended.asked = asked;
+            if (griddataState().gridDump.dumpsInSet > 0) ended.made |= command::kDumpMade;
+            // The pages and dumps the set made go in place only when it did
+            // what it was asked; a file that cannot be written says so, an
+            // error the set is then decided by.
+            const bool succeeded = !command::statusFails(ended) && !command::firstErrorSaidAfter(started.errors);
+            output::endPageSet(succeeded);
+            griddata::endDumpSet(succeeded);
             command::decideSet(started, text, ended);
             if (status_ != 0) return Next::Pause;
-            newChart = L().words[size_t(i - 1)].isOneOf({"AREA", "ASTN"});
+            // A set of setting words alone ("NS10") draws nothing: the
+            // chart still starts anew with the set after it.
+            newChart = L().words[size_t(i - 1)].isOneOf({"AREA", "ASTN"}) ||
+                       (startsChart && commandState().evaluator.endedBySetting);
             set = CommandSet();
         }
         return Next::Pause;

@@ -174,6 +174,8 @@ int SetEvaluator::run() {
     thermoState().shearSettings.ShearLayerFlag = 0;
     status_ = 0;
     ev().ensembleMemberCollected = false;
+    ev().endedBySetting = false;
+    griddataState().requestedFieldRecord.quietMiss = Word();
     entryOverlay_ = plot().OverlayColourIndex;
     specErrorsAtEntry_ = planviewState().SpecErrorCount;
     entrySelection_ = griddataState().fieldSelection;
@@ -437,6 +439,7 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
         if (st == 900) return Flow::Fail;
         if (st == 999) {
             plot().OverlayColourIndex = entryOverlay_;
+            ev().endedBySetting = true;
             return Flow::EndQuietly;
         }
         if (st == 1000) {
@@ -507,20 +510,56 @@ Flow SetEvaluator::evaluateWord(int i, int hourPass, int levelPass) {
     }
 
     // 10. A parameter code.
-    return fetch(w);
+    return fetch(w, sectionMode() ? std::string() : unreadWord(i, w));
 }
 
-Flow SetEvaluator::fetch(Word w) {
+std::string SetEvaluator::unreadWord(int i, Word w) const {
+    const std::string t = core::trim(w.str());
+    if (t.empty()) return {};
+    const std::string head = " WORD " + t + " NOT READ: ";
+    // Words that stand alone in their set.
+    auto standsAlone = [](Word x) { return x.isOneOf({"ENDS", "ENDM", "PRNT", "4PNL", "1PNL"}); };
+    // A word after SFHR that is no hour goes on as a field; not found, it
+    // is named as the hour it was meant to be.
+    if (i > 1 && word(i - 1).isOneOf({"SFHR", "FHOR"}))
+        return " " + core::trim(word(i - 1).str()) + " REFUSED: " + t + " IS NO FORECAST HOUR (" +
+               core::trim(word(i - 1).str()) + " 24)";
+    if (i > 1 && standsAlone(word(i - 1)))
+        return head + core::trim(word(i - 1).str()) + " TAKES NO WORD AFTER IT";
+    if (standsAlone(w) && N_ > 1)
+        return head + t + " STANDS ALONE IN ITS SET (" + t + ", OR HGHT 500&" + t + ")";
+    float number = 0.0f;
+    if (command::readNumberWord(w, number)) return head + "IT IS NO LEVEL (500, 1000, SFC) AND NO FIELD";
+    auto digits = [&](size_t from) {
+        return t.size() == 4 && t.find_first_not_of("0123456789.+-", from) == std::string::npos;
+    };
+    // After the field, where intervals and hours stand ("HGHT 500 CABC").
+    if (i > 1 && t.size() == 4 && t[0] == 'C' && !digits(1))
+        return head + "NO FIELD " + t + ", AND NO CONTOUR INTERVAL (C060)";
+    if (i > 1 && t.size() == 4 && t[0] == 'F' && !digits(1))
+        return head + "NO FIELD " + t + ", AND NO FORECAST HOUR (F024)";
+    if (t.size() == 3 && t.starts_with("NS") && std::isdigit(static_cast<unsigned char>(t[2])))
+        return head + "NS AND TWO DIGITS SET THE AREAS AROUND STATIONS (NS20)";
+    return {};
+}
+
+Flow SetEvaluator::fetch(Word w, std::string_view unread) {
     if (!slotsFit(count_ + 1)) return stackFull(w);
     // In a section a level or hour the file does not hold leaves a hole
     // that the section fills; it is no error beside the section drawn, so
     // the request is quiet. A section that no level gave says so at its end.
-    int32_t st = sectionMode() ? kQuietRequest : 0;
+    // A word that was likely meant as something else is asked for quietly
+    // as well: not found, it says what it was taken for.
+    int32_t st = sectionMode() || !unread.empty() ? kQuietRequest : 0;
     const std::span<float> slots =
         gridSize_ > 0 ? stack_.subspan(size_t(count_) * gridSize_) : std::span<float>();
     command::fieldSource().fetch(w, slots, nx_, ny_, st);
     if (st != 0) {
         if (sectionMode() && sectionMiss_.isBlank()) sectionMiss_ = w;
+        if (!unread.empty()) {
+            core::logLine("DOIT:" + std::string(unread));
+            messages::sayError(2, unread);
+        }
         return Flow::Fail;
     }
     ++count_;

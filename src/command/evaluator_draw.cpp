@@ -3,6 +3,7 @@
 // the drawing inside a set before an inner "&", and the ends of a set.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "command/evaluator.h"
 #include "command/interfaces.h"
@@ -46,6 +47,13 @@ void SetEvaluator::drawStack(char mode) {
         float* u = slot(1);
         float* v = slot(2);
         saved_.assign(u, u + 2 * n);
+        // A vector is dumped as its two components, each a grid of its own.
+        if (ev().GridDumpRequest != 0) {
+            for (const auto& [grid, component] : {std::pair{u, "U"}, std::pair{v, "V"}})
+                FILDMP(grid, nx_, ny_, std::span<const Word>(set_.words.data(), size_t(N_)),
+                       std::string_view(set_.delims.data(), size_t(N_)), N_, ev().gridDumpPosition, component);
+            ev().GridDumpRequest = 0;
+        }
         // The latitudes go into slot 3 when the stack has room for it.
         std::vector<float> own;
         float* lat = nullptr;
@@ -175,8 +183,12 @@ int SetEvaluator::drawSection() {
     int count = count_;
     if (!reuse_) {
         if (sectionPasses_ == 0) {
-            if (!sectionMiss_.isBlank()) {
-                const std::string text = " ---- " + core::trim(sectionMiss_.str()) +
+            // A field asked for by name, or one a word asked for on its own
+            // (the winds of "TANG WIND").
+            const Word miss =
+                sectionMiss_.isBlank() ? griddataState().requestedFieldRecord.quietMiss : sectionMiss_;
+            if (!miss.isBlank()) {
+                const std::string text = " ---- " + core::trim(miss.str()) +
                                          " NOT FOUND AT ANY LEVEL OR HOUR OF THE SECTION  ----";
                 core::logLine(text);
                 WTQAVLN(2, text);
@@ -217,6 +229,12 @@ int SetEvaluator::drawSection() {
         std::copy(saved_.begin(), saved_.end(), a1);
     } else {
         std::vector<float> keep1(a1, a1 + n), keep2(a2, a2 + n);
+        if (ev().GridDumpRequest != 0) {
+            for (const auto& [grid, component] : {std::pair{a1, "U"}, std::pair{a2, "V"}})
+                FILDMP(grid, cols, rows, std::span<const Word>(set_.words.data(), size_t(N_)),
+                       std::string_view(set_.delims.data(), size_t(N_)), N_, ev().gridDumpPosition, component);
+            ev().GridDumpRequest = 0;
+        }
         core::logLine("DOIT:  VECTOR CALC #2");
         std::vector<float> lat(n, 0.0f);
         if (sections().TimeSectionMode == 1) {
@@ -277,7 +295,18 @@ Flow SetEvaluator::drawInsideSet() {
 }
 
 int SetEvaluator::noDataEnd() {
-    if (messageNumber_ > 0) WTQAVMSG(core::fmtA("NO DATA FOR CNTR/VCTR", 78), " ", 0, 0);
+    if (messageNumber_ > 0) {
+        WTQAVMSG(core::fmtA("NO DATA FOR CNTR/VCTR", 78), " ", 0, 0);
+    } else {
+        // No word of the set put a field on the stack ("DUMP", "DUMP TTOT
+        // 500"): the set says that it named none.
+        const std::string text = ev().GridDumpRequest != 0
+                                     ? " DUMP: THE SET NAMES NO FIELD TO WRITE (DUMP HGHT 500)"
+                                     : " NOTHING DRAWN: THE SET NAMES NO FIELD";
+        core::logLine(text);
+        messages::sayError(2, text);
+    }
+    ev().GridDumpRequest = 0;
     return failEnd();
 }
 

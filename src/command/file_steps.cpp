@@ -48,7 +48,10 @@ int REOPEN(Word word, int& nx, int& ny) {
     ny = before.NY;
     const int target = command::fileStepTarget(word, before.CurrentFileNumber);
     if (target == 0) {
-        const std::string text = " ILLEGAL COMMAND TO CHANGE FORECAST FILE:  " + word.str();
+        // An empty answer to SFIL's question names no file: said so.
+        const std::string text = word.isBlank()
+                                     ? std::string(" SFIL: NO FILE NUMBER GIVEN (FIL2 MAKES FILE 2 CURRENT)")
+                                     : " ILLEGAL COMMAND TO CHANGE FORECAST FILE:  " + word.str();
         core::logLine("REOPEN:" + text);
         WTQAVLN(1, text);
         return 999;

@@ -11,6 +11,7 @@
 #include "core/textio.h"
 #include "griddata/state.h"
 #include "language/word_registry.h"
+#include "maps/world_map_file.h"
 #include "messages/message_rows.h"
 #include "messages/word_utils.h"
 #include "platform/names.h"
@@ -58,6 +59,19 @@ std::string mapBackgroundArgument(const CommandSet& set) {
     }
     return text;
 }
+
+namespace {
+// Why a map file cannot be drawn whole (empty when it can): read through to
+// its end mark.
+std::string mapFileDamage(const std::string& file) {
+    MapFileReader reader;
+    if (!reader.open(file, MapFileForm::World)) return "IT CANNOT BE READ";
+    std::vector<MapFilePoint> points;
+    while (reader.nextRecord(points)) {
+    }
+    return reader.problem();
+}
+}  // namespace
 
 }  // namespace command
 
@@ -110,6 +124,13 @@ bool command::chooseMapBackground(const CommandSet& set) {
             ask();
             continue;
         }
+        // One map name: a second word would run into the file's name
+        // ("DATA\USA WORL.MAP").
+        if (const std::string given = core::trim(work); given.find(' ') != std::string::npos) {
+            messages::sayError(1, " MAP BACKGROUND NOT CHANGED: BSMP TAKES ONE MAP NAME, NOT " + given +
+                                      " (BSMP " + given.substr(0, given.find(' ')) + ")");
+            return false;
+        }
         const std::string name = core::trim(work).substr(0, 8);
         const std::string file = "DATA\\" + core::trimRight(name) + ".MAP";
         WTQAVLN(1, " ");
@@ -121,11 +142,20 @@ bool command::chooseMapBackground(const CommandSet& set) {
             opens = bool(in);
         }
         if (opens) {
+            // A damaged map is refused before it is taken: the background
+            // stays the one the charts were drawn on.
+            if (const std::string damage = mapFileDamage(file); !damage.empty()) {
+                messages::sayError(1, " MAP BACKGROUND NOT CHANGED: MAP FILE " + file + " IS DAMAGED: " + damage);
+                return false;
+            }
             auto& sel = settingsState().settingsStore.mapFileSelection;
             sel.MapFileName = core::fmtA(file, 80);
             sel.MapName = core::fmtA(name, 8);
             core::logLine("BSMP: map background " + file);
             gridFiles().setUpPlanArea(999.0f, 999.0f, 999.0f);
+            // The screen shows the new map: the chart drawn on the old one
+            // is gone with it, and a picture saved next is of the new map.
+            if (mapsState().sectionAndDisplayState.DisplayModeChar == 'M') planDisplay().map();
             return true;
         }
         messages::sayNotice(1, "ERROR OPEN " + file);

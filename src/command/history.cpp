@@ -1,5 +1,6 @@
 #include "command/history.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <vector>
@@ -19,11 +20,28 @@ constexpr int kLines = 21;
 
 std::filesystem::path historyPath() { return core::mapPath("CMDS.LST"); }
 
+// A history line is the 79-character layout of a line that ran, or a typed
+// line refused for its length, kept as typed (up to 90 characters).
+constexpr size_t kLayoutWidth = 79, kTypedWidth = 90;
+
 std::vector<std::string> readHistory() {
     std::vector<std::string> lines;
     if (!core::readLines(historyPath(), lines)) lines.clear();
-    for (auto& l : lines) l = core::fmtA(l, 79);
+    for (auto& l : lines)
+        l = core::fmtA(l, std::clamp(core::trimRight(l).size(), kLayoutWidth, kTypedWidth));
     return lines;
+}
+
+// Writes the line at the head of the history, then up to 20 older lines
+// (the old history kept in "CMDS.CPY" meanwhile).
+void prependToHistory(const std::vector<std::string>& lines, const std::string& first) {
+    std::vector<std::string> copy(lines.begin(), lines.begin() + std::min<size_t>(lines.size(), kLines));
+    if (!core::writeLinesAtomic(core::mapPath("CMDS.CPY"), copy, core::Durability::Work))
+        core::logLine("CMDS.CPY: cannot be written");
+    std::vector<std::string> updated{first};
+    for (size_t i = 0; i < copy.size() && i < kLines - 1; ++i) updated.push_back(copy[i]);
+    if (!core::writeLinesAtomic(historyPath(), updated, core::Durability::Work))
+        core::logLine("CMDS.LST: cannot be written");
 }
 
 char numberChar(int i) { return i <= 9 ? char('0' + i) : char('A' + i - 10); }
@@ -79,6 +97,16 @@ int LSTCMD(CommandLineWords& line, int repeatCount) {
         const int n = values[3];
         const char typedDelimiter = line.delims[0];
         const std::string text = lineAt(n);
+        // A line kept as typed because it was too long is not run cut short:
+        // it is shortened in the command bar first.
+        if (rpt && core::trimRight(text).size() > kLayoutWidth) {
+            const std::string said = std::string(" RPT") + numberChar(n) + ": LINE OF " +
+                                     std::to_string(core::trimRight(text).size()) +
+                                     " CHARACTERS NOT RUN: A LINE HOLDS AT MOST 79 (SHORTEN IT FROM COMMAND HISTORY)";
+            core::logLine(said);
+            WTQAVLN(1, said);
+            return 1;
+        }
         CommandLineWords recalled = command::readLineLayout(text);
         if (rpt) {
             line = recalled;
@@ -95,14 +123,13 @@ int LSTCMD(CommandLineWords& line, int repeatCount) {
     }
 
     // Append: the new line first, then up to 20 older lines.
-    std::vector<std::string> copy(lines.begin(), lines.begin() + std::min<size_t>(lines.size(), kLines));
-    if (!core::writeLinesAtomic(core::mapPath("CMDS.CPY"), copy, core::Durability::Work))
-        core::logLine("CMDS.CPY: cannot be written");
-    std::vector<std::string> updated{command::lineLayoutText(line)};
-    for (size_t i = 0; i < copy.size() && i < kLines - 1; ++i) updated.push_back(copy[i]);
-    if (!core::writeLinesAtomic(historyPath(), updated, core::Durability::Work))
-        core::logLine("CMDS.LST: cannot be written");
+    prependToHistory(lines, command::lineLayoutText(line));
     return 0;
+}
+
+void command::keepInHistory(const std::string& typed) {
+    prependToHistory(readHistory(), core::fmtA(core::trimRight(typed), std::clamp(core::trimRight(typed).size(),
+                                                                                   kLayoutWidth, kTypedWidth)));
 }
 
 }  // namespace kest

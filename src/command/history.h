@@ -28,6 +28,10 @@ namespace command {
 // Line n (1 = newest) of the history, 79 characters; nullopt when the
 // history cannot be read.
 std::optional<std::string> historyLine(int n);
+// Puts a typed line that was refused for its length at the head of the
+// history as typed (up to 90 characters), so that the Command History button
+// brings it back whole to be shortened.
+void keepInHistory(const std::string& typed);
 }  // namespace command
 
 }  // namespace kest

@@ -62,7 +62,9 @@ void CHSTRP(CommandLineWords& line) {
         if (delimiter) {
             p = 5 * (p / 5);
             if (p < 1) break;
-            out[size_t(p)] = (c == '/') ? '&' : c;
+            // Two delimiters in one cell ("X;&HGHT"): the "&" that ends a set
+            // stays, wherever it stands among them.
+            if (out[size_t(p)] != '&') out[size_t(p)] = (c == '/') ? '&' : c;
         } else if (c != ' ') {
             if (p - 1 < 1) break;  // no room left: the rest of the text is dropped
             out[size_t(p - 1)] = c;

@@ -95,6 +95,7 @@ const std::vector<command::SaidTextEntry> kTable = {
 
     // Settings words: the setting taken is said with the word.
     {"CNUM *: THE CONTOURS TAKE 50 TO 200 LEVELS, * TAKEN", N},
+    {"HOUR * IS NOT IN THE GRID FILE IN USE: ANOTHER OPEN FILE HOLDS IT", N},
 
     // Fields, sections and soundings.
     {"--- TOO FEW ARRAY FOR *", E},

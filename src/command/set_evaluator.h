@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command/state.h"
@@ -43,7 +44,11 @@ class SetEvaluator {
     Flow levelPass(int hourPass, int levelPass);
     Flow walk(int hourPass, int levelPass);
     Flow evaluateWord(int i, int hourPass, int levelPass);
-    Flow fetch(Word w);
+    Flow fetch(Word w, std::string_view unread = {});
+    // Why the word at i, should no field of its name be found, was most
+    // likely meant as something else ("CABC", a number, a word after
+    // "ENDS"); empty when nothing tells.
+    std::string unreadWord(int i, Word w) const;
     void sectionStep(int hourPass, int levelPass);
     int endFlow(Flow f);
 

@@ -37,7 +37,28 @@ command::SetStart command::setStarts() {
     return {core::errorsSaid(), messagesState().messageArea.messagesWritten};
 }
 
+unsigned command::productsAsked(const CommandSet& set) {
+    unsigned asked = kNoProduct;
+    for (int k = 0; k < set.count && k < CommandSet::kCapacity; ++k)
+        if (set.words[size_t(k)] == Word("DUMP")) asked |= kDumpMade;
+    return asked;
+}
+
+namespace {
+
+// The product a set asked for and did not make, said as its reason; empty
+// when it made all it asked for.
+std::string productMissing(const command::SetEnd& end) {
+    const unsigned missing = end.asked & ~end.made;
+    if (end.memberCollected || end.ran != command::SetRan::Words) return {};
+    if (missing & command::kDumpMade) return "DUMP NOT WRITTEN: THE SET GAVE NO GRID TO DUMP (DUMP HGHT 500)";
+    return {};
+}
+
+}  // namespace
+
 bool command::statusFails(const SetEnd& end) {
+    if (!productMissing(end).empty()) return true;
     switch (end.ran) {
         case SetRan::FileWord:
             return end.status != 0 && end.status != 9999;
@@ -62,6 +83,10 @@ bool command::decideSet(const SetStart& start, std::string_view set, const SetEn
         reason = *error;
         // An error said in a box only stays on the message rows too.
         if (!saidOnRows) WTQAVLN(2, " " + reason);
+    } else if (const std::string missing = productMissing(end); !missing.empty()) {
+        // The set said nothing wrong, but did not make what it asked for.
+        reason = missing;
+        WTQAVLN(2, " " + reason);
     } else if (saidOnRows) {
         reason = area.lastMessage;
     } else {

@@ -27,6 +27,18 @@ enum class SetRan {
     Text,       // a text or help page: its status word tells no failure
 };
 
+// What a set asks to be made besides the screen it draws on: a dump of its
+// grids to GRIDS.OUT. A set that asked for one and made none has not done
+// what it was asked, whatever its status word says. (A picture of "SAVS"
+// and a page of "SAVE" say so themselves when they are not written.)
+enum Product : unsigned {
+    kNoProduct = 0,
+    kDumpMade = 1u << 0,  // "DUMP": the grids in GRIDS.OUT
+};
+
+// What the set's words ask to be made.
+unsigned productsAsked(const CommandSet& set);
+
 // How a set ended: what ran and its status word.
 struct SetEnd {
     SetRan ran = SetRan::Words;
@@ -37,9 +49,13 @@ struct SetEnd {
     // A member of an ensemble line before the last only adds to the
     // statistics: it ends without a picture, and has not failed.
     bool memberCollected = false;
+    // The products the set asked for, and those it made.
+    unsigned asked = kNoProduct;
+    unsigned made = kNoProduct;
 };
 
-// Whether the set's status word says it failed.
+// Whether the set failed by how it ended: its status word says so, or it
+// asked for a product it did not make.
 bool statusFails(const SetEnd& end);
 
 // Decides the set's status from how it ended and from what it said since

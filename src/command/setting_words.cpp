@@ -159,6 +159,15 @@ bool hourArgument(FlgsetCall& c) {
     INTFHR(c.current, hour, kind);
     if (kind > 1) return false;
     if (const std::string why = hourNotInFile(hour); !why.empty()) return refuseHour(c, c.left, why);
+    // Another open file holds the hour, the file in use does not: its fields
+    // would not be found until that file is made current.
+    if (std::vector<int16_t> own; GDFHRS(own, 9999) != 9999 && !own.empty() &&
+                                  std::find(own.begin(), own.end(), hour) == own.end()) {
+        const std::string text = " HOUR " + std::to_string(hour) +
+                                 " IS NOT IN THE GRID FILE IN USE: ANOTHER OPEN FILE HOLDS IT";
+        core::logLine("FLGSET:" + text);
+        messages::sayNotice(3, text);
+    }
     sw().IFHCUR = hour;
     sel().ForecastHour = hour;
     sel().HourMode = 0;

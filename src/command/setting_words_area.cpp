@@ -166,6 +166,9 @@ bool stationExtentWord(FlgsetCall& c) {
 // and a word. Nothing else reads it; the map background is drawn afresh.
 bool gridDefinitionWord(FlgsetCall& c) {
     std::string text = wordsWithDelimiters(c, 2, 6);
+    // A number longer than a word ("DCMP 99999") runs on into the delimiter
+    // after "DCMP": that character is part of it.
+    if (const char d = c.delimAt(1); d != ' ' && d != '&') text = std::string(1, d) + text;
     const std::string used = core::trimRight(text);
     if (used.size() <= 12) {
         std::array<int32_t, 100> gds{};
@@ -176,6 +179,19 @@ bool gridDefinitionWord(FlgsetCall& c) {
         W3FI71(grid, gds, err);
         core::logLine("DCMP: GRID " + std::to_string(grid) +
                       (err == 0 ? " DEFINED" : " NOT IN THE GRID TABLE"));
+        // A grid the table does not hold defines nothing: the set fails,
+        // saying what it read.
+        if (err != 0) {
+            const std::string given = core::trim(used);
+            const std::string refusal =
+                given.empty() ? " DCMP REFUSED: NO GRID NUMBER GIVEN (DCMP 211)"
+                : k == std::string::npos
+                    ? " DCMP REFUSED: " + given + " IS NO GRID NUMBER (DCMP 211)"
+                    : " DCMP REFUSED: GRID " + given + " IS NOT IN THE GRID TABLE (DCMP 211)";
+            messages::sayError(2, refusal);
+            c.handled(900);
+            return true;
+        }
     } else {
         core::logLine("DCMP: GRID DEFINITION " + used);
     }

@@ -81,7 +81,15 @@ bool command::contourCountWord(FlgsetCall& c) {
             messages::sayNotice(3, text);
         }
     } else {
-        core::logLine("FLGSET: CNUM without a number; contour count unchanged");
+        // A count that is no whole number changes nothing: the set fails,
+        // saying what it wants.
+        const std::string given = core::trim(c.wordAt(2).str());
+        const std::string text = " CNUM REFUSED: " + (given.empty() ? std::string("NO COUNT GIVEN") : given + " IS NO WHOLE NUMBER") +
+                                 ": THE COUNT OF CONTOUR LEVELS IS UNCHANGED (CNUM 100)";
+        core::logLine("FLGSET:" + text);
+        messages::sayError(3, text);
+        c.handled(900);
+        return true;
     }
     c.handled(999);
     return true;

@@ -32,6 +32,9 @@ struct CommandProcessorState {
     char MacroDelimiter = '.';
     int CommandCallCount = 0;
     int HistoryRecallCounter = 0;
+    // The typed line was refused for its length (characters or words): the
+    // shell puts it back into the command bar to be shortened.
+    bool lineRefusedForLength = false;
     int AnimationKind = 0;     // 0 none, 1 ANIM, 2 ANMA, 3 ANFA
     int forecastHourCopy = 0;  // the copy of ForecastHour kept with the state scalars
     // Ensemble state shared with the evaluator and the animation player.
@@ -82,6 +85,10 @@ struct EvaluatorState {
     // before the last draws nothing and ends as a failed set does, yet it
     // worked.
     bool ensembleMemberCollected = false;
+    // The set was completed by a setting word ("NS10", "SFHR 24"): it drew
+    // nothing, so a chart that was to start anew still starts with the
+    // next set.
+    bool endedBySetting = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -62,6 +62,11 @@ O planReset(WholeSetCall& call) {
     }
     sd.CrossSectionMode = 1;
     sd.TimeSectionMode = 1;
+    // The section's level list is no longer in use: the plan view's level
+    // steps walk the levels the file holds.
+    auto& choice = griddataState().sectionLevelChoice;
+    choice.crossListInUse = false;
+    choice.timeListInUse = false;
     auto& hours = griddataState().forecastHourList.hours;
     hours.resize(1, fs.ForecastHour);
     auto& refresh = mapsState().MapBackgroundRefreshFlag;

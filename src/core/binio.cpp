@@ -1,5 +1,6 @@
 #include "core/binio.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,15 +13,44 @@
 #include "core/paths.h"
 
 namespace kest {
+namespace {
+
+// The system's words for an error, in capitals as the program says them.
+std::string upperReason(std::string text) {
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
 
 DirectAccessFile::~DirectAccessFile() { close(); }
 
 bool DirectAccessFile::open(const std::filesystem::path& p, size_t recordLength) {
     close();
+    problem_.clear();
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) return false;
+    if (!fs::is_regular_file(p, ec)) {
+        std::error_code lec;
+        const fs::file_status link = fs::symlink_status(p, lec);
+        const fs::file_status target = fs::status(p, ec);
+        if (fs::is_symlink(link) && !fs::exists(target))
+            problem_ = "IT IS A LINK TO NO FILE";
+        else if (fs::is_directory(target))
+            problem_ = "IT IS A FOLDER";
+        else if (fs::exists(target))
+            problem_ = fs::is_fifo(target) ? "IT IS A FIFO, NOT A FILE" : "IT IS NO REGULAR FILE";
+        else if (ec && ec != std::errc::no_such_file_or_directory)
+            problem_ = upperReason(ec.message());
+        else
+            problem_ = "NO SUCH FILE";
+        return false;
+    }
     fd_ = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) return false;
+    if (fd_ < 0) {
+        problem_ = upperReason(std::strerror(errno));
+        return false;
+    }
     len_ = recordLength;
     auto sz = std::filesystem::file_size(p, ec);
     size_ = ec ? 0 : uint64_t(sz);

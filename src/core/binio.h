@@ -104,6 +104,9 @@ class DirectAccessFile {
     DirectAccessFile& operator=(const DirectAccessFile&) = delete;
 
     bool open(const std::filesystem::path& p, size_t recordLength);  // never creates
+    // Why the last open failed, in the system's terms ("NO SUCH FILE", "IT IS
+    // A FOLDER"); empty after an open that worked.
+    const std::string& openProblem() const { return problem_; }
     void close();
     bool isOpen() const { return fd_ >= 0; }
     void setRecordLength(size_t n) { len_ = n; }
@@ -120,6 +123,7 @@ class DirectAccessFile {
     int fd_ = -1;
     size_t len_ = 0;
     uint64_t size_ = 0;
+    std::string problem_;
 };
 
 // A work file of the program's that is read and written many times a

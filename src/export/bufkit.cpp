@@ -126,7 +126,7 @@ bool Export::placePoint(float& latitude, float& longitude) {
             STNIDINFO(point_.number.empty() ? 2 : 3, id, point_.number, info, lat, lon, st);
             status_ = st;
             if (st != 0) {
-                show(2, " ---- STATION NOT FOUND - TRY AGAIN  ----  ");
+                show(2, observations::stationRefusal(st, " ---- STATION NOT FOUND - TRY AGAIN  ----  "));
                 return false;
             }
             station_.identifier = point_.identifier.empty()

@@ -316,7 +316,7 @@ bool Trajectory::run(std::string& argumentText) {
         StationInfo info;
         int32_t st = 0;
         STNIDINFO(point.number.empty() ? 2 : 3, id, point.number, info, lat, lon, st);
-        if (st != 0) return refuse(kStationNotFound);
+        if (st != 0) return refuse(observations::stationRefusal(st, kStationNotFound));
         if (!onWholeGrid(lat, lon)) return refuse(kOffGrid);
     } else if (point.form == PointForm::LatitudeLongitude) {
         if (!onWholeGrid(lat, lon)) return refuse(kOffGrid);

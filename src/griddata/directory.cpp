@@ -267,7 +267,7 @@ int DirectoryReader::run() {
 
     // 4-5. Path and header.
     fl.GridFilePath = griddata::gridFilePath(name_);
-    const auto path = core::mapPath(fl.GridFilePath);
+    const auto path = griddata::gridFileLocation(fl.GridFilePath);
     std::vector<uint8_t> head;
     if (!file_.open(path, 36) || !file_.readRecord(1, head)) {
         messages::sayError(1, " ERROR OPENING GRID FILE:  " + name_);
@@ -304,6 +304,20 @@ int DirectoryReader::run() {
     if (!file_.open(path, size_t(layout_.length))) {
         messages::sayError(1, " ERROR OPENING GRID FILE:  " + name_);
         return 999;
+    }
+    // A file shorter than the records its header counts has lost grids at
+    // its end: it cannot be read whole, and does not open.
+    if (version_ == 2 && header_.NREC > 0) {
+        const uint64_t whole = uint64_t(header_.NREC) * uint64_t(layout_.length);
+        if (file_.fileSize() < whole) {
+            core::logLine(std::string(who()) + ": " + name_ + " HOLDS " + std::to_string(file_.fileSize()) +
+                          " BYTES; ITS " + std::to_string(header_.NREC) + " RECORDS OF " +
+                          std::to_string(layout_.length) + " BYTES NEED " + std::to_string(whole));
+            messages::sayError(1, " ERROR READING GRID FILE:  " + name_ + " IS CUT SHORT: " +
+                                      std::to_string(file_.fileSize()) + " OF ITS " + std::to_string(whole) +
+                                      " BYTES");
+            return 999;
+        }
     }
 
     // 7. A cached inventory serves while the file has not grown.
@@ -703,6 +717,13 @@ std::string griddata::gridFilePath(const std::string& name) {
     std::string dir = core::trimRight(settingsState().settingsStore.GridDataDirectory);
     size_t b = name.find_first_not_of(' ');
     return dir + (b == std::string::npos ? std::string() : core::trimRight(name.substr(b)));
+}
+
+std::filesystem::path griddata::gridFileLocation(const std::string& path) {
+    const std::string p = core::trim(path);
+    // A path the user typed with its folder is taken as written; a bare
+    // name's file is found whatever its case.
+    return griddataState().typedGridPaths.count(p) ? core::mapPathExact(p) : core::mapPath(p);
 }
 
 int GRDDIR(const std::string& name, int32_t NX, int32_t NY, int version) {

@@ -6,6 +6,7 @@
 // inventory cache. On the way it derives the grid geometry and fills
 // CurrentGridFile and MapProjection.
 #pragma once
+#include <filesystem>
 #include <cstdint>
 #include <string>
 
@@ -31,6 +32,10 @@ void findFrontBulletin(const std::string& fileName);
 // a name with "/" (a path with its folder, as typed) made whole from the
 // working directory; else the grid data directory followed by the name.
 std::string gridFilePath(const std::string& name);
+// The file a path of gridFilePath names on the disk: a path the user wrote
+// with its folder is taken with its case as written; a bare name's path
+// finds the file in the grid data folder whatever its case.
+std::filesystem::path gridFileLocation(const std::string& path);
 }  // namespace griddata
 
 }  // namespace kest

@@ -1,5 +1,6 @@
 // Stored-field reading: slot lookup, record reading and unpacking, the
 // hybrid-level choice, and the pressure and precipitation fall-backs.
+#include "griddata/directory.h"
 #include "griddata/field_reader.h"
 
 #include <algorithm>
@@ -80,7 +81,7 @@ int readField(Word parameter, Word level, int32_t slot, std::span<float> grid, i
     // Connect the grid file for the duration of this read.
     const int32_t L = cf.GridRecordLength;
     DirectAccessFile file;
-    if (L < 12 || !file.open(core::mapPath(fl.GridFilePath), size_t(L))) {
+    if (L < 12 || !file.open(griddata::gridFileLocation(fl.GridFilePath), size_t(L))) {
         const std::string text = " ERROR OPENING GRID FILE:  " + core::fmtA(fl.GridFilePath, 200);
         core::logLine(text);
         // The file's own error is the reason the field cannot be had: said as
@@ -306,6 +307,13 @@ void GETLVL(Word parameter, std::span<float> grid, int32_t nx, int32_t ny, Word 
                     if ((found = st == 0)) break;
                 }
                 G.fieldSelection.CurrentLevelCode = level;
+            }
+            // A mean-sea-level pressure that no file holds is not found: the
+            // pressure of the level computed in its place would be another
+            // field under its name (500 everywhere at 500 hPa).
+            if (!found && parameter == Word("PMSL")) {
+                status = st;
+                return;
             }
             if (!found) {
                 DerivedFieldCall call;

@@ -269,6 +269,7 @@ void GRDGET(Word code, std::span<float> grids, int32_t nx, int32_t ny, int32_t& 
         rec.published = FieldRequest{rec.hour1, rec.hour2, rec.level1, rec.level2, rec.fileNumber};
     };
     auto failed = [&](int32_t st, const std::string& line) {
+        if (quiet) rec.quietMiss = code;
         if (!quiet) {
             core::logLine(line);
             WTQAVLN(2, line);

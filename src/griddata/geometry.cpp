@@ -1,5 +1,6 @@
 // Grid geometry: the projection of the open grid from the shipped tables or
 // the stored grid description, and the compatibility test of a new file.
+#include "griddata/directory.h"
 #include "griddata/geometry.h"
 
 #include <algorithm>
@@ -249,7 +250,7 @@ GeometryResult griddata::deriveGeometryV2(Word modelId, ProjectionStaging& st, s
 
 void GRIDMATCH(bool /*newFile*/, const std::string& name, const std::string& path, int& status) {
     DirectAccessFile f;
-    if (!f.open(core::mapPath(path), kProbeLength)) {
+    if (!f.open(griddata::gridFileLocation(path), kProbeLength)) {
         messages::sayError("ERROR OPENING FORECAST FILE", name, 1, 1);
         return;
     }

@@ -26,7 +26,7 @@ char fileCharacter(int n) {
 
 std::vector<std::string> griddata::gridDumpLines(const float* stack, int32_t nx, int32_t ny,
                                                  std::span<const Word> words, std::string_view delims,
-                                                 int32_t nwords, int32_t position) {
+                                                 int32_t nwords, int32_t position, std::string_view component) {
     const auto& gd = griddataState();
     const auto& cf = gd.currentGridFile;
     const auto& fs = gd.fieldSelection;
@@ -64,6 +64,7 @@ std::vector<std::string> griddata::gridDumpLines(const float* stack, int32_t nx,
     std::string l3 = " NX,NY,PARAM,LV1,LV2,HR1,HR2=" + core::fmtI(nx, 5) + core::fmtI(ny, 5) + " " + " " +
                      param.str() + " " + lv1.str() + " " + lv2.str() + core::fmtI(hr1, 5);
     if (fs.HourMode > 2) l3 += core::fmtI(fs.HourPair[1], 5);
+    if (!component.empty()) l3 += " " + std::string(component) + " COMPONENT";
     out.push_back(l3);
 
     const size_t n = size_t(std::max(nx, 0)) * size_t(std::max(ny, 0));
@@ -79,8 +80,34 @@ std::vector<std::string> griddata::gridDumpLines(const float* stack, int32_t nx,
     return out;
 }
 
+namespace {
+
+// Appends the text to GRIDS.OUT (a run's first dump starts it afresh); the
+// file with the new text goes in place whole, so that a dump that cannot be
+// written leaves the file as it was. False (said) when it is not written.
+bool appendToDumpFile(const std::string& added) {
+    auto& gd = griddataState();
+    const auto path = core::mapPath("GRIDS.OUT");
+    std::string text;
+    if (gd.gridDump.begun) {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    text += added;
+    const core::WriteOutcome o = core::writeWhole(path, text);
+    if (!o.ok) {
+        core::logLine("FILDMP: cannot write " + path.string() + ": " + o.reason);
+        messages::sayError(2, " CANNOT WRITE GRIDS.OUT: " + o.reason);
+        return false;
+    }
+    gd.gridDump.begun = true;
+    return true;
+}
+
+}  // namespace
+
 void FILDMP(const float* stack, int32_t nx, int32_t ny, std::span<const Word> words, std::string_view delims,
-            int32_t nwords, int32_t position) {
+            int32_t nwords, int32_t position, std::string_view component) {
     auto& gd = griddataState();
     // The name of the open file as its table record holds it.
     std::string name;
@@ -88,24 +115,37 @@ void FILDMP(const float* stack, int32_t nx, int32_t ny, std::span<const Word> wo
     if (griddata::readFileTableName(gd.currentGridFile.CurrentFileNumber, name, nent))
         gd.currentGridFile.name = core::trimRight(name);
 
-    const auto lines = griddata::gridDumpLines(stack, nx, ny, words, delims, nwords, position);
-    const auto path = core::mapPath("GRIDS.OUT");
-    // The dumps of a run follow one another in the file; the file with the
-    // new dump goes in place whole, so that a dump that cannot be written
-    // leaves the file as it was.
+    const auto lines = griddata::gridDumpLines(stack, nx, ny, words, delims, nwords, position, component);
     std::string text;
-    if (gd.gridDump.begun) {
-        std::ifstream in(path, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     for (const auto& l : lines) text += l + '\n';
-    const core::WriteOutcome o = core::writeWhole(path, text);
-    if (!o.ok) {
-        core::logLine("FILDMP: cannot write " + path.string() + ": " + o.reason);
-        messages::sayError(2, " CANNOT WRITE GRIDS.OUT: " + o.reason);
+    ++gd.gridDump.dumpsInSet;
+    if (gd.gridDump.setRunning) {
+        gd.gridDump.held += text;
         return;
     }
-    gd.gridDump.begun = true;
+    appendToDumpFile(text);
+}
+
+void griddata::beginDumpSet() {
+    auto& d = griddataState().gridDump;
+    d.setRunning = true;
+    d.held.clear();
+    d.dumpsInSet = 0;
+}
+
+int griddata::endDumpSet(bool succeeded) {
+    auto& d = griddataState().gridDump;
+    d.setRunning = false;
+    const int made = d.dumpsInSet;
+    if (!d.held.empty()) {
+        if (succeeded)
+            appendToDumpFile(d.held);
+        else
+            core::logLine("GRIDS.OUT NOT WRITTEN: ITS SET FAILED, THE FILE IS AS IT WAS");
+    }
+    d.held.clear();
+    d.dumpsInSet = 0;
+    return made;
 }
 
 void PRTGRD(const float* grid, int32_t nx, int32_t i1, int32_t i2, int32_t j1, int32_t j2, Word first,

@@ -141,7 +141,13 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
         // A path written with "/" (a grid file named with its folder on the
         // program's command line) names the file as it stands; every other
         // name is upper-cased and found without regard to case.
-        if (name.find('/') == std::string::npos) name = core::upper(name);
+        // A bare name given on the program's command line of a file there
+        // exactly as written ("sample.qav" beside another "SAMPLE.QAV") is
+        // that file.
+        if (name.find('/') == std::string::npos &&
+            !(choice.AutomaticModeFlag != 0 && name != core::upper(name) &&
+              platform::fileExists(core::mapPathExact(griddata::gridFilePath(name)))))
+            name = core::upper(name);
         if (name == "EXIT" || name == "X") return finish(9999);
         prompt = "Select new forecast data file:";  // 3.
         if (name.empty()) return errorExit("ERROR OPENING FORECAST FILE", "");
@@ -192,6 +198,7 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     // 6-7.
     WTQAVMSG(prompt, name, 2, 0);
     const std::string path = griddata::gridFilePath(name);
+    if (name.find('/') != std::string::npos) G.typedGridPaths.insert(core::trim(path));
     core::logLine(path);
     // The folder of a path the user gave is one the program reads from, as
     // a folder chosen in the Open dialog is.
@@ -201,8 +208,8 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     // 8. Probe: the version from bytes 40-43 of record 1. Grid files are only
     // ever read; a missing file is never created.
     DirectAccessFile probeFile;
-    if (!probeFile.open(core::mapPath(path), kProbeLength))
-        return errorExit("ERROR OPENING FORECAST FILE", name);
+    if (!probeFile.open(griddata::gridFileLocation(path), kProbeLength))
+        return errorExit("ERROR OPENING FORECAST FILE", name + ": " + probeFile.openProblem());
     std::vector<uint8_t> probe;
     if (!probeFile.readRecord(1, probe)) return errorExit("ERROR READING FORECAST FILE", name);
     probeFile.close();
@@ -313,7 +320,7 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     std::string active;
     int16_t nent = 0;
     if (griddata::readFileTableName(cf.CurrentFileNumber, active, nent)) cf.name = core::trimRight(active);
-    G.readFileIdentities[size_t(cf.CurrentFileNumber)] = platform::fileIdentity(core::mapPath(path));
+    G.readFileIdentities[size_t(cf.CurrentFileNumber)] = platform::fileIdentity(griddata::gridFileLocation(path));
     // A new file starts at an hour it holds; so does one read again, which
     // says so under the rows the opening wrote.
     if (newFile || !replacedText.empty()) griddata::startAtAnHourOfTheFile();
@@ -338,7 +345,7 @@ bool griddata::gridFileReplaced(int k) {
     // Another file renamed over it, or the file rewritten in place (a copy
     // over it keeps its inode and, from one run of a model to the next, often
     // its size): its modification or change time tells.
-    const auto now = platform::fileIdentity(core::mapPath(griddata::gridFilePath(core::trim(nm))));
+    const auto now = platform::fileIdentity(griddata::gridFileLocation(griddata::gridFilePath(core::trim(nm))));
     return now && *now != *known;
 }
 

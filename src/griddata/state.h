@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,9 @@ struct RequestedFieldRecord {
     // The current request as the field request gave it last, or as the label
     // lines read it back from the request log.
     FieldRequest published;
+    // The code of the last quiet request that failed (a section's hole), so
+    // that a section no level gave can name what it lacked.
+    Word quietMiss;
 };
 
 // Switches of the field requests.
@@ -150,9 +154,14 @@ struct SubsetControl {
 };
 
 // The grid dump file "GRIDS.OUT": begun afresh by the first dump of a run,
-// every later dump of the run appended.
+// every later dump of the run appended. The dumps of a command set are held
+// while it runs and go into the file only when the set did what it was
+// asked.
 struct GridDumpState {
     bool begun = false;
+    bool setRunning = false;   // a set is running: its dumps are held
+    std::string held;          // the lines of the running set's dumps
+    int32_t dumpsInSet = 0;    // dumps the running set made
 };
 
 // The initial display specification read from "USER\INITGRID.SPC" (line 1),
@@ -234,6 +243,9 @@ struct GridDataState {
     // the last inventory listing, each ended by a carriage return and a line
     // feed (at most 65534 characters).
     std::string GridFileContentsText;
+    // The paths of grid files named with their folder, as typed: each is
+    // the file of its case as written.
+    std::set<std::string> typedGridPaths;
 };
 
 // The one GridDataState of the program, and its return to the initial state.

@@ -98,6 +98,7 @@ struct Written {
 }  // namespace
 
 void SUBSET() {
+    mapsState().areaWindowKept = false;
     auto& G = griddataState();
     auto& cf = G.currentGridFile;
     auto& mp = mapsState().mapProjection;
@@ -235,6 +236,8 @@ void SUBSET() {
         // retrieval window and every value that describes it stay as they
         // were, so that the grids retrieved keep matching NX and NY.
         entry.restore();
+        // Only an area can be at fault where the grid itself holds a window.
+        mapsState().areaWindowKept = cf.IXEST > cf.IXWST && cf.IYNTH > cf.IYSTH;
         core::logLine("SUBSET: WINDOW OF ONE COLUMN OR ROW - RETRIEVAL WINDOW KEPT");
         return;
     }

@@ -11,6 +11,7 @@
 
 #include "core/file_writer.h"
 #include "core/grid_edge.h"
+#include "core/log.h"
 #include "core/paths.h"
 #include "core/textio.h"
 #include "graphics/erase_screen.h"
@@ -134,6 +135,15 @@ void SETQCN(float flat, float flon, float blowup, int& status) {
     STQCN1(flat, flon, blowup, status);
     CLRSCRN();
     maps::planAreaServices().chooseSubGrid();
+    // An area of which the grid holds no window (one kept from a file of
+    // another grid, around a point at the grid's edge) gives way to the whole
+    // grid: the map and the fields are then drawn for the same window.
+    if (mapsState().areaWindowKept && std::fabs(mapsState().previousArea.BLOWUP) >= 0.001f) {
+        core::logLine(" SETQCN: THE AREA HOLDS NO WINDOW OF THE GRID - THE WHOLE GRID IS SHOWN");
+        STQCN1(0.0f, 0.0f, 0.0f, status);
+        CLRSCRN();
+        maps::planAreaServices().chooseSubGrid();
+    }
     MPFLTN1(status);
 }
 

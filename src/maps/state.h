@@ -179,6 +179,9 @@ struct MapsState {
     PlanArea planArea;
     PlanArea previousArea;  // the last area set, restored by the keep code 990
     PlanWindow planWindow;
+    // Set when the last choice of the retrieval window found no window of
+    // the plan area on the grid (one column or row): the window was kept.
+    bool areaWindowKept = false;
     int MessageKeepSwitch = 0;  // bit 0 set: the plan-area set-up keeps the message line
     MapSelectTransform mapSelectTransform;
     // Points of the open series of the map selection pen; -1 when none is open.

@@ -26,6 +26,11 @@ namespace observations {
 // DATA\STNID.DAT", or, when the table cannot be read, "NO STATION LIST:
 // DATA\STNID.DAT CANNOT BE READ".
 std::string stationNotFound(Word station);
+
+// The refusal of a point given by a station that STNIDINFO did not find
+// (status st): the table that cannot be read is named; a station the table
+// does not hold keeps the given text.
+std::string stationRefusal(int32_t st, const std::string& notFound);
 }  // namespace observations
 
 // One station by position (mode 1, latitude and west-positive longitude

@@ -80,6 +80,22 @@ void sayNoReports(const std::string& name) {
     messages::sayError(2, text);
 }
 
+// The pressure of a level code as a whole number of hPa right-justified in
+// four characters.
+std::string pressureText(float pressure) { return core::fmtI(static_cast<long long>(pressure), 4); }
+
+// An upper-air station's report at the current level: its first "TTAA" line
+// of the mandatory level whose pressure is the level (flag 32), or of the
+// surface (flag 64); none when it has no such line.
+const observations::LevelLine* reportAtTheLevel(const observations::UpperAirStation& u) {
+    if (!u.hasTtaa) return nullptr;
+    const bool surface = surfaceLevel();
+    const std::string level = griddataState().fieldSelection.CurrentLevelCode.str();
+    for (const observations::LevelLine& l : u.ttaa)
+        if (surface ? l.flag == 64 : (l.flag == 32 && pressureText(l.pressure) == level)) return &l;
+    return nullptr;
+}
+
 std::string idOrWmo(const std::string& id, const std::string& wmo) {
     const std::string t = settingsState().settingsStore.StationIdType.substr(0, 4);
     if (t == "WMO " || t == "wmo " || t == "WMO" || t == "wmo") return core::fmtA(wmo, 5);
@@ -95,10 +111,12 @@ void STATIONID(int32_t, int32_t, int32_t) {
         std::ifstream in(core::mapPath(kStationTableName));
         std::string line;
         observations::StationPosition p;
-        for (size_t n = 0; n < kMaxTableLines && std::getline(in, line); ++n) {
+        size_t labelled = 0;
+        for (; labelled < kMaxTableLines && std::getline(in, line); ++labelled) {
             if (!observations::readStationPosition(line, p)) break;
             label(p.latitude, -p.longitude, displayIdentifier(p.identifier));
         }
+        core::logLine("STATIONID: " + std::to_string(labelled) + " STATIONS OF " + kStationTableName + " LABELLED");
     } else if (mode > 0) {
         ObservationFile file;
         std::string name;
@@ -111,6 +129,8 @@ void STATIONID(int32_t, int32_t, int32_t) {
                         label(s.values[0], -s.values[1], idOrWmo(s.identifier, s.wmo));
                 }
             } else if (mode == 2 || mode == 3) {
+                // Every upper-air station of the file is labelled, whatever
+                // the level; a file that holds none labels none.
                 core::logLine("STATIONID: LOOKING FOR UPPER AIR DATA");
                 if (file.skipSurfaceSection()) {
                     observations::UpperAirStation u;
@@ -118,7 +138,10 @@ void STATIONID(int32_t, int32_t, int32_t) {
                         label(u.latitude, -u.longitude, idOrWmo(u.identifier, u.wmo));
                 }
             }
-            if (labelled == 0) sayNoReports(name);
+            if (labelled == 0)
+                sayNoReports(name);
+            else
+                core::logLine("STATIONID: " + std::to_string(labelled) + " STATIONS LABELLED");
         }
     }
     mapsState().ConversionTraceSwitch = 0;
@@ -141,10 +164,6 @@ void readPriorityList(std::vector<PriorityStation>& list) {
         list.push_back({displayIdentifier(p.identifier), p.latitude, p.longitude});
     }
 }
-
-// The pressure of a level code as a whole number of hPa right-justified in
-// four characters.
-std::string pressureText(float pressure) { return core::fmtI(static_cast<long long>(pressure), 4); }
 
 // Each returns the number of stations it handed to the station models.
 int plotSurface(ObservationFile& file, const OverlapBox& box, float overlapSwitch) {
@@ -183,28 +202,24 @@ int plotUpperAir(ObservationFile& file, const OverlapBox& box, float overlapSwit
     if (!file.skipSurfaceSection()) return 0;
     int handed = 0;
     auto& lists = observationsState().stationPlotLists;
-    const std::string level = griddataState().fieldSelection.CurrentLevelCode.str();
     observations::UpperAirStation u;
     int32_t status = 0;
     while (file.nextUpperAirStation(u, true)) {
-        if (!u.hasTtaa) continue;
+        const observations::LevelLine* l = reportAtTheLevel(u);
+        if (!l) continue;
         std::array<float, 15> v;
         v.fill(observations::kObsMissing);
         if (!surface) v[12] = 0.0f;
-        for (const observations::LevelLine& l : u.ttaa) {
-            if (surface ? l.flag != 64 : (l.flag != 32 || pressureText(l.pressure) != level)) continue;
-            v[0] = u.latitude;
-            v[1] = u.longitude;
-            v[2] = u.elevation;
-            v[3] = l.temperature;
-            v[4] = l.dewPoint;
-            if (!surface) v[7] = l.height;
-            v[8] = l.direction;
-            v[9] = l.speed;
-            STATIONPLOT(v, lists.placed, box, overlapSwitch, status);
-            ++handed;
-            break;
-        }
+        v[0] = u.latitude;
+        v[1] = u.longitude;
+        v[2] = u.elevation;
+        v[3] = l->temperature;
+        v[4] = l->dewPoint;
+        if (!surface) v[7] = l->height;
+        v[8] = l->direction;
+        v[9] = l->speed;
+        STATIONPLOT(v, lists.placed, box, overlapSwitch, status);
+        ++handed;
     }
     return handed;
 }

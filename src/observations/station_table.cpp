@@ -100,6 +100,11 @@ std::string observations::stationNotFound(Word station) {
     return "STATION " + core::trim(station.str()) + " IS NOT IN " + kStationTableName;
 }
 
+std::string observations::stationRefusal(int32_t st, const std::string& notFound) {
+    if (st == 1) return std::string(" NO STATION LIST: ") + kStationTableName + " CANNOT BE READ";
+    return notFound;
+}
+
 void STNIDINFO(int32_t mode, std::string& identifier, std::string_view wmo, StationInfo& info,
                float& latitude, float& longitude, int32_t& status) {
     status = 0;

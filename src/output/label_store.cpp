@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/binio.h"
 #include "core/log.h"
@@ -30,6 +33,7 @@ constexpr int kStoreUnit = 38;             // the store's unit number in error r
 constexpr long kMaxRecord = 1000000;       // a record number beyond this is corrupt
 constexpr int kPendingRecordLength = 137;  // 136 characters and a line end
 constexpr int kMaxPendingLines = 9999;
+constexpr int kLastLabelRow = 30;  // the lowest row the label groups take
 
 LabelState& state() { return outputState().labelState; }
 
@@ -612,35 +616,54 @@ void SCRNTXT(std::string_view code, int& line, std::span<const Word> words, std:
     } else if (draw) {
         // Every group from its own row; each line returned moves one row down.
         // A group laid over another starts below the lines of the one before
-        // it, so that the labels of the chart underneath stay readable, as
-        // far as the rows above the map reach: a later group that would
-        // reach over the map is not drawn, and the log keeps its lines.
-        const int room = output::labelRowsAboveTheMap();
+        // it, so that the labels of the chart underneath stay readable.
+        struct Group {
+            int end = 0;  // the row of its last line
+            std::vector<std::pair<int, std::string>> lines;
+        };
+        std::vector<Group> groups;
         int mode = 1, row = 0, groupRecord = 0, r = 0;
-        bool lastGroup = false, endGroup = false, gotLine = false, hidden = false, drawnAny = false;
+        bool lastGroup = false, endGroup = false, gotLine = false;
         long guard = 0;
         long limit = 2 * (StoreFile().recordCount() + 2);
         while (guard++ < limit) {
             bool startsGroup = (mode != 0);
             GETLBL(mode, row, lastGroup, endGroup, gotLine, groupRecord);
             if (startsGroup) {
-                const int start = std::max(row, r);
-                hidden = room >= 0 && drawnAny && start + ls.walkLineCount > room;
-                if (!hidden) r = start;
+                r = std::max(row, r);
+                groups.push_back({r, {}});
             }
-            if (gotLine && hidden) {
-                core::logLine(" LABEL LINE NOT SHOWN, NO ROOM ABOVE THE MAP: " +
-                              core::trimRight(ls.recordText.substr(0, size_t(std::clamp(ls.recordLength, 0, 80)))));
-            } else if (gotLine) {
-                r = std::min(r + 1, 30);
-                if (ls.recordLength > 0) drawRow(r, ls.recordText, std::min(ls.recordLength, 80));
-                drawnAny = true;
+            if (gotLine && !groups.empty()) {
+                groups.back().end = ++r;
+                if (ls.recordLength > 0)
+                    groups.back().lines.emplace_back(
+                        r, ls.recordText.substr(0, size_t(std::clamp(ls.recordLength, 0, 80))));
             }
             if (endGroup) {
                 if (lastGroup) break;
                 mode = 2;
             }
         }
+        // Where the map leaves room above it for the first group (a global
+        // chart ending at the pole), the groups stack only as far as that
+        // room; where the map fills the frame, the first group lies over
+        // its top anyway and the others stack below it down to the last
+        // label row. A group that would reach further is not drawn: the log
+        // keeps its lines, and the row below the last group drawn says so.
+        const int room = output::labelRowsAboveTheMap();
+        const int reach = !groups.empty() && room >= groups.front().end ? room : kLastLabelRow;
+        size_t shown = 0;
+        while (shown < groups.size() && (shown == 0 || groups[shown].end <= reach)) ++shown;
+        for (size_t g = 0; g < groups.size(); ++g)
+            for (const auto& [at, lineText] : groups[g].lines) {
+                if (g < shown)
+                    drawRow(std::min(at, kLastLabelRow), lineText, int(lineText.size()));
+                else
+                    core::logLine(" LABEL LINE NOT SHOWN, NO ROOM FOR ITS GROUP: " + core::trimRight(lineText));
+            }
+        if (shown < groups.size())
+            output::drawLabelText(std::min(groups[shown - 1].end + 1, kLastLabelRow + 1),
+                                  " MORE LABEL LINES IN THE LOG (KESTOVARN.LOG)");
     } else if (textMode) {
         line = std::max(1, line);
         STMPLBL(line, text);

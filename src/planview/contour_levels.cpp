@@ -168,8 +168,10 @@ TracerPlan planview::planTracerLevels(const float* grid, int nx, int ny, float& 
     // 4.
     setInterval(0.13 * R);
     if (ti > 100000.0) {
+        // Nothing is drawn: the set that asked for the chart fails, saying
+        // why.
         BLQAVLN(5);
-        WTQAVLN(5, messageLine("CONTOUR INTERVAL TOO LARGE TO PLOT "));
+        messages::sayError(5, messageLine("CONTOUR INTERVAL TOO LARGE TO PLOT "));
         return plan;
     }
     // 5-12.

@@ -473,8 +473,8 @@ class LineDrawer {
     // line's lower end, just below the frame's edge, where no contour label
     // of a field drawn later in the frame can come. A label that would reach
     // past the frame's left or right edge (the lines that are those edges,
-    // whose values the labels under the columns give) or meet one placed
-    // before it is left out.
+    // whose values the labels under the columns give) or come within a
+    // character of one placed before it is left out.
     void drawFrameLine(const std::vector<float>& x, const std::vector<float>& y, int n, bool closed) {
         inBox_ = false;
         pen_ = 3;
@@ -496,7 +496,9 @@ class LineDrawer {
         const double py = double(y[low]) - height;
         const LabelBox b = planview::contourLabelBox(px, py, V_, S_, W_, signMode);
         if (frameLeft_ < frameRight_ && (b.x0 < frameLeft_ || b.x1 > frameRight_)) return;
-        const double m = 0.25 * S_;
+        // A character's room at least between two labels of a row, so that
+        // neighbours ("-108" "-104") do not read as one number.
+        const double m = S_;
         for (const LabelBox& o : placed_)
             if (b.x0 < o.x1 + m && o.x0 < b.x1 + m && b.y0 < o.y1 + m && o.y0 < b.y1 + m) return;
         placed_.push_back(b);

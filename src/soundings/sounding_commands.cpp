@@ -475,7 +475,8 @@ bool buildSoundingProfile(SoundingCommandStore& store, std::string& argumentText
         int32_t st = 0;
         log(Diagnostic::LookupStation);
         STNIDINFO(pt.locationKind, id, pt.wmo, info, lat, lon, st);
-        if (st != 0) return refuse(argumentText, kStationNotFound, false, status, 2);
+        if (st != 0)
+            return refuse(argumentText, observations::stationRefusal(st, kStationNotFound), false, status, 2);
         pt.latitude = lat;
         pt.longitude = lon;
         takeStationTexts(pt, pt.locationKind == 2 ? pt.identifier : info.foundIdentifier, info);

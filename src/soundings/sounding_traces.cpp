@@ -1,6 +1,9 @@
 #include "soundings/sounding_traces.h"
 
 #include <cmath>
+#include <limits>
+
+#include <cmath>
 #include <vector>
 
 #include "core/textio.h"
@@ -76,7 +79,9 @@ void windColumn(const float* p, const float* z, const float* dir, const float* s
     for (int i = 0; i < n; ++i) {
         windColour = settings::packRgb(traceDisplay().WindLayerColours[size_t(soundings::windLayer(z[i]))]);
         if (p[i] == kTraceMissing || dir[i] == kTraceMissing || traceMissingSpeed(spd[i])) continue;
-        soundings::windSymbol(column, rowOf(p[i]), spd[i], dir[i]);
+        const float row = rowOf(p[i]);
+        if (!std::isfinite(row)) continue;  // a level the diagram does not reach
+        soundings::windSymbol(column, row, spd[i], dir[i]);
     }
     windColour = saved;
 }
@@ -238,10 +243,14 @@ void PLOT_TEPHIPARCEL(float p0, float& t0, float td0) {
 void PLOT_TEPHIWIND(const float* p, const float* z, const float* dir, const float* spd, int n) {
     const float edge = XTEPH(soundingsState().tephigramFrame.RightEdgeTemperature, 1000.0f);
     const float column = float(soundingsState().diagramFrame.right);
-    windColumn(p, z, dir, spd, n, column, [edge](float pr) {
+    // In a low panel the diagram's right edge leaves the frame's top below
+    // the highest levels: their winds are left out, not drawn over the
+    // frame.
+    const int32_t top = soundingsState().diagramFrame.top;
+    windColumn(p, z, dir, spd, n, column, [edge, top](float pr) {
         int32_t px, py;
         XYCM2PIX(edge, YTEPH(FINDT(edge, pr), pr), px, py);
-        return float(py);
+        return py > top ? std::numeric_limits<float>::quiet_NaN() : float(py);
     });
 }
 

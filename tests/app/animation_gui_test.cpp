@@ -4,6 +4,8 @@
 // built, and the message rows while they play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -134,6 +136,46 @@ TEST_F(GuiAnimation, WhileFramesPlayTheRowsSaySo) {
     ASSERT_TRUE(playUntilControlShows("ANI.", shown)) << "the Animation Control window never showed";
     EXPECT_NE(shown.find("ANIMATION PLAYING"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("BUILDING ANIMATION"), std::string::npos) << shown;
+}
+
+// While the frames play, the status bar names the level and hour of the
+// frame on the screen: from a chart at 850 hPa and hour 0, the 500 hPa
+// heights of the five hours 0 to 96 of the sample.
+TEST_F(GuiAnimation, TheStatusBarFollowsTheFramesAsTheyPlay) {
+    platform::setInteractive(true);
+    if (!platform::interactive()) GTEST_SKIP() << "playing needs a display (the xvfb run)";
+    type("TEMP 850");
+    ASSERT_NE(main->statusField()->text().toStdString().find("LEVEL= 850"), std::string::npos);
+    std::vector<std::string> seen;
+    int ticks = 0;
+    bool stopped = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (stopped || !shownWindow("animationControl")) return;
+        const std::string status = main->statusField()->text().toStdString();
+        if (seen.empty() || seen.back() != status) seen.push_back(status);
+        bool lastHourSeen = false;
+        for (const auto& s : seen) lastHourSeen = lastHourSeen || s.find("FHR= 96") != std::string::npos;
+        if (++ticks > 500 || (lastHourSeen && seen.size() >= 5)) {
+            stopped = true;
+            main->commandAction(kAnimationStop)->trigger();
+        }
+    });
+    poll.start(20);
+    type("HGHT 500&ANIM");
+    poll.stop();
+    ASSERT_TRUE(stopped) << "the Animation Control window never showed";
+    std::string all;
+    for (const auto& s : seen) all += s + "\n";
+    for (const char* hour : {"FHR=  0", "FHR= 24", "FHR= 48", "FHR= 72", "FHR= 96"}) {
+        SCOPED_TRACE(hour);
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
+                                [&](const std::string& s) { return s.find(hour) != std::string::npos; }))
+            << all;
+    }
+    for (const auto& s : seen) EXPECT_NE(s.find("LEVEL= 500"), std::string::npos) << s;
+    // Once stopped, the bar names the frame left on the screen.
+    EXPECT_NE(main->statusField()->text().toStdString().find("LEVEL= 500"), std::string::npos);
 }
 
 // In the window, an animation of which a frame failed plays the frames that

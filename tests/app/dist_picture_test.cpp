@@ -64,7 +64,9 @@ TEST(DistPicture, DistanceFromAPointIsDumpedAndDrawnAsRings) {
     const int status = test::startInMainWindow(start, loop, window, false);
     if (const char* path = std::getenv("KEST_SCREENSHOT")) window->grab().save(path);
     app::releasePanels();
-    ASSERT_EQ(status, kExitDone);
+    // The first line draws nothing (its range in metres is too large to
+    // contour): its set fails, and with it the run; the second draws.
+    ASSERT_EQ(status, kExitMacroFailed);
 
     // The sample's grid: 5 degrees, column 1 at 0 longitude going east, row
     // 1 at 90S. 100W is column 53, 95W column 54; 40N row 27, 45N row 28.

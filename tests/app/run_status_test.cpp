@@ -5,6 +5,7 @@
 // with. The program runs as a process in a fresh installation folder with
 // the shipped sample grid file, as a user starts it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -129,7 +130,6 @@ TEST_F(RunStatus, AFailedSetFailsTheRunAndSaysWhyEverywhere) {
         {"TEMPERATURE 850", "TEMPERATURE 850", "WORD TEMPERATURE IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
         {"HGHT 500 G99999", "HGHT 500 G99999", "WORD G99999 IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
         {"ASTN 72357", "ASTN 72357", "WORD 72357 IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
-        {"SAMPLE.QAV", "SAMPLE.QAV", "WORD SAMPLE.QAV IS UNUSABLE: A WORD HAS AT MOST 4 CHARACTERS"},
         // A word that keeps its text as typed only first on its line: in a
         // later set the section's numbers were run together and asked for
         // again, and the run ended 0.
@@ -478,14 +478,15 @@ TEST_F(RunStatus, AGridFileCutShortDoesNotOpen) {
     EXPECT_TRUE(said("KESTOVARN: GRID FILE CUT.QAV DID NOT OPEN: ERROR READING GRID FILE")) << terminal;
     EXPECT_FALSE(logHas("CTOUR PLOT")) << log;
     EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 2 - GOODBYE");
-    // Cut to its first half, its directory cannot be read: the terminal
-    // says so, as the rows do.
+    // Cut to its first half, it is shorter than the records its header
+    // counts: the terminal says so, as the rows do.
     {
         std::ofstream out(scratchDir() / "CUT3.QAV", std::ios::binary);
         out.write(whole.data(), std::streamsize(whole.size() / 2));
     }
     EXPECT_EQ(run({"CUT3.QAV", "HGHT 500"}), kGridFileFailed) << log;
-    EXPECT_TRUE(said("KESTOVARN: GRID FILE CUT3.QAV DID NOT OPEN: ERROR READING GRID FILE DIRECTORY:  CUT3.QAV\n"))
+    EXPECT_TRUE(said("KESTOVARN: GRID FILE CUT3.QAV DID NOT OPEN: ERROR READING GRID FILE:  CUT3.QAV IS CUT SHORT: " +
+                     std::to_string(whole.size() / 2) + " OF ITS " + std::to_string(whole.size()) + " BYTES\n"))
         << terminal;
     EXPECT_EQ(lastLogLine(), "KESTOVARN ENDING WITH STATUS 2 - GOODBYE");
     // A file that is not there says so too.
@@ -925,6 +926,234 @@ TEST_F(RunStatus, OptionsAreReadOrRefused) {
         EXPECT_NE(r.output.find("KESTOVARN: OPTION " + option + " IS UNKNOWN: NOTHING IS RUN\nusage: kestovarn"),
                   std::string::npos)
             << r.output;
+        EXPECT_FALSE(fs::exists(scratchDir() / "KESTOVARN.LOG"));
+    }
+}
+
+// Each set ends as what it made: a set that asked for something it did not
+// do, or that read a word it could not use, fails naming the word and what
+// it wants (these ended 0 having done nothing, or named a field "NOT FOUND").
+TEST_F(RunStatus, ASetThatDidNotDoWhatItAskedFailsNamingWhy) {
+    struct Case {
+        std::string line;
+        std::string set;     // the failed set as the terminal names it
+        std::string reason;  // what it says
+    };
+    const Case cases[] = {
+        // Limits are written as intervals are, in four characters: the
+        // limit was dropped and the chart drawn without it.
+        {"SAVS G20&TEMP 850 G20 L-30", "SAVS G20&TEMP 850 G20 L-30",
+         "LOWER LIMIT G20 IS UNUSABLE: A LIMIT HAS 4 CHARACTERS (G020 FOR 20)"},
+        {"HGHT 500 G20", "HGHT 500 G20", "LOWER LIMIT G20 IS UNUSABLE: A LIMIT HAS 4 CHARACTERS (G020 FOR 20)"},
+        {"TEMP 850 L20", "TEMP 850 L20", "UPPER LIMIT L20 IS UNUSABLE: A LIMIT HAS 4 CHARACTERS (L020 FOR 20)"},
+        {"TEMP 850 G-5", "TEMP 850 G-5", "LOWER LIMIT G-5 IS UNUSABLE: A LIMIT HAS 4 CHARACTERS (G-05 FOR -5)"},
+        // A grid definition of no grid the table holds.
+        {"DCMP", "DCMP", "DCMP REFUSED: NO GRID NUMBER GIVEN (DCMP 211)"},
+        {"DCMP ABC", "DCMP ABC", "DCMP REFUSED: ABC IS NO GRID NUMBER (DCMP 211)"},
+        {"DCMP 99999", "DCMP 99999", "DCMP REFUSED: GRID 99999 IS NOT IN THE GRID TABLE (DCMP 211)"},
+        // A count that is no whole number.
+        {"CNUM ABC", "CNUM ABC",
+         "CNUM REFUSED: ABC IS NO WHOLE NUMBER: THE COUNT OF CONTOUR LEVELS IS UNCHANGED (CNUM 100)"},
+        {"CNUM 1.5", "CNUM 1.5",
+         "CNUM REFUSED: 1.5 IS NO WHOLE NUMBER: THE COUNT OF CONTOUR LEVELS IS UNCHANGED (CNUM 100)"},
+        // A dump asked for and no grid to dump.
+        {"DUMP", "DUMP", "DUMP NOT WRITTEN: THE SET GAVE NO GRID TO DUMP (DUMP HGHT 500)"},
+        // A point word in a later set read the point of the first.
+        {"BUFK LAT35.00N LON100.00W&BUFK", "BUFK", "BUFKIT - NO LOCATION INFORMATION ENTERED"},
+        // A blank macro name ran nothing and said nothing.
+        {" .", ".", "NO MACRO NAMED: BLANKS BEFORE THE DOT NAME NO MACRO (WRITE S500.)"},
+        // Words taken for fields ("---- X 500 0 NOT FOUND").
+        {"SFHR ABC", "SFHR ABC", "SFHR REFUSED: ABC IS NO FORECAST HOUR (SFHR 24)"},
+        {"HGHT 500 CABC", "HGHT 500 CABC", "WORD CABC NOT READ: NO FIELD CABC, AND NO CONTOUR INTERVAL (C060)"},
+        {"HGHT 500 FABC", "HGHT 500 FABC", "WORD FABC NOT READ: NO FIELD FABC, AND NO FORECAST HOUR (F024)"},
+        {"HGHT 0", "HGHT 0", "WORD 0 NOT READ: IT IS NO LEVEL (500, 1000, SFC) AND NO FIELD"},
+        {"NS1", "NS1", "WORD NS1 NOT READ: NS AND TWO DIGITS SET THE AREAS AROUND STATIONS (NS20)"},
+        {"ENDS X", "ENDS X", "WORD X NOT READ: ENDS TAKES NO WORD AFTER IT"},
+        {"4PNL X", "4PNL X", "WORD X NOT READ: 4PNL TAKES NO WORD AFTER IT"},
+        {"PRNT 500", "PRNT 500", "WORD PRNT NOT READ: PRNT STANDS ALONE IN ITS SET (PRNT, OR HGHT 500&PRNT)"},
+        // SFIL asks for the file; nobody answered ("...FORECAST FILE:" and nothing).
+        {"SFIL", "SFIL", "SFIL: NO FILE NUMBER GIVEN (FIL2 MAKES FILE 2 CURRENT)"},
+        {"SFIL 2", "SFIL 2", "SFIL: NO FILE NUMBER GIVEN (FIL2 MAKES FILE 2 CURRENT)"},
+        // The help words are named as typed, not "HELP".
+        {"HLP=", "HLP=", "HLP= IS NOT BUILT: HELP > MACRO HELP SHOWS THE HELP OF EACH MACRO"},
+        {"????", "????", "???? IS NOT BUILT: HELP > MACRO HELP SHOWS THE HELP OF EACH MACRO"},
+        // Two map names ran together ("DATA\USA WORL.MAP"); sets after
+        // OPEN were taken for the file's name.
+        {"BSMP USA WORLD", "BSMP USA WORLD",
+         "MAP BACKGROUND NOT CHANGED: BSMP TAKES ONE MAP NAME, NOT USA WORLD (BSMP USA)"},
+        {"OPEN SAMPLE.QAV&HGHT 500", "OPEN SAMPLE.QAV&HGHT 500",
+         "OPEN SAMPLE.QAV REFUSED: OPEN STANDS ON A LINE OF ITS OWN (HGHT 500 ON THE NEXT LINE)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(run({"SAMPLE.QAV", c.line}), kMacroFailed) << log;
+        // The rows show a reason's first 60 characters at least.
+        EXPECT_TRUE(onTheRows(c.reason.substr(0, 60))) << log;
+        EXPECT_TRUE(logHas("KESTOVARN AUTOMACRO " + c.line + " FAILED: " + c.set + ": " + c.reason)) << log;
+        EXPECT_TRUE(said("KESTOVARN: " + c.set + ": " + c.reason + "\n")) << terminal;
+    }
+    // The forms that work, and a limit written in four characters.
+    for (const char* line : {"DCMP 211", "CNUM 100", "TEMP 850 G-05 L020", "BSMP USA", "HGHT 500 C060"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(run({"SAMPLE.QAV", line}), kDone) << log;
+        EXPECT_FALSE(said("KESTOVARN: ")) << terminal;
+    }
+}
+
+// The dumps of a set go into GRIDS.OUT only when it succeeds; a vector is
+// dumped as its two components, the file's own UGRD and VGRD for WIND.
+TEST_F(RunStatus, ADumpIsWrittenOnlyByASetThatSucceeded) {
+    auto grids = [] {
+        const std::string text = readText(scratchDir() / "GRIDS.OUT");
+        std::vector<std::string> out;  // each grid's values, as written
+        for (size_t at = 0; (at = text.find("NX,NY,PARAM", at)) != std::string::npos;) {
+            const size_t from = text.find('\n', at) + 1;
+            const size_t to = text.find(" ----END GRID----", from);
+            out.push_back(text.substr(from, to - from));
+            at = to;
+        }
+        return out;
+    };
+    // A good dump, then one whose chart is refused for its interval: the
+    // file holds the first only (it held both, the second's set failed).
+    writeText("MACROS/TWO.CMD", "DUMP TEMP 850\nDUMP HGHT 500 C020\n");
+    EXPECT_EQ(run({"SAMPLE.QAV", "TWO."}), kMacroFailed) << log;
+    EXPECT_TRUE(said("KESTOVARN: DUMP HGHT 500 C020: CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR")) << terminal;
+    EXPECT_EQ(grids().size(), 1u);
+    const std::string before = readText(scratchDir() / "GRIDS.OUT");
+    EXPECT_NE(before.find("TEMP  850"), std::string::npos) << before;
+    // A later run whose only dump fails leaves the file as it was.
+    EXPECT_EQ(run({"SAMPLE.QAV", "DUMP HGHT 500 C020"}), kMacroFailed) << log;
+    EXPECT_EQ(readText(scratchDir() / "GRIDS.OUT"), before);
+
+    // WIND: its U and V are the file's UGRD and VGRD at 500 hPa.
+    ASSERT_EQ(run({"SAMPLE.QAV", "DUMP UGRD 500"}), kDone) << log;
+    const std::vector<std::string> u = grids();
+    ASSERT_EQ(run({"SAMPLE.QAV", "DUMP VGRD 500"}), kDone) << log;
+    const std::vector<std::string> v = grids();
+    ASSERT_EQ(run({"SAMPLE.QAV", "DUMP WIND 500"}), kDone) << log << terminal;
+    const std::vector<std::string> wind = grids();
+    ASSERT_EQ(wind.size(), 2u);
+    ASSERT_EQ(u.size(), 1u);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(wind[0], u[0]);
+    EXPECT_EQ(wind[1], v[0]);
+    const std::string text = readText(scratchDir() / "GRIDS.OUT");
+    EXPECT_NE(text.find("WIND  500         0 U COMPONENT\n"), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find("WIND  500         0 V COMPONENT\n"), std::string::npos);
+    // The geostrophic wind as well: two grids, and the run ends 0.
+    EXPECT_EQ(run({"SAMPLE.QAV", "DUMP GEOS 500"}), kDone) << log << terminal;
+    EXPECT_EQ(grids().size(), 2u);
+}
+
+// Sets of a line each take what is theirs: each point word its own point,
+// a picture name the words up to its "&".
+TEST_F(RunStatus, EachSetOfALineTakesItsOwnWords) {
+    EXPECT_EQ(run({"SAMPLE.QAV", "BUFK LAT35.00N LON100.00W&BUFK STIDKOUN"}), kDone) << log << terminal;
+    EXPECT_TRUE(fs::exists(scratchDir() / "BUFKIT" / "GLB_35.00N 100.00W.buf"));
+    EXPECT_TRUE(fs::exists(scratchDir() / "BUFKIT" / "GLB_KOUN.buf"));
+
+    fs::remove_all(scratchDir() / "PRTFIL");
+    fs::create_directories(scratchDir() / "PRTFIL");
+    EXPECT_EQ(run({"SAMPLE.QAV", "SAVS X;&HGHT 500"}), kDone) << log << terminal;
+    std::vector<std::string> pictures;
+    for (const auto& e : fs::directory_iterator(scratchDir() / "PRTFIL")) pictures.push_back(e.path().filename());
+    EXPECT_EQ(pictures, std::vector<std::string>{"X.PNG"});
+    EXPECT_TRUE(logHas("CTOUR PLOT")) << "the heights were not drawn\n" << log;
+
+    // An hour of another open file is taken, saying the file in use lacks it.
+    EXPECT_EQ(run({"SAMPLE.QAV", "DEC1505S12.QAV", "SFHR 48"}), kDone) << log << terminal;
+    EXPECT_TRUE(onTheRows("HOUR 48 IS NOT IN THE GRID FILE IN USE: ANOTHER OPEN FILE HOLDS IT")) << log;
+}
+
+// A grid file that does not open, or is cut short, names why; a path is the
+// file of its case as written.
+TEST_F(RunStatus, AGridFileThatDoesNotOpenSaysTheSystemsReason) {
+    const std::string whole = readText(scratchDir() / "DEC1505S12.QAV");
+    ASSERT_EQ(whole.size(), 12072u);
+    // Cut short at the end of its last record, and inside earlier ones: it
+    // opened and drew four pictures, only a later dump saying it was cut.
+    for (size_t size : {12071u, 9358u, 6036u, 5428u}) {
+        SCOPED_TRACE(size);
+        writeText("CUT.QAV", whole.substr(0, size));
+        EXPECT_EQ(run({"CUT.QAV", "OBS."}), kGridFileFailed) << log;
+        EXPECT_TRUE(said("KESTOVARN: GRID FILE CUT.QAV DID NOT OPEN: ERROR READING GRID FILE:  CUT.QAV IS CUT SHORT: " +
+                         std::to_string(size) + " OF ITS 12072 BYTES\n"))
+            << terminal;
+    }
+    fs::create_directory(scratchDir() / "DIR.QAV");
+    ASSERT_EQ(mkfifo((scratchDir() / "FIFO.QAV").c_str(), 0600), 0);
+    fs::create_symlink(scratchDir() / "NOWHERE.QAV", scratchDir() / "LINK.QAV");
+    const std::pair<const char*, const char*> cases[] = {{"DIR.QAV", "IT IS A FOLDER"},
+                                                         {"FIFO.QAV", "IT IS A FIFO, NOT A FILE"},
+                                                         {"LINK.QAV", "IT IS A LINK TO NO FILE"},
+                                                         {"NOPE.QAV", "NO SUCH FILE"}};
+    for (const auto& [name, why] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(run({name, "HGHT 500"}), kGridFileFailed) << log;
+        EXPECT_TRUE(said("KESTOVARN: GRID FILE " + std::string(name) + " DID NOT OPEN: ERROR OPENING FORECAST FILE " +
+                         name + ": " + why + "\n"))
+            << terminal;
+    }
+
+    // A path keeps its case: ./sample.qav is no SAMPLE.QAV.
+    EXPECT_EQ(run({"OPEN ./sample.qav"}), kMacroFailed) << log;
+    EXPECT_TRUE(said("KESTOVARN: OPEN ./sample.qav: ERROR OPENING FORECAST FILE ./sample.qav: NO SUCH FILE\n"))
+        << terminal;
+    // A bare name of a file there as written is that file, not another of
+    // another case: sample.qav holds the observation grid file's fields.
+    writeText("sample.qav", whole);
+    EXPECT_EQ(run({"sample.qav", "DUMP HGHT 500"}), kDone) << log << terminal;
+    const std::string dump = readText(scratchDir() / "GRIDS.OUT");
+    EXPECT_EQ(dump.rfind(" OBS :", 0), 0u) << dump.substr(0, 200);
+    EXPECT_NE(dump.find("FIL1=sample.qav"), std::string::npos) << dump.substr(0, 200);
+}
+
+// Station points without the station table, and a macro whose lines end
+// with CR alone, say what is wrong.
+TEST_F(RunStatus, MissingOrUnreadableFilesAreNamed) {
+    writeText("MACROS/MAC.CMD", "HGHT 500\rSAVS X\r");
+    EXPECT_EQ(run({"SAMPLE.QAV", "MAC."}), kMacroFailed) << log;
+    EXPECT_TRUE(said("KESTOVARN: MAC.: MACRO FILE MACROS\\MAC.CMD REFUSED: ITS LINES END WITH CR ALONE (SAVE WITH "
+                     "LF ENDS)\n"))
+        << terminal;
+    writeText("MACROS/MAC.CMD", "HGHT 500\r\nSAVS X\r\n");
+    EXPECT_EQ(run({"SAMPLE.QAV", "MAC."}), kDone) << log << terminal;
+
+    fs::remove(scratchDir() / "DATA" / "STNID.DAT");
+    for (const char* line : {"BUFK STIDKOUN", "SKEW STIDKOUN"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(run({"SAMPLE.QAV", line}), kMacroFailed) << log;
+        EXPECT_TRUE(said("KESTOVARN: " + std::string(line) + ": NO STATION LIST: DATA\\STNID.DAT CANNOT BE READ\n"))
+            << terminal;
+    }
+}
+
+// A command line the program does not read is refused with what it wants
+// and the usage, before anything runs.
+TEST_F(RunStatus, ACommandLineThatIsNotReadSaysWhatItWants) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        // A newcomer's first try: "WORD SAMPLE.QAV IS UNUSABLE", status 3.
+        {{"SAMPLE.QAV"},
+         "SAMPLE.QAV IS A GRID FILE, NOT A LINE TO RUN: NAME THE MACRO AFTER IT (kestovarn SAMPLE.QAV S500.), OR "
+         "OPEN IT IN THE WINDOW (kestovarn --open SAMPLE.QAV)"},
+        // "WORD --OPEN IS UNUSABLE", status 3.
+        {{"--open"}, "--open NEEDS THE GRID FILE TO OPEN AFTER IT (kestovarn --open SAMPLE.QAV)"},
+        // "Data File Must be Opened First".
+        {{"--open", "SAMPLE.QAV", "S500."},
+         "--open OPENS GRID FILES FOR THE WINDOW AND S500. IS NOT RUN: AN UNATTENDED RUN NAMES ITS GRID FILES "
+         "BEFORE ITS LINE (kestovarn SAMPLE.QAV S500.)"},
+        // S500. was taken for a grid file, and X for the line.
+        {{"SAMPLE.QAV", "S500.", "X"},
+         "ARGUMENT X AFTER THE MACRO S500. IS NOT RUN: THE LINE TO RUN COMES LAST, AFTER THE GRID FILES "
+         "(kestovarn SAMPLE.QAV S500.)"},
+    };
+    for (const auto& [args, why] : cases) {
+        SCOPED_TRACE(args.back());
+        fs::remove(scratchDir() / "KESTOVARN.LOG");
+        const auto r = runProgramUnattended(args);
+        EXPECT_EQ(r.exitCode, kStartFailed) << r.output;
+        EXPECT_NE(r.output.find("KESTOVARN: " + why + "\nusage: kestovarn"), std::string::npos) << r.output;
         EXPECT_FALSE(fs::exists(scratchDir() / "KESTOVARN.LOG"));
     }
 }

@@ -232,6 +232,32 @@ TEST_F(TextsApart, IndexPanelsOfFourPanelsInASmallWindow) {
     }
 }
 
+// The wind column of a tephigram in the third of four panels of a window of
+// 1000 by 700 stands within its frame's height: a level whose row lies
+// above the frame's top (100 hPa here) has no symbol floating over it.
+TEST_F(TextsApart, TephigramWindsStayWithinTheFrameInFourPanels) {
+    main->resize(1000, 700);
+    settle();
+    type("SFHR 48");
+    type("4PNL");
+    type("WIN3");
+    const auto boxes = drawn(3, "TEPH LAT35.00N LON100.00W", "teph_winds");
+    const DrawSurface* s = app::panelSurface(3);
+    const double margin = s->height() - 10 > 530 ? 50.0 : 10.0;
+    // In a panel this low the frame keeps 50 pixels from the top too.
+    const double frameTop = s->height() - 50.0;
+    int winds = 0;
+    std::string above;
+    for (const NamedBox& b : boxes) {
+        if (b.name != "(wind)") continue;
+        ++winds;
+        if (b.y0 > frameTop + 0.5)
+            above += "(" + std::to_string(int(b.x0)) + "," + std::to_string(int(b.y0)) + ") ";
+    }
+    EXPECT_GT(winds, 5);
+    EXPECT_EQ(above, "") << "wind symbols wholly above the frame's top at " << frameTop << " (margin " << margin << ")";
+}
+
 // The same displays in one panel, at the point of the issue and at a second
 // point whose levels lie close together.
 TEST_F(TextsApart, SoundingsInOnePanel) {
@@ -463,6 +489,40 @@ TEST_F(TextsApart, CrossSection) {
             const DrawSurface* s = app::panelSurface(1);
             EXPECT_EQ(overlaps(all, s->width(), s->height()), "");
         }
+    }
+}
+
+// The numbers of a section frame's lines (the longitudes of a cross
+// section's upright lines, "-108" "-104" "-100" on a section from 110 W to
+// 90 W; the hours of a time section's, "10" "20" "30") stand apart by a
+// character's cell at least where they share a row: not run together into
+// one "-108-104-100" or "102030". At the panel of the window of 1280 by 800
+// and at other sizes.
+TEST_F(TextsApart, SectionFrameNumbersStandApart) {
+    for (const char* line : {"XSCT 40.00 110.00 45.00 90.00", "TSCT 40.00 100.00"})
+    for (const QSize size : {QSize(1262, 610), QSize(1000, 700), QSize(1022, 620), QSize(800, 560)}) {
+        SCOPED_TRACE(size.width());
+        SCOPED_TRACE(line);
+        panelSize(size.width(), size.height());
+        const auto boxes = drawn(1, line, std::string("frame_numbers") + line[0] + std::to_string(size.width()));
+        std::vector<NamedBox> numbers;
+        for (const NamedBox& b : boxes)
+            if (!b.name.empty() && b.name.find_first_not_of("-0123456789") == std::string::npos) numbers.push_back(b);
+        ASSERT_GT(numbers.size(), 8u);
+        std::string close;
+        for (size_t a = 0; a < numbers.size(); ++a)
+            for (size_t k = a + 1; k < numbers.size(); ++k) {
+                const NamedBox& b = numbers[a];
+                const NamedBox& o = numbers[k];
+                if (b.y1 <= o.y0 || o.y1 <= b.y0) continue;  // rows of their own
+                if (b.name == o.name && b.x0 == o.x0) continue;  // the same label put down twice
+                const double charWidth = std::min((b.x1 - b.x0) / double(b.name.size()),
+                                                  (o.x1 - o.x0) / double(o.name.size()));
+                const double gap = std::max(o.x0 - b.x1, b.x0 - o.x1);
+                if (gap < charWidth)
+                    close += "\"" + b.name + "\" and \"" + o.name + "\" " + std::to_string(gap) + " px apart; ";
+            }
+        EXPECT_EQ(close, "");
     }
 }
 

@@ -19,6 +19,9 @@
 #include "app/menu_table.h"
 #include "app/sample_window.h"
 #include "common/test_support.h"
+#include "core/paths.h"
+#include "core/textio.h"
+#include "platform/dialogs.h"
 #include "griddata/state.h"
 
 namespace kest::test {
@@ -163,6 +166,91 @@ TEST_F(GuiTypedLines, ALineTypedFastAtTheKeyboardArrivesWhole) {
         EXPECT_EQ(griddataState().currentGridFile.OpenFileCount, ++files) << rows();
         EXPECT_NE(status().find(" " + name), std::string::npos) << status();
         EXPECT_EQ(field()->text().toStdString(), "");
+    }
+}
+
+// The lines of the journal CMDS.OUT, their blanks at the ends cut.
+std::vector<std::string> journalLines() {
+    std::vector<std::string> lines;
+    core::readLines(core::mapPath("CMDS.OUT"), lines);
+    for (auto& l : lines) l = core::trim(l);
+    return lines;
+}
+
+// Keys typed at the X keyboard at an ordinary speed (100 ms a key) while a
+// line runs that sets up a new area (AREA, ASTN), which waits after its
+// message: every Return typed starts a line of its own, in the order typed,
+// and nothing typed is lost or run together. The waits take their real time.
+class GuiTypedReturns : public GuiTypedLines {
+  protected:
+    GuiTypedReturns() { waitsTakeNoTime = false; }
+};
+
+TEST_F(GuiTypedReturns, EveryReturnTypedWhileAnAreaLineRunsStartsItsOwnLine) {
+    platform::setInteractive(true);
+    if (!platform::interactive() || QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs the X display (the xvfb run)";
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (xdotool.isEmpty()) GTEST_SKIP() << "xdotool is not installed (scripts/setup.sh --look)";
+    main->show();
+    main->activateWindow();
+    settle();
+    for (const char* first : {"HGHT 300&AREA 0 0 0", "HGHT 300&ASTN KOUN"}) {
+        SCOPED_TRACE(first);
+        const size_t before = journalLines().size();
+        const QPoint at = field()->mapToGlobal(field()->rect().center());
+        QProcess typist;
+        // One typist for all three lines, which types on while a line runs.
+        QString script = xdotool + " mousemove --sync " + QString::number(at.x()) + " " + QString::number(at.y()) +
+                         " click 1";
+        for (const char* line : {first, "HGHT 500", "WIND 300"})
+            script += " && " + xdotool + " type --delay 100 '" + line + "' && " + xdotool + " key Return";
+        typist.start("/bin/sh", {"-c", script});
+        QElapsedTimer clock;
+        clock.start();
+        while (typist.state() != QProcess::NotRunning && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(typist.exitCode(), 0) << typist.readAllStandardError().toStdString();
+        // The lines still held run once the one before has ended.
+        while (clock.elapsed() < 60000 && journalLines().size() < before + 3)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        settle();
+        const std::vector<std::string> journal = journalLines();
+        ASSERT_GE(journal.size(), before);
+        const std::vector<std::string> added(journal.begin() + long(before), journal.end());
+        std::string all;
+        for (const auto& l : added) all += l + " | ";
+        ASSERT_EQ(added.size(), 3u) << all << " field: " << field()->text().toStdString() << " rows: " << rows();
+        EXPECT_EQ(added[1], "HGHT 500");
+        EXPECT_EQ(added[2], "WIND 300");
+        EXPECT_EQ(rows().find("UNUSABLE"), std::string::npos) << rows();
+        EXPECT_EQ(field()->text().toStdString(), "");
+    }
+}
+
+// A line longer than a line holds is refused; it stays in the command bar
+// and in the Command History, so that it can be shortened and sent again.
+TEST_F(GuiTypedLines, ARefusedLongLineStaysToBeShortened) {
+    const std::string longLine = "HGHT 500&TEMP 850&RELH 700&WIND 300&VORT 500&THTA 850&MIXR 850&DEWP 850&PMSL";
+    struct Case {
+        std::string line;
+        const char* said;
+    } const cases[] = {
+        {longLine + " OOOOOOOOO", "LINE OF 86 CHARACTERS REFUSED"},
+        {"HGHT 500 TEMP 850 RELH 700 WIND 300 VORT 500 THTA 850 MIXR 850 DEWP 850 PMSL", "WORDS REFUSED"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        type(QString::fromStdString(c.line));
+        EXPECT_NE(rows().find(c.said), std::string::npos) << rows();
+        EXPECT_EQ(field()->text().toStdString(), c.line);
+        // The history's first entry is the refused line, whole.
+        field()->clear();
+        main->findChild<QPushButton*>("button1102")->click();  // Command History
+        settle();
+        EXPECT_EQ(field()->text().toStdString(), c.line);
+        // Shortened, it runs.
+        type("HGHT 500");
     }
 }
 

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -341,6 +342,249 @@ qav::QavFile polarFile(int version, bool south = false) {
 }
 
 // ---------------------------------------------------------------------------
+// A new area is a new chart, also when a set of setting words alone stands
+// between the area and the field: the README's line drawn after another
+// chart gives the picture it gives as the first chart of a run (the heights
+// in the first colour, with their own label and no other).
+
+TEST_F(UserRuns, AChartOnANewAreaIsANewChartWithItsOwnLabel) {
+    for (const char* line : {"HGHT 500&NS10&ASTN KOUN", "HGHT 500&ASTN KOUN", "HGHT 500&AREA 40 100 30"}) {
+        SCOPED_TRACE(line);
+        installFreshFolder();
+        fs::remove(scratchDir() / "INITMAP.CRD");
+        ASSERT_EQ(runMacro({"SAMPLE.QAV"}, std::string(line) + "\nSAVS FIRST\n"), kDone) << log << terminal;
+        const QImage first = picture("FIRST");
+        fs::remove(scratchDir() / "INITMAP.CRD");
+        ASSERT_EQ(runMacro({"SAMPLE.QAV"}, "TEMP 850 C004\nSAVS PRE\n" + std::string(line) + "\nSAVS FRM\n"), kDone)
+            << log << terminal;
+        EXPECT_FALSE(logHas("LABEL LINE NOT SHOWN")) << log;
+        ASSERT_FALSE(first.isNull());
+        EXPECT_TRUE(picture("FRM") == first);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Overlaid label groups: on a map that fills the frame the first group lies
+// over the map's top, and the others stand below it, as far as the label
+// rows reach (30 rows: ten groups of three lines); on the global chart of
+// the sample, which leaves twelve rows above the map, four groups of three
+// lines stand above it and the lines of the others go to the log: each of
+// the eight sets draws the groups of the sets under it with its own, so the
+// fifth to the eighth leave out one to four groups, 3 x (1 + 2 + 3 + 4) =
+// 30 lines.
+
+TEST_F(UserRuns, OverlayLabelGroupsStandOverAMapThatFillsTheFrame) {
+    fs::copy_file(fixtureDir() / "export" / "ETAPOINT.QAV", scratchDir() / "ETAPOINT.QAV",
+                  fs::copy_options::overwrite_existing);
+    const char* eight = "HGHT 500&TEMP 850&HGHT 200&TEMP 500&HGHT 850&TEMP 200&HGHT 700&TEMP 700\n";
+    struct Case {
+        std::vector<std::string> files;
+        std::string lines;
+        size_t hidden;  // label lines that go to the log
+    };
+    const Case cases[] = {
+        {{"SAMPLE.QAV"}, "ASTN EGLL\nBARB WIND 300&HGHT 300\n", 0},
+        {{"SAMPLE.QAV"}, "AREA -40 -150 40\nHGHT 500&BARB WIND 300\n", 0},
+        {{"ETAPOINT.QAV"}, "TEMP 850&BARB WIND 850\n", 0},
+        {{"DEC1505S12.QAV"}, "TEMP  850 C004 DASH&HGHT  500 C060\n", 0},
+        {{"SAMPLE.QAV"}, std::string("AREA -40 -150 40\n") + eight, 0},
+        {{"SAMPLE.QAV"}, std::string("AREA 0 0 0\n") + eight, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        EXPECT_EQ(runMacro(c.files, c.lines), kDone) << log << terminal;
+        EXPECT_EQ(logLines("LABEL LINE NOT SHOWN").size(), c.hidden) << log;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// BSMP leaves its map on the screen: the picture saved after it shows the
+// new map, not one colour, and no longer the chart drawn on the old one. A
+// map file cut short (USA.MAP at 151,000 bytes: 151 whole records of 1,000
+// bytes and no end mark) is refused, and the map stays as it was.
+
+TEST_F(UserRuns, BsmpLeavesThePictureOfItsMap) {
+    const auto colours = [](const QImage& p) {
+        std::vector<QRgb> seen;
+        for (int y = 0; y < p.height() && seen.size() < 3; y += 3)
+            for (int x = 0; x < p.width() && seen.size() < 3; x += 3)
+                if (std::find(seen.begin(), seen.end(), p.pixel(x, y)) == seen.end()) seen.push_back(p.pixel(x, y));
+        return seen.size();
+    };
+    std::vector<QImage> maps;
+    for (const char* name : {"USA", "WORLD", "ALASKA"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(runMacro({"SAMPLE.QAV"}, std::string("TEMP 850 C004\nSAVS PRE\nBSMP ") + name + "\nSAVS FRM\n"),
+                  kDone)
+            << log << terminal;
+        const QImage before = picture("PRE"), after = picture("FRM");
+        ASSERT_FALSE(before.isNull() || after.isNull());
+        EXPECT_GE(colours(after), 3u);
+        EXPECT_FALSE(after == before);
+        maps.push_back(after);
+    }
+    EXPECT_FALSE(maps[0] == maps[1]);
+    EXPECT_FALSE(maps[2] == maps[1]);
+}
+
+TEST_F(UserRuns, ARefusedBackgroundLeavesTheMapAsItWas) {
+    ASSERT_EQ(runMacro({"SAMPLE.QAV"}, "HGHT 500\nSAVS WHOLE\n"), kDone) << log << terminal;
+    const std::string whole = readText(scratchDir() / "DATA" / "USA.MAP");
+    ASSERT_GT(whole.size(), 151000u);
+    writeText("DATA/USA.MAP", whole.substr(0, 151000));
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "BSMP USA\nHGHT 500\nSAVS BUSA\n"), kMacroFailed) << log;
+    EXPECT_EQ(failedSets(),
+              "BSMP USA: MAP BACKGROUND NOT CHANGED: MAP FILE DATA\\USA.MAP IS DAMAGED: THE FILE ENDS AFTER RECORD 151 "
+              "WITHOUT ITS END MARK - IT IS CUT SHORT\n");
+    const QImage kept = picture("BUSA");
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_TRUE(kept == picture("WHOLE"));
+}
+
+// ---------------------------------------------------------------------------
+// Every failure names what is missing, never a status number alone: the
+// winds of a section word the file does not hold, a DUMP whose set names no
+// field, a mean-sea-level pressure no file holds (not the pressure of the
+// level under its name: 500 everywhere at 500 hPa), as DUMP PMSL SFC always
+// said. PRES keeps its computation: at 500 hPa every value is 500.
+
+TEST_F(UserRuns, EveryFailureNamesWhatIsMissing) {
+    struct Case {
+        const char* file;
+        const char* lines;
+        const char* failed;
+    };
+    const Case cases[] = {
+        {"DEC1505S12.QAV", "XSCT 40.00 100.00 40.00 90.00\nTANG WIND\n",
+         "TANG WIND: ---- UGRD NOT FOUND AT ANY LEVEL OR HOUR OF THE SECTION  ----\n"},
+        {"SAMPLE.QAV", "DUMP\n", "DUMP: DUMP: THE SET NAMES NO FIELD TO WRITE (DUMP HGHT 500)\n"},
+        {"SAMPLE.QAV", "DUMP TTOT 500\n", "DUMP TTOT 500: DUMP: THE SET NAMES NO FIELD TO WRITE (DUMP HGHT 500)\n"},
+        {"SAMPLE.QAV", "DUMP KSMO 500\n", "DUMP KSMO 500: DUMP: THE SET NAMES NO FIELD TO WRITE (DUMP HGHT 500)\n"},
+        {"SAMPLE.QAV", "DUMP PMSV 500\n", "DUMP PMSV 500: DUMP: THE SET NAMES NO FIELD TO WRITE (DUMP HGHT 500)\n"},
+        {"SAMPLE.QAV", "DUMP PMSL\n", "DUMP PMSL: ---- PMSL  500   0 NOT FOUND - TRY AGAIN  ----\n"},
+        {"SAMPLE.QAV", "DUMP PMSL 850\n", "DUMP PMSL 850: ---- PMSL  850   0 NOT FOUND - TRY AGAIN  ----\n"},
+        {"SAMPLE.QAV", "PMSL\n", "PMSL: ---- PMSL  500   0 NOT FOUND - TRY AGAIN  ----\n"},
+        {"SAMPLE.QAV", "PMSL 500 F024\n", "PMSL 500 F024: ---- PMSL  500  24 NOT FOUND - TRY AGAIN  ----\n"},
+        {"SAMPLE.QAV", "DUMP PMSL SFC\n", "DUMP PMSL SFC: ---- PMSL  SFC   0 NOT FOUND - TRY AGAIN  ----\n"},
+        {"DEC1505S12.QAV", "DUMP PMSL\n", "DUMP PMSL: ---- PMSL  500   0 NOT FOUND - TRY AGAIN  ----\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        EXPECT_EQ(runMacro({c.file}, c.lines), kMacroFailed) << log;
+        EXPECT_EQ(failedSets(), c.failed);
+        EXPECT_FALSE(fs::exists(scratchDir() / "GRIDS.OUT"));
+    }
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "DUMP PRES 500\n"), kDone) << log << terminal;
+    std::vector<float> v;
+    int nx = 0, ny = 0;
+    ASSERT_TRUE(dumped(v, nx, ny)) << log;
+    EXPECT_EQ(*std::min_element(v.begin(), v.end()), 500.0f);
+    EXPECT_EQ(*std::max_element(v.begin(), v.end()), 500.0f);
+}
+
+// ---------------------------------------------------------------------------
+// An area kept from another file (the sample's global area, as the run
+// script leaves it in INITMAP.CRD) of which a polar grid holds no window
+// gives way to the file's whole grid, map and field alike: the pictures are
+// those of the run without the kept area, and the dump is the whole grid,
+// the bowl from 5200 at the pole to 5200 + 0.6 (32^2 + 32^2) = 6428.8 at
+// the corners.
+
+TEST_F(UserRuns, AKeptAreaThatAPolarGridDoesNotHoldGivesWayToTheWholeGrid) {
+    for (const bool south : {false, true}) {
+        SCOPED_TRACE(south ? "south" : "north");
+        writeFixture(polarFile(2, south), "POLE.QAV");
+        const std::string lines = "HGHT 500\nSAVS WG1\nBARB WIND 300\nSAVS WG2\nDUMP HGHT 500\n";
+        fs::remove(scratchDir() / "INITMAP.CRD");
+        ASSERT_EQ(runMacro({"POLE.QAV"}, lines), kDone) << log << terminal;
+        const QImage heights = picture("WG1"), winds = picture("WG2");
+        writeText("INITMAP.CRD", "   -0.0000160 -179.9999695 236.1701660\n");
+        ASSERT_EQ(runMacro({"POLE.QAV"}, lines), kDone) << log << terminal;
+        std::vector<float> v;
+        int nx = 0, ny = 0;
+        ASSERT_TRUE(dumped(v, nx, ny)) << log;
+        EXPECT_EQ(nx, kPolarSize);
+        EXPECT_EQ(ny, kPolarSize);
+        EXPECT_NEAR(*std::min_element(v.begin(), v.end()), 5200.0, 0.5);
+        EXPECT_NEAR(*std::max_element(v.begin(), v.end()), 6428.8, 0.5);
+        ASSERT_FALSE(heights.isNull() || winds.isNull());
+        EXPECT_TRUE(picture("WG1") == heights);
+        EXPECT_TRUE(picture("WG2") == winds);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// DIST gives metres. Over the sample's globe the distances from 40 N 100 W
+// span some 23,000 km, so the first guess of the interval (0.13 of the
+// range) passes the tracer's limit of 100,000: nothing can be drawn and the
+// set fails, saying so. In kilometres (SDVC 1000, the README's example) the
+// rings are drawn; the values by the flat-earth distance of 111,111.1 m a
+// degree: 0 at the point (column 53, row 27: 260 E, 40 N), 1111.111 km 10
+// degrees north of it, cos(40) x 10 x 111.1111 = 851.17 km 10 degrees east.
+
+TEST_F(UserRuns, DistanceRingsAreDrawnInKilometresOrTheSetSaysWhyNot) {
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "DIST 40 -100\n"), kMacroFailed) << log;
+    EXPECT_EQ(failedSets(), "DIST 40 -100: CONTOUR INTERVAL TOO LARGE TO PLOT\n");
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "DUMP SDVC 1000 DIST 40 -100\n"), kDone) << log << terminal;
+    EXPECT_EQ(logLines(" CTOUR PLOT").size(), 1u) << log;
+    std::vector<float> v;
+    int nx = 0, ny = 0;
+    ASSERT_TRUE(dumped(v, nx, ny)) << log;
+    ASSERT_EQ(nx, 73);
+    ASSERT_EQ(ny, 37);
+    auto at = [&](int i, int j) { return double(v[size_t(j - 1) * size_t(nx) + size_t(i - 1)]); };
+    EXPECT_NEAR(at(53, 27), 0.0, 0.05);
+    EXPECT_NEAR(at(53, 29), 1111.111, 0.5);
+    EXPECT_NEAR(at(55, 27), std::cos(40.0 * std::numbers::pi / 180.0) * 10.0 * 111.1111, 0.5);
+}
+
+// ---------------------------------------------------------------------------
+// STID on a model file labels every station of the table; on an observation
+// file, at a level, every upper-air station of the file, whatever the level.
+// A set that labels nothing fails, as an STWX that draws nothing does.
+
+TEST_F(UserRuns, StationIdentifiersFollowTheRuleOfTheStationModels) {
+    std::vector<std::string> table;
+    ASSERT_TRUE(core::readLines(scratchDir() / "DATA" / "STNID.DAT", table));
+    while (!table.empty() && core::trim(table.back()).empty()) table.pop_back();
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "STID\n"), kDone) << log << terminal;
+    EXPECT_TRUE(logHas("STATIONID: " + std::to_string(table.size()) + " STATIONS OF DATA\\STNID.DAT LABELLED")) << log;
+
+    // DEC1505S12.DAT holds three upper-air stations (OUN, AMA, DDC): each is
+    // labelled at every pressure level, whether or not it reports there.
+    // STWX draws only the stations that report at the level: none at 300.
+    struct Case {
+        const char* line;
+        int labelled;  // -1: nothing drawn, the set fails
+    };
+    const Case cases[] = {{"STID 925", 3}, {"STID 850", 3}, {"STID 700", 3}, {"STID", 3},
+                          {"STID 500", 3}, {"STID 300", 3}, {"STWX 300", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const int status = runMacro({"DEC1505S12.QAV"}, std::string(c.line) + "\n");
+        if (c.labelled < 0) {
+            EXPECT_EQ(status, kMacroFailed) << log;
+            EXPECT_EQ(failedSets(), std::string(c.line) + ": NO STATION REPORTS AT " + std::string(c.line).substr(5) +
+                                        " HPA IN .\\OBS\\DEC1505S12.DAT\n");
+        } else {
+            EXPECT_EQ(status, kDone) << log << terminal;
+            EXPECT_TRUE(logHas("STATIONID: " + std::to_string(c.labelled) + " STATIONS LABELLED")) << log;
+        }
+    }
+
+    // An observation file that holds no upper-air station: STID at a level
+    // labels none and fails as STWX does.
+    const std::string whole = readText(scratchDir() / "OBS" / "DEC1505S12.DAT");
+    const size_t surfaceEnd = whole.find('\n', whole.find('\n', whole.find(" **** 99999")) + 1) + 1;
+    writeText("OBS/DEC1505S12.DAT", whole.substr(0, surfaceEnd));
+    for (const char* line : {"STID 500", "STWX 500"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(runMacro({"DEC1505S12.QAV"}, std::string(line) + "\n"), kMacroFailed) << log;
+        EXPECT_EQ(failedSets(), std::string(line) + ": NO STATION REPORTS AT 500 HPA IN .\\OBS\\DEC1505S12.DAT\n");
+    }
+}
+
+// ---------------------------------------------------------------------------
 // The table of recorded outcomes. A row's expected values were recorded
 // from the program after its mends; a change of any of them is named, with
 // its reason, in the message of the change that makes it.
@@ -359,7 +603,20 @@ struct RecordedRun {
     const char* failed;  // the failed sets as the terminal names them
     const char* dump;    // the DUMP: "NXxNY min max mean" ("" none)
     std::vector<Picture> pictures;
+    // What the installation holds besides the shipped files, made before
+    // the run (none when empty).
+    std::function<void()> prepare = {};
 };
+
+// The area the run script leaves in INITMAP.CRD after the sample's global
+// chart.
+void keepTheSamplesGlobalArea() { writeText("INITMAP.CRD", "   -0.0000160 -179.9999695 236.1701660\n"); }
+
+// The map of the states cut at 151,000 bytes: 151 whole records, no end mark.
+void cutTheMapOfTheStates() {
+    const std::string whole = readText(scratchDir() / "DATA" / "USA.MAP");
+    writeText("DATA/USA.MAP", whole.substr(0, 151000));
+}
 
 const RecordedRun kRecordedRuns[] = {
     {"negative interval", {"SAMPLE.QAV"}, "HGHT 500 C-20\nSAVS C20N\n", "RUN.", 0, "", "", {{"C20N", "e2a58ee8fe96619c"}}},
@@ -416,7 +673,7 @@ const RecordedRun kRecordedRuns[] = {
      0,
      "",
      "",
-     {{"OV8", "ae9e1423597cdb4a"}}},
+     {{"OV8", "aa5c6f809d857782"}}},
     {"soundings at a tropical and a polar point",
      {"SAMPLE.QAV"},
      "SKEW LAT5.00S LON60.00W\nSAVS SKT\nSKEW LAT80.00N LON100.00W\nSAVS SKP\n",
@@ -468,6 +725,24 @@ const RecordedRun kRecordedRuns[] = {
      "",
      "",
      {{"V11", "2b790123c48bd139"}, {"V12", "bfa98578dd1da0d0"}}},
+    // Each set ends as what it made.
+    {"limits of three characters", {"SAMPLE.QAV"}, "SAVS G20&TEMP 850 G20 L-30\nTEMP 850 G-20 L020\nSAVS LIM\n", "RUN.", 3,
+     "SAVS G20&TEMP 850 G20 L-30: LOWER LIMIT G20 IS UNUSABLE: A LIMIT HAS 4 CHARACTERS (G020 FOR 20)\n", "",
+     {{"LIM", "df952d6f2d5e837b"}}},
+    {"a dump of a vector and a dump of a failed set", {"SAMPLE.QAV"},
+     "DUMP WIND 500\nDUMP HGHT 500 C020\n", "RUN.", 3,
+     "DUMP HGHT 500 C020: CONTOUR: PLOT NOT DONE DUE TO SPEC ERROR: 57 LINES 20 APART, LIMIT 50\n",
+     "73x37 -26.11 48.91 6.82", {}},
+    {"a picture name ended by & beside another delimiter", {"SAMPLE.QAV"}, "SAVS X;&HGHT 500\n", "RUN.", 0, "", "",
+     {{"X", "44a6b4252b6c03a2"}}},
+    {"two point words on a line, and words the sets could not read", {"SAMPLE.QAV"},
+     "BUFK LAT35.00N LON100.00W&BUFK STIDKOUN\nDCMP 99999\nCNUM 1.5\nHGHT 500 CABC\nSFHR ABC\nENDS X\n", "RUN.", 3,
+     "DCMP 99999: DCMP REFUSED: GRID 99999 IS NOT IN THE GRID TABLE (DCMP 211)\n"
+     "CNUM 1.5: CNUM REFUSED: 1.5 IS NO WHOLE NUMBER: THE COUNT OF CONTOUR LEVELS IS UNCHANGED (CNUM 100)\n"
+     "HGHT 500 CABC: WORD CABC NOT READ: NO FIELD CABC, AND NO CONTOUR INTERVAL (C060)\n"
+     "SFHR ABC: SFHR REFUSED: ABC IS NO FORECAST HOUR (SFHR 24)\n"
+     "ENDS X: WORD X NOT READ: ENDS TAKES NO WORD AFTER IT\n",
+     "", {}},
     {"macro called with ':' (each line laid over the one before)",
      {"SAMPLE.QAV"},
      "HGHT 500 C060\nTEMP 850 C004 DASH\nSAVS COL\n",
@@ -476,6 +751,72 @@ const RecordedRun kRecordedRuns[] = {
      "",
      "",
      {{"COL", "ac7f321b701332a6"}}},
+    // The forms of the charts that must tell the truth: a new area after
+    // another chart, overlay labels over maps that fill the frame, BSMP's
+    // picture, failures that name what is missing, a kept area on a polar
+    // grid, DIST, a refused background, the station identifiers.
+    {"a new area after another chart, a setting set between",
+     {"SAMPLE.QAV"},
+     "TEMP 850 C004\nSAVS PRE\nHGHT 500&NS10&ASTN KOUN\nSAVS FRM\n",
+     "RUN.",
+     0,
+     "",
+     "",
+     {{"PRE", "2227106ce443698a"}, {"FRM", "7873a18c7a08f840"}}},
+    {"overlay labels on a station's area", {"SAMPLE.QAV"}, "ASTN EGLL\nBARB WIND 300&HGHT 300\nSAVS AS3\n", "RUN.", 0,
+     "", "", {{"AS3", "fd1b0f31409fd901"}}},
+    {"overlay labels on a typed area", {"SAMPLE.QAV"}, "AREA -40 -150 40\nHGHT 500&BARB WIND 300\nSAVS AS4\n", "RUN.",
+     0, "", "", {{"AS4", "6c5adf1ea140698c"}}},
+    {"overlay labels on a regional file", {"ETAPOINT.QAV"}, "TEMP 850&BARB WIND 850\nSAVS ET1\n", "RUN.", 0, "", "",
+     {{"ET1", "13d3bdf621dc2265"}}},
+    {"overlay labels of the shipped ZT85's line", {"DEC1505S12.QAV"}, "TEMP  850 C004 DASH&HGHT  500 C060\nSAVS ZT\n",
+     "RUN.", 0, "", "", {{"ZT", "9e1fa1fb3b185fbf"}}},
+    {"BSMP after a chart",
+     {"SAMPLE.QAV"},
+     "TEMP 850 C004\nSAVS PRE\nBSMP USA\nSAVS BM1\nBSMP WORLD\nSAVS BM2\nBSMP ALASKA\nSAVS BM3\n",
+     "RUN.",
+     0,
+     "",
+     "",
+     {{"BM1", "2651d51a8c2ab30a"}, {"BM2", "2de7032804a87e78"}, {"BM3", "b144aa55a6297e47"}}},
+    {"a section word without its winds", {"DEC1505S12.QAV"}, "XSCT 40.00 100.00 40.00 90.00\nTANG WIND\n", "RUN.", 3,
+     "TANG WIND: ---- UGRD NOT FOUND AT ANY LEVEL OR HOUR OF THE SECTION  ----\n", "", {}},
+    {"DUMP alone", {"SAMPLE.QAV"}, "DUMP\n", "RUN.", 3, "DUMP: DUMP: THE SET NAMES NO FIELD TO WRITE (DUMP HGHT 500)\n", "", {}},
+    {"DUMP of a setting word", {"SAMPLE.QAV"}, "DUMP TTOT 500\n", "RUN.", 3, "DUMP TTOT 500: DUMP: THE SET NAMES NO FIELD TO WRITE (DUMP HGHT 500)\n", "", {}},
+    {"DUMP of a smoothing word", {"SAMPLE.QAV"}, "DUMP KSMO 500\n", "RUN.", 3, "DUMP KSMO 500: DUMP: THE SET NAMES NO FIELD TO WRITE (DUMP HGHT 500)\n", "", {}},
+    {"DUMP of an area word", {"SAMPLE.QAV"}, "DUMP PMSV 500\n", "RUN.", 3, "DUMP PMSV 500: DUMP: THE SET NAMES NO FIELD TO WRITE (DUMP HGHT 500)\n", "", {}},
+    {"PMSL no file holds", {"SAMPLE.QAV"}, "DUMP PMSL\n", "RUN.", 3, "DUMP PMSL: ---- PMSL  500   0 NOT FOUND - TRY AGAIN  ----\n", "", {}},
+    {"PMSL at 850", {"SAMPLE.QAV"}, "DUMP PMSL 850\n", "RUN.", 3, "DUMP PMSL 850: ---- PMSL  850   0 NOT FOUND - TRY AGAIN  ----\n", "", {}},
+    {"PMSL drawn", {"SAMPLE.QAV"}, "PMSL\n", "RUN.", 3, "PMSL: ---- PMSL  500   0 NOT FOUND - TRY AGAIN  ----\n", "", {}},
+    {"PMSL of another hour", {"SAMPLE.QAV"}, "PMSL 500 F012\n", "RUN.", 3, "PMSL 500 F012: ---- PMSL  500  12 NOT FOUND - TRY AGAIN  ----\n", "", {}},
+    {"PMSL of the observation file", {"DEC1505S12.QAV"}, "DUMP PMSL\n", "RUN.", 3, "DUMP PMSL: ---- PMSL  500   0 NOT FOUND - TRY AGAIN  ----\n", "", {}},
+    {"PRES computed", {"SAMPLE.QAV"}, "DUMP PRES 500\n", "RUN.", 0, "", "73x37 500.00 500.00 500.00", {}},
+    {"a polar file under the sample's kept area",
+     {"NPOLE.QAV"},
+     "HGHT 500\nSAVS KA1\nBARB WIND 300\nSAVS KA2\nDUMP HGHT 500\n",
+     "RUN.",
+     0,
+     "",
+     "65x65 5200.20 6428.80 5622.41",
+     {{"KA1", "87c97b9fedfb2dbb"}, {"KA2", "03d1685d501a313c"}},
+     keepTheSamplesGlobalArea},
+    {"a southern polar file under the sample's kept area",
+     {"SPOLE.QAV"},
+     "HGHT 500\nSAVS KA3\nBARB WIND 300\nSAVS KA4\n",
+     "RUN.",
+     0,
+     "",
+     "",
+     {{"KA3", "b5cc24fa4b5691f5"}, {"KA4", "e8f750d6aa07ebde"}},
+     keepTheSamplesGlobalArea},
+    {"DIST in metres", {"SAMPLE.QAV"}, "DIST 40 100\n", "RUN.", 3, "DIST 40 100: CONTOUR INTERVAL TOO LARGE TO PLOT\n", "", {}},
+    {"DIST in kilometres", {"SAMPLE.QAV"}, "SDVC 1000 DIST 40 -100\nSAVS DK\n", "RUN.", 0, "", "", {{"DK", "698a63674e081748"}}},
+    {"a refused background", {"SAMPLE.QAV"}, "BSMP USA\nHGHT 500\nSAVS BUSA\n", "RUN.", 3, "BSMP USA: MAP BACKGROUND NOT CHANGED: MAP FILE DATA\\USA.MAP IS DAMAGED: THE FILE ENDS AFTER RECORD 151 WITHOUT ITS END MARK - IT IS CUT SHORT\n", "",
+     {{"BUSA", "7e8cd20f147bdbe7"}}, cutTheMapOfTheStates},
+    {"station identifiers of a model file", {"SAMPLE.QAV"}, "STID\nSAVS SI1\n", "RUN.", 0, "", "", {{"SI1", "d3224114291d91bb"}}},
+    {"station identifiers at a level without reports", {"DEC1505S12.QAV"}, "STID 300\n", "RUN.", 0, "", "", {}},
+    {"station identifiers at a level with reports", {"DEC1505S12.QAV"}, "STID 850\nSAVS SI2\n", "RUN.", 0, "", "",
+     {{"SI2", "06f6b4d8619cbf9e"}}},
 };
 
 TEST_F(UserRuns, RecordedOutcomesStayAsRecorded) {
@@ -491,6 +832,9 @@ TEST_F(UserRuns, RecordedOutcomesStayAsRecorded) {
         writeFixture(polarFile(1), "NPOLE1.QAV");
         writeFixture(polarFile(2, true), "SPOLE.QAV");
         writeFixture(polarFile(1, true), "SPOLE1.QAV");
+        fs::copy_file(fixtureDir() / "export" / "ETAPOINT.QAV", scratchDir() / "ETAPOINT.QAV",
+                      fs::copy_options::overwrite_existing);
+        if (r.prepare) r.prepare();
         const int status = runMacro(r.files, r.lines, r.call);
         const std::string failed = failedSets(), dump = dumpSummary();
         EXPECT_EQ(status, r.status) << log;

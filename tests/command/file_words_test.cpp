@@ -13,6 +13,11 @@
 namespace kest::test {
 namespace {
 
+// A map background file of one record that begins with the end mark (6666
+// as a little-endian 16-bit latitude): a whole map with no line on it.
+std::string mapOfNoLines() { return std::string("\x0a\x1a", 2) + std::string(998, '\0'); }
+
+
 const std::string& mapFileName() { return settingsState().settingsStore.mapFileSelection.MapFileName; }
 
 class FileWords : public CommandTest {
@@ -80,7 +85,7 @@ TEST_F(FileWords, OpenInTheUnattendedRunDoesNotList) {
 
 TEST_F(FileWords, BsmpLoadsTheNamedMapBackground) {
     file.FileOpenFlag = -1;
-    writeText("DATA/WRLD1.MAP", "map\n");
+    writeText("DATA/WRLD1.MAP", mapOfNoLines());
     EXPECT_EQ(run("BSMP WRLD1"), 0);
     const auto& sel = settingsState().settingsStore.mapFileSelection;
     EXPECT_EQ(sel.MapFileName, core::fmtA("DATA\\WRLD1.MAP", 80));
@@ -93,7 +98,7 @@ TEST_F(FileWords, BsmpLoadsTheNamedMapBackground) {
 
 TEST_F(FileWords, BsmpAsksWhenNoNameOrTheFileDoesNotOpen) {
     file.FileOpenFlag = -1;
-    writeText("DATA/WRLD1.MAP", "map\n");
+    writeText("DATA/WRLD1.MAP", mapOfNoLines());
     goWith("WRLD1");
     run("BSMP");
     EXPECT_TRUE(logged("MSG 1:  INPUT MAP BASE FILE NAME--"));
@@ -114,15 +119,15 @@ TEST_F(FileWords, BsmpAsksWhenNoNameOrTheFileDoesNotOpen) {
 
 TEST_F(FileWords, BsmpTakesTheFirstEightCharactersOfItsOwnSet) {
     file.FileOpenFlag = -1;
-    writeText("DATA/LONGNAME.MAP", "map\n");
+    writeText("DATA/LONGNAME.MAP", mapOfNoLines());
     run("BSMP LONGNAMES");
     EXPECT_EQ(mapFileName(), core::fmtA("DATA\\LONGNAME.MAP", 80));
 
     // From a macro line the name is the macro line's, not the newest
     // history line's (a macro call is not recorded in the history): after
     // the map of a typed BSMP, the macro's own map.
-    writeText("DATA/WRLD1.MAP", "map\n");
-    writeText("DATA/OTHER.MAP", "map\n");
+    writeText("DATA/WRLD1.MAP", mapOfNoLines());
+    writeText("DATA/OTHER.MAP", mapOfNoLines());
     writeText("MACROS/MAPS.CMD", "BSMP OTHER\n");
     run("BSMP WRLD1");
     EXPECT_EQ(mapFileName(), core::fmtA("DATA\\WRLD1.MAP", 80));

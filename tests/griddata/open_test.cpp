@@ -258,7 +258,7 @@ TEST_F(GridOpen, EachFailureGivesItsStatusAndMessageAndLeavesTheTable) {
         std::string message;  // row 2 of the message area (row 1 + 1)
     };
     const Case cases[] = {
-        {"MISSING.QAV", 999, "ERROR OPENING FORECAST FILE MISSING.QAV"},
+        {"MISSING.QAV", 999, "ERROR OPENING FORECAST FILE MISSING.QAV: NO SUCH FILE"},
         {"SHORT.QAV", 999, "ERROR READING FORECAST FILE SHORT.QAV"},
         {"BOUNDS.QAV", 999, "ERROR READING FORECAST FILE BOUNDS.QAV"},
         {"ZERO.QAV", 999, "ERROR READING FORECAST FILE ZERO.QAV"},

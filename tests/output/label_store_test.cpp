@@ -194,30 +194,37 @@ TEST_F(LabelStoreTest, AGroupLaidOverAnotherStartsBelowItsLines) {
     EXPECT_NE(rows[2].second.find("TEMP"), std::string::npos);
 }
 
-// Groups laid over one another stack only as far as the rows above the map
-// reach: four groups of two lines from row 1 fill rows 2 to 9; with five
-// rows above the map the first two groups fill rows 2 to 5 and the other
-// two go to the log; with none the first group stands alone; without a map
-// (no limit) all four stack.
+// Groups laid over one another: four groups of two lines from row 1 fill
+// rows 2 to 9. With five rows above the map the first group fits above it,
+// and the groups stack only as far as that room: the first two fill rows 2
+// to 5, the other two go to the log and row 6 says so. With no room above
+// the map (a map that fills the frame) the first group lies over its top
+// anyway, and all four stack, as without a map; so do fifteen groups, whose
+// last line stands at row 31, below the 30 label rows: the fifteenth goes to
+// the log.
 TEST_F(LabelStoreTest, OverlaidGroupsStackAsFarAsTheRoomAboveTheMap) {
     struct Case {
         int room;
-        std::vector<int> rows;
+        int groups;
+        int lastRow;  // of the groups drawn
         std::vector<const char*> hidden;
     };
     const Case cases[] = {
-        {5, {2, 3, 4, 5}, {"OMEG", "RELH"}},
-        {0, {2, 3}, {"TEMP", "OMEG", "RELH"}},
-        {-1, {2, 3, 4, 5, 6, 7, 8, 9}, {}},
+        {5, 4, 5, {"OMEG", "RELH"}},
+        {0, 4, 9, {}},
+        {-1, 4, 9, {}},
+        {0, 15, 29, {"Z14"}},
     };
+    const char* fields[] = {"HGHT", "TEMP", "OMEG", "RELH", "Z04", "Z05", "Z06", "Z07",
+                            "Z08",  "Z09",  "Z10",  "Z11",  "Z12", "Z13", "Z14"};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.room);
+        SCOPED_TRACE(std::to_string(c.room) + " " + std::to_string(c.groups));
         init();
         forgetDrawnRows();
         labelRows.roomAboveTheMap = c.room;
-        for (const char* field : {"HGHT", "TEMP", "OMEG", "RELH"}) {
-            SAVLBL(1, 1, std::string("GLB :LVL= 500 ") + field, true, false);
-            SAVLBL(2, 1, std::string("1987/ 1/ 2/ 0--") + field, true, false);
+        for (int g = 0; g < c.groups; ++g) {
+            SAVLBL(1, 1, std::string("GLB :LVL= 500 ") + fields[g], true, false);
+            SAVLBL(2, 1, std::string("1987/ 1/ 2/ 0--") + fields[g], true, false);
             SAVLBL(0, 1, " ", false, true);
         }
         const size_t logAt = core::logContents().size();
@@ -227,16 +234,24 @@ TEST_F(LabelStoreTest, OverlaidGroupsStackAsFarAsTheRoomAboveTheMap) {
         const std::string log = core::logContents().substr(logAt);
         std::vector<int> rows;
         for (const auto& r : drawnRows()) rows.push_back(r.first);
-        EXPECT_EQ(rows, c.rows);
-        for (const char* field : {"HGHT", "TEMP", "OMEG", "RELH"}) {
+        std::vector<int> expected;
+        for (int r = 2; r <= c.lastRow; ++r) expected.push_back(r);
+        if (!c.hidden.empty()) expected.push_back(c.lastRow + 1);
+        EXPECT_EQ(rows, expected);
+        if (!c.hidden.empty()) {
+            ASSERT_FALSE(drawnRows().empty());
+            EXPECT_NE(drawnRows().back().second.find("MORE LABEL LINES IN THE LOG"), std::string::npos);
+        }
+        for (int g = 0; g < c.groups; ++g) {
+            const std::string field = fields[g];
             const bool hidden = std::find_if(c.hidden.begin(), c.hidden.end(), [&](const char* h) {
-                                    return std::string(h) == field;
+                                    return field == h;
                                 }) != c.hidden.end();
             bool said = false;
             std::istringstream lines(log);
             for (std::string l; std::getline(lines, l);)
-                said = said || (l.find("LABEL LINE NOT SHOWN, NO ROOM ABOVE THE MAP:") != std::string::npos &&
-                                l.find(std::string("0--") + field) != std::string::npos);
+                said = said || (l.find("LABEL LINE NOT SHOWN, NO ROOM FOR ITS GROUP:") != std::string::npos &&
+                                l.find("0--" + field) != std::string::npos);
             EXPECT_EQ(said, hidden) << field << "\n" << log;
         }
     }

@@ -348,15 +348,16 @@ void MainWindow::deliver(F&& call) {
 }
 
 void MainWindow::deliverHeldBack() {
-    while (!ending_ && busy_ == 0 && (closeHeld_ || resizeHeld_ || exposeHeld_ || goHeld_)) {
+    while (!ending_ && busy_ == 0 && (closeHeld_ || resizeHeld_ || exposeHeld_ || !heldLines_.empty())) {
         ++busy_;
         if (closeHeld_) {
             closeHeld_ = false;
-            goHeld_ = false;
+            heldLines_.clear();
             listener_.closeRequested();
-        } else if (goHeld_) {
-            goHeld_ = false;
-            listener_.commandBarGo(commandField());
+        } else if (!heldLines_.empty()) {
+            const std::string line = heldLines_.front();
+            heldLines_.pop_front();
+            listener_.commandBarGo(line);
         } else if (resizeHeld_) {
             resizeHeld_ = exposeHeld_ = false;  // the resize repaints everything
             listener_.panelsResized();
@@ -394,8 +395,10 @@ void MainWindow::button(int number) {
         return;
     }
     if (busy_ > 0 && number == CommandBarDialog::kGoButton) {
-        // A line sent while a command still runs is not lost: it runs next.
-        goHeld_ = true;
+        // A line sent while a command still runs is not lost: it runs next,
+        // as it stood, and the field is free for the next line.
+        heldLines_.push_back(commandField());
+        commandBar_->setFieldText(QString());
         return;
     }
     const std::string text = commandField();

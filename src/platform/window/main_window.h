@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "platform/shell_window.h"
 
@@ -114,8 +115,10 @@ class MainWindow : public QMainWindow, public ShellWindow {
     int busy_ = 0;  // listener calls under way
     bool resizeHeld_ = false, exposeHeld_ = false, closeHeld_ = false;
     // GO (or Enter in the command field) while a command still runs (a
-    // message's wait, a drawing): the line is sent once that command is done.
-    bool goHeld_ = false;
+    // message's wait, a drawing): the line as it stood then, taken out of the
+    // field at once so that what is typed next starts a line of its own; the
+    // lines are sent in turn once that command is done.
+    std::deque<std::string> heldLines_;
     bool ending_ = false;
     // The wait under way, if any.
     QEventLoop* waitLoop_ = nullptr;
