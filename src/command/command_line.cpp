@@ -1056,8 +1056,8 @@ class LineProcessor {
             if (st == -99 || st == 999 || st == 9999) return Next::Prompt;
             if (st >= 0) return Next::Pause;
             const int fileBefore = command::gridFiles().view().CurrentFileNumber;
-            // What the set asks to be made (a redraw makes no file again).
-            const unsigned asked = p().redrawOnly ? command::kNoProduct : command::productsAsked(set);
+            // What the set asks to be made.
+            const unsigned asked = command::productsAsked(set);
             output::beginPageSet();
             griddata::beginDumpSet();
             status_ =
