@@ -75,10 +75,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path home = std::filesystem::current_path();
+    // Each line is in the log and on standard output as soon as it is
+    // said: a converter stopped from outside leaves every line it said.
     std::ofstream logFile(home / (name + ".LOG"), std::ios::app);
     const g::Log log = [&](const std::string& text) {
-        logFile << text << '\n';
+        logFile << text << '\n' << std::flush;
         std::printf("%s: %s\n", name.c_str(), text.c_str());
+        std::fflush(stdout);
     };
     kest::core::setInstallRoot(home);
     const auto input = kest::settings::settingsFolder(line), output = kest::settings::settingsFolder(5);
@@ -115,17 +118,19 @@ int main(int argc, char** argv) {
         }
         log("AREA " + area + ": OCTANTS " + octants);
         written = g::convertWafsOctants(files, area, octants, output.folder, log, &existing, &damaged,
-                                        &failed, &unreadable);
+                                        &failed, &unreadable, input.value);
     } else {
         written = g::convertGribFiles(files, output.folder, log, line == 3 ? "MOS" : "", &existing, &damaged,
-                                      &failed, &unreadable);
+                                      &failed, &unreadable, input.value);
     }
-    log(std::to_string(written.size()) + " GRID FILES WRITTEN");
+    log(std::to_string(written.size()) + (written.size() == 1 ? " GRID FILE WRITTEN" : " GRID FILES WRITTEN"));
     // Nothing written and nothing left as it was: the last line says why.
     if (written.empty() && existing.empty() && failed.empty() && unreadable.empty())
         log(files.empty() ? "NOTHING TO CONVERT: NO FILES IN " + input.value
-                          : "NOTHING CONVERTED FROM THE " + std::to_string(files.size()) +
-                                " FILES (THE REASONS ARE IN " + name + ".LOG)");
+                          : "NOTHING CONVERTED FROM " +
+                                (files.size() == 1 ? std::string("THE FILE")
+                                                   : "THE " + std::to_string(files.size()) + " FILES") +
+                                " (THE REASONS ARE IN " + name + ".LOG)");
     // The last line is what the menu shows: a grid file left as it was is
     // named there.
     if (!existing.empty())
@@ -140,7 +145,7 @@ int main(int argc, char** argv) {
     // A GRIB file that could not be read is said with the system's reason:
     // what it holds is missing from the grid files.
     if (!unreadable.empty())
-        log("GRIB FILE NOT READ: " + input.value + unreadable.front() +
+        log("GRIB FILE NOT READ: " + unreadable.front() +
             (unreadable.size() > 1 ? " (AND " + std::to_string(unreadable.size() - 1) + " MORE)" : ""));
     // A grid file that could not be written is the last word: the system's
     // reason, naming it.

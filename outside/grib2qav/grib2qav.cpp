@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "decoding_process.h"
 #include "grid_files.h"
 #include "grid_kinds.h"
 #include "message_reading.h"
@@ -45,8 +46,25 @@ std::vector<std::filesystem::path> filesOf(const std::filesystem::path& folder, 
             const bool dangling = what.rfind("a link to ", 0) == 0;
             log(shown + name + ": " + (dangling ? "CANNOT BE READ, " : "NOT A GRIB FILE, ") + what +
                 (dangling ? "" : " - PASSED OVER"));
-            if (dangling && unreadable) unreadable->push_back(name + ": " + what);
+            if (dangling && unreadable) unreadable->push_back(shown + name + ": " + what);
         }
+    return out;
+}
+
+FieldOutcome decodeGridField(codes_handle* h, const SectionCodes& codes, const std::string& where) {
+    FieldOutcome out;
+    std::string why;
+    Verdict verdict = gridKindKnown(h, codes, why) ? identify(h, codes, out.field, why) : Verdict::PassedOver;
+    if (verdict == Verdict::Undecodable) {
+        out.undecodable = why;
+        return out;
+    }
+    if (verdict == Verdict::Taken && !placeGrid(h, out.field, why)) verdict = Verdict::PassedOver;
+    if (verdict != Verdict::Taken) {
+        out.said.push_back(where + " (" + describe(h, codes) + "): SKIPPED, " + why);
+        return out;
+    }
+    out.taken = true;
     return out;
 }
 
@@ -56,27 +74,17 @@ std::vector<std::filesystem::path> convertGribFiles(const std::vector<std::files
                                                     std::vector<std::string>* existing,
                                                     std::vector<std::string>* damaged,
                                                     std::vector<std::string>* failed,
-                                                    std::vector<std::string>* unreadable) {
+                                                    std::vector<std::string>* unreadable,
+                                                    const std::string& shown) {
+    DecodingProcess decoder(decodeGridField);
     Groups groups;
-    for (const auto& file : files) {
+    for (const auto& file : files)
         forEachMessage(
-            file, log,
-            [&](codes_handle* h, const SectionCodes& codes, const std::string& where) -> std::string {
-                Decoded d;
-                std::string why;
-                Verdict verdict =
-                    gridKindKnown(h, codes, why) ? identify(h, codes, d, why) : Verdict::PassedOver;
-                if (verdict == Verdict::Undecodable) return why;
-                if (verdict == Verdict::Taken && !placeGrid(h, d, why)) verdict = Verdict::PassedOver;
-                if (verdict != Verdict::Taken) {
-                    log(where + " (" + describe(h, codes) + "): SKIPPED, " + why);
-                    return {};
-                }
-                addField(groups, std::move(d), log, where);
-                return {};
+            file, log, decoder,
+            [&](FieldOutcome&& taken, const std::string& where) {
+                addField(groups, std::move(taken.field), log, where);
             },
-            damaged, unreadable);
-    }
+            damaged, unreadable, shown);
     return writeGroups(groups, outputFolder, log, nameTail, existing, failed);
 }
 

@@ -36,14 +36,16 @@ std::string gridFileName(int year, int month, int day, int hour, const std::stri
 // message that could not be read ("<file> MESSAGE m AT BYTE b") to
 // `damaged` (the messages after it are read on), each grid file that could
 // not be written, with the system's reason, to `failed`, and each GRIB file
-// that could not be read ("<file>: <the system's reason>") to `unreadable`.
+// that could not be read ("<folder><file>: <the system's reason>", the folder
+// `shown` as the settings file writes it) to `unreadable`.
 std::vector<std::filesystem::path> convertGribFiles(const std::vector<std::filesystem::path>& files,
                                                     const std::filesystem::path& outputFolder, const Log& log,
                                                     const std::string& nameTail = "",
                                                     std::vector<std::string>* existing = nullptr,
                                                     std::vector<std::string>* damaged = nullptr,
                                                     std::vector<std::string>* failed = nullptr,
-                                                    std::vector<std::string>* unreadable = nullptr);
+                                                    std::vector<std::string>* unreadable = nullptr,
+                                                    const std::string& shown = "");
 
 // Joins the octants `octants` (letters I to P, south ones first) of the
 // WAFS octant files into one grid file per run, named with `area` as its
@@ -53,13 +55,13 @@ std::vector<std::filesystem::path> convertWafsOctants(
     const std::vector<std::filesystem::path>& files, const std::string& area, const std::string& octants,
     const std::filesystem::path& outputFolder, const Log& log, std::vector<std::string>* existing = nullptr,
     std::vector<std::string>* damaged = nullptr, std::vector<std::string>* failed = nullptr,
-    std::vector<std::string>* unreadable = nullptr);
+    std::vector<std::string>* unreadable = nullptr, const std::string& shown = "");
 
 // The regular files of a folder (and links to them), sorted by name. Where
 // a log is given, every other entry is named in it, `shown` (the folder as
 // the settings file writes it) before its name: a folder, a named pipe, a
 // device or socket is passed over; a link to nothing is a file that cannot
-// be read, and goes to `unreadable` as "<name>: <why>".
+// be read, and goes to `unreadable` as "<shown><name>: <why>".
 std::vector<std::filesystem::path> filesOf(const std::filesystem::path& folder, const Log& log = nullptr,
                                            const std::string& shown = "",
                                            std::vector<std::string>* unreadable = nullptr);

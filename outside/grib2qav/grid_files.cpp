@@ -71,7 +71,8 @@ std::vector<std::filesystem::path> writeGroups(Groups& groups, const std::filesy
                     fileName = sized + "_" + std::to_string(n) + ".QAV";
                 log("GRID " + std::to_string(k + 1) + " OF " + std::to_string(grids.size()) + " OF " + name +
                     " (" + std::to_string(g.grid.nx) + " X " + std::to_string(g.grid.ny) + ", " +
-                    std::to_string(g.fields.size()) + " FIELDS) GOES TO " + fileName);
+                    std::to_string(g.fields.size()) + (g.fields.size() == 1 ? " FIELD" : " FIELDS") + ") GOES TO " +
+                    fileName);
             }
             names.insert(fileName);
             files.push_back({fileName, grids[k]});
@@ -129,7 +130,8 @@ std::vector<std::filesystem::path> writeGroups(Groups& groups, const std::filesy
             }
             continue;
         }
-        log("WROTE " + name + ": " + std::to_string(stored) + " FIELDS, " + std::to_string(g.grid.nx) +
+        log("WROTE " + name + ": " + std::to_string(stored) + (stored == 1 ? " FIELD, " : " FIELDS, ") +
+            std::to_string(g.grid.nx) +
             " X " + std::to_string(g.grid.ny));
         written.push_back(target);
     }

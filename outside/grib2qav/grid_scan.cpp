@@ -61,6 +61,11 @@ bool placeGrid(codes_handle* h, Decoded& d, std::string& why) {
     Scan s;
     s.ni = getLong(h, "Ni");
     s.nj = getLong(h, "Nj");
+    if (s.ni > 0 && s.nj > 0 && size_t(s.ni) * size_t(s.nj) == d.values.size() && (s.ni < 2 || s.nj < 2)) {
+        why = "grid " + type + " of " + std::to_string(s.ni) + " x " + std::to_string(s.nj) +
+              " points: a grid file needs at least 2 columns and 2 rows";
+        return false;
+    }
     if (s.ni < 2 || s.nj < 2 || size_t(s.ni) * size_t(s.nj) != d.values.size()) {
         why = "grid " + type + " of " + std::to_string(s.ni) + " x " + std::to_string(s.nj) +
               " points holds " + std::to_string(d.values.size()) + " values, not a full rectangle";

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace kest::grib2qav {
 namespace {
@@ -58,7 +59,10 @@ class Reader {
     uint64_t nextGrib(uint64_t from) {
         static constexpr uint8_t kMagic[] = {'G', 'R', 'I', 'B'};
         for (uint64_t at = from; at + 4 <= size_;) {
-            const size_t n = size_t(std::min<uint64_t>(kWindow, size_ - at));
+            // The search goes on in the window where it holds `at` and
+            // a "GRIB" after it; it moves only past the window's end.
+            const uint64_t held = at >= from_ && at < from_ + window_.size() ? from_ + window_.size() - at : 0;
+            const size_t n = held >= 4 ? size_t(held) : size_t(std::min<uint64_t>(kWindow, size_ - at));
             const uint8_t* b = bytes(at, n);
             if (!b) return size_;
             const uint8_t* found = std::search(b, b + n, std::begin(kMagic), std::end(kMagic));
@@ -79,10 +83,15 @@ class Reader {
     bool failed_ = false;
 };
 
+// Whether "7777" ends at `end`. The four bytes are read past the window
+// where they lie outside it, so that a look far ahead (a length that a
+// "GRIB" inside a message claims) does not move the window away from where
+// the search goes on: the file is then read once, however many such
+// "GRIB"s a message holds.
 bool endsAt(Reader& b, uint64_t end) {
     if (end < kEndLength || end > b.size()) return false;
-    const uint8_t* e = b.bytes(end - kEndLength, kEndLength);
-    return e && std::memcmp(e, "7777", 4) == 0;
+    uint8_t e[kEndLength];
+    return b.copy(end - kEndLength, kEndLength, e) && std::memcmp(e, "7777", 4) == 0;
 }
 
 // The length the indicator section at `at` claims for edition `edition`,
@@ -332,16 +341,24 @@ void frameMessages(ByteSource& source, const std::function<void(FramedMessage&&)
         each(std::move(m));
     };
     std::vector<uint8_t> whole;
+    std::optional<std::pair<uint64_t, uint64_t>> lastInside;  // a message found inside a length: start, end
     for (uint64_t at = bytes.nextGrib(0); at < bytes.size() && !bytes.failed();) {
         std::string why;
         const auto length = plausibleLength(bytes, at, &why);
         uint64_t covered = 0;  // the start of a message inside the claimed length
-        if (length) {
+        // The message found inside the last claimed length covers this one
+        // too where it lies after its start and ends within its length: the
+        // "GRIB"s before it are not searched again, so that many lengths
+        // claiming one message cost one search.
+        if (length && lastInside && lastInside->first > at && lastInside->second <= at + *length) {
+            covered = lastInside->first;
+        } else if (length) {
             for (uint64_t q = bytes.nextGrib(at + 4); q + kEndLength < at + *length;
                  q = bytes.nextGrib(q + 4)) {
                 const auto inner = plausibleLength(bytes, q, nullptr);
                 if (inner && q + *inner <= at + *length) {
                     covered = q;
+                    lastInside = std::make_pair(q, q + *inner);
                     break;
                 }
             }

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <optional>
 
-#include "eccodes_keys.h"
 
 namespace kest::grib2qav {
 namespace {
@@ -74,12 +73,13 @@ class FileSource : public ByteSource {
 
 }  // namespace
 
-bool forEachMessage(const std::filesystem::path& file, const Log& log, const EachField& each,
-                    std::vector<std::string>* damaged, std::vector<std::string>* unreadable) {
+bool forEachMessage(const std::filesystem::path& file, const Log& log, DecodingProcess& decoder,
+                    const TakeField& take, std::vector<std::string>* damaged,
+                    std::vector<std::string>* unreadable, const std::string& shown) {
     const std::string name = file.filename().string();
     const auto cannotRead = [&](const std::string& why) {
-        log("CANNOT READ " + name + ": " + why);
-        if (unreadable) unreadable->push_back(name + ": " + why);
+        log("CANNOT READ " + shown + name + ": " + why);
+        if (unreadable) unreadable->push_back(shown + name + ": " + why);
         return false;
     };
     FileSource source(file);
@@ -99,18 +99,21 @@ bool forEachMessage(const std::filesystem::path& file, const Log& log, const Eac
         }
         for (size_t f = 0; f < message.fields.size(); ++f) {
             const FramedField& field = message.fields[f];
-            // A copy: ecCodes owns and frees what it decodes.
-            Handle h(codes_handle_new_from_message_copy(nullptr, field.message.data(), field.message.size()));
             const std::string where =
                 named + (message.fields.size() > 1 ? " FIELD " + std::to_string(f + 1) : "");
             const std::string which =
                 message.fields.size() > 1 ? "field " + std::to_string(f + 1) + ": " : "";
-            if (!h) {
-                unread(which + "ecCodes cannot decode it");
+            std::string why;
+            std::optional<FieldOutcome> outcome = decoder.decode(field, where, name, m, why);
+            if (!outcome) {
+                unread(which + why);
                 continue;
             }
-            const std::string undecodable = each(h.get(), field.codes, where);
-            if (!undecodable.empty()) unread(which + undecodable);
+            for (const std::string& line : outcome->said) log(line);
+            if (!outcome->undecodable.empty())
+                unread(which + outcome->undecodable);
+            else if (outcome->taken)
+                take(std::move(*outcome), where);
         }
     });
     if (!source.why().empty())

@@ -181,6 +181,19 @@ std::optional<int> forecastHour(codes_handle* h, const SectionCodes& codes, std:
     return int(end / 60);
 }
 
+// The pressure of an isobaric level in Pa, as the message codes it (GRIB 2:
+// its scaled value and scale factor; GRIB 1: hPa, or Pa for ecCodes'
+// isobaricInPa); nothing for other levels.
+std::optional<double> isobaricPascals(codes_handle* h, const SectionCodes& codes, const std::string& type) {
+    if (type != "isobaricInhPa" && type != "isobaricInPa") return std::nullopt;
+    if (codes.edition == 2 && getLong(h, "typeOfFirstFixedSurface") == 100) {
+        const long scale = getLong(h, "scaleFactorOfFirstFixedSurface", 0);
+        const long value = getLong(h, "scaledValueOfFirstFixedSurface", 0);
+        if (scale >= -9 && scale <= 9) return double(value) * std::pow(10.0, double(-scale));
+    }
+    return type == "isobaricInPa" ? double(getLong(h, "level")) : 100.0 * double(getLong(h, "level"));
+}
+
 }  // namespace
 
 std::string describe(codes_handle* h, const SectionCodes& codes) {
@@ -247,10 +260,24 @@ Verdict identify(codes_handle* h, const SectionCodes& codes, Decoded& d, std::st
               sectionCodes(codes) + ")";
         return passedOver;
     }
-    const auto level = levelWord(getString(h, "typeOfLevel"), getLong(h, "level"));
+    const std::string levelType = getString(h, "typeOfLevel");
+    auto level = levelWord(levelType, getLong(h, "level"));
+    if (const auto pascals = isobaricPascals(h, codes, levelType)) {
+        // The grid file keeps an isobaric level in whole hPa: 50 Pa is
+        // no level of it, though it is isobaric.
+        level = std::nullopt;
+        if (std::fmod(*pascals, 100.0) == 0.0) level = levelWord("isobaricInhPa", long(*pascals / 100.0));
+        if (!level) {
+            char b[64];
+            std::snprintf(b, sizeof b, "%g Pa", *pascals);
+            why = "isobaric level of " + std::string(b) +
+                  ", not a whole hPa (the grid file keeps isobaric levels in whole hPa, 1 to 9999)";
+            return passedOver;
+        }
+    }
     if (!level) {
-        why = "level not known (" + getString(h, "typeOfLevel") + " " + std::to_string(getLong(h, "level")) +
-              ")";
+        why = "level not known (" + levelType + " " + std::to_string(getLong(h, "level")) +
+              "): the grid file keeps isobaric levels, the surface, mean sea level and 1 to 99 m above ground";
         return passedOver;
     }
     const auto model = modelName(getLong(h, "centre"), getLong(h, "generatingProcessIdentifier"));

@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include "decoding_process.h"
 #include "eccodes_keys.h"
 #include "grid_files.h"
 #include "message_reading.h"
@@ -19,7 +20,8 @@ std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::fil
                                                       const Log& log, std::vector<std::string>* existing,
                                                       std::vector<std::string>* damaged,
                                                       std::vector<std::string>* failed,
-                                                      std::vector<std::string>* unreadable) {
+                                                      std::vector<std::string>* unreadable,
+                                                      const std::string& shown) {
     std::string south, north;
     for (char c : octants) (c >= 'M' ? south : north) += c;
     if (octants.empty() || (!south.empty() && !north.empty() && south.size() != north.size())) {
@@ -39,65 +41,67 @@ std::vector<std::filesystem::path> convertWafsOctants(const std::vector<std::fil
     };
     constexpr int kSide = 73;  // points a row and rows an octant
     std::map<FieldKey, std::map<char, std::vector<float>>> octantFields;
-    for (const auto& file : files) {
+    // An octant's field read in the decoding process, its rows expanded to
+    // 73 points; the octant letter goes back as the outcome's mark.
+    DecodingProcess decoder([&](codes_handle* h, const SectionCodes& codes, const std::string& where) {
+        FieldOutcome outcome;
+        const auto say = [&](const std::string& line) {
+            outcome.said.push_back(line);
+            return outcome;
+        };
+        const long grid = getLong(h, "gridDefinition", -1);
+        if (getLong(h, "edition") != 1 || grid < 37 || grid > 44)
+            return say(where + " (" + describe(h, codes) +
+                       "): SKIPPED, not a WAFS octant (GRIB 1 grids 37 to 44), " +
+                       (getLong(h, "edition") != 1 ? "GRIB " + std::to_string(getLong(h, "edition"))
+                                                   : "grid " + std::to_string(grid)));
+        const char letter = char('I' + (grid - 37));
+        if (octants.find(letter) == std::string::npos)
+            return say(where + " (" + describe(h, codes) + "): SKIPPED, octant " + letter + " is not in area " +
+                       area);
+        Decoded& d = outcome.field;
+        std::string why;
+        const Verdict verdict = identify(h, codes, d, why);
+        if (verdict == Verdict::Undecodable) {
+            outcome.undecodable = why;
+            return outcome;
+        }
+        if (verdict != Verdict::Taken) return say(where + " (" + describe(h, codes) + "): SKIPPED, " + why);
+        const std::vector<double> pl = getArray(h, "pl");
+        if (pl.size() != size_t(kSide)) return say(where + ": SKIPPED, not 73 rows");
+        // Rows in the message from its first latitude; the program's
+        // order is from the south.
+        const bool fromSouth =
+            getDouble(h, "latitudeOfFirstGridPointInDegrees") < getDouble(h, "latitudeOfLastGridPointInDegrees");
+        std::vector<float> out(size_t(kSide) * kSide);
+        size_t at = 0;
+        for (int r = 0; r < kSide; ++r) {
+            const int n = int(pl[size_t(r)]);
+            if (n < 2 || at + size_t(n) > d.values.size()) return say(where + ": SKIPPED, bad row");
+            const int row = fromSouth ? r : kSide - 1 - r;
+            for (int i = 0; i < kSide; ++i) {
+                const double x = double(i) * double(n - 1) / double(kSide - 1);
+                const int i0 = std::min(int(x), n - 2);
+                const double w = x - i0;
+                out[size_t(row) * kSide + size_t(i)] =
+                    float((1.0 - w) * d.values[at + size_t(i0)] + w * d.values[at + size_t(i0) + 1]);
+            }
+            at += size_t(n);
+        }
+        d.values = std::move(out);
+        outcome.mark = letter;
+        outcome.taken = true;
+        return outcome;
+    });
+    for (const auto& file : files)
         forEachMessage(
-            file, log,
-            [&](codes_handle* h, const SectionCodes& codes, const std::string& where) -> std::string {
-                const long grid = getLong(h, "gridDefinition", -1);
-                if (getLong(h, "edition") != 1 || grid < 37 || grid > 44) {
-                    log(where + " (" + describe(h, codes) +
-                        "): SKIPPED, not a WAFS octant (GRIB 1 grids 37 to 44), " +
-                        (getLong(h, "edition") != 1 ? "GRIB " + std::to_string(getLong(h, "edition"))
-                                                    : "grid " + std::to_string(grid)));
-                    return {};
-                }
-                const char letter = char('I' + (grid - 37));
-                if (octants.find(letter) == std::string::npos) {
-                    log(where + " (" + describe(h, codes) + "): SKIPPED, octant " + letter +
-                        " is not in area " + area);
-                    return {};
-                }
-                Decoded d;
-                std::string why;
-                const Verdict verdict = identify(h, codes, d, why);
-                if (verdict == Verdict::Undecodable) return why;
-                if (verdict != Verdict::Taken) {
-                    log(where + " (" + describe(h, codes) + "): SKIPPED, " + why);
-                    return {};
-                }
-                const std::vector<double> pl = getArray(h, "pl");
-                if (pl.size() != size_t(kSide)) {
-                    log(where + ": SKIPPED, not 73 rows");
-                    return {};
-                }
-                // Rows in the message from its first latitude; the program's
-                // order is from the south.
-                const bool fromSouth = getDouble(h, "latitudeOfFirstGridPointInDegrees") <
-                                       getDouble(h, "latitudeOfLastGridPointInDegrees");
-                std::vector<float> out(size_t(kSide) * kSide);
-                size_t at = 0;
-                for (int r = 0; r < kSide; ++r) {
-                    const int n = int(pl[size_t(r)]);
-                    if (n < 2 || at + size_t(n) > d.values.size()) {
-                        log(where + ": SKIPPED, bad row");
-                        return {};
-                    }
-                    const int row = fromSouth ? r : kSide - 1 - r;
-                    for (int i = 0; i < kSide; ++i) {
-                        const double x = double(i) * double(n - 1) / double(kSide - 1);
-                        const int i0 = std::min(int(x), n - 2);
-                        const double w = x - i0;
-                        out[size_t(row) * kSide + size_t(i)] =
-                            float((1.0 - w) * d.values[at + size_t(i0)] + w * d.values[at + size_t(i0) + 1]);
-                    }
-                    at += size_t(n);
-                }
+            file, log, decoder,
+            [&](FieldOutcome&& taken, const std::string&) {
+                Decoded& d = taken.field;
                 octantFields[{d.model, d.year, d.month, d.day, d.hour, d.param, d.level, d.forecastHour}]
-                            [letter] = std::move(out);
-                return {};
+                            [char(taken.mark)] = std::move(d.values);
             },
-            damaged, unreadable);
-    }
+            damaged, unreadable, shown);
     const int perRow = int(std::max(south.size(), north.size()));
     const int nx = 72 * perRow + 1;
     const int ny = (south.empty() || north.empty()) ? kSide : 2 * kSide - 1;

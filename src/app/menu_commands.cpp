@@ -315,6 +315,7 @@ struct DeletedKind {
     const char* singular;  // "GRIB file"
     const char* plural;    // "GRIB files"
     const char* other;   // "files that are not GRIB"
+    const char* otherOne;  // "file that is not GRIB"
 };
 
 struct DeleteRow {
@@ -328,8 +329,10 @@ struct DeleteRow {
 
 bool isGribFile(const fs::path& file);
 bool isReportFile(const fs::path& file);
-const DeletedKind kGribFiles{isGribFile, "GRIB file", "GRIB files", "files that are not GRIB"};
-const DeletedKind kReportFiles{isReportFile, "report file", "report files", "files that are not reports"};
+const DeletedKind kGribFiles{isGribFile, "GRIB file", "GRIB files", "files that are not GRIB",
+                              "file that is not GRIB"};
+const DeletedKind kReportFiles{isReportFile, "report file", "report files", "files that are not reports",
+                                "file that is not a report"};
 
 const std::vector<DeleteRow>& deleteRows() {
     static const std::vector<DeleteRow> rows = {
@@ -466,10 +469,12 @@ std::string deletionSummary(const DeleteRow& row, const Deleted& done) {
     if (!row.only) return text;
     const std::string kind = row.only->plural;
     text += done.files.empty() ? std::string("\n\nThere was no ") + row.only->singular + " to delete."
-                               : "\n\n" + std::to_string(done.files.size()) + " " + kind + " deleted:" +
+                               : "\n\n" + std::to_string(done.files.size()) + " " +
+                                     (done.files.size() == 1 ? std::string(row.only->singular) : kind) + " deleted:" +
                                      names(done.files);
     if (!done.kept.empty())
-        text += "\n\n" + std::to_string(done.kept.size()) + " " + row.only->other + " kept:" + names(done.kept);
+        text += "\n\n" + std::to_string(done.kept.size()) + " " +
+                (done.kept.size() == 1 ? row.only->otherOne : row.only->other) + " kept:" + names(done.kept);
     return text;
 }
 

@@ -57,8 +57,11 @@ std::string productMissing(const command::SetEnd& end) {
 
 }  // namespace
 
-bool command::statusFails(const SetEnd& end) {
-    if (!productMissing(end).empty()) return true;
+namespace {
+
+// Whether the set's own status word says it failed, whatever it made.
+bool statusWordFails(const command::SetEnd& end) {
+    using command::SetRan;
     switch (end.ran) {
         case SetRan::FileWord:
             return end.status != 0 && end.status != 9999;
@@ -72,6 +75,10 @@ bool command::statusFails(const SetEnd& end) {
     return true;
 }
 
+}  // namespace
+
+bool command::statusFails(const SetEnd& end) { return !productMissing(end).empty() || statusWordFails(end); }
+
 bool command::decideSet(const SetStart& start, std::string_view set, const SetEnd& end) {
     const auto& area = messagesState().messageArea;
     const std::optional<std::string> error = firstErrorSaidAfter(start.errors);
@@ -83,6 +90,10 @@ bool command::decideSet(const SetStart& start, std::string_view set, const SetEn
         reason = *error;
         // An error said in a box only stays on the message rows too.
         if (!saidOnRows) WTQAVLN(2, " " + reason);
+    } else if (statusWordFails(end) && saidOnRows) {
+        // The set failed on its own and said why (a field not found): that
+        // reason, not the product it therefore did not make.
+        reason = area.lastMessage;
     } else if (const std::string missing = productMissing(end); !missing.empty()) {
         // The set said nothing wrong, but did not make what it asked for.
         reason = missing;

@@ -56,7 +56,7 @@ TEST(DistPicture, DistanceFromAPointIsDumpedAndDrawnAsRings) {
     for (const auto& line : settings) text += line + "\n";
     test::writeText("USER/KESTCFG.DAT", text);
     test::writeText("MACROS/DIST.CMD",
-                    "LOOP\nDIST 40.0 100. DUMP\nSMLC .001 DIST 40.0 100.\nSAVS DIST\nENDL\n");
+                    "LOOP\nDIST 40.0 100.\nSMLC .001 DIST 40.0 100. DUMP\nSAVS DIST\nENDL\n");
     MainLoop loop;
     std::unique_ptr<platform::MainWindow> window;
     ProgramStart start;
@@ -70,7 +70,8 @@ TEST(DistPicture, DistanceFromAPointIsDumpedAndDrawnAsRings) {
 
     // The sample's grid: 5 degrees, column 1 at 0 longitude going east, row
     // 1 at 90S. 100W is column 53, 95W column 54; 40N row 27, 45N row 28.
-    // The dump holds the retrieved window of it.
+    // The dump holds the retrieved window of it, in kilometres (the
+    // second line's: a failed set writes no dump).
     std::vector<float> d;
     int nx = 0, ny = 0;
     ASSERT_TRUE(readDump(d, nx, ny));
@@ -83,19 +84,19 @@ TEST(DistPicture, DistanceFromAPointIsDumpedAndDrawnAsRings) {
         }
         return d[size_t(j - 1) * size_t(nx) + size_t(i - 1)];
     };
-    // 5 degrees of latitude: 555,556 m; 5 degrees of longitude at 40N:
-    // 5 x cos 40 x 111111.1 = 425,580 m, 425,583 with the stored longitudes
-    // 3E-5 degrees off. The dump keeps five digits.
-    EXPECT_NEAR(value(53, 28), 555556.0f, 5.0f);
-    EXPECT_NEAR(value(54, 27), 425583.0f, 5.0f);
-    EXPECT_NEAR(value(53, 27), 0.0f, 1.0f);  // the point itself
+    // 5 degrees of latitude: 555.556 km; 5 degrees of longitude at 40N:
+    // 5 x cos 40 x 111.1111 = 425.580 km, 425.583 with the stored
+    // longitudes 3E-5 degrees off. The dump keeps five digits.
+    EXPECT_NEAR(value(53, 28), 555.556f, 0.005f);
+    EXPECT_NEAR(value(54, 27), 425.583f, 0.005f);
+    EXPECT_NEAR(value(53, 27), 0.0f, 0.001f);  // the point itself
     // 170E (column 35) lies 90 degrees west of 100W the short way round.
-    EXPECT_NEAR(value(35, 27), 7660444.0f, 50.0f);
+    EXPECT_NEAR(value(35, 27), 7660.444f, 0.05f);
 
     // The smallest value of the dumped grid is at the point: the rings
     // centre there.
     const size_t least = size_t(std::min_element(d.begin(), d.end()) - d.begin());
-    EXPECT_NEAR(d[least], 0.0f, 1.0f);
+    EXPECT_NEAR(d[least], 0.0f, 0.001f);
     EXPECT_EQ(value(53, 27), d[least]);
 
     // In metres the range (some 23,000 km) is far beyond what the contour

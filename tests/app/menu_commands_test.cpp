@@ -305,6 +305,13 @@ TEST_F(DeleteFiles, TheDownloadedWafsGribFilesAndOnlyThoseAreDeleted) {
                        "2 files that are not GRIB kept:\n"
                        "   GRIB\\WAFS\\README.TXT\n"
                        "   GRIB\\WAFS\\OctantJ\\notes.grb"));
+    // One of each: said in the singular.
+    std::filesystem::remove(scratchDir() / "GRIB/WAFS/OctantJ/notes.grb");
+    writeText("GRIB/WAFS/WAFS_I.GRB", gribBytes(1));
+    command(kDeleteWafs);
+    EXPECT_TRUE(logged("All WAFS GRIB files delete\n\n1 GRIB file deleted:\n   GRIB\\WAFS\\WAFS_I.GRB\n\n"
+                       "1 file that is not GRIB kept:\n   GRIB\\WAFS\\README.TXT"))
+        << core::logContents();
     // Nothing left: the summary says so.
     command(kDeleteWafs);
     EXPECT_TRUE(logged("All WAFS GRIB files delete\n\nThere was no GRIB file to delete."));

@@ -957,7 +957,7 @@ TEST_F(RunStatus, ASetThatDidNotDoWhatItAskedFailsNamingWhy) {
         {"CNUM 1.5", "CNUM 1.5",
          "CNUM REFUSED: 1.5 IS NO WHOLE NUMBER: THE COUNT OF CONTOUR LEVELS IS UNCHANGED (CNUM 100)"},
         // A dump asked for and no grid to dump.
-        {"DUMP", "DUMP", "DUMP NOT WRITTEN: THE SET GAVE NO GRID TO DUMP (DUMP HGHT 500)"},
+        {"DUMP", "DUMP", "DUMP: THE SET NAMES NO FIELD TO WRITE (DUMP HGHT 500)"},
         // A point word in a later set read the point of the first.
         {"BUFK LAT35.00N LON100.00W&BUFK", "BUFK", "BUFKIT - NO LOCATION INFORMATION ENTERED"},
         // A blank macro name ran nothing and said nothing.

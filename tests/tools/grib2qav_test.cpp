@@ -9,6 +9,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,6 +33,7 @@
 #include "core/file_writer.h"
 #include "grib2qav.h"
 #include "grib_tables.h"
+#include "message_framing.h"
 #include "griddata/geometry.h"
 #include "maps/projections.h"
 #include "messages/state.h"
@@ -1314,7 +1317,7 @@ TEST_F(RealGrib, RefusalsSayWhatWasFoundAndWhy) {
         {"VOSTRANE32", {"OCTETS.WND"}, nullptr, nullptr, 1, {"NOTHING TO CONVERT: NO FILES IN"}},
         {"NELMARIK32", {}, "GRIB/NWS", "spectral.grib1", 1,
          {"spectral.grib1 MESSAGE 1 (t isobaricInhPa 1000): SKIPPED, grid type sh is not converted",
-          "NOTHING CONVERTED FROM THE 1 FILES (THE REASONS ARE IN NELMARIK32.LOG)"}},
+          "NOTHING CONVERTED FROM THE FILE (THE REASONS ARE IN NELMARIK32.LOG)"}},
         {"NELMARIK32", {}, "GRIB/NWS", "no_grid_section.grb", 1,
          {"no_grid_section.grb MESSAGE 1 (gh isobaricInhPa 300): SKIPPED, no grid description section (grid number 6)"}},
         {"VOSTRANE32", {"OCTETS.WND"}, "GRIB/WAFS", "gfs_500hpa.grib2", 1,
@@ -2015,7 +2018,7 @@ TEST_F(RealGrib, DamagedBytesNeitherHangNorAbortAConverter) {
          0,
          {"mercator.grib2 MESSAGE 1 (tmax surface 0): SKIPPED, " + std::string(earth) +
           ": its points cannot be placed"},
-         "1 GRID FILES WRITTEN"},
+         "1 GRID FILE WRITTEN"},
         {"data template 5.99",
          [&] { writeBytes(folder / "template.grib2", template99); },
          3,
@@ -2040,7 +2043,7 @@ TEST_F(RealGrib, DamagedBytesNeitherHangNorAbortAConverter) {
          {"lambert.grib2 MESSAGE 1 (t surface 0): SKIPPED, grid lambert whose definition gives no position "
           "for " +
           std::to_string(unplaced) + " of " + std::to_string(points) + " points"},
-         "1 GRID FILES WRITTEN"},
+         "1 GRID FILE WRITTEN"},
         {"a link to nothing, a folder and a named pipe",
          [&] {
              fs::create_symlink("gone.grib2", folder / "link.grib2");
@@ -2059,8 +2062,8 @@ TEST_F(RealGrib, DamagedBytesNeitherHangNorAbortAConverter) {
          },
          root ? 0 : 3,
          {root ? std::string("WROTE JAN1011M12GFS.QAV")
-               : std::string("CANNOT READ locked.grib2: Permission denied")},
-         root ? std::string("1 GRID FILES WRITTEN")
+               : std::string("CANNOT READ GRIB\\NWS\\locked.grib2: Permission denied")},
+         root ? std::string("1 GRID FILE WRITTEN")
               : std::string("GRIB FILE NOT READ: GRIB\\NWS\\locked.grib2: Permission denied")},
     };
     for (const Case& c : cases) {
@@ -2085,6 +2088,372 @@ TEST_F(RealGrib, DamagedBytesNeitherHangNorAbortAConverter) {
         std::error_code ec;
         fs::permissions(folder / "locked.grib2", fs::perms::owner_all, ec);
     }
+}
+
+// The decoder failing on one message (the switch KEST_DECODE_FAULT makes it
+// abort, or crash with a segmentation fault, there) costs that message only:
+// it is named damaged with its number and byte, the other messages of its
+// file and the other file are converted, each field as ecCodes decodes it,
+// and the status is 3.
+TEST_F(RealGrib, ADecoderThatFailsCostsOnlyItsMessage) {
+    const std::vector<std::string> gfs = messagesOf(fixture("gfs_500hpa.grib2"));
+    ASSERT_EQ(gfs.size(), 3u);  // height; temperature; u and v in one message
+    const std::string third = std::to_string(gfs[0].size() + gfs[1].size());
+    struct Case {
+        const char* fault;
+        std::string damaged;  // as the log names it
+        std::string how;
+        std::vector<const char*> converted, lost;
+    };
+    const Case cases[] = {
+        {"abort:a.grib2:2",
+         "a.grib2 MESSAGE 2 AT BYTE " + std::to_string(gfs[0].size()),
+         "ecCodes crashed on it (signal 6, an abort)",
+         {"HGHT", "UGRD", "VGRD"},
+         {"TEMP"}},
+        {"crash:a.grib2:3",
+         "a.grib2 MESSAGE 3 AT BYTE " + third,
+         "field 1: ecCodes crashed on it (signal 11, a segmentation fault)",
+         {"HGHT", "TEMP"},
+         {"UGRD", "VGRD"}},
+    };
+    const std::map<std::string, std::string> names = {
+        {"HGHT", "gh"}, {"TEMP", "t"}, {"UGRD", "u"}, {"VGRD", "v"}};
+    const auto points = eccodesFields(fixture("gfs_500hpa.grib2"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        startAgain();
+        fs::copy_file(fixture("gfs_500hpa.grib2"), scratchDir() / "GRIB/NWS/a.grib2");
+        fs::copy_file(fixture("gfs_0p25_f001_cut.grib2"), scratchDir() / "GRIB/NWS/b.grib2");
+        setenv("KEST_DECODE_FAULT", c.fault, 1);
+        const auto r = convert("NELMARIK32");
+        unsetenv("KEST_DECODE_FAULT");
+        EXPECT_EQ(r.exitCode, 3) << r.output;
+        const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
+        EXPECT_NE(log.find(c.damaged + ": DAMAGED, NOT READ (" + c.how + "); READING GOES ON AFTER IT"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(lastLogLine("NELMARIK32"), "GRIB FILE DAMAGED: " + c.damaged + " NOT READ") << log;
+        ASSERT_EQ(written(), (std::vector<std::string>{"JAN1011M12GFS.QAV", "JUL2017M00GFS.QAV"})) << log;
+        Qav q = readQav(scratchDir() / "JAN1011M12GFS.QAV");
+        for (const char* word : c.converted) {
+            SCOPED_TRACE(word);
+            const auto reference = eccodesValues(fixture("gfs_500hpa.grib2"), names.at(word), 500);
+            const auto& stored = q.fields[{word, " 500", 120}];
+            ASSERT_EQ(stored.size(), reference.size());
+            // Rows from 90S, points from 0E, 2.5 degrees apart.
+            const double worst = worstAgainst(stored, reference, [&](size_t k) {
+                return size_t(std::lround((points[0].lat[k] + 90.0) / 2.5) * 144 +
+                              std::lround(points[0].lon[k] / 2.5));
+            });
+            EXPECT_LE(worst, 0.5 * q.steps[std::make_tuple(word, " 500", 120)] + 1.0e-3);
+        }
+        for (const char* word : c.lost) EXPECT_FALSE(q.fields.count({word, " 500", 120})) << word;
+        const Qav other = readQav(scratchDir() / "JUL2017M00GFS.QAV");
+        EXPECT_TRUE(other.fields.count({"UGRD", " 10M", 1}) && other.fields.count({"VGRD", " 10M", 1}));
+        // A crash leaves no core file in the installation folder.
+        for (const auto& e : fs::directory_iterator(scratchDir()))
+            EXPECT_EQ(e.path().filename().string().rfind("core", 0), std::string::npos) << e.path();
+    }
+}
+
+// A converter killed from outside (here by the decoder, at the 30th message
+// of a file) has written every line it said, whole, to its log and to its
+// standard output: the lines of a whole run up to those of that message.
+TEST_F(RealGrib, AConverterStoppedFromOutsideLeavesEveryLineItSaid) {
+    fs::copy_file(fixture("gfs_2p50_f000_first40.grib2"), scratchDir() / "GRIB/NWS/gfs.grib2");
+    const auto whole = convert("NELMARIK32");
+    ASSERT_EQ(whole.exitCode, 0) << whole.output;
+    // The number of the first message a line names.
+    const auto messageNamed = [](const std::string& line) {
+        const std::string head = "gfs.grib2 MESSAGE ";
+        const size_t at = line.find(head);
+        return at == std::string::npos ? 0 : std::atoi(line.c_str() + at + head.size());
+    };
+    std::vector<std::string> said;  // the whole run's lines before message 30's
+    size_t lines = 0;
+    {
+        std::istringstream text(readText(scratchDir() / "NELMARIK32.LOG"));
+        for (std::string line; std::getline(text, line); ++lines)
+            if (said.size() == lines && messageNamed(line) < 30) said.push_back(line);
+    }
+    ASSERT_GE(said.size(), 5u);
+    ASSERT_LT(said.size(), lines - 2);  // messages from the 30th on are named
+    startAgain();
+    fs::copy_file(fixture("gfs_2p50_f000_first40.grib2"), scratchDir() / "GRIB/NWS/gfs.grib2");
+    const auto r = platform::runShellCommand(
+        "KEST_DECODE_FAULT=kill:gfs.grib2:30 BIN/NELMARIK32 > out.txt 2> err.txt; echo $? > status.txt",
+        scratchDir());
+    EXPECT_EQ(readText(scratchDir() / "status.txt"), "137\n");  // killed
+    std::string log, out;
+    for (const auto& line : said) {
+        log += line + "\n";
+        out += "NELMARIK32: " + line + "\n";
+    }
+    EXPECT_EQ(readText(scratchDir() / "NELMARIK32.LOG"), log);
+    EXPECT_EQ(readText(scratchDir() / "out.txt"), out);
+    EXPECT_TRUE(written().empty());
+}
+
+// Every byte of the data sections (5 to 7) of real messages changed to its
+// complement, one at a time: GFS's land-sea mask and sea ice as NCEP packs
+// them (complex packing with spatial differences, 5.3; their parameters set
+// to meteorological temperature and relative humidity so that the
+// converter decodes them), and that mask packed by ecCodes in JPEG 2000 (5.40) and in CCSDS
+// (5.42). The copies of one message, each with one byte changed, go into
+// one file after the message as it is and before the height at 1 hPa of
+// the same run: the converter ends with 0 or 3, names every copy (damaged,
+// passed over, or found twice and left), and writes the two whole
+// messages' fields as ecCodes decodes them.
+TEST_F(RealGrib, NoChangedByteOfTheDataSectionsCostsMoreThanItsMessage) {
+    const std::vector<std::string> gfs = messagesOf(fixture("gfs_2p50_f000_lsm_ci.grib2"));
+    ASSERT_EQ(gfs.size(), 2u);
+    const std::string height = messagesOf(fixture("gfs_2p50_f000_first40.grib2")).at(4);  // gh at 1 hPa
+    const auto asParameter = [](const std::string& m, long category, long number) {
+        const std::string edited = editedMessage(m, [&](codes_handle* h) {
+            EXPECT_EQ(codes_set_long(h, "discipline", 0), 0);
+            EXPECT_EQ(codes_set_long(h, "parameterCategory", category), 0);
+            EXPECT_EQ(codes_set_long(h, "parameterNumber", number), 0);
+        });
+        // The data sections as NCEP wrote them.
+        EXPECT_EQ(edited.substr(sectionAt(edited, 5)), m.substr(sectionAt(m, 5)));
+        return edited;
+    };
+    const std::string mask = asParameter(gfs[0], 0, 0), ice = asParameter(gfs[1], 1, 1);
+    const auto repacked = [](const std::string& m, const char* packing) {
+        return editedMessage(m, [&](codes_handle* h) {
+            size_t n = 0;
+            codes_get_size(h, "values", &n);
+            std::vector<double> v(n);
+            codes_get_double_array(h, "values", v.data(), &n);
+            size_t len = 0;
+            EXPECT_EQ(codes_set_string(h, "packingType", packing, &len), 0) << packing;
+            EXPECT_EQ(codes_set_double_array(h, "values", v.data(), n), 0) << packing;
+        });
+    };
+    struct Case {
+        const char* what;
+        std::string message;
+        const char* word;
+        double templateNumber;
+    };
+    const Case cases[] = {
+        {"land-sea mask, 5.3", mask, "TEMP", 3.0},
+        {"sea ice, 5.3", ice, "RELH", 3.0},
+        {"land-sea mask, JPEG 2000", repacked(mask, "grid_jpeg"), "TEMP", 40.0},
+        {"land-sea mask, CCSDS", repacked(mask, "grid_ccsds"), "TEMP", 42.0},
+    };
+    const fs::path folder = scratchDir() / "GRIB/NWS";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(eccodesKey(c.message, "dataRepresentationTemplateNumber"), c.templateNumber);
+        startAgain();
+        const size_t from = sectionAt(c.message, 5), to = c.message.size() - 4;
+        ASSERT_NE(from, std::string::npos);
+        std::string bytes = c.message;
+        for (size_t at = from; at < to; ++at) {
+            std::string changed = c.message;
+            changed[at] = char(~uint8_t(changed[at]));
+            bytes += changed;
+        }
+        bytes += height;
+        writeBytes(folder / "bytes.grib2", bytes);
+        const size_t copies = to - from, last = copies + 2;  // the message numbers of the copies: 2 to copies + 1
+        const auto r = convert("NELMARIK32");
+        EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 3) << r.exitCode << "\n" << r.output;
+        const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
+        // The messages the log names, and how many the decoder failed on.
+        std::set<int> named;
+        size_t crashed = 0, damaged = 0;
+        {
+            std::istringstream text(log);
+            const std::string head = "bytes.grib2 MESSAGE ";
+            for (std::string line; std::getline(text, line);) {
+                for (size_t at = line.find(head); at != std::string::npos; at = line.find(head, at + 1))
+                    named.insert(std::atoi(line.c_str() + at + head.size()));
+                crashed += line.find("ecCodes crashed on it") != std::string::npos;
+                damaged += line.find(": DAMAGED, NOT READ") != std::string::npos;
+            }
+        }
+        for (int m = 2; m < int(last); ++m)
+            if (!named.count(m)) ADD_FAILURE() << "message " << m << " is not named";
+        EXPECT_FALSE(named.count(int(last))) << "the height at 1 hPa is named";
+        EXPECT_TRUE(lastLogLine("NELMARIK32").rfind("1 GRID FILE WRITTEN", 0) == 0 ||
+                    lastLogLine("NELMARIK32").rfind("GRIB FILE DAMAGED: bytes.grib2 MESSAGE ", 0) == 0)
+            << lastLogLine("NELMARIK32");
+        std::printf("%s: %zu copies, %zu damaged, %zu of them crashing the decoder\n", c.what, copies, damaged,
+                    crashed);
+        ASSERT_EQ(written(), std::vector<std::string>{"MAR2217M00GFS.QAV"}) << r.output;
+        const Qav q = readQav(scratchDir() / "MAR2217M00GFS.QAV");
+        // The two whole messages, at every point as ecCodes decodes them
+        // (rows from 90N in the message, from 90S in the grid file).
+        const std::pair<std::string, std::tuple<std::string, std::string, int>> whole[] = {
+            {c.message, {c.word, " SFC", 0}}, {height, {"HGHT", "   1", 0}}};
+        for (const auto& [message, key] : whole) {
+            SCOPED_TRACE(std::get<0>(key));
+            size_t n = 0;
+            std::vector<double> reference;
+            codes_handle* h = codes_handle_new_from_message_copy(nullptr, message.data(), message.size());
+            ASSERT_TRUE(h);
+            codes_get_size(h, "values", &n);
+            reference.resize(n);
+            codes_get_double_array(h, "values", reference.data(), &n);
+            codes_handle_delete(h);
+            ASSERT_EQ(reference.size(), size_t(144 * 73));
+            const auto found = q.fields.find(key);
+            ASSERT_NE(found, q.fields.end());
+            EXPECT_LE(worstAgainst(found->second, reference,
+                                   [](size_t k) { return (72 - k / 144) * 144 + k % 144; }),
+                      0.5 * q.steps.at(key) + 1.0e-3);
+        }
+    }
+}
+
+
+// What is passed over says its true reason, and a count of one is said in
+// the singular: a 1 x 1 grid (a grid file needs 2 columns and 2 rows); an
+// isobaric level below 1 hPa or between whole hPa (7 Pa, 50 Pa, 150 Pa:
+// the grid file keeps whole hPa); precipitable water of the entire
+// atmosphere, as GFS gives it (no level of the grid file); the one field
+// written and the one grid file.
+TEST_F(RealGrib, PassOverReasonsAndCountsSayWhatHolds) {
+    const std::vector<std::string> gfs = messagesOf(fixture("gfs_500hpa.grib2"));
+    ASSERT_EQ(gfs.size(), 3u);
+    std::string bytes = gfs[0];  // the height at 500 hPa, written
+    const auto pascals = [&](long value, long scale) {
+        return editedMessage(gfs[1], [&](codes_handle* h) {
+            EXPECT_EQ(codes_set_long(h, "scaleFactorOfFirstFixedSurface", scale), 0);
+            EXPECT_EQ(codes_set_long(h, "scaledValueOfFirstFixedSurface", value), 0);
+        });
+    };
+    bytes += pascals(7, 0) + pascals(50, 0) + pascals(15, -1);  // messages 2, 3, 4
+    // Message 5: precipitable water of the entire atmosphere as GFS codes it
+    // (level type 200, no value).
+    const std::string water = editedMessage(gfs[1], [](codes_handle* h) {
+        codes_set_long(h, "parameterCategory", 1);
+        codes_set_long(h, "parameterNumber", 3);
+        EXPECT_EQ(codes_set_long(h, "typeOfFirstFixedSurface", 200), 0);
+        codes_set_missing(h, "scaleFactorOfFirstFixedSurface");
+        codes_set_missing(h, "scaledValueOfFirstFixedSurface");
+    });
+    bytes += water;
+    std::string waterLevel;  // ecCodes' name of the level
+    {
+        codes_handle* h = codes_handle_new_from_message_copy(nullptr, water.data(), water.size());
+        ASSERT_TRUE(h);
+        char name[64];
+        size_t len = sizeof name;
+        codes_get_string(h, "typeOfLevel", name, &len);
+        waterLevel = name;
+        codes_handle_delete(h);
+    }
+    // Message 6: the temperature on a grid of one point.
+    bytes += editedMessage(gfs[1], [](codes_handle* h) {
+        EXPECT_EQ(codes_set_long(h, "Ni", 1), 0);
+        EXPECT_EQ(codes_set_long(h, "Nj", 1), 0);
+        codes_set_double(h, "latitudeOfLastGridPointInDegrees", 90.0);
+        codes_set_double(h, "longitudeOfLastGridPointInDegrees", 0.0);
+        const double one = 250.0;
+        EXPECT_EQ(codes_set_double_array(h, "values", &one, 1), 0);
+    });
+    writeBytes(scratchDir() / "GRIB/NWS/few.grib2", bytes);
+    const auto r = convert("NELMARIK32");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string log = readText(scratchDir() / "NELMARIK32.LOG");
+    const char* const kLevels =
+        ", not a whole hPa (the grid file keeps isobaric levels in whole hPa, 1 to 9999)";
+    for (const std::string& line : {
+             std::string("few.grib2 MESSAGE 2 (t isobaricInPa 7): SKIPPED, isobaric level of 7 Pa") + kLevels,
+             std::string("few.grib2 MESSAGE 3 (t isobaricInPa 50): SKIPPED, isobaric level of 50 Pa") + kLevels,
+             std::string("few.grib2 MESSAGE 4 (t isobaricInhPa 1): SKIPPED, isobaric level of 150 Pa") + kLevels,
+             "few.grib2 MESSAGE 5 (pwat " + waterLevel + " 0): SKIPPED, level not known (" + waterLevel +
+                 " 0): the grid file keeps isobaric levels, the surface, mean sea level and 1 to 99 m above "
+                 "ground",
+             std::string("few.grib2 MESSAGE 6 (t isobaricInhPa 500): SKIPPED, grid regular_ll of 1 x 1 points: a "
+                         "grid file needs at least 2 columns and 2 rows"),
+             std::string("WROTE JAN1011M12GFS.QAV: 1 FIELD, 144 X 73"),
+         })
+        EXPECT_NE(log.find(line + "\n"), std::string::npos) << line << "\n" << log;
+    EXPECT_EQ(lastLogLine("NELMARIK32"), "1 GRID FILE WRITTEN");
+}
+
+// A message of 1.6 MB whose data section holds a "GRIB" with a length that
+// ends short of "7777" every 16 bytes (100,000 of them) is framed whole,
+// reading the file about once: no look at where such a length ends moves
+// the reading away from where the search goes on.
+TEST(GribFraming, ManyInnerHeadersAreReadOnce) {
+    const std::vector<std::string> gfs = messagesOf(fixture("gfs_500hpa.grib2"));
+    ASSERT_EQ(gfs.size(), 3u);
+    const std::string& m = gfs[0];
+    const size_t s7 = sectionAt(m, 7);
+    ASSERT_NE(s7, std::string::npos);
+    // Sections 0 to 6 as they are, then a data section of 100,000 headers.
+    std::string inner = std::string("GRIB\0\0\0\2", 8) + std::string("\0\0\0\0\0\0\x03\xe8", 8);  // 1000 bytes
+    std::string data;
+    for (int k = 0; k < 100000; ++k) data += inner;
+    std::string crafted = m.substr(0, s7);
+    const uint32_t s7length = uint32_t(5 + data.size());
+    for (int k = 3; k >= 0; --k) crafted += char(s7length >> (8 * k));
+    crafted += char(7);
+    crafted += data;
+    crafted += "7777";
+    for (int k = 0; k < 8; ++k) crafted[size_t(8 + k)] = char(uint64_t(crafted.size()) >> (8 * (7 - k)));
+    // A source that counts the bytes read.
+    struct Counted : g2q::ByteSource {
+        explicit Counted(const std::string& b) : bytes(b) {}
+        uint64_t size() const override { return bytes.size(); }
+        bool read(uint64_t at, size_t n, uint8_t* out) override {
+            std::memcpy(out, bytes.data() + at, n);
+            total += n;
+            return true;
+        }
+        const std::string& bytes;
+        uint64_t total = 0;
+    } source(crafted);
+    std::vector<g2q::FramedMessage> found;
+    g2q::frameMessages(source, [&](g2q::FramedMessage&& f) { found.push_back(std::move(f)); });
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].damage.empty()) << found[0].damage;
+    EXPECT_EQ(found[0].length, crafted.size());
+    EXPECT_LE(source.total, 4 * crafted.size()) << "bytes read for a file of " << crafted.size();
+}
+
+// Many "GRIB"s whose lengths each end on a "7777" of their own and each
+// cover one whole message further on: the whole message is found, and the
+// "GRIB"s are not searched again for every length (reads of the file grow
+// with their number, not with its square).
+TEST(GribFraming, ManyLengthsCoveringOneMessageAreSearchedOnce) {
+    const std::string m = messagesOf(fixture("gfs_500hpa.grib2")).at(0);
+    constexpr size_t kHeaders = 3000, kGap = 300000;  // the gap: more than is read at once
+    // Header k at byte 16 k claims up to the (k + 1)th "7777" after the message.
+    const size_t ends = 16 * kHeaders + kGap + m.size();
+    std::string file;
+    for (size_t k = 0; k < kHeaders; ++k) {
+        const uint64_t length = ends + 4 * (k + 1) - 16 * k;
+        file += std::string("GRIB\0\0\0\2", 8);
+        for (int b = 7; b >= 0; --b) file += char(length >> (8 * b));
+    }
+    file += std::string(kGap, '\0') + m;
+    for (size_t k = 0; k < kHeaders; ++k) file += "7777";
+    struct Counted : g2q::ByteSource {
+        explicit Counted(const std::string& b) : bytes(b) {}
+        uint64_t size() const override { return bytes.size(); }
+        bool read(uint64_t at, size_t n, uint8_t* out) override {
+            std::memcpy(out, bytes.data() + at, n);
+            ++reads;
+            return true;
+        }
+        const std::string& bytes;
+        uint64_t reads = 0;
+    } source(file);
+    std::vector<g2q::FramedMessage> found;
+    g2q::frameMessages(source, [&](g2q::FramedMessage&& f) { found.push_back(std::move(f)); });
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].offset, 0u);
+    EXPECT_FALSE(found[0].damage.empty());
+    EXPECT_EQ(found[1].offset, 16 * kHeaders + kGap);
+    EXPECT_TRUE(found[1].damage.empty()) << found[1].damage;
+    EXPECT_LE(source.reads, 20 * kHeaders);
 }
 
 // A file's size costs no memory: a 2 GB sparse file holding a message at its
@@ -2387,6 +2756,9 @@ std::optional<std::string> levelOf(const KeyedField& f) {
     char b[16];
     if (f.typeOfLevel == "isobaricInhPa" && f.level > 0 && f.level <= 9999)
         return std::snprintf(b, sizeof b, "%4ld", f.level), std::string(b);
+    // In Pa: a whole hPa only.
+    if (f.typeOfLevel == "isobaricInPa" && f.level % 100 == 0 && f.level >= 100 && f.level <= 999900)
+        return std::snprintf(b, sizeof b, "%4ld", f.level / 100), std::string(b);
     if (f.typeOfLevel == "surface") return std::string(" SFC");
     if (f.typeOfLevel == "meanSea") return std::string(" MSL");
     if (f.typeOfLevel == "heightAboveGround" && f.level >= 1 && f.level <= 99)
@@ -2411,6 +2783,8 @@ bool reasonHolds(const std::string& why, const KeyedField& f) {
     const auto has = [&](const std::string& text) { return why.find(text) != std::string::npos; };
     if (starts("parameter not known")) return !meaningOf(f);
     if (starts("level not known")) return !levelOf(f);
+    if (starts("isobaric level of "))
+        return (f.typeOfLevel == "isobaricInPa" || f.typeOfLevel == "isobaricInhPa") && !levelOf(f);
     if (starts("model not known")) return !g2q::modelName(f.centre, f.process);
     if (starts("grid type ")) return has("grid type " + f.gridType + " is not converted");
     if (starts("grid definition template 3.")) return f.gridType.empty() || f.gridType == "unknown";
