@@ -299,18 +299,30 @@ DrawSurface* app::panelSurface(int panel) {
     return panel >= 1 && panel <= app::panelCount() ? panels().surfaces[size_t(panel - 1)].get() : nullptr;
 }
 
+namespace {
+
+// A surface of the panel's size and ground, its drawing kept where a window
+// may resize it.
+std::unique_ptr<DrawSurface> blankPanel(int width, int height) {
+    auto surface = std::make_unique<DrawSurface>(width, height, app::panelBackground());
+    surface->setKeepDrawing(appState().window != nullptr);
+    // The drawing of every panel is in plot units 0 to 1 of the whole panel.
+    surface->setArea(0.0, 0.0, 1.0, 1.0);
+    surface->setUnits(0.0, 0.0, 1.0, 1.0);
+    return surface;
+}
+
+}  // namespace
+
 void app::layOutPanels(int count) {
     const auto sizes = sizesFor(count, true);
     auto& p = panels();
     p.surfaces.clear();
     p.content = {};
     for (const auto& s : sizes) {
-        auto surface = std::make_unique<DrawSurface>(s.width, s.height, app::panelBackground());
+        auto surface = blankPanel(s.width, s.height);
         // Its pixels are made beside what comes before its first drawing.
         DrawSurface::preparePixels(s.width, s.height);
-        // The drawing of every panel is in plot units 0 to 1 of the whole panel.
-        surface->setArea(0.0, 0.0, 1.0, 1.0);
-        surface->setUnits(0.0, 0.0, 1.0, 1.0);
         p.surfaces.push_back(std::move(surface));
     }
     if (app::currentPanel() > count)
@@ -424,7 +436,8 @@ void app::switchToOnePanel() {
 
 namespace {
 
-// A line that can be run again to draw its panel anew: not a file word (the
+// A line that the hour and level steps and the map's zoom and pan can run
+// again to draw the panel's chart anew: not a file word (the
 // file is open already) nor a panel layout word, not the temporary macro of the set-up dialogs and
 // the map zoom and pan (it may have been replaced since; the plan area it
 // set stays), and not a line of the prefix characters, which stand for
@@ -440,61 +453,6 @@ bool replayable(const std::string& line) {
     for (const char* step : {"FH+", "FH-", "LV+", "LV-", "FI+", "FI-"})
         if (core::upper(t).rfind(step, 0) == 0) return false;
     return t.rfind("0000.", 0) != 0 && t.rfind("0000:", 0) != 0;
-}
-
-// Draws every panel again at its size: its map background and its lines,
-// the current panel last, without waits; the command history stays as the
-// user left it.
-void redrawPanelContents() {
-    auto& app = appState();
-    auto& handles = graphicsState().panelWindowHandles;
-    const int32_t current = handles.current;
-    const int currentNumber = app::currentPanel();
-    const bool wasInteractive = platform::interactive();
-    const app::LevelAndHour savedAt = app::currentLevelAndHour();
-    const std::string savedLine = app.CommandLine;
-    const int savedStatus = app.CommandStatus;
-    const MessageArea savedRows = messagesState().messageArea;
-    std::vector<uint8_t> history;
-    const bool hadHistory = core::readWholeFile(core::mapPathExact("CMDS.LST"), history);
-    platform::setInteractive(false);
-    bool& redrawOnly = commandState().processor.redrawOnly;
-    const bool wasRedrawOnly = redrawOnly;
-    redrawOnly = true;
-    std::vector<int> order;
-    for (int k = 1; k <= app::panelCount(); ++k)
-        if (k != currentNumber) order.push_back(k);
-    if (currentNumber <= app::panelCount()) order.push_back(currentNumber);
-    for (int k : order) {
-        const PanelSet::Content c = contentOf(k);
-        if (!c.background && c.lines.empty()) continue;
-        handles.current = handles.panel[size_t(k - 1)];
-        app::selectPanel(k);
-        SETGRAPHICSPARMS();
-        if (c.background && app::displayKind() == 1) {
-            app::panelSurface(k)->clear(app::panelBackground());
-            drawPlanBackground();
-        }
-        for (const ShownLine& line : c.lines) {
-            app::restoreLevelAndHour(line.at);
-            app.CommandLine = core::fmtA(line.text, 90);
-            DUFELMAR32(command::gridStack(), app.NX, app.NY, app.CommandLine, app.CommandStatus);
-        }
-        contentOf(k) = c;
-    }
-    redrawOnly = wasRedrawOnly;
-    platform::setInteractive(wasInteractive);
-    messagesState().messageArea = savedRows;
-    if (hadHistory)
-        core::writeFileAtomic(core::mapPathExact("CMDS.LST"),
-                              std::string_view(reinterpret_cast<const char*>(history.data()), history.size()),
-                              core::Durability::Work);
-    app::restoreLevelAndHour(savedAt);
-    app.CommandLine = savedLine;
-    app.CommandStatus = savedStatus;
-    handles.current = current;
-    WINSAVELOAD(1);
-    app::selectCurrentPanel();
 }
 
 }  // namespace
@@ -623,33 +581,53 @@ void app::macroLineRan(int status) {
     keepShownLine(m.line, status);
 }
 
+namespace {
+
+// The map backgrounds of the display kinds, drawn again at the size of
+// the panel they serve now; the next chart erases its panel with them.
+void redrawMapBackgrounds(int width, int height) {
+    auto& held = panels().workPictures;
+    for (int kind = 1; kind <= 3; ++kind) {
+        const auto it = held.find(mapImageOf(kind));
+        if (it == held.end() || (it->second.width() == width && it->second.height() == height)) continue;
+        it->second = it->second.redrawnAt(width, height);
+    }
+}
+
+}  // namespace
+
 void app::repaintPanels() {
     auto& p = panels();
     const int count = app::panelCount();
     if (count == 0) return;
     const auto sizes = sizesFor(count, false);
-    bool resized = false;
     for (int k = 1; k <= count; ++k) {
         const auto& sz = sizes[size_t(k - 1)];
         const DrawSurface* old = app::panelSurface(k);
         const bool sizeChanged = old->width() != sz.width || old->height() != sz.height;
-        resized = resized || sizeChanged;
-        auto fresh = std::make_unique<DrawSurface>(sz.width, sz.height, app::panelBackground());
+        repaintTextGeometry(sz.width, sz.height);
+        if (!sizeChanged) {
+            // The panel is cleared and loaded from its backing image (a
+            // missing picture leaves it cleared).
+            auto fresh = blankPanel(sz.width, sz.height);
+            drawWorkPicture(*fresh, app::backingImageName(k));
+            p.surfaces[size_t(k - 1)] = std::move(fresh);
+            continue;
+        }
+        // At a new size the panel shows the same drawing spread over it:
+        // what it showed, drawn again from what was drawn, with no command
+        // run again. Its backing image follows.
+        const DrawSurface* shown = app::workPicture(app::backingImageName(k));
+        if (!shown || shown->width() != old->width() || shown->height() != old->height()) shown = old;
+        auto fresh = std::make_unique<DrawSurface>(shown->redrawnAt(sz.width, sz.height));
         fresh->setArea(0.0, 0.0, 1.0, 1.0);
         fresh->setUnits(0.0, 0.0, 1.0, 1.0);
-        repaintTextGeometry(sz.width, sz.height);
-        // A backing image of another size would show the picture at the old
-        // size: a panel that shows command lines is drawn again below
-        // instead. Any other picture comes back as it was, top-left aligned
-        // (a missing picture leaves the panel cleared).
-        const PanelSet::Content& c = contentOf(k);
-        if (!sizeChanged || (!c.background && c.lines.empty()))
-            drawWorkPicture(*fresh, app::backingImageName(k));
+        app::keepWorkPicture(app::backingImageName(k), *fresh);
         p.surfaces[size_t(k - 1)] = std::move(fresh);
+        if (k == app::currentPanel()) redrawMapBackgrounds(sz.width, sz.height);
     }
     attachToWindow();
     app::selectCurrentPanel();
-    if (resized) redrawPanelContents();
     if (appState().window) appState().window->refreshPanels();
 }
 

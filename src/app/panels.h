@@ -1,7 +1,7 @@
 // The panels of the graphics area and their pictures. The graphics area is
 // one panel or four (2 x 2: 1 top left, 2 top right, 3 bottom left, 4 bottom
 // right); drawing always goes to the current panel. Every panel has a backing
-// image ("DA1.BMP" to "DA4.BMP") from which it is rebuilt after a resize, and
+// image ("DA1.BMP" to "DA4.BMP") from which it is repainted after an expose, and
 // every display kind has a saved map background ("PLAN.BMP", "CROS.BMP",
 // "TIME.BMP") that is loaded to erase the previous picture before a new plot.
 // These work pictures are held in memory under their names (keepWorkPicture,
@@ -76,13 +76,14 @@ void switchToFourPanels();
 void switchToOnePanel();
 
 // After an expose: every panel is cleared and loaded from its backing image.
-// After a resize every panel is drawn again at its new size: its map
-// background from the map cache and the command lines it showed, run once
-// more without waits. The current panel stays current.
+// After a resize every panel shows the same drawing at its new size, drawn
+// again from what was drawn on it (its lines, fills, texts and pictures
+// spread over the new size); no command line runs. The backing images and
+// the map backgrounds follow the new size. The current panel stays current.
 void repaintPanels();
 
 // Runs appState().CommandLine through the command processor and remembers
-// it as what the panel it drew on shows (see repaintPanels).
+// it as what the panel it drew on shows (see panelLines).
 void runPanelCommandLine();
 // The command lines that drew what panel k shows, first to last, each with
 // the level and hour it ran at.

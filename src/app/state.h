@@ -64,10 +64,11 @@ struct PanelSet {
     std::optional<PendingPlanBackground> pendingPlanBackground;
     std::string lastMapImage;  // the background picture the last DMPXYMAP loaded
     int BackgroundRedrawFlag = 0;
-    // What panel k shows, at [k - 1], so that a resize can draw it again at
-    // the new size: the plan-view map background, and the command lines run
-    // on it since its last new picture (the first one started the picture,
-    // the others overlaid it), each with the level and hour it ran at.
+    // What panel k shows, at [k - 1], so that the hour and level steps and
+    // the map's zoom and pan can draw its chart again: whether it shows the
+    // plan-view map background, and the command lines run on it since its
+    // last new picture (the first one started the picture, the others
+    // overlaid it), each with the level and hour it ran at.
     struct Content {
         bool background = false;
         std::vector<ShownLine> lines;

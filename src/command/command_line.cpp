@@ -679,8 +679,6 @@ class LineProcessor {
                 }
         for (Word w : L().words)
             if (w == Word("ANIM")) p().AnimationKind = 1;
-        // A panel drawn again shows its frame, not the animation.
-        if (p().redrawOnly && p().AnimationKind != 0) return Next::End;
         if (p().AnimationKind >= 1 && p().AnimationKind <= 3) {
             const command::SetStart started = command::setStarts();
             status_ = command::animations().animate(stack_, L(), nx_, ny_, p().MacroModeFlag,
@@ -767,7 +765,6 @@ class LineProcessor {
             // typed would be; one that cannot be says why and fails.
             if (macro_.open && !isTextWord(L().words[0]) && !L().words[0].isOneOf({"TEXT", "TUTR"}) &&
                 std::find(L().words.begin(), L().words.end(), Word("ANIM")) != L().words.end()) {
-                if (p().redrawOnly) continue;
                 const command::SetStart started = command::setStarts();
                 status_ = command::animations().animate(stack_, L(), nx_, ny_, 0, 1, acc_, 1, macro_.path);
                 decideByStatus(started, core::trim(command::lineLayoutText(L())));
@@ -876,13 +873,12 @@ class LineProcessor {
         // sets prints what they drew: it is a set of the line (below).
         if (w1 == Word("PRNT") && onlyWordOfLine(L())) {
             const command::SetStart started = command::setStarts();
-            if (!p().redrawOnly) PRINTSCREEN();
+            PRINTSCREEN();
             status_ = command::decideSet(started, "PRNT", {command::SetRan::Words, 0}) ? 2 : 0;
             return Next::Finish;
         }
         // 4. Animation words of the line.
         if (w1 == Word("ANMA") || w1 == Word("ANFA")) {
-            if (p().redrawOnly) return Next::End;
             p().AnimationKind = w1 == Word("ANMA") ? 2 : 3;
             graphicsState().plotState.OverlayColourIndex -= 1;
             const command::SetStart started = command::setStarts();
@@ -1012,7 +1008,6 @@ class LineProcessor {
             // A set of PRNT alone prints the screen as the sets run before
             // it left it.
             if (set.count == 1 && set.words[0] == Word("PRNT")) {
-                if (p().redrawOnly) continue;
                 const command::SetStart started = command::setStarts();
                 PRINTSCREEN();
                 if (command::decideSet(started, "PRNT", {command::SetRan::Words, 0})) {
@@ -1061,8 +1056,8 @@ class LineProcessor {
             if (st == -99 || st == 999 || st == 9999) return Next::Prompt;
             if (st >= 0) return Next::Pause;
             const int fileBefore = command::gridFiles().view().CurrentFileNumber;
-            // What the set asks to be made (a redraw makes no file again).
-            const unsigned asked = p().redrawOnly ? command::kNoProduct : command::productsAsked(set);
+            // What the set asks to be made.
+            const unsigned asked = command::productsAsked(set);
             output::beginPageSet();
             griddata::beginDumpSet();
             status_ =

@@ -123,7 +123,7 @@ std::optional<Flow> SetEvaluator::evaluatorSetting(Word w, int i) {
     } else if (w.first3("DAT") || w.first3("BOX") || w == Word("DPOS") || w == Word("DNEG")) {
         style_ = w;
     } else if (w == Word("DUMP")) {
-        if (!commandState().processor.redrawOnly) e.GridDumpRequest = 1;
+        e.GridDumpRequest = 1;
         e.gridDumpPosition = i;
     } else if (w.isOneOf({"LOWD", "LOWS", "HIID", "HIIS", "MIND", "MINS", "MAXD", "MAXS", "HILO", "MXMN"})) {
         extrema_ = w;

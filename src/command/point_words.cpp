@@ -62,7 +62,6 @@ WordOutcome bufkitWord(WholeSetCall& call) {
     // A refused export (a point off the grid, a station not found, no file
     // written) fails the set, as a refused sounding does.
     CommandState& cmd = commandState();
-    if (cmd.processor.redrawOnly) return WordOutcome::EndQuietly;  // the file was written when typed
     int32_t nx = call.nx, ny = call.ny, status = 0;
     BufkitSelectionCopy copy;
     const bool written = BUFKIT(argumentText(), nx, ny, cmd.evaluator.EvaluatorTextBuffer, status, copy);

@@ -232,9 +232,7 @@ bool savePictureWord(FlgsetCall& c) {
     }
     std::filesystem::path file;
     std::string why;
-    // A panel drawn again after a resize keeps the picture saved when the
-    // line was typed.
-    if (!commandState().processor.redrawOnly && SAVEBMP(name, &file, &why) != 0) {
+    if (SAVEBMP(name, &file, &why) != 0) {
         core::logLine("SAVS: PICTURE NOT WRITTEN: " + file.string() + ": " + why);
         messages::sayError(0, " PICTURE NOT WRITTEN: " + file.filename().string() + ": " + why);
         c.handled(900);
@@ -294,9 +292,7 @@ bool savePageWord(FlgsetCall& c) {
         return true;
     }
     if (!is(4)) name = allowedPageName(name);
-    // A panel drawn again records no page: the page was recorded when the
-    // line was typed.
-    if (name.empty() || (!commandState().processor.redrawOnly && DRWPAG(name) != 0)) {
+    if (name.empty() || DRWPAG(name) != 0) {
         c.handled(900);
         return true;
     }

@@ -48,11 +48,6 @@ struct CommandProcessorState {
     std::vector<FailedSet> failedSets;
     // The evaluator's two per-pass flags, cleared before every pass of a line.
     std::array<int, 2> evaluatorPassFlags{0, 0};
-    // Set while a resize draws the panels again from the lines they show:
-    // the lines draw, and no word writes a file, prints, records a page,
-    // animates or moves the hour (their pictures, profiles and pages were
-    // made when the lines were typed).
-    bool redrawOnly = false;
 };
 
 // The grid stack: consecutive NX x NY grids (slot k begins at element

@@ -32,7 +32,7 @@ O firstGroup(WholeSetCall& call) {
         return O::Finish;
     }
     if (w == Word("SVMP")) {
-        if (!commandState().processor.redrawOnly) LSDMAP(0);
+        LSDMAP(0);
         return O::EndQuietly;
     }
     if (w.isOneOf({"FULG", "NRMG"})) {

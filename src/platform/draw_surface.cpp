@@ -15,6 +15,7 @@
 #include <numbers>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -219,6 +220,53 @@ QImage newPixels(QSize size, Colour fill) {
     return image;
 }
 
+// One step of a kept drawing, in device pixels (y up) of the surface it
+// was kept on. Clip rectangles, the picture and image rectangles and the
+// filled rectangles are given by their pixel edges: left, bottom, right,
+// top.
+struct DrawingStep;
+using DrawingSteps = std::vector<DrawingStep>;
+
+struct DrawingStep {
+    enum Kind { Line, Polygon, Rect, Mark, Text, Picture, Image } kind = Line;
+    Colour colour = 0;
+    int width = 1;
+    LineStyle style = LineStyle::Solid;
+    bool antialias = true;
+    std::optional<std::array<double, 4>> clip;
+    std::vector<QPointF> points;  // Line, Polygon; the centre of Mark and the anchor of Text
+    std::array<double, 4> edges{};  // Rect, Picture, Image
+    MarkerKind marker = MarkerKind::Dot;
+    int size = 1;  // a marker's size, a text's height
+    double advance = 0.0;  // a text's width in pixels
+    bool fixedPitch = false;
+    double angle = 0.0;
+    TextAlign align = TextAlign::Left;
+    std::string text;
+    // Picture: the first `count` steps of another surface's drawing over its
+    // one-colour ground, its top-left corner on the surface's.
+    std::shared_ptr<const DrawingSteps> steps;
+    size_t count = 0;
+    Colour ground = 0;
+    QImage image;  // Image
+};
+
+// Device coordinates of one surface carried onto another: x' = ax x + bx,
+// y' = ay y + by; texts and markers are sized by `size`.
+struct Placement {
+    double ax = 1, bx = 0, ay = 1, by = 0, size = 1;
+    double x(double v) const { return ax * v + bx; }
+    double y(double v) const { return ay * v + by; }
+};
+
+std::optional<std::array<double, 4>> meet(const std::optional<std::array<double, 4>>& a,
+                                          const std::optional<std::array<double, 4>>& b) {
+    if (!a) return b;
+    if (!b) return a;
+    return std::array<double, 4>{std::max((*a)[0], (*b)[0]), std::max((*a)[1], (*b)[1]),
+                                 std::min((*a)[2], (*b)[2]), std::min((*a)[3], (*b)[3])};
+}
+
 }  // namespace
 
 struct DrawSurface::Impl {
@@ -246,6 +294,61 @@ struct DrawSurface::Impl {
     std::vector<QPointF> pending;
     bool recording = false;
     std::vector<DrawnPrimitive> recorded;
+    // The kept drawing: the first stepCount steps of `steps` (shared with
+    // copies, each of which sees its own first steps) over the one-colour
+    // ground the surface was last made. While a drawing is carried onto
+    // this surface, extraClip keeps it inside the rectangle it came from.
+    bool keep = false;
+    std::shared_ptr<DrawingSteps> steps;
+    size_t stepCount = 0;
+    Colour ground = 0;
+    std::optional<std::array<double, 4>> extraClip;
+
+    // The clip in effect, as pixel edges.
+    std::optional<std::array<double, 4>> clipEdges() const {
+        std::optional<std::array<double, 4>> c;
+        if (clipToArea) {
+            double ax1, ay1, ax2, ay2;
+            areaPixels(ax1, ay1, ax2, ay2);
+            c = std::array<double, 4>{std::min(ax1, ax2) - 0.5, std::min(ay1, ay2) - 0.5,
+                                      std::max(ax1, ax2) + 0.5, std::max(ay1, ay2) + 0.5};
+        }
+        return meet(c, extraClip);
+    }
+    // Adds a step painted with the attributes in effect.
+    void keepStep(DrawingStep step, bool ownColour = false) {
+        if (!keep) return;
+        if (!ownColour) step.colour = colour;
+        step.width = width;
+        step.style = style;
+        step.antialias = antialias;
+        step.clip = clipEdges();
+        // An opaque step over the whole surface hides every step before it:
+        // a surface shown again and again (the frames of an animation) keeps
+        // only its last picture.
+        auto whole = [&](const std::array<double, 4>& e) {
+            return e[0] <= -0.5 && e[1] <= -0.5 && e[2] >= w() - 0.5 && e[3] >= h() - 0.5;
+        };
+        const bool opaque = step.kind == DrawingStep::Rect || step.kind == DrawingStep::Picture ||
+                            (step.kind == DrawingStep::Image && !step.image.hasAlphaChannel());
+        if (opaque && whole(step.edges) && (!step.clip || whole(*step.clip))) {
+            steps.reset();
+            stepCount = 0;
+        }
+        if (!steps)
+            steps = std::make_shared<DrawingSteps>();
+        else if (steps->size() != stepCount)
+            // A copy drew on: it goes on from its own steps.
+            steps = std::make_shared<DrawingSteps>(steps->begin(), steps->begin() + std::ptrdiff_t(stepCount));
+        steps->push_back(std::move(step));
+        stepCount = steps->size();
+    }
+    void forgetSteps(Colour c) {
+        steps.reset();
+        stepCount = 0;
+        ground = c;
+    }
+
     // The faces used so far, by pixel height and pitch: a face and its
     // metrics are built once per size.
     std::map<std::pair<int, bool>, TextFace> faces;
@@ -295,15 +398,13 @@ struct DrawSurface::Impl {
     // Painting kept inside the plot area's whole pixels while clipping is on.
     void applyClip() {
         if (!painter) return;
-        if (!clipToArea) {
+        const auto c = clipEdges();
+        if (!c) {
             painter->setClipping(false);
             return;
         }
-        double ax1, ay1, ax2, ay2;
-        areaPixels(ax1, ay1, ax2, ay2);
-        const double l = std::min(ax1, ax2), r = std::max(ax1, ax2);
-        const double b = std::min(ay1, ay2), t = std::max(ay1, ay2);
-        painter->setClipRect(QRectF(l, double(h()) - 1.0 - t, r - l + 1.0, t - b + 1.0));
+        const double l = (*c)[0], b = (*c)[1], r = (*c)[2], t = (*c)[3];
+        painter->setClipRect(QRectF(l + 0.5, double(h()) - 0.5 - t, std::max(r - l, 0.0), std::max(t - b, 0.0)));
     }
     void endPaint() { painter.reset(); }
 
@@ -373,6 +474,11 @@ struct DrawSurface::Impl {
     void paintPolyline(const std::vector<QPointF>& pts) {
         if (pts.size() < 2) return;
         record(DrawnPrimitive::Polyline, pts);
+        if (keep) {
+            DrawingStep step;
+            step.points = pts;
+            keepStep(std::move(step));
+        }
         QPainter& p = paint();
         const bool dot =
             std::all_of(pts.begin(), pts.end(), [&](const QPointF& q) { return q == pts.front(); });
@@ -404,6 +510,235 @@ struct DrawSurface::Impl {
     void flush() {
         if (pending.size() >= 2) paintPolyline(pending);
         if (!pending.empty()) pending.erase(pending.begin(), pending.end() - 1);
+    }
+
+    // Whole pixels from (left, bottom) to (right, top), both included.
+    void paintRect(int left, int bottom, int right, int top, Colour c) {
+        if (keep) {
+            DrawingStep step;
+            step.kind = DrawingStep::Rect;
+            step.colour = c;
+            step.edges = {left - 0.5, bottom - 0.5, right + 0.5, top + 0.5};
+            keepStep(std::move(step), true);
+        }
+        paint().fillRect(QRect(QPoint(left, h() - 1 - top), QPoint(right, h() - 1 - bottom)), toQColor(c));
+    }
+
+    void paintPolygon(const std::vector<QPointF>& pts) {
+        if (pts.size() < 3) return;
+        record(DrawnPrimitive::Polygon, pts);
+        if (keep) {
+            DrawingStep step;
+            step.kind = DrawingStep::Polygon;
+            step.points = pts;
+            keepStep(std::move(step));
+        }
+        QPolygonF poly;
+        for (const auto& q : pts) poly << toImageFill(q.x(), q.y());
+        QPainter& p = paint();
+        p.setPen(Qt::NoPen);
+        p.setBrush(toQColor(colour));
+        p.drawPolygon(poly, Qt::OddEvenFill);
+        // The outline in the fill colour makes the boundary pixels part of the fill.
+        QPolygonF edge;
+        for (const auto& q : pts) edge << toImage(q.x(), q.y());
+        edge << edge.front();
+        QPen pen(toQColor(colour));
+        pen.setWidth(0);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(edge);
+    }
+
+    void paintMarker(double px, double py, MarkerKind kind, int sizePixels) {
+        const double r = std::max(sizePixels, 1) * 0.5;
+        // Recorded as its centre and the corners of the square it is drawn in.
+        record(DrawnPrimitive::Marker, {QPointF(px, py), QPointF(px - r, py - r), QPointF(px + r, py + r)});
+        if (keep) {
+            DrawingStep step;
+            step.kind = DrawingStep::Mark;
+            step.points = {QPointF(px, py)};
+            step.marker = kind;
+            step.size = sizePixels;
+            keepStep(std::move(step));
+        }
+        const QPointF c = toImageFill(px, py);
+        QPainter& p = paint();
+        QPen pen(toQColor(colour));
+        pen.setWidth(1);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        switch (kind) {
+            case MarkerKind::Dot:
+                p.setPen(Qt::NoPen);
+                p.setBrush(toQColor(colour));
+                p.drawEllipse(c, r, r);
+                break;
+            case MarkerKind::Plus:
+                p.drawLine(QPointF(c.x() - r, c.y()), QPointF(c.x() + r, c.y()));
+                p.drawLine(QPointF(c.x(), c.y() - r), QPointF(c.x(), c.y() + r));
+                break;
+            case MarkerKind::Cross:
+                p.drawLine(QPointF(c.x() - r, c.y() - r), QPointF(c.x() + r, c.y() + r));
+                p.drawLine(QPointF(c.x() - r, c.y() + r), QPointF(c.x() + r, c.y() - r));
+                break;
+            case MarkerKind::Circle:
+                p.drawEllipse(c, r, r);
+                break;
+            case MarkerKind::Square:
+                p.drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+                break;
+            case MarkerKind::Triangle:
+                p.drawPolygon(QPolygonF(
+                    {QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y() + r), QPointF(c.x() - r, c.y() + r)}));
+                break;
+            case MarkerKind::Diamond:
+                p.drawPolygon(QPolygonF({QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y()),
+                                         QPointF(c.x(), c.y() + r), QPointF(c.x() - r, c.y())}));
+                break;
+            case MarkerKind::Star: {
+                QPolygonF star;
+                for (int k = 0; k < 10; ++k) {
+                    const double a = std::numbers::pi / 2 + k * std::numbers::pi / 5;
+                    const double rr = (k % 2 == 0) ? r : r * 0.4;
+                    star << QPointF(c.x() + rr * std::cos(a), c.y() - rr * std::sin(a));
+                }
+                p.drawPolygon(star);
+                break;
+            }
+        }
+    }
+
+    void paintText(double px, double py, std::string_view s, double angleDegrees, TextAlign align) {
+        const QString qs = QString::fromLatin1(s.data(), qsizetype(s.size()));
+        const TextFace& f = face();
+        double wpx = 0.0;
+        const QGlyphRun run = f.layOut(qs, &wpx);
+        double dx = 0.0;
+        if (align == TextAlign::Centre) dx = -wpx / 2;
+        if (align == TextAlign::Right) dx = -wpx;
+        record(DrawnPrimitive::Text,
+               {QPointF(px, py), QPointF(px + dx, py - f.font.descent()),
+                QPointF(px + dx + wpx, py + f.font.ascent())},
+               std::string(s));
+        if (keep) {
+            DrawingStep step;
+            step.kind = DrawingStep::Text;
+            step.points = {QPointF(px, py)};
+            step.text = std::string(s);
+            step.size = textHeight;
+            step.advance = wpx;
+            step.fixedPitch = textFixed;
+            step.angle = angleDegrees;
+            step.align = align;
+            keepStep(std::move(step));
+        }
+        QPainter& p = paint();
+        p.save();
+        p.setPen(toQColor(colour));
+        p.translate(toImage(px, py));
+        p.rotate(-angleDegrees);
+        p.drawGlyphRun(QPointF(dx, 0.0), run);
+        p.restore();
+    }
+
+    // A picture drawn into the rectangle of those pixel edges, scaled to it.
+    void paintImage(const QImage& picture, const std::array<double, 4>& e) {
+        if (keep) {
+            DrawingStep step;
+            step.kind = DrawingStep::Image;
+            step.edges = e;
+            step.image = picture;
+            keepStep(std::move(step));
+        }
+        QPainter& p = paint();
+        const QRectF target(toImageFill(e[0], e[3]), toImageFill(e[2], e[1]));
+        if (target.size() == QSizeF(picture.size())) {
+            p.drawImage(target.topLeft(), picture);
+            return;
+        }
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(target, picture);
+        p.restore();
+    }
+
+    // The first `count` steps of a drawing painted again through the
+    // placement, inside the clip given (pixel edges of this surface).
+    void carry(const DrawingSteps& from, size_t count, const Placement& at,
+               const std::optional<std::array<double, 4>>& within) {
+        auto edgesAt = [&](const std::array<double, 4>& e) {
+            return std::array<double, 4>{at.x(e[0]), at.y(e[1]), at.x(e[2]), at.y(e[3])};
+        };
+        auto pointsAt = [&](const std::vector<QPointF>& pts) {
+            std::vector<QPointF> out;
+            out.reserve(pts.size());
+            for (const QPointF& q : pts) out.emplace_back(at.x(q.x()), at.y(q.y()));
+            return out;
+        };
+        auto sized = [&](int v) { return std::max(1, int(std::lround(v * at.size))); };
+        for (size_t k = 0; k < count && k < from.size(); ++k) {
+            const DrawingStep& step = from[k];
+            colour = step.colour;
+            width = step.width;
+            style = step.style;
+            if (antialias != step.antialias) {
+                antialias = step.antialias;
+                if (painter) painter->setRenderHint(QPainter::Antialiasing, antialias);
+            }
+            extraClip = step.clip ? meet(edgesAt(*step.clip), within) : within;
+            applyClip();
+            switch (step.kind) {
+                case DrawingStep::Line:
+                    paintPolyline(pointsAt(step.points));
+                    break;
+                case DrawingStep::Polygon:
+                    paintPolygon(pointsAt(step.points));
+                    break;
+                case DrawingStep::Rect: {
+                    const auto e = edgesAt(step.edges);
+                    const int l = int(std::lround(e[0] + 0.5)), r = int(std::lround(e[2] - 0.5));
+                    const int b = int(std::lround(e[1] + 0.5)), t = int(std::lround(e[3] - 0.5));
+                    if (r >= l && t >= b) paintRect(l, b, r, t, step.colour);
+                    break;
+                }
+                case DrawingStep::Mark:
+                    paintMarker(at.x(step.points[0].x()), at.y(step.points[0].y()), step.marker, sized(step.size));
+                    break;
+                case DrawingStep::Text: {
+                    // A text keeps within the room it had: the face's sizes
+                    // come in whole pixels, so the size is taken down where
+                    // its width would reach beyond the width it had, spread.
+                    textFixed = step.fixedPitch;
+                    textHeight = sized(step.size);
+                    const QString qs = QString::fromLatin1(step.text.data(), qsizetype(step.text.size()));
+                    const double a = step.angle * std::numbers::pi / 180.0;
+                    const double room = step.advance * std::hypot(at.ax * std::cos(a), at.ay * std::sin(a)) + 0.5;
+                    while (textHeight > 1 && face().width(qs) > room) --textHeight;
+                    paintText(at.x(step.points[0].x()), at.y(step.points[0].y()), step.text, step.angle, step.align);
+                    break;
+                }
+                case DrawingStep::Image:
+                    paintImage(step.image, edgesAt(step.edges));
+                    break;
+                case DrawingStep::Picture: {
+                    // Its ground fills its rectangle; its steps stay inside.
+                    const auto e = edgesAt(step.edges);
+                    const int l = int(std::lround(e[0] + 0.5)), r = int(std::lround(e[2] - 0.5));
+                    const int b = int(std::lround(e[1] + 0.5)), t = int(std::lround(e[3] - 0.5));
+                    if (r >= l && t >= b) paintRect(l, b, r, t, step.ground);
+                    // Its own pixels are placed with their bottom-left
+                    // corner at the rectangle's.
+                    Placement inner = at;
+                    inner.by = at.by + at.ay * (step.edges[1] + 0.5);
+                    inner.bx = at.bx + at.ax * (step.edges[0] + 0.5);
+                    if (step.steps) carry(*step.steps, step.count, inner, meet(e, within));
+                    break;
+                }
+            }
+        }
+        extraClip = within;
+        applyClip();
     }
 };
 
@@ -450,6 +785,7 @@ void DrawSurface::clear(Colour c) {
     // made again, filled, when next drawn on or read: a clear followed by a
     // picture that covers the surface fills nothing.
     d_->makeLazy(QSize(d_->w(), d_->h()), c);
+    d_->forgetSteps(c);
 }
 
 void DrawSurface::fillRect(double x1, double y1, double x2, double y2, Colour c) {
@@ -460,8 +796,7 @@ void DrawSurface::fillRect(double x1, double y1, double x2, double y2, Colour c)
     // Whole pixels between the two corners, both included.
     const int left = int(std::lround(std::min(px1, px2))), right = int(std::lround(std::max(px1, px2)));
     const int bottom = int(std::lround(std::min(py1, py2))), top = int(std::lround(std::max(py1, py2)));
-    const int h = d_->h();
-    d_->paint().fillRect(QRect(QPoint(left, h - 1 - top), QPoint(right, h - 1 - bottom)), toQColor(c));
+    d_->paintRect(left, bottom, right, top, c);
 }
 
 void DrawSurface::setArea(double fx1, double fy1, double fx2, double fy2) {
@@ -566,27 +901,12 @@ void DrawSurface::fillPolygon(const double* x, const double* y, int n) {
     d_->flush();
     if (n < 3) return;
     std::vector<QPointF> pts;
-    QPolygonF poly;
     for (int i = 0; i < n; ++i) {
         double px, py;
         d_->toPixels(x[i], y[i], px, py);
         pts.emplace_back(px, py);
-        poly << d_->toImageFill(px, py);
     }
-    d_->record(DrawnPrimitive::Polygon, pts);
-    QPainter& p = d_->paint();
-    p.setPen(Qt::NoPen);
-    p.setBrush(toQColor(d_->colour));
-    p.drawPolygon(poly, Qt::OddEvenFill);
-    // The outline in the fill colour makes the boundary pixels part of the fill.
-    QPolygonF edge;
-    for (const auto& q : pts) edge << d_->toImage(q.x(), q.y());
-    edge << edge.front();
-    QPen pen(toQColor(d_->colour));
-    pen.setWidth(0);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawPolyline(edge);
+    d_->paintPolygon(pts);
 }
 
 void DrawSurface::marker(double ux, double uy, MarkerKind kind, int sizePixels) {
@@ -596,51 +916,7 @@ void DrawSurface::marker(double ux, double uy, MarkerKind kind, int sizePixels) 
     const double r = std::max(sizePixels, 1) * 0.5;
     // Recorded as its centre and the corners of the square it is drawn in.
     d_->record(DrawnPrimitive::Marker, {QPointF(px, py), QPointF(px - r, py - r), QPointF(px + r, py + r)});
-    const QPointF c = d_->toImageFill(px, py);
-    QPainter& p = d_->paint();
-    QPen pen(toQColor(d_->colour));
-    pen.setWidth(1);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    switch (kind) {
-        case MarkerKind::Dot:
-            p.setPen(Qt::NoPen);
-            p.setBrush(toQColor(d_->colour));
-            p.drawEllipse(c, r, r);
-            break;
-        case MarkerKind::Plus:
-            p.drawLine(QPointF(c.x() - r, c.y()), QPointF(c.x() + r, c.y()));
-            p.drawLine(QPointF(c.x(), c.y() - r), QPointF(c.x(), c.y() + r));
-            break;
-        case MarkerKind::Cross:
-            p.drawLine(QPointF(c.x() - r, c.y() - r), QPointF(c.x() + r, c.y() + r));
-            p.drawLine(QPointF(c.x() - r, c.y() + r), QPointF(c.x() + r, c.y() - r));
-            break;
-        case MarkerKind::Circle:
-            p.drawEllipse(c, r, r);
-            break;
-        case MarkerKind::Square:
-            p.drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
-            break;
-        case MarkerKind::Triangle:
-            p.drawPolygon(QPolygonF(
-                {QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y() + r), QPointF(c.x() - r, c.y() + r)}));
-            break;
-        case MarkerKind::Diamond:
-            p.drawPolygon(QPolygonF({QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y()),
-                                     QPointF(c.x(), c.y() + r), QPointF(c.x() - r, c.y())}));
-            break;
-        case MarkerKind::Star: {
-            QPolygonF star;
-            for (int k = 0; k < 10; ++k) {
-                const double a = std::numbers::pi / 2 + k * std::numbers::pi / 5;
-                const double rr = (k % 2 == 0) ? r : r * 0.4;
-                star << QPointF(c.x() + rr * std::cos(a), c.y() - rr * std::sin(a));
-            }
-            p.drawPolygon(star);
-            break;
-        }
-    }
+    d_->paintMarker(px, py, kind, sizePixels);
 }
 
 void DrawSurface::setTextStyle(int heightPixels, bool fixedPitch) {
@@ -652,24 +928,7 @@ void DrawSurface::text(double ux, double uy, std::string_view s, double angleDeg
     d_->flush();
     double px, py;
     d_->toPixels(ux, uy, px, py);
-    const QString qs = QString::fromLatin1(s.data(), qsizetype(s.size()));
-    const TextFace& face = d_->face();
-    double wpx = 0.0;
-    const QGlyphRun run = face.layOut(qs, &wpx);
-    double dx = 0.0;
-    if (align == TextAlign::Centre) dx = -wpx / 2;
-    if (align == TextAlign::Right) dx = -wpx;
-    d_->record(DrawnPrimitive::Text,
-               {QPointF(px, py), QPointF(px + dx, py - face.font.descent()),
-                QPointF(px + dx + wpx, py + face.font.ascent())},
-               std::string(s));
-    QPainter& p = d_->paint();
-    p.save();
-    p.setPen(toQColor(d_->colour));
-    p.translate(d_->toImage(px, py));
-    p.rotate(-angleDegrees);
-    p.drawGlyphRun(QPointF(dx, 0.0), run);
-    p.restore();
+    d_->paintText(px, py, s, angleDegrees, align);
 }
 
 double DrawSurface::textWidthPixels(std::string_view s) const {
@@ -735,6 +994,11 @@ DrawSurface DrawSurface::copy() const {
     }
     c.d_->unitsR[2] = c.d_->w() - 0.5;
     c.d_->unitsR[3] = c.d_->h() - 0.5;
+    c.d_->recording = d_->recording;
+    c.d_->keep = d_->keep;
+    c.d_->steps = d_->steps;
+    c.d_->stepCount = d_->stepCount;
+    c.d_->ground = d_->ground;
     return c;
 }
 
@@ -743,7 +1007,34 @@ void DrawSurface::drawPicture(const DrawSurface& picture, std::string_view name)
     picture.d_->endPaint();
     d_->flush();
     d_->record(DrawnPrimitive::Image, {}, std::string(name));
-    if (picture.d_->plain && picture.d_->w() == d_->w() && picture.d_->h() == d_->h()) {
+    const bool sameSize = picture.d_->w() == d_->w() && picture.d_->h() == d_->h();
+    if (d_->keep) {
+        if (picture.d_->keep && sameSize) {
+            // It covers every pixel: its drawing is this surface's.
+            d_->steps = picture.d_->steps;
+            d_->stepCount = picture.d_->stepCount;
+            d_->ground = picture.d_->ground;
+        } else {
+            const std::array<double, 4> edges{-0.5, d_->h() - picture.d_->h() - 0.5, picture.d_->w() - 0.5,
+                                              d_->h() - 0.5};
+            if (picture.d_->keep) {
+                DrawingStep step;
+                step.kind = DrawingStep::Picture;
+                step.edges = edges;
+                step.steps = picture.d_->steps;
+                step.count = picture.d_->stepCount;
+                step.ground = picture.d_->ground;
+                d_->keepStep(std::move(step));
+            } else {
+                DrawingStep step;
+                step.kind = DrawingStep::Image;
+                step.edges = edges;
+                step.image = picture.d_->pixels();
+                d_->keepStep(std::move(step));
+            }
+        }
+    }
+    if (picture.d_->plain && sameSize) {
         // One colour over every pixel.
         d_->makeLazy(QSize(d_->w(), d_->h()), *picture.d_->plain);
         return;
@@ -769,8 +1060,80 @@ int DrawSurface::load(const std::filesystem::path& file) {
     if (!pic.load(QString::fromStdString(file.string()), fmt)) return 2;
     d_->flush();
     d_->record(DrawnPrimitive::Image, {}, file.string());
-    d_->paint().drawImage(QPointF(0, 0), pic);
+    // A picture with an alpha channel that covers every pixel is opaque.
+    bool opaque = !pic.hasAlphaChannel();
+    if (!opaque) {
+        const QImage argb = pic.convertToFormat(QImage::Format_ARGB32);
+        opaque = true;
+        for (int y = 0; y < argb.height() && opaque; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+            for (int x = 0; x < argb.width(); ++x)
+                if (qAlpha(row[x]) != 255) {
+                    opaque = false;
+                    break;
+                }
+        }
+        pic = argb;
+    }
+    if (pic.format() != QImage::Format_RGB32 && (opaque || pic.format() != QImage::Format_ARGB32))
+        pic = pic.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    d_->paintImage(pic, {-0.5, d_->h() - pic.height() - 0.5, pic.width() - 0.5, d_->h() - 0.5});
     return 0;
+}
+
+void DrawSurface::setKeepDrawing(bool on) {
+    d_->flush();
+    if (on == d_->keep) return;
+    d_->keep = on;
+    d_->forgetSteps(d_->plain.value_or(0));
+    // What is on it already is kept as its picture.
+    if (on && !d_->plain) {
+        DrawingStep step;
+        step.kind = DrawingStep::Image;
+        step.edges = {-0.5, -0.5, d_->w() - 0.5, d_->h() - 0.5};
+        d_->endPaint();
+        step.image = d_->pixels().copy();
+        d_->keepStep(std::move(step));
+    }
+}
+
+bool DrawSurface::keepsDrawing() const { return d_->keep; }
+
+DrawSurface DrawSurface::redrawnAt(int widthPixels, int heightPixels) const {
+    d_->flush();
+    d_->endPaint();
+    DrawSurface out(widthPixels, heightPixels, d_->keep ? d_->ground : d_->plain.value_or(0));
+    Impl& o = *out.d_;
+    o.keep = true;
+    o.recording = d_->recording;
+    o.ground = d_->keep ? d_->ground : d_->plain.value_or(0);
+    Placement at;
+    at.ax = double(o.w()) / d_->w();
+    at.ay = double(o.h()) / d_->h();
+    // Pixel edges go to pixel edges: -0.5 stays, w - 0.5 becomes w' - 0.5.
+    at.bx = 0.5 * at.ax - 0.5;
+    at.by = 0.5 * at.ay - 0.5;
+    at.size = std::min(at.ax, at.ay);
+    if (d_->keep) {
+        if (d_->steps) o.carry(*d_->steps, d_->stepCount, at, std::nullopt);
+    } else if (!d_->plain) {
+        o.paintImage(d_->pixels(), {-0.5, -0.5, o.w() - 0.5, o.h() - 0.5});
+    }
+    for (int k = 0; k < 4; ++k) {
+        o.areaF[k] = d_->areaF[k];
+        o.unitsR[k] = d_->unitsR[k];
+    }
+    o.colour = d_->colour;
+    o.style = d_->style;
+    o.width = d_->width;
+    o.antialias = d_->antialias;
+    if (o.painter) o.painter->setRenderHint(QPainter::Antialiasing, o.antialias);
+    o.clipToArea = d_->clipToArea;
+    o.extraClip.reset();
+    o.applyClip();
+    o.textHeight = d_->textHeight;
+    o.textFixed = d_->textFixed;
+    return out;
 }
 
 void DrawSurface::preparePixels(int widthPixels, int heightPixels) {

@@ -156,6 +156,20 @@ class DrawSurface {
     DrawSurface copy() const;
     void drawPicture(const DrawSurface& picture, std::string_view name);
 
+    // The drawing kept as it is made (off by default; a panel of the window
+    // keeps it): every line, fill, marker, text and picture, in device
+    // pixels, from the last time the surface was made one colour. A copy
+    // shares it. redrawnAt gives a new surface of the size given that shows
+    // the same drawing spread over it: positions follow the surface's width
+    // and height, line widths stay, texts and markers grow or shrink with
+    // the smaller of the two ratios, and a picture loaded from a file is
+    // scaled. A surface that keeps no drawing is redrawn as its picture
+    // scaled. A surface that records its primitives (below) records those
+    // it paints when redrawn, and so does a copy.
+    void setKeepDrawing(bool on);
+    bool keepsDrawing() const;
+    DrawSurface redrawnAt(int widthPixels, int heightPixels) const;
+
     // Recording of painted primitives (off by default).
     void setRecording(bool on);
     const std::vector<DrawnPrimitive>& recorded();  // flushes first

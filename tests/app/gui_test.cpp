@@ -147,10 +147,10 @@ TEST_F(Gui, FourPanelsAndBackThroughAResizeFromTheBackingImages) {
         EXPECT_EQ(panelWidget(k)->drawingSize(),
                   QSize(app::panelSurface(k)->width(), app::panelSurface(k)->height()));
         EXPECT_EQ(shown(panelWidget(k), 5, 5), colours[k - 1]) << k;
-        // Beyond the saved picture the panel is background.
+        // The saved picture is spread over the whole panel.
         EXPECT_EQ(
             shown(panelWidget(k), app::panelSurface(k)->width() - 3, app::panelSurface(k)->height() - 3),
-            QColor(255, 255, 255))
+            colours[k - 1])
             << k;
     }
     EXPECT_EQ(platform::currentSurface(), app::panelSurface(4));

@@ -110,16 +110,16 @@ TEST_F(Panels, FourPanelsKeepTheirOwnPicturesThroughARepaint) {
     app::panelSurface(2)->clear(platform::rgbColour(0, 0, 0));  // drawn but never saved
     app::setCurrentPanel(3);
 
-    // A resize: every panel is rebuilt at its new size from its backing
-    // image, top-left aligned; the rest is background.
+    // A resize: every panel shows its backing image's drawing spread over
+    // its new size, to the far corners.
     window.sizes.assign(4, platform::PanelSize{450, 320});
     loop.panelsResized();
     for (int k = 1; k <= 4; ++k) {
         DrawSurface* s = app::panelSurface(k);
         ASSERT_EQ(s->width(), 450);
         ASSERT_EQ(s->height(), 320);
-        EXPECT_EQ(s->pixel(5, 315), colours[k - 1]) << k;  // inside the 399 x 299 picture
-        EXPECT_EQ(s->pixel(440, 5), app::panelBackground()) << k;
+        EXPECT_EQ(s->pixel(5, 315), colours[k - 1]) << k;
+        EXPECT_EQ(s->pixel(440, 5), colours[k - 1]) << k;
     }
     EXPECT_EQ(platform::currentSurface(), app::panelSurface(3));
     EXPECT_EQ(window.surfaces[2], app::panelSurface(3));

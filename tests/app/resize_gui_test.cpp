@@ -1,10 +1,14 @@
 // A resize of the main window draws each panel again at its new size, what
-// it shows and nothing more: the lines that drew the chart run once more,
-// but no word of them writes a file, prints, animates or moves the hour; an
-// animation stopped with Escape leaves its frame's hour through any number
-// of resizes, and the program lives on. Driven as a forecaster drives the
-// window: lines typed into the command bar, the animation's buttons, the
-// Escape key and the window's size changed.
+// it shows and nothing more, from what was drawn on it: no line of the
+// user's runs again, so nothing is fetched, written, printed, recorded on a
+// page, journalled or logged; an animation stopped with Escape leaves its
+// frame and its hour through any number of resizes, and the program lives
+// on. What a panel shows after a resize agrees with what a fresh draw at
+// that size shows (frames, levels and fields of sections; the four panels
+// of soundings). Driven as a forecaster drives the window: lines typed into
+// the command bar, the animation's buttons, the Escape key and the window's
+// size changed to the sizes a forecaster used (1280x800, 1000x700,
+// 1262x610, 800x560, maximised).
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -14,6 +18,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <QRectF>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,7 +88,100 @@ class GuiResize : public SampleMenuWindowTest {
         fs::last_write_time(file, dated);
         return Made{file, dated};
     }
+
+    // The window given the size, as a forecaster drags it; an empty size
+    // maximises it (the screen's whole available area where the display has
+    // no window manager to do it). Returns when the panels have followed.
+    void windowSize(QSize size) {
+        if (size.isEmpty()) {
+            main->showMaximized();
+            settle();
+            size = QGuiApplication::primaryScreen()->availableGeometry().size();
+        }
+        main->resize(size);
+        auto followed = [&] {
+            for (int k = 1; k <= app::panelCount(); ++k)
+                if (QSize(app::panelSurface(k)->width(), app::panelSurface(k)->height()) !=
+                    main->graphicsArea()->panel(k)->drawingSize())
+                    return false;
+            return true;
+        };
+        for (int i = 0; i < 50 && !followed(); ++i) settle();
+        settle();
+    }
+    static std::string sizeName(QSize size) {
+        return size.isEmpty() ? "maximised" : std::to_string(size.width()) + "x" + std::to_string(size.height());
+    }
+    static QImage picture(int panel) {
+        return platform::surfaceImage(*app::panelSurface(panel)).convertToFormat(QImage::Format_RGB32);
+    }
+    static std::string readWhole(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+
+    // How far two pictures of one size show the same drawing: of the blocks
+    // of 8 x 8 pixels that hold anything but the panel's ground in either
+    // picture, the share that does in both (1 for the same drawing).
+    static double sameInk(const QImage& a, const QImage& b) {
+        if (a.size() != b.size()) return 0.0;
+        const QRgb ground = QColor(platform::colourRed(app::panelBackground()),
+                                   platform::colourGreen(app::panelBackground()),
+                                   platform::colourBlue(app::panelBackground()))
+                                .rgb();
+        constexpr int kBlock = 8;
+        long both = 0, either = 0;
+        for (int by = 0; by < a.height(); by += kBlock)
+            for (int bx = 0; bx < a.width(); bx += kBlock) {
+                bool inkA = false, inkB = false;
+                for (int y = by; y < std::min(by + kBlock, a.height()); ++y)
+                    for (int x = bx; x < std::min(bx + kBlock, a.width()); ++x) {
+                        inkA = inkA || (a.pixel(x, y) | 0xFF000000u) != (ground | 0xFF000000u);
+                        inkB = inkB || (b.pixel(x, y) | 0xFF000000u) != (ground | 0xFF000000u);
+                    }
+                both += inkA && inkB;
+                either += inkA || inkB;
+            }
+        return either == 0 ? 1.0 : double(both) / double(either);
+    }
+    // The rectangle that holds everything but the ground.
+    static QRect inked(const QImage& a) {
+        const QRgb ground = QColor(platform::colourRed(app::panelBackground()),
+                                   platform::colourGreen(app::panelBackground()),
+                                   platform::colourBlue(app::panelBackground()))
+                                .rgb() |
+                            0xFF000000u;
+        QRect r;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if ((a.pixel(x, y) | 0xFF000000u) != ground) r |= QRect(x, y, 1, 1);
+        return r;
+    }
+    // The picture after the resize and a fresh draw at the same size agree:
+    // most of their ink in the same places, and their drawing's extent the
+    // same to 2 % of the panel.
+    static void expectSameDrawing(const QImage& resized, const QImage& fresh, const std::string& what) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(resized.size(), fresh.size());
+        EXPECT_GE(sameInk(resized, fresh), kSameInk);
+        const QRect a = inked(resized), b = inked(fresh);
+        const int dx = std::max(4, fresh.width() / 50), dy = std::max(4, fresh.height() / 50);
+        EXPECT_LE(std::abs(a.left() - b.left()), dx) << a.left() << " " << b.left();
+        EXPECT_LE(std::abs(a.right() - b.right()), dx) << a.right() << " " << b.right();
+        EXPECT_LE(std::abs(a.top() - b.top()), dy) << a.top() << " " << b.top();
+        EXPECT_LE(std::abs(a.bottom() - b.bottom()), dy) << a.bottom() << " " << b.bottom();
+        if (const char* dir = std::getenv("KEST_SCREENSHOT_RESIZE")) {
+            resized.save(QString::fromStdString(std::string(dir) + "/" + what + "_resized.png"));
+            fresh.save(QString::fromStdString(std::string(dir) + "/" + what + "_fresh.png"));
+        }
+    }
+    static constexpr double kSameInk = 0.8;
 };
+
+// The sizes a forecaster gave the window in turn; the empty one maximises it.
+const QSize kWindowSizes[] = {QSize(1000, 700), QSize(1262, 610), QSize(800, 560), QSize(), QSize(1280, 800)};
 
 // A picture saved, a profile written and the screen printed: a resize draws
 // the chart again at the new size and leaves the three files as they were.
@@ -100,8 +204,9 @@ TEST_F(GuiResize, AResizeWritesSavesAndPrintsNothingAgain) {
 
     resizeBy(120, 90);
     ASSERT_NE(panelSize(), panelBefore) << "the window did not resize";
-    // The chart was drawn again at the new size, from the file, at its hour.
-    EXPECT_EQ(fetchedHours(logAt), std::vector<int>{0}) << core::logContents().substr(logAt);
+    // The chart was drawn again at the new size from what was drawn: nothing
+    // was read from the file.
+    EXPECT_EQ(fetchedHours(logAt), std::vector<int>{}) << core::logContents().substr(logAt);
     for (const Made& m : made) EXPECT_EQ(fs::last_write_time(m.file), m.dated) << m.file << " written again";
     EXPECT_EQ(QImage(QString::fromStdString(made[0].file.string())).size(), saved);
     const std::string log = core::logContents().substr(logAt);
@@ -164,8 +269,10 @@ TEST_F(GuiResize, AnAnimationStoppedWithEscapeKeepsItsFrameThroughTwoResizes) {
 
     EXPECT_EQ(hour(), 24);
     EXPECT_NE(status().find("FHR= 24"), std::string::npos) << status();
-    // Each resize drew the 500 hPa heights of hour 24 once, nothing else.
-    EXPECT_EQ(fetchedHours(logAt), (std::vector<int>{24, 24})) << core::logContents().substr(logAt);
+    // The resizes ran no line: nothing was fetched, and the log holds no
+    // line of the animation run again.
+    EXPECT_EQ(fetchedHours(logAt), std::vector<int>{}) << core::logContents().substr(logAt);
+    EXPECT_EQ(core::logContents().find("HGHT 500", logAt), std::string::npos) << core::logContents().substr(logAt);
     for (const Made& m : frames) EXPECT_EQ(fs::last_write_time(m.file), m.dated) << m.file << " built again";
     const auto lines = app::panelLines(1);
     ASSERT_EQ(lines.size(), 1u);
@@ -175,6 +282,190 @@ TEST_F(GuiResize, AnAnimationStoppedWithEscapeKeepsItsFrameThroughTwoResizes) {
     const size_t nextAt = core::logContents().size();
     type("TEMP 850");
     EXPECT_EQ(fetchedHours(nextAt), std::vector<int>{24});
+}
+
+// A page being recorded holds what the user drew: SAVE ... ENDS around a
+// resize records the same page as without one (one picture, the same
+// records).
+TEST_F(GuiResize, APageBeingRecordedIsNotRewrittenByAResize) {
+    windowSize({1280, 800});
+    // The first chart at a new size draws its map anew; the pages begin on
+    // a chart drawn at this size.
+    type("HGHT 500");
+    type("SAVE WX3 HGHT 500");
+    type("ENDS");
+    const fs::path quiet = scratchDir() / "PRTFIL" / "WX3.SVG";
+    ASSERT_TRUE(fs::exists(quiet)) << rows();
+    const auto quietSize = fs::file_size(quiet);
+
+    type("SAVE WX4 HGHT 500");
+    windowSize({1000, 700});
+    ASSERT_EQ(app::panelSurface(1)->width(), main->graphicsArea()->panel(1)->drawingSize().width());
+    type("ENDS");
+    EXPECT_EQ(rows().find("NO PAGE IS OPEN"), std::string::npos) << rows();
+    const fs::path resized = scratchDir() / "PRTFIL" / "WX4.SVG";
+    ASSERT_TRUE(fs::exists(resized)) << rows();
+    EXPECT_EQ(fs::file_size(resized), quietSize);
+}
+
+// The journal CMDS.OUT and the log record only what ran: after a macro
+// that draws and saves (S500.), a macro with a profile export, a grid dump
+// and a saved picture, and a page recorded and closed, resizes to every
+// size append nothing to the journal, write none of the files again and
+// log no command.
+TEST_F(GuiResize, TheJournalAndTheLogRecordNothingOnAResize) {
+    fs::create_directories(scratchDir() / "BUFKIT");
+    {
+        std::ofstream macro(scratchDir() / "MACROS" / "RSZ1.CMD");
+        macro << "HGHT 500&DUMP\nBUFK LAT40.00N LON100.00W\nSAVS RSZ1\n";
+    }
+    windowSize({1280, 800});
+    type("S500.");
+    type("RSZ1.");
+    ASSERT_TRUE(fs::exists(scratchDir() / "PRTFIL" / "RSZ1.PNG")) << rows();
+    type("SAVE WX5 HGHT 500");
+    type("ENDS");
+    std::vector<Made> made;
+    for (const char* f : {"PRTFIL/H500.PNG", "PRTFIL/RSZ1.PNG", "PRTFIL/WX5.SVG"})
+        made.push_back(dateBack(scratchDir() / f));
+    for (const auto& e : fs::directory_iterator(scratchDir() / "BUFKIT"))
+        if (e.path().extension() == ".buf") made.push_back(dateBack(e.path()));
+    ASSERT_EQ(made.size(), 4u);
+    const std::string journal = readWhole(scratchDir() / "CMDS.OUT");
+    ASSERT_NE(journal.find("S500"), std::string::npos) << journal;
+    ASSERT_NE(journal.find("RSZ1"), std::string::npos) << journal;
+    const size_t logAt = core::logContents().size();
+
+    for (const QSize& size : kWindowSizes) {
+        SCOPED_TRACE(sizeName(size));
+        const QSize before = panelSize();
+        windowSize(size);
+        EXPECT_NE(panelSize(), before);
+    }
+    EXPECT_EQ(readWhole(scratchDir() / "CMDS.OUT"), journal);
+    const std::string log = core::logContents().substr(logAt);
+    for (const char* word : {"SAVS", "BUFK", "DUMP", "HGHT", "ENDS", "COMMAND SET FAILED", "P-IFH"})
+        EXPECT_EQ(log.find(word), std::string::npos) << word << " in\n" << log;
+    for (const Made& m : made) EXPECT_EQ(fs::last_write_time(m.file), m.dated) << m.file << " written again";
+}
+
+// A cross section and a time section after a resize: the frame, the level
+// labels and the field agree at the new size as a fresh draw there shows
+// them, and a field typed after the resize is drawn in that same frame.
+struct SectionCase {
+    const char* setUp;
+    const char* field;
+    const char* next;
+    QSize from, to;
+};
+class GuiResizeSection : public GuiResize, public ::testing::WithParamInterface<SectionCase> {};
+
+TEST_P(GuiResizeSection, FrameLevelsAndFieldAgreeAfterAResize) {
+    const SectionCase& c = GetParam();
+    windowSize(c.from);
+    type(c.setUp);
+    ASSERT_EQ(rows().find("REFUSED"), std::string::npos) << rows();
+    type(c.field);
+    windowSize(c.to);
+    ASSERT_EQ(panelSize(), main->graphicsArea()->panel(1)->drawingSize());
+    const QImage resized = picture(1);
+    type(c.next);
+    const QImage nextAfterResize = picture(1);
+
+    // Fresh at the new size.
+    type(c.setUp);
+    type(c.field);
+    const QImage fresh = picture(1);
+    type(c.next);
+    const QImage nextFresh = picture(1);
+    const std::string name = std::string(c.setUp).substr(0, 4) + "_" + sizeName(c.to);
+    expectSameDrawing(resized, fresh, name + "_" + c.field);
+    expectSameDrawing(nextAfterResize, nextFresh, name + "_" + c.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, GuiResizeSection,
+    ::testing::Values(SectionCase{"XSCT 40.00 110.00 45.00 90.00", "THTA", "TEMP", {1280, 800}, {1000, 700}},
+                      SectionCase{"XSCT 40.00 110.00 45.00 90.00", "WIND", "THTA", {1280, 800}, {800, 560}},
+                      SectionCase{"XSCT 40.00 110.00 45.00 90.00", "TEMP", "WIND", {1000, 700}, {1262, 610}},
+                      SectionCase{"TSCT 40.00 100.00", "TEMP", "RELH", {1280, 800}, {1000, 700}},
+                      SectionCase{"TSCT 40.00 100.00", "WIND", "TEMP", {1280, 800}, QSize()}));
+
+// Four panels of soundings and a hodograph drawn at 1280x800: after each
+// resize every panel shows its whole drawing spread over its new size,
+// nothing cut off: every text it showed (the diagrams' labels, every line
+// of the index panels to the last) at the same place relative to the
+// panel, and its drawing over the same part of the panel. A fresh draw at
+// the new size may lay the index out anew; the resize keeps the layout the
+// forecaster saw.
+TEST_F(GuiResize, FourSoundingPanelsShowTheirWholeDrawingAfterEachResize) {
+    windowSize({1280, 800});
+    type("4PNL");
+    ASSERT_EQ(app::panelCount(), 4);
+    const char* lines[] = {"SKEW STIDKOUN", "STUV STIDKOUN", "TEPH STIDKOUN", "HODO STIDKOUN"};
+    for (int k = 1; k <= 4; ++k) {
+        type("WIN" + QString::number(k));
+        app::panelSurface(k)->setRecording(true);
+        type(lines[k - 1]);
+        ASSERT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+    }
+    // The texts of panel k, each with its anchor as a share of the panel's
+    // width and height; and the part of the panel that holds any drawing.
+    struct Shown {
+        std::multimap<std::string, QPointF> texts;
+        QRectF inked;
+    };
+    auto shownOn = [](int k) {
+        DrawSurface* s = app::panelSurface(k);
+        Shown d;
+        for (const DrawnPrimitive& p : s->recorded())
+            if (p.kind == DrawnPrimitive::Text)
+                d.texts.emplace(core::trim(p.text),
+                                QPointF((p.x[0] + 0.5) / s->width(), (p.y[0] + 0.5) / s->height()));
+        const QRect r = inked(picture(k));
+        d.inked = QRectF(double(r.left()) / s->width(), double(r.top()) / s->height(),
+                         double(r.width()) / s->width(), double(r.height()) / s->height());
+        return d;
+    };
+    std::vector<Shown> before;
+    for (int k = 1; k <= 4; ++k) before.push_back(shownOn(k));
+    for (int k = 1; k <= 4; ++k) {
+        // The index panels end with their last line.
+        bool last = false;
+        for (const auto& [text, at] : before[size_t(k - 1)].texts) last = last || text.rfind("STP:", 0) == 0;
+        EXPECT_TRUE(k == 4 || last) << lines[k - 1];
+    }
+    for (const QSize& size : kWindowSizes) {
+        const QSize was(app::panelSurface(1)->width(), app::panelSurface(1)->height());
+        windowSize(size);
+        ASSERT_NE(QSize(app::panelSurface(1)->width(), app::panelSurface(1)->height()), was);
+        for (int k = 1; k <= 4; ++k) {
+            const std::string what = std::string(lines[k - 1]).substr(0, 4) + "_" + sizeName(size);
+            SCOPED_TRACE(what);
+            const DrawSurface* s = app::panelSurface(k);
+            const Shown after = shownOn(k);
+            const Shown& b = before[size_t(k - 1)];
+            ASSERT_EQ(after.texts.size(), b.texts.size());
+            // Texts of the same content come in the order they were drawn.
+            auto a = after.texts.begin();
+            for (auto t = b.texts.begin(); t != b.texts.end(); ++t, ++a) {
+                EXPECT_EQ(a->first, t->first);
+                EXPECT_NEAR(a->second.x() * s->width(), t->second.x() * s->width(), 1.0) << t->first;
+                EXPECT_NEAR(a->second.y() * s->height(), t->second.y() * s->height(), 1.0) << t->first;
+            }
+            const double px = 3.0 / s->width(), py = 3.0 / s->height();
+            EXPECT_NEAR(after.inked.left(), b.inked.left(), px);
+            // Texts grow or shrink with the smaller of the two ratios, so
+            // that a text keeps within the room it had: the drawing's right
+            // end, where the index texts end, comes no further.
+            EXPECT_LE(after.inked.right(), b.inked.right() + px);
+            EXPECT_NEAR(after.inked.top(), b.inked.top(), py);
+            EXPECT_NEAR(after.inked.bottom(), b.inked.bottom(), py);
+            if (const char* dir = std::getenv("KEST_SCREENSHOT_RESIZE"))
+                picture(k).save(QString::fromStdString(std::string(dir) + "/" + what + "_resized.png"));
+        }
+    }
+    type("1PNL");
 }
 
 }  // namespace

@@ -80,8 +80,8 @@ class GuiCharts : public SampleMenuWindowTest {
 
 // ---------------------------------------------------------------------------
 // A resize draws again what the panel shows: of a macro stopped at its second
-// pause, the line on the screen, not the whole macro with its pauses
-// answered by default.
+// pause, the chart on the screen, from what was drawn; no line of the macro
+// runs again, and its pauses are not met again.
 
 TEST_F(GuiCharts, AResizeDrawsTheMacroLineOnTheScreenNotTheWholeMacro) {
     int asked = 0;
@@ -102,11 +102,11 @@ TEST_F(GuiCharts, AResizeDrawsTheMacroLineOnTheScreenNotTheWholeMacro) {
     shot("resized-after-z5sq");
     const std::string log = core::logContents().substr(logAt);
     EXPECT_EQ(asked, 2) << "the resize met the macro's pauses again";
-    EXPECT_EQ(count(log, "DUFELMAR32: DO THE LOOP"), 1u) << log;
+    EXPECT_EQ(count(log, "DUFELMAR32: DO THE LOOP"), 0u) << log;
     EXPECT_EQ(count(log, "F096"), 0u) << log;
     EXPECT_EQ(hour(), 24);
     EXPECT_EQ(status(), shown);
-    EXPECT_EQ(lastFetch(logAt).hour, 24);
+    EXPECT_EQ(lastFetch(logAt).hour, -999) << "the resize fetched a field";
     const auto lines = app::panelLines(1);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(core::trim(lines[0].text), "HGHT  500 C060 F024");

@@ -342,6 +342,108 @@ TEST(Surface, TextAndMarkersDrawInTheCurrentColour) {
     EXPECT_EQ(s.pixel(100, 24), platform::rgbColour(0, 0, 255));
 }
 
+// A surface that keeps its drawing is drawn again at another size with
+// every position spread over it: a pixel edge x goes to (x + 0.5) * w'/w -
+// 0.5, so the centre of pixel 24 of 100 goes to 24.5 * 2 - 0.5 = 48.5 of
+// 200, and the line of the last row (99 of 100) to 99.5 * 2 - 0.5 = 198.5.
+// Texts take the smaller ratio and stay within the width they had spread;
+// a picture drawn in from another surface comes with its own drawing, at
+// its corner; nothing of a surface kept before its last clear comes back.
+TEST(Surface, KeptDrawingIsDrawnAgainAtAnotherSize) {
+    const Colour red = platform::rgbColour(255, 0, 0), blue = platform::rgbColour(0, 0, 255),
+                 grey = platform::rgbColour(128, 128, 128), white = platform::rgbColour(255, 255, 255);
+    DrawSurface s(100, 50, white);
+    s.setKeepDrawing(true);
+    s.setAntialiasing(false);
+    s.setColour(blue);
+    s.moveTo(0, 0);  // the whole first row, gone with the clear below
+    s.lineTo(99, 0);
+    s.clear(white);
+    s.setColour(red);
+    s.moveTo(24, 0);  // a column at pixel 24, rows 0 to 49
+    s.lineTo(24, 49);
+    s.setColour(blue);
+    s.setTextStyle(20, true);
+    s.text(50, 10, "TEXT");
+    const double textWidth = s.textWidthPixels("TEXT");
+    s.setRecording(true);
+
+    DrawSurface wide = s.redrawnAt(200, 100);
+    ASSERT_EQ(wide.width(), 200);
+    ASSERT_EQ(wide.height(), 100);
+    // The column: 24.5 * 2 - 0.5 = 48.5 from 0.5 to 98.5.
+    const auto& drawn = wide.recorded();
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].kind, DrawnPrimitive::Polyline);
+    EXPECT_DOUBLE_EQ(drawn[0].x[0], 48.5);
+    EXPECT_DOUBLE_EQ(drawn[0].y[0], 0.5);
+    EXPECT_DOUBLE_EQ(drawn[0].y.back(), 98.5);
+    EXPECT_EQ(drawn[0].colour, red);
+    // The text's anchor at 50.5 * 2 - 0.5 = 100.5, 10.5 * 2 - 0.5 = 20.5,
+    // its line twice as wide at most.
+    EXPECT_EQ(drawn[1].kind, DrawnPrimitive::Text);
+    EXPECT_EQ(drawn[1].text, "TEXT");
+    EXPECT_DOUBLE_EQ(drawn[1].x[0], 100.5);
+    EXPECT_DOUBLE_EQ(drawn[1].y[0], 20.5);
+    EXPECT_LE(drawn[1].x[2] - drawn[1].x[1], 2 * textWidth + 0.5);
+    EXPECT_GT(drawn[1].x[2] - drawn[1].x[1], 1.5 * textWidth);
+    // The first row drawn before the clear is not there.
+    EXPECT_EQ(wide.pixel(150, 0), white);
+
+    // Narrower only: the text takes the width's ratio, and fits.
+    DrawSurface narrow = s.redrawnAt(50, 50);
+    const auto& n = narrow.recorded();
+    ASSERT_GE(n.size(), 2u);
+    EXPECT_DOUBLE_EQ(n[0].x[0], 24.5 * 0.5 - 0.5);
+    EXPECT_DOUBLE_EQ(n[0].y[0], 0.0);
+    EXPECT_LE(n[1].x[2] - n[1].x[1], 0.5 * textWidth + 0.5);
+
+    // A picture of 40 x 20 drawn at the top-left corner of a surface of 100
+    // x 50 (rows 30 to 49), its drawing a grey row 5 of its own: at 200 x
+    // 100 the row lies at (5 + 30 + 0.5) * 2 - 0.5 = 70.5 and its ground
+    // covers columns 0 to 79 and rows 60 to 99.
+    DrawSurface picture(40, 20, platform::rgbColour(0, 200, 0));
+    picture.setKeepDrawing(true);
+    picture.setAntialiasing(false);
+    picture.setColour(grey);
+    picture.moveTo(0, 5);
+    picture.lineTo(39, 5);
+    DrawSurface target(100, 50, white);
+    target.setKeepDrawing(true);
+    target.drawPicture(picture, "PICTURE");
+    target.setRecording(true);
+    DrawSurface doubled = target.redrawnAt(200, 100);
+    const auto& d = doubled.recorded();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_DOUBLE_EQ(d[0].y[0], 70.5);
+    EXPECT_DOUBLE_EQ(d[0].x[0], 0.5);
+    EXPECT_DOUBLE_EQ(d[0].x.back(), 78.5);
+    EXPECT_EQ(doubled.pixel(79, 60), platform::rgbColour(0, 200, 0));
+    EXPECT_EQ(doubled.pixel(79, 99), platform::rgbColour(0, 200, 0));
+    EXPECT_EQ(doubled.pixel(80, 60), white);
+    EXPECT_EQ(doubled.pixel(79, 59), white);
+}
+
+// A surface shown again and again (an animation's frames loaded in turn)
+// keeps only its last picture: drawn again, it shows that one.
+TEST(Surface, AWholePictureLoadedHidesTheDrawingBefore) {
+    const std::filesystem::path file = test::scratchDir() / "frame.png";
+    DrawSurface frame(60, 30, platform::rgbColour(0, 0, 250));
+    ASSERT_EQ(frame.save(file), 0);
+    DrawSurface s(60, 30);
+    s.setKeepDrawing(true);
+    s.setColour(platform::rgbColour(255, 0, 0));
+    s.moveTo(0, 0);
+    s.lineTo(59, 29);
+    ASSERT_EQ(s.load(file), 0);
+    s.setRecording(true);
+    DrawSurface again = s.redrawnAt(120, 60);
+    EXPECT_TRUE(again.recorded().empty());  // no line: the picture only
+    EXPECT_EQ(again.pixel(0, 0), platform::rgbColour(0, 0, 250));
+    EXPECT_EQ(again.pixel(119, 59), platform::rgbColour(0, 0, 250));
+    EXPECT_EQ(again.pixel(60, 30), platform::rgbColour(0, 0, 250));
+}
+
 TEST(Surface, CurrentSurfaceFollowsItsLifetime) {
     {
         DrawSurface s(10, 10);
