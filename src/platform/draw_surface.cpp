@@ -913,9 +913,6 @@ void DrawSurface::marker(double ux, double uy, MarkerKind kind, int sizePixels) 
     d_->flush();
     double px, py;
     d_->toPixels(ux, uy, px, py);
-    const double r = std::max(sizePixels, 1) * 0.5;
-    // Recorded as its centre and the corners of the square it is drawn in.
-    d_->record(DrawnPrimitive::Marker, {QPointF(px, py), QPointF(px - r, py - r), QPointF(px + r, py + r)});
     d_->paintMarker(px, py, kind, sizePixels);
 }
 
