@@ -20,7 +20,7 @@ namespace kest {
 // words/delims are the command set (word 1 first, nwords of them); the
 // parameter named on line 3 is word position + 1. A component ("U", "V")
 // names the part of a vector the grid is, after the hours of line 3.
-// While a set runs (beginDumpSet), the dump is held until the set ends.
+// While a set runs (beginDumpSet), the dump is kept back until the set ends.
 void FILDMP(const float* stack, int32_t nx, int32_t ny, std::span<const Word> words, std::string_view delims,
             int32_t nwords, int32_t position, std::string_view component = {});
 
