@@ -39,7 +39,7 @@ class Packer {
     }
     void raw(const void* p, size_t n) {
         u64(n);
-        bytes_.append(static_cast<const char*>(p), n);
+        if (n != 0) bytes_.append(static_cast<const char*>(p), n);
     }
     template <class T>
     void array(const std::vector<T>& v) {
@@ -83,7 +83,7 @@ class Unpacker {
         const uint64_t n = u64();
         if (n % sizeof(T) != 0 || !need(n)) return ok_ = false, std::vector<T>{};
         std::vector<T> v(size_t(n) / sizeof(T));
-        std::memcpy(v.data(), b_.data() + at_, size_t(n));
+        if (n != 0) std::memcpy(v.data(), b_.data() + at_, size_t(n));  // no data() of an empty vector
         at_ += size_t(n);
         return v;
     }

@@ -2095,6 +2095,20 @@ TEST_F(RealGrib, DamagedBytesNeitherHangNorAbortAConverter) {
 // it is named damaged with its number and byte, the other messages of its
 // file and the other file are converted, each field as ecCodes decodes it,
 // and the status is 3.
+// AddressSanitizer's build: its handler catches a segmentation fault and
+// ends the process with status 1 instead of the signal.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 TEST_F(RealGrib, ADecoderThatFailsCostsOnlyItsMessage) {
     const std::vector<std::string> gfs = messagesOf(fixture("gfs_500hpa.grib2"));
     ASSERT_EQ(gfs.size(), 3u);  // height; temperature; u and v in one message
@@ -2113,7 +2127,8 @@ TEST_F(RealGrib, ADecoderThatFailsCostsOnlyItsMessage) {
          {"TEMP"}},
         {"crash:a.grib2:3",
          "a.grib2 MESSAGE 3 AT BYTE " + third,
-         "field 1: ecCodes crashed on it (signal 11, a segmentation fault)",
+         kAddressSanitizer ? "field 1: ecCodes ended on it with status 1"
+                           : "field 1: ecCodes crashed on it (signal 11, a segmentation fault)",
          {"HGHT", "TEMP"},
          {"UGRD", "VGRD"}},
     };
@@ -2476,17 +2491,6 @@ TEST_F(RealGrib, AFileIsReadAMessageAtATime) {
     // AddressSanitizer reserves terabytes of address space for its shadow
     // memory at start, so that a program built with it cannot run under a
     // limit of its address space: there the file is converted unlimited.
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    constexpr bool kAddressSanitizer = true;
-#else
-    constexpr bool kAddressSanitizer = false;
-#endif
-#else
-    constexpr bool kAddressSanitizer = false;
-#endif
     const auto r = platform::runShellCommand(
         kAddressSanitizer ? "BIN/NELMARIK32" : "ulimit -v 1500000 && BIN/NELMARIK32", scratchDir());
     EXPECT_EQ(r.exitCode, 0) << r.output;
