@@ -1028,6 +1028,21 @@ TEST_F(RealGrib, AlternateRowsAreTurnedToRunEastward) {
     EXPECT_LE(worst, 0.5 * q.steps[std::make_tuple("TEMP", "  2M", 3)] + 1.0e-3);
 }
 
+// A field of the 500 hPa GFS fixture as stored in a grid file, against
+// ecCodes' values of it: within half a packing step at every point (rows
+// from 90S, points from 0E, 2.5 degrees apart).
+template <class Points>
+void expectAsEccodesAt500(Qav& q, const std::string& word, const std::string& shortName, const Points& points) {
+    SCOPED_TRACE(word);
+    const auto reference = eccodesValues(fixture("gfs_500hpa.grib2"), shortName, 500);
+    const auto& stored = q.fields[{word, " 500", 120}];
+    ASSERT_EQ(stored.size(), reference.size());
+    const double worst = worstAgainst(stored, reference, [&](size_t k) {
+        return size_t(std::lround((points[0].lat[k] + 90.0) / 2.5) * 144 + std::lround(points[0].lon[k] / 2.5));
+    });
+    EXPECT_LE(worst, 0.5 * q.steps[std::make_tuple(word, " 500", 120)] + 1.0e-3);
+}
+
 // A message that ecCodes cannot read is named with its number and byte
 // offset; the messages after it are converted, and the last line and the
 // exit status say that the file was damaged.
@@ -1082,16 +1097,7 @@ TEST_F(RealGrib, ADamagedMessageIsNamedAndTheMessagesAfterItConverted) {
         Qav q = readQav(scratchDir() / "JAN1011M12GFS.QAV");
         const auto points = eccodesFields(fixture("gfs_500hpa.grib2"));
         for (const auto& word : c.converted) {
-            SCOPED_TRACE(word);
-            const auto reference = eccodesValues(fixture("gfs_500hpa.grib2"), names.at(word), 500);
-            const auto& stored = q.fields[{word, " 500", 120}];
-            ASSERT_EQ(stored.size(), reference.size());
-            // Rows from 90S, points from 0E, 2.5 degrees apart.
-            const double worst = worstAgainst(stored, reference, [&](size_t k) {
-                return size_t(std::lround((points[0].lat[k] + 90.0) / 2.5) * 144 +
-                              std::lround(points[0].lon[k] / 2.5));
-            });
-            EXPECT_LE(worst, 0.5 * q.steps[std::make_tuple(word, " 500", 120)] + 1.0e-3);
+            expectAsEccodesAt500(q, word, names.at(word), points);
         }
         for (const auto& word : c.passedOver) EXPECT_FALSE(q.fields.count({word, " 500", 120})) << word;
     }
@@ -2152,16 +2158,7 @@ TEST_F(RealGrib, ADecoderThatFailsCostsOnlyItsMessage) {
         ASSERT_EQ(written(), (std::vector<std::string>{"JAN1011M12GFS.QAV", "JUL2017M00GFS.QAV"})) << log;
         Qav q = readQav(scratchDir() / "JAN1011M12GFS.QAV");
         for (const char* word : c.converted) {
-            SCOPED_TRACE(word);
-            const auto reference = eccodesValues(fixture("gfs_500hpa.grib2"), names.at(word), 500);
-            const auto& stored = q.fields[{word, " 500", 120}];
-            ASSERT_EQ(stored.size(), reference.size());
-            // Rows from 90S, points from 0E, 2.5 degrees apart.
-            const double worst = worstAgainst(stored, reference, [&](size_t k) {
-                return size_t(std::lround((points[0].lat[k] + 90.0) / 2.5) * 144 +
-                              std::lround(points[0].lon[k] / 2.5));
-            });
-            EXPECT_LE(worst, 0.5 * q.steps[std::make_tuple(word, " 500", 120)] + 1.0e-3);
+            expectAsEccodesAt500(q, word, names.at(word), points);
         }
         for (const char* word : c.lost) EXPECT_FALSE(q.fields.count({word, " 500", 120})) << word;
         const Qav other = readQav(scratchDir() / "JUL2017M00GFS.QAV");
