@@ -221,6 +221,29 @@ void placeLabelAtPixels(const std::vector<std::pair<int32_t, int32_t>>& places, 
     textAtPixel(at.first, at.second, text);
 }
 
+bool placeLabelApart(const std::vector<std::pair<int32_t, int32_t>>& places, std::string_view text) {
+    DrawSurface* s = platform::currentSurface();
+    if (!s) return false;
+    // Letters nearer than a blank to another label's beside them, or than a
+    // quarter of a line to those above or below them, read as one with it.
+    const double besideGap = s->textWidthPixels(" ");
+    const double aboveGap = 0.25 * s->textLineHeightPixels();
+    for (const auto& p : places) {
+        const LabelBox b = labelBox(*s, p.first, p.second, text);
+        const LabelBox room{b.x0 - besideGap, b.y0 - aboveGap, b.x1 + besideGap, b.y1 + aboveGap};
+        const auto& labels = placedLabels();
+        const auto& lines = soundingsState().placedLines;
+        if (std::any_of(labels.begin(), labels.end(), [&](const LabelBox& o) { return meets(room, o); }) ||
+            std::any_of(lines.begin(), lines.end(),
+                        [&](const LabelBox& l) { return crosses(b, l.x0, l.y0, l.x1, l.y1); }))
+            continue;
+        placedLabels().push_back(b);
+        textAtPixel(p.first, p.second, text);
+        return true;
+    }
+    return false;
+}
+
 double textWidthPixels(std::string_view text) {
     const DrawSurface* s = platform::currentSurface();
     return s ? s->textWidthPixels(text) : 0.0;

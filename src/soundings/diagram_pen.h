@@ -62,6 +62,12 @@ void forgetPlacedLabels();
 int labelLinePixels();
 void placeLabelAtPixels(const std::vector<std::pair<int32_t, int32_t>>& places, std::string_view text,
                         bool orNone = false);
+// A label that must read apart from every label placed before it: written
+// at the first of its places where it keeps a blank's width from the labels
+// beside it and a quarter of a line from those above and below, and no line
+// placed through reserveLineRoom crosses it; where no place is so, it is
+// not written (false).
+bool placeLabelApart(const std::vector<std::pair<int32_t, int32_t>>& places, std::string_view text);
 // Room (pixels, x0 < x1, y0 < y1) that labels placed after it keep clear of,
 // as of a label placed there: a symbol drawn, or a panel still to come.
 void reserveLabelRoom(double x0, double y0, double x1, double y1);

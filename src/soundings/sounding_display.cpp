@@ -76,7 +76,11 @@ void levelMarker(const char* label, float p, int32_t column, RowOf rowOf) {
     // On its level's row, moved up or down by a few pixels at most, so that
     // it still marks its level; where another label, a wind or a trace
     // stands there, moved left along its row in small steps, so that it
-    // stands close beside what it makes way for.
+    // stands close beside what it makes way for. It keeps a blank's room
+    // from the labels beside it and a quarter line from those above and
+    // below, so that it never reads as one with an axis label or another
+    // marker; where a crowded small panel leaves it no such place it is left
+    // out, since written over another text it would hide both.
     const int32_t row = rowOf(p);
     const int32_t leftmost = soundingsState().diagramFrame.left + 2;
     constexpr int32_t kStep = 3;
@@ -100,7 +104,7 @@ void levelMarker(const char* label, float p, int32_t column, RowOf rowOf) {
     std::erase_if(places, [&](const std::pair<int32_t, int32_t>& at) {
         return at.second < f.bottom + 1 || at.second + labelLinePixels() > f.top - 1;
     });
-    if (!places.empty()) placeLabelAtPixels(places, label);
+    placeLabelApart(places, label);
 }
 
 // Steps D2 to D4: background, frame and the frame as the graphics area.

@@ -71,6 +71,20 @@ class TextsApart : public ::testing::Test {
         }
         ASSERT_EQ(main->graphicsArea()->panel(1)->drawingSize(), QSize(width, height));
     }
+    // The main window given the size, as a forecaster drags it; returns when
+    // the panels have followed.
+    void windowSize(QSize size) {
+        main->resize(size);
+        auto followed = [&] {
+            for (int k = 1; k <= app::panelCount(); ++k)
+                if (QSize(app::panelSurface(k)->width(), app::panelSurface(k)->height()) !=
+                    main->graphicsArea()->panel(k)->drawingSize())
+                    return false;
+            return true;
+        };
+        settle(followed);
+        settle();
+    }
     std::string rows() const { return main->messageRows()->text().toStdString(); }
 
     // Runs the line on the panel and gives the boxes of its picture.
@@ -371,7 +385,8 @@ IsobarReading pressureOnIsobars(const std::vector<DrawnPrimitive>& drawn, double
 // (2.958501 - 0.42528307 ln p), b 20 pixels above the frame's bottom, t at
 // 0.97994 of its top, a frame of 50-pixel margins) and off the tephigram's
 // drawn isobars where they meet the frame's right edge: one panel, and the
-// third of four panels at two window sizes.
+// third of four panels at two window sizes. A marker whose level lies too
+// near another's for both to read apart on their rows may stand a line off.
 TEST_F(TextsApart, LevelMarkersAtTheirPressures) {
     const std::string point = " LAT35.00N LON100.00W";
     panelSize(1000, 700);
@@ -425,7 +440,20 @@ TEST_F(TextsApart, LevelMarkersAtTheirPressures) {
                 // rows, lies 50 pixels right of the frame's (cut away there).
                 const IsobarReading r = pressureOnIsobars(pictured, frameRight + 50.0, tephRow);
                 ASSERT_GT(r.pressure, 0.0);
-                const double allowed = 5.0 * r.lnPerPixel + 5.0 * std::log(1050.0 / 100.0) / (top - bottom);
+                double allowed = 5.0 * r.lnPerPixel + 5.0 * std::log(1050.0 / 100.0) / (top - bottom);
+                // Where another marker's level lies within a line and a
+                // quarter of its own, both cannot stand on their rows and
+                // still read apart: one moves up or down by a line.
+                const double line = (m.y1 - m.y0) / 0.69;
+                for (const NamedBox& o : skew) {
+                    if (o.name == m.name) continue;
+                    const double oRow = o.y0 + 0.03 * (o.y1 - o.y0) / 0.69;
+                    if (std::abs(std::log(skewPressure(oRow)) - std::log(skewPressure(skewRow))) <
+                        1.25 * line * r.lnPerPixel) {
+                        allowed += line * r.lnPerPixel;
+                        break;
+                    }
+                }
                 EXPECT_NEAR(std::log(r.pressure), std::log(skewPressure(skewRow)), allowed)
                     << r.pressure << " hPa on the tephigram, " << skewPressure(skewRow) << " on the Skew-T";
                 ++compared;
@@ -698,6 +726,64 @@ TEST_F(TextsApart, ColourKeyEndValuesStandWhole) {
                     cut += "(" + std::to_string(column) + "," + std::to_string(row) + ") ";
             }
         EXPECT_EQ(cut, "") << "ink of the key's numbers at the panel's edge";
+    }
+}
+
+// Each level marker reads apart from every other text of its picture (the
+// isotherm labels along the frame's bottom, the isobar labels, the other
+// markers, the winds, the index panel): at least 2 pixels of blank between
+// its letters and any other's. In the window sizes a forecaster used, at
+// the sample's points (a station among them) and two of its hours; in one
+// panel the parcel's level and its LCL are always marked, while in four
+// small panels a marker that finds no such place is left out rather than
+// piled on the others.
+TEST_F(TextsApart, LevelMarkersReadApart) {
+    const char* points[] = {"STIDKOUN",
+                            "LAT25.00N LON80.00W",
+                            "LAT35.00N LON100.00W",
+                            "LAT45.00N LON110.00W",
+                            "LAT30.00N LON90.00W",
+                            "LAT40.00N LON75.00W"};
+    auto near = [](const NamedBox& m, const NamedBox& o) {
+        constexpr double gap = 2.0;
+        return m.x0 - gap < o.x1 && o.x0 < m.x1 + gap && m.y0 - gap < o.y1 && o.y0 < m.y1 + gap;
+    };
+    struct Layout {
+        QSize window;
+        int panels;
+    };
+    for (const Layout layout : {Layout{{1262, 610}, 1}, Layout{{1000, 700}, 1}, Layout{{800, 560}, 1},
+                                Layout{{1262, 610}, 4}}) {
+        SCOPED_TRACE(std::to_string(layout.window.width()) + "x" + std::to_string(layout.window.height()) + " in " +
+                     std::to_string(layout.panels));
+        type(layout.panels == 1 ? "1PNL" : "4PNL");
+        windowSize(layout.window);
+        for (const char* hour : {"0", "48"}) {
+            type(std::string("SFHR ") + hour);
+            for (const char* point : points)
+                for (const char* word : {"SKEW", "STUV", "TEPH"}) {
+                    const std::string line = std::string(word) + " " + point;
+                    SCOPED_TRACE(line + " at hour " + hour);
+                    const int panel = layout.panels == 1 ? 1 : 1 + int(line[1] == 'T') + 2 * int(line[0] == 'T');
+                    type("WIN" + std::to_string(panel));
+                    const auto boxes = drawn(panel, line, "apart_" + std::string(word) + hour);
+                    EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+                    const auto markers = levelMarkers(boxes);
+                    std::string meet;
+                    for (const NamedBox& m : markers)
+                        for (const NamedBox& o : boxes)
+                            if (&o != &m && !(o.name == m.name && o.x0 == m.x0 && o.y0 == m.y0) && near(m, o))
+                                meet += "\"" + m.name + "\" (" + std::to_string(int(m.x0)) + "," +
+                                        std::to_string(int(m.y0)) + ") by \"" + o.name + "\" (" +
+                                        std::to_string(int(o.x0)) + "," + std::to_string(int(o.y0)) + "); ";
+                    EXPECT_EQ(meet, "");
+                    if (layout.panels == 1) {
+                        int shown = 0;
+                        for (const NamedBox& m : markers) shown += m.name == "--MULPL" || m.name == "--MULCL";
+                        EXPECT_EQ(shown, 2);
+                    }
+                }
+        }
     }
 }
 

@@ -668,7 +668,7 @@ const RecordedRun kRecordedRuns[] = {
      0,
      "",
      "",
-     {{"SKT", "749e8e3de19f881f"}, {"SKP", "c70a60ccb5cd2d42"}}},
+     {{"SKT", "7bdd064846703f94"}, {"SKP", "11c40ef9e49c04aa"}}},
     // The polar files are drawn over an area around the pole, 60 degrees
     // from north to south: the bowl's circles and the turning winds around
     // the pole of the map. The dump is the window of columns 19 to 47 and
