@@ -391,6 +391,91 @@ INSTANTIATE_TEST_SUITE_P(
                       SectionCase{"TSCT 40.00 100.00", "TEMP", "RELH", {1280, 800}, {1000, 700}},
                       SectionCase{"TSCT 40.00 100.00", "WIND", "TEMP", {1280, 800}, QSize()}));
 
+// The label lines of a section's picture (the only texts a section draws
+// with the window's face: its frame and fields draw their numbers in
+// strokes) keep clear of the frame and the field. Each line stands on a box
+// that reaches from the panel's left edge to 3 pixels past its text, and 3
+// pixels above and below the text, and covers what lies under it: no line
+// of the picture (of the frame, its level numbers, the contours, their
+// numbers, the wind symbols) may run through such a box. The drawing
+// recorded while the panel drew it, or while a resize drew it again.
+std::string linesUnderTheLabels(DrawSurface& s) {
+    std::vector<QRectF> boxes;
+    for (const DrawnPrimitive& p : s.recorded())
+        if (p.kind == DrawnPrimitive::Text && p.x.size() >= 3 && !core::trim(p.text).empty())
+            boxes.emplace_back(QPointF(0.0, p.y[0] - 3.0), QPointF(p.x[2] + 3.0, p.y[2] + 3.0));
+    if (boxes.size() < 3) return "fewer than three label lines";
+    std::string out;
+    int lines = 0;
+    for (const DrawnPrimitive& p : s.recorded()) {
+        if (p.kind != DrawnPrimitive::Polyline) continue;
+        ++lines;
+        for (size_t i = 0; i < p.x.size(); ++i)
+            for (const QRectF& b : boxes) {
+                // A point inside the box, or a step that crosses it.
+                const QPointF a(p.x[i], p.y[i]);
+                const QPointF c = i + 1 < p.x.size() ? QPointF(p.x[i + 1], p.y[i + 1]) : a;
+                bool meets = b.contains(a);
+                for (int k = 1; k < 8 && !meets; ++k) meets = b.contains(a + (c - a) * (k / 8.0));
+                if (meets) {
+                    out += "(" + std::to_string(int(a.x())) + "," + std::to_string(int(a.y())) + ") under the label box to (" +
+                           std::to_string(int(b.right())) + "," + std::to_string(int(b.top())) + "); ";
+                    break;
+                }
+            }
+        if (out.size() > 400) break;
+    }
+    if (!out.empty()) return out;
+    return lines < 100 ? "only " + std::to_string(lines) + " lines drawn" : "";
+}
+
+struct LabelCase {
+    const char* setUp;
+    const char* field;
+};
+class GuiSectionLabels : public GuiResize, public ::testing::WithParamInterface<LabelCase> {};
+
+// A cross or time section with its field, drawn afresh at each size a
+// forecaster gave the window, and drawn at 1280x800 and then resized to
+// each: the label block keeps clear of the frame (the "100" beside its top
+// level) and of the field.
+TEST_P(GuiSectionLabels, TheLabelBlockKeepsClearOfTheFrameAtEachSize) {
+    const LabelCase& c = GetParam();
+    const std::string name = std::string(c.setUp).substr(0, 4) + "_" + c.field;
+    for (const QSize& size : kWindowSizes) {
+        SCOPED_TRACE("fresh at " + sizeName(size));
+        windowSize(size);
+        app::panelSurface(1)->setRecording(true);
+        app::panelSurface(1)->clearRecorded();
+        type(c.setUp);
+        type(c.field);
+        ASSERT_EQ(rows().find("REFUSED"), std::string::npos) << rows();
+        EXPECT_EQ(linesUnderTheLabels(*app::panelSurface(1)), "");
+        app::panelSurface(1)->setRecording(false);
+        if (const char* dir = std::getenv("KEST_SCREENSHOT_RESIZE"))
+            picture(1).save(QString::fromStdString(std::string(dir) + "/labels_" + name + "_" + sizeName(size) + ".png"));
+    }
+    for (const QSize& size : {QSize(1000, 700), QSize(1262, 610), QSize(800, 560), QSize()}) {
+        SCOPED_TRACE("resized from 1280x800 to " + sizeName(size));
+        windowSize({1280, 800});
+        app::panelSurface(1)->setRecording(true);
+        type(c.setUp);
+        type(c.field);
+        // The panel drawn again at its new size records what it draws.
+        windowSize(size);
+        EXPECT_EQ(linesUnderTheLabels(*app::panelSurface(1)), "");
+        app::panelSurface(1)->setRecording(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, GuiSectionLabels,
+                         ::testing::Values(LabelCase{"XSCT 40.00 110.00 45.00 90.00", "THTA"},
+                                           LabelCase{"XSCT 40.00 110.00 45.00 90.00", "TEMP"},
+                                           LabelCase{"XSCT 40.00 110.00 45.00 90.00", "WIND"},
+                                           LabelCase{"TSCT 40.00 100.00", "TEMP"},
+                                           LabelCase{"TSCT 40.00 100.00", "WIND"},
+                                           LabelCase{"TSCT 40.00 100.00", "RELH"}));
+
 // Four panels of soundings and a hodograph drawn at 1280x800: after each
 // resize every panel shows its whole drawing spread over its new size,
 // nothing cut off: every text it showed (the diagrams' labels, every line
