@@ -11,11 +11,14 @@
 // 1262x610, 800x560, maximised).
 #include <gtest/gtest.h>
 
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <QGuiApplication>
@@ -32,11 +35,13 @@
 #include "app/dialog_steps.h"
 #include "app/menu_table.h"
 #include "app/panels.h"
+#include "app/section_dialogs.h"
 #include "app/sample_window.h"
 #include "common/test_support.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "griddata/state.h"
+#include "maps/state.h"
 #include "platform/draw_surface_qt.h"
 #include "platform/printing.h"
 #include "platform/window/main_window.h"
@@ -390,6 +395,63 @@ INSTANTIATE_TEST_SUITE_P(
                       SectionCase{"XSCT 40.00 110.00 45.00 90.00", "TEMP", "WIND", {1000, 700}, {1262, 610}},
                       SectionCase{"TSCT 40.00 100.00", "TEMP", "RELH", {1280, 800}, {1000, 700}},
                       SectionCase{"TSCT 40.00 100.00", "WIND", "TEMP", {1280, 800}, QSize()}));
+
+// A time section chosen as a forecaster chooses it: Display > Time Section,
+// the point 40 N 100 W typed into the dialog with the preset levels and
+// hours, OK, then a field typed; the window resized. The frame, its levels
+// and the field agree with what the same choice and field show drawn afresh
+// at the new size, and so does a field typed after the resize.
+TEST_F(GuiResize, ATimeSectionChosenInItsDialogAgreesAfterAResize) {
+    if (!personAtTheScreen()) GTEST_SKIP() << "dialogs need a display (the xvfb run)";
+    auto choose = [&] {
+        withDialogs(kDisplayTime, {{"dialog113", [](QWidget& d) {
+                                        auto real = [&](int id, double v) {
+                                            auto* f = d.findChild<QDoubleSpinBox*>(QString("field%1").arg(id));
+                                            ASSERT_NE(f, nullptr) << id;
+                                            f->setValue(v);
+                                        };
+                                        auto text = [&](int id, const char* t) {
+                                            auto* f = d.findChild<QLineEdit*>(QString("field%1").arg(id));
+                                            ASSERT_NE(f, nullptr) << id;
+                                            f->setText(t);
+                                        };
+                                        real(app::kTimeLatitude, 40.0);
+                                        text(app::kTimeLatitudeLetter, "N");
+                                        real(app::kTimeLongitude, 100.0);
+                                        text(app::kTimeLongitudeLetter, "W");
+                                        text(app::kTimeLevelLetter, "U");
+                                        text(app::kTimeTimeLetter, "U");
+                                        click(d, QString("button%1").arg(app::kTimeOk));
+                                    }}});
+        const auto& shown = mapsState().sectionAndDisplayState;
+        EXPECT_EQ(shown.DisplayModeChar, 'T') << rows();
+        EXPECT_FLOAT_EQ(shown.TimeSectionPoint[0], 40.0f);
+        // West-positive, in the range of the grid's longitudes (-260 for 100 W).
+        EXPECT_NEAR(std::fmod(double(shown.TimeSectionPoint[1]) + 720.0, 360.0), 100.0, 0.05);
+    };
+    for (const QSize& to : {QSize(1000, 700), QSize(800, 560)}) {
+        const std::string name = "TSCT_dialog_" + sizeName(to);
+        SCOPED_TRACE(name);
+        windowSize({1280, 800});
+        choose();
+        type("TEMP");
+        ASSERT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+        windowSize(to);
+        ASSERT_EQ(panelSize(), main->graphicsArea()->panel(1)->drawingSize());
+        const QImage resized = picture(1);
+        type("RELH");
+        const QImage nextAfterResize = picture(1);
+
+        // The same choice afresh at the new size.
+        choose();
+        type("TEMP");
+        const QImage fresh = picture(1);
+        type("RELH");
+        const QImage nextFresh = picture(1);
+        expectSameDrawing(resized, fresh, name + "_TEMP");
+        expectSameDrawing(nextAfterResize, nextFresh, name + "_RELH");
+    }
+}
 
 // The label lines of a section's picture (the only texts a section draws
 // with the window's face: its frame and fields draw their numbers in
