@@ -538,6 +538,28 @@ INSTANTIATE_TEST_SUITE_P(Sections, GuiSectionLabels,
                                            LabelCase{"TSCT 40.00 100.00", "WIND"},
                                            LabelCase{"TSCT 40.00 100.00", "RELH"}));
 
+// The same in the first of four panels of the window of 1280 by 800, and
+// after the window is maximised.
+TEST_F(GuiResize, TheLabelBlockKeepsClearOfTheFrameInFourPanels) {
+    for (const LabelCase& c : {LabelCase{"XSCT 40.00 110.00 45.00 90.00", "THTA"}, LabelCase{"TSCT 40.00 100.00", "WIND"}}) {
+        SCOPED_TRACE(c.setUp);
+        windowSize({1280, 800});
+        type("4PNL");
+        type("WIN1");
+        ASSERT_EQ(app::panelCount(), 4);
+        app::panelSurface(1)->setRecording(true);
+        app::panelSurface(1)->clearRecorded();
+        type(c.setUp);
+        type(c.field);
+        EXPECT_EQ(linesUnderTheLabels(*app::panelSurface(1)), "")
+            << app::panelSurface(1)->width() << "x" << app::panelSurface(1)->height();
+        windowSize(QSize());
+        EXPECT_EQ(linesUnderTheLabels(*app::panelSurface(1)), "") << "maximised";
+        app::panelSurface(1)->setRecording(false);
+        type("1PNL");
+    }
+}
+
 // Four panels of soundings and a hodograph drawn at 1280x800: after each
 // resize every panel shows its whole drawing spread over its new size,
 // nothing cut off: every text it showed (the diagrams' labels, every line
