@@ -334,6 +334,10 @@ bool DecodingProcess::start() {
     }
     if (pid == 0) {
         ::close(fds[0]);
+        // A crash of the decoder ends this process by its own signal, which
+        // the converter names, whatever handlers the converter was started
+        // with (a sanitizer's or a fuzzer's would report it as theirs).
+        for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::signal(sig, SIG_DFL);
         serve(fds[1], decode_);
     }
     ::close(fds[1]);

@@ -30,6 +30,7 @@
 // | platform::ProgressDialog | platform/progress_dialog.h | the Qt progress window over the main window |
 // | Animations               | command/interfaces.h   | ANIMATION, the main program's animations        |
 // | SectionHost              | sections/section_host.h | DOIT and the menu states of the sections       |
+// | FileInUseShown           | griddata/grid_open.h   | the status bar line (WTSPECLN)                  |
 // clang-format on
 #include "app/bindings.h"
 
@@ -46,6 +47,7 @@
 #include "command/evaluator.h"
 #include "command/interfaces.h"
 #include "command/said_texts.h"
+#include "command/spec_line.h"
 #include "command/words.h"
 
 #include "dynamics/brunt_vaisala.h"
@@ -245,6 +247,12 @@ class MapBackgroundPlanMap final : public PlanMap {
     void recordSegment(float x, float y, int pen) override { PLOTMP(x, y, pen); }
 };
 
+// The status bar names a file as soon as its open has read its directory.
+class StatusBarFileInUse final : public FileInUseShown {
+  public:
+    void fileInUseChanged() override { WTSPECLN(); }
+};
+
 class PanelPictures final : public BackgroundPictures {
   public:
     void XFERMAP(int mode) override { ::kest::XFERMAP(mode); }
@@ -311,6 +319,8 @@ void app::bindInterfaces() {
     command::bindAnimations(animationsOfTheProgram);
     static ProgramSectionHost sectionHostOfTheProgram;
     sections::bindSectionHost(sectionHostOfTheProgram);
+    static StatusBarFileInUse statusBarFileInUse;
+    griddata::bindFileInUseShown(statusBarFileInUse);
 
     static WindowWaits waits;
     static PanelPictures pictures;

@@ -31,6 +31,18 @@
 namespace kest {
 namespace {
 
+class NothingShown final : public FileInUseShown {
+  public:
+    void fileInUseChanged() override {}
+};
+
+FileInUseShown* g_fileInUseShown = nullptr;
+
+FileInUseShown& fileInUseShown() {
+    static NothingShown none;
+    return g_fileInUseShown ? *g_fileInUseShown : none;
+}
+
 // Everything an open changes, so that a failed open can leave the previous
 // file active exactly as it was.
 struct Snapshot {
@@ -121,9 +133,11 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
         return st;
     };
     // Undoes the open: the previous file stays active and the table as it was.
+    bool newFileShown = false;  // the new file was shown as the one in use
     auto rollBack = [&]() {
         snap.restore();
         if (tableEntered) griddata::clearFileTableRecord(tableEntered);
+        if (newFileShown) fileInUseShown().fileInUseChanged();
     };
     auto errorExit = [&](const std::string& text, const std::string& shown) {
         core::logLine(text + " " + shown);
@@ -239,6 +253,33 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     if (!griddata::headerValid(h) || !layout.ok || h.NENT < 1)
         return errorExit("ERROR READING FORECAST FILE", name);
 
+    // The file being opened is shown as the one in use (its name, model and
+    // run) at once, not after the messages of a change of grid and the map's
+    // pause. A version-2 header holds the run; a version-1 file gives it in
+    // its directory, which a file opened before in the run has left in its
+    // table record. The directory read below sets the same values again and
+    // shows them; an open that fails shows the file in use before it.
+    if (version == 2) {
+        r.i16(24, cf.runYear);
+        r.i16(26, cf.runMonth);
+        r.i16(28, cf.runDay);
+        r.i16(30, cf.runHour);
+        cf.name = name;
+        cf.modelId = h.modelId;
+        fileInUseShown().fileInUseChanged();
+        newFileShown = true;
+    } else if (FileTableRecord rec; !newFile && replacedText.empty() &&
+                                    griddata::readFileTableRecord(cf.CurrentFileNumber, rec) && rec.NENT != 0) {
+        cf.runYear = rec.runYear;
+        cf.runMonth = rec.runMonth;
+        cf.runDay = rec.runDay;
+        cf.runHour = rec.runHour;
+        cf.name = name;
+        cf.modelId = rec.modelId;
+        fileInUseShown().fileInUseChanged();
+        newFileShown = true;
+    }
+
     // 11. Compatibility with the grid in use.
     bool mismatch = false;
     if (fl.FileOpenFlag != 0) {
@@ -288,6 +329,8 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
         rollBack();
         return finish(status);
     }
+    fileInUseShown().fileInUseChanged();
+    newFileShown = true;
 
     // 15. Every map needs the latitude field (map-constant fields are stored
     // at " SFC", hour 0).
@@ -334,6 +377,8 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY) {
     SAVLVTM(written);
     return finish(status);
 }
+
+void griddata::bindFileInUseShown(FileInUseShown& shown) { g_fileInUseShown = &shown; }
 
 bool griddata::gridFileReplaced(int k) {
     if (k < 1 || k >= int(griddataState().readFileIdentities.size())) return false;

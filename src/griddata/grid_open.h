@@ -26,7 +26,19 @@ int GRDOPN(bool newFile, int32_t& NX, int32_t& NY);
 // marking the active one.
 void LSTFIL();
 
+// What shows the user which file is in use (the window's status bar). An
+// open tells it as soon as the file's directory is read, so that it names
+// the new file before the map of the plan area is drawn and waited on, and
+// again when an open that got so far is undone. Bound at start-up; without
+// a window nothing is shown.
+class FileInUseShown {
+  public:
+    virtual ~FileInUseShown() = default;
+    virtual void fileInUseChanged() = 0;
+};
+
 namespace griddata {
+void bindFileInUseShown(FileInUseShown& shown);
 // A file made current by the user (opened, or chosen by its number) that
 // does not hold the forecast hour in use starts at its first hour: every
 // field of it would otherwise be "NOT FOUND". The message rows and the log

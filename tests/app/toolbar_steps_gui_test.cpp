@@ -10,6 +10,8 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "app/state.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
+#include "core/paths.h"
 #include "core/textio.h"
 #include "griddata/state.h"
 #include "settings/properties_dialog.h"
@@ -146,8 +149,10 @@ TEST_F(GuiLevelSteps, ThePreviousFileButtonShowsThatFilesChart) {
     const long chartBefore = drawnPixels();
     ASSERT_GT(chartBefore, 2000);
     long atFirstWait = -1;
+    std::vector<std::string> barAtWaits;
     fakeSleeper([&](double) {
         if (atFirstWait < 0) atFirstWait = drawnPixels();
+        barAtWaits.push_back(status());
     });
     s->setRecording(true);
     s->clearRecorded();
@@ -156,6 +161,14 @@ TEST_F(GuiLevelSteps, ThePreviousFileButtonShowsThatFilesChart) {
     EXPECT_GE(atFirstWait, 0) << "the step said nothing that waits";
     EXPECT_LT(atFirstWait, chartBefore / 10) << "the other file's chart stayed during the step";
     EXPECT_NE(status().find(" SAMPLE.QAV"), std::string::npos) << status();
+    // The bar names the sample, its model and its run from the step's first
+    // message on (the change of grid, the map's pause), not after them.
+    ASSERT_FALSE(barAtWaits.empty());
+    for (const std::string& bar : barAtWaits) {
+        EXPECT_NE(bar.find(" SAMPLE.QAV"), std::string::npos) << bar;
+        EXPECT_NE(bar.find("MODEL=GLB"), std::string::npos) << bar;
+        EXPECT_NE(bar.find(" 2 JAN 1987"), std::string::npos) << bar;
+    }
     EXPECT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
     EXPECT_EQ(chartText(), "HGHT 500");
     bool labelled = false;
@@ -164,6 +177,28 @@ TEST_F(GuiLevelSteps, ThePreviousFileButtonShowsThatFilesChart) {
     s->setRecording(false);
     EXPECT_TRUE(labelled) << "no label of the sample's chart";
     EXPECT_GT(drawnPixels(), 2000);
+}
+
+// A file that fails to open after the bar has named it (its grids cut
+// short) leaves the bar naming the file still in use.
+TEST_F(GuiLevelSteps, AFailedOpenLeavesTheBarOnTheFileInUse) {
+    type("OPEN DEC1505S12.QAV");
+    const auto sample = core::installRoot() / "SAMPLE.QAV";
+    std::vector<char> bytes(std::filesystem::file_size(sample));
+    std::ifstream(sample, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
+    std::ofstream(core::installRoot() / "CUT.QAV", std::ios::binary)
+        .write(bytes.data(), std::streamsize(bytes.size() / 2));
+    std::vector<std::string> barAtWaits;
+    fakeSleeper([&](double) { barAtWaits.push_back(status()); });
+    type("OPEN CUT.QAV");
+    fakeSleeper([](double) {});
+    EXPECT_NE(rows().find("IS CUT SHORT"), std::string::npos) << rows();
+    EXPECT_NE(status().find(" DEC1505S12.QAV"), std::string::npos) << status();
+    EXPECT_NE(status().find("MODEL=OBS"), std::string::npos) << status();
+    EXPECT_NE(status().find("15 DEC 2005"), std::string::npos) << status();
+    bool namedWhileOpening = false;
+    for (const std::string& bar : barAtWaits) namedWhileOpening = namedWhileOpening || bar.find(" CUT.QAV") != std::string::npos;
+    EXPECT_TRUE(namedWhileOpening) << "the bar never named the file being opened";
 }
 
 // The Vertical Level dialog refuses a level the file does not hold: it

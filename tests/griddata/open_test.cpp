@@ -36,6 +36,7 @@ class GridOpen : public ::testing::Test {
     void SetUp() override {
         test::installShipped("DATA/MAPTYPE.DAT");
         test::installShipped("GRIB/GRID.DAT");
+        test::installShipped("DATA/MESSAGES.FTN");  // the status bar's line names an opened file
     }
     const CurrentGridFile& cf() { return griddataState().currentGridFile; }
     const FieldInventory& inv() { return griddataState().fieldInventory; }

@@ -2101,8 +2101,7 @@ TEST_F(RealGrib, DamagedBytesNeitherHangNorAbortAConverter) {
 // it is named damaged with its number and byte, the other messages of its
 // file and the other file are converted, each field as ecCodes decodes it,
 // and the status is 3.
-// AddressSanitizer's build: its handler catches a segmentation fault and
-// ends the process with status 1 instead of the signal.
+// AddressSanitizer's build (it reserves address space at start, see below).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
 #elif defined(__has_feature)
@@ -2133,8 +2132,9 @@ TEST_F(RealGrib, ADecoderThatFailsCostsOnlyItsMessage) {
          {"TEMP"}},
         {"crash:a.grib2:3",
          "a.grib2 MESSAGE 3 AT BYTE " + third,
-         kAddressSanitizer ? "field 1: ecCodes ended on it with status 1"
-                           : "field 1: ecCodes crashed on it (signal 11, a segmentation fault)",
+         // The decoding process ends by its signal in every build: a
+         // sanitizer's handler does not report the decoder's crash as its own.
+         "field 1: ecCodes crashed on it (signal 11, a segmentation fault)",
          {"HGHT", "TEMP"},
          {"UGRD", "VGRD"}},
     };
