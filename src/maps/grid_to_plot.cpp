@@ -17,13 +17,16 @@ struct Factors {
     int iysth = 0, ixwst = 0;
     float xllft = 0, xurht = 0, yllft = 0, yurht = 0;
     int nc = 0, nr = 0;
+    float topRoom = 0;
     float xfctr = 0, yfctr = 0, x1 = 0, y1 = 0, xadd = 0, yadd = 0;
 };
 
-// Recomputes f when any input differs from the kept copy.
-void refresh(Factors& f, const GridWindow& w, int ixwst, int iysth, int nc, int nr) {
+// Recomputes f when any input differs from the kept copy. Without a window,
+// the top row's centre keeps topRoom of the drawing area's height free above
+// it.
+void refresh(Factors& f, const GridWindow& w, int ixwst, int iysth, int nc, int nr, float topRoom = 0.0f) {
     if (f.valid && f.iysth == iysth && f.ixwst == ixwst && f.xllft == w.XLLFT && f.xurht == w.XURHT &&
-        f.yllft == w.YLLFT && f.yurht == w.YURHT && f.nc == nc && f.nr == nr)
+        f.yllft == w.YLLFT && f.yurht == w.YURHT && f.nc == nc && f.nr == nr && f.topRoom == topRoom)
         return;
     f.valid = true;
     f.iysth = iysth;
@@ -34,6 +37,7 @@ void refresh(Factors& f, const GridWindow& w, int ixwst, int iysth, int nc, int 
     f.yurht = w.YURHT;
     f.nc = nc;
     f.nr = nr;
+    f.topRoom = topRoom;
     if (w.XLLFT >= 1e29f) {
         // No window: the grid fills the drawing area, at least 1.5 times as
         // wide and 0.667 times as high as the other dimension, centred on
@@ -43,6 +47,11 @@ void refresh(Factors& f, const GridWindow& w, int ixwst, int iysth, int nc, int 
         f.yfctr = 1.0f / m;
         if (wd * f.yfctr < 1.5f) wd = m * 1.5f;
         f.xfctr = 1.0f / wd;
+        // The rows are drawn closer where the top one would reach into the
+        // room kept above it; the columns stay as they are.
+        const float top = float(nr) - 0.5f;
+        if (topRoom > 0.0f && topRoom < 0.5f && top > 0.0f && top * f.yfctr > 1.0f - topRoom)
+            f.yfctr = (1.0f - topRoom) / top;
         f.x1 = f.y1 = 0.0f;
         f.xadd = f.xfctr / 2.0f;
         f.yadd = f.yfctr / 2.0f;
@@ -78,11 +87,11 @@ void logFactors(const std::string& p, const Factors& f) {
 }
 
 void forward(const char* name, Factors& f, const GridWindow& w, int ixwst, int iysth, float* xa, float* ya,
-             int n, int nc, int nr, bool everyPoint) {
+             int n, int nc, int nr, bool everyPoint, float topRoom = 0.0f) {
     int32_t& trace = mapsState().ConversionTraceSwitch;
     const bool tr = (trace & 1) != 0;
     const std::string p = std::string(name) + ": ";
-    refresh(f, w, ixwst, iysth, nc, nr);
+    refresh(f, w, ixwst, iysth, nc, nr, topRoom);
     if (tr) {
         logInputs(p, w, ixwst, iysth, nc, nr);
         logFactors(p, f);
@@ -125,7 +134,8 @@ Factors& ctransoFactors() {
 
 void CTRANS(float* xa, float* ya, int n, int nc, int nr) {
     const auto& ps = graphicsState().plotState;
-    forward("CTRANS", ctransFactors(), mapsState().planWindow, ps.IXWST, ps.IYSTH, xa, ya, n, nc, nr, true);
+    forward("CTRANS", ctransFactors(), mapsState().planWindow, ps.IXWST, ps.IYSTH, xa, ya, n, nc, nr, true,
+            mapsState().sectionAndDisplayState.SectionTopRoom);
 }
 
 void CTRANS1(float* xa, float* ya, int n, int nc, int nr) {

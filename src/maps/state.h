@@ -143,6 +143,10 @@ struct SectionAndDisplayState {
     int32_t SectionColumns = 0;
     int32_t SectionRows = 0;
     int32_t SectionWideFlag = 0;  // "XWID" 1, "XNRO" 0
+    // The share of the panel's height that a section keeps free above its
+    // top level, for the label lines that stand there (set by the section
+    // set-ups; the plan view, drawn in a window of the grid, has none).
+    float SectionTopRoom = 0.0f;
     // Set when a section is defined: the next projected plan area also
     // redraws and saves the map background picture (cleared by the map
     // background when it has done so).

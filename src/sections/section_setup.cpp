@@ -211,6 +211,16 @@ bool chooseLevels(bool newDefinition, int fileSlot, bool messageRow, std::vector
     return true;
 }
 
+// The share of the panel's height that a section keeps free above its top
+// level (the level's labels stand centred on it): the label lines of a
+// display, four rows of 12 pixels from the top, and half a row, stay clear of
+// it down to a panel 368 pixels high (that of the window of 800 by 560), and
+// in four panels down to panels 283 pixels high (those of the window of 1280
+// by 800). A share, not pixels, so that a resize, which spreads the panel's
+// drawing over its new size, shows the frame where a fresh draw at that size
+// puts it.
+float sectionTopRoom() { return graphicsState().FourPanelFlag ? 0.2f : 0.15f; }
+
 // The sets of the frame are run as every command set is, twice.
 int drawFrame(bool timeSection, const CommandLineWords& line, int& lastWordCount) {
     int status = 0;
@@ -279,6 +289,7 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     const Word w1 = set.words[0], w2 = set.words[1], w3 = set.words[2];
     lastWordCount = 0;
     D.MapPlotMode = 4;
+    D.SectionTopRoom = sectionTopRoom();
     S.NewSectionFlag = w1 != Word("CROS");
     S.SectionLevelCodes.clear();
     sd().SectionStationIds[1] = sd().SectionStationIds[2] = Word();
@@ -573,6 +584,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     const Word w1 = set.words[0], w2 = set.words[1];
     lastWordCount = 0;
     D.MapPlotMode = 5;
+    D.SectionTopRoom = sectionTopRoom();
     S.NewSectionFlag = w1 != Word("TIME");
     sd().SectionStationIds[0] = Word();
     const Word entryLevel = fs().CurrentLevelCode;

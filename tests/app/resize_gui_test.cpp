@@ -11,11 +11,14 @@
 // 1262x610, 800x560, maximised).
 #include <gtest/gtest.h>
 
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <QGuiApplication>
@@ -32,11 +35,13 @@
 #include "app/dialog_steps.h"
 #include "app/menu_table.h"
 #include "app/panels.h"
+#include "app/section_dialogs.h"
 #include "app/sample_window.h"
 #include "common/test_support.h"
 #include "core/log.h"
 #include "core/textio.h"
 #include "griddata/state.h"
+#include "maps/state.h"
 #include "platform/draw_surface_qt.h"
 #include "platform/printing.h"
 #include "platform/window/main_window.h"
@@ -390,6 +395,170 @@ INSTANTIATE_TEST_SUITE_P(
                       SectionCase{"XSCT 40.00 110.00 45.00 90.00", "TEMP", "WIND", {1000, 700}, {1262, 610}},
                       SectionCase{"TSCT 40.00 100.00", "TEMP", "RELH", {1280, 800}, {1000, 700}},
                       SectionCase{"TSCT 40.00 100.00", "WIND", "TEMP", {1280, 800}, QSize()}));
+
+// A time section chosen as a forecaster chooses it: Display > Time Section,
+// the point 40 N 100 W typed into the dialog with the preset levels and
+// hours, OK, then a field typed; the window resized. The frame, its levels
+// and the field agree with what the same choice and field show drawn afresh
+// at the new size, and so does a field typed after the resize.
+TEST_F(GuiResize, ATimeSectionChosenInItsDialogAgreesAfterAResize) {
+    if (!personAtTheScreen()) GTEST_SKIP() << "dialogs need a display (the xvfb run)";
+    auto choose = [&] {
+        withDialogs(kDisplayTime, {{"dialog113", [](QWidget& d) {
+                                        auto real = [&](int id, double v) {
+                                            auto* f = d.findChild<QDoubleSpinBox*>(QString("field%1").arg(id));
+                                            ASSERT_NE(f, nullptr) << id;
+                                            f->setValue(v);
+                                        };
+                                        auto text = [&](int id, const char* t) {
+                                            auto* f = d.findChild<QLineEdit*>(QString("field%1").arg(id));
+                                            ASSERT_NE(f, nullptr) << id;
+                                            f->setText(t);
+                                        };
+                                        real(app::kTimeLatitude, 40.0);
+                                        text(app::kTimeLatitudeLetter, "N");
+                                        real(app::kTimeLongitude, 100.0);
+                                        text(app::kTimeLongitudeLetter, "W");
+                                        text(app::kTimeLevelLetter, "U");
+                                        text(app::kTimeTimeLetter, "U");
+                                        click(d, QString("button%1").arg(app::kTimeOk));
+                                    }}});
+        const auto& shown = mapsState().sectionAndDisplayState;
+        EXPECT_EQ(shown.DisplayModeChar, 'T') << rows();
+        EXPECT_FLOAT_EQ(shown.TimeSectionPoint[0], 40.0f);
+        // West-positive, in the range of the grid's longitudes (-260 for 100 W).
+        EXPECT_NEAR(std::fmod(double(shown.TimeSectionPoint[1]) + 720.0, 360.0), 100.0, 0.05);
+    };
+    for (const QSize& to : {QSize(1000, 700), QSize(800, 560)}) {
+        const std::string name = "TSCT_dialog_" + sizeName(to);
+        SCOPED_TRACE(name);
+        windowSize({1280, 800});
+        choose();
+        type("TEMP");
+        ASSERT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+        windowSize(to);
+        ASSERT_EQ(panelSize(), main->graphicsArea()->panel(1)->drawingSize());
+        const QImage resized = picture(1);
+        type("RELH");
+        const QImage nextAfterResize = picture(1);
+
+        // The same choice afresh at the new size.
+        choose();
+        type("TEMP");
+        const QImage fresh = picture(1);
+        type("RELH");
+        const QImage nextFresh = picture(1);
+        expectSameDrawing(resized, fresh, name + "_TEMP");
+        expectSameDrawing(nextAfterResize, nextFresh, name + "_RELH");
+    }
+}
+
+// The label lines of a section's picture (the only texts a section draws
+// with the window's face: its frame and fields draw their numbers in
+// strokes) keep clear of the frame and the field. Each line stands on a box
+// that reaches from the panel's left edge to 3 pixels past its text, and 3
+// pixels above and below the text, and covers what lies under it: no line
+// of the picture (of the frame, its level numbers, the contours, their
+// numbers, the wind symbols) may run through such a box. The drawing
+// recorded while the panel drew it, or while a resize drew it again.
+std::string linesUnderTheLabels(DrawSurface& s) {
+    std::vector<QRectF> boxes;
+    for (const DrawnPrimitive& p : s.recorded())
+        if (p.kind == DrawnPrimitive::Text && p.x.size() >= 3 && !core::trim(p.text).empty())
+            boxes.emplace_back(QPointF(0.0, p.y[0] - 3.0), QPointF(p.x[2] + 3.0, p.y[2] + 3.0));
+    if (boxes.size() < 3) return "fewer than three label lines";
+    std::string out;
+    int lines = 0;
+    for (const DrawnPrimitive& p : s.recorded()) {
+        if (p.kind != DrawnPrimitive::Polyline) continue;
+        ++lines;
+        for (size_t i = 0; i < p.x.size(); ++i)
+            for (const QRectF& b : boxes) {
+                // A point inside the box, or a step that crosses it.
+                const QPointF a(p.x[i], p.y[i]);
+                const QPointF c = i + 1 < p.x.size() ? QPointF(p.x[i + 1], p.y[i + 1]) : a;
+                bool meets = b.contains(a);
+                for (int k = 1; k < 8 && !meets; ++k) meets = b.contains(a + (c - a) * (k / 8.0));
+                if (meets) {
+                    out += "(" + std::to_string(int(a.x())) + "," + std::to_string(int(a.y())) + ") under the label box to (" +
+                           std::to_string(int(b.right())) + "," + std::to_string(int(b.top())) + "); ";
+                    break;
+                }
+            }
+        if (out.size() > 400) break;
+    }
+    if (!out.empty()) return out;
+    return lines < 100 ? "only " + std::to_string(lines) + " lines drawn" : "";
+}
+
+struct LabelCase {
+    const char* setUp;
+    const char* field;
+};
+class GuiSectionLabels : public GuiResize, public ::testing::WithParamInterface<LabelCase> {};
+
+// A cross or time section with its field, drawn afresh at each size a
+// forecaster gave the window, and drawn at 1280x800 and then resized to
+// each: the label block keeps clear of the frame (the "100" beside its top
+// level) and of the field.
+TEST_P(GuiSectionLabels, TheLabelBlockKeepsClearOfTheFrameAtEachSize) {
+    const LabelCase& c = GetParam();
+    const std::string name = std::string(c.setUp).substr(0, 4) + "_" + c.field;
+    for (const QSize& size : kWindowSizes) {
+        SCOPED_TRACE("fresh at " + sizeName(size));
+        windowSize(size);
+        app::panelSurface(1)->setRecording(true);
+        app::panelSurface(1)->clearRecorded();
+        type(c.setUp);
+        type(c.field);
+        ASSERT_EQ(rows().find("REFUSED"), std::string::npos) << rows();
+        EXPECT_EQ(linesUnderTheLabels(*app::panelSurface(1)), "");
+        app::panelSurface(1)->setRecording(false);
+        if (const char* dir = std::getenv("KEST_SCREENSHOT_RESIZE"))
+            picture(1).save(QString::fromStdString(std::string(dir) + "/labels_" + name + "_" + sizeName(size) + ".png"));
+    }
+    for (const QSize& size : {QSize(1000, 700), QSize(1262, 610), QSize(800, 560), QSize()}) {
+        SCOPED_TRACE("resized from 1280x800 to " + sizeName(size));
+        windowSize({1280, 800});
+        app::panelSurface(1)->setRecording(true);
+        type(c.setUp);
+        type(c.field);
+        // The panel drawn again at its new size records what it draws.
+        windowSize(size);
+        EXPECT_EQ(linesUnderTheLabels(*app::panelSurface(1)), "");
+        app::panelSurface(1)->setRecording(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, GuiSectionLabels,
+                         ::testing::Values(LabelCase{"XSCT 40.00 110.00 45.00 90.00", "THTA"},
+                                           LabelCase{"XSCT 40.00 110.00 45.00 90.00", "TEMP"},
+                                           LabelCase{"XSCT 40.00 110.00 45.00 90.00", "WIND"},
+                                           LabelCase{"TSCT 40.00 100.00", "TEMP"},
+                                           LabelCase{"TSCT 40.00 100.00", "WIND"},
+                                           LabelCase{"TSCT 40.00 100.00", "RELH"}));
+
+// The same in the first of four panels of the window of 1280 by 800, and
+// after the window is maximised.
+TEST_F(GuiResize, TheLabelBlockKeepsClearOfTheFrameInFourPanels) {
+    for (const LabelCase& c : {LabelCase{"XSCT 40.00 110.00 45.00 90.00", "THTA"}, LabelCase{"TSCT 40.00 100.00", "WIND"}}) {
+        SCOPED_TRACE(c.setUp);
+        windowSize({1280, 800});
+        type("4PNL");
+        type("WIN1");
+        ASSERT_EQ(app::panelCount(), 4);
+        app::panelSurface(1)->setRecording(true);
+        app::panelSurface(1)->clearRecorded();
+        type(c.setUp);
+        type(c.field);
+        EXPECT_EQ(linesUnderTheLabels(*app::panelSurface(1)), "")
+            << app::panelSurface(1)->width() << "x" << app::panelSurface(1)->height();
+        windowSize(QSize());
+        EXPECT_EQ(linesUnderTheLabels(*app::panelSurface(1)), "") << "maximised";
+        app::panelSurface(1)->setRecording(false);
+        type("1PNL");
+    }
+}
 
 // Four panels of soundings and a hodograph drawn at 1280x800: after each
 // resize every panel shows its whole drawing spread over its new size,
