@@ -9,6 +9,7 @@
 #include "app/state.h"
 #include "command/command_line.h"
 #include "command/evaluator.h"
+#include "command/file_steps.h"
 #include "command/spec_line.h"
 #include "command/state.h"
 #include "command/status_bar.h"
@@ -449,9 +450,11 @@ bool replayable(const std::string& line) {
     const Word first(std::string_view(t).substr(0, std::min<size_t>(4, t.size())));
     if (first.isOneOf({"OPEN", "BSMP", "4PNL", "1PNL"})) return false;
     // The steps of the hour, level and file draw nothing; run again they
-    // would step once more.
+    // would step once more, or go back to the file they name (FIL1, SFIL).
     for (const char* step : {"FH+", "FH-", "LV+", "LV-", "FI+", "FI-"})
         if (core::upper(t).rfind(step, 0) == 0) return false;
+    const Word upperFirst(core::upper(first.str()));
+    if (upperFirst == Word("SFIL") || command::fileStepTarget(upperFirst, 1) != 0) return false;
     return t.rfind("0000.", 0) != 0 && t.rfind("0000:", 0) != 0;
 }
 

@@ -17,12 +17,14 @@
 
 #include "app/menu_table.h"
 #include "app/panels.h"
+#include "app/polar_files.h"
 #include "app/sample_window.h"
 #include "app/state.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
 #include "core/paths.h"
 #include "core/textio.h"
+#include "griddata/fixtures.h"
 #include "griddata/state.h"
 #include "settings/properties_dialog.h"
 
@@ -177,6 +179,35 @@ TEST_F(GuiLevelSteps, ThePreviousFileButtonShowsThatFilesChart) {
     s->setRecording(false);
     EXPECT_TRUE(labelled) << "no label of the sample's chart";
     EXPECT_GT(drawnPixels(), 2000);
+}
+
+// A version-1 file gives its run in its directory, not in its header: a
+// step to one opened before names its model and run from the step's first
+// message on, as it names a version-2 file's. The typed FIL1 that went back
+// to the sample drew no chart: the step does not run it again (which went
+// back to the sample at once).
+TEST_F(GuiLevelSteps, TheBarNamesAVersionOneFileSteppedTo) {
+    qav::QavFile polar = polarFile(1);
+    polar.year = 2003;
+    polar.month = 3;
+    polar.day = 4;
+    polar.hour = 12;
+    writeFixture(polar, "NPOLE1.QAV");
+    type("OPEN NPOLE1.QAV");
+    ASSERT_NE(status().find(" NPOLE1.QAV"), std::string::npos) << status() << rows();
+    const std::string opened = status().substr(status().find("MODEL="));
+    EXPECT_NE(opened.find("MODEL=GLB"), std::string::npos) << opened;
+    EXPECT_NE(opened.find(" 4 MAR 2003"), std::string::npos) << opened;
+    type("FIL1");
+    ASSERT_NE(status().find(" SAMPLE.QAV"), std::string::npos) << status();
+    std::vector<std::string> barAtWaits;
+    fakeSleeper([&](double) { barAtWaits.push_back(status()); });
+    press(kFileForward);
+    fakeSleeper([](double) {});
+    ASSERT_FALSE(barAtWaits.empty());
+    for (const std::string& bar : barAtWaits) EXPECT_NE(bar.find(opened), std::string::npos) << bar;
+    EXPECT_NE(status().find(opened), std::string::npos) << status();
+    EXPECT_EQ(griddataState().currentGridFile.CurrentFileNumber, 2);
 }
 
 // A file that fails to open after the bar has named it (its grids cut
