@@ -2,12 +2,15 @@
 // for the tests that run it whole, unattended or with the window open.
 #pragma once
 #include <filesystem>
+#include <QSize>
 #include <memory>
 
 #include "app/main_loop.h"
+#include "app/panels.h"
 #include "app/startup.h"
 #include "common/test_support.h"
 #include "platform/window/main_window.h"
+#include "platform/window/panel_widget.h"
 
 namespace kest::test {
 
@@ -32,6 +35,16 @@ inline int startInMainWindow(const ProgramStart& start, MainLoop& loop,
             return window.get();
         },
         loop);
+}
+
+// The panels have followed the window's size: each panel's drawing surface
+// is the size of the panel widget it draws on.
+inline bool panelsFollowTheWindow(const platform::MainWindow& window) {
+    for (int k = 1; k <= app::panelCount(); ++k)
+        if (QSize(app::panelSurface(k)->width(), app::panelSurface(k)->height()) !=
+            window.graphicsArea()->panel(k)->drawingSize())
+            return false;
+    return true;
 }
 
 }  // namespace kest::test

@@ -104,14 +104,7 @@ class GuiResize : public SampleMenuWindowTest {
             size = QGuiApplication::primaryScreen()->availableGeometry().size();
         }
         main->resize(size);
-        auto followed = [&] {
-            for (int k = 1; k <= app::panelCount(); ++k)
-                if (QSize(app::panelSurface(k)->width(), app::panelSurface(k)->height()) !=
-                    main->graphicsArea()->panel(k)->drawingSize())
-                    return false;
-            return true;
-        };
-        for (int i = 0; i < 50 && !followed(); ++i) settle();
+        for (int i = 0; i < 50 && !panelsFollowTheWindow(*main); ++i) settle();
         settle();
     }
     static std::string sizeName(QSize size) {

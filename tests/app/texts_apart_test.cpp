@@ -75,14 +75,7 @@ class TextsApart : public ::testing::Test {
     // the panels have followed.
     void windowSize(QSize size) {
         main->resize(size);
-        auto followed = [&] {
-            for (int k = 1; k <= app::panelCount(); ++k)
-                if (QSize(app::panelSurface(k)->width(), app::panelSurface(k)->height()) !=
-                    main->graphicsArea()->panel(k)->drawingSize())
-                    return false;
-            return true;
-        };
-        settle(followed);
+        settle([&] { return panelsFollowTheWindow(*main); });
         settle();
     }
     std::string rows() const { return main->messageRows()->text().toStdString(); }

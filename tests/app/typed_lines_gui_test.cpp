@@ -54,6 +54,25 @@ class GuiTypedLines : public SampleMenuWindowTest {
         fs::copy_file(scratchDir() / "SAMPLE.QAV", dir / name, fs::copy_options::overwrite_existing);
         return dir / name;
     }
+    // xdotool, with the window shown and active to take the keys it sends
+    // through the X server; empty where there is no X display or no
+    // xdotool, and `why` says which. The waits stay as the fixture set them.
+    QString typistAtTheScreen(std::string& why) {
+        platform::setInteractive(true);
+        if (!platform::interactive() || QGuiApplication::platformName() != "xcb") {
+            why = "needs the X display (the xvfb run)";
+            return {};
+        }
+        const QString xdotool = QStandardPaths::findExecutable("xdotool");
+        if (xdotool.isEmpty()) {
+            why = "xdotool is not installed (scripts/setup.sh --look)";
+            return {};
+        }
+        main->show();
+        main->activateWindow();
+        settle();
+        return xdotool;
+    }
     bool buttonEnabled(int id) const {
         QAction* a = main->commandAction(id);
         if (a == nullptr) return false;
@@ -136,13 +155,9 @@ TEST_F(GuiTypedLines, TheExportSaysItMovedTheHour) {
 // case, try after try. The keys go through the X server (xdotool), not
 // straight to a widget.
 TEST_F(GuiTypedLines, ALineTypedFastAtTheKeyboardArrivesWhole) {
-    if (!personAtTheScreen() || QGuiApplication::platformName() != "xcb")
-        GTEST_SKIP() << "needs the X display (the xvfb run)";
-    const QString xdotool = QStandardPaths::findExecutable("xdotool");
-    if (xdotool.isEmpty()) GTEST_SKIP() << "xdotool is not installed (scripts/setup.sh --look)";
-    main->show();
-    main->activateWindow();
-    settle();
+    std::string why;
+    const QString xdotool = typistAtTheScreen(why);
+    if (xdotool.isEmpty()) GTEST_SKIP() << why;
     int files = griddataState().currentGridFile.OpenFileCount;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -187,14 +202,9 @@ class GuiTypedReturns : public GuiTypedLines {
 };
 
 TEST_F(GuiTypedReturns, EveryReturnTypedWhileAnAreaLineRunsStartsItsOwnLine) {
-    platform::setInteractive(true);
-    if (!platform::interactive() || QGuiApplication::platformName() != "xcb")
-        GTEST_SKIP() << "needs the X display (the xvfb run)";
-    const QString xdotool = QStandardPaths::findExecutable("xdotool");
-    if (xdotool.isEmpty()) GTEST_SKIP() << "xdotool is not installed (scripts/setup.sh --look)";
-    main->show();
-    main->activateWindow();
-    settle();
+    std::string why;
+    const QString xdotool = typistAtTheScreen(why);
+    if (xdotool.isEmpty()) GTEST_SKIP() << why;
     for (const char* first : {"HGHT 300&AREA 0 0 0", "HGHT 300&ASTN KOUN"}) {
         SCOPED_TRACE(first);
         const size_t before = journalLines().size();
