@@ -117,7 +117,9 @@ struct SectionAndDisplayState {
     // 'M' plan view, 'X' cross-section picture, 'T' time-section picture: the
     // display routines keep the mode they were called in.
     char DisplayModeChar = 'M';
-    // Set while a section started from the map selection is in progress.
+    // Set by a section's set-up, new or entered again: the section's fields
+    // are drawn in the colour of the latitude and longitude lines, and
+    // projecting the plan area keeps the map background picture.
     bool InteractiveSectionFlag = false;
     // The map cache file the map background writes: 1 map, 2 net, 3 section
     // marks; above 3 while a section map is being built.

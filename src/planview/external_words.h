@@ -7,7 +7,7 @@
 //   precipitationFieldFlag  1 after a precipitation field was fetched (GETLVL)
 //   crossSectionMode,       1 in plan view (SectionAndDisplayState)
 //   timeSectionMode
-//   interactiveSectionFlag  a section started from the map selection is on
+//   interactiveSectionFlag  set by a section's set-up (its fields take the lat/lon line colour)
 //   displayModeChar         'M' plan view, 'X' section picture
 //   mapPlotMode             above 3 while a section map is being built
 //   animationFrameSwitch    1 while an animation frame is built (AnimationFrameState)

@@ -516,7 +516,8 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     D.TimeSectionMode = 1;
     griddataState().forecastHourList.hours.assign(1, fs().ForecastHour);
     D.SectionChangeSwitch = 1;
-    D.InteractiveSectionFlag = S.NewSectionFlag;
+    // Defined now or entered again, the section's fields are drawn alike.
+    D.InteractiveSectionFlag = true;
     {
         const int32_t kind = S.DisplayKind;
         S.DisplayKind = 1;
@@ -558,22 +559,22 @@ int CRSSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     S.DisplayKind = 2;
     reached = true;
 
-    if (reentry) {
-        D.DisplayModeChar = 'X';
-        sectionHost().enableCommand(kHourStepButton, true);
-        sectionHost().enableCommand(kHourStepBackButton, true);
-        disable(kLevelStepButton);
-        status = 1;
-        return commonExit(reached);
-    }
+    // The frame is drawn for a section entered again as for a new one: the
+    // panel shows it at once, and it is the background the next field of
+    // the section is drawn on (the plan view shown meanwhile has replaced
+    // the one kept before).
     const int drawn = drawFrame(false, line, lastWordCount);
-    status = drawn == 11 ? 11 : 0;
+    status = drawn == 11 ? 11 : reentry ? 1 : 0;
     PLOT(0.0f, 0.0f, 3);
     SETCOLR(0);
     PLOT(float(graphicsState().windowGeometry.width), 0.0f, 2);
     D.DisplayModeChar = 'X';
     S.DisplayKind = 2;
     maps::backgroundPictures().XFERMAP(1);
+    if (reentry) {
+        sectionHost().enableCommand(kHourStepButton, true);
+        sectionHost().enableCommand(kHourStepBackButton, true);
+    }
     disable(kLevelStepButton);
     return commonExit(reached);
 }
@@ -854,7 +855,7 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
         D.TimeSectionMode = int16_t(axis.hours.size());
         sd().SectionStationIds[0] = id;
         D.SectionChangeSwitch = 1;
-        D.InteractiveSectionFlag = S.NewSectionFlag;
+        D.InteractiveSectionFlag = true;
         {
             const int32_t kind = S.DisplayKind;
             S.DisplayKind = 1;
@@ -903,22 +904,18 @@ int TIMSCTNSETUP(CommandSet& set, const CommandLineWords& line, int& lastWordCou
     D.SectionColumns = sectionColumns(P, int(codes.size()));
     D.SectionRows = int32_t(codes.size()) + 1;
     CLRSCRN();
-    status = 1;
 
-    if (!reentry) {
-        const int drawn = drawFrame(true, line, lastWordCount);
-        status = drawn == 11 ? 11 : 0;
-        PLOT(0.0f, 0.0f, 3);
-        SETCOLR(0);
-        PLOT(float(graphicsState().windowGeometry.width), 0.0f, 2);
-        PLOTMP(999.0f, 999.0f, 999);
-        D.DisplayModeChar = 'T';
-        S.DisplayKind = 3;
-        maps::backgroundPictures().XFERMAP(1);
-    } else {
-        D.DisplayModeChar = 'T';
-        S.DisplayKind = 3;
-    }
+    // Entered again, the section's frame is drawn as for a new one (see the
+    // cross section).
+    const int drawn = drawFrame(true, line, lastWordCount);
+    status = drawn == 11 ? 11 : reentry ? 1 : 0;
+    PLOT(0.0f, 0.0f, 3);
+    SETCOLR(0);
+    PLOT(float(graphicsState().windowGeometry.width), 0.0f, 2);
+    PLOTMP(999.0f, 999.0f, 999);
+    D.DisplayModeChar = 'T';
+    S.DisplayKind = 3;
+    maps::backgroundPictures().XFERMAP(1);
     for (int id2 : {kLevelStepButton, kLevelStepBackButton, kHourStepButton, kHourStepBackButton})
         disable(id2);
     return endSetUp();
