@@ -6,9 +6,8 @@
 // default printer: the page name as the title and the page's label lines at
 // their text rows, each group of an overlay below the lines of the group
 // before it, as the window stacks them. Without a printer the page goes to
-// PRTFIL/NAME.PDF. The
-// strokes of a page carry only the last pixel position of the pen, so a page
-// holds no drawable chart: only its labels are printed.
+// PRTFIL/NAME.PDF. The strokes of a page carry only the last pixel position
+// of the pen, so a page holds no drawable chart: only its labels are printed.
 //
 // A page is a sequence of records, each framed by its length in bytes as a
 // 4-byte little-endian integer before and after it: pen records of 8 bytes
