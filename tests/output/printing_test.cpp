@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "common/printed_page.h"
 #include "common/test_support.h"
 #include "core/file_writer.h"
 #include "core/log.h"
@@ -327,6 +329,70 @@ TEST_F(PrintProgram, APdfOnAFullDiskKeepsTheOldOne) {
     EXPECT_EQ(kept, "the old PDF");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"FILL", "WX1.PDF", "WX1.SVG"}));
+}
+
+// The label groups of a page printed where the window puts them. In the
+// window a group starts at its row, or at the last line of the group before
+// it when that lies further down, and each of its lines (an empty one too)
+// takes the next text row: a group of row 1 shows its lines on rows 2, 3,
+// 4 and a chart laid over it its lines on rows 5, 6, 7. The printed page
+// keeps the plain page's place of each row (the first group's lines where
+// they always were) and one line spacing from row to row, measured on a
+// page of one group.
+TEST_F(PrintProgram, TheLabelGroupsOfAnOverlayArePrintedOneBelowTheOther) {
+    struct Group {
+        int row;
+        std::vector<std::string> lines;  // "" an empty line
+    };
+    const struct {
+        const char* what;
+        std::vector<Group> groups;
+        std::vector<std::pair<std::string, int>> rows;  // each text and its window row
+    } cases[] = {
+        {"one chart", {{1, {"A1", "A2", "A3"}}}, {{"A1", 2}, {"A2", 3}, {"A3", 4}}},
+        {"an overlay",
+         {{1, {"A1", "A2", "A3"}}, {1, {"B1", "B2", "B3"}}},
+         {{"A1", 2}, {"A2", 3}, {"A3", 4}, {"B1", 5}, {"B2", 6}, {"B3", 7}}},
+        {"two overlays",
+         {{1, {"A1", "A2", "A3"}}, {1, {"B1", "B2", "B3"}}, {1, {"C1", "C2", "C3"}}},
+         {{"A3", 4}, {"B1", 5}, {"B3", 7}, {"C1", 8}, {"C3", 10}}},
+        // An empty line takes its row all the same.
+        {"an empty line", {{1, {"A1", "", "A3"}}, {1, {"B1"}}}, {{"A1", 2}, {"A3", 4}, {"B1", 5}}},
+        // A group whose own row lies below the lines before it starts there.
+        {"a lower row", {{1, {"A1", "A2"}}, {8, {"B1", "B2"}}}, {{"A2", 3}, {"B1", 9}, {"B2", 10}}},
+        // A first group placed lower pushes the overlay's group down.
+        {"a lower first group", {{5, {"A1", "A2"}}, {1, {"B1", "B2"}}}, {{"A1", 6}, {"A2", 7}, {"B1", 8}, {"B2", 9}}},
+    };
+    // An empty line of a group is stored with the length -3.
+    const test::PageRecord empty{true, 0, 0, 0, 0, -3, std::string(132, ' ')};
+    auto print = [&empty](const std::vector<Group>& groups) {
+        std::vector<test::PageRecord> page{test::pen(1121, 801, 0, 18)};
+        for (const Group& g : groups) {
+            page.push_back(test::pen(int(g.lines.size()), g.row, 0, 10));
+            for (const std::string& l : g.lines) page.push_back(l.empty() ? empty : test::labelLine(" " + l));
+        }
+        test::writePage("WX6", page);
+        const platform::ProcessResult r =
+            platform::runProgram((test::scratchDir() / "BATCH" / "KOLVENT").string(), {"WX6"}, test::scratchDir());
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        std::map<std::string, double> at;
+        for (const test::PrintedText& t : test::printedTexts(test::scratchDir() / "PRTFIL" / "WX6.PDF"))
+            at[core::trim(t.text)] = t.y;
+        return at;
+    };
+    // The plain page: where row 2 stands, and the spacing of the rows.
+    const auto plain = print({{1, {"A1", "A2"}}});
+    ASSERT_EQ(plain.count("A1") + plain.count("A2"), 2u);
+    const double row2 = plain.at("A1"), spacing = plain.at("A2") - plain.at("A1");
+    ASSERT_GT(spacing, 0.0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto at = print(c.groups);
+        for (const auto& [text, row] : c.rows) {
+            ASSERT_EQ(at.count(text), 1u) << text;
+            EXPECT_NEAR(at.at(text), row2 + (row - 2) * spacing, 0.01) << text << " on window row " << row;
+        }
+    }
 }
 
 TEST_F(PrintProgram, WithoutTheProgramNothingIsPrinted) {

@@ -4,9 +4,10 @@
 //
 // run in the installation folder, prints PRTFIL/NAME.SVG on one page of the
 // default printer: the page name as the title and the page's label lines at
-// their text rows. Without a printer the page goes to PRTFIL/NAME.PDF. The
-// strokes of a page carry only the last pixel position of the pen, so a page
-// holds no drawable chart: only its labels are printed.
+// their text rows, each group of an overlay below the lines of the group
+// before it, as the window stacks them. Without a printer the page goes to
+// PRTFIL/NAME.PDF. The strokes of a page carry only the last pixel position
+// of the pen, so a page holds no drawable chart: only its labels are printed.
 //
 // A page is a sequence of records, each framed by its length in bytes as a
 // 4-byte little-endian integer before and after it: pen records of 8 bytes
@@ -125,12 +126,17 @@ int main(int argc, char** argv) {
     if (!readRecords(file.readAll(), records)) return fail("page " + path.toStdString() + " is damaged");
     if (records.empty()) return fail("page " + path.toStdString() + " is empty: nothing to print");
 
+    // A group starts at its own row, or below the last line of the group
+    // before it when that reaches further: a chart laid over another keeps
+    // the labels of the one under it readable, on the page as in the window.
     std::vector<LabelLine> lines;
+    int below = 0;  // the row after the last line of the groups so far
     for (size_t k = 0; k < records.size(); ++k) {
         const QByteArray& r = records[k];
         if (r.size() != 8) return fail("page " + path.toStdString() + " is damaged");
         if (i16(r, 6) != 10) continue;
-        const int count = i16(r, 0), row = i16(r, 2);
+        const int count = i16(r, 0), row = std::max<int>(i16(r, 2), below);
+        if (count > 0) below = row + count;
         for (int j = 0; j < count; ++j) {
             if (++k >= records.size() || records[k].size() != 134)
                 return fail("page " + path.toStdString() + " is damaged");
