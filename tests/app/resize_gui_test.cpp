@@ -383,21 +383,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A page being recorded holds what the user drew: SAVE ... ENDS around
 // resizes records the very page recorded without them, record for record
-// (the same bytes), whichever sizes the window passes through.
+// (the same bytes), whichever sizes the window passes through. The first
+// chart after resizes, the map of the file opened at the start drawn with
+// it, records that page too: the map is the chart's background, loaded, and
+// no line of it goes into the page.
 TEST_F(GuiResize, APageBeingRecordedIsNotRewrittenByAResize) {
     const fs::path page = scratchDir() / "PRTFIL" / "WX3.SVG";
-    // Each page is begun on a chart drawn at 1280x800 (the first chart at a
-    // new size draws its map anew).
     auto beginPage = [this] {
         windowSize({1280, 800});
-        type("HGHT 500");
         type("SAVE WX3 HGHT 500");
     };
+    windowSize({1262, 610});
     beginPage();
     type("ENDS");
     ASSERT_TRUE(fs::exists(page)) << rows();
+    const std::string firstChart = readWhole(page);
+    beginPage();
+    type("ENDS");
     const std::string quiet = readWhole(page);
     ASSERT_FALSE(quiet.empty());
+    EXPECT_EQ(firstChart.size(), quiet.size()) << "the first chart after a resize";
+    EXPECT_TRUE(firstChart == quiet) << "the first chart after a resize";
 
     const std::vector<std::vector<QSize>> passes = {
         {QSize(1000, 700)},
