@@ -37,6 +37,7 @@
 #include "output/label_store.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "settings/graphics_parameters.h"
 
 namespace kest {
 namespace app {
@@ -99,6 +100,9 @@ constexpr const char* kBuilding = "BUILDING ANIMATION...PLEASE WAIT.   TO STOP, 
 constexpr const char* kTypedForm =
     "NO ANIMATION BUILT: ANIM IS A SET OF ITS OWN AFTER AN &, AS IN  HGHT 500&ANIM";
 constexpr int kPassLimit = 1000;
+// How often a paused animation looks whether the window was resized, in
+// seconds.
+constexpr double kPausedLook = 0.25;
 // "1 FRAME SAVED", "5 FRAMES SAVED".
 std::string framesSaved(int n) { return std::to_string(n) + (n == 1 ? " FRAME SAVED" : " FRAMES SAVED"); }
 // The panels of a four-panel frame and their letters.
@@ -156,15 +160,77 @@ std::optional<FrameNotSaved> storeFrame(int frame, std::set<std::string>& writte
     return std::nullopt;
 }
 
-void showFrame(int frame) {
-    if (allPanels()) {
-        for (const auto& [panel, letter] : kPanelLetters)
-            if (DrawSurface* s = panelSurface(panel)) s->load(animationFramePath(frame, letter));
-    } else if (DrawSurface* s = platform::currentSurface()) {
-        s->load(animationFramePath(frame));
-    }
-    if (appState().window) appState().window->refreshPanels();
+// The window holds a resize back while a line runs, the animation's line
+// too: the panels take the window's size here (their drawing spread over
+// it, as a resize between lines does). True when they did.
+bool panelsFollowWindow() {
+    std::vector<std::pair<int, int>> before;
+    for (int k = 1; k <= panelCount(); ++k)
+        if (const DrawSurface* s = panelSurface(k)) before.emplace_back(s->width(), s->height());
+    followWindowSize();
+    for (int k = 1; k <= panelCount() && size_t(k) <= before.size(); ++k)
+        if (const DrawSurface* s = panelSurface(k);
+            s && std::pair(s->width(), s->height()) != before[size_t(k - 1)])
+            return true;
+    return false;
 }
+
+// The frames as the panels show them. A frame saved at its panel's size is
+// loaded as it is; one saved at another size (before a resize) is spread
+// over the panel as a resize spreads a drawing, once for each size, and
+// kept while the frames play.
+class FrameShelf {
+  public:
+    // The panels take the window's size; true when they did.
+    bool followWindow() {
+        if (!panelsFollowWindow()) return false;
+        // Pictures of a size the panels left are of no more use.
+        spread_.clear();
+        return true;
+    }
+
+    void show(int frame) {
+        followWindow();
+        if (allPanels()) {
+            for (const auto& [panel, letter] : kPanelLetters)
+                if (DrawSurface* s = panelSurface(panel)) showOn(*s, animationFramePath(frame, letter));
+        } else if (DrawSurface* s = platform::currentSurface()) {
+            showOn(*s, animationFramePath(frame));
+        }
+        if (appState().window) appState().window->refreshPanels();
+    }
+
+  private:
+    struct Spread {
+        std::filesystem::path file;
+        DrawSurface picture;
+    };
+
+    void showOn(DrawSurface& panel, const std::filesystem::path& file) {
+        int width = 0, height = 0;
+        if (!DrawSurface::pictureSize(file, width, height) ||
+            (width == panel.width() && height == panel.height())) {
+            panel.load(file);
+            return;
+        }
+        auto kept = std::find_if(spread_.begin(), spread_.end(), [&](const Spread& s) {
+            return s.file == file && s.picture.width() == panel.width() &&
+                   s.picture.height() == panel.height();
+        });
+        if (kept == spread_.end()) {
+            DrawSurface saved(width, height);
+            if (saved.load(file) != 0) {
+                panel.load(file);
+                return;
+            }
+            spread_.push_back({file, saved.redrawnAt(panel.width(), panel.height())});
+            kept = spread_.end() - 1;
+        }
+        panel.drawPicture(kept->picture, file.string());
+    }
+
+    std::vector<Spread> spread_;
+};
 
 // One button pressed within the wait (negative: until one is), 0 for none.
 // The command bar's STOP or GO, Escape and closing the window stop. The
@@ -209,9 +275,10 @@ int play(int frames, const std::function<void(int frame)>& onFrame) {
     const ControlShown shown;
     BLQAVLN(0);
     WTQAVLN(1, "ANIMATION PLAYING: STOP, ESCAPE OR THE ANIMATION CONTROL BUTTONS END IT");
+    FrameShelf shelf;
     int delay = player.delay();
     while (player.state() != AnimationPlayer::State::Stopped) {
-        showFrame(player.frame());
+        shelf.show(player.frame());
         onFrame(player.frame());
         switch (player.state()) {
             case AnimationPlayer::State::Playing:
@@ -220,9 +287,14 @@ int play(int frames, const std::function<void(int frame)>& onFrame) {
             case AnimationPlayer::State::CyclePause:
                 player.press(nextPress(kAnimationCyclePause / 1000.0));
                 break;
-            case AnimationPlayer::State::Paused:
-                player.press(nextPress(-1.0));
+            case AnimationPlayer::State::Paused: {
+                // Paused, the frame follows a resize of the window too.
+                int id = 0;
+                while ((id = nextPress(kPausedLook)) == 0)
+                    if (shelf.followWindow()) shelf.show(player.frame());
+                player.press(id);
                 break;
+            }
             case AnimationPlayer::State::Stopped:
                 break;
         }
@@ -392,6 +464,9 @@ class Builder {
             plot.PlotCount = 1;
             plot.OverlayColourIndex = 0;
             passStatus_ = 0;
+            // A frame is drawn at the size the window gives its panel now,
+            // with the text and pen metrics of that size.
+            if (panelsFollowWindow()) SETGRAPHICSPARMS();
             CLRSCRN();
             BLQAVLN(0);
             WTQAVLN(1, kBuilding);

@@ -681,8 +681,14 @@ void DMPXYMAP() {
                 // The map was drawn for a panel of another size (before a
                 // resize, or in another layout): it is drawn again from the
                 // map cache at this panel's size and kept for the next plot.
-                // A missing picture leaves the panel cleared.
+                // A missing picture leaves the panel cleared. It stands for
+                // the picture loaded, so a page being recorded takes none of
+                // its lines.
+                auto& recording = outputState().pages.PageRecordingSwitch;
+                const int16_t wasRecording = recording;
+                recording = 0;
                 drawPlanBackground();
+                recording = wasRecording;
                 app::keepWorkPicture(p.lastMapImage, *s);
             } else {
                 drawWorkPicture(*s, p.lastMapImage);

@@ -282,28 +282,147 @@ TEST_F(GuiResize, AnAnimationStoppedWithEscapeKeepsItsFrameThroughTwoResizes) {
     EXPECT_EQ(fetchedHours(nextAt), std::vector<int>{24});
 }
 
-// A page being recorded holds what the user drew: SAVE ... ENDS around a
-// resize records the same page as without one (one picture, the same
-// records).
-TEST_F(GuiResize, APageBeingRecordedIsNotRewrittenByAResize) {
-    windowSize({1280, 800});
-    // The first chart at a new size draws its map anew; the pages begin on
-    // a chart drawn at this size.
-    type("HGHT 500");
-    type("SAVE WX3 HGHT 500");
-    type("ENDS");
-    const fs::path quiet = scratchDir() / "PRTFIL" / "WX3.SVG";
-    ASSERT_TRUE(fs::exists(quiet)) << rows();
-    const auto quietSize = fs::file_size(quiet);
+// An animation whose window is resized while its frames are built, while
+// they play or while they are paused: the frame on the screen fills its
+// panel at the new size as a fresh chart there does (the map whole, no grey
+// band), and the frame it is stopped at is that frame. The frame shown is
+// compared with the chart of its hour drawn afresh at the same size.
+struct AnimationResizeCase {
+    enum When { Building, Playing, Paused };
+    const char* name;
+    bool fourPanels;
+    When when;
+    QSize from, to;
+};
+class GuiResizeAnimation : public GuiResize, public ::testing::WithParamInterface<AnimationResizeCase> {};
 
-    type("SAVE WX4 HGHT 500");
-    windowSize({1000, 700});
-    ASSERT_EQ(app::panelSurface(1)->width(), main->graphicsArea()->panel(1)->drawingSize().width());
+TEST_P(GuiResizeAnimation, TheFrameShownFillsItsPanelAtTheNewSize) {
+    if (!personAtTheScreen()) GTEST_SKIP() << "playing needs a display (the xvfb run)";
+    const AnimationResizeCase& c = GetParam();
+    windowSize(c.from);
+    if (c.fourPanels) type("4PNL");
+    const QSize before = panelSize();
+    // The window is resized at the first poll that sees the building, the
+    // playing or the pause; three frames later (paused: once the panel took
+    // the new size, or after a second) the frame shown is taken and the
+    // animation stopped there.
+    int ticks = 0, pausedAt = 0, framesAfter = 0, lastHour = -1, shownHour = -1;
+    bool resized = false, taken = false, followed = true;
+    QImage shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (taken) return;
+        if (++ticks > 1500) {
+            main->commandAction(kAnimationStop)->trigger();
+            return;
+        }
+        const bool playing = shownWindow("animationControl") != nullptr;
+        if (!resized) {
+            bool now = playing;
+            if (c.when == AnimationResizeCase::Building)
+                now = !playing && rows().find("BUILDING ANIMATION") != std::string::npos;
+            if (c.when == AnimationResizeCase::Paused && playing && pausedAt == 0) {
+                qobject_cast<QToolButton*>(
+                    main->animationToolBar()->widgetForAction(main->commandAction(kAnimationPause)))
+                    ->click();
+                pausedAt = ticks;
+            }
+            if (c.when == AnimationResizeCase::Paused) now = pausedAt > 0 && ticks > pausedAt + 20;
+            if (now) {
+                main->resize(c.to);
+                resized = true;
+                pausedAt = ticks;
+            }
+            return;
+        }
+        if (!playing) return;
+        if (c.when == AnimationResizeCase::Paused) {
+            if (!panelsFollowTheWindow(*main) && ticks < pausedAt + 100) return;
+        } else {
+            if (hour() != lastHour) {
+                lastHour = hour();
+                ++framesAfter;
+            }
+            if (framesAfter < 3) return;
+        }
+        followed = panelsFollowTheWindow(*main);
+        shown = picture(1);
+        shownHour = hour();
+        taken = true;
+        main->commandAction(kAnimationStop)->trigger();
+    });
+    poll.start(10);
+    type("HGHT 500&ANIM");
+    poll.stop();
+    ASSERT_TRUE(resized) << "the animation was never seen building, playing or paused";
+    ASSERT_TRUE(taken) << "no frame was seen playing after the resize";
+    EXPECT_TRUE(followed) << "the playing frame's panel kept the size it had before the resize";
+    const QSize now = panelSize();
+    ASSERT_NE(now, before) << "the window did not resize";
+    EXPECT_EQ(shown.size(), now);
+    // Stopped, the panel shows the frame that played.
+    EXPECT_EQ(hour(), shownHour);
+    EXPECT_GE(sameInk(picture(1), shown), 0.95);
+
+    type("HGHT 500");
+    ASSERT_EQ(hour(), shownHour);
+    expectSameDrawing(shown, picture(1), std::string("animation_") + c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, GuiResizeAnimation,
+    ::testing::Values(
+        AnimationResizeCase{"OnePanelPlayingSmaller", false, AnimationResizeCase::Playing, {1000, 700}, {800, 560}},
+        AnimationResizeCase{"OnePanelPlayingWider", false, AnimationResizeCase::Playing, {1000, 700}, {1262, 610}},
+        AnimationResizeCase{"OnePanelBuildingSmaller", false, AnimationResizeCase::Building, {1000, 700}, {800, 560}},
+        AnimationResizeCase{"OnePanelPausedLarger", false, AnimationResizeCase::Paused, {800, 560}, {1280, 800}},
+        AnimationResizeCase{"FourPanelsPlayingWider", true, AnimationResizeCase::Playing, {1000, 700}, {1262, 610}},
+        AnimationResizeCase{"FourPanelsBuildingSmaller", true, AnimationResizeCase::Building, {1262, 610},
+                            {800, 560}}),
+    [](const ::testing::TestParamInfo<AnimationResizeCase>& p) { return std::string(p.param.name); });
+
+// A page being recorded holds what the user drew: SAVE ... ENDS around
+// resizes records the very page recorded without them, record for record
+// (the same bytes), whichever sizes the window passes through. The first
+// chart after resizes, the map of the file opened at the start drawn with
+// it, records that page too: the map is the chart's background, loaded, and
+// no line of it goes into the page.
+TEST_F(GuiResize, APageBeingRecordedIsNotRewrittenByAResize) {
+    const fs::path page = scratchDir() / "PRTFIL" / "WX3.SVG";
+    auto beginPage = [this] {
+        windowSize({1280, 800});
+        type("SAVE WX3 HGHT 500");
+    };
+    windowSize({1262, 610});
+    beginPage();
     type("ENDS");
-    EXPECT_EQ(rows().find("NO PAGE IS OPEN"), std::string::npos) << rows();
-    const fs::path resized = scratchDir() / "PRTFIL" / "WX4.SVG";
-    ASSERT_TRUE(fs::exists(resized)) << rows();
-    EXPECT_EQ(fs::file_size(resized), quietSize);
+    ASSERT_TRUE(fs::exists(page)) << rows();
+    const std::string firstChart = readWhole(page);
+    beginPage();
+    type("ENDS");
+    const std::string quiet = readWhole(page);
+    ASSERT_FALSE(quiet.empty());
+    EXPECT_EQ(firstChart.size(), quiet.size()) << "the first chart after a resize";
+    EXPECT_TRUE(firstChart == quiet) << "the first chart after a resize";
+
+    const std::vector<std::vector<QSize>> passes = {
+        {QSize(1000, 700)},
+        {QSize(1000, 700), QSize(1280, 800)},
+        {QSize(800, 560), QSize(1262, 610), QSize(), QSize(1280, 800)},
+    };
+    for (const auto& sizes : passes) {
+        std::string names;
+        for (const QSize& size : sizes) names += sizeName(size) + " ";
+        SCOPED_TRACE(names);
+        beginPage();
+        for (const QSize& size : sizes) windowSize(size);
+        ASSERT_EQ(app::panelSurface(1)->width(), main->graphicsArea()->panel(1)->drawingSize().width());
+        type("ENDS");
+        EXPECT_EQ(rows().find("NO PAGE IS OPEN"), std::string::npos) << rows();
+        const std::string resized = readWhole(page);
+        EXPECT_EQ(resized.size(), quiet.size());
+        EXPECT_TRUE(resized == quiet) << "the page differs from the one recorded without a resize";
+    }
 }
 
 // The journal CMDS.OUT and the log record only what ran: after a macro
