@@ -523,6 +523,115 @@ TEST_F(UserRuns, StationIdentifiersFollowTheRuleOfTheStationModels) {
 }
 
 // ---------------------------------------------------------------------------
+// A diagram of a point is a picture of its own. A field on the line of a
+// diagram, whichever of the two sets runs first, or laid over a diagram a
+// line before left on the panel, is not drawn: its set fails saying so and
+// what to do, and the panel keeps the picture the user asked for. The
+// pictures are checked against the same pictures drawn alone: the diagram
+// where it ran first, the chart of the line before where the field's set
+// ran first and stopped the line.
+
+TEST_F(UserRuns, NoFieldIsLaidOverADiagram) {
+    struct Diagram {
+        const char* set;
+        const char* reason;  // on the line of the diagram
+        const char* over;    // laid over it a line later
+    };
+    const Diagram diagrams[] = {
+        {"SKEW LAT35.00N LON100.00W", "FIELD NOT DRAWN OVER A SOUNDING: PUT SKEW ON A LINE OF ITS OWN",
+         "FIELD NOT DRAWN OVER A SOUNDING: DRAW IT AS A NEW CHART, NOT AS AN OVERLAY"},
+        {"SKEW STIDKOUN", "FIELD NOT DRAWN OVER A SOUNDING: PUT SKEW ON A LINE OF ITS OWN",
+         "FIELD NOT DRAWN OVER A SOUNDING: DRAW IT AS A NEW CHART, NOT AS AN OVERLAY"},
+        {"STUV LAT35.00N LON100.00W", "FIELD NOT DRAWN OVER A SOUNDING: PUT STUV ON A LINE OF ITS OWN",
+         "FIELD NOT DRAWN OVER A SOUNDING: DRAW IT AS A NEW CHART, NOT AS AN OVERLAY"},
+        {"TEPH STIDKOUN", "FIELD NOT DRAWN OVER A SOUNDING: PUT TEPH ON A LINE OF ITS OWN",
+         "FIELD NOT DRAWN OVER A SOUNDING: DRAW IT AS A NEW CHART, NOT AS AN OVERLAY"},
+        {"HODO LAT35.00N LON100.00W", "FIELD NOT DRAWN OVER A HODOGRAPH: PUT HODO ON A LINE OF ITS OWN",
+         "FIELD NOT DRAWN OVER A HODOGRAPH: DRAW IT AS A NEW CHART, NOT AS AN OVERLAY"},
+    };
+    for (const Diagram& d : diagrams) {
+        SCOPED_TRACE(d.set);
+        const std::string set = d.set;
+        ASSERT_EQ(runMacro({"SAMPLE.QAV"}, "TEMP 850\nSAVS CHART\n" + set + "\nSAVS ALONE\n"), kDone) << log;
+        const std::string chart = checksum("CHART"), alone = checksum("ALONE");
+        ASSERT_NE(alone, "(none)");
+        ASSERT_NE(alone, chart);
+
+        // The diagram runs first; the field would be laid over it.
+        EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "TEMP 850\nHGHT 500&" + set + "\nSAVS AFTER\n"), kMacroFailed) << log;
+        EXPECT_EQ(failedSets(), std::string("HGHT 500: ") + d.reason + "\n");
+        EXPECT_EQ(checksum("AFTER"), alone);
+        // The field runs first: it is refused before it draws, and the line
+        // stops there.
+        EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "TEMP 850\n" + set + "&HGHT 500\nSAVS BEFORE\n"), kMacroFailed) << log;
+        EXPECT_EQ(failedSets(), std::string("HGHT 500: ") + d.reason + "\n");
+        EXPECT_EQ(checksum("BEFORE"), chart);
+        // The same line as the command line's argument.
+        EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500&" + set}), kMacroFailed) << log;
+        EXPECT_EQ(failedSets(), std::string("HGHT 500: ") + d.reason + "\n");
+        // A field laid over the diagram of the line before, by an "&" at the
+        // end of its line or by a macro called with ':'.
+        EXPECT_EQ(runMacro({"SAMPLE.QAV"}, set + "\nHGHT 500&\nSAVS OVER\n"), kMacroFailed) << log;
+        EXPECT_EQ(failedSets(), std::string("HGHT 500: ") + d.over + "\n");
+        EXPECT_EQ(checksum("OVER"), alone);
+        EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "TEMP 850\n" + set + "\nHGHT 500\nSAVS COLON\n", "RUN:"), kMacroFailed)
+            << log;
+        EXPECT_EQ(failedSets(), std::string("HGHT 500: ") + d.over + "\n");
+        EXPECT_EQ(checksum("COLON"), alone);
+    }
+
+    // What draws no field on the diagram works as before: a profile file
+    // in a set of the diagram's line, a trajectory on its map, and a field
+    // drawn as a new chart, or laid over a chart, after a diagram.
+    ASSERT_EQ(runMacro({"SAMPLE.QAV"}, "SKEW LAT35.00N LON100.00W\nSAVS ALONE\n"), kDone) << log;
+    const std::string sounding = checksum("ALONE");
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "BUFK STIDKOUN&SKEW LAT35.00N LON100.00W\nSAVS BS\n"), kDone) << log;
+    EXPECT_TRUE(fs::exists(scratchDir() / "BUFKIT" / "GLB_KOUN.buf"));
+    EXPECT_EQ(checksum("BS"), sounding);
+    fs::remove(scratchDir() / "BUFKIT" / "GLB_KOUN.buf");
+    EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500&BUFK STIDKOUN"}), kDone) << log;
+    EXPECT_TRUE(fs::exists(scratchDir() / "BUFKIT" / "GLB_KOUN.buf"));
+    EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500&TRAJ LAT40.00N LON100.00W"}), kDone) << log;
+    ASSERT_EQ(runMacro({"SAMPLE.QAV"}, "HGHT 500\nTEMP 850&\nSAVS HT\n"), kDone) << log;
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "SKEW LAT35.00N LON100.00W\nHGHT 500\nTEMP 850&\nSAVS SHT\n"), kDone) << log;
+    EXPECT_EQ(checksum("SHT"), checksum("HT"));
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "HODO STIDKOUN\nTRAJ LAT40.00N LON100.00W\nHGHT 500&\n"), kDone) << log;
+}
+
+// ---------------------------------------------------------------------------
+// A station is a station whatever letters its identifier holds: Los Angeles
+// (KLAX), Syracuse (KSYR), Phoenix (KPHX) and St Athan (EGSY) were taken for
+// grid positions and refused. Each gives what its place in DATA/STNID.DAT,
+// typed as a latitude and longitude, gives: the position finds the same
+// station in the table, so the pictures and the profile file are the same.
+
+TEST_F(UserRuns, StationsWhoseIdentifiersHoldAnXOrAYAreStations) {
+    struct Case {
+        const char* station;
+        const char* place;
+    } cases[] = {
+        {"SKEW STIDKLAX", "SKEW LAT33.93N LON118.38W"},
+        {"HODO STIDKSYR", "HODO LAT43.12N LON76.10W"},
+        {"TRAJ STIDKPHX", "TRAJ LAT33.43N LON112.05W"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station);
+        EXPECT_EQ(run({"SAMPLE.QAV", c.station}), kDone) << log;
+        EXPECT_EQ(failedSets(), "");
+        EXPECT_EQ(runMacro({"SAMPLE.QAV"}, std::string(c.station) + "\nSAVS STN\n" + c.place + "\nSAVS PLACE\n"), kDone)
+            << log;
+        EXPECT_NE(checksum("STN"), "(none)");
+        EXPECT_EQ(checksum("STN"), checksum("PLACE"));
+    }
+    EXPECT_EQ(run({"SAMPLE.QAV", "BUFK STIDEGSY"}), kDone) << log;
+    EXPECT_EQ(failedSets(), "");
+    const fs::path station = scratchDir() / "BUFKIT" / "GLB_EGSY.buf";
+    ASSERT_TRUE(fs::exists(station));
+    EXPECT_EQ(run({"SAMPLE.QAV", "BUFK LAT51.41N LON3.43W"}), kDone) << log;
+    EXPECT_EQ(readText(station), readText(scratchDir() / "BUFKIT" / "GLB_51.41N 3.43W.buf"));
+}
+
+// ---------------------------------------------------------------------------
 // The table of recorded outcomes (tests/app/README.md). A row's expected
 // values were recorded from the program after its mends: they catch a
 // change, not a fault. Before a changed checksum or number is recorded
