@@ -173,6 +173,64 @@ TEST_F(UserRuns, TheAreaOfTheReadmeLiesAt40North100West) {
 }
 
 // ---------------------------------------------------------------------------
+// The point examples of the README run on the bundled sample as written:
+// each form of the BUFK paragraph, and each grid point the README names. On
+// the sample's 73 x 37 grid of 5 degrees from 90 S and 0 E, column 53 and
+// row 26 stand at 35 N, 100 W (-90 + 25 x 5 and 52 x 5 - 360), as the
+// README says.
+
+TEST_F(UserRuns, ThePointExamplesOfTheReadmeRunOnTheSample) {
+    std::string readme = readText(sourceDir() / "README.md");
+    for (char& c : readme)
+        if (c == '\n') c = ' ';
+    // The quoted texts, with runs of blanks as one.
+    auto quoted = [](const std::string& text) {
+        std::vector<std::string> out;
+        for (size_t at = text.find('`'); at != std::string::npos;) {
+            const size_t end = text.find('`', at + 1);
+            if (end == std::string::npos) break;
+            std::string t;
+            for (char c : text.substr(at + 1, end - at - 1))
+                if (c != ' ' || (!t.empty() && t.back() != ' ')) t.push_back(c);
+            out.push_back(t);
+            at = text.find('`', end + 1);
+        }
+        return out;
+    };
+    auto gridPoint = [](const std::string& t) {
+        const size_t y = t.find('Y');
+        return t.size() > 3 && t[0] == 'X' && y != std::string::npos && y > 1 && y + 1 < t.size() &&
+               t.find_first_not_of("0123456789", 1) == y && t.find_first_not_of("0123456789", y + 1) == std::string::npos;
+    };
+    const size_t from = readme.find("- `BUFK` and a point");
+    ASSERT_NE(from, std::string::npos);
+    const std::string paragraph = readme.substr(from, readme.find(" - ", from + 1) - from);
+    std::vector<std::string> examples;
+    for (const std::string& t : quoted(paragraph)) {
+        if (t.rfind("BUFK ", 0) == 0 || t.rfind("SKEW ", 0) == 0)
+            examples.push_back(t);
+        else if ((t.rfind("LAT", 0) == 0 || t.rfind("STID", 0) == 0) && t.size() > 4)
+            examples.push_back("BUFK " + t);
+    }
+    std::vector<std::string> gridPoints;
+    for (const std::string& t : quoted(readme))
+        if (gridPoint(t)) gridPoints.push_back(t);
+    for (const std::string& t : quoted(paragraph))
+        if (t.rfind("BUFK X", 0) == 0) gridPoints.push_back(t.substr(5));
+    ASSERT_FALSE(gridPoints.empty());
+    for (const std::string& g : gridPoints) examples.push_back("BUFK " + g);
+    EXPECT_GE(examples.size(), 8u);
+    for (const std::string& e : examples) {
+        SCOPED_TRACE(e);
+        EXPECT_EQ(run({"SAMPLE.QAV", e}), kDone) << log;
+        EXPECT_EQ(failedSets(), "");
+    }
+    // The grid point of the examples is the point the README names.
+    const std::string file = readText(scratchDir() / "BUFKIT" / ("GLB_53X 26Y.buf"));
+    EXPECT_NE(file.find("SLAT = 35.00 SLON = -100.00"), std::string::npos) << file.substr(0, 300);
+}
+
+// ---------------------------------------------------------------------------
 // A negative contour interval is the guess of the automatic choice. On a
 // field of 2000 + 0.5 i - 0.25 j over 73 x 37 points (range 1991.25 to
 // 2036.25, R = 45): C-30 guesses 30, whose multiplier 3 becomes 4: every 40;
@@ -868,6 +926,36 @@ const RecordedRun kRecordedRuns[] = {
     {"a refused background", {"SAMPLE.QAV"}, "BSMP USA\nHGHT 500\nSAVS BUSA\n", "RUN.", 3, "BSMP USA: MAP BACKGROUND NOT CHANGED: MAP FILE DATA\\USA.MAP IS DAMAGED: THE FILE ENDS AFTER RECORD 151 WITHOUT ITS END MARK - IT IS CUT SHORT\n", "",
      {{"BUSA", "7e8cd20f147bdbe7"}}, cutTheMapOfTheStates},
     {"station identifiers of a model file", {"SAMPLE.QAV"}, "STID\nSAVS SI1\n", "RUN.", 0, "", "", {{"SI1", "d3224114291d91bb"}}},
+    // No field over a diagram: the diagram, or the chart from before the
+    // line, stays; the README's point forms; stations with an X or a Y.
+    {"a field on the line of a sounding",
+     {"SAMPLE.QAV"},
+     "TEMP 850\nHGHT 500&SKEW LAT35.00N LON100.00W\nSAVS ETSK\nTEMP 850\nSKEW LAT35.00N LON100.00W&HGHT 500\nSAVS ETSB\n",
+     "RUN.",
+     3,
+     "HGHT 500: FIELD NOT DRAWN OVER A SOUNDING: PUT SKEW ON A LINE OF ITS OWN\n"
+     "HGHT 500: FIELD NOT DRAWN OVER A SOUNDING: PUT SKEW ON A LINE OF ITS OWN\n",
+     "",
+     {{"ETSK", "f53bd806fc8b4edf"}, {"ETSB", "94642ee4d8ec020c"}}},
+    {"a field laid over a hodograph a line before", {"SAMPLE.QAV"}, "HODO STIDKOUN\nHGHT 500&\nSAVS HOV\n", "RUN.", 3,
+     "HGHT 500: FIELD NOT DRAWN OVER A HODOGRAPH: DRAW IT AS A NEW CHART, NOT AS AN OVERLAY\n", "", {{"HOV", "5c93dc92cce0c684"}}},
+    {"stations whose identifiers hold an X or a Y",
+     {"SAMPLE.QAV"},
+     "SKEW STIDKLAX\nSAVS KLAX\nHODO STIDKSYR\nSAVS KSYR\nTRAJ STIDKPHX\nSAVS KPHX\nBUFK STIDEGSY\n",
+     "RUN.",
+     0,
+     "",
+     "",
+     {{"KLAX", "a9e1671d5130f785"}, {"KSYR", "94fe6511922b0ab5"}, {"KPHX", "78e6fa849b926739"}}},
+    {"the point forms of the README",
+     {"SAMPLE.QAV"},
+     "BUFK LAT35.00N LON100.00W\nBUFK LAT35.00NLON100.00W\nBUFK STIDOUN\nBUFK STIDKOUN\nBUFK STID72357\nBUFK X53Y26\n"
+     "TRAJ LAT40.00N LON100.00W BKW\nSAVS TRB\nSKEW LAT5.00S LON60.00W\nSAVS SKR\n",
+     "RUN.",
+     0,
+     "",
+     "",
+     {{"TRB", "29d1ab75f70e487e"}, {"SKR", "c99e08a9184c438a"}}},
     {"station identifiers at a level without reports", {"DEC1505S12.QAV"}, "STID 300\n", "RUN.", 0, "", "", {}},
     {"station identifiers at a level with reports", {"DEC1505S12.QAV"}, "STID 850\nSAVS SI2\n", "RUN.", 0, "", "",
      {{"SI2", "06f6b4d8619cbf9e"}}},
