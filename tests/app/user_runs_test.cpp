@@ -654,6 +654,7 @@ TEST_F(UserRuns, NoFieldIsLaidOverADiagram) {
     EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "SKEW LAT35.00N LON100.00W\nHGHT 500\nTEMP 850&\nSAVS SHT\n"), kDone) << log;
     EXPECT_EQ(checksum("SHT"), checksum("HT"));
     EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "HODO STIDKOUN\nTRAJ LAT40.00N LON100.00W\nHGHT 500&\n"), kDone) << log;
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "HGHT 500\nSKEW STIDKOUN\nMAP\nHGHT 500&\n"), kDone) << log;
 }
 
 // ---------------------------------------------------------------------------
