@@ -155,25 +155,26 @@ Word diagramSetOfLine(const CommandLineWords& line) {
 
 }  // namespace
 
-// A diagram of a point is a picture of its own: no chart is drawn on the
-// line of a diagram, whichever of its sets runs first, nor laid over a
-// diagram a line before left on the panel. The set says so and what to do,
-// and draws nothing: the panel keeps its picture. True when refused;
-// otherwise the chart is drawn on a map, and the panel shows no diagram.
+// A diagram of a point is a picture of its own: no chart is laid over a
+// diagram the panel shows, whether a set of the same line drew it (the sets
+// run last to first, so in "HGHT 500&SKEW ..." the diagram comes first) or a
+// line before left it there. The set says so and what to do, and draws
+// nothing: the panel keeps its picture. A chart that starts a new picture
+// ("SKEW ...&HGHT 500": the field first, then the diagram over a new
+// picture) is not laid over anything. True when refused; otherwise the
+// chart is drawn on a map, and the panel shows no diagram.
 bool SetEvaluator::chartOverDiagram() {
-    const Word lineDiagram = diagramSetOfLine(line_);
     const PanelDiagram shown = shownDiagram();
-    std::string diagram, instead;
-    if (!lineDiagram.isBlank()) {
-        diagram = lineDiagram == Word("HODO") ? "HODOGRAPH" : "SOUNDING";
-        instead = "PUT " + core::trim(lineDiagram.str()) + " ON A LINE OF ITS OWN";
-    } else if (shown != PanelDiagram::None && plot().OverlayColourIndex != 0 && plot().PlotCount > 0) {
-        diagram = shown == PanelDiagram::Hodograph ? "HODOGRAPH" : "SOUNDING";
-        instead = "DRAW IT AS A NEW CHART, NOT AS AN OVERLAY";
-    } else {
+    const bool laidOver = plot().OverlayColourIndex != 0 && plot().PlotCount > 0;
+    if (shown == PanelDiagram::None || !laidOver) {
         setShownDiagram(PanelDiagram::None);
         return false;
     }
+    const Word lineDiagram = diagramSetOfLine(line_);
+    const std::string diagram = shown == PanelDiagram::Hodograph ? "HODOGRAPH" : "SOUNDING";
+    const std::string instead = lineDiagram.isBlank()
+                                    ? std::string("DRAW IT AS A NEW CHART, NOT AS AN OVERLAY")
+                                    : "PUT " + core::trim(lineDiagram.str()) + " ON A LINE OF ITS OWN";
     const std::string text = " FIELD NOT DRAWN OVER A " + diagram + ": " + instead;
     core::logLine("DOIT:" + text);
     messages::sayError(2, text);

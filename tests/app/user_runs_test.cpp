@@ -619,11 +619,11 @@ TEST_F(UserRuns, NoFieldIsLaidOverADiagram) {
         EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "TEMP 850\nHGHT 500&" + set + "\nSAVS AFTER\n"), kMacroFailed) << log;
         EXPECT_EQ(failedSets(), std::string("HGHT 500: ") + d.reason + "\n");
         EXPECT_EQ(checksum("AFTER"), alone);
-        // The field runs first: it is refused before it draws, and the line
-        // stops there.
-        EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "TEMP 850\n" + set + "&HGHT 500\nSAVS BEFORE\n"), kMacroFailed) << log;
-        EXPECT_EQ(failedSets(), std::string("HGHT 500: ") + d.reason + "\n");
-        EXPECT_EQ(checksum("BEFORE"), chart);
+        // The field runs first, as a new chart, and the diagram replaces it:
+        // nothing is laid over the diagram, which stands alone.
+        EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "TEMP 850\n" + set + "&HGHT 500\nSAVS BEFORE\n"), kDone) << log;
+        EXPECT_EQ(failedSets(), "");
+        EXPECT_EQ(checksum("BEFORE"), alone);
         // The same line as the command line's argument.
         EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500&" + set}), kMacroFailed) << log;
         EXPECT_EQ(failedSets(), std::string("HGHT 500: ") + d.reason + "\n");
@@ -927,17 +927,17 @@ const RecordedRun kRecordedRuns[] = {
     {"a refused background", {"SAMPLE.QAV"}, "BSMP USA\nHGHT 500\nSAVS BUSA\n", "RUN.", 3, "BSMP USA: MAP BACKGROUND NOT CHANGED: MAP FILE DATA\\USA.MAP IS DAMAGED: THE FILE ENDS AFTER RECORD 151 WITHOUT ITS END MARK - IT IS CUT SHORT\n", "",
      {{"BUSA", "7e8cd20f147bdbe7"}}, cutTheMapOfTheStates},
     {"station identifiers of a model file", {"SAMPLE.QAV"}, "STID\nSAVS SI1\n", "RUN.", 0, "", "", {{"SI1", "d3224114291d91bb"}}},
-    // No field over a diagram: the diagram, or the chart from before the
-    // line, stays; the README's point forms; stations with an X or a Y.
+    // No field over a diagram: the diagram stays, and a field that runs
+    // before the diagram of its line is replaced by it; the README's point
+    // forms; stations with an X or a Y.
     {"a field on the line of a sounding",
      {"SAMPLE.QAV"},
      "TEMP 850\nHGHT 500&SKEW LAT35.00N LON100.00W\nSAVS ETSK\nTEMP 850\nSKEW LAT35.00N LON100.00W&HGHT 500\nSAVS ETSB\n",
      "RUN.",
      3,
-     "HGHT 500: FIELD NOT DRAWN OVER A SOUNDING: PUT SKEW ON A LINE OF ITS OWN\n"
      "HGHT 500: FIELD NOT DRAWN OVER A SOUNDING: PUT SKEW ON A LINE OF ITS OWN\n",
      "",
-     {{"ETSK", "f53bd806fc8b4edf"}, {"ETSB", "94642ee4d8ec020c"}}},
+     {{"ETSK", "f53bd806fc8b4edf"}, {"ETSB", "f53bd806fc8b4edf"}}},
     {"a field laid over a hodograph a line before", {"SAMPLE.QAV"}, "HODO STIDKOUN\nHGHT 500&\nSAVS HOV\n", "RUN.", 3,
      "HGHT 500: FIELD NOT DRAWN OVER A HODOGRAPH: DRAW IT AS A NEW CHART, NOT AS AN OVERLAY\n", "", {{"HOV", "5c93dc92cce0c684"}}},
     {"stations whose identifiers hold an X or a Y",
