@@ -12,6 +12,7 @@
 #include "core/grid.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/erase_screen.h"
 #include "graphics/state.h"
 #include "griddata/grid_dump.h"
 #include "griddata/state.h"
@@ -141,6 +142,45 @@ bool SetEvaluator::collectEnsemble() {
     return true;
 }
 
+namespace {
+
+// The first word of the line's set that draws the diagram of a point
+// ("SKEW", "STUV", "TEPH", "HODO"); blank when no set of the line does.
+Word diagramSetOfLine(const CommandLineWords& line) {
+    for (size_t k = 0; k < line.words.size(); ++k)
+        if ((k == 0 || line.delims[k - 1] == '&') && line.words[k].isOneOf({"SKEW", "STUV", "TEPH", "HODO"}))
+            return line.words[k];
+    return Word();
+}
+
+}  // namespace
+
+// A diagram of a point is a picture of its own: no chart is laid over a
+// diagram the panel shows, whether a set of the same line drew it (the sets
+// run last to first, so in "HGHT 500&SKEW ..." the diagram comes first) or a
+// line before left it there. The set says so and what to do, and draws
+// nothing: the panel keeps its picture. A chart that starts a new picture
+// ("SKEW ...&HGHT 500": the field first, then the diagram over a new
+// picture) is not laid over anything. True when refused; otherwise the
+// chart is drawn on a map, and the panel shows no diagram.
+bool SetEvaluator::chartOverDiagram() {
+    const PanelDiagram shown = shownDiagram();
+    const bool laidOver = plot().OverlayColourIndex != 0 && plot().PlotCount > 0;
+    if (shown == PanelDiagram::None || !laidOver) {
+        setShownDiagram(PanelDiagram::None);
+        return false;
+    }
+    const Word lineDiagram = diagramSetOfLine(line_);
+    const std::string diagram = shown == PanelDiagram::Hodograph ? "HODOGRAPH" : "SOUNDING";
+    const std::string instead = lineDiagram.isBlank()
+                                    ? std::string("DRAW IT AS A NEW CHART, NOT AS AN OVERLAY")
+                                    : "PUT " + core::trim(lineDiagram.str()) + " ON A LINE OF ITS OWN";
+    const std::string text = " FIELD NOT DRAWN OVER A " + diagram + ": " + instead;
+    core::logLine("DOIT:" + text);
+    messages::sayError(2, text);
+    return true;
+}
+
 int SetEvaluator::drawResult() {
     if (sectionMode()) return drawSection();
     if (count_ == 0) return noDataEnd();
@@ -155,6 +195,7 @@ int SetEvaluator::drawResult() {
         }
     }
 
+    if (chartOverDiagram()) return failEnd();
     const auto& sr = ev().StationRequest;
     if (sr[0] != 0 || sr[1] != 0 || sr[2] != 0) {
         plot().PlotCount = plot().OverlayColourIndex == 0 ? 1 : plot().PlotCount + 1;
@@ -199,6 +240,7 @@ int SetEvaluator::drawSection() {
         status_ = 0;
     }
     if (count == 0) return noDataEnd();
+    if (chartOverDiagram()) return failEnd();
     int cols = 0, rows = 0;
     cols = sections().SectionColumns;
     rows = sections().SectionRows;
@@ -277,6 +319,7 @@ int SetEvaluator::drawSection() {
 // and the stack is emptied; the words to the left are drawn over them.
 Flow SetEvaluator::drawInsideSet() {
     if (count_ == 0) return Flow::NoData;
+    if (chartOverDiagram()) return Flow::Fail;
     if (count_ <= 2) drawStack('M');
     command::planDisplay().labels(labelSwitch_, line_.words,
                                   std::string_view(line_.delims.data(), line_.delims.size()), 13, 0.0f, 0.0f,

@@ -11,6 +11,7 @@
 #include "command/set_evaluator.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/erase_screen.h"
 #include "graphics/state.h"
 #include "gridmath/distance.h"
 #include "gridmath/grid_kernels.h"
@@ -154,6 +155,7 @@ std::optional<Flow> SetEvaluator::evaluatorSetting(Word w, int i) {
         if (!slotsFit(count_)) return stackFull(w);
     } else if (w == Word(" MAP")) {
         command::planDisplay().map();
+        setShownDiagram(PanelDiagram::None);  // the map is drawn afresh
         if (i == 1) return Flow::EndWithReset;
     } else if (w == Word("EMAP")) {
         PLOTS();

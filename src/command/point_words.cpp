@@ -11,6 +11,7 @@
 #include "core/textio.h"
 #include "export/bufkit.h"
 #include "export/trajectory.h"
+#include "graphics/erase_screen.h"
 #include "graphics/state.h"
 #include "griddata/state.h"
 #include "language/word_classes.h"
@@ -85,10 +86,12 @@ WordOutcome trajectoryWord(WholeSetCall& call) {
         const bool overlay = cmd.OverlayToggle;
         if (overlay) ++plot.OverlayColourIndex;
         plot.PlotCount = plot.OverlayColourIndex == 0 ? 1 : plot.PlotCount + 1;
-        if (overlay)
+        if (overlay) {
             cmd.OverlayToggle = false;
-        else
+        } else {
             DUMPMP();
+            setShownDiagram(PanelDiagram::None);  // the map is drawn afresh
+        }
     }
     int32_t nx = call.nx, ny = call.ny;
     // A refused trajectory fails the set, as a refused export does.

@@ -107,6 +107,7 @@ const std::vector<command::SaidTextEntry> kTable = {
     {"* AFTER ITS OPERAND: THE OPERATOR GOES FIRST *", E},
     {"* HAS NO OPERAND: THE FIELD IT WORKS ON GOES AFTER IT *", E},
     {"* REFUSED: *", E},
+    {"FIELD NOT DRAWN OVER A *: *", E},
     {"****ERROR OPENING CURRLEV.DSP", E},
 
     // Observations and fronts.

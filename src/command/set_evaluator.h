@@ -65,6 +65,7 @@ class SetEvaluator {
 
     // evaluator_draw.cpp
     int drawResult();
+    bool chartOverDiagram();
     int drawSection();
     Flow drawInsideSet();
     void drawStack(char mode);  // one or two grids of the stack, plan view

@@ -97,8 +97,11 @@ PointArguments readPointArguments(std::string_view cutText, bool trajectory) {
     PointArguments a;
     const std::string s = core::trimRight(cutText);
     const long L = long(s.size());
-    const size_t lat = find(s, "LAT"), lon = find(s, "LON"), stid = find(s, "STID"), x = find(s, "X"),
-                 y = find(s, "Y");
+    // The other words of the point are looked for beside the station, not
+    // in its identifier ("STIDKLAX" holds no grid position).
+    const std::string others = soundings::withoutStation(s);
+    const size_t lat = find(others, "LAT"), lon = find(others, "LON"), stid = find(s, "STID"),
+                 x = find(others, "X"), y = find(others, "Y");
     a.backward = find(s, "BKW") != 0;
     if (trajectory)
         if (const std::string why = directionRefusal(s); !why.empty()) return a.refusal = "TRAJ REFUSED: " + why, a;

@@ -1,7 +1,7 @@
 // The point of a "BUFK" or "TRAJ" command: latitude and longitude, station
 // identifier or number, or grid position, read from the command's argument
 // text ("BUFK LAT45.00N LON100.50W", "BUFK LAT45.00NLON100.50W",
-// "BUFK STIDOUN", "BUFK STID72357", "BUFK X35Y41", "TRAJ LAT40.00N LON100.00W BKW").
+// "BUFK STIDOUN", "BUFK STID72357", "BUFK X53Y26", "TRAJ LAT40.00N LON100.00W BKW").
 #pragma once
 #include <string>
 #include <string_view>

@@ -1,12 +1,31 @@
 #include "graphics/erase_screen.h"
 
+#include <algorithm>
+
 #include "graphics/pen.h"
+#include "graphics/state.h"
 #include "platform/draw_surface.h"
 #include "settings/state.h"
 
 namespace kest {
 
+namespace {
+
+int32_t& panelDiagram() {
+    auto& g = graphicsState();
+    const size_t k = size_t(std::clamp(g.panelWindowHandles.current, 1, 4) - 1);
+    return g.plotState.PanelDiagram[k];
+}
+
+}  // namespace
+
+PanelDiagram shownDiagram() { return PanelDiagram(panelDiagram()); }
+
+void setShownDiagram(PanelDiagram d) { panelDiagram() = int32_t(d); }
+
 void CLRSCRN() {
+    // The panel shows no diagram once cleared.
+    setShownDiagram(PanelDiagram::None);
     auto& ct = settingsState().colourTable;
     // The override replaces any code below 36, so the code handed over only
     // matters for the line type: the current one is kept.

@@ -9,6 +9,12 @@ namespace kest {
 // window background colour.
 void CLRSCRN();
 
+// The diagram of a point the current panel shows (see PlotState::
+// PanelDiagram), and the same set when a picture is started there.
+enum class PanelDiagram { None = 0, Sounding = 1, Hodograph = 2 };
+PanelDiagram shownDiagram();
+void setShownDiagram(PanelDiagram d);
+
 // Clears a band 14 pixels high from pixel row `row` (counted from the top of
 // the window) down, across the left half of the window, to the window
 // background colour.

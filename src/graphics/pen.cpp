@@ -5,6 +5,7 @@
 
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/erase_screen.h"
 #include "graphics/hardware.h"
 #include "graphics/picture_recorder.h"
 #include "graphics/state.h"
@@ -164,6 +165,7 @@ void SETCOLR(int16_t icolr) {
 
 void PLOTS() {
     graphics::pictureRecorder().newPicture();
+    setShownDiagram(PanelDiagram::None);
     auto& pen = graphicsState().penState;
     if (!pen.pixelsLogged) {
         pen.pixelsLogged = true;

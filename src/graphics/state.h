@@ -192,6 +192,10 @@ struct PlotState {
     // code 0 also takes plot colour entry index + 1).
     int32_t OverlayColourIndex = 0;
     int16_t ThinningStep = 0;  // asked for with a "THN" word; 0 = chosen by the subset
+    // The diagram of a point that each panel shows, at its handle - 1: 0
+    // none (a chart, a map, a blank panel), 1 a sounding, 2 a hodograph. A
+    // diagram is a picture of its own: no chart is laid over it.
+    std::array<int32_t, 4> PanelDiagram{};
 };
 
 // Limits of drawn contour levels, plotted values and vector speeds, set by

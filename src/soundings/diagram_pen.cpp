@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/segment_clip.h"
+#include "graphics/erase_screen.h"
 #include "graphics/hardware.h"
+#include "graphics/pen.h"
 #include "platform/draw_surface.h"
 #include "settings/colour_table.h"
 #include "soundings/state.h"
@@ -95,8 +97,12 @@ void setLineWidth(int pixels) {
     if (DrawSurface* s = platform::currentSurface()) s->setLineWidth(pixels);
 }
 
-void clearWindow(const RgbColour& c) {
+void clearWindow(const RgbColour& c, PanelDiagram diagram) {
+    // A new picture: the screen holds what this command draws, and the
+    // label lines of the charts before it are gone with them.
+    PLOTS();
     if (DrawSurface* s = platform::currentSurface()) s->clear(Colour(settings::packRgb(c)));
+    setShownDiagram(diagram);
 }
 
 void fillArea(const RgbColour& c) {

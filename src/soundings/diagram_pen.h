@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/erase_screen.h"
 #include "settings/state.h"
 #include "soundings/state.h"
 
@@ -39,8 +40,9 @@ int32_t currentColourValue();
 void setLineType(int type);
 void setLineWidth(int pixels);
 
-// Clears the whole window to a colour; fills the whole graphics area.
-void clearWindow(const RgbColour& c);
+// Clears the whole window to a colour for the diagram it then shows (no
+// chart is laid over it); fills the whole graphics area.
+void clearWindow(const RgbColour& c, PanelDiagram diagram);
 void fillArea(const RgbColour& c);
 
 // The text font as fractions of the graphics area's width and height.

@@ -309,7 +309,7 @@ void setUpHodographFrame() {
     float ux1, uy1, ux2, uy2;
     pixelToUnits(l, b, ux1, uy1);
     pixelToUnits(r, t, ux2, uy2);
-    clearWindow(soundings::displaySettings().HodoBackground);
+    clearWindow(soundings::displaySettings().HodoBackground, PanelDiagram::Hodograph);
     setColour(soundings::displaySettings().HodoBorder);
     setLineType(0);
     rectanglePixels(l, b, r, t);

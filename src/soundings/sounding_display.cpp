@@ -115,7 +115,7 @@ void frameTheDiagram(bool tephigram) {
     float ux1, uy1, ux2, uy2;
     layOutDiagramFrame(tephigram, ux1, uy1, ux2, uy2);
     const DiagramFrame& f = soundingsState().diagramFrame;
-    clearWindow(display().SoundingBackground);
+    clearWindow(display().SoundingBackground, PanelDiagram::Sounding);
     setColour(display().SoundingBorder);
     setLineType(0);
     rectanglePixels(f.left, f.bottom, f.right, f.top);

@@ -88,6 +88,16 @@ std::string stationText(std::string_view afterStid) {
     return t.substr(0, t.find(' '));
 }
 
+std::string withoutStation(std::string_view text) {
+    std::string t(text);
+    const size_t stid = t.find("STID");
+    if (stid == std::string::npos) return t;
+    size_t end = t.find_first_not_of(' ', stid + 4);
+    end = end == std::string::npos ? t.size() : std::min(t.find(' ', end), t.size());
+    std::fill(t.begin() + long(stid), t.begin() + long(end), ' ');
+    return t;
+}
+
 PointText readPointText(std::string& text, std::string_view routineWord, SoundingPointRequest& point) {
     // S1: the request starts blank.
     point.identifier = "     ";
@@ -102,8 +112,11 @@ PointText readPointText(std::string& text, std::string_view routineWord, Soundin
     if (const size_t amp = text.find('&'); amp != std::string::npos)
         std::fill(text.begin() + long(amp), text.end(), ' ');
     const int L = int(core::trimRight(text).size());
-    const int pLAT = position(text, "LAT"), pLON = position(text, "LON"), pSTID = position(text, "STID");
-    const int pX = position(text, "X"), pY = position(text, "Y");
+    // The other words of the point are looked for beside the station, not
+    // in its identifier.
+    const std::string others = withoutStation(text);
+    const int pLAT = position(others, "LAT"), pLON = position(others, "LON"), pSTID = position(text, "STID");
+    const int pX = position(others, "X"), pY = position(others, "Y");
 
     // S3: the command word alone (with at most its delimiter) names no point.
     if (L <= 5) return refusal(std::string(routineWord) + " - NO LOCATION INFORMATION ENTERED");

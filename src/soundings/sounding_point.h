@@ -35,6 +35,11 @@ bool splitDegreeField(std::string_view field, std::string_view letters, DegreeFi
 // The station text after "STID": the first word of what follows, wherever
 // the blanks fall ("OUN", "KOUN", "72357").
 std::string stationText(std::string_view afterStid);
+// The text with its station ("STID" and the station text after it) blanked:
+// what is left holds the other words of the point. A station identifier is
+// a station whatever letters it holds ("STIDKLAX", "STIDEGSY", "STIDLATI"):
+// its X, Y, "LAT" or "LON" are no grid position, latitude or longitude.
+std::string withoutStation(std::string_view text);
 
 // Upper-cases text in place, cuts it at the first "&", and reads the point
 // (latitude/longitude, station identifier, WMO number or grid column and

@@ -173,6 +173,64 @@ TEST_F(UserRuns, TheAreaOfTheReadmeLiesAt40North100West) {
 }
 
 // ---------------------------------------------------------------------------
+// The point examples of the README run on the bundled sample as written:
+// each form of the BUFK paragraph, and each grid point the README names. On
+// the sample's 73 x 37 grid of 5 degrees from 90 S and 0 E, column 53 and
+// row 26 stand at 35 N, 100 W (-90 + 25 x 5 and 52 x 5 - 360), as the
+// README says.
+
+TEST_F(UserRuns, ThePointExamplesOfTheReadmeRunOnTheSample) {
+    std::string readme = readText(sourceDir() / "README.md");
+    for (char& c : readme)
+        if (c == '\n') c = ' ';
+    // The quoted texts, with runs of blanks as one.
+    auto quoted = [](const std::string& text) {
+        std::vector<std::string> out;
+        for (size_t at = text.find('`'); at != std::string::npos;) {
+            const size_t end = text.find('`', at + 1);
+            if (end == std::string::npos) break;
+            std::string t;
+            for (char c : text.substr(at + 1, end - at - 1))
+                if (c != ' ' || (!t.empty() && t.back() != ' ')) t.push_back(c);
+            out.push_back(t);
+            at = text.find('`', end + 1);
+        }
+        return out;
+    };
+    auto gridPoint = [](const std::string& t) {
+        const size_t y = t.find('Y');
+        return t.size() > 3 && t[0] == 'X' && y != std::string::npos && y > 1 && y + 1 < t.size() &&
+               t.find_first_not_of("0123456789", 1) == y && t.find_first_not_of("0123456789", y + 1) == std::string::npos;
+    };
+    const size_t from = readme.find("- `BUFK` and a point");
+    ASSERT_NE(from, std::string::npos);
+    const std::string paragraph = readme.substr(from, readme.find(" - ", from + 1) - from);
+    std::vector<std::string> examples;
+    for (const std::string& t : quoted(paragraph)) {
+        if (t.rfind("BUFK ", 0) == 0 || t.rfind("SKEW ", 0) == 0)
+            examples.push_back(t);
+        else if ((t.rfind("LAT", 0) == 0 || t.rfind("STID", 0) == 0) && t.size() > 4)
+            examples.push_back("BUFK " + t);
+    }
+    std::vector<std::string> gridPoints;
+    for (const std::string& t : quoted(readme))
+        if (gridPoint(t)) gridPoints.push_back(t);
+    for (const std::string& t : quoted(paragraph))
+        if (t.rfind("BUFK X", 0) == 0) gridPoints.push_back(t.substr(5));
+    ASSERT_FALSE(gridPoints.empty());
+    for (const std::string& g : gridPoints) examples.push_back("BUFK " + g);
+    EXPECT_GE(examples.size(), 8u);
+    for (const std::string& e : examples) {
+        SCOPED_TRACE(e);
+        EXPECT_EQ(run({"SAMPLE.QAV", e}), kDone) << log;
+        EXPECT_EQ(failedSets(), "");
+    }
+    // The grid point of the examples is the point the README names.
+    const std::string file = readText(scratchDir() / "BUFKIT" / ("GLB_53X 26Y.buf"));
+    EXPECT_NE(file.find("SLAT = 35.00 SLON = -100.00"), std::string::npos) << file.substr(0, 300);
+}
+
+// ---------------------------------------------------------------------------
 // A negative contour interval is the guess of the automatic choice. On a
 // field of 2000 + 0.5 i - 0.25 j over 73 x 37 points (range 1991.25 to
 // 2036.25, R = 45): C-30 guesses 30, whose multiplier 3 becomes 4: every 40;
@@ -523,6 +581,116 @@ TEST_F(UserRuns, StationIdentifiersFollowTheRuleOfTheStationModels) {
 }
 
 // ---------------------------------------------------------------------------
+// A diagram of a point is a picture of its own. A field on the line of a
+// diagram, whichever of the two sets runs first, or laid over a diagram a
+// line before left on the panel, is not drawn: its set fails saying so and
+// what to do, and the panel keeps the picture the user asked for. The
+// pictures are checked against the same pictures drawn alone: the diagram
+// where it ran first, the chart of the line before where the field's set
+// ran first and stopped the line.
+
+TEST_F(UserRuns, NoFieldIsLaidOverADiagram) {
+    struct Diagram {
+        const char* set;
+        const char* reason;  // on the line of the diagram
+        const char* over;    // laid over it a line later
+    };
+    const Diagram diagrams[] = {
+        {"SKEW LAT35.00N LON100.00W", "FIELD NOT DRAWN OVER A SOUNDING: PUT SKEW ON A LINE OF ITS OWN",
+         "FIELD NOT DRAWN OVER A SOUNDING: DRAW IT AS A NEW CHART, NOT AS AN OVERLAY"},
+        {"SKEW STIDKOUN", "FIELD NOT DRAWN OVER A SOUNDING: PUT SKEW ON A LINE OF ITS OWN",
+         "FIELD NOT DRAWN OVER A SOUNDING: DRAW IT AS A NEW CHART, NOT AS AN OVERLAY"},
+        {"STUV LAT35.00N LON100.00W", "FIELD NOT DRAWN OVER A SOUNDING: PUT STUV ON A LINE OF ITS OWN",
+         "FIELD NOT DRAWN OVER A SOUNDING: DRAW IT AS A NEW CHART, NOT AS AN OVERLAY"},
+        {"TEPH STIDKOUN", "FIELD NOT DRAWN OVER A SOUNDING: PUT TEPH ON A LINE OF ITS OWN",
+         "FIELD NOT DRAWN OVER A SOUNDING: DRAW IT AS A NEW CHART, NOT AS AN OVERLAY"},
+        {"HODO LAT35.00N LON100.00W", "FIELD NOT DRAWN OVER A HODOGRAPH: PUT HODO ON A LINE OF ITS OWN",
+         "FIELD NOT DRAWN OVER A HODOGRAPH: DRAW IT AS A NEW CHART, NOT AS AN OVERLAY"},
+    };
+    for (const Diagram& d : diagrams) {
+        SCOPED_TRACE(d.set);
+        const std::string set = d.set;
+        ASSERT_EQ(runMacro({"SAMPLE.QAV"}, "TEMP 850\nSAVS CHART\n" + set + "\nSAVS ALONE\n"), kDone) << log;
+        const std::string chart = checksum("CHART"), alone = checksum("ALONE");
+        ASSERT_NE(alone, "(none)");
+        ASSERT_NE(alone, chart);
+
+        // The diagram runs first; the field would be laid over it.
+        EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "TEMP 850\nHGHT 500&" + set + "\nSAVS AFTER\n"), kMacroFailed) << log;
+        EXPECT_EQ(failedSets(), std::string("HGHT 500: ") + d.reason + "\n");
+        EXPECT_EQ(checksum("AFTER"), alone);
+        // The field runs first, as a new chart, and the diagram replaces it:
+        // nothing is laid over the diagram, which stands alone.
+        EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "TEMP 850\n" + set + "&HGHT 500\nSAVS BEFORE\n"), kDone) << log;
+        EXPECT_EQ(failedSets(), "");
+        EXPECT_EQ(checksum("BEFORE"), alone);
+        // The same line as the command line's argument.
+        EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500&" + set}), kMacroFailed) << log;
+        EXPECT_EQ(failedSets(), std::string("HGHT 500: ") + d.reason + "\n");
+        // A field laid over the diagram of the line before, by an "&" at the
+        // end of its line or by a macro called with ':'.
+        EXPECT_EQ(runMacro({"SAMPLE.QAV"}, set + "\nHGHT 500&\nSAVS OVER\n"), kMacroFailed) << log;
+        EXPECT_EQ(failedSets(), std::string("HGHT 500: ") + d.over + "\n");
+        EXPECT_EQ(checksum("OVER"), alone);
+        EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "TEMP 850\n" + set + "\nHGHT 500\nSAVS COLON\n", "RUN:"), kMacroFailed)
+            << log;
+        EXPECT_EQ(failedSets(), std::string("HGHT 500: ") + d.over + "\n");
+        EXPECT_EQ(checksum("COLON"), alone);
+    }
+
+    // What draws no field on the diagram works as before: a profile file
+    // in a set of the diagram's line, a trajectory on its map, and a field
+    // drawn as a new chart, or laid over a chart, after a diagram.
+    ASSERT_EQ(runMacro({"SAMPLE.QAV"}, "SKEW LAT35.00N LON100.00W\nSAVS ALONE\n"), kDone) << log;
+    const std::string sounding = checksum("ALONE");
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "BUFK STIDKOUN&SKEW LAT35.00N LON100.00W\nSAVS BS\n"), kDone) << log;
+    EXPECT_TRUE(fs::exists(scratchDir() / "BUFKIT" / "GLB_KOUN.buf"));
+    EXPECT_EQ(checksum("BS"), sounding);
+    fs::remove(scratchDir() / "BUFKIT" / "GLB_KOUN.buf");
+    EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500&BUFK STIDKOUN"}), kDone) << log;
+    EXPECT_TRUE(fs::exists(scratchDir() / "BUFKIT" / "GLB_KOUN.buf"));
+    EXPECT_EQ(run({"SAMPLE.QAV", "HGHT 500&TRAJ LAT40.00N LON100.00W"}), kDone) << log;
+    ASSERT_EQ(runMacro({"SAMPLE.QAV"}, "HGHT 500\nTEMP 850&\nSAVS HT\n"), kDone) << log;
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "SKEW LAT35.00N LON100.00W\nHGHT 500\nTEMP 850&\nSAVS SHT\n"), kDone) << log;
+    EXPECT_EQ(checksum("SHT"), checksum("HT"));
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "HODO STIDKOUN\nTRAJ LAT40.00N LON100.00W\nHGHT 500&\n"), kDone) << log;
+    EXPECT_EQ(runMacro({"SAMPLE.QAV"}, "HGHT 500\nSKEW STIDKOUN\nMAP\nHGHT 500&\n"), kDone) << log;
+}
+
+// ---------------------------------------------------------------------------
+// A station is a station whatever letters its identifier holds: Los Angeles
+// (KLAX), Syracuse (KSYR), Phoenix (KPHX) and St Athan (EGSY) were taken for
+// grid positions and refused. Each gives what its place in DATA/STNID.DAT,
+// typed as a latitude and longitude, gives: the position finds the same
+// station in the table, so the pictures and the profile file are the same.
+
+TEST_F(UserRuns, StationsWhoseIdentifiersHoldAnXOrAYAreStations) {
+    struct Case {
+        const char* station;
+        const char* place;
+    } cases[] = {
+        {"SKEW STIDKLAX", "SKEW LAT33.93N LON118.38W"},
+        {"HODO STIDKSYR", "HODO LAT43.12N LON76.10W"},
+        {"TRAJ STIDKPHX", "TRAJ LAT33.43N LON112.05W"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station);
+        EXPECT_EQ(run({"SAMPLE.QAV", c.station}), kDone) << log;
+        EXPECT_EQ(failedSets(), "");
+        EXPECT_EQ(runMacro({"SAMPLE.QAV"}, std::string(c.station) + "\nSAVS STN\n" + c.place + "\nSAVS PLACE\n"), kDone)
+            << log;
+        EXPECT_NE(checksum("STN"), "(none)");
+        EXPECT_EQ(checksum("STN"), checksum("PLACE"));
+    }
+    EXPECT_EQ(run({"SAMPLE.QAV", "BUFK STIDEGSY"}), kDone) << log;
+    EXPECT_EQ(failedSets(), "");
+    const fs::path station = scratchDir() / "BUFKIT" / "GLB_EGSY.buf";
+    ASSERT_TRUE(fs::exists(station));
+    EXPECT_EQ(run({"SAMPLE.QAV", "BUFK LAT51.41N LON3.43W"}), kDone) << log;
+    EXPECT_EQ(readText(station), readText(scratchDir() / "BUFKIT" / "GLB_51.41N 3.43W.buf"));
+}
+
+// ---------------------------------------------------------------------------
 // The table of recorded outcomes (tests/app/README.md). A row's expected
 // values were recorded from the program after its mends: they catch a
 // change, not a fault. Before a changed checksum or number is recorded
@@ -759,6 +927,36 @@ const RecordedRun kRecordedRuns[] = {
     {"a refused background", {"SAMPLE.QAV"}, "BSMP USA\nHGHT 500\nSAVS BUSA\n", "RUN.", 3, "BSMP USA: MAP BACKGROUND NOT CHANGED: MAP FILE DATA\\USA.MAP IS DAMAGED: THE FILE ENDS AFTER RECORD 151 WITHOUT ITS END MARK - IT IS CUT SHORT\n", "",
      {{"BUSA", "7e8cd20f147bdbe7"}}, cutTheMapOfTheStates},
     {"station identifiers of a model file", {"SAMPLE.QAV"}, "STID\nSAVS SI1\n", "RUN.", 0, "", "", {{"SI1", "d3224114291d91bb"}}},
+    // No field over a diagram: the diagram stays, and a field that runs
+    // before the diagram of its line is replaced by it; the README's point
+    // forms; stations with an X or a Y.
+    {"a field on the line of a sounding",
+     {"SAMPLE.QAV"},
+     "TEMP 850\nHGHT 500&SKEW LAT35.00N LON100.00W\nSAVS ETSK\nTEMP 850\nSKEW LAT35.00N LON100.00W&HGHT 500\nSAVS ETSB\n",
+     "RUN.",
+     3,
+     "HGHT 500: FIELD NOT DRAWN OVER A SOUNDING: PUT SKEW ON A LINE OF ITS OWN\n",
+     "",
+     {{"ETSK", "f53bd806fc8b4edf"}, {"ETSB", "f53bd806fc8b4edf"}}},
+    {"a field laid over a hodograph a line before", {"SAMPLE.QAV"}, "HODO STIDKOUN\nHGHT 500&\nSAVS HOV\n", "RUN.", 3,
+     "HGHT 500: FIELD NOT DRAWN OVER A HODOGRAPH: DRAW IT AS A NEW CHART, NOT AS AN OVERLAY\n", "", {{"HOV", "5c93dc92cce0c684"}}},
+    {"stations whose identifiers hold an X or a Y",
+     {"SAMPLE.QAV"},
+     "SKEW STIDKLAX\nSAVS KLAX\nHODO STIDKSYR\nSAVS KSYR\nTRAJ STIDKPHX\nSAVS KPHX\nBUFK STIDEGSY\n",
+     "RUN.",
+     0,
+     "",
+     "",
+     {{"KLAX", "a9e1671d5130f785"}, {"KSYR", "94fe6511922b0ab5"}, {"KPHX", "78e6fa849b926739"}}},
+    {"the point forms of the README",
+     {"SAMPLE.QAV"},
+     "BUFK LAT35.00N LON100.00W\nBUFK LAT35.00NLON100.00W\nBUFK STIDOUN\nBUFK STIDKOUN\nBUFK STID72357\nBUFK X53Y26\n"
+     "TRAJ LAT40.00N LON100.00W BKW\nSAVS TRB\nSKEW LAT5.00S LON60.00W\nSAVS SKR\n",
+     "RUN.",
+     0,
+     "",
+     "",
+     {{"TRB", "29d1ab75f70e487e"}, {"SKR", "c99e08a9184c438a"}}},
     {"station identifiers at a level without reports", {"DEC1505S12.QAV"}, "STID 300\n", "RUN.", 0, "", "", {}},
     {"station identifiers at a level with reports", {"DEC1505S12.QAV"}, "STID 850\nSAVS SI2\n", "RUN.", 0, "", "",
      {{"SI2", "06f6b4d8619cbf9e"}}},

@@ -389,6 +389,27 @@ TEST_F(GuiSample, EveryToolbarButtonDrawsOrIsGreyed) {
     }
 }
 
+// "Overlay with Previous Display" over a sounding: the field is not laid
+// over the diagram, also after the window was uncovered and its panel
+// painted again; the panel keeps the diagram. Typed again without the
+// overlay, the field is a new chart on its map.
+TEST_F(GuiSample, TheOverlayButtonLaysNoFieldOverASounding) {
+    type("SKEW LAT35.00N LON100.00W");
+    EXPECT_EQ(rows().find("NOT DRAWN"), std::string::npos) << rows();
+    loop.exposed();
+    settle();
+    const QImage diagram = picture(1);
+    press(kOverlay);
+    type("HGHT 500");
+    EXPECT_NE(rows().find("FIELD NOT DRAWN OVER A SOUNDING: DRAW IT AS A NEW CHART, NOT AS AN OVERLAY"),
+              std::string::npos)
+        << rows();
+    EXPECT_TRUE(picture(1) == diagram);
+    type("HGHT 500");
+    EXPECT_EQ(rows().find("NOT DRAWN"), std::string::npos) << rows();
+    EXPECT_GT(chartPixels(picture(1), mapBackground()), 2000);
+}
+
 TEST_F(GuiSample, AGridFileChosenOutsideTheInstallationFolderOpensThere) {
     const auto outside = scratchDir().parent_path() / (scratchDir().filename().string() + "_elsewhere");
     std::filesystem::create_directories(outside);

@@ -1,7 +1,14 @@
 // Reading the point of "BUFK" and "TRAJ".
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/test_support.h"
+#include "core/textio.h"
 #include "export/point_arguments.h"
+#include "soundings/sounding_point.h"
 
 namespace kest::test {
 namespace {
@@ -25,11 +32,14 @@ TEST(PointArguments, FormsOfTheExport) {
         {"BUFK STIDKOUN", PointForm::Station, 0, 0, "KOUN", "KOUN", ""},
         {"BUFK STID72357", PointForm::Station, 0, 0, "72357", "", "72357"},
         {"BUFK STID KOUN", PointForm::Station, 0, 0, "KOUN", "KOUN", ""},
+        // A station is a station whatever letters it holds.
+        {"BUFK STIDXOUN", PointForm::Station, 0, 0, "XOUN", "XOUN", ""},
+        {"BUFK STID LATI", PointForm::Station, 0, 0, "LATI", "LATI", ""},
         {"BUFK  STID   OKC", PointForm::Station, 0, 0, "KOKC", "KOKC", ""},
         {"BUFK LAT    12.25S  LON     5.00E", PointForm::LatitudeLongitude, -12.25f, -5.0f, "12.25S 5.00E", "",
          ""},
         {"BUFK LAT 5.00N LON 175.00E", PointForm::LatitudeLongitude, 5.0f, -175.0f, "5.00N 175.00E", "", ""},
-        {"BUFK X35Y41", PointForm::GridPosition, 0, 0, "35X 41Y", "", ""},
+        {"BUFK X35Y21", PointForm::GridPosition, 0, 0, "35X 21Y", "", ""},
     };
     for (const auto& c : cases) {
         const PointArguments a = readPointArguments(cutArgumentText(c.text), false);
@@ -47,9 +57,9 @@ TEST(PointArguments, FormsOfTheExport) {
 }
 
 TEST(PointArguments, GridPositionNumbers) {
-    const PointArguments a = readPointArguments("BUFK X35Y41", false);
+    const PointArguments a = readPointArguments("BUFK X35Y21", false);
     EXPECT_EQ(a.column, 35);
-    EXPECT_EQ(a.row, 41);
+    EXPECT_EQ(a.row, 21);
     // No keyword at all names no point: said as such, not as a point off
     // the grid.
     EXPECT_EQ(readPointArguments("BUFK ABC", false).refusal, "BUFKIT - NO LOCATION INFORMATION ENTERED");
@@ -72,7 +82,6 @@ TEST(PointArguments, Refusals) {
         {"BUFK LON100.50W", false, "MISSING PROPER LATITUDE"},
         {"BUFK X35", false, "MISSING PROPER Y GRID POINT"},
         {"BUFK Y41", false, "MISSING PROPER X GRID POINT"},
-        {"BUFK STIDXOUN", false, "MISSING PROPER Y GRID POINT"},
         {"BUFK STID99999", false, "UNABLE TO LOCATE STATION ID 99999"},
         {"TRAJ STID99999", true, "UNABLE TO LOCATE STATION ID 99999"},
         // A latitude or longitude that is no number is refused, not taken as 0.
@@ -112,6 +121,51 @@ TEST(PointArguments, TrajectoryDirectionWords) {
         EXPECT_FLOAT_EQ(a.latitude, c.latitude) << c.text;
         EXPECT_FLOAT_EQ(a.longitude, c.longitude) << c.text;
         EXPECT_EQ(a.backward, c.backward) << c.text;
+    }
+}
+
+// Every identifier of the shipped station table whose letters could be
+// taken for another word of a point (an X or a Y of a grid position, "LAT"
+// or "LON") is read as that station by every point word: the sounding
+// diagrams, the export and the trajectory. A three-letter identifier
+// (written right-justified in the table) is typed with or without its "K".
+TEST(PointArguments, EveryStationOfTheTableIsAStation) {
+    std::ifstream table(sourceDir() / "data" / "DATA" / "STNID.DAT");
+    ASSERT_TRUE(table);
+    std::vector<std::string> identifiers;
+    for (std::string line; std::getline(table, line);) {
+        const std::string id = line.substr(0, 4);
+        if (id.find_first_of("XY") != std::string::npos || id.find("LAT") != std::string::npos ||
+            id.find("LON") != std::string::npos)
+            identifiers.push_back(id);
+    }
+    // The table holds 862 identifiers with an X or a Y (KLAX, EGSY, CYYZ)
+    // and one with "LAT" (LATI, Tirana).
+    EXPECT_EQ(identifiers.size(), 863u);
+    for (const std::string& id : identifiers) {
+        const bool threeLetters = id[0] == ' ';
+        const std::string wanted = threeLetters ? "K" + id.substr(1) : id;
+        std::vector<std::string> typed{wanted};
+        if (threeLetters) typed.push_back(id.substr(1));
+        for (const std::string& t : typed) {
+            SCOPED_TRACE("STID" + t);
+            for (const char* word : {"SKEW ", "STUV ", "TEPH ", "HODO "}) {
+                std::string text = core::fmtA(word + ("STID" + t), 90);
+                SoundingPointRequest p;
+                EXPECT_EQ(soundings::readPointText(text, "SKEW", p).message, "") << word;
+                EXPECT_EQ(p.locationKind, 2) << word;
+                EXPECT_EQ(p.identifier, wanted + " ") << word;
+            }
+            const PointArguments b = readPointArguments(cutArgumentText("BUFK STID" + t), false);
+            EXPECT_EQ(b.refusal, "");
+            EXPECT_EQ(b.form, PointForm::Station);
+            EXPECT_EQ(b.identifier, wanted);
+            const PointArguments j = readPointArguments(cutArgumentText("TRAJ STID " + t + " BKW"), true);
+            EXPECT_EQ(j.refusal, "");
+            EXPECT_EQ(j.form, PointForm::Station);
+            EXPECT_EQ(j.identifier, wanted);
+            EXPECT_TRUE(j.backward);
+        }
     }
 }
 

@@ -53,7 +53,9 @@ TEST(SoundingPointText, Forms) {
         {"SKEW X 45 Y 60", "SKEW", "", 1, 0, 0, 45.0f, 60.0f, "", ""},
         {"SKEW X 45", "SKEW", "MISSING PROPER Y GRID POINT", 0, 0, 0, 0, 0, "", ""},
         {"SKEW Y 60", "SKEW", "MISSING PROPER X GRID POINT", 0, 0, 0, 0, 0, "", ""},
-        {"SKEW STIDKXNA", "SKEW", "MISSING PROPER Y GRID POINT", 0, 0, 0, 0, 0, "", ""},
+        // A station is a station whatever letters it holds.
+        {"SKEW STIDKXNA", "SKEW", "", 2, 0, 0, 0, 0, "KXNA ", ""},
+        {"SKEW STIDLATI", "SKEW", "", 2, 0, 0, 0, 0, "LATI ", ""},
         {"SKEW LAT 35N", "SKEW", "MISSING PROPER LONGITUDE", 0, 0, 0, 0, 0, "", ""},
         {"SKEW LON 97W", "SKEW", "MISSING PROPER LATITUDE", 0, 0, 0, 0, 0, "", ""},
         {"SKEW", "SKEW", "SKEW - NO LOCATION INFORMATION ENTERED", 0, 0, 0, 0, 0, "", ""},
