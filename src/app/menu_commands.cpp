@@ -240,6 +240,7 @@ void openGridFile() {
                                           griddataState().flags.FrontBulletinFlag != 0);
             app::selectCurrentPanel();
             if (DrawSurface* s = platform::currentSurface()) s->clear(app::panelBackground());
+            setShownDiagram(PanelDiagram::None);  // the panel is blank
             BLQAVLN(0);
             WTQAVLN(0, "INPUT 4 CHARACTER COMMANDS AND DELIMITERS OR EXIT ");
             WINSAVELOAD(1);  // the backing image shows the cleared panel too

@@ -320,6 +320,8 @@ void app::layOutPanels(int count) {
     auto& p = panels();
     p.surfaces.clear();
     p.content = {};
+    // The new panels are blank: none shows a diagram.
+    graphicsState().plotState.PanelDiagram.fill(0);
     for (const auto& s : sizes) {
         auto surface = blankPanel(s.width, s.height);
         // Its pixels are made beside what comes before its first drawing.

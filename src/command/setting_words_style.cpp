@@ -366,9 +366,7 @@ bool command::contourSmoothingWord(FlgsetCall& c) {
 bool command::panelWord(FlgsetCall& c) {
     if (c.current.isOneOf({"4PNL", "1PNL"})) {
         // The main loop switched the layout when the word was typed; here the
-        // word only has to be taken, not fetched as a field. The new panels
-        // show maps: no diagram.
-        graphicsState().plotState.PanelDiagram.fill(int32_t(PanelDiagram::None));
+        // word only has to be taken, not fetched as a field.
         core::logLine(
             " " + c.current.str() + ": PANEL LAYOUT " +
             (graphicsState().FourPanelFlag ? std::string("FOUR PANELS") : std::string("ONE PANEL")));

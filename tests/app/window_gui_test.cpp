@@ -410,6 +410,19 @@ TEST_F(GuiSample, TheOverlayButtonLaysNoFieldOverASounding) {
     EXPECT_GT(chartPixels(picture(1), mapBackground()), 2000);
 }
 
+// A new panel layout starts blank panels: a field laid over what they show
+// is no field over the diagram the old layout showed.
+TEST_F(GuiSample, ANewLayoutShowsNoDiagramToRefuseAnOverlayFor) {
+    for (const char* layout : {"4PNL", "1PNL"}) {
+        SCOPED_TRACE(layout);
+        type("SKEW LAT35.00N LON100.00W");
+        type(layout);
+        press(kOverlay);
+        type("HGHT 500");
+        EXPECT_EQ(rows().find("NOT DRAWN"), std::string::npos) << rows();
+    }
+}
+
 TEST_F(GuiSample, AGridFileChosenOutsideTheInstallationFolderOpensThere) {
     const auto outside = scratchDir().parent_path() / (scratchDir().filename().string() + "_elsewhere");
     std::filesystem::create_directories(outside);
