@@ -4,8 +4,9 @@
 // page, journalled or logged; an animation stopped with Escape leaves its
 // frame and its hour through any number of resizes, and the program lives
 // on. What a panel shows after a resize agrees with what a fresh draw at
-// that size shows (frames, levels and fields of sections; the four panels
-// of soundings). Driven as a forecaster drives the window: lines typed into
+// that size shows (frames, levels and fields of sections; sounding
+// diagrams and hodographs, one panel and four, with round speed rings;
+// station models symbol by symbol). Driven as a forecaster drives the window: lines typed into
 // the command bar, the animation's buttons, the Escape key and the window's
 // size changed to the sizes a forecaster used (1280x800, 1000x700,
 // 1262x610, 800x560, maximised).
