@@ -182,6 +182,16 @@ void STATIONPLOT(std::array<float, 15>& v, PlacedModelList& placed, const Overla
 void SFMPLT(float x, float y, float latitude, float longitude, const std::array<float, 15>& v,
             int32_t& status) {
     status = 0;
+    // One symbol: a resize moves the model with its station and keeps its
+    // size, as a fresh plot at any size draws it.
+    DrawSurface* surface = platform::currentSurface();
+    if (surface) surface->beginSymbol(x, y);
+    struct EndSymbol {
+        DrawSurface* s;
+        ~EndSymbol() {
+            if (s) s->endSymbol();
+        }
+    } endSymbol{surface};
     const int32_t zero = 0;
     auto symbol =
         [&](int (*op)(int, const float*, const float*, const float*, const int32_t*, const int32_t*),

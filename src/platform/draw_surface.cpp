@@ -228,7 +228,7 @@ struct DrawingStep;
 using DrawingSteps = std::vector<DrawingStep>;
 
 struct DrawingStep {
-    enum Kind { Line, Polygon, Rect, Mark, Text, Picture, Image } kind = Line;
+    enum Kind { Line, Polygon, Rect, Mark, Text, Picture, Image, Group } kind = Line;
     Colour colour = 0;
     int width = 1;
     LineStyle style = LineStyle::Solid;
@@ -244,11 +244,14 @@ struct DrawingStep {
     TextAlign align = TextAlign::Left;
     std::string text;
     // Picture: the first `count` steps of another surface's drawing over its
-    // one-colour ground, its top-left corner on the surface's.
+    // one-colour ground, its top-left corner on the surface's. Group: the
+    // steps of a symbol, whose anchor is points[0], or of a laid-out part,
+    // drawn afresh by layOut at another size.
     std::shared_ptr<const DrawingSteps> steps;
     size_t count = 0;
     Colour ground = 0;
     QImage image;  // Image
+    std::shared_ptr<const std::function<void()>> layOut;  // Group
 };
 
 // Device coordinates of one surface carried onto another: x' = ax x + bx,
@@ -303,6 +306,11 @@ struct DrawSurface::Impl {
     size_t stepCount = 0;
     Colour ground = 0;
     std::optional<std::array<double, 4>> extraClip;
+    // Counts the times the kept steps were let go or replaced as a whole: a
+    // mark taken before holds while it is unchanged. The symbols begun and
+    // not yet ended: the mark and the anchor of each.
+    uint64_t stepsReplaced = 0;
+    std::vector<std::pair<PartMark, QPointF>> openSymbols;
 
     // The clip in effect, as pixel edges.
     std::optional<std::array<double, 4>> clipEdges() const {
@@ -334,6 +342,7 @@ struct DrawSurface::Impl {
         if (opaque && whole(step.edges) && (!step.clip || whole(*step.clip))) {
             steps.reset();
             stepCount = 0;
+            ++stepsReplaced;
         }
         if (!steps)
             steps = std::make_shared<DrawingSteps>();
@@ -347,7 +356,30 @@ struct DrawSurface::Impl {
         steps.reset();
         stepCount = 0;
         ground = c;
+        ++stepsReplaced;
     }
+    PartMark mark() {
+        flush();
+        return PartMark{stepsReplaced, stepCount};
+    }
+    // The steps kept since the mark become one step of the group given.
+    void wrapSteps(PartMark from, DrawingStep group) {
+        flush();
+        if (!keep || !steps) return;
+        const size_t first = from.since == stepsReplaced ? from.steps : 0;
+        if (first >= stepCount) return;
+        if (steps.use_count() > 1 || steps->size() != stepCount)
+            steps = std::make_shared<DrawingSteps>(steps->begin(), steps->begin() + std::ptrdiff_t(stepCount));
+        const auto begin = steps->begin() + std::ptrdiff_t(first);
+        auto inner = std::make_shared<DrawingSteps>(std::make_move_iterator(begin), std::make_move_iterator(steps->end()));
+        steps->erase(begin, steps->end());
+        group.kind = DrawingStep::Group;
+        group.count = inner->size();
+        group.steps = std::move(inner);
+        steps->push_back(std::move(group));
+        stepCount = steps->size();
+    }
+
 
     // The faces used so far, by pixel height and pitch: a face and its
     // metrics are built once per size.
@@ -665,10 +697,19 @@ struct DrawSurface::Impl {
 
     // The first `count` steps of a drawing painted again through the
     // placement, inside the clip given (pixel edges of this surface).
+    // A symbol's steps are moved with its anchor while their clips, which
+    // belong to the drawing around them, follow clipAt. The owner is the
+    // surface this is, for a laid-out part to be drawn on afresh; null
+    // inside a picture that fills only a part of it.
     void carry(const DrawingSteps& from, size_t count, const Placement& at,
-               const std::optional<std::array<double, 4>>& within) {
+               const std::optional<std::array<double, 4>>& within, DrawSurface* owner = nullptr,
+               const Placement* clipAt = nullptr) {
         auto edgesAt = [&](const std::array<double, 4>& e) {
             return std::array<double, 4>{at.x(e[0]), at.y(e[1]), at.x(e[2]), at.y(e[3])};
+        };
+        const Placement& ca = clipAt ? *clipAt : at;
+        auto clipEdgesAt = [&](const std::array<double, 4>& e) {
+            return std::array<double, 4>{ca.x(e[0]), ca.y(e[1]), ca.x(e[2]), ca.y(e[3])};
         };
         auto pointsAt = [&](const std::vector<QPointF>& pts) {
             std::vector<QPointF> out;
@@ -686,7 +727,7 @@ struct DrawSurface::Impl {
                 antialias = step.antialias;
                 if (painter) painter->setRenderHint(QPainter::Antialiasing, antialias);
             }
-            extraClip = step.clip ? meet(edgesAt(*step.clip), within) : within;
+            extraClip = step.clip ? meet(clipEdgesAt(*step.clip), within) : within;
             applyClip();
             switch (step.kind) {
                 case DrawingStep::Line:
@@ -733,6 +774,31 @@ struct DrawSurface::Impl {
                     inner.by = at.by + at.ay * (step.edges[1] + 0.5);
                     inner.bx = at.bx + at.ax * (step.edges[0] + 0.5);
                     if (step.steps) carry(*step.steps, step.count, inner, meet(e, within));
+                    break;
+                }
+                case DrawingStep::Group: {
+                    const PartMark carried = mark();
+                    DrawingStep group;
+                    group.layOut = step.layOut;
+                    if (step.layOut && owner && (at.ax != 1.0 || at.ay != 1.0)) {
+                        // Drawn afresh on the surface, as at this size.
+                        DrawSurface* was = platform::currentSurface();
+                        platform::setCurrentSurface(owner);
+                        (*step.layOut)();
+                        platform::setCurrentSurface(was);
+                        endPaint();
+                    } else if (step.layOut) {
+                        if (step.steps) carry(*step.steps, step.count, at, within, owner, clipAt);
+                    } else {
+                        // A symbol: its own size, moved by whole pixels.
+                        const QPointF a = step.points[0];
+                        Placement moved;
+                        moved.bx = std::round(at.x(a.x()) - a.x());
+                        moved.by = std::round(at.y(a.y()) - a.y());
+                        group.points = {QPointF(a.x() + moved.bx, a.y() + moved.by)};
+                        if (step.steps) carry(*step.steps, step.count, moved, within, nullptr, &ca);
+                    }
+                    wrapSteps(carried, std::move(group));
                     break;
                 }
             }
@@ -1008,6 +1074,7 @@ void DrawSurface::drawPicture(const DrawSurface& picture, std::string_view name)
     if (d_->keep) {
         if (picture.d_->keep && sameSize) {
             // It covers every pixel: its drawing is this surface's.
+            ++d_->stepsReplaced;
             d_->steps = picture.d_->steps;
             d_->stepCount = picture.d_->stepCount;
             d_->ground = picture.d_->ground;
@@ -1096,6 +1163,27 @@ void DrawSurface::setKeepDrawing(bool on) {
 
 bool DrawSurface::keepsDrawing() const { return d_->keep; }
 
+void DrawSurface::beginSymbol(double anchorX, double anchorY) {
+    d_->openSymbols.emplace_back(d_->mark(), QPointF(anchorX, anchorY));
+}
+
+void DrawSurface::endSymbol() {
+    if (d_->openSymbols.empty()) return;
+    const auto [from, anchor] = d_->openSymbols.back();
+    d_->openSymbols.pop_back();
+    DrawingStep group;
+    group.points = {anchor};
+    d_->wrapSteps(from, std::move(group));
+}
+
+DrawSurface::PartMark DrawSurface::partMark() const { return d_->mark(); }
+
+void DrawSurface::layOutAfresh(PartMark from, std::function<void()> layOut) {
+    DrawingStep group;
+    group.layOut = std::make_shared<const std::function<void()>>(std::move(layOut));
+    d_->wrapSteps(from, std::move(group));
+}
+
 DrawSurface DrawSurface::redrawnAt(int widthPixels, int heightPixels) const {
     d_->flush();
     d_->endPaint();
@@ -1112,7 +1200,7 @@ DrawSurface DrawSurface::redrawnAt(int widthPixels, int heightPixels) const {
     at.by = 0.5 * at.ay - 0.5;
     at.size = std::min(at.ax, at.ay);
     if (d_->keep) {
-        if (d_->steps) o.carry(*d_->steps, d_->stepCount, at, std::nullopt);
+        if (d_->steps) o.carry(*d_->steps, d_->stepCount, at, std::nullopt, &out);
     } else if (!d_->plain) {
         o.paintImage(d_->pixels(), {-0.5, -0.5, o.w() - 0.5, o.h() - 0.5});
     }

@@ -22,6 +22,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -169,6 +170,25 @@ class DrawSurface {
     void setKeepDrawing(bool on);
     bool keepsDrawing() const;
     DrawSurface redrawnAt(int widthPixels, int heightPixels) const;
+
+    // Parts of a kept drawing that a new size does not spread. A symbol
+    // (what is drawn between beginSymbol and endSymbol) keeps its size and
+    // shape: redrawn, it is only moved, by whole pixels, with its anchor, a
+    // point in device pixels. A laid-out part (what was drawn since the
+    // mark was taken, or since the surface was last made one colour when
+    // that happened after it) is drawn afresh at the new size: redrawnAt
+    // makes the new surface the current surface and calls layOut, which
+    // draws the part again as it would be drawn there, and lays it out
+    // afresh in turn at the next size. Symbols and parts inside a picture
+    // drawn into a part of the surface are spread with that picture.
+    void beginSymbol(double anchorX, double anchorY);
+    void endSymbol();
+    struct PartMark {
+        uint64_t since = 0;
+        size_t steps = 0;
+    };
+    PartMark partMark() const;
+    void layOutAfresh(PartMark from, std::function<void()> layOut);
 
     // Recording of painted primitives (off by default).
     void setRecording(bool on);

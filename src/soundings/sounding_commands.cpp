@@ -515,19 +515,23 @@ void SKEWT(std::string& argumentText, int32_t kind, int32_t& status) {
     s.DiagramKind = kind;
     if (!soundings::buildSoundingProfile(s.skewt, argumentText, "SKEW", kind == 2 ? "STUV" : "SKEW", status))
         return;
-    soundings::drawSoundingDisplay(s.skewt, kind, argumentText, status);
+    soundings::drawKeptForNewSizes(
+        [kind](SoundingCommandStore& store, std::string& buffer, int32_t& drawn) {
+            soundings::drawSoundingDisplay(store, kind, buffer, drawn);
+        },
+        s.skewt, argumentText, status);
 }
 
 void TEPHIGRAM(std::string& argumentText, int32_t& status) {
     auto& s = soundingsState();
     if (!soundings::buildSoundingProfile(s.tephigram, argumentText, "TEPH", "TEPH", status)) return;
-    soundings::drawTephigramDisplay(s.tephigram, argumentText, status);
+    soundings::drawKeptForNewSizes(soundings::drawTephigramDisplay, s.tephigram, argumentText, status);
 }
 
 void HODOGRAPH(std::string& argumentText, int32_t& status) {
     auto& s = soundingsState();
     if (!soundings::buildSoundingProfile(s.hodograph, argumentText, "HODO", "HODO", status)) return;
-    soundings::drawHodographDisplay(s.hodograph, argumentText, status);
+    soundings::drawKeptForNewSizes(soundings::drawHodographDisplay, s.hodograph, argumentText, status);
 }
 
 }  // namespace kest

@@ -5,6 +5,7 @@
 // display steps then draw the command's diagram from that store.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,16 @@ bool buildSoundingProfile(SoundingCommandStore& store, std::string& argumentText
 void drawSoundingDisplay(SoundingCommandStore& store, int32_t kind, std::string& lineBuffer, int32_t& status);
 void drawTephigramDisplay(SoundingCommandStore& store, std::string& lineBuffer, int32_t& status);
 void drawHodographDisplay(SoundingCommandStore& store, std::string& lineBuffer, int32_t& status);
+
+// Runs one of the display steps above through `draw` and, on a panel that
+// keeps its drawing, keeps the display to be drawn afresh from a copy of
+// the store when the panel takes another size: laid out as a fresh display
+// at that size lays it out, its panel's first line as first drawn.
+void drawKeptForNewSizes(const std::function<void(SoundingCommandStore&, std::string&, int32_t&)>& draw,
+                         SoundingCommandStore& store, std::string& lineBuffer, int32_t& status);
+// Whether a display is being drawn again at a new size (what it computes
+// is not logged again).
+bool drawingAgain();
 
 }  // namespace soundings
 }  // namespace kest

@@ -2,15 +2,22 @@
 // and Stuve diagrams, the tephigram and the hodograph, each with its level
 // markers, wind column and text panel.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 #include <utility>
 
+#include "core/log.h"
 #include "core/textio.h"
+#include "graphics/picture_recorder.h"
+#include "graphics/state.h"
 #include "graphics/text_boxes.h"
 #include "griddata/state.h"
 #include "output/date_texts.h"
+#include "platform/draw_surface.h"
+#include "settings/graphics_parameters.h"
 #include "settings/state.h"
 #include "soundings/diagram_frame.h"
 #include "soundings/diagram_pen.h"
@@ -31,6 +38,24 @@ namespace kest::soundings {
 namespace {
 
 const SoundingDisplaySettings& display() { return settingsState().settingsStore.soundingDisplaySettings; }
+
+// What a display says that does not come from its store alone: the first
+// line of its panel (the file and the time the profile came from, which may
+// have changed since) and the precipitation type (worked out with a log of
+// its own). Those of the display drawn last, and those it said when first
+// drawn while it is drawn again at a new size.
+struct DisplayWording {
+    std::string firstLine;
+    int precipitationType = 0;
+};
+DisplayWording g_drawnWording;
+const DisplayWording* g_wordingAgain = nullptr;
+
+void keepFirstLine(std::vector<PanelLine>& lines) {
+    if (lines.empty()) return;
+    if (g_wordingAgain) lines.front().text = g_wordingAgain->firstLine;
+    g_drawnWording.firstLine = lines.front().text;
+}
 
 std::string validTitle() {
     return core::trimRight(FMTDAT(0, griddataState().fieldSelection.ForecastHour, 90));
@@ -173,7 +198,9 @@ void drawThermoDisplay(SoundingCommandStore& store, bool tephigram, Diagram& dia
         diagram.parcel(parcel);
         traces = capture.lines();
     }
-    facts.precipitationType = PRECIPTYPE(pr.N, pr.P.data(), pr.Z.data(), pr.TVIR.data(), pr.TDX.data());
+    facts.precipitationType = g_wordingAgain ? g_wordingAgain->precipitationType
+                                             : PRECIPTYPE(pr.N, pr.P.data(), pr.Z.data(), pr.TVIR.data(), pr.TDX.data());
+    g_drawnWording.precipitationType = facts.precipitationType;
 
     SoundingIndexSet idx;
     SOUNDINGPARMS(pr.P.data(), pr.T.data(), pr.TDX.data(), pr.DIR.data(), pr.SPD.data(), pr.Z.data(), pr.N,
@@ -218,7 +245,8 @@ void drawThermoDisplay(SoundingCommandStore& store, bool tephigram, Diagram& dia
     facts.cape = parcel.cape;
     facts.cin = parcel.cin;
     setColour(display().SoundingInfoText);
-    const std::vector<PanelLine> lines = soundingPanelLines(store.point, facts, idx);
+    std::vector<PanelLine> lines = soundingPanelLines(store.point, facts, idx);
+    keepFirstLine(lines);
     writePanel(lines, f.right, f.top, tephigram ? 3 : 2, panelLeft);
     keepLastLine(lines, lineBuffer);
     status = 0;
@@ -258,6 +286,55 @@ struct TephigramDiagram {
 
 }  // namespace
 
+bool drawingAgain() { return g_wordingAgain != nullptr; }
+
+void drawKeptForNewSizes(const std::function<void(SoundingCommandStore&, std::string&, int32_t&)>& draw,
+                         SoundingCommandStore& store, std::string& lineBuffer, int32_t& status) {
+    DrawSurface* s = platform::currentSurface();
+    if (!s || !s->keepsDrawing()) {
+        draw(store, lineBuffer, status);
+        return;
+    }
+    // The plot area and units the display starts from, which it lays its
+    // frame out in.
+    std::array<double, 4> area{}, units{};
+    s->area(area[0], area[1], area[2], area[3]);
+    s->units(units[0], units[1], units[2], units[3]);
+    const DrawSurface::PartMark mark = s->partMark();
+    draw(store, lineBuffer, status);
+    if (status != 0) return;
+    s->layOutAfresh(mark, [draw, kept = store, wording = g_drawnWording, area, units] {
+        DrawSurface* now = platform::currentSurface();
+        if (!now) return;
+        now->setArea(area[0], area[1], area[2], area[3]);
+        now->setUnits(units[0], units[1], units[2], units[3]);
+        // Only the picture changes: no page, log or trace takes it, and the
+        // state of the diagrams and of the pen is as it was.
+        const SoundingsState soundingsBefore = soundingsState();
+        const GraphicsState graphicsBefore = graphicsState();
+        // The text cells of a fresh line at this size.
+        GraphicsParameters& parameters = settingsState().graphicsParameters;
+        const GraphicsParameters parametersBefore = parameters;
+        WindowMetrics metrics = settingsState().windowMetrics;
+        metrics.width = now->width();
+        metrics.height = now->height();
+        parameters = settings::graphicsParametersFor(metrics);
+        const int trace = core::traceFlag();
+        core::setTraceFlag(0);
+        const graphics::PagesUntouched pages;
+        g_wordingAgain = &wording;
+        SoundingCommandStore again = kept;
+        std::string buffer;
+        int32_t drawn = 0;
+        draw(again, buffer, drawn);
+        g_wordingAgain = nullptr;
+        core::setTraceFlag(trace);
+        parameters = parametersBefore;
+        graphicsState() = graphicsBefore;
+        soundingsState() = soundingsBefore;
+    });
+}
+
 void drawSoundingDisplay(SoundingCommandStore& store, int32_t kind, std::string& lineBuffer,
                          int32_t& status) {
     soundingsState().DiagramKind = kind;
@@ -293,8 +370,8 @@ void drawHodographDisplay(SoundingCommandStore& store, std::string& lineBuffer, 
     facts.cin = parcel.cin;
     setColour(display().HodoInfoText);
     const HodographFrame& f = soundingsState().hodographFrame;
-    const std::vector<PanelLine> lines =
-        hodographPanelLines(store.point, facts, idx, soundingsState().hodographScale);
+    std::vector<PanelLine> lines = hodographPanelLines(store.point, facts, idx, soundingsState().hodographScale);
+    keepFirstLine(lines);
     writePanel(lines, f.right, f.top, 3);
     keepLastLine(lines, lineBuffer);
     status = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "soundings/sounding_commands.h"
 #include "core/textio.h"
 #include "settings/state.h"
 #include "soundings/diagram_pen.h"
@@ -226,7 +227,7 @@ void DRAW_TEPHI() {
             XYCM2PIX(lx[0], ly[0], px, py);
             soundings::placeLabelAtPixels({{px, py}}, core::fmtI(p, p == 1000 ? 4 : 3));
         }
-        core::logLine("Pressure lines plotted");
+        if (!soundings::drawingAgain()) core::logLine("Pressure lines plotted");
     }
 
     if (soundings::switchedOn(soundings::kTemperature)) {
@@ -265,7 +266,7 @@ void DRAW_TEPHI() {
             // A line whose label has no free place gets none.
             soundings::placeLabelAtPixels(places, label, true);
         }
-        core::logLine("Temperature lines plotted");
+        if (!soundings::drawingAgain()) core::logLine("Temperature lines plotted");
     }
 
     if (soundings::switchedOn(soundings::kDryAdiabats)) {
@@ -286,7 +287,7 @@ void DRAW_TEPHI() {
             soundings::elementColour(soundings::kDryAdiabats);
             drawCm(x, y, 2);
         }
-        core::logLine("Theta lines plotted");
+        if (!soundings::drawingAgain()) core::logLine("Theta lines plotted");
     }
 
     if (soundings::switchedOn(soundings::kMixingRatios)) {
@@ -308,7 +309,7 @@ void DRAW_TEPHI() {
             soundings::setLineType(2);
             drawCm(lx, ly, nout);
         }
-        core::logLine("Mixing ratio lines plotted");
+        if (!soundings::drawingAgain()) core::logLine("Mixing ratio lines plotted");
     }
 
     if (soundings::switchedOn(soundings::kSaturatedAdiabats)) {
@@ -340,7 +341,7 @@ void DRAW_TEPHI() {
                 drawCm(lx, ly, nout);
             }
         }
-        core::logLine("Sat. adiabats plotted.");
+        if (!soundings::drawingAgain()) core::logLine("Sat. adiabats plotted.");
     }
 
     soundings::setColourValue(saved);

@@ -4,8 +4,9 @@
 // page, journalled or logged; an animation stopped with Escape leaves its
 // frame and its hour through any number of resizes, and the program lives
 // on. What a panel shows after a resize agrees with what a fresh draw at
-// that size shows (frames, levels and fields of sections; the four panels
-// of soundings). Driven as a forecaster drives the window: lines typed into
+// that size shows (frames, levels and fields of sections; sounding
+// diagrams and hodographs, one panel and four, with round speed rings;
+// station models symbol by symbol). Driven as a forecaster drives the window: lines typed into
 // the command bar, the animation's buttons, the Escape key and the window's
 // size changed to the sizes a forecaster used (1280x800, 1000x700,
 // 1262x610, 800x560, maximised).
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <QRectF>
 #include <sstream>
 #include <string>
@@ -40,6 +42,7 @@
 #include "common/test_support.h"
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/earth_geometry.h"
 #include "griddata/state.h"
 #include "maps/state.h"
 #include "platform/draw_surface_qt.h"
@@ -176,6 +179,16 @@ class GuiResize : public SampleMenuWindowTest {
         }
     }
     static constexpr double kSameInk = 0.8;
+
+    // The lines logged since `from`, but for the main loop's own line each
+    // time it takes up the window's events again.
+    static std::string loggedBesidesTheLoop(size_t from) {
+        std::istringstream in(core::logContents().substr(from));
+        std::string out, line;
+        while (std::getline(in, line))
+            if (core::trim(line) != "** BEGIN LOOP TO PROCESS COMMANDS") out += line + "\n";
+        return out;
+    }
 };
 
 // The sizes a forecaster gave the window in turn; the empty one maximises it.
@@ -672,81 +685,211 @@ TEST_F(GuiResize, TheLabelBlockKeepsClearOfTheFrameInFourPanels) {
     }
 }
 
-// Four panels of soundings and a hodograph drawn at 1280x800: after each
-// resize every panel shows its whole drawing spread over its new size,
-// nothing cut off: every text it showed (the diagrams' labels, every line
-// of the index panels to the last) at the same place relative to the
-// panel, and its drawing over the same part of the panel. A fresh draw at
-// the new size may lay the index out anew; the resize keeps the layout the
-// forecaster saw.
-TEST_F(GuiResize, FourSoundingPanelsShowTheirWholeDrawingAfterEachResize) {
+// Four panels of soundings and a hodograph drawn at 1280x800, then the
+// window given each of the forecaster's sizes: every panel says what the
+// same four lines drawn afresh at that size say (its frame, traces, labels
+// and index panel where a fresh draw puts them), and a resize logs nothing.
+TEST_F(GuiResize, FourSoundingPanelsAgreeWithAFreshDrawAfterEachResize) {
+    const char* lines[] = {"SKEW STIDKOUN", "STUV STIDKOUN", "TEPH STIDKOUN", "HODO STIDKOUN"};
+    auto drawAll = [&] {
+        for (int k = 1; k <= 4; ++k) {
+            type("WIN" + QString::number(k));
+            type(lines[k - 1]);
+            ASSERT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+        }
+    };
+    // The resizes in turn from the drawing at 1280x800, then the fresh
+    // draws at each size.
     windowSize({1280, 800});
     type("4PNL");
     ASSERT_EQ(app::panelCount(), 4);
-    const char* lines[] = {"SKEW STIDKOUN", "STUV STIDKOUN", "TEPH STIDKOUN", "HODO STIDKOUN"};
-    for (int k = 1; k <= 4; ++k) {
-        type("WIN" + QString::number(k));
-        app::panelSurface(k)->setRecording(true);
-        type(lines[k - 1]);
-        ASSERT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
-    }
-    // The texts of panel k, each with its anchor as a share of the panel's
-    // width and height; and the part of the panel that holds any drawing.
-    struct Shown {
-        std::multimap<std::string, QPointF> texts;
-        QRectF inked;
-    };
-    auto shownOn = [](int k) {
-        DrawSurface* s = app::panelSurface(k);
-        Shown d;
-        for (const DrawnPrimitive& p : s->recorded())
-            if (p.kind == DrawnPrimitive::Text)
-                d.texts.emplace(core::trim(p.text),
-                                QPointF((p.x[0] + 0.5) / s->width(), (p.y[0] + 0.5) / s->height()));
-        const QRect r = inked(picture(k));
-        d.inked = QRectF(double(r.left()) / s->width(), double(r.top()) / s->height(),
-                         double(r.width()) / s->width(), double(r.height()) / s->height());
-        return d;
-    };
-    std::vector<Shown> before;
-    for (int k = 1; k <= 4; ++k) before.push_back(shownOn(k));
-    for (int k = 1; k <= 4; ++k) {
-        // The index panels end with their last line.
-        bool last = false;
-        for (const auto& [text, at] : before[size_t(k - 1)].texts) last = last || text.rfind("STP:", 0) == 0;
-        EXPECT_TRUE(k == 4 || last) << lines[k - 1];
-    }
+    drawAll();
+    std::vector<std::vector<QImage>> resized;
     for (const QSize& size : kWindowSizes) {
-        const QSize was(app::panelSurface(1)->width(), app::panelSurface(1)->height());
+        const size_t logAt = core::logContents().size();
         windowSize(size);
-        ASSERT_NE(QSize(app::panelSurface(1)->width(), app::panelSurface(1)->height()), was);
-        for (int k = 1; k <= 4; ++k) {
-            const std::string what = std::string(lines[k - 1]).substr(0, 4) + "_" + sizeName(size);
-            SCOPED_TRACE(what);
-            const DrawSurface* s = app::panelSurface(k);
-            const Shown after = shownOn(k);
-            const Shown& b = before[size_t(k - 1)];
-            ASSERT_EQ(after.texts.size(), b.texts.size());
-            // Texts of the same content come in the order they were drawn.
-            auto a = after.texts.begin();
-            for (auto t = b.texts.begin(); t != b.texts.end(); ++t, ++a) {
-                EXPECT_EQ(a->first, t->first);
-                EXPECT_NEAR(a->second.x() * s->width(), t->second.x() * s->width(), 1.0) << t->first;
-                EXPECT_NEAR(a->second.y() * s->height(), t->second.y() * s->height(), 1.0) << t->first;
-            }
-            const double px = 3.0 / s->width(), py = 3.0 / s->height();
-            EXPECT_NEAR(after.inked.left(), b.inked.left(), px);
-            // Texts grow or shrink with the smaller of the two ratios, so
-            // that a text keeps within the room it had: the drawing's right
-            // end, where the index texts end, comes no further.
-            EXPECT_LE(after.inked.right(), b.inked.right() + px);
-            EXPECT_NEAR(after.inked.top(), b.inked.top(), py);
-            EXPECT_NEAR(after.inked.bottom(), b.inked.bottom(), py);
-            if (const char* dir = std::getenv("KEST_SCREENSHOT_RESIZE"))
-                picture(k).save(QString::fromStdString(std::string(dir) + "/" + what + "_resized.png"));
-        }
+        EXPECT_EQ(loggedBesidesTheLoop(logAt), "") << sizeName(size);
+        resized.emplace_back();
+        for (int k = 1; k <= 4; ++k) resized.back().push_back(picture(k));
+    }
+    for (size_t n = 0; n < std::size(kWindowSizes); ++n) {
+        windowSize(kWindowSizes[n]);
+        drawAll();
+        for (int k = 1; k <= 4; ++k)
+            expectSameDrawing(resized[n][size_t(k - 1)], picture(k),
+                              std::string(lines[k - 1]).substr(0, 4) + "_4pnl_" + sizeName(kWindowSizes[n]));
     }
     type("1PNL");
+}
+
+// A sounding diagram or a hodograph in one panel, resized: it says what a
+// fresh draw at the new size says (the Skew-T from 1262x610 to 800x560 was
+// squeezed into a frame 245 pixels wide where a fresh one is 333, its
+// index text about 5 pixels high).
+struct DiagramCase {
+    const char* line;
+    QSize from, to;
+};
+class GuiResizeDiagram : public GuiResize, public ::testing::WithParamInterface<DiagramCase> {};
+
+TEST_P(GuiResizeDiagram, AgreesWithAFreshDraw) {
+    const DiagramCase& c = GetParam();
+    windowSize(c.from);
+    type(c.line);
+    ASSERT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+    const size_t logAt = core::logContents().size();
+    windowSize(c.to);
+    EXPECT_EQ(loggedBesidesTheLoop(logAt), "");
+    const QImage resized = picture(1);
+    type(c.line);
+    expectSameDrawing(resized, picture(1), std::string(c.line).substr(0, 4) + "_" + sizeName(c.to));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GuiResizeDiagram,
+                         ::testing::Values(DiagramCase{"SKEW STIDKOUN", {1262, 610}, {800, 560}},
+                                           DiagramCase{"STUV STIDKOUN", {1000, 700}, {1262, 610}},
+                                           DiagramCase{"TEPH STIDKOUN", {800, 560}, QSize()},
+                                           DiagramCase{"HODO STIDKOUN", {1280, 800}, {800, 560}}));
+
+// The speed rings of a hodograph (closed lines of 361 points) are circles
+// at every size: as wide as they are high, to a pixel, drawn afresh in one
+// panel maximised and after each resize from 1262x610.
+TEST_F(GuiResize, HodographRingsAreRoundAtEverySize) {
+    auto expectRoundRings = [&](const std::string& what) {
+        SCOPED_TRACE(what);
+        int rings = 0;
+        for (const DrawnPrimitive& p : app::panelSurface(1)->recorded()) {
+            if (p.kind != DrawnPrimitive::Polyline || p.x.size() != 361) continue;
+            const auto [x0, x1] = std::minmax_element(p.x.begin(), p.x.end());
+            const auto [y0, y1] = std::minmax_element(p.y.begin(), p.y.end());
+            EXPECT_NEAR(*x1 - *x0, *y1 - *y0, 1.5) << "ring " << rings;
+            ++rings;
+        }
+        EXPECT_GE(rings, 2);
+    };
+    auto drawn = [&](QSize size) {
+        windowSize(size);
+        app::panelSurface(1)->setRecording(true);
+        app::panelSurface(1)->clearRecorded();
+        type("HODO STIDKOUN");
+        ASSERT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+    };
+    drawn(QSize());
+    expectRoundRings("fresh maximised");
+    drawn({1262, 610});
+    for (const QSize& size : {QSize(800, 560), QSize(), QSize(1000, 700)}) {
+        windowSize(size);
+        expectRoundRings("resized to " + sizeName(size));
+        app::panelSurface(1)->clearRecorded();
+    }
+}
+
+// The station models of DEC1505S12.QAV (STWX SFC) drawn at 800x560, then the
+// window given each size in turn: each station's model reads as a fresh
+// plot at that size draws it. Looked at through its sky-cover symbol, a
+// disc of radius 8 pixels (3.5 symbol sizes of 2.2, rounded up) centred on
+// the station's pixel: the pixels inside its outline (the cover's fill or
+// blank) are those of the fresh plot, the resized model standing at most two
+// pixels from the fresh one. Every station drawn at the first size and in the
+// fresh plot is compared.
+TEST_F(GuiResize, StationModelsReadAsAFreshPlotAfterEachResize) {
+    // The stations of the observation file: two lines each, the first with
+    // the identifier, the WMO number, the latitude and the longitude (east
+    // positive).
+    std::vector<std::pair<float, float>> stations;
+    {
+        std::ifstream in(scratchDir() / "OBS" / "DEC1505S12.DAT");
+        std::string first, second;
+        while (std::getline(in, first) && std::getline(in, second)) {
+            std::istringstream words(first);
+            std::string id, wmo;
+            float latitude = 0.0f, longitude = 0.0f;
+            if (words >> id >> wmo >> latitude >> longitude) stations.push_back({latitude, -longitude});
+        }
+    }
+    ASSERT_GE(stations.size(), 10u);
+    constexpr int kRadius = 8;
+    // The stations' pixels (image rows, y down) on the panel as drawn now.
+    auto pixelsOfStations = [&] {
+        std::vector<QPoint> out;
+        const int h = app::panelSurface(1)->height();
+        for (auto [latitude, longitude] : stations) {
+            float x = 0.0f, y = 0.0f;
+            graphics::earthGeometry().earthToDevice(1, &latitude, &longitude, &x, &y, true);
+            out.push_back(QPoint(int(std::lround(x)), h - 1 - int(std::lround(y))));
+        }
+        return out;
+    };
+    const QRgb ground = QColor(platform::colourRed(app::panelBackground()),
+                               platform::colourGreen(app::panelBackground()),
+                               platform::colourBlue(app::panelBackground()))
+                            .rgb();
+    // A station is drawn where most of its circle's outline is inked.
+    auto drawnAt = [&](const QImage& p, QPoint c) {
+        int inked = 0;
+        for (int k = 0; k < 32; ++k) {
+            const double a = k * std::numbers::pi / 16;
+            const QPoint q(c.x() + int(std::lround(kRadius * std::cos(a))), c.y() + int(std::lround(kRadius * std::sin(a))));
+            inked += p.rect().contains(q) && (p.pixel(q) | 0xFF000000u) != (ground | 0xFF000000u);
+        }
+        return inked >= 24;
+    };
+    // The share of the disc's inside that is the same in both pictures (to
+    // the shade an edge smoothed a little differently takes).
+    constexpr int kShade = 64;
+    auto sameInside = [&](const QImage& a, QPoint ca, const QImage& b, QPoint cb) {
+        const int r = kRadius - 1;
+        int inside = 0, equal = 0;
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                if (dx * dx + dy * dy > r * r) continue;
+                const QPoint pa = ca + QPoint(dx, dy), pb = cb + QPoint(dx, dy);
+                if (!a.rect().contains(pa) || !b.rect().contains(pb)) continue;
+                ++inside;
+                const QRgb u = a.pixel(pa), v = b.pixel(pb);
+                equal += std::abs(qRed(u) - qRed(v)) <= kShade && std::abs(qGreen(u) - qGreen(v)) <= kShade &&
+                         std::abs(qBlue(u) - qBlue(v)) <= kShade;
+            }
+        return inside == 0 ? 0.0 : double(equal) / double(inside);
+    };
+
+    const QSize sizes[] = {QSize(1262, 610), QSize(1000, 700), QSize(), QSize(800, 560)};
+    windowSize({800, 560});
+    type("OPEN DEC1505S12.QAV");
+    type("STWX SFC");
+    const QImage first = picture(1);
+    std::vector<bool> drawnFirst;
+    for (const QPoint& c : pixelsOfStations()) drawnFirst.push_back(drawnAt(first, c));
+    ASSERT_GE(std::count(drawnFirst.begin(), drawnFirst.end(), true), 2) << rows();
+    std::vector<QImage> resized;
+    for (const QSize& size : sizes) {
+        windowSize(size);
+        resized.push_back(picture(1));
+    }
+    for (size_t n = 0; n < std::size(sizes); ++n) {
+        SCOPED_TRACE(sizeName(sizes[n]));
+        windowSize(sizes[n]);
+        type("STWX SFC");
+        const QImage fresh = picture(1);
+        const QImage& after = resized[n];
+        ASSERT_EQ(after.size(), fresh.size());
+        const std::vector<QPoint> at = pixelsOfStations();
+        int compared = 0;
+        for (size_t k = 0; k < stations.size(); ++k) {
+            if (!drawnFirst[k] || !drawnAt(fresh, at[k])) continue;
+            ++compared;
+            double best = 0.0;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    best = std::max(best, sameInside(fresh, at[k], after, at[k] + QPoint(dx, dy)));
+            EXPECT_GE(best, 0.97) << "the station at " << stations[k].first << " N " << stations[k].second << " W";
+        }
+        EXPECT_GE(compared, 2);
+        if (const char* dir = std::getenv("KEST_SCREENSHOT_RESIZE")) {
+            after.save(QString::fromStdString(std::string(dir) + "/stwx_" + sizeName(sizes[n]) + "_resized.png"));
+            fresh.save(QString::fromStdString(std::string(dir) + "/stwx_" + sizeName(sizes[n]) + "_fresh.png"));
+        }
+    }
 }
 
 }  // namespace

@@ -424,6 +424,79 @@ TEST(Surface, KeptDrawingIsDrawnAgainAtAnotherSize) {
     EXPECT_EQ(doubled.pixel(79, 59), white);
 }
 
+// A symbol keeps its size and shape at another size and moves with its
+// anchor by whole pixels; a laid-out part is drawn afresh by its own
+// function on the surface of the new size, and again at the next size;
+// what lies outside both is spread as before.
+TEST(Surface, SymbolsKeepTheirSizeAndPartsAreLaidOutAfresh) {
+    const Colour black = platform::rgbColour(0, 0, 0);
+    DrawSurface s(100, 50);
+    s.setKeepDrawing(true);
+    s.setAntialiasing(false);
+    s.setColour(black);
+    // A square of 5 pixels (18 to 22 across, 8 to 12 up) around the anchor
+    // (20, 10).
+    s.beginSymbol(20.0, 10.0);
+    const double x[4] = {18, 22, 22, 18}, y[4] = {8, 8, 12, 12};
+    s.fillPolygon(x, y, 4);
+    s.endSymbol();
+    s.setRecording(true);
+    // Three times as wide and twice as high: the anchor goes to 20 * 3 + 1
+    // = 61 and 10 * 2 + 0.5 = 20.5, the square is moved by 41 and 11 (10.5
+    // rounded) and no larger.
+    DrawSurface wide = s.redrawnAt(300, 100);
+    const auto& drawn = wide.recorded();
+    ASSERT_EQ(drawn.size(), 1u);
+    ASSERT_EQ(drawn[0].kind, DrawnPrimitive::Polygon);
+    const auto [x0, x1] = std::minmax_element(drawn[0].x.begin(), drawn[0].x.end());
+    const auto [y0, y1] = std::minmax_element(drawn[0].y.begin(), drawn[0].y.end());
+    EXPECT_DOUBLE_EQ(*x0, 18 + 41);
+    EXPECT_DOUBLE_EQ(*x1 - *x0, 4.0);
+    EXPECT_DOUBLE_EQ(*y0, 8 + 11);
+    EXPECT_DOUBLE_EQ(*y1 - *y0, 4.0);
+
+    // A part drawn after a line across the bottom row: its function draws a
+    // line across the top row of whatever surface is current.
+    DrawSurface t(100, 50);
+    t.setKeepDrawing(true);
+    t.setColour(black);
+    t.moveTo(0, 0);
+    t.lineTo(99, 0);
+    const DrawSurface::PartMark mark = t.partMark();
+    std::vector<std::pair<int, int>> laidOutAt;
+    auto topRow = [&laidOutAt] {
+        DrawSurface* now = platform::currentSurface();
+        ASSERT_NE(now, nullptr);
+        laidOutAt.push_back({now->width(), now->height()});
+        now->setArea(0, 0, 1, 1);
+        now->setUnits(-0.5, -0.5, now->width() - 0.5, now->height() - 0.5);
+        now->moveTo(0, now->height() - 1);
+        now->lineTo(now->width() - 1, now->height() - 1);
+    };
+    platform::setCurrentSurface(&t);
+    topRow();
+    t.layOutAfresh(mark, topRow);
+    platform::setCurrentSurface(nullptr);
+    laidOutAt.clear();
+    DrawSurface* before = platform::currentSurface();
+    t.setRecording(true);
+    DrawSurface bigger = t.redrawnAt(200, 80);
+    EXPECT_EQ(platform::currentSurface(), before);
+    ASSERT_EQ(laidOutAt, (std::vector<std::pair<int, int>>{{200, 80}}));
+    const auto& b = bigger.recorded();
+    ASSERT_EQ(b.size(), 2u);
+    // The bottom line spread: 99 * 2 + 0.5 = 198.5; the top one drawn afresh.
+    EXPECT_DOUBLE_EQ(b[0].x.back(), 198.5);
+    EXPECT_DOUBLE_EQ(b[1].y[0], 79.0);
+    EXPECT_DOUBLE_EQ(b[1].x.back(), 199.0);
+    // At the next size the part is laid out afresh again.
+    DrawSurface smaller = bigger.redrawnAt(60, 30);
+    ASSERT_EQ(laidOutAt, (std::vector<std::pair<int, int>>{{200, 80}, {60, 30}}));
+    const auto& m = smaller.recorded();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_DOUBLE_EQ(m[1].y[0], 29.0);
+}
+
 // A surface shown again and again (an animation's frames loaded in turn)
 // keeps only its last picture: drawn again, it shows that one.
 TEST(Surface, AWholePictureLoadedHidesTheDrawingBefore) {
