@@ -238,22 +238,32 @@ TEST_F(GuiTypedReturns, EveryReturnTypedWhileAnAreaLineRunsStartsItsOwnLine) {
     }
 }
 
-// A line longer than a line holds is refused; it stays in the command bar
-// and in the Command History, so that it can be shortened and sent again.
+// A line longer than a line holds is refused, and so is an AREA line whose
+// later sets do not fit on it; it stays in the command bar and in the
+// Command History, so that it can be mended and sent again.
 TEST_F(GuiTypedLines, ARefusedLongLineStaysToBeShortened) {
     const std::string longLine = "HGHT 500&TEMP 850&RELH 700&WIND 300&VORT 500&THTA 850&MIXR 850&DEWP 850&PMSL";
     struct Case {
         std::string line;
         const char* said;
+        const char* recalled;  // what RPT1 says of the line (null: not tried)
     } const cases[] = {
-        {longLine + " OOOOOOOOO", "LINE OF 86 CHARACTERS REFUSED"},
-        {"HGHT 500 TEMP 850 RELH 700 WIND 300 VORT 500 THTA 850 MIXR 850 DEWP 850 PMSL", "WORDS REFUSED"},
+        {longLine + " OOOOOOOOO", "LINE OF 86 CHARACTERS REFUSED", "RPT1: LINE OF 86 CHARACTERS NOT RUN"},
+        {"HGHT 500 TEMP 850 RELH 700 WIND 300 VORT 500 THTA 850 MIXR 850 DEWP 850 PMSL", "WORDS REFUSED", nullptr},
+        {"AREA 40.00 100.00 30.00&HGHT 500&TEMP 850 C004&BARB WIND 300&HGHT 700&TEMP 700",
+         "SETS AFTER AREA DO NOT FIT ON ITS LINE",
+         "RPT1: SETS AFTER AREA DO NOT FIT, NOT RUN (SPLIT IT FROM COMMAND HISTORY)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         type(QString::fromStdString(c.line));
         EXPECT_NE(rows().find(c.said), std::string::npos) << rows();
         EXPECT_EQ(field()->text().toStdString(), c.line);
+        // Recalled to run, it is refused again: it is mended first.
+        if (c.recalled) {
+            type("RPT1");
+            EXPECT_NE(rows().find(c.recalled), std::string::npos) << rows();
+        }
         // The history's first entry is the refused line, whole.
         field()->clear();
         main->findChild<QPushButton*>("button1102")->click();  // Command History
@@ -262,6 +272,39 @@ TEST_F(GuiTypedLines, ARefusedLongLineStaysToBeShortened) {
         // Shortened, it runs.
         type("HGHT 500");
     }
+}
+
+// The journal CMDS.OUT holds the lines that ran, as they were typed: a line
+// refused for its form before any of its sets runs is not in it, none cut to
+// 79 characters; a line whose set was evaluated and failed is.
+TEST_F(GuiTypedLines, TheJournalHoldsTheLinesThatRan) {
+    struct Case {
+        const char* line;
+        const char* said;
+    } const refused[] = {
+        {"HGHT 500&TEMP 850 C004&BARB WIND 300&HGHT 700&TEMP 700 C004&HGHT 300&TEMP 500 C004",
+         "LINE OF 82 CHARACTERS REFUSED"},
+        {"HGHT 500 C20", "CONTOUR INTERVAL C20 IS UNUSABLE"},
+        {"TEMPERATURE 850", "WORD TEMPERATURE IS UNUSABLE"},
+        {"AREA 40.00 100.00 30.00&HGHT 500&TEMP 850 C004&BARB WIND 300&HGHT 700&TEMP 700",
+         "SETS AFTER AREA DO NOT FIT ON ITS LINE"},
+    };
+    const std::vector<std::string> before = journalLines();
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.line);
+        type(c.line);
+        EXPECT_NE(rows().find(c.said), std::string::npos) << rows();
+        EXPECT_EQ(journalLines(), before);
+    }
+    // Lines whose sets the evaluator took: one that drew, one whose failing
+    // set runs first and stops its line, one whose operator stands after its
+    // operand.
+    const std::vector<std::string> ran = {"HGHT 500", "HGHT 500&ZZZZ 500", "HGHT 500 SMTH"};
+    for (const std::string& line : ran) type(QString::fromStdString(line));
+    EXPECT_NE(rows().find("SMTH AFTER ITS OPERAND"), std::string::npos) << rows();
+    std::vector<std::string> expected = before;
+    expected.insert(expected.end(), ran.begin(), ran.end());
+    EXPECT_EQ(journalLines(), expected);
 }
 
 class GuiTypedLinesNoFile : public GuiTypedLines {
