@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QLabel>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <string>
@@ -305,6 +306,57 @@ TEST_F(GuiTypedLines, TheJournalHoldsTheLinesThatRan) {
     std::vector<std::string> expected = before;
     expected.insert(expected.end(), ran.begin(), ran.end());
     EXPECT_EQ(journalLines(), expected);
+}
+
+// A line sent from the command bar while an animation's frames are built is
+// typed ahead as any other: the frames are all built and played, the rows
+// name the line while they play, and it runs once the animation is stopped.
+// The keys go through the X server; the waits take their real time.
+TEST_F(GuiTypedReturns, ALineSentWhileTheFramesAreBuiltRunsWhenTheAnimationEnds) {
+    std::string why;
+    const QString xdotool = typistAtTheScreen(why);
+    if (xdotool.isEmpty()) GTEST_SKIP() << why;
+    fs::remove_all(scratchDir() / "KESTOVARN" / "ANIMATE");
+    const size_t before = journalLines().size();
+    const QPoint at = field()->mapToGlobal(field()->rect().center());
+    QProcess typist;
+    typist.start("/bin/sh", {"-c", xdotool + " mousemove --sync " + QString::number(at.x()) + " " +
+                                       QString::number(at.y()) + " click 1 && " + xdotool +
+                                       " type --delay 30 'HGHT 500&ANIM' && " + xdotool + " key Return && " +
+                                       xdotool + " type --delay 30 'HGHT 300' && " + xdotool + " key Return"});
+    std::string playingRows;
+    bool stopped = false;
+    // Once the frames play and the typist is done, the animation is stopped
+    // (the frames play inside the event processing below).
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* control = main->animationWindow();
+        if (stopped || typist.state() != QProcess::NotRunning || !control || !control->isVisible()) return;
+        playingRows = rows();
+        stopped = true;
+        main->commandAction(kAnimationStop)->trigger();
+    });
+    poll.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    while (!stopped && clock.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    poll.stop();
+    ASSERT_TRUE(stopped) << "the frames never played: " << rows();
+    EXPECT_EQ(typist.exitCode(), 0) << typist.readAllStandardError().toStdString();
+    while (clock.elapsed() < 60000 && journalLines().size() < before + 2)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    settle();
+    EXPECT_NE(playingRows.find("ANIMATION PLAYING"), std::string::npos) << playingRows;
+    EXPECT_NE(playingRows.find("HGHT 300 RUNS WHEN THE ANIMATION ENDS"), std::string::npos) << playingRows;
+    size_t frames = 0;
+    for (const auto& e : fs::directory_iterator(scratchDir() / "KESTOVARN" / "ANIMATE")) frames += e.is_regular_file();
+    EXPECT_EQ(frames, 5u);  // hours 0 to 96 of the sample, none left out
+    const std::vector<std::string> journal = journalLines();
+    ASSERT_EQ(journal.size(), before + 2) << rows();
+    EXPECT_EQ(journal[before], "HGHT 500&ANIM");
+    EXPECT_EQ(journal[before + 1], "HGHT 300");
+    EXPECT_NE(status().find("LEVEL= 300"), std::string::npos) << status();
+    EXPECT_EQ(rows().find("STOPPED WHILE BUILDING"), std::string::npos) << rows();
 }
 
 class GuiTypedLinesNoFile : public GuiTypedLines {
