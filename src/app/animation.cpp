@@ -243,8 +243,24 @@ int nextPress(double seconds) {
     return id == platform::ShellWindow::kStopAsked ? kAnimationStop : id;
 }
 
+// A line sent from the command bar while the frames are built waits for the
+// animation to end: message row 2 names it (written before row 1, as row 2
+// clears both).
+void sayLinesTypedAhead() {
+    auto* w = appState().window;
+    if (!w) return;
+    std::vector<std::string> lines;
+    for (const std::string& l : w->linesTypedAhead())
+        if (!core::trim(l).empty()) lines.push_back(core::trim(l));
+    if (lines.empty()) return;
+    WTQAVLN(2, lines.size() == 1 ? " " + lines[0] + " RUNS WHEN THE ANIMATION ENDS"
+                                 : " " + std::to_string(lines.size()) + " LINES RUN WHEN THE ANIMATION ENDS, FIRST " +
+                                       lines[0]);
+}
+
 // While the frames are built, the command bar's STOP, Escape, the key S and
-// the animation toolbar's Stop are kept for the poll after the pass.
+// the animation toolbar's Stop are kept for the poll after the pass; a line
+// sent with GO waits for the animation to end.
 struct StopWatched {
     StopWatched() {
         if (auto* w = appState().window) w->watchForStop(true);
@@ -274,6 +290,7 @@ int play(int frames, const std::function<void(int frame)>& onFrame) {
     AnimationPlayer player(frames);
     const ControlShown shown;
     BLQAVLN(0);
+    sayLinesTypedAhead();
     WTQAVLN(1, "ANIMATION PLAYING: STOP, ESCAPE OR THE ANIMATION CONTROL BUTTONS END IT");
     FrameShelf shelf;
     int delay = player.delay();
@@ -469,6 +486,7 @@ class Builder {
             if (panelsFollowWindow()) SETGRAPHICSPARMS();
             CLRSCRN();
             BLQAVLN(0);
+            sayLinesTypedAhead();
             WTQAVLN(1, kBuilding);
             if (appState().window) MainLoop::showOnWindow();
             const Pass p = runPass();

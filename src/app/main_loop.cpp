@@ -156,11 +156,12 @@ void MainLoop::commandBarGo(const std::string& fieldText) {
     const bool listing = whole == "LIST" || whole == "L";
     auto& contents = griddataState().GridFileContentsText;
     if (listing) contents.clear();
-    commandState().processor.lineRefusedForLength = false;
+    commandState().processor.lineKeptToMend = false;
     app::runPanelCommandLine();
-    // A line refused for its length goes back into the bar as typed, to be
-    // shortened, unless the next line is being typed there already.
-    if (commandState().processor.lineRefusedForLength && app.window && app.window->commandField().empty())
+    // A line refused for its length or for its AREA sets goes back into the
+    // bar as typed, to be mended, unless the next line is being typed there
+    // already.
+    if (commandState().processor.lineKeptToMend && app.window && app.window->commandField().empty())
         app.window->setCommandField(core::trimRight(fieldText));
     // A file opened by a typed OPEN makes available what a file opened from
     // the menu does: the toolbar's steps, the map buttons, the listing.

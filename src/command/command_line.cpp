@@ -549,14 +549,17 @@ class LineProcessor {
         const Word w1 = L().words[0];
         if (command::isExitWord(w1)) return Next::Prompt;
 
-        // 6. Journal; 7. reformat free typing. The section words keep their
-        // numbers as typed, as they do in a macro: broken into four-character
-        // words, "XSCI  45.00  100.50" would lose its end points.
-        command::journalCommandLine(L());
+        // 6. The journal takes the line as handed in, before the
+        // reformatting, once it is known to run: a line refused for its form
+        // is not journalled. 7. Reformat free typing. The section words keep
+        // their numbers as typed, as they do in a macro: broken into
+        // four-character words, "XSCI  45.00  100.50" would lose its end
+        // points.
+        const CommandLineWords handedIn = L();
         std::string lineRefusal = lineLengthRefusal(commandLine_, w1, status_);
         if (!lineRefusal.empty()) {
             // Kept whole in the history, to be recalled and shortened.
-            p().lineRefusedForLength = true;
+            p().lineKeptToMend = true;
             command::keepInHistory(core::trimRight(commandLine_));
         }
         if (lineRefusal.empty()) lineRefusal = blankMacroNameRefusal(commandLine_, status_);
@@ -582,8 +585,17 @@ class LineProcessor {
                 " SETS AFTER AREA DO NOT FIT ON ITS LINE: PUT THEM ON A LINE OF THEIR OWN";
             core::logLine(text);
             command::refuseLine(commandLine_, text);
+            // Kept as typed in the history and the bar, to be split.
+            p().lineKeptToMend = true;
+            command::keepInHistory(core::trimRight(commandLine_));
             return Next::End;
         }
+        if (const std::string text = macroNameRefusal(commandLine_, status_); !text.empty()) {
+            core::logLine(text);
+            command::refuseLine(commandLine_, text);
+            return Next::End;
+        }
+        command::journalCommandLine(handedIn);
 
         // 8. History.
         if (int st = LSTCMD(L(), 1); st != 0) {
@@ -596,11 +608,6 @@ class LineProcessor {
         lineRepeatCount = 1;
         p().MacroModeFlag = 0;
         const Word word2 = L().words[1];
-        if (const std::string text = macroNameRefusal(commandLine_, status_); !text.empty()) {
-            core::logLine(text);
-            command::refuseLine(commandLine_, text);
-            return Next::End;
-        }
         if (word2 == Word("CMD ") || word2 == Word(" CMD") || L().delims[0] == ':' || L().delims[0] == '.') {
             p().MacroDelimiter = L().delims[0] == ' ' ? '.' : L().delims[0];
             p().MacroModeFlag = 1;

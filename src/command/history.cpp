@@ -21,8 +21,17 @@ constexpr int kLines = 21;
 std::filesystem::path historyPath() { return core::mapPath("CMDS.LST"); }
 
 // A history line is the 79-character layout of a line that ran, or a typed
-// line refused for its length, kept as typed (up to 90 characters).
+// line refused for its form, kept as typed (up to 90 characters).
 constexpr size_t kLayoutWidth = 79, kTypedWidth = 90;
+
+// An AREA line kept as typed because its later sets did not fit: its "&"
+// stands outside the delimiter columns a laid-out line keeps them in.
+bool areaLineKeptAsTyped(const std::string& text) {
+    if (text.compare(0, 5, "AREA ") != 0) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((text[i] == '&' || text[i] == '/') && (i + 1) % 5 != 0) return true;
+    return false;
+}
 
 std::vector<std::string> readHistory() {
     std::vector<std::string> lines;
@@ -103,6 +112,13 @@ int LSTCMD(CommandLineWords& line, int repeatCount) {
             const std::string said = std::string(" RPT") + numberChar(n) + ": LINE OF " +
                                      std::to_string(core::trimRight(text).size()) +
                                      " CHARACTERS NOT RUN: A LINE HOLDS AT MOST 79 (SHORTEN IT FROM COMMAND HISTORY)";
+            core::logLine(said);
+            WTQAVLN(1, said);
+            return 1;
+        }
+        if (rpt && areaLineKeptAsTyped(text)) {
+            const std::string said = std::string(" RPT") + numberChar(n) +
+                                     ": SETS AFTER AREA DO NOT FIT, NOT RUN (SPLIT IT FROM COMMAND HISTORY)";
             core::logLine(said);
             WTQAVLN(1, said);
             return 1;

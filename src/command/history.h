@@ -1,6 +1,7 @@
 // The command history "CMDS.LST" (newest line first, 21 lines once used, with
 // its work copy "CMDS.CPY" during an append) and the command journal
-// "CMDS.OUT" (every command line handed to the command processor).
+// "CMDS.OUT" (every command line that runs, as handed to the command
+// processor; a line refused for its form is not journalled).
 #pragma once
 #include <optional>
 #include <string>
@@ -28,9 +29,10 @@ namespace command {
 // Line n (1 = newest) of the history, 79 characters; nullopt when the
 // history cannot be read.
 std::optional<std::string> historyLine(int n);
-// Puts a typed line that was refused for its length at the head of the
-// history as typed (up to 90 characters), so that the Command History button
-// brings it back whole to be shortened.
+// Puts a typed line that was refused for its form (its length, sets after
+// AREA that do not fit) at the head of the history as typed (up to 90
+// characters), so that the Command History button brings it back whole to be
+// mended.
 void keepInHistory(const std::string& typed);
 }  // namespace command
 

@@ -32,9 +32,10 @@ struct CommandProcessorState {
     char MacroDelimiter = '.';
     int CommandCallCount = 0;
     int HistoryRecallCounter = 0;
-    // The typed line was refused for its length (characters or words): the
-    // shell puts it back into the command bar to be shortened.
-    bool lineRefusedForLength = false;
+    // The typed line was refused for its length (characters or words), or
+    // for sets after AREA that do not fit on its line: the shell puts it back
+    // into the command bar to be mended.
+    bool lineKeptToMend = false;
     int AnimationKind = 0;     // 0 none, 1 ANIM, 2 ANMA, 3 ANFA
     int forecastHourCopy = 0;  // the copy of ForecastHour kept with the state scalars
     // Ensemble state shared with the evaluator and the animation player.

@@ -111,10 +111,14 @@ class ShellWindow {
     static constexpr int kStopAsked = -1;
     virtual std::optional<int> waitForCommand(double /*seconds*/) { return std::nullopt; }
     // While a job that can be stopped runs outside any wait (an animation
-    // being built), the command bar's STOP or GO, Escape and the key S ask
-    // it to stop and a menu item or toolbar button chosen is kept: the next
-    // waitForCommand gives them instead of their being dropped.
+    // being built), the command bar's STOP, Escape and the key S ask it to
+    // stop and a menu item or toolbar button chosen is kept: the next
+    // waitForCommand gives them instead of their being dropped. A line sent
+    // with GO meanwhile is typed ahead: it runs when the job has ended.
     virtual void watchForStop(bool /*on*/) {}
+    // The lines sent while a message was handled, waiting to run after it,
+    // first sent first.
+    virtual std::vector<std::string> linesTypedAhead() const { return {}; }
 
     // Ends the event loop with the program's exit status.
     virtual void endEventLoop(int exitStatus) = 0;

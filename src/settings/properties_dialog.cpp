@@ -453,18 +453,21 @@ void runFolderChooser(TabbedDialog& d, const DirectoryFieldSpec& f) {
     d.putText(f.field, text);
 }
 
-// OK: the settings file, then the streamline display's file. True when the
-// dialog is to close.
-bool accept(TabbedDialog& d, PropertiesWorkingCopy& copy) {
+// OK: the settings file, then the streamline display's file when a value of
+// the streamline page differs from those it showed at the opening (a file
+// whose page was not changed stays as it is). True when the dialog is to
+// close.
+bool accept(TabbedDialog& d, PropertiesWorkingCopy& copy, const std::array<float, 6>& streamlinesShown) {
     PropertiesWorkingCopy edited = copy;
     if (!readBack(d, edited) || !streamlinesFit(d, edited.values)) return false;
+    const bool streamlinesChanged = edited.values.StreamlineSettings != streamlinesShown;
     copy = edited;
     std::string why;
     if (writePropertiesWorkingCopy(copy, &why) != 0) {
         errorBox("Unable to write " + fileNamed(kSettingsFileName) + ": " + why + ". The file was left as it was.");
         return true;
     }
-    if (writeStreamlineFile(copy.values.StreamlineSettings, &why) != 0)
+    if (streamlinesChanged && writeStreamlineFile(copy.values.StreamlineSettings, &why) != 0)
         errorBox("Unable to write " + fileNamed(kStreamlineFileName) + ": " + why +
                  ". The file was left as it was.");
     return true;
@@ -687,6 +690,7 @@ void PROPERTIESCONFIG() {
         if (dialog) {
             fillPages(*dialog, copy);
             readLiveFields(*dialog, copy);
+            const std::array<float, 6> streamlinesShown = copy.values.StreamlineSettings;
             paintSwatches(*dialog, copy, 0);
             bool done = false;
             while (!done) {
@@ -697,7 +701,7 @@ void PROPERTIESCONFIG() {
                 } else if (m.type == DialogMessage::Type::TabChanged) {
                     paintSwatches(*dialog, copy, m.id);
                 } else if (m.id == kPropertiesOk) {
-                    done = accept(*dialog, copy);
+                    done = accept(*dialog, copy, streamlinesShown);
                 } else if (m.id == kPropertiesCancel) {
                     done = true;
                 } else {

@@ -1,9 +1,10 @@
 // The Properties dialog (dialog 125, "KESTOVARN Properties"): every line of
 // USER\KESTCFG.DAT on eight tab pages. PROPERTIESCONFIG reads the file into
-// the working copy, shows the dialog, and on "OK" rewrites the file (and the
-// streamline display's USER\STREAMLN.DAT) from it; "Cancel" leaves both
-// files as they were. The settings in use change only when the main loop
-// loads the file again before its next message.
+// the working copy, shows the dialog, and on "OK" rewrites the file from it
+// (and the streamline display's USER\STREAMLN.DAT when a value of the
+// streamline page was changed); "Cancel" leaves both files as they were. The
+// settings in use change only when the main loop loads the file again before
+// its next message.
 //
 // The tables below describe every control by its number and the line it
 // edits; the dialog itself is built from them by the platform.

@@ -405,11 +405,16 @@ int settings::writePropertiesWorkingCopy(const PropertiesWorkingCopy& copy, std:
 }
 
 std::string settings::formatStreamlineValue(float value) {
-    for (int decimals = 3; decimals >= 0; --decimals) {
-        const std::string t = core::fmtF(value, kStreamlineFileWidth, decimals);
-        if (t.find('*') == std::string::npos) return t;
+    std::string fits;  // with the most decimals that fit
+    for (int decimals = 1; decimals <= 3; ++decimals) {
+        const std::string t = core::trim(core::fmtF(value, kStreamlineFileWidth, decimals));
+        if (t.find('*') != std::string::npos) break;
+        fits = t;
+        if (std::strtof(t.c_str(), nullptr) == value) return t;
     }
-    return {};
+    if (!fits.empty()) return fits;
+    const std::string whole = core::trim(core::fmtF(value, kStreamlineFileWidth, 0));
+    return whole.find('*') == std::string::npos ? whole : std::string();
 }
 
 int settings::writeStreamlineFile(const std::array<float, 6>& values, std::string* reason) {

@@ -103,9 +103,12 @@ int writePropertiesWorkingCopy(const PropertiesWorkingCopy& copy, std::string* r
 inline constexpr const char* kStreamlineFileName = "USER\\STREAMLN.DAT";
 inline constexpr int kStreamlineFileWidth = 4;
 namespace settings {
-// A value in four characters with as many decimals as fit ("0.67" as
-// ".670", 1.5 as "1.50", 250 as " 250"); empty when even the whole number
-// does not fit (10000 and more, -1000 and less).
+// A value in at most four characters, as the shipped file writes them: with
+// the fewest decimals, at least one, that give the value back (1 as "1.0",
+// 0.67 as "0.67", 0.125 as ".125"), else rounded to as many as fit (12.34
+// as "12.3"); a whole number too wide for a decimal without one (250 as
+// "250"). Empty when even the whole number does not fit (10000 and more,
+// -1000 and less).
 std::string formatStreamlineValue(float value);
 // Rewrites USER\STREAMLN.DAT through the one routine that writes files.
 // Status 0 written; 1 a value does not fit or the file could not be written

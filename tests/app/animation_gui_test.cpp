@@ -1,7 +1,8 @@
 // Animations as the forecaster starts and stops them: the typed form and
 // what a refused one says, the unattended run's status when no frame could
 // be built, the command bar's STOP and the key S while the frames are
-// built, and the message rows while they play.
+// built (a line sent meanwhile waits for the animation to end), and the
+// message rows while they play.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "app/startup.h"
 #include "common/platform_fakes.h"
 #include "common/test_support.h"
+#include "core/textio.h"
 #include "platform/dialogs.h"
 #include "platform/window/main_window.h"
 
@@ -123,6 +125,47 @@ TEST_F(GuiAnimation, StopOrTheKeySEndTheBuild) {
         EXPECT_EQ(rows().find("BUILDING ANIMATION"), std::string::npos) << rows();
         EXPECT_TRUE(field()->text().isEmpty()) << field()->text().toStdString();
         EXPECT_FALSE(main->animationWindow()->isVisible());
+    }
+}
+
+// A line sent with GO, or with Return in the command bar, while the frames
+// are built does not end the build: it is typed ahead as any other line and
+// runs once the animation has ended. The user sends it during the wait after
+// the first frame is stored.
+TEST_F(GuiAnimation, ALineSentWhileTheFramesAreBuiltRunsAfterThem) {
+    struct Case {
+        const char* name;
+        std::function<void()> send;
+    };
+    const Case cases[] = {
+        {"GO", [&] { main->findChild<QPushButton*>("button1")->click(); }},
+        {"Return",
+         [&] {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+             QApplication::sendEvent(field(), &press);
+             QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+             QApplication::sendEvent(field(), &release);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(scratchDir() / "KESTOVARN" / "ANIMATE");
+        type("TEMP 850");
+        int waits = 0;
+        fakeSleeper([&](double) {
+            if (waits++ != 0) return;
+            field()->setText("HGHT 300");
+            c.send();
+        });
+        type("HGHT 500&ANIM");
+        fakeSleeper([](double) {});
+        EXPECT_EQ(frameCount(), 5u) << "the build did not go on";
+        EXPECT_EQ(rows().find("STOPPED WHILE BUILDING"), std::string::npos) << rows();
+        const std::string journal = readText(scratchDir() / "CMDS.OUT");
+        EXPECT_EQ(journal.substr(journal.size() - 80), core::fmtA("HGHT 300", 79) + "\n");
+        const std::string status = main->statusField()->text().toStdString();
+        EXPECT_NE(status.find("LEVEL= 300"), std::string::npos) << status;
+        EXPECT_TRUE(field()->text().isEmpty()) << field()->text().toStdString();
     }
 }
 

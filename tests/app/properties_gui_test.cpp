@@ -1,7 +1,8 @@
 // The Properties dialog as the platform builds it, in the real main window
 // with the bundled sample: opened from the menu with its eight pages and the
 // file's colours in its swatches, Cancel, and OK reaching the next picture
-// (the picture type and folder, the colour of the latitude/longitude net).
+// (the picture type and folder, the colour of the latitude/longitude net),
+// and the streamline file written only when its page was changed.
 // The choosers are scripted; every click goes to the dialog's own widgets.
 // With KEST_SCREENSHOT_PROPERTIES set to a folder, each page is saved there
 // as a picture.
@@ -9,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -217,6 +219,28 @@ TEST_F(GuiProperties, ANetColourChosenReachesTheNextChart) {
     EXPECT_GE(nowRed, long(net.size()) * 2 / 3) << nowRed << " of " << net.size();
     EXPECT_GE(count(s, red) - redBefore, long(net.size()) * 2 / 3);
     EXPECT_LE(count(s, grey), long(net.size()) / 4);
+}
+
+// The streamline display's USER/STREAMLN.DAT belongs to the Streamline
+// Settings page: OK after a colour was changed leaves it as it was, byte for
+// byte; a value changed on that page is written there as the shipped file
+// writes its values, the others as they stood.
+TEST_F(GuiProperties, OnlyAChangedStreamlinePageRewritesItsFile) {
+    installShipped("USER/STREAMLN.DAT");
+    const fs::path streamlines = scratchDir() / "USER/STREAMLN.DAT";
+    const std::string shipped = readText(streamlines);
+    ASSERT_EQ(shipped, "1.0\n1.5\n0.5\n0.67\n0.33\n0.25\n");
+    dialogs.colour = platform::rgbColour(255, 0, 0);
+    properties({[&](QDialog& d) { click(d, "button1519"); }, [&](QDialog& d) { click(d, "button1466"); }});
+    EXPECT_EQ(readText(scratchDir() / "USER/KESTCFG.DAT").substr(38 * 91, 12), " 255   0   0");
+    EXPECT_EQ(readText(streamlines), shipped);
+    properties({[&](QDialog& d) {
+        auto* separation = d.findChild<QDoubleSpinBox*>("field1571");
+        ASSERT_NE(separation, nullptr);
+        separation->setValue(0.4);
+        click(d, "button1466");
+    }});
+    EXPECT_EQ(readText(streamlines), "1.0\n1.5\n0.4\n0.67\n0.33\n0.25\n");
 }
 
 }  // namespace

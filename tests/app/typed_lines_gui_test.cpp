@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QLabel>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <string>
@@ -238,22 +239,32 @@ TEST_F(GuiTypedReturns, EveryReturnTypedWhileAnAreaLineRunsStartsItsOwnLine) {
     }
 }
 
-// A line longer than a line holds is refused; it stays in the command bar
-// and in the Command History, so that it can be shortened and sent again.
+// A line longer than a line holds is refused, and so is an AREA line whose
+// later sets do not fit on it; it stays in the command bar and in the
+// Command History, so that it can be mended and sent again.
 TEST_F(GuiTypedLines, ARefusedLongLineStaysToBeShortened) {
     const std::string longLine = "HGHT 500&TEMP 850&RELH 700&WIND 300&VORT 500&THTA 850&MIXR 850&DEWP 850&PMSL";
     struct Case {
         std::string line;
         const char* said;
+        const char* recalled;  // what RPT1 says of the line (null: not tried)
     } const cases[] = {
-        {longLine + " OOOOOOOOO", "LINE OF 86 CHARACTERS REFUSED"},
-        {"HGHT 500 TEMP 850 RELH 700 WIND 300 VORT 500 THTA 850 MIXR 850 DEWP 850 PMSL", "WORDS REFUSED"},
+        {longLine + " OOOOOOOOO", "LINE OF 86 CHARACTERS REFUSED", "RPT1: LINE OF 86 CHARACTERS NOT RUN"},
+        {"HGHT 500 TEMP 850 RELH 700 WIND 300 VORT 500 THTA 850 MIXR 850 DEWP 850 PMSL", "WORDS REFUSED", nullptr},
+        {"AREA 40.00 100.00 30.00&HGHT 500&TEMP 850 C004&BARB WIND 300&HGHT 700&TEMP 700",
+         "SETS AFTER AREA DO NOT FIT ON ITS LINE",
+         "RPT1: SETS AFTER AREA DO NOT FIT, NOT RUN (SPLIT IT FROM COMMAND HISTORY)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         type(QString::fromStdString(c.line));
         EXPECT_NE(rows().find(c.said), std::string::npos) << rows();
         EXPECT_EQ(field()->text().toStdString(), c.line);
+        // Recalled to run, it is refused again: it is mended first.
+        if (c.recalled) {
+            type("RPT1");
+            EXPECT_NE(rows().find(c.recalled), std::string::npos) << rows();
+        }
         // The history's first entry is the refused line, whole.
         field()->clear();
         main->findChild<QPushButton*>("button1102")->click();  // Command History
@@ -262,6 +273,90 @@ TEST_F(GuiTypedLines, ARefusedLongLineStaysToBeShortened) {
         // Shortened, it runs.
         type("HGHT 500");
     }
+}
+
+// The journal CMDS.OUT holds the lines that ran, as they were typed: a line
+// refused for its form before any of its sets runs is not in it, none cut to
+// 79 characters; a line whose set was evaluated and failed is.
+TEST_F(GuiTypedLines, TheJournalHoldsTheLinesThatRan) {
+    struct Case {
+        const char* line;
+        const char* said;
+    } const refused[] = {
+        {"HGHT 500&TEMP 850 C004&BARB WIND 300&HGHT 700&TEMP 700 C004&HGHT 300&TEMP 500 C004",
+         "LINE OF 82 CHARACTERS REFUSED"},
+        {"HGHT 500 C20", "CONTOUR INTERVAL C20 IS UNUSABLE"},
+        {"TEMPERATURE 850", "WORD TEMPERATURE IS UNUSABLE"},
+        {"AREA 40.00 100.00 30.00&HGHT 500&TEMP 850 C004&BARB WIND 300&HGHT 700&TEMP 700",
+         "SETS AFTER AREA DO NOT FIT ON ITS LINE"},
+    };
+    const std::vector<std::string> before = journalLines();
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.line);
+        type(c.line);
+        EXPECT_NE(rows().find(c.said), std::string::npos) << rows();
+        EXPECT_EQ(journalLines(), before);
+    }
+    // Lines whose sets the evaluator took: one that drew, one whose failing
+    // set runs first and stops its line, one whose operator stands after its
+    // operand.
+    const std::vector<std::string> ran = {"HGHT 500", "HGHT 500&ZZZZ 500", "HGHT 500 SMTH"};
+    for (const std::string& line : ran) type(QString::fromStdString(line));
+    EXPECT_NE(rows().find("SMTH AFTER ITS OPERAND"), std::string::npos) << rows();
+    std::vector<std::string> expected = before;
+    expected.insert(expected.end(), ran.begin(), ran.end());
+    EXPECT_EQ(journalLines(), expected);
+}
+
+// A line sent from the command bar while an animation's frames are built is
+// typed ahead as any other: the frames are all built and played, the rows
+// name the line while they play, and it runs once the animation is stopped.
+// The keys go through the X server; the waits take their real time.
+TEST_F(GuiTypedReturns, ALineSentWhileTheFramesAreBuiltRunsWhenTheAnimationEnds) {
+    std::string why;
+    const QString xdotool = typistAtTheScreen(why);
+    if (xdotool.isEmpty()) GTEST_SKIP() << why;
+    fs::remove_all(scratchDir() / "KESTOVARN" / "ANIMATE");
+    const size_t before = journalLines().size();
+    const QPoint at = field()->mapToGlobal(field()->rect().center());
+    QProcess typist;
+    typist.start("/bin/sh", {"-c", xdotool + " mousemove --sync " + QString::number(at.x()) + " " +
+                                       QString::number(at.y()) + " click 1 && " + xdotool +
+                                       " type --delay 30 'HGHT 500&ANIM' && " + xdotool + " key Return && " +
+                                       xdotool + " type --delay 30 'HGHT 300' && " + xdotool + " key Return"});
+    std::string playingRows;
+    bool stopped = false;
+    // Once the frames play and the typist is done, the animation is stopped
+    // (the frames play inside the event processing below).
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* control = main->animationWindow();
+        if (stopped || typist.state() != QProcess::NotRunning || !control || !control->isVisible()) return;
+        playingRows = rows();
+        stopped = true;
+        main->commandAction(kAnimationStop)->trigger();
+    });
+    poll.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    while (!stopped && clock.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    poll.stop();
+    ASSERT_TRUE(stopped) << "the frames never played: " << rows();
+    EXPECT_EQ(typist.exitCode(), 0) << typist.readAllStandardError().toStdString();
+    while (clock.elapsed() < 60000 && journalLines().size() < before + 2)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    settle();
+    EXPECT_NE(playingRows.find("ANIMATION PLAYING"), std::string::npos) << playingRows;
+    EXPECT_NE(playingRows.find("HGHT 300 RUNS WHEN THE ANIMATION ENDS"), std::string::npos) << playingRows;
+    size_t frames = 0;
+    for (const auto& e : fs::directory_iterator(scratchDir() / "KESTOVARN" / "ANIMATE")) frames += e.is_regular_file();
+    EXPECT_EQ(frames, 5u);  // hours 0 to 96 of the sample, none left out
+    const std::vector<std::string> journal = journalLines();
+    ASSERT_EQ(journal.size(), before + 2) << rows();
+    EXPECT_EQ(journal[before], "HGHT 500&ANIM");
+    EXPECT_EQ(journal[before + 1], "HGHT 300");
+    EXPECT_NE(status().find("LEVEL= 300"), std::string::npos) << status();
+    EXPECT_EQ(rows().find("STOPPED WHILE BUILDING"), std::string::npos) << rows();
 }
 
 class GuiTypedLinesNoFile : public GuiTypedLines {

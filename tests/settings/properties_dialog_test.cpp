@@ -247,10 +247,9 @@ TEST_F(PropertiesDialog, OkRewritesTheWholeFileInItsOwnForm) {
             EXPECT_EQ(out[size_t(n - 1)], shipped[size_t(n - 1)]) << "line " << n;
         }
 
-    // The streamline display's file: the six values in four characters each.
-    std::vector<std::string> streamlines;
-    ASSERT_TRUE(core::readLines(streamlinePath(), streamlines));
-    EXPECT_EQ(streamlines, (std::vector<std::string>{"1.50", "1.50", ".500", ".670", ".330", ".250"}));
+    // The streamline page was not changed: the streamline display's file is
+    // not written.
+    EXPECT_FALSE(fs::exists(streamlinePath()));
     EXPECT_FALSE(fs::exists(settingsPath().string() + ".tmp~"));
     EXPECT_FALSE(fs::exists(streamlinePath().string() + ".tmp~"));
     EXPECT_TRUE(dialogs.last == nullptr);
@@ -544,7 +543,7 @@ TEST_F(PropertiesDialog, AStreamlineValueTheDisplayCannotHoldIsRefused) {
     EXPECT_EQ(lineOf(91), core::fmtA("    0.7500", 90));
     std::vector<std::string> streamlines;
     ASSERT_TRUE(core::readLines(streamlinePath(), streamlines));
-    EXPECT_EQ(streamlines.at(3), ".750");
+    EXPECT_EQ(streamlines, (std::vector<std::string>{"1.0", "1.5", "0.5", "0.75", "0.33", "0.25"}));
     (void)before;
 }
 
@@ -553,8 +552,9 @@ TEST(StreamlineFile, ValuesInFourCharacters) {
         float value;
         std::string text;
     } cases[] = {
-        {1.5f, "1.50"},   {0.67f, ".670"},   {1.0f, "1.00"},    {250.0f, " 250"}, {-0.5f, "-.50"},
+        {1.5f, "1.5"},    {0.67f, "0.67"},   {1.0f, "1.0"},     {250.0f, "250"},  {-0.5f, "-0.5"},
         {12.34f, "12.3"}, {9999.0f, "9999"}, {-999.0f, "-999"}, {10000.0f, ""},   {-1000.0f, ""},
+        {0.125f, ".125"}, {2.0f / 3.0f, ".667"}, {-0.25f, "-.25"},
     };
     for (const auto& c : cases) EXPECT_EQ(settings::formatStreamlineValue(c.value), c.text) << c.value;
 }

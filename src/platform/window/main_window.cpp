@@ -380,12 +380,19 @@ void MainWindow::button(int number) {
         if (waitLoop_) waitLoop_->quit();
         return;
     }
+    if (watching_ && waiting_ != Waiting::Key && busy_ > 0 && number == CommandBarDialog::kGoButton) {
+        // A line sent while the frames are built is typed ahead as any
+        // other: it runs once the job (the animation) has ended.
+        heldLines_.push_back(commandField());
+        commandBar_->setFieldText(QString());
+        return;
+    }
     if (waiting_ == Waiting::Command && number != CommandBarDialog::kHistoryButton) {
         stopAsked_ = true;  // GO or STOP ends what runs (an animation)
         if (waitLoop_) waitLoop_->quit();
         return;
     }
-    if (watching_ && waiting_ != Waiting::Key && number != CommandBarDialog::kHistoryButton) {
+    if (watching_ && waiting_ != Waiting::Key && number == CommandBarDialog::kStopButton) {
         stopPending_ = true;  // seen by the next command wait
         return;
     }
@@ -539,6 +546,10 @@ std::optional<int> MainWindow::waitForCommand(double seconds) {
     }
     if (stopAsked_ || ending_ || closeHeld_) return kStopAsked;
     return commandAnswer_;
+}
+
+std::vector<std::string> MainWindow::linesTypedAhead() const {
+    return std::vector<std::string>(heldLines_.begin(), heldLines_.end());
 }
 
 void MainWindow::watchForStop(bool on) {

@@ -46,6 +46,7 @@ class MainWindow : public QMainWindow, public ShellWindow {
     void pause(double seconds) override;
     std::optional<int> waitForCommand(double seconds) override;
     void watchForStop(bool on) override;
+    std::vector<std::string> linesTypedAhead() const override;
     void endEventLoop(int exitStatus) override;
     void setMenus(const std::vector<MenuNode>& menus) override;
     void setToolBar(int toolbarId, const std::vector<ToolButtonSpec>& buttons) override;
