@@ -15,10 +15,10 @@ pkgs=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev lib
 # writing routine is tried as on a disk that keeps no modes.)
 # --look adds what a developer uses to drive the window under Xvfb and look
 # at it (xdotool, xwd, ImageMagick, the openbox window manager that maximises
-# and resizes it as a desktop does, poppler's pdftoppm for printed pages);
+# and resizes it as a desktop does with wmctrl, poppler's pdftoppm for printed pages);
 # the build and the tests do not need them.
 if [ "${1:-}" = "--look" ]; then
-  pkgs+=(xdotool x11-apps imagemagick openbox poppler-utils)
+  pkgs+=(xdotool x11-apps imagemagick openbox wmctrl poppler-utils)
 fi
 # --stations adds the sources of tools/stations/make_stnid.py, which writes the
 # committed station tables (and npm, with which it fetches OurAirports' list);

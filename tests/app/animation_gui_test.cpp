@@ -169,6 +169,32 @@ TEST_F(GuiAnimation, ALineSentWhileTheFramesAreBuiltRunsAfterThem) {
     }
 }
 
+// The key S stops the build only as a key of its own: typed into a line the
+// user has begun in the command bar ("PRE" and then S of "PRES SFC") it is a
+// letter of that line, the build goes on, and the line runs after it.
+TEST_F(GuiAnimation, AnSInALineTypedAheadIsALetterOfIt) {
+    fs::remove_all(scratchDir() / "KESTOVARN" / "ANIMATE");
+    int waits = 0;
+    fakeSleeper([&](double) {
+        if (waits++ != 0) return;
+        field()->setText("PRE");
+        field()->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ShiftModifier, "S");
+        QApplication::sendEvent(field(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_S, Qt::ShiftModifier, "S");
+        QApplication::sendEvent(field(), &release);
+        EXPECT_EQ(field()->text().toStdString(), "PRES");
+        field()->setText("PRES SFC");
+        main->findChild<QPushButton*>("button1")->click();
+    });
+    type("HGHT 500&ANIM");
+    fakeSleeper([](double) {});
+    EXPECT_EQ(frameCount(), 5u) << "the build did not go on";
+    EXPECT_EQ(rows().find("STOPPED WHILE BUILDING"), std::string::npos) << rows();
+    const std::string journal = readText(scratchDir() / "CMDS.OUT");
+    EXPECT_EQ(journal.substr(journal.size() - 80), core::fmtA("PRES SFC", 79) + "\n");
+}
+
 // While the frames play, the rows say so and how to end it, not that they
 // are being built.
 TEST_F(GuiAnimation, WhileFramesPlayTheRowsSaySo) {

@@ -571,11 +571,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     // A job that can be stopped: Escape or S (the key its message names).
+    // An S typed into a line the user has begun in the command bar is a
+    // letter of that line, which waits to run after the job.
     if (watching_ && waiting_ != Waiting::Key && event->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(event);
         const bool plain = (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier ||
                            (k->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
-        if (k->key() == Qt::Key_Escape || (k->key() == Qt::Key_S && plain)) {
+        const bool letterOfALine = watched == commandBar_->field() && !commandBar_->fieldText().isEmpty();
+        if (k->key() == Qt::Key_Escape || (k->key() == Qt::Key_S && plain && !letterOfALine)) {
             stopPending_ = true;
             if (waiting_ == Waiting::Command && waitLoop_) waitLoop_->quit();
             return true;
