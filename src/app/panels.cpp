@@ -25,6 +25,7 @@
 #include "maps/map_background.h"
 #include "messages/state.h"
 #include "messages/waits.h"
+#include "output/page_recording.h"
 #include "output/state.h"
 #include "planview/external_words.h"
 #include "planview/state.h"
@@ -185,17 +186,16 @@ void drawPendingOn(DrawSurface& target, const PanelSet::PendingPlanBackground& p
     target.setLineWidth(pending.lineWidth);
     DrawSurface* const current = platform::currentSurface();
     const auto pen = graphicsState().penState;
-    auto& recording = outputState().pages.PageRecordingSwitch;
-    const int16_t wasRecording = recording;
-    recording = 0;
     platform::setCurrentSurface(&target);
-    for (const auto& set : pending.lineSets) {
-        target.setLineStyle(lineStyleOf(set.pattern));
-        if (set.present) maps::replayMapCache(set.cacheMode, set.colour, set.bytes);
-        target.setLineStyle(LineStyle::Solid);
+    {
+        const output::PageRecordingHeld held;
+        for (const auto& set : pending.lineSets) {
+            target.setLineStyle(lineStyleOf(set.pattern));
+            if (set.present) maps::replayMapCache(set.cacheMode, set.colour, set.bytes);
+            target.setLineStyle(LineStyle::Solid);
+        }
     }
     platform::setCurrentSurface(current);
-    recording = wasRecording;
     graphicsState().penState = pen;
     target.setArea(area[0], area[1], area[2], area[3]);
     target.setUnits(units[0], units[1], units[2], units[3]);
@@ -686,11 +686,10 @@ void DMPXYMAP() {
                 // A missing picture leaves the panel cleared. It stands for
                 // the picture loaded, so a page being recorded takes none of
                 // its lines.
-                auto& recording = outputState().pages.PageRecordingSwitch;
-                const int16_t wasRecording = recording;
-                recording = 0;
-                drawPlanBackground();
-                recording = wasRecording;
+                {
+                    const output::PageRecordingHeld held;
+                    drawPlanBackground();
+                }
                 app::keepWorkPicture(p.lastMapImage, *s);
             } else {
                 drawWorkPicture(*s, p.lastMapImage);

@@ -11,6 +11,7 @@ struct LogState {
     std::FILE* f = nullptr;
     std::string text;  // kept for tests and for the log viewer
     int trace = 0;
+    int held = 0;  // LogHeld guards alive
 };
 LogState& st() {
     static LogState s;
@@ -31,7 +32,11 @@ void core::closeLog() {
     st().f = nullptr;
 }
 
+core::LogHeld::LogHeld() { ++st().held; }
+core::LogHeld::~LogHeld() { --st().held; }
+
 void core::logLine(std::string_view raw) {
+    if (st().held > 0) return;
     // The log is text: a binary byte of a code reaches it as a blank.
     const std::string text = printableText(raw);
     auto& s = st();

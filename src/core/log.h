@@ -35,6 +35,16 @@ class TraceScope {
   private:
     std::string_view routine_;
 };
+// While one lives, nothing is logged: a drawing made again for the window
+// alone (a panel laid out afresh at a new size) says nothing it did not say
+// when it was first made.
+class LogHeld {
+  public:
+    LogHeld();
+    ~LogHeld();
+    LogHeld(const LogHeld&) = delete;
+    LogHeld& operator=(const LogHeld&) = delete;
+};
 // The lines written since the log was opened (tests read what was logged).
 const std::string& logContents();
 }  // namespace core

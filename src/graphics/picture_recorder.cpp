@@ -7,20 +7,7 @@ namespace kest {
 
 namespace {
 PictureRecorder* g_recorder = nullptr;
-
-class NoPage final : public PictureRecorder {
-  public:
-    void penCall(int16_t, int16_t, int16_t, int16_t) override {}
-    void newPicture() override {}
-};
 }  // namespace
-
-graphics::PagesUntouched::PagesUntouched() : kept_(g_recorder) {
-    static NoPage none;
-    g_recorder = &none;
-}
-
-graphics::PagesUntouched::~PagesUntouched() { g_recorder = kept_; }
 
 PictureRecorder& graphics::pictureRecorder() {
     if (!g_recorder) {

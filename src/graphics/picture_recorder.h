@@ -20,19 +20,6 @@ namespace graphics {
 // The bound recorder; the program binds it before the first picture.
 PictureRecorder& pictureRecorder();
 void bindPictureRecorder(PictureRecorder& recorder);
-
-// While one lives, the pen hands nothing on: a drawing made again for the
-// window alone (a panel laid out afresh at a new size) goes to no page.
-class PagesUntouched {
-  public:
-    PagesUntouched();
-    ~PagesUntouched();
-    PagesUntouched(const PagesUntouched&) = delete;
-    PagesUntouched& operator=(const PagesUntouched&) = delete;
-
-  private:
-    PictureRecorder* kept_;
-};
 }  // namespace graphics
 
 }  // namespace kest

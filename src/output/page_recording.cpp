@@ -222,6 +222,12 @@ void ERSCRN() {
     RSETLBL();
 }
 
+output::PageRecordingHeld::PageRecordingHeld() : kept_(pages().PageRecordingSwitch) {
+    pages().PageRecordingSwitch = 0;
+}
+
+output::PageRecordingHeld::~PageRecordingHeld() { pages().PageRecordingSwitch = kept_; }
+
 void output::recordPenCall(int16_t ix, int16_t iy, int16_t overlayColourIndex, int16_t pen) {
     auto& s = pages();
     if (s.PageRecordingSwitch != 1) return;

@@ -69,6 +69,19 @@ void SETPAG(std::string_view name);
 void ERSCRN();
 
 namespace output {
+// While one lives, the page being recorded takes nothing: a drawing made
+// again for the window alone (a map picture drawn anew at another size, a
+// diagram laid out afresh) is no part of the page.
+class PageRecordingHeld {
+  public:
+    PageRecordingHeld();
+    ~PageRecordingHeld();
+    PageRecordingHeld(const PageRecordingHeld&) = delete;
+    PageRecordingHeld& operator=(const PageRecordingHeld&) = delete;
+
+  private:
+    int16_t kept_;
+};
 // One pen call into the page being recorded.
 void recordPenCall(int16_t ix, int16_t iy, int16_t overlayColourIndex, int16_t pen);
 // Puts the records of the pages recorded so far in place now (before a page

@@ -380,7 +380,6 @@ struct DrawSurface::Impl {
         stepCount = steps->size();
     }
 
-
     // The faces used so far, by pixel height and pitch: a face and its
     // metrics are built once per size.
     std::map<std::pair<int, bool>, TextFace> faces;

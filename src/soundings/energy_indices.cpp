@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/log.h"
-#include "soundings/sounding_commands.h"
 #include "core/physical_constants.h"
 #include "soundings/sounding_indices.h"
 #include "thermo/adiabats.h"
@@ -27,7 +26,7 @@ float SOUNDINGDEFICIT(const float* P, const float* Z, const float* T, float conv
         }
     }
     if (top < 0) {
-        if (!soundings::drawingAgain()) core::logLine(" Intersection of THETA and ENV not found");
+        core::logLine(" Intersection of THETA and ENV not found");
         return 8888.0f;
     }
     // The levels up to the intersection, then mid-height levels inserted

@@ -43,9 +43,6 @@ void drawHodographDisplay(SoundingCommandStore& store, std::string& lineBuffer, 
 // at that size lays it out, its panel's first line as first drawn.
 void drawKeptForNewSizes(const std::function<void(SoundingCommandStore&, std::string&, int32_t&)>& draw,
                          SoundingCommandStore& store, std::string& lineBuffer, int32_t& status);
-// Whether a display is being drawn again at a new size (what it computes
-// is not logged again).
-bool drawingAgain();
 
 }  // namespace soundings
 }  // namespace kest

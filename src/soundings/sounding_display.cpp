@@ -11,11 +11,11 @@
 
 #include "core/log.h"
 #include "core/textio.h"
-#include "graphics/picture_recorder.h"
 #include "graphics/state.h"
 #include "graphics/text_boxes.h"
 #include "griddata/state.h"
 #include "output/date_texts.h"
+#include "output/page_recording.h"
 #include "platform/draw_surface.h"
 #include "settings/graphics_parameters.h"
 #include "settings/state.h"
@@ -41,12 +41,10 @@ const SoundingDisplaySettings& display() { return settingsState().settingsStore.
 
 // What a display says that does not come from its store alone: the first
 // line of its panel (the file and the time the profile came from, which may
-// have changed since) and the precipitation type (worked out with a log of
-// its own). Those of the display drawn last, and those it said when first
-// drawn while it is drawn again at a new size.
+// have changed since). That of the display drawn last, and that it said when
+// first drawn while it is drawn again at a new size.
 struct DisplayWording {
     std::string firstLine;
-    int precipitationType = 0;
 };
 DisplayWording g_drawnWording;
 const DisplayWording* g_wordingAgain = nullptr;
@@ -198,9 +196,7 @@ void drawThermoDisplay(SoundingCommandStore& store, bool tephigram, Diagram& dia
         diagram.parcel(parcel);
         traces = capture.lines();
     }
-    facts.precipitationType = g_wordingAgain ? g_wordingAgain->precipitationType
-                                             : PRECIPTYPE(pr.N, pr.P.data(), pr.Z.data(), pr.TVIR.data(), pr.TDX.data());
-    g_drawnWording.precipitationType = facts.precipitationType;
+    facts.precipitationType = PRECIPTYPE(pr.N, pr.P.data(), pr.Z.data(), pr.TVIR.data(), pr.TDX.data());
 
     SoundingIndexSet idx;
     SOUNDINGPARMS(pr.P.data(), pr.T.data(), pr.TDX.data(), pr.DIR.data(), pr.SPD.data(), pr.Z.data(), pr.N,
@@ -286,8 +282,6 @@ struct TephigramDiagram {
 
 }  // namespace
 
-bool drawingAgain() { return g_wordingAgain != nullptr; }
-
 void drawKeptForNewSizes(const std::function<void(SoundingCommandStore&, std::string&, int32_t&)>& draw,
                          SoundingCommandStore& store, std::string& lineBuffer, int32_t& status) {
     DrawSurface* s = platform::currentSurface();
@@ -319,16 +313,14 @@ void drawKeptForNewSizes(const std::function<void(SoundingCommandStore&, std::st
         metrics.width = now->width();
         metrics.height = now->height();
         parameters = settings::graphicsParametersFor(metrics);
-        const int trace = core::traceFlag();
-        core::setTraceFlag(0);
-        const graphics::PagesUntouched pages;
+        const core::LogHeld quiet;
+        const output::PageRecordingHeld pages;
         g_wordingAgain = &wording;
         SoundingCommandStore again = kept;
         std::string buffer;
         int32_t drawn = 0;
         draw(again, buffer, drawn);
         g_wordingAgain = nullptr;
-        core::setTraceFlag(trace);
         parameters = parametersBefore;
         graphicsState() = graphicsBefore;
         soundingsState() = soundingsBefore;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/log.h"
-#include "soundings/sounding_commands.h"
 #include "soundings/sounding_indices.h"
 #include "soundings/sounding_profile_math.h"
 #include "thermo/adiabats.h"
@@ -81,7 +80,7 @@ void SOUNDINGPARMS(const float* P, const float* T, const float* TD, const float*
                    const float* Z, int32_t N, const ParcelResultSet& parcel, SoundingIndexSet& out) {
     out = SoundingIndexSet{};
     if (N < 5) {
-        if (!soundings::drawingAgain()) core::logLine("Not enough pressure levels for analysis.");
+        core::logLine("Not enough pressure levels for analysis.");
         return;
     }
     N = std::min<int32_t>(N, kProfileLevels);

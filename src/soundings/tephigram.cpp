@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/log.h"
-#include "soundings/sounding_commands.h"
 #include "core/textio.h"
 #include "settings/state.h"
 #include "soundings/diagram_pen.h"
@@ -227,7 +226,7 @@ void DRAW_TEPHI() {
             XYCM2PIX(lx[0], ly[0], px, py);
             soundings::placeLabelAtPixels({{px, py}}, core::fmtI(p, p == 1000 ? 4 : 3));
         }
-        if (!soundings::drawingAgain()) core::logLine("Pressure lines plotted");
+        core::logLine("Pressure lines plotted");
     }
 
     if (soundings::switchedOn(soundings::kTemperature)) {
@@ -266,7 +265,7 @@ void DRAW_TEPHI() {
             // A line whose label has no free place gets none.
             soundings::placeLabelAtPixels(places, label, true);
         }
-        if (!soundings::drawingAgain()) core::logLine("Temperature lines plotted");
+        core::logLine("Temperature lines plotted");
     }
 
     if (soundings::switchedOn(soundings::kDryAdiabats)) {
@@ -287,7 +286,7 @@ void DRAW_TEPHI() {
             soundings::elementColour(soundings::kDryAdiabats);
             drawCm(x, y, 2);
         }
-        if (!soundings::drawingAgain()) core::logLine("Theta lines plotted");
+        core::logLine("Theta lines plotted");
     }
 
     if (soundings::switchedOn(soundings::kMixingRatios)) {
@@ -309,7 +308,7 @@ void DRAW_TEPHI() {
             soundings::setLineType(2);
             drawCm(lx, ly, nout);
         }
-        if (!soundings::drawingAgain()) core::logLine("Mixing ratio lines plotted");
+        core::logLine("Mixing ratio lines plotted");
     }
 
     if (soundings::switchedOn(soundings::kSaturatedAdiabats)) {
@@ -341,7 +340,7 @@ void DRAW_TEPHI() {
                 drawCm(lx, ly, nout);
             }
         }
-        if (!soundings::drawingAgain()) core::logLine("Sat. adiabats plotted.");
+        core::logLine("Sat. adiabats plotted.");
     }
 
     soundings::setColourValue(saved);
