@@ -18,6 +18,7 @@
 #include "core/paths.h"
 #include "core/textio.h"
 #include "graphics/colour_bar.h"
+#include "graphics/hardware.h"
 #include "graphics/pen.h"
 #include "graphics/state.h"
 #include "griddata/grid_open.h"
@@ -338,9 +339,8 @@ namespace {
 // The window of the graphics kernel is the panel: its clip window, and the
 // text style and scale of its station-model texts and symbol labels.
 void fitKernelToPanel(const DrawSurface& s) {
-    graphicsState().windowGeometry = {s.width(), s.height()};
+    graphics::fitKernelWindow(s.width(), s.height());
     auto& k = graphicsState().kernel;
-    k.clip = {0, 0, s.width(), s.height(), 1, 1};
     k.TextSize = 1.0f;
     k.TextFont = 31;
     k.TextMode = 1;

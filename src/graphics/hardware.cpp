@@ -34,6 +34,11 @@ void HINIT() {
     k.CurveScale = 30.0f;
 }
 
+void graphics::fitKernelWindow(int32_t width, int32_t height) {
+    graphicsState().windowGeometry = {width, height};
+    graphicsState().kernel.clip = {0, 0, width, height, 1, 1};
+}
+
 int HLINE(int n, const float* x, const float* y, int mode) {
     DrawSurface* s = platform::currentSurface();
     if (!s) return 0;

@@ -30,4 +30,12 @@ void KitUnitsToPixels(float ux, float uy, int32_t& px, int32_t& py);
 // The user-unit rectangle of the plot area (0, 0, 1, 1 without a surface).
 void HUNITS(float& x1, float& y1, float& x2, float& y2);
 
+namespace graphics {
+// Makes the kernel's window a whole surface of the size given, in pixels:
+// the window geometry and the clip window of the device layer, outside
+// which wind symbols and station symbols are left out and at whose edges
+// lines are cut.
+void fitKernelWindow(int32_t width, int32_t height);
+}  // namespace graphics
+
 }  // namespace kest

@@ -11,6 +11,7 @@
 
 #include "core/log.h"
 #include "core/textio.h"
+#include "graphics/hardware.h"
 #include "graphics/state.h"
 #include "graphics/text_boxes.h"
 #include "griddata/state.h"
@@ -306,6 +307,10 @@ void drawKeptForNewSizes(const std::function<void(SoundingCommandStore&, std::st
         // state of the diagrams and of the pen is as it was.
         const SoundingsState soundingsBefore = soundingsState();
         const GraphicsState graphicsBefore = graphicsState();
+        // The kernel's window is the panel at its new size: a wind of the
+        // column that stands beyond the old size is drawn as a fresh draw
+        // draws it (the kernel leaves out a symbol outside its window).
+        graphics::fitKernelWindow(now->width(), now->height());
         // The text cells of a fresh line at this size.
         GraphicsParameters& parameters = settingsState().graphicsParameters;
         const GraphicsParameters parametersBefore = parameters;

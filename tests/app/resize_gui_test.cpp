@@ -5,7 +5,8 @@
 // frame and its hour through any number of resizes, and the program lives
 // on. What a panel shows after a resize agrees with what a fresh draw at
 // that size shows (frames, levels and fields of sections; sounding
-// diagrams and hodographs, one panel and four, with round speed rings;
+// diagrams and hodographs, one panel and four, with round speed rings; a
+// diagram grown or shrunk pixel for pixel, its top wind barbs included;
 // station models symbol by symbol). Driven as a forecaster drives the window: lines typed into
 // the command bar, the animation's buttons, the Escape key and the window's
 // size changed to the sizes a forecaster used (1280x800, 1000x700,
@@ -750,6 +751,105 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GuiResizeDiagram,
                                            DiagramCase{"STUV STIDKOUN", {1000, 700}, {1262, 610}},
                                            DiagramCase{"TEPH STIDKOUN", {800, 560}, QSize()},
                                            DiagramCase{"HODO STIDKOUN", {1280, 800}, {800, 560}}));
+
+// The pixels in which two pictures of one size differ, and the rectangle
+// that holds them.
+struct PixelDifference {
+    long pixels = 0;
+    QRect where;
+};
+PixelDifference differingPixels(const QImage& a, const QImage& b) {
+    PixelDifference d;
+    if (a.size() != b.size()) return {-1, {}};
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) | 0xFF000000u) != (b.pixel(x, y) | 0xFF000000u)) {
+                ++d.pixels;
+                d.where |= QRect(x, y, 1, 1);
+            }
+    return d;
+}
+
+// A sounding diagram drawn in a small window, then the window grown (as a
+// forecaster maximises it to read the upper winds), or drawn in a large one
+// and the window shrunk: the panel is the one the same line typed again at
+// the new size draws, pixel for pixel, its top wind barbs (100 and 200 hPa
+// at the frame's right edge, beyond the panel's old height) included. In
+// one panel and in four (SKEW, STUV and TEPH in windows 1 to 3); the sizes
+// grown to are those the barbs were lost at (1600x981 a maximised window).
+struct LaidOutCase {
+    QSize from, to;
+};
+class GuiDiagramLaidOutAgain : public GuiResize, public ::testing::WithParamInterface<LaidOutCase> {};
+
+TEST_P(GuiDiagramLaidOutAgain, KeepsEveryPartOfAFreshDrawInOnePanel) {
+    const LaidOutCase& c = GetParam();
+    for (const char* line : {"SKEW LAT35.00N LON100.00W", "STUV LAT35.00N LON100.00W", "TEPH LAT35.00N LON100.00W"}) {
+        const std::string name = std::string(line).substr(0, 4) + "_" + sizeName(c.from) + "_to_" + sizeName(c.to);
+        SCOPED_TRACE(name);
+        windowSize(c.from);
+        type(line);
+        ASSERT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+        const QSize before = panelSize();
+        windowSize(c.to);
+        ASSERT_NE(panelSize(), before) << "the window kept its size";
+        const QImage grown = picture(1);
+        type(line);
+        const QImage fresh = picture(1);
+        const PixelDifference d = differingPixels(grown, fresh);
+        EXPECT_EQ(d.pixels, 0) << "differing in x " << d.where.left() << " to " << d.where.right() << ", y "
+                               << d.where.top() << " to " << d.where.bottom();
+        if (const char* dir = std::getenv("KEST_SCREENSHOT_RESIZE")) {
+            grown.save(QString::fromStdString(std::string(dir) + "/" + name + "_resized.png"));
+            fresh.save(QString::fromStdString(std::string(dir) + "/" + name + "_fresh.png"));
+        }
+    }
+}
+
+TEST_P(GuiDiagramLaidOutAgain, KeepsEveryPartOfAFreshDrawInFourPanels) {
+    const LaidOutCase& c = GetParam();
+    const char* lines[] = {"SKEW LAT35.00N LON100.00W", "STUV LAT35.00N LON100.00W", "TEPH LAT35.00N LON100.00W"};
+    auto drawAll = [&] {
+        for (int k = 1; k <= 3; ++k) {
+            type("WIN" + QString::number(k));
+            type(lines[k - 1]);
+            ASSERT_EQ(rows().find("NOT FOUND"), std::string::npos) << rows();
+        }
+    };
+    windowSize(c.from);
+    type("4PNL");
+    ASSERT_EQ(app::panelCount(), 4);
+    drawAll();
+    const QSize before = panelSize();
+    windowSize(c.to);
+    ASSERT_NE(panelSize(), before) << "the window kept its size";
+    std::vector<QImage> grown;
+    for (int k = 1; k <= 3; ++k) grown.push_back(picture(k));
+    drawAll();
+    for (int k = 1; k <= 3; ++k) {
+        const std::string name =
+            std::string(lines[k - 1]).substr(0, 4) + "_4pnl_" + sizeName(c.from) + "_to_" + sizeName(c.to);
+        SCOPED_TRACE(name);
+        const QImage fresh = picture(k);
+        const PixelDifference d = differingPixels(grown[size_t(k - 1)], fresh);
+        EXPECT_EQ(d.pixels, 0) << "differing in x " << d.where.left() << " to " << d.where.right() << ", y "
+                               << d.where.top() << " to " << d.where.bottom();
+        if (const char* dir = std::getenv("KEST_SCREENSHOT_RESIZE")) {
+            grown[size_t(k - 1)].save(QString::fromStdString(std::string(dir) + "/" + name + "_resized.png"));
+            fresh.save(QString::fromStdString(std::string(dir) + "/" + name + "_fresh.png"));
+        }
+    }
+    type("1PNL");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GuiDiagramLaidOutAgain,
+                         ::testing::Values(LaidOutCase{{1000, 680}, {1380, 960}}, LaidOutCase{{1280, 800}, {1600, 981}},
+                                           LaidOutCase{{800, 560}, {1262, 900}}, LaidOutCase{{1380, 960}, {1000, 680}}),
+                         [](const ::testing::TestParamInfo<LaidOutCase>& sizes) {
+                             const LaidOutCase& c = sizes.param;
+                             return std::string(c.to.height() > c.from.height() ? "Grown" : "Shrunk") + "To" +
+                                    std::to_string(c.to.width()) + "x" + std::to_string(c.to.height());
+                         });
 
 // The speed rings of a hodograph (closed lines of 361 points) are circles
 // at every size: as wide as they are high, to a pixel, drawn afresh in one
