@@ -752,22 +752,25 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GuiResizeDiagram,
                                            DiagramCase{"TEPH STIDKOUN", {800, 560}, QSize()},
                                            DiagramCase{"HODO STIDKOUN", {1280, 800}, {800, 560}}));
 
-// The pixels in which two pictures of one size differ, and the rectangle
-// that holds them.
-struct PixelDifference {
+// A picture after a resize is the fresh draw at the same size, pixel for
+// pixel; where not, the message says in which rectangle they differ.
+void expectSamePixels(const QImage& resized, const QImage& fresh, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(resized.size(), fresh.size());
     long pixels = 0;
     QRect where;
-};
-PixelDifference differingPixels(const QImage& a, const QImage& b) {
-    PixelDifference d;
-    if (a.size() != b.size()) return {-1, {}};
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if ((a.pixel(x, y) | 0xFF000000u) != (b.pixel(x, y) | 0xFF000000u)) {
-                ++d.pixels;
-                d.where |= QRect(x, y, 1, 1);
+    for (int y = 0; y < fresh.height(); ++y)
+        for (int x = 0; x < fresh.width(); ++x)
+            if ((resized.pixel(x, y) | 0xFF000000u) != (fresh.pixel(x, y) | 0xFF000000u)) {
+                ++pixels;
+                where |= QRect(x, y, 1, 1);
             }
-    return d;
+    EXPECT_EQ(pixels, 0) << "differing in x " << where.left() << " to " << where.right() << ", y " << where.top()
+                         << " to " << where.bottom();
+    if (const char* dir = std::getenv("KEST_SCREENSHOT_RESIZE")) {
+        resized.save(QString::fromStdString(std::string(dir) + "/" + what + "_resized.png"));
+        fresh.save(QString::fromStdString(std::string(dir) + "/" + what + "_fresh.png"));
+    }
 }
 
 // A sounding diagram drawn in a small window, then the window grown (as a
@@ -795,14 +798,7 @@ TEST_P(GuiDiagramLaidOutAgain, KeepsEveryPartOfAFreshDrawInOnePanel) {
         ASSERT_NE(panelSize(), before) << "the window kept its size";
         const QImage grown = picture(1);
         type(line);
-        const QImage fresh = picture(1);
-        const PixelDifference d = differingPixels(grown, fresh);
-        EXPECT_EQ(d.pixels, 0) << "differing in x " << d.where.left() << " to " << d.where.right() << ", y "
-                               << d.where.top() << " to " << d.where.bottom();
-        if (const char* dir = std::getenv("KEST_SCREENSHOT_RESIZE")) {
-            grown.save(QString::fromStdString(std::string(dir) + "/" + name + "_resized.png"));
-            fresh.save(QString::fromStdString(std::string(dir) + "/" + name + "_fresh.png"));
-        }
+        expectSamePixels(grown, picture(1), name);
     }
 }
 
@@ -827,17 +823,8 @@ TEST_P(GuiDiagramLaidOutAgain, KeepsEveryPartOfAFreshDrawInFourPanels) {
     for (int k = 1; k <= 3; ++k) grown.push_back(picture(k));
     drawAll();
     for (int k = 1; k <= 3; ++k) {
-        const std::string name =
-            std::string(lines[k - 1]).substr(0, 4) + "_4pnl_" + sizeName(c.from) + "_to_" + sizeName(c.to);
-        SCOPED_TRACE(name);
-        const QImage fresh = picture(k);
-        const PixelDifference d = differingPixels(grown[size_t(k - 1)], fresh);
-        EXPECT_EQ(d.pixels, 0) << "differing in x " << d.where.left() << " to " << d.where.right() << ", y "
-                               << d.where.top() << " to " << d.where.bottom();
-        if (const char* dir = std::getenv("KEST_SCREENSHOT_RESIZE")) {
-            grown[size_t(k - 1)].save(QString::fromStdString(std::string(dir) + "/" + name + "_resized.png"));
-            fresh.save(QString::fromStdString(std::string(dir) + "/" + name + "_fresh.png"));
-        }
+        expectSamePixels(grown[size_t(k - 1)], picture(k),
+                         std::string(lines[k - 1]).substr(0, 4) + "_4pnl_" + sizeName(c.from) + "_to_" + sizeName(c.to));
     }
     type("1PNL");
 }
